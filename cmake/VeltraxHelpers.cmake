@@ -1,0 +1,50 @@
+# Shared build helpers.
+#
+# The program is built in four layers, one CMake target each:
+#   veltrax_engine  plain C++20, no Qt (the risk engine)
+#   veltrax_core    Qt Core logic without widgets (files, settings, units, report data, text helpers)
+#   veltrax_ui      Qt Widgets windows
+#   veltrax         the executable
+# Every subsystem folder under src/ has its own CMakeLists.txt that adds the files of its
+# core/ subfolder to veltrax_core and of its ui/ subfolder to veltrax_ui (the engine folder
+# is flat and feeds veltrax_engine alone).
+
+function(veltrax_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VELTRAX_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# Adds <folder>/core/*.cpp|h to veltrax_core and <folder>/ui/*.cpp|h to veltrax_ui.
+function(veltrax_subsystem_sources)
+    file(GLOB core_sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/core/*.h)
+    file(GLOB ui_sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+    file(GLOB ui_resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
+    if(core_sources)
+        target_sources(veltrax_core PRIVATE ${core_sources})
+    endif()
+    if(ui_sources)
+        target_sources(veltrax_ui PRIVATE ${ui_sources} ${ui_resources})
+    endif()
+endfunction()
+
+# One test executable per test source file in the calling folder, registered with CTest.
+# LIBS: libraries to link (besides GoogleTest and the test support library).
+function(veltrax_folder_tests folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+    foreach(src ${test_sources})
+        get_filename_component(name ${src} NAME_WE)
+        set(target ${folder}_${name})
+        add_executable(${target} ${src})
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+        veltrax_warnings(${target})
+        gtest_discover_tests(${target}
+            DISCOVERY_MODE PRE_TEST
+            TEST_PREFIX "${folder}."
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    endforeach()
+endfunction()

@@ -1,0 +1,29 @@
+// Veltrax: measurement decision risk analysis.
+#include "frame/ui/QtUiService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Veltrax"));
+    QApplication::setApplicationVersion(QStringLiteral("1.6"));
+
+    vx::QtUiService service;
+    vx::setUi(&service);
+
+    // The main window is a placeholder until the analysis window is built.
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("Veltrax"));
+    window.setWindowTitle(QStringLiteral("Veltrax - (Untitled)"));
+    auto* label = new QLabel(QStringLiteral("Veltrax"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.resize(1024, 768);
+    window.show();
+
+    const int rc = QApplication::exec();
+    vx::setUi(nullptr);
+    return rc;
+}

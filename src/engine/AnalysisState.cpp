@@ -1,0 +1,10 @@
+#include "engine/AnalysisState.h"
+
+namespace vx {
+
+AnalysisState& state() {
+    static AnalysisState instance;
+    return instance;
+}
+
+} // namespace vx

@@ -1,0 +1,359 @@
+// The shared analysis state: every variable that describes the current analysis (SU and MTE
+// data, options, worksheet data, results) and the program's run (paths, formats, flags).
+//
+// Windows read and write it directly; the engine computes into it; the file layer resets,
+// reads and writes it. Member names are the variable names used throughout the program.
+// Flags of the analysis are bool (written to files as -1 / 0); values that the program keeps
+// as check-box values (0 off, 1 on, any non-zero on) are int. Texts are UTF-8.
+//
+// Indices follow the program's own numbering: where a table runs from 1 to n the array has
+// n + 1 elements and element 0 is unused; a two-index variable V(j, k) is V[j][k].
+//
+// The default member values are the values a new analysis starts from, so a freshly
+// constructed state is a usable new analysis; NewAnalysis/ResetAnalysisData set them again
+// explicitly for a running program.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace vx {
+
+inline constexpr int kMaxSampleReadings = 200; // readings per measurement sample
+inline constexpr int kErrorSourceRows = 9;     // rows 0..8 of the uncertainty table
+inline constexpr int kCorrelationSize = 11;    // CorrelationMatrix is 0..10 x 0..10
+
+// A fixed-width text of the report heading: 60 blanks for "empty".
+inline const std::string kBlankHeading60(60, ' ');
+
+// The sentinel that marks "no typed text stored" in the tolerance offset worksheet memories.
+inline const std::string kNoTypedText = "wazoo";
+
+struct AnalysisState {
+    // ---------------------------------------------------------------- run-wide values (start-up)
+    std::string HomeDirectory;
+    std::string UnitsDatabasePath;
+    std::string HelpFilePath;
+    char ThousandSeparator = ',';
+    char DecimalSeparator = '.';
+    double ScreenScaleX = 1.0;
+    double ScreenScaleY = 1.0;
+    int TwipsPerPixelX = 12;
+    int TwipsPerPixelY = 12;
+    int CaptionHeight = 0;
+    int FrameHeight = 0;
+    int FrameWidth = 0;
+    int MenuHeight = 0;
+    int VScrollWidth = 0;
+    double Pi = 3.14159265358979; // the decimal value the program has always used
+    double Ln10 = 2.302585092994046;
+    std::string SymbolFontName;
+    bool StartupPending = false;
+    float LeftMargin = 1.0f; // report margins, inches
+    float TopMargin = 0.5f;
+
+    // ---------------------------------------------------------------- file identity and flags
+    std::string AnalysisFileName = "(Untitled)";
+    bool DataChanged = false;
+    bool OperationFailed = false;
+    bool InputsChanged = true;
+    bool RiskOptionChanged = false;
+    bool BaselineComputed = false;
+    bool WarnedPctInTol100 = false;
+    bool WarnedUpperPhysLimit = false;
+    bool WarnedPhysLimitAtMode = false;
+    bool DistributionParamsPending = true;
+    bool SilentValidation = false;
+    std::string AnalysisScope = "Both"; // "Both", "SU" or "MTE"
+    bool ResultsStale = false;
+    bool FormLoading = false;
+    bool ModeChanged = false;
+
+    // ---------------------------------------------------------------- subject unit (SU)
+    double SUMode = 0;
+    double SUUpperLimit = 0;
+    double SULowerLimit = 0;
+    double SUPhysLimit = 0;
+    double SUPctInTol = 0;
+    std::string SUModeFormat = "#,##0.0000";
+    std::string UpperLimitFormat = "#,##0.0000";
+    std::string LowerLimitFormat = "#,##0.0000";
+    std::string PhysicalLimitFormat = "#,##0.0000";
+    std::string SUPctInTolFormat = "##0.0000";
+    std::string ModeUnits;
+    double SUBiasStdDev = 0;
+    bool ToleranceTwoSided = true;
+    bool ToleranceSingleUpper = false;
+    bool ToleranceSingleLower = false;
+    bool SymmetricTolerances = false;
+    bool PhysLimitRequired = false;
+    bool PhysLimitEntered = false;
+    int ShowLimitsNotOffsets = 0; // 0 "Tolerances", 1 "Limits"
+    bool WorksheetActive = false;
+
+    // SU bias distribution, derived by the SU statistics.
+    std::string SUDistribution;      // "Normal", "LogNormal", "Exponential" or "Uniform"
+    int SUDistributionCase = 0;      // 1..9 once derived
+    bool SULimitFlagA = false;       // bounded below, extends upward
+    bool SULimitFlagB = false;       // bounded above, extends downward
+    double SULowerQuantile = 0;      // InvNorm((1 - p) / 2)
+    double SUUpperQuantile = 0;      // InvNorm(1 - (1 - p) / 2)
+    double SUExpRateNorm = 0;
+    double SUExpRate = 0;
+    double SULogNormalSigma = 0;
+    double SULogNormalW = 0;
+    bool SUPlotRecompute = false;
+
+    // ---------------------------------------------------------------- measuring system (MTE)
+    double MTENominal = 0;
+    double MTEUpperLimit = 0;
+    double MTELowerLimit = 0;
+    double MTEPctInTol = 0;
+    std::string MTEPctInTolFormat = "##0.0000";
+    int MTESpecMode = 0; // 0 error limits, 1 uncertainty
+    double MTEStandardUncertainty = 0;
+    double MTEDegreesOfFreedom = 0;
+    std::string MTEStandardUncertaintyFormat = "#,##0.0000";
+    bool MTEStandardUncertaintyEntered = false;
+    double TestUncertainty = 0;
+    double ProcessUncertainty = 0;
+    double TotalEffectiveDf = 0;
+    int IncludeProcessUncertainty = 0; // check-box value
+    int IncludeMTEBias = -1;           // flag, True = -1
+
+    // ---------------------------------------------------------------- tolerance offsets and units
+    std::string MeasurementArea;
+    std::string SUOffsetUnits;
+    std::string MTEOffsetUnits;
+    double SUOffsetScale = 1;
+    double MTEOffsetScale = 1;
+    double SUUpperOffset = 0;
+    double SULowerOffset = 0;
+    double SUUpperFixedOffset = 0;
+    double SULowerFixedOffset = 0;
+    double SUUpperPctOfReading = 0;
+    double SULowerPctOfReading = 0;
+    double MTETotalErrorLimit = 0;
+    double MTEFixedErrorLimit = 0;
+    double MTEPctOfReading = 0;
+    std::string MTETotalFormat = "#,##0.0000";
+    std::string MTEFixedFormat = "#,##0.0000";
+    std::string MTEPctOfReadingFormat = "##0";
+    bool OffsetsInUse = false;
+    bool OffsetDisplayToleranceUnits = true;
+    int SUUnitsExponent = 0;
+    int MTEUnitsExponent = 0;
+    std::string SUUpperOffsetText = kNoTypedText;
+    std::string SULowerOffsetText = kNoTypedText;
+    std::string SUUpperFixedText = kNoTypedText;
+    std::string SULowerFixedText = kNoTypedText;
+    std::string SUUpperPctText = kNoTypedText;
+    std::string SULowerPctText = kNoTypedText;
+    std::string MTEOffsetText = kNoTypedText;
+    std::string MTEFixedCompareText = kNoTypedText;
+    std::string MTEFixedText = kNoTypedText;
+
+    // ---------------------------------------------------------------- computed results and options
+    double FalseAcceptRisk = 0;
+    double FalseRejectRisk = 0;
+    double EquivalentRatio = 0;
+    std::string FalseAcceptUnits = "%";
+    std::string FalseRejectUnits = "%";
+    std::string FalseAcceptFormat = "##0.00";
+    std::string FalseRejectFormat = "##0.00";
+    std::string EquivalentRatioText;
+    bool EqRatioBeep = true;
+    bool EqRatioCompute = true;
+    bool EqRatioBasisFalseAccept = true;
+    int FalseAcceptConvention = 0; // 0 consumer, 1 producer
+
+    // ---------------------------------------------------------------- computation snapshot
+    // Copies of the inputs of the last successful computation ("Last" + input name).
+    double LastSUPctInTol = 0;
+    int LastBaselineMTEPctInTol = 0;
+
+    // ---------------------------------------------------------------- baseline
+    double BaselineRatioNumerator = 4;
+    double BaselineRatioDenominator = 1;
+    double BaselineMTEPctInTol = 85;
+    double BaselineSUPctInTol = 72;
+    double BaselineFalseAcceptRisk = 4.1;
+    double BaselineFalseRejectRisk = 3.75;
+    std::string BaselineFalseAcceptUnits = "%";
+    std::string BaselineFalseRejectUnits = "%";
+    std::string BaselineFalseAcceptFormat = "##0.00";
+    std::string BaselineFalseRejectFormat = "##0.00";
+    std::string BaselineSUPctInTolText = "72";
+    std::string BaselineMTEPctInTolText = "85";
+    std::string BaselineRatioText = "4";
+    std::string BaselineOption = "User"; // "User" or "Z540"
+    double BaselineRatio = 0;
+
+    // Baseline defaults from the settings file.
+    double DefaultRatioNumerator = 4;
+    double DefaultRatioDenominator = 1;
+    double DefaultMTEPctInTol = 85;
+    double DefaultSUPctInTol = 72;
+    double DefaultFalseAcceptRisk = 4.1;
+    std::string DefaultFalseAcceptUnits = "%";
+    int DefaultProducerCriterion = 0; // 0 consumer, 1 producer
+    double DefaultFalseRejectRisk = 3.75;
+    std::string DefaultFalseRejectUnits = "%";
+    std::string DefaultBaselineOption = "User";
+
+    // ---------------------------------------------------------------- uncertainty worksheet
+    // ErrorSourceTable(row, column): rows 0..8, columns 1..6; ReportErrorSourceTable has a row 9.
+    std::array<std::array<std::string, 7>, kErrorSourceRows> ErrorSourceTable{};
+    std::array<std::array<std::string, 7>, kErrorSourceRows + 1> ReportErrorSourceTable{};
+    std::array<std::array<double, kCorrelationSize>, kCorrelationSize> CorrelationMatrix{};
+    std::array<std::string, kCorrelationSize> CorrelationVariableNames{};
+    std::array<std::string, kErrorSourceRows> ErrorSourceNames{};
+
+    // ---------------------------------------------------------------- measurement samples
+    // Sample k = 1 MTE, k = 2 SU; readings j = 1..200: SampleReadings[j][k].
+    std::array<std::array<double, 3>, kMaxSampleReadings + 1> SampleReadings{};
+    std::array<std::array<int, 3>, kMaxSampleReadings + 1> SampleReadingDecimals{};
+    std::array<int, 3> SampleSize{};
+    std::array<double, 3> SampleMean{};
+    std::array<double, 3> SampleStdDev{};
+    std::array<double, 3> SampleCoverageFactor{};
+    std::array<double, 3> SampleLimits{};
+    std::array<double, 3> SampleSpareValue1{};
+    std::array<double, 3> SampleSpareValue2{};
+    std::array<std::string, 3> SampleFormat{"#", "#", "#"};
+    std::array<int, 3> SampleEntryMode{};
+
+    // ---------------------------------------------------------------- bias analysis
+    // BiasInput1..6 for i = 1 (SU) and 2 (MTE); element 0 unused.
+    std::array<double, 3> BiasInput1{};
+    std::array<double, 3> BiasInput2{};
+    std::array<double, 3> BiasInput3{};
+    std::array<double, 3> BiasInput4{};
+    std::array<double, 3> BiasInput5{};
+    std::array<double, 3> BiasInput6{};
+    double EstimatedDeviation = 0;
+    double EstimatedBiasA = 0;
+    double EstimatedBiasB = 0;
+    double BiasCoverageFactor = 0;
+    double BiasSpareValue = 0;
+    std::string BiasCoverageFactorFormat = "#,##0.0000";
+    double BiasConfidence = 0.95;
+    std::string BiasConfidenceFormat = "##0.00";
+    bool BiasAnalysisDone = false;
+    bool BiasCoverageFactorEntered = false;
+
+    // ---------------------------------------------------------------- % in-tolerance worksheet
+    double ObservedPctInTol = 0;
+    double ObsPctValue2 = 0;
+    double ObsLegacyValue1 = 0;
+    double ObsLegacyValue2 = 0;
+    double ObsAOPInTol = 0;
+    double ObsToleranceOffset = 0;
+    std::string ObservedPctFormat = "#,##0.000";
+    std::string ObsPctFormat2 = "#,##0.000";
+    int ObsLegacyFlag1 = 0;
+    int ObsLegacyFlag2 = 0;
+    int ObservingUnitOption = 0;
+    std::string ObsPctParameter = "SU";
+    std::string ObsManufacturer;
+    std::string ObsModelNumber;
+    std::string ObsDescription;
+    std::string ObsParameterName;
+    std::string ObsOffsetUnits;
+
+    // ---------------------------------------------------------------- guardbands
+    double UpperGuardbandMultiplier = 1;
+    double LowerGuardbandMultiplier = 1;
+    std::string UpperGuardbandFormat = "#,###";
+    std::string LowerGuardbandFormat = "#,###";
+    double UpperKFactor = 0;
+    double LowerKFactor = 0;
+    std::string UpperKFactorFormat = "#,##0.0000";
+    std::string LowerKFactorFormat = "#,##0.0000";
+    bool UpperKFactorEntered = false;
+    bool LowerKFactorEntered = false;
+    bool IncludeGuardbands = false;
+    bool GuardbandLimitsOption = false;
+    bool SymmetricGuardbandLimits = false;
+    bool SymmetricGuardbandMultipliers = false;
+    bool SymmetricKFactors = false;
+    int GuardbandMode = 0;
+    double WorksheetFalseAcceptRisk = 0;
+    double WorksheetFalseRejectRisk = 0;
+    double WorksheetEqRatio = 0;
+    std::string WorksheetFalseAcceptUnits = "%";
+    std::string WorksheetFalseRejectUnits = "%";
+    bool WorksheetIncludeEqRatio = false;
+    bool WorksheetEqRatioComputed = false;
+    int RiskPlotPointCount = 0;
+    bool RiskPlotStale = true;
+    bool GuardbandResultsStale = true;
+
+    // ---------------------------------------------------------------- reliability models
+    // Per parameter p = 0 SU, 1 MTE; RelCoefficients[p][c] for c = 1..3.
+    std::array<std::array<double, 4>, 2> RelCoefficients{};
+    std::array<std::string, 2> RelModelName{};
+    std::array<std::string, 2> RelIntervalUnits{};
+    std::array<std::string, 2> RelBOPFormat{};
+    std::array<std::string, 2> RelAOPFormat{};
+    std::array<std::string, 2> RelEOPFormat{};
+    std::array<std::string, 2> ElapsedTimeUnits{};
+    std::array<std::string, 2> RelPctSource{};
+    std::array<int, 2> RelModelIndex{};
+    std::array<double, 2> RelInterval{};
+    std::array<double, 2> RelBOP{};
+    std::array<double, 2> RelAOP{};
+    std::array<double, 2> RelEOP{};
+    std::array<double, 2> ElapsedTime{};
+    std::array<double, 2> ElapsedTimeInIntervalUnits{};
+    std::array<std::string, 2> RelIntervalFormat{"#,##0", "#,##0"};
+    std::array<std::string, 2> ElapsedTimeFormat{"#,##0", "#,##0"};
+
+    // ---------------------------------------------------------------- plots
+    bool SUPlotShowLimits = true;
+    bool MTEPlotShowLimits = true;
+    bool ErrorPlotShowLimits = false;
+    bool PlotShowsSU = false;
+    bool PlotShowsMTE = false;
+    bool SUPlotUseMTETols = false;
+    bool MTEPlotUseSUTols = false;
+    std::string ErrorPlotReference = "SU";
+    std::string ErrorPlotNominalUnits;
+    double ErrorPlotScale = 1;
+    double SUPlotRangeFactor = 1;
+    double MTEPlotRangeFactor = 1;
+    double ErrorPlotRangeFactor = 1;
+
+    // ---------------------------------------------------------------- printing and report heading
+    bool IncludeRiskReport = false;
+    bool IncludeParameterPlots = false;
+    bool IncludeUncertaintyReport = false;
+    bool IncludeErrorPlot = false;
+    bool PrintPreviewMode = false;
+    bool ExportInProgress = false;
+    bool PrintDialogActive = false;
+    bool PrintDialogShown = false;
+    std::string PrintCaller;
+    bool IncludeOrganization = false;
+    bool IncludeDepartment = false;
+    bool IncludeApprovingDept = false;
+    bool IncludeSubmitter = false;
+    bool IncludeApprover = false;
+    bool IncludeRemarks = false;
+    bool IncludeFileName = false;
+    bool TabDelimited = false;
+    bool CommaDelimited = false;
+    std::string ReportOrganization = kBlankHeading60;
+    std::string ReportDepartment = kBlankHeading60;
+    std::string ReportApprovingDept = kBlankHeading60;
+    std::string ReportSubmitter = kBlankHeading60;
+    std::string ReportApprover = kBlankHeading60;
+    std::string ReportRemarks;
+    std::string DefaultReportFont;
+};
+
+// The program-wide state. Engine routines take the state by reference so that tests can
+// build their own; windows use this accessor.
+AnalysisState& state();
+
+} // namespace vx

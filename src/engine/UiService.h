@@ -1,0 +1,82 @@
+// The one service through which logic talks to the user: message boxes and questions, the
+// busy pointer, yielding to the event loop, the beep, and the few main-window controls that
+// the engine marks, focuses and captions. The program installs a Qt implementation; tests
+// install a scripted recorder. Nothing else in the engine or the logic layers shows anything.
+#pragma once
+
+#include <string>
+
+namespace vx {
+
+// Message box styles and answers. The numbers are the classic style codes the messages of
+// this program are specified with (48 = exclamation icon with an OK button, 4 + 32 = Yes/No
+// question, ...), so a style is written as a sum: msg::YesNo + msg::Question.
+namespace msg {
+inline constexpr int OkOnly = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int DefaultButton2 = 256;
+inline constexpr int DefaultButton3 = 512;
+
+inline constexpr int ButtonMask = 7;
+inline constexpr int IconMask = 112;
+inline constexpr int DefaultButtonMask = 768;
+
+enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+} // namespace msg
+
+// Colours are held as the program stores them: 0x00BBGGRR (red in the low byte).
+using ColorValue = long;
+inline constexpr ColorValue kYellow = 0x00FFFF;
+inline constexpr ColorValue kWhite = 0xFFFFFF;
+inline constexpr ColorValue kLightGrey = 0xF0F0F0; // RGB 240, 240, 240
+
+// Lines of a several-line message are joined by CR LF.
+inline constexpr const char* kCrLf = "\r\n";
+
+class UiService {
+public:
+    virtual ~UiService() = default;
+
+    // ---- messages
+    // Shows a modal message box; returns the button pressed (msg::Answer). The title is the
+    // program's own title when empty.
+    virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
+
+    // ---- pointer, event loop, sound
+    virtual void setBusy(bool busy) = 0; // hourglass pointer on / default pointer back
+    virtual void yieldEvents() = 0;      // let the event loop run once (repaint, Cancel)
+    virtual void beep() = 0;
+
+    // ---- controls of the main window, addressed by their names ("ModeBox", "pnlTUR", ...)
+    virtual void setBackColor(const std::string& control, ColorValue color) = 0;
+    virtual ColorValue backColor(const std::string& control) = 0;
+    virtual void setFocus(const std::string& control) = 0;
+    virtual void setCaption(const std::string& control, const std::string& text) = 0;
+    virtual std::string caption(const std::string& control) = 0;
+    virtual int controlValue(const std::string& control) = 0; // check box value, 0 when off
+    virtual std::string activeControlName() = 0;
+
+    // ---- windows
+    // Shows a window of the program modally by its name (for example "MTEError") and returns
+    // when the user has closed it.
+    virtual void showWindowModal(const std::string& window) = 0;
+};
+
+// The installed service. Until one is installed a silent service answers every question with
+// its first button and records nothing.
+UiService& ui();
+// Installs a service (not owned) and returns the previous one; nullptr restores the silent one.
+UiService* setUi(UiService* service);
+
+// Convenience: ui().messageBox(text, style, title).
+int MsgBox(const std::string& text, int style, const std::string& title);
+
+} // namespace vx

@@ -1,0 +1,258 @@
+#include "frame/ui/QtUiService.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace vx {
+
+namespace {
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QMessageBox::Icon iconFor(int style) {
+    switch (style & msg::IconMask) {
+    case msg::Critical:
+        return QMessageBox::Critical;
+    case msg::Question:
+        return QMessageBox::Question;
+    case msg::Exclamation:
+        return QMessageBox::Warning;
+    case msg::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonChoice> buttonsFor(int style) {
+    switch (style & msg::ButtonMask) {
+    case msg::OkCancel:
+        return {{QMessageBox::Ok, msg::Ok}, {QMessageBox::Cancel, msg::Cancel}};
+    case msg::AbortRetryIgnore:
+        return {{QMessageBox::Abort, msg::Abort},
+                {QMessageBox::Retry, msg::Retry},
+                {QMessageBox::Ignore, msg::Ignore}};
+    case msg::YesNoCancel:
+        return {{QMessageBox::Yes, msg::Yes},
+                {QMessageBox::No, msg::No},
+                {QMessageBox::Cancel, msg::Cancel}};
+    case msg::YesNo:
+        return {{QMessageBox::Yes, msg::Yes}, {QMessageBox::No, msg::No}};
+    case msg::RetryCancel:
+        return {{QMessageBox::Retry, msg::Retry}, {QMessageBox::Cancel, msg::Cancel}};
+    default:
+        return {{QMessageBox::Ok, msg::Ok}};
+    }
+}
+
+} // namespace
+
+int QtUiService::messageBox(const std::string& text, int style, const std::string& title) {
+    QString body = fromUtf8(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(iconFor(style), title.empty() ? QStringLiteral("Veltrax") : fromUtf8(title),
+                    body, QMessageBox::NoButton, QApplication::activeWindow());
+    const auto choices = buttonsFor(style);
+    QMessageBox::StandardButtons all;
+    for (const auto& c : choices) {
+        all |= c.button;
+    }
+    box.setStandardButtons(all);
+    int defaultIndex = 0;
+    if (style & msg::DefaultButton3) {
+        defaultIndex = 2;
+    } else if (style & msg::DefaultButton2) {
+        defaultIndex = 1;
+    }
+    if (defaultIndex < int(choices.size())) {
+        box.setDefaultButton(choices[size_t(defaultIndex)].button);
+    }
+    // The box's own busy pointer must not hide the arrow while the user answers.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const auto pressed = QMessageBox::StandardButton(box.exec());
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    for (const auto& c : choices) {
+        if (c.button == pressed) {
+            return c.answer;
+        }
+    }
+    // Closed with Escape or the close box: the cancelling answer of the set.
+    switch (style & msg::ButtonMask) {
+    case msg::OkOnly:
+        return msg::Ok;
+    case msg::YesNo:
+        return msg::No;
+    case msg::AbortRetryIgnore:
+        return msg::Abort;
+    default:
+        return msg::Cancel;
+    }
+}
+
+void QtUiService::setBusy(bool busy) {
+    if (busy) {
+        if (busyDepth_ == 0) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ++busyDepth_;
+        return;
+    }
+    // The default pointer comes back at once, however many times the hourglass was set.
+    while (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void QtUiService::yieldEvents() { QCoreApplication::processEvents(); }
+
+void QtUiService::beep() { QApplication::beep(); }
+
+QWidget* mainWindowWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Veltrax")) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* mainWindowControl(const std::string& name) {
+    QWidget* main = mainWindowWidget();
+    if (!main) {
+        return nullptr;
+    }
+    return main->findChild<QWidget*>(fromUtf8(name));
+}
+
+QColor toQColor(ColorValue value) {
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+ColorValue fromQColor(const QColor& color) {
+    return ColorValue(color.red()) | (ColorValue(color.green()) << 8) |
+           (ColorValue(color.blue()) << 16);
+}
+
+namespace {
+QPalette::ColorRole backRole(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QComboBox*>(w)) {
+        return QPalette::Base;
+    }
+    if (qobject_cast<const QPushButton*>(w)) {
+        return QPalette::Button;
+    }
+    return QPalette::Window;
+}
+} // namespace
+
+void applyBackColor(QWidget* widget, ColorValue value) {
+    if (!widget) {
+        return;
+    }
+    QPalette pal = widget->palette();
+    pal.setColor(backRole(widget), toQColor(value));
+    widget->setPalette(pal);
+    if (backRole(widget) == QPalette::Window) {
+        widget->setAutoFillBackground(true);
+    }
+}
+
+ColorValue widgetBackColor(const QWidget* widget) {
+    if (!widget) {
+        return kLightGrey;
+    }
+    return fromQColor(widget->palette().color(backRole(widget)));
+}
+
+void QtUiService::setBackColor(const std::string& control, ColorValue color) {
+    applyBackColor(mainWindowControl(control), color);
+}
+
+ColorValue QtUiService::backColor(const std::string& control) {
+    return widgetBackColor(mainWindowControl(control));
+}
+
+void QtUiService::setFocus(const std::string& control) {
+    if (QWidget* w = mainWindowControl(control)) {
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtUiService::setCaption(const std::string& control, const std::string& text) {
+    QWidget* w = mainWindowControl(control);
+    const QString t = fromUtf8(text);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(t);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(t);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(t);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(t);
+    }
+}
+
+std::string QtUiService::caption(const std::string& control) {
+    QWidget* w = mainWindowControl(control);
+    QString t;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        t = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        t = button->text();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        t = edit->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        t = group->title();
+    }
+    return t.toStdString();
+}
+
+int QtUiService::controlValue(const std::string& control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl(control))) {
+        return button->isChecked() ? 1 : 0;
+    }
+    return 0;
+}
+
+std::string QtUiService::activeControlName() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toStdString() : std::string();
+}
+
+void QtUiService::registerWindow(const std::string& name, std::function<void()> showModal) {
+    windows_[name] = std::move(showModal);
+}
+
+void QtUiService::showWindowModal(const std::string& window) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second) {
+        it->second();
+        return;
+    }
+    messageBox("The " + window + " window is not available in this version of Veltrax.",
+               msg::Information, "Not Available");
+}
+
+} // namespace vx

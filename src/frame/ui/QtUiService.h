@@ -1,0 +1,56 @@
+// The program's implementation of the user-interface service: Qt message boxes, the override
+// cursor, the event loop, and the main window's controls found by their object names.
+#pragma once
+
+#include "engine/UiService.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace vx {
+
+class QtUiService final : public UiService {
+public:
+    int messageBox(const std::string& text, int style, const std::string& title) override;
+    void setBusy(bool busy) override;
+    void yieldEvents() override;
+    void beep() override;
+
+    void setBackColor(const std::string& control, ColorValue color) override;
+    ColorValue backColor(const std::string& control) override;
+    void setFocus(const std::string& control) override;
+    void setCaption(const std::string& control, const std::string& text) override;
+    std::string caption(const std::string& control) override;
+    int controlValue(const std::string& control) override;
+    std::string activeControlName() override;
+
+    void showWindowModal(const std::string& window) override;
+
+    // Windows that can be shown by name register how to show themselves modally.
+    void registerWindow(const std::string& name, std::function<void()> showModal);
+
+private:
+    std::map<std::string, std::function<void()>> windows_;
+    int busyDepth_ = 0;
+};
+
+// The main window (object name "Veltrax") or nullptr when it does not exist.
+QWidget* mainWindowWidget();
+// A control of the main window by its object name, or nullptr.
+QWidget* mainWindowControl(const std::string& name);
+
+// Colour conversions between the stored 0x00BBGGRR value and QColor.
+QColor toQColor(ColorValue value);
+ColorValue fromQColor(const QColor& color);
+
+// Back colour of a control as the program sees it: the base of a text box, the window colour
+// of anything else.
+void applyBackColor(QWidget* widget, ColorValue value);
+ColorValue widgetBackColor(const QWidget* widget);
+
+} // namespace vx

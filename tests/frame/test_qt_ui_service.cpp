@@ -1,0 +1,136 @@
+// The Qt user-interface service: message boxes map styles and answers, and the main window's
+// controls are reached by their object names.
+#include "frame/ui/QtUiService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+// Presses the given button of the next modal message box and records what it showed.
+struct BoxObservation {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+void pressLater(QMessageBox::StandardButton which, BoxObservation& seen) {
+    QTimer::singleShot(0, [which, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->standardButton(box->defaultButton());
+        box->button(which)->click();
+    });
+}
+
+TEST(QtUiService, MessageBoxStylesAndAnswers) {
+    QtUiService service;
+    struct Case {
+        int style;
+        QMessageBox::StandardButton press;
+        int answer;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+    const Case cases[] = {
+        {msg::Exclamation, QMessageBox::Ok, msg::Ok, QMessageBox::Warning, QMessageBox::Ok},
+        {msg::YesNo + msg::Question, QMessageBox::No, msg::No, QMessageBox::Question,
+         QMessageBox::Yes | QMessageBox::No},
+        {msg::YesNoCancel, QMessageBox::Cancel, msg::Cancel, QMessageBox::NoIcon,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        {msg::OkCancel + msg::Critical, QMessageBox::Ok, msg::Ok, QMessageBox::Critical,
+         QMessageBox::Ok | QMessageBox::Cancel},
+        {msg::Information, QMessageBox::Ok, msg::Ok, QMessageBox::Information, QMessageBox::Ok},
+    };
+    for (const auto& c : cases) {
+        BoxObservation seen;
+        pressLater(c.press, seen);
+        EXPECT_EQ(service.messageBox("Line one\r\nLine two", c.style, "Title"), c.answer);
+        EXPECT_EQ(seen.title, QStringLiteral("Title"));
+        EXPECT_EQ(seen.text, QStringLiteral("Line one\nLine two"));
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.buttons, c.buttons);
+    }
+}
+
+TEST(QtUiService, DefaultButtonAndProgramTitle) {
+    QtUiService service;
+    BoxObservation seen;
+    pressLater(QMessageBox::Yes, seen);
+    EXPECT_EQ(service.messageBox("Save?", msg::YesNoCancel + msg::DefaultButton2, ""), msg::Yes);
+    EXPECT_EQ(seen.title, QStringLiteral("Veltrax"));
+    EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+}
+
+TEST(QtUiService, ControlsOfTheMainWindowByName) {
+    QtUiService service;
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("Veltrax"));
+    auto* central = new QWidget(&window);
+    auto* layout = new QVBoxLayout(central);
+    auto* box = new QLineEdit(central);
+    box->setObjectName(QStringLiteral("ModeBox"));
+    auto* panel = new QLabel(central);
+    panel->setObjectName(QStringLiteral("pnlTUR"));
+    auto* check = new QCheckBox(central);
+    check->setObjectName(QStringLiteral("PhysLimitRequired"));
+    layout->addWidget(box);
+    layout->addWidget(panel);
+    layout->addWidget(check);
+    window.setCentralWidget(central);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    service.setBackColor("ModeBox", kYellow);
+    EXPECT_EQ(service.backColor("ModeBox"), kYellow);
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 255, 0));
+
+    service.setCaption("pnlTUR", "4.00 : 1");
+    EXPECT_EQ(panel->text(), QStringLiteral("4.00 : 1"));
+    EXPECT_EQ(service.caption("pnlTUR"), "4.00 : 1");
+
+    EXPECT_EQ(service.controlValue("PhysLimitRequired"), 0);
+    check->setChecked(true);
+    EXPECT_EQ(service.controlValue("PhysLimitRequired"), 1);
+
+    service.setFocus("ModeBox");
+    QApplication::processEvents();
+    EXPECT_EQ(service.activeControlName(), "ModeBox");
+
+    // Unknown names are ignored.
+    service.setCaption("NoSuchControl", "x");
+    EXPECT_EQ(service.caption("NoSuchControl"), "");
+}
+
+TEST(QtUiService, ColourValuesKeepRedInTheLowByte) {
+    EXPECT_EQ(toQColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(fromQColor(QColor(240, 240, 240)), kLightGrey);
+    EXPECT_EQ(fromQColor(QColor(255, 255, 0)), kYellow);
+    EXPECT_EQ(fromQColor(toQColor(14479600)), 14479600);
+}
+
+TEST(QtUiService, RegisteredWindowsAreShownByName) {
+    QtUiService service;
+    int shown = 0;
+    service.registerWindow("MTEError", [&] { ++shown; });
+    service.showWindowModal("MTEError");
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+} // namespace vx

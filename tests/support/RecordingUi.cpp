@@ -1,0 +1,104 @@
+#include "RecordingUi.h"
+
+namespace vx::test {
+
+RecordingUi::RecordingUi() { previous_ = setUi(this); }
+
+RecordingUi::~RecordingUi() { setUi(previous_); }
+
+int RecordingUi::messageBox(const std::string& text, int style, const std::string& title) {
+    int result = 0;
+    if (!answers_.empty()) {
+        result = answers_.front();
+        answers_.pop_front();
+    } else {
+        switch (style & msg::ButtonMask) {
+        case msg::OkOnly:
+        case msg::OkCancel:
+            result = msg::Ok;
+            break;
+        case msg::AbortRetryIgnore:
+            result = msg::Abort;
+            break;
+        case msg::RetryCancel:
+            result = msg::Retry;
+            break;
+        default:
+            result = msg::Yes;
+            break;
+        }
+    }
+    messages.push_back({text, style, title, result});
+    events.push_back("message " + title);
+    return result;
+}
+
+void RecordingUi::setBusy(bool on) {
+    busy = on;
+    events.push_back(on ? "busy on" : "busy off");
+}
+
+void RecordingUi::yieldEvents() {
+    ++yields;
+    events.push_back("yield");
+    if (onYield) {
+        onYield();
+    }
+}
+
+void RecordingUi::setBackColor(const std::string& control, ColorValue color) {
+    backColors[control] = color;
+    events.push_back("backcolor " + control + " " + std::to_string(color));
+}
+
+ColorValue RecordingUi::backColor(const std::string& control) {
+    auto it = backColors.find(control);
+    return it == backColors.end() ? kLightGrey : it->second;
+}
+
+void RecordingUi::setFocus(const std::string& control) {
+    focused = control;
+    activeControl = control;
+    events.push_back("focus " + control);
+}
+
+void RecordingUi::setCaption(const std::string& control, const std::string& text) {
+    captions[control] = text;
+    events.push_back("caption " + control + " " + text);
+}
+
+std::string RecordingUi::caption(const std::string& control) {
+    auto it = captions.find(control);
+    return it == captions.end() ? std::string() : it->second;
+}
+
+int RecordingUi::controlValue(const std::string& control) {
+    auto it = values.find(control);
+    return it == values.end() ? 0 : it->second;
+}
+
+void RecordingUi::showWindowModal(const std::string& window) {
+    windowsShown.push_back(window);
+    events.push_back("show " + window);
+    if (onShowWindow) {
+        onShowWindow(window);
+    }
+}
+
+std::vector<std::string> RecordingUi::titles() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages) {
+        out.push_back(m.title);
+    }
+    return out;
+}
+
+std::vector<std::string> RecordingUi::texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages) {
+        out.push_back(m.text);
+    }
+    return out;
+}
+
+} // namespace vx::test

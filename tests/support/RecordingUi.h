@@ -1,0 +1,79 @@
+// A scripted stand-in for the user-interface service: records every message, pointer change,
+// yield, beep and control access in order, and answers questions from a script.
+#pragma once
+
+#include "engine/UiService.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+struct MessageRecord {
+    std::string text;
+    int style = 0;
+    std::string title;
+    int answer = 0;
+};
+
+class RecordingUi : public UiService {
+public:
+    // Installs itself as the program's service for its lifetime.
+    RecordingUi();
+    ~RecordingUi() override;
+
+    // Answers for the next questions, in order. When the script is empty a message box is
+    // answered with its first button (OK, Yes, Abort or Retry).
+    void answer(int button) { answers_.push_back(button); }
+    void answers(std::initializer_list<int> buttons) {
+        answers_.insert(answers_.end(), buttons.begin(), buttons.end());
+    }
+
+    int messageBox(const std::string& text, int style, const std::string& title) override;
+    void setBusy(bool busy) override;
+    void yieldEvents() override;
+    void beep() override { ++beeps; }
+
+    void setBackColor(const std::string& control, ColorValue color) override;
+    ColorValue backColor(const std::string& control) override;
+    void setFocus(const std::string& control) override;
+    void setCaption(const std::string& control, const std::string& text) override;
+    std::string caption(const std::string& control) override;
+    int controlValue(const std::string& control) override;
+    std::string activeControlName() override { return activeControl; }
+    void showWindowModal(const std::string& window) override;
+
+    // What happened, in order.
+    std::vector<MessageRecord> messages;
+    std::vector<std::string> events; // "busy on", "busy off", "yield", "focus ModeBox", ...
+    int beeps = 0;
+    int yields = 0;
+    bool busy = false;
+
+    // Control state the fake keeps: back colours, captions, check values, focus.
+    std::map<std::string, ColorValue> backColors;
+    std::map<std::string, std::string> captions;
+    std::map<std::string, int> values;
+    std::string activeControl;
+    std::string focused;
+    std::vector<std::string> windowsShown;
+
+    // Run on every yield (for example to press Cancel in the middle of a computation).
+    std::function<void()> onYield;
+    // Run when a window is shown modally.
+    std::function<void(const std::string&)> onShowWindow;
+
+    // Convenience views.
+    std::vector<std::string> titles() const;
+    std::vector<std::string> texts() const;
+    const MessageRecord* last() const { return messages.empty() ? nullptr : &messages.back(); }
+
+private:
+    std::deque<int> answers_;
+    UiService* previous_ = nullptr;
+};
+
+} // namespace vx::test
