@@ -6,8 +6,9 @@
 #   veltrax_ui      Qt Widgets windows
 #   veltrax         the executable
 # Every subsystem folder under src/ has its own CMakeLists.txt that adds the files of its
-# core/ subfolder to veltrax_core and of its ui/ subfolder to veltrax_ui (the engine folder
-# is flat and feeds veltrax_engine alone).
+# plain/ subfolder (plain C++, no Qt: text rules and formats the engine also needs) to
+# veltrax_engine, of its core/ subfolder to veltrax_core and of its ui/ subfolder to
+# veltrax_ui. The engine folder is flat and feeds veltrax_engine alone.
 
 function(veltrax_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -16,8 +17,14 @@ function(veltrax_warnings target)
     endif()
 endfunction()
 
-# Adds <folder>/core/*.cpp|h to veltrax_core and <folder>/ui/*.cpp|h to veltrax_ui.
+# Adds <folder>/plain/*.cpp|h to veltrax_engine, <folder>/core/*.cpp|h to veltrax_core and
+# <folder>/ui/*.cpp|h to veltrax_ui.
 function(veltrax_subsystem_sources)
+    file(GLOB plain_sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/plain/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/plain/*.h)
+    if(plain_sources)
+        target_sources(veltrax_engine PRIVATE ${plain_sources})
+    endif()
     file(GLOB core_sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/core/*.h)
     file(GLOB ui_sources CONFIGURE_DEPENDS
