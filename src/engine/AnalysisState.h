@@ -90,6 +90,7 @@ struct AnalysisState {
     bool PhysLimitEntered = false;
     int ShowLimitsNotOffsets = 0; // 0 "Tolerances", 1 "Limits"
     bool WorksheetActive = false;
+    bool GuardbandWorksheetOpen = false; // the guardband worksheet is loaded
 
     // SU bias distribution, derived by the SU statistics.
     std::string SUDistribution;      // "Normal", "LogNormal", "Exponential" or "Uniform"
@@ -112,12 +113,14 @@ struct AnalysisState {
     std::string MTEPctInTolFormat = "##0.0000";
     int MTESpecMode = 0; // 0 error limits, 1 uncertainty
     double MTEStandardUncertainty = 0;
+    double MTECoverageFactor = 0; // k of the MTE limit; 0 or less: not yet known
     double MTEDegreesOfFreedom = 0;
     std::string MTEStandardUncertaintyFormat = "#,##0.0000";
     bool MTEStandardUncertaintyEntered = false;
     double TestUncertainty = 0;
     double ProcessUncertainty = 0;
     double TotalEffectiveDf = 0;
+    double ProcessEffectiveDf = 0;
     int IncludeProcessUncertainty = 0; // check-box value
     int IncludeMTEBias = -1;           // flag, True = -1
 
@@ -223,8 +226,17 @@ struct AnalysisState {
     std::array<std::string, 3> SampleFormat{"#", "#", "#"};
     std::array<int, 3> SampleEntryMode{};
 
+    // Which samples hold readings, as prepared for the bias analysis (count > 0: present).
+    std::array<long, 3> SampleSizeLong{};
+
     // ---------------------------------------------------------------- bias analysis
-    // BiasInput1..6 for i = 1 (SU) and 2 (MTE); element 0 unused.
+    // BiasInput1..6 for i = 1 (MTE) and 2 (SU); element 0 unused. The analysis file and the
+    // uncertainty worksheet know them by these names; the estimation (engine/BiasAnalysis.h)
+    // reads and writes them through accessors named by their meaning:
+    //   BiasInput1 mean uncertainty, BiasInput2 post-test in-tolerance probability,
+    //   BiasInput3 bias estimate, BiasInput4 confidence limit of the estimate,
+    //   BiasInput5 prior tolerance limit, BiasInput6 prior % in-tolerance;
+    //   EstimatedBiasB = uncertainty of the MTE bias estimate, EstimatedBiasA = of the SU one.
     std::array<double, 3> BiasInput1{};
     std::array<double, 3> BiasInput2{};
     std::array<double, 3> BiasInput3{};
@@ -236,6 +248,7 @@ struct AnalysisState {
     double EstimatedBiasB = 0;
     double BiasCoverageFactor = 0;
     double BiasSpareValue = 0;
+    double BiasProcessRSS = 0; // process standard uncertainty added to each sample mean
     std::string BiasCoverageFactorFormat = "#,##0.0000";
     double BiasConfidence = 0.95;
     std::string BiasConfidenceFormat = "##0.00";
@@ -323,6 +336,36 @@ struct AnalysisState {
     double SUPlotRangeFactor = 1;
     double MTEPlotRangeFactor = 1;
     double ErrorPlotRangeFactor = 1;
+    bool MTEPlotIncludeProcess = false;
+    std::string ErrorPlotUnits;
+
+    // Plot ranges (parameter units) and the MTE plot's spread.
+    double SUPlotXMin = 0;
+    double SUPlotXMax = 0;
+    double MTEPlotXMin = 0;
+    double MTEPlotXMax = 0;
+    double MTEPlotStdDev = 0;
+    double MTEPlotDf = 0; // 0 means infinite
+    double ErrorPlotXMin = 0;
+    double ErrorPlotXMax = 0;
+    double ErrorPlotXSpan = 0;
+    double PlotRangeLower = 0; // unzoomed range of a LogNormal SU distribution
+    double PlotRangeUpper = 0;
+    double ErrorPlotLowerRef = 0;
+    double ErrorPlotUpperRef = 0;
+
+    // Density curves: row i = (normalised abscissa u in column 1, density in column 2), rows
+    // from 1; marks 1..5 on the same normalised scale (0, 1, centre, lower, upper).
+    std::array<std::array<float, 3>, 103> SUCurve{};
+    int SUCurvePoints = 0;
+    std::array<float, 6> SUCurveMarks{};
+    float SUCurvePeak = 0;
+    std::array<std::array<float, 3>, 102> MTECurve{};
+    std::array<float, 6> MTECurveMarks{};
+    float MTECurvePeak = 0;
+    std::array<std::array<float, 3>, 102> ErrorCurve{};
+    std::array<float, 6> ErrorCurveMarks{};
+    float ErrorCurvePeak = 0;
 
     // ---------------------------------------------------------------- printing and report heading
     bool IncludeRiskReport = false;
