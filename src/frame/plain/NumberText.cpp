@@ -1,0 +1,463 @@
+#include "frame/plain/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace vx {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+
+std::string RemoveAll(std::string_view text, char c) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        if (ch != c) {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+std::string RemoveFirst(std::string_view text, char c) {
+    std::string out(text);
+    const std::size_t pos = out.find(c);
+    if (pos != std::string::npos) {
+        out.erase(pos, 1);
+    }
+    return out;
+}
+
+// Characters after the first occurrence of the separator; 0 when there is none.
+int CharactersAfter(std::string_view text, char separator) {
+    const std::size_t pos = text.find(separator);
+    return pos == std::string_view::npos ? 0 : static_cast<int>(text.size() - pos - 1);
+}
+
+// Keeps the run of number characters that starts at the first one: characters before it are
+// dropped, the first other character after it ends the text.
+template <typename IsNumberChar>
+std::string KeepFirstNumberRun(std::string_view text, IsNumberChar isNumberChar) {
+    std::string out;
+    bool started = false;
+    for (char c : text) {
+        if (isNumberChar(c)) {
+            started = true;
+            out.push_back(c);
+        } else if (started) {
+            break;
+        }
+    }
+    return out;
+}
+
+// A blank thousands separator: the no-break spaces a locale or a pasted text may use count as
+// blanks, and a blank between two digits is a thousands separator (not the end of the number).
+std::string JoinBlankGroups(std::string_view text) {
+    std::string t;
+    t.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 2) == "\xC2\xA0") { // U+00A0
+            t.push_back(' ');
+            i += 1;
+        } else if (text.substr(i, 3) == "\xE2\x80\xAF") { // U+202F
+            t.push_back(' ');
+            i += 2;
+        } else {
+            t.push_back(text[i]);
+        }
+    }
+    std::string out;
+    out.reserve(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == ' ' && !out.empty() && IsDigit(out.back())) {
+            std::size_t j = i;
+            while (j < t.size() && t[j] == ' ') {
+                ++j;
+            }
+            if (j < t.size() && IsDigit(t[j])) {
+                i = j - 1;
+                continue;
+            }
+        }
+        out.push_back(t[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool IsNumericText(std::string_view text, NumberSeparators seps) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) {
+        ++b;
+    }
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
+        --e;
+    }
+    const std::string_view t = text.substr(b, e - b);
+    if (t.empty()) {
+        return false;
+    }
+    if (t[0] == '&') {
+        if (t.size() < 3) {
+            return false;
+        }
+        const char kind = static_cast<char>(t[1] | 0x20);
+        bool (*digitTest)(char) = kind == 'h' ? IsHexDigit : kind == 'o' ? IsOctalDigit : nullptr;
+        if (!digitTest) {
+            return false;
+        }
+        for (char c : t.substr(2)) {
+            if (!digitTest(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::size_t i = 0;
+    auto accept = [&](char c) {
+        if (i < t.size() && t[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    const bool currency = accept('$');
+    if (!accept('-')) {
+        accept('+');
+    }
+    if (!currency) {
+        accept('$');
+    }
+    int digits = 0;
+    while (i < t.size()) {
+        if (IsDigit(t[i])) {
+            ++digits;
+        } else if (!(t[i] == seps.thousands && digits > 0 && t[i] != seps.decimal)) {
+            break;
+        }
+        ++i;
+    }
+    if (accept(seps.decimal)) {
+        while (i < t.size() && IsDigit(t[i])) {
+            ++digits;
+            ++i;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        ++i;
+        if (!accept('-')) {
+            accept('+');
+        }
+        int exponentDigits = 0;
+        while (i < t.size() && IsDigit(t[i])) {
+            ++exponentDigits;
+            ++i;
+        }
+        if (exponentDigits == 0) {
+            return false;
+        }
+    }
+    return i == t.size();
+}
+
+double ReadLeadingNumber(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') {
+            s.push_back(c);
+        }
+    }
+    if (s.size() >= 2 && s[0] == '&' &&
+        (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+        const bool hex = s[1] == 'H' || s[1] == 'h';
+        double value = 0;
+        for (std::size_t i = 2; i < s.size(); ++i) {
+            const char c = s[i];
+            if (hex ? !IsHexDigit(c) : !IsOctalDigit(c)) {
+                break;
+            }
+            const int digit = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+            value = value * (hex ? 16 : 8) + digit;
+        }
+        return std::isfinite(value) ? value : 0.0;
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    std::string integer;
+    std::string fraction;
+    bool point = false;
+    while (i < s.size()) {
+        if (IsDigit(s[i])) {
+            (point ? fraction : integer).push_back(s[i]);
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (integer.empty() && fraction.empty()) {
+        return 0.0;
+    }
+    std::string number =
+        (integer.empty() ? "0" : integer) + (fraction.empty() ? "" : "." + fraction);
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        std::string exponent;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+            exponent.push_back(s[j]);
+            ++j;
+        }
+        std::size_t digitsStart = j;
+        while (j < s.size() && IsDigit(s[j])) {
+            exponent.push_back(s[j]);
+            ++j;
+        }
+        if (j > digitsStart) {
+            number += "e" + exponent;
+        }
+    }
+    double value = 0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (res.ec != std::errc() || !std::isfinite(value)) {
+        return 0.0; // too large (or too small) for a double
+    }
+    return negative ? -value : value;
+}
+
+std::string CleanNumberText(std::string_view text, NumberSeparators seps) {
+    std::string t = seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text);
+    // 1. Keep the first blank-separated piece that is a number.
+    for (std::size_t blank = t.find(' '); blank != std::string::npos; blank = t.find(' ')) {
+        std::string before = t.substr(0, blank);
+        if (IsNumericText(before, seps)) {
+            t = std::move(before);
+            break;
+        }
+        t.erase(0, blank + 1);
+        if (IsNumericText(t, seps)) {
+            break;
+        }
+    }
+    // 2.-4. Percent, currency and thousands separators.
+    t = RemoveAll(t, '%');
+    t = RemoveAll(t, '$');
+    t = RemoveAll(t, seps.thousands);
+    // 5. Stray characters: keep the first run of , - . / 0-9 E e.
+    if (!IsNumericText(t, seps)) {
+        t = KeepFirstNumberRun(
+            t, [](char c) { return (c >= ',' && c <= '9') || c == 'E' || c == 'e'; });
+    }
+    // 6. The decimal point.
+    if (seps.decimal != '.') {
+        const std::size_t pos = t.find(seps.decimal);
+        if (pos != std::string::npos) {
+            t[pos] = '.';
+        }
+    }
+    return TrimBlanks(t);
+}
+
+double ParseNumber(std::string_view text, NumberSeparators seps) {
+    return ReadLeadingNumber(CleanNumberText(TrimBlanks(text), seps));
+}
+
+double ParseNumber(double value, NumberSeparators seps) {
+    return ParseNumber(GeneralNumberText(value, seps), seps);
+}
+
+int CountDecimals(std::string_view text, NumberSeparators seps) {
+    const std::string trimmed = TrimBlanks(text);
+    // A mask ("#,##0.0000", "0.000") writes its point as "." and its grouping as "," in every
+    // locale; read under a comma locale, its point would pass for a thousands separator and
+    // its decimals would be lost. Masks are therefore read with the point separators.
+    const bool mask = !trimmed.empty() && trimmed.find_first_not_of("#0,.") == std::string::npos &&
+                      trimmed.find_first_of("#.") != std::string::npos;
+    if (mask) {
+        return CharactersAfter(CleanNumberText(trimmed, kPointSeparators), '.');
+    }
+    return CharactersAfter(CleanNumberText(trimmed, seps), '.');
+}
+
+int CountDecimalsAfterPoint(std::string& text) {
+    text = TrimBlanks(text);
+    return CharactersAfter(text, '.');
+}
+
+std::string ExpandExponentText(std::string_view text, NumberSeparators seps) {
+    const std::size_t e = text.find_first_of("Ee");
+    if (e == std::string_view::npos || e + 1 >= text.size() ||
+        !(IsDigit(text[e + 1]) || text[e + 1] == '+' || text[e + 1] == '-')) {
+        return std::string(text);
+    }
+    const double value = ParseNumber(text, seps);
+    std::string general = GeneralNumberText(value, seps);
+    if (general.find('E') == std::string::npos) {
+        return general;
+    }
+    // Too small or too large for the general text to write out: every digit in place, so
+    // that 2.5E-6 counts the seven decimals of 0.0000025 (not the characters of "5E-06").
+    static const std::string allDecimals = "0." + std::string(340, '#');
+    std::string positional = FormatNumber(value, allDecimals, seps);
+    if (!positional.empty() && positional.back() == seps.decimal) {
+        positional.pop_back();
+    }
+    return positional;
+}
+
+int CountTypedDecimals(std::string_view text, NumberSeparators seps) {
+    std::string t = ExpandExponentText(text, seps);
+    t = TrimBlanks(RemoveFirst(t, '%'));
+    t = RemoveAll(t, '$');
+    if (!IsNumericText(t, seps)) {
+        t = KeepFirstNumberRun(t, [&](char c) { return IsDigit(c) || c == seps.decimal; });
+    }
+    return CharactersAfter(t, seps.decimal);
+}
+
+int CountSignificantDecimals(std::string_view text, NumberSeparators seps) {
+    std::string t = TrimBlanks(text);
+    const std::size_t pos = t.find(seps.decimal);
+    if (pos == std::string::npos) {
+        return 0;
+    }
+    while (t.size() > pos + 1 && t.back() == '0') {
+        t.pop_back();
+    }
+    return static_cast<int>(t.size() - pos - 1);
+}
+
+std::string DecimalFormatMask(int n) {
+    if (n < 1) {
+        return "#,##0";
+    }
+    return "#,##0." + std::string(static_cast<std::size_t>(n), '0');
+}
+
+std::string FormatMaskFromText(std::string_view text, NumberSeparators seps) {
+    std::string t = TrimBlanks(RemoveAll(ExpandExponentText(text, seps), '%'));
+    if (!IsNumericText(t, seps)) {
+        t = KeepFirstNumberRun(RemoveAll(t, ' '),
+                               [&](char c) { return IsDigit(c) || c == seps.decimal; });
+    }
+    return DecimalFormatMask(CharactersAfter(TrimBlanks(t), seps.decimal));
+}
+
+std::string FormatMaskFromNumberText(std::string_view text, NumberSeparators seps) {
+    const std::string before = RemoveFirst(ExpandExponentText(TrimBlanks(text), seps), '%');
+    std::string left = before;
+    if (!IsNumericText(before, seps)) {
+        left.clear();
+        for (char c : before) {
+            if (IsDigit(c) || c == seps.decimal) {
+                left.push_back(c);
+            }
+        }
+    }
+    // p is 1-based; 0 when the separator is missing.
+    const std::string& examined = left.empty() ? before : left;
+    const std::size_t found = examined.find(left.empty() ? '.' : seps.decimal);
+    if (found == std::string::npos) {
+        return "#,##0";
+    }
+    return "#,##0." + std::string(examined.size() - found - 1, '0');
+}
+
+std::string SignificantFormatMask(double x, double tolerance, NumberSeparators seps) {
+    if (x == 0) {
+        return "###";
+    }
+    const double a = std::fabs(x);
+    const double r = ParseNumber(FormatNumber(a, DecimalFormatMask(14), seps), seps);
+    if (r == 0) {
+        return "##0";
+    }
+    // At 14 decimals the value read back equals r, so any tolerance of zero or more ends the
+    // search there; a negative tolerance ends it there too.
+    for (int k = 0; k < 14; ++k) {
+        const double v = ParseNumber(FormatNumber(a, DecimalFormatMask(k), seps), seps);
+        if (std::fabs((r - v) / r) <= tolerance) {
+            return DecimalFormatMask(k);
+        }
+    }
+    return DecimalFormatMask(14);
+}
+
+void MinimalDecimals(double& x, int& n, NumberSeparators seps) {
+    x = ParseNumber(FormatNumber(x, DecimalFormatMask(14), seps), seps);
+    // x has at most 14 decimals now, so the search ends by k = 14 (or at n when n is larger).
+    const int last = n > 14 ? n : 14;
+    for (int k = n; k <= last; ++k) {
+        const double v = ParseNumber(FormatNumber(x, DecimalFormatMask(k), seps), seps);
+        if (v == x || k == last) {
+            n = k;
+            return;
+        }
+    }
+}
+
+void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
+                           NumberSeparators seps) {
+    if (x == 0) {
+        return;
+    }
+    double a = std::fabs(x);
+    int k = CountDecimals(mask, seps);
+    if (std::floor(std::pow(10.0, k) * a) > 0) {
+        result = std::string(mask);
+        return;
+    }
+    while (k <= 10 && std::floor(a) == 0) {
+        a *= 10;
+        ++k;
+    }
+    result = DecimalFormatMask(k);
+}
+
+std::string TrimTrailingZeros(std::string_view text) {
+    std::string t(text);
+    if (t.find('.') == std::string::npos) {
+        return t;
+    }
+    while (!t.empty() && t.back() == '0') {
+        t.pop_back();
+    }
+    if (!t.empty() && t.back() == '.') {
+        t.pop_back();
+    }
+    return t;
+}
+
+} // namespace vx

@@ -1,0 +1,104 @@
+// Reading numbers from typed text, counting their decimals and building display masks.
+//
+// Every window reads what the user typed through these helpers, checks it, stores it and
+// writes it back with as many decimals as the user typed; result panels, files and reports
+// build their masks here. They are plain functions of a text and the two locale separators
+// (by default the ones start-up stored in the analysis state, see LocaleSeparators()). None
+// of them reports anything: a text without a number reads as 0, a text without a separator
+// has 0 decimals.
+//
+// Four text rules hold throughout:
+// - The numeric test (IsNumericText): blanks around, an optional "$" and sign, digits with the
+//   locale's thousands separators, at most one locale decimal separator, an optional exponent
+//   (E or D, optional sign, digits); or &H followed by hexadecimal digits, &O by octal digits.
+//   An empty text, a lone sign or a lone separator fails, and so does any other letter.
+// - The leading-number reading (ReadLeadingNumber): blanks, tabs and line feeds are skipped
+//   wherever they stand; then a sign, digits with at most one ".", and an exponent (E, e, D or
+//   d, optional sign, digits); the first other character ends the number. Only "." is a
+//   decimal point here. &H and &O read a hexadecimal or octal integer. No number, or one too
+//   large for a double, reads as 0.
+// - The general text of a value: GeneralNumberText (NumberFormat.h).
+// - Formatting with a mask: FormatNumber (NumberFormat.h).
+//
+// The masks built here are "#,##0" (no decimals) or "#,##0." followed by one "0" per decimal.
+#pragma once
+
+#include "frame/plain/NumberFormat.h"
+
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// The numeric test described above.
+bool IsNumericText(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// The leading-number reading described above (independent of the locale).
+double ReadLeadingNumber(std::string_view text);
+
+// Cleans a typed text into a number text with "." as its decimal point: keeps the first
+// blank-separated piece that is a number (so "12.5 mV" and "approx 12.5" give "12.5"), removes
+// "%", "$" and the thousands separators, drops stray characters around the number, and makes
+// the locale's decimal separator ".". When the thousands separator is a blank, blanks between
+// two digits are taken as thousands separators first, so "1 000" gives "1000".
+std::string CleanNumberText(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// The number in a text: trimmed, cleaned and read; 0 when there is none.
+double ParseNumber(std::string_view text, NumberSeparators seps = LocaleSeparators());
+// The number a value stands for once written as its general text (15 significant digits).
+double ParseNumber(double value, NumberSeparators seps = LocaleSeparators());
+
+// Characters after the first "." of the cleaned text (a number text or a mask such as
+// "#,##0.0000"); trailing zeros count. 1.5E-3 gives 4.
+int CountDecimals(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// Trims the caller's text and counts the characters after its first ".".
+int CountDecimalsAfterPoint(std::string& text);
+
+// The decimals the user typed: exponents are written out first (1.5E-3 counts 4), "%", "$"
+// and a unit or word around the number are dropped; trailing zeros count.
+int CountTypedDecimals(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// Decimals after the locale separator of the trimmed text, trailing zeros not counted
+// (12.500 gives 1, 12.000 gives 0).
+int CountSignificantDecimals(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// "#,##0" for n < 1, else "#,##0." followed by n zeros.
+std::string DecimalFormatMask(int n);
+
+// The mask that shows as many decimals as the text has (a unit or word around the number is
+// dropped first): "1,234.50" gives "#,##0.00", "12." gives "#,##0".
+std::string FormatMaskFromText(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// As FormatMaskFromText, but a text ending with its separator keeps it: "12." gives "#,##0.".
+std::string FormatMaskFromNumberText(std::string_view text,
+                                     NumberSeparators seps = LocaleSeparators());
+
+// The mask with the fewest decimals that shows x within the relative tolerance: "###" for 0,
+// "##0" for a value that rounds to 0 at 14 decimals, else DecimalFormatMask(k).
+std::string SignificantFormatMask(double x, double tolerance,
+                                  NumberSeparators seps = LocaleSeparators());
+
+// Rounds x to 14 decimals (written back) and raises n to the fewest decimals, from n up, that
+// reproduce it: (0.125, 0) leaves n = 3.
+void MinimalDecimals(double& x, int& n, NumberSeparators seps = LocaleSeparators());
+
+// A mask with enough decimals that a small non-zero x does not show as zero: result = mask
+// when x shows with the mask's decimals, else DecimalFormatMask(k) with k the decimals needed
+// (at most 11). Zero x leaves result as it was.
+void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
+                           NumberSeparators seps = LocaleSeparators());
+
+// Drops trailing zeros after a "." and then a "." left at the end: 12.500 gives 12.5, 3.000
+// gives 3; a text without "." is returned unchanged. Only "." counts, whatever the locale.
+std::string TrimTrailingZeros(std::string_view text);
+
+// The text with its exponent written out when it has one: its value's general text, or every
+// digit in place when that is itself in exponent form ("1.5E-3" becomes "0.0015", "2.5E-6"
+// becomes "0.0000025", "1.5E+20" becomes "150000000000000000000").
+std::string ExpandExponentText(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// Blanks at both ends removed.
+std::string TrimBlanks(std::string_view text);
+
+} // namespace vx

@@ -1,0 +1,286 @@
+// Reading typed numbers, counting decimals and building masks, under a point-decimal and a
+// comma-decimal locale. Expected values are the documented examples of these helpers (texts
+// rewritten with the comma locale's separators where the locale matters) and hand-worked
+// cases; none is taken from the code under test.
+#include "frame/plain/NumberText.h"
+
+#include "engine/AnalysisState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+struct LocaleCase {
+    const char* name;
+    NumberSeparators seps;
+    int column; // which input column of the tables below applies
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The helpers take their separators from the analysis state by default; each test sets them
+// there, as start-up would, and puts the previous ones back.
+class NumberTextInBothLocales : public ::testing::TestWithParam<LocaleCase> {
+protected:
+    void SetUp() override {
+        saved_ = {state().DecimalSeparator, state().ThousandSeparator};
+        state().DecimalSeparator = GetParam().seps.decimal;
+        state().ThousandSeparator = GetParam().seps.thousands;
+    }
+    void TearDown() override {
+        state().DecimalSeparator = saved_.decimal;
+        state().ThousandSeparator = saved_.thousands;
+    }
+    // The input of a row for this locale; nullptr skips the row here.
+    const char* Input(const char* const (&inputs)[2]) const { return inputs[GetParam().column]; }
+
+private:
+    NumberSeparators saved_;
+};
+
+TEST_P(NumberTextInBothLocales, CleaningAndReading) {
+    struct Row {
+        const char* input[2]; // point locale, comma locale
+        const char* cleaned;
+        double value;
+    };
+    const Row rows[] = {
+        {{"12.5 mV", "12,5 mV"}, "12.5", 12.5}, // a unit after the number
+        {{"mV 12.5", "mV 12,5"}, "12.5", 12.5}, // a word before it
+        {{"approx 12.5", "approx 12,5"}, "12.5", 12.5},
+        {{"1,234.5", "1.234,5"}, "1234.5", 1234.5}, // thousands separators
+        {{"$1,234", "$1.234"}, "1234", 1234},
+        {{"45%", "45%"}, "45", 45},
+        {{"12.5V", "12,5V"}, "12.5", 12.5}, // stray letters cut
+        {{"abc", "abc"}, "", 0},
+        {{"", ""}, "", 0},
+        {{"1 000", "1 000"}, "1", 1}, // a blank is not this locale's separator
+        {{" < 1", " < 1"}, "1", 1},
+        {{"-2.5", "-2,5"}, "-2.5", -2.5},
+        {{"1.5E-3", "1,5E-3"}, "1.5E-3", 0.0015},
+        {{"1.5", "1,5"}, "1.5", 1.5},
+        {{"1,5", "1.5"}, "15", 15},     // the thousands separator is removed
+        {{"&H1F", "&H1F"}, "&H1F", 31}, // hexadecimal and octal prefixes
+        {{"&O17", "&O17"}, "&O17", 15},
+        {{"1E400", "1E400"}, "1E400", 0}, // too large: reads as 0
+    };
+    for (const Row& row : rows) {
+        const char* input = Input(row.input);
+        SCOPED_TRACE(input);
+        EXPECT_EQ(CleanNumberText(input), row.cleaned);
+        EXPECT_EQ(ParseNumber(input), row.value);
+    }
+    // A value reads through its general text: 15 significant digits.
+    EXPECT_EQ(ParseNumber(1.0 / 3.0), 0.333333333333333);
+    EXPECT_EQ(ParseNumber(-2.5), -2.5);
+    EXPECT_EQ(ParseNumber(std::nan("")), 0.0);
+}
+
+TEST_P(NumberTextInBothLocales, DecimalCounters) {
+    enum Op { Count, Typed, Significant };
+    struct Row {
+        Op op;
+        const char* input[2];
+        int expected;
+    };
+    const Row rows[] = {
+        {Count, {"12.50", "12,50"}, 2},
+        {Count, {"12", "12"}, 0},
+        {Count, {"1.5E-3", "1,5E-3"}, 4}, // characters after the point, whatever they are
+        // A mask is written with "." in every locale and keeps its decimals.
+        {Count, {"#,##0.0000", "#,##0.0000"}, 4},
+        {Count, {"0.000", "0.000"}, 3},
+        {Typed, {"12.50", "12,50"}, 2},
+        {Typed, {"1.5E-3", "1,5E-3"}, 4}, // written out as 0.0015 first
+        {Typed, {"2.5E-6", "2,5E-6"}, 7}, // 0.0000025
+        {Typed, {"1.5E+20", "1,5E+20"}, 0},
+        {Typed, {"45.5%", "45,5%"}, 1},
+        {Typed, {"12.5 mV", "12,5 mV"}, 1},
+        {Typed, {"12.5V", "12,5V"}, 1},
+        {Typed, {"$1,234.50", "$1.234,50"}, 2},
+        {Significant, {"12.500", "12,500"}, 1},
+        {Significant, {"12.000", "12,000"}, 0},
+        {Significant, {"12", "12"}, 0},
+    };
+    for (const Row& row : rows) {
+        const char* input = Input(row.input);
+        SCOPED_TRACE(input);
+        const int got = row.op == Count   ? CountDecimals(input)
+                        : row.op == Typed ? CountTypedDecimals(input)
+                                          : CountSignificantDecimals(input);
+        EXPECT_EQ(got, row.expected);
+    }
+}
+
+TEST_P(NumberTextInBothLocales, MasksFromTexts) {
+    enum Op { FromText, FromNumberText };
+    struct Row {
+        Op op;
+        const char* input[2];
+        const char* expected;
+    };
+    const Row rows[] = {
+        {FromText, {"1,234.50", "1.234,50"}, "#,##0.00"},
+        {FromText, {"12.", "12,"}, "#,##0"},
+        {FromText, {"12.5 mV", "12,5 mV"}, "#,##0.0"},
+        {FromText, {"mV 1.25", "mV 1,25"}, "#,##0.00"},
+        {FromText, {"45%", "45%"}, "#,##0"},
+        {FromText, {"1.5E-3", "1,5E-3"}, "#,##0.0000"},
+        {FromText, {"2.5E-6", "2,5E-6"}, "#,##0.0000000"},
+        {FromNumberText, {"12.", "12,"}, "#,##0."},
+        {FromNumberText, {"12.345", "12,345"}, "#,##0.000"},
+        {FromNumberText, {"12.5 mV", "12,5 mV"}, "#,##0.0"},
+        {FromNumberText, {"abc", "abc"}, "#,##0"},
+    };
+    for (const Row& row : rows) {
+        const char* input = Input(row.input);
+        SCOPED_TRACE(input);
+        EXPECT_EQ(row.op == FromText ? FormatMaskFromText(input) : FormatMaskFromNumberText(input),
+                  row.expected);
+    }
+    EXPECT_EQ(DecimalFormatMask(0), "#,##0");
+    EXPECT_EQ(DecimalFormatMask(-1), "#,##0");
+    EXPECT_EQ(DecimalFormatMask(3), "#,##0.000");
+}
+
+TEST_P(NumberTextInBothLocales, MasksFromValues) {
+    struct SigRow {
+        double x;
+        const char* expected;
+    };
+    // Hand-worked: 1.2 needs one decimal; 3.14 is within 0.001 of 3.14159 (5.1e-4), 3.1 not.
+    const SigRow sig[] = {{0, "###"},          {4.00001, "#,##0"},
+                          {1.2, "#,##0.0"},    {3.14159, "#,##0.00"},
+                          {-1.25, "#,##0.00"}, {1e-15, "##0"}};
+    for (const SigRow& row : sig) {
+        EXPECT_EQ(SignificantFormatMask(row.x, 0.001), row.expected) << row.x;
+    }
+    EXPECT_EQ(SignificantFormatMask(1.2345, 0), "#,##0.0000");
+    EXPECT_EQ(SignificantFormatMask(1.2345, -1), "#,##0.00000000000000"); // ends anyway
+
+    struct MinRow {
+        double x;
+        int n;
+        double roundedX;
+        int expectedN;
+    };
+    const MinRow min[] = {
+        {0.125, 0, 0.125, 3},   {1234.5, 0, 1234.5, 1},
+        {0.1 + 0.2, 0, 0.3, 1}, // 0.30000000000000004 rounds to 0.3 at 14 decimals
+        {2.5, 3, 2.5, 3},       // never fewer than asked for
+        {1e-20, 2, 0.0, 2},
+    };
+    for (const MinRow& row : min) {
+        double x = row.x;
+        int n = row.n;
+        MinimalDecimals(x, n);
+        EXPECT_EQ(x, row.roundedX) << row.x;
+        EXPECT_EQ(n, row.expectedN) << row.x;
+    }
+
+    std::string result = "kept";
+    EnsureVisibleDecimals(0, "#,##0.00", result);
+    EXPECT_EQ(result, "kept");
+    EnsureVisibleDecimals(0.5, "#,##0.00", result);
+    EXPECT_EQ(result, "#,##0.00");
+    EnsureVisibleDecimals(1e-20, "#,##0.00", result);
+    EXPECT_EQ(result, "#,##0.00000000000"); // eleven decimals, the most it gives
+    EnsureVisibleDecimals(-0.000123, "#,##0.00", result);
+    EXPECT_EQ(result, "#,##0.000000"); // 0.000123
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumberTextInBothLocales,
+                         ::testing::Values(LocaleCase{"Point", {'.', ','}, 0},
+                                           LocaleCase{"Comma", {',', '.'}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NumericTest, LocaleNumbersPassAndLettersFail) {
+    const NumberSeparators point{'.', ','};
+    const char* pass[] = {"1,234.5", "-1.5E-3", " 12 ", "$12",  "-$12", "+.5",
+                          "1D3",     "12.",     "&HFF", "&o17", "1,5"};
+    const char* fail[] = {"", "-", ".", "12.5V", "abc", "1.2.3", ",5", "1e", "&H", "&HG", "&O8"};
+    for (const char* t : pass) {
+        EXPECT_TRUE(IsNumericText(t, point)) << t;
+    }
+    for (const char* t : fail) {
+        EXPECT_FALSE(IsNumericText(t, point)) << t;
+    }
+    EXPECT_TRUE(IsNumericText("1.234,5", {',', '.'}));
+    EXPECT_FALSE(IsNumericText("1,234.5", {',', '.'})); // a second decimal separator
+}
+
+TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {
+        {"1 2 3", 123}, {"\t-1.5e2x", -150}, {"1.2.3", 1.2}, {"1,5", 1}, {"2D3", 2000},
+        {".5", 0.5},    {"e5", 0},           {"1e", 1},      {"1e+", 1}, {"&HFF", 255},
+        {"&o17", 15},   {"1E400", 0},        {"-\n7", -7},   {"x1", 0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ReadLeadingNumber(row.text), row.value) << row.text;
+    }
+}
+
+TEST(CleanNumberText, BlankThousandsSeparatorJoinsDigitGroups) {
+    // A locale that groups with a blank: "1 000" is one thousand, not 1; a unit or a word
+    // around the number still goes, and a text without a number still reads as 0.
+    const NumberSeparators blank{',', ' '};
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {
+        {"1 000", 1000},
+        {"1 000 000,5", 1000000.5},
+        {"1 000,5 mV", 1000.5},
+        {"12,5 mV", 12.5},
+        {"approx 12,5", 12.5},
+        {"1\xC2\xA0"
+         "000",
+         1000},
+        {"1\xE2\x80\xAF"
+         "000",
+         1000},
+        {"abc", 0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ParseNumber(row.text, blank), row.value) << row.text;
+    }
+    EXPECT_FALSE(IsNumericText("1 000 x", blank));
+    // What the formatter writes in such a locale reads back.
+    double x = 1234567.25;
+    int n = 0;
+    MinimalDecimals(x, n, blank);
+    EXPECT_EQ(x, 1234567.25);
+    EXPECT_EQ(n, 2);
+}
+
+TEST(CountDecimalsAfterPoint, TrimsTheCallersText) {
+    std::string text = "  12.50 ";
+    EXPECT_EQ(CountDecimalsAfterPoint(text), 2);
+    EXPECT_EQ(text, "12.50");
+    text = "12,50"; // only "." counts
+    EXPECT_EQ(CountDecimalsAfterPoint(text), 0);
+}
+
+TEST(TrimTrailingZeros, DropsZerosAfterThePointOnly) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"12.500", "12.5"}, {"3.000", "3"}, {"0.0", "0"}, {"100", "100"}, {"12,500", "12,500"}};
+    for (const auto& [in, out] : rows) {
+        EXPECT_EQ(TrimTrailingZeros(in), out) << in;
+    }
+}
+
+} // namespace
+} // namespace vx
