@@ -1,4 +1,5 @@
 // Veltrax: measurement decision risk analysis.
+#include "frame/ui/AboutBox.h"
 #include "frame/ui/QtUiService.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
 
     vx::QtUiService service;
     vx::setUi(&service);
+    service.registerWindow("AboutBox", [] { vx::ShowAboutBox(); });
 
     // The main window is a placeholder until the analysis window is built.
     QMainWindow window;

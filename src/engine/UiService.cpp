@@ -30,6 +30,13 @@ public:
     int controlValue(const std::string&) override { return 0; }
     std::string activeControlName() override { return {}; }
     void showWindowModal(const std::string&) override {}
+    bool openFileDialog(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    bool startProgram(const std::string&, const std::vector<std::string>&,
+                      const std::string&) override {
+        return false;
+    }
 };
 
 SilentUi& silent() {

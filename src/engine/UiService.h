@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -68,10 +69,23 @@ public:
     // Shows a window of the program modally by its name (for example "MTEError") and returns
     // when the user has closed it.
     virtual void showWindowModal(const std::string& window) = 0;
+
+    // ---- files and programs
+    // Shows a file-open dialog titled title. filter lists description and pattern pairs
+    // separated by "|" ("Text Files (*.txt)|*.txt|All Files (*)|*"; several patterns of one
+    // pair separated by ";"). Returns false when the user cancels; otherwise fileName holds the
+    // chosen file's full path.
+    virtual bool openFileDialog(const std::string& title, const std::string& filter,
+                                std::string& fileName) = 0;
+    // Starts a program with a list of arguments, never through a shell, in the working folder
+    // (the current folder when empty), without waiting for it. Returns false when it could not
+    // be started.
+    virtual bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder) = 0;
 };
 
 // The installed service. Until one is installed a silent service answers every question with
-// its first button and records nothing.
+// its first button, cancels every file dialog, starts nothing and records nothing.
 UiService& ui();
 // Installs a service (not owned) and returns the previous one; nullptr restores the silent one.
 UiService* setUi(UiService* service);

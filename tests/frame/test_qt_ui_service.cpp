@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -130,6 +134,38 @@ TEST(QtUiService, RegisteredWindowsAreShownByName) {
     service.registerWindow("MTEError", [&] { ++shown; });
     service.showWindowModal("MTEError");
     EXPECT_EQ(shown, 1);
+}
+
+TEST(QtUiService, FileDialogFiltersInQtForm) {
+    EXPECT_EQ(qtNameFilter("Editor Files (*.txt)|*.txt"), QStringLiteral("Editor Files (*.txt)"));
+    EXPECT_EQ(qtNameFilter("All File Types (*)|*|Pictures|*.png;*.jpg"),
+              QStringLiteral("All File Types (*);;Pictures (*.png *.jpg)"));
+}
+
+TEST(QtUiService, ProgramsGetTheirArgumentsUntouchedByAnyShell) {
+    QtUiService service;
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    // The program writes its working folder and each argument on a line of its own.
+    const std::vector<std::string> args = {"-c",
+                                           "printf '%s\\n' \"$PWD\" \"$@\" > out.txt",
+                                           "sh",
+                                           "two words",
+                                           "\"; touch hacked; \"",
+                                           "$HOME"};
+    ASSERT_TRUE(service.startProgram("/bin/sh", args, folder));
+    QFile out(dir.filePath(QStringLiteral("out.txt")));
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && !(out.exists() && out.size() > 0)) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    QThread::msleep(50);
+    const QString text = QString::fromUtf8(out.readAll());
+    EXPECT_EQ(text, dir.path() + QStringLiteral("\ntwo words\n\"; touch hacked; \"\n$HOME\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("hacked"))));
+
+    EXPECT_FALSE(service.startProgram("/no/such/program", {}, folder));
 }
 
 } // namespace

@@ -85,6 +85,30 @@ void RecordingUi::showWindowModal(const std::string& window) {
     }
 }
 
+bool RecordingUi::openFileDialog(const std::string& title, const std::string& filter,
+                                 std::string& fileName) {
+    fileDialogs.push_back({title, filter});
+    events.push_back("file dialog " + title);
+    if (fileChoices_.empty()) {
+        return false;
+    }
+    std::optional<std::string> choice = std::move(fileChoices_.front());
+    fileChoices_.pop_front();
+    if (!choice) {
+        return false;
+    }
+    fileName = *choice;
+    return true;
+}
+
+bool RecordingUi::startProgram(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::string& workingFolder) {
+    programsStarted.push_back({program, arguments, workingFolder});
+    events.push_back("start " + program);
+    return startSucceeds;
+}
+
 std::vector<std::string> RecordingUi::titles() const {
     std::vector<std::string> out;
     for (const auto& m : messages) {

@@ -7,10 +7,22 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vx::test {
+
+struct FileDialogRecord {
+    std::string title;
+    std::string filter;
+};
+
+struct ProgramStart {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string workingFolder;
+};
 
 struct MessageRecord {
     std::string text;
@@ -46,6 +58,15 @@ public:
     std::string activeControlName() override { return activeControl; }
     void showWindowModal(const std::string& window) override;
 
+    // Files chosen in the next file dialogs, in order; nullopt cancels one. A dialog with no
+    // scripted choice left is cancelled.
+    void chooseFile(std::optional<std::string> path) { fileChoices_.push_back(std::move(path)); }
+    bool openFileDialog(const std::string& title, const std::string& filter,
+                        std::string& fileName) override;
+    // Records the start; succeeds unless startSucceeds is false.
+    bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) override;
+
     // What happened, in order.
     std::vector<MessageRecord> messages;
     std::vector<std::string> events; // "busy on", "busy off", "yield", "focus ModeBox", ...
@@ -60,6 +81,9 @@ public:
     std::string activeControl;
     std::string focused;
     std::vector<std::string> windowsShown;
+    std::vector<FileDialogRecord> fileDialogs;
+    std::vector<ProgramStart> programsStarted;
+    bool startSucceeds = true;
 
     // Run on every yield (for example to press Cancel in the middle of a computation).
     std::function<void()> onYield;
@@ -73,6 +97,7 @@ public:
 
 private:
     std::deque<int> answers_;
+    std::deque<std::optional<std::string>> fileChoices_;
     UiService* previous_ = nullptr;
 };
 

@@ -4,11 +4,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -253,6 +255,47 @@ void QtUiService::showWindowModal(const std::string& window) {
     }
     messageBox("The " + window + " window is not available in this version of Veltrax.",
                msg::Information, "Not Available");
+}
+
+} // namespace vx
+
+namespace vx {
+
+QString qtNameFilter(const std::string& filter) {
+    const QStringList parts = fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')'))) {
+            description = description.left(open).trimmed();
+        }
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+bool QtUiService::openFileDialog(const std::string& title, const std::string& filter,
+                                 std::string& fileName) {
+    const QString chosen = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), fromUtf8(title), QString(), qtNameFilter(filter));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    fileName = chosen.toStdString();
+    return true;
+}
+
+bool QtUiService::startProgram(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::string& workingFolder) {
+    QStringList args;
+    for (const auto& a : arguments) {
+        args << fromUtf8(a);
+    }
+    return QProcess::startDetached(fromUtf8(program), args, fromUtf8(workingFolder));
 }
 
 } // namespace vx

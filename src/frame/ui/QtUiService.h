@@ -31,6 +31,11 @@ public:
 
     void showWindowModal(const std::string& window) override;
 
+    bool openFileDialog(const std::string& title, const std::string& filter,
+                        std::string& fileName) override;
+    bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) override;
+
     // Windows that can be shown by name register how to show themselves modally.
     void registerWindow(const std::string& name, std::function<void()> showModal);
 
@@ -38,6 +43,10 @@ private:
     std::map<std::string, std::function<void()>> windows_;
     int busyDepth_ = 0;
 };
+
+// A file dialog filter of "description|pattern" pairs in Qt's form: "description (patterns)"
+// entries joined by ";;". A description's own trailing "(...)" is replaced by the patterns.
+QString qtNameFilter(const std::string& filter);
 
 // The main window (object name "Veltrax") or nullptr when it does not exist.
 QWidget* mainWindowWidget();
