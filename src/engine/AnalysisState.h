@@ -93,12 +93,12 @@ struct AnalysisState {
     bool GuardbandWorksheetOpen = false; // the guardband worksheet is loaded
 
     // SU bias distribution, derived by the SU statistics.
-    std::string SUDistribution;      // "Normal", "LogNormal", "Exponential" or "Uniform"
-    int SUDistributionCase = 0;      // 1..9 once derived
-    bool SULimitFlagA = false;       // bounded below, extends upward
-    bool SULimitFlagB = false;       // bounded above, extends downward
-    double SULowerQuantile = 0;      // InvNorm((1 - p) / 2)
-    double SUUpperQuantile = 0;      // InvNorm(1 - (1 - p) / 2)
+    std::string SUDistribution; // "Normal", "LogNormal", "Exponential" or "Uniform"
+    int SUDistributionCase = 0; // 1..9 once derived
+    bool SULimitFlagA = false;  // bounded below, extends upward
+    bool SULimitFlagB = false;  // bounded above, extends downward
+    double SULowerQuantile = 0; // InvNorm((1 - p) / 2)
+    double SUUpperQuantile = 0; // InvNorm(1 - (1 - p) / 2)
     double SUExpRateNorm = 0;
     double SUExpRate = 0;
     double SULogNormalSigma = 0;
@@ -321,6 +321,10 @@ struct AnalysisState {
     std::array<double, 2> ElapsedTimeInIntervalUnits{};
     std::array<std::string, 2> RelIntervalFormat{"#,##0", "#,##0"};
     std::array<std::string, 2> ElapsedTimeFormat{"#,##0", "#,##0"};
+    // The 40-point rule of the reliability averages, elements 1..40, for the interval of the
+    // last average that asked for new nodes (reused while a coefficient search runs).
+    std::array<double, 42> ReliabilityGaussNodes{};
+    std::array<double, 42> ReliabilityGaussWeights{};
 
     // ---------------------------------------------------------------- plots
     bool SUPlotShowLimits = true;

@@ -1,0 +1,339 @@
+// Coefficients of a reliability model from its beginning-, average- and end-of-period
+// reliabilities: closed forms where the model has them, otherwise a root search on the one
+// coefficient that has none.
+#include "engine/MathLibrary.h"
+#include "engine/Reliability.h"
+#include "engine/ReliabilityArithmetic.h"
+#include "engine/StatisticsPrimitives.h"
+#include "engine/UiService.h"
+
+#include <cmath>
+#include <string>
+
+namespace vx {
+
+using namespace reliability;
+
+namespace {
+
+// Bounds on the searches that the formulas alone would leave open: without a sign change the
+// bracket would grow until its trial values overflow (or, with equal residuals at both ends,
+// turn forever), and the lower Gamma end would halve forever. Reaching a bound marks the
+// solution questionable.
+constexpr int kMaxBracketExpansions = 1000;
+constexpr double kMaxBracketMagnitude = 1e100;
+constexpr int kMaxGammaEndMoves = 1100; // the lower end reaches 0 after about 1075 halvings
+
+const char* const kSolveFault = "A fatal math error ocurred while solving for reliability model "
+                                "coefficients.  Please try another combination of inputs.";
+
+void ReportIllegalProbabilities() {
+    const std::string text = std::string("One or more input probabilities are not allowed.") +
+                             kCrLf + "Please check to see that input probabilities are" + kCrLf +
+                             "greater than or equal to zero, less than or equal" + kCrLf +
+                             "to one, and that BOP > AOP > EOP.";
+    MsgBox(text, msg::Information, "Illegal Input Probabilities");
+}
+
+void ReportGlitch() {
+    const std::string text = std::string("The parameters obtained by solution are questionable.") +
+                             kCrLf + "The form of the reliability model selected may not be" +
+                             kCrLf + "consistent with the input probabilities.";
+    MsgBox(text, msg::Information, "Reliability Model Glitch");
+}
+
+// ln(BOP / EOP), or 0 when the ratio is not positive.
+double LogRatio(double BOP, double EOP) {
+    const double ratio = Div(BOP, EOP);
+    return ratio > 0 ? Log(ratio) : 0.0;
+}
+
+// The busy pointer for the length of a long search, put back however the search ends.
+class BusyPointer {
+public:
+    BusyPointer() { ui().setBusy(true); }
+    ~BusyPointer() { ui().setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace
+
+void CoefficientObjective(AnalysisState& s, double AOP, double BOP, double EOP, double T, int model,
+                          double x, double& F, bool& recompute) {
+    switch (model) {
+    case 2: {
+        if (x == 0) {
+            x = 1.000000000001;
+        }
+        const double q = x + 1.0 > 0 ? Div(Log(Div(1.0, EOP)), Log(x + 1.0)) : 0.0;
+        F = Fin(AOP - Div(Pow(EOP, 1.0 - Div(1.0, q)) - 1.0, (1.0 - q) * x));
+        break;
+    }
+    case 3: {
+        const double L = LogRatio(BOP, EOP);
+        F = Fin(AOP - Div(BOP * x * IncompleteGamma(x, L), Pow(L, x)));
+        break;
+    }
+    case 4:
+        F = Fin(EOP - BOP * Exp(-x) * (1.0 + x + x * x / 2.0 + x * x * x / 6.0));
+        break;
+    case 5: {
+        const double L = LogRatio(BOP, EOP);
+        const double b = Div(L, T) - T * x;
+        double S = 0;
+        IntegrateReliability(s, 0.0, T, 5, BOP, b, x, S, recompute);
+        F = Fin(AOP - Div(BOP * S, T));
+        break;
+    }
+    case 8: {
+        const double c1 = BOP < 1 ? RandomWalkTerm(BOP) : 0.0;
+        const double c2 = RandomWalkTerm(EOP);
+        const double d = Div(c2 - c1, 1.0 - Exp(-x * T));
+        double S = 0;
+        IntegrateReliability(s, 0.0, T, 8, c1, d, x, S, recompute);
+        F = Fin(AOP - (Div(2.0 * S, T) - 1.0));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FindCoefficientRoot(AnalysisState& s, double BOP, double EOP, double AOP, double T, int model,
+                         double& tol, double& x, bool& fail) {
+    bool recompute = true;
+    auto F = [&](double v) {
+        double f = 0;
+        CoefficientObjective(s, AOP, BOP, EOP, T, model, v, f, recompute);
+        return f;
+    };
+
+    tol = 1e-11;
+    if (x < 1 || x > 100000) {
+        x = 1;
+    }
+    const double r = std::fabs(x / 5.1);
+    fail = false;
+    double lo = x / 2.0;
+    double hi = 2.0 * x;
+    double fLo = 0;
+    double fHi = 0;
+
+    if (model == 4) {
+        // Each end moves once more after the value that ends its loop; the objective is
+        // monotone, so the moved ends still bracket the root.
+        int moves = 0;
+        while (fLo >= 0) {
+            if (++moves > kMaxGammaEndMoves) {
+                fail = true;
+                return;
+            }
+            fLo = F(lo);
+            lo /= 2.0;
+        }
+        moves = 0;
+        while (fHi <= 0) {
+            if (++moves > kMaxGammaEndMoves) {
+                fail = true;
+                return;
+            }
+            fHi = F(hi);
+            hi *= 2.0;
+        }
+    } else {
+        fLo = F(lo);
+        if (s.OperationFailed) {
+            return;
+        }
+        fHi = F(hi);
+        if (s.OperationFailed) {
+            return;
+        }
+    }
+
+    const double sign = fHi > fLo ? 1.0 : -1.0;
+
+    int expansions = 0;
+    while (fHi * fLo >= 0) {
+        if (++expansions > kMaxBracketExpansions || std::fabs(lo) > kMaxBracketMagnitude ||
+            std::fabs(hi) > kMaxBracketMagnitude) {
+            fail = true;
+            return;
+        }
+        if (std::fabs(fHi) > std::fabs(fLo)) {
+            lo += (lo - hi) * r;
+            fLo = F(lo);
+        } else if (std::fabs(fHi) < std::fabs(fLo)) {
+            hi += (hi - lo) * r;
+            fHi = F(hi);
+        } else {
+            fHi = -fLo;
+        }
+    }
+
+    double d = std::fabs(hi - lo);
+    if (lo > hi) {
+        lo = hi;
+    }
+    double f = F(lo);
+    if (std::fabs(f) < tol) {
+        x = lo;
+    }
+    while (std::fabs(f) >= tol) {
+        d /= 2.0;
+        if (d == 0) {
+            fail = true;
+            break;
+        }
+        x = lo + d;
+        f = F(x);
+        if (s.OperationFailed) {
+            break;
+        }
+        f *= sign;
+        if (f < 0) {
+            lo = x;
+        }
+    }
+    if (x < 0) {
+        fail = true;
+    }
+}
+
+void SolveReliabilityCoefficients(AnalysisState& s, double& BOP, double AOP, double EOP, double T,
+                                  double& a, double& b, double& c, int model) {
+    s.OperationFailed = false;
+
+    if (!(BOP <= 1 && AOP <= 1 && EOP <= 1 && EOP <= BOP)) {
+        ReportIllegalProbabilities();
+        s.OperationFailed = true;
+        return;
+    }
+    if ((model == 2 || model == 3 || model == 5 || model == 8) && !(EOP <= AOP && AOP <= BOP)) {
+        ReportIllegalProbabilities();
+        s.OperationFailed = true;
+        return;
+    }
+
+    // One step of the solution: a fault is reported, fails the solution and leaves that step
+    // without effect; the next step still runs.
+    auto step = [&](auto&& body) {
+        try {
+            body();
+        } catch (const ArithmeticFault&) {
+            MsgBox(kSolveFault, msg::Critical, "Reliability Function Error");
+            s.OperationFailed = true;
+        }
+    };
+
+    bool questionable = false;
+    double x = 0;
+    double tol = 0;
+    auto search = [&](double start) {
+        questionable = false;
+        x = start;
+        step([&] { FindCoefficientRoot(s, BOP, EOP, AOP, T, model, tol, x, questionable); });
+    };
+    // For the random walks the coefficient a comes from BOP before any guard.
+    auto randomWalkStart = [&] {
+        if (BOP > 0 && BOP < 1) {
+            step([&] { a = RandomWalkTerm(BOP); });
+        } else if (BOP == 1) {
+            a = 0;
+        }
+    };
+
+    switch (model) {
+    case 1:
+        if (BOP > 0) {
+            a = BOP;
+        }
+        if (EOP <= 0 || T <= 0 || a <= 0) {
+            return;
+        }
+        step([&] { b = Div(-Log(Div(EOP, a)), T); });
+        break;
+    case 2:
+        if (AOP <= 0 || EOP <= 0 || T <= 0) {
+            return;
+        }
+        search(1.0);
+        if (1.0 + x > 0) {
+            step([&] { b = Div(Log(Div(1.0, EOP)), Log(1.0 + x)); });
+        }
+        step([&] { a = Div(x * b, T); });
+        if (a * b < 0) {
+            a = std::fabs(a);
+            b = std::fabs(b);
+            questionable = true;
+        }
+        break;
+    case 3:
+        a = BOP;
+        if (AOP <= 0 || EOP <= 0 || T <= 0) {
+            return;
+        }
+        search(1.0);
+        step([&] { b = Div(Pow(Log(Div(BOP, EOP)), x), T); });
+        step([&] { c = Div(1.0, x); });
+        break;
+    case 4:
+        a = BOP;
+        if (EOP <= 0 || T <= 0) {
+            return;
+        }
+        search(0.01 * T);
+        step([&] { b = Div(x, T); });
+        break;
+    case 5:
+        a = BOP;
+        if (AOP <= 0 || EOP <= 0 || T <= 0) {
+            return;
+        }
+        {
+            BusyPointer busy;
+            search(0.0001);
+        }
+        step([&] { b = Fin(Div(Log(Div(BOP, EOP)), T) - x * T); });
+        c = x;
+        break;
+    case 6:
+        if (BOP <= 0 || EOP <= 0 || T <= 0) {
+            return;
+        }
+        if (BOP == 1) {
+            BOP = 0.999999999999;
+        }
+        step([&] { a = Div(Log(Div(Div(1.0, EOP) - 1.0, Div(1.0, BOP) - 1.0)), T); });
+        step([&] { b = Div(Log(Div(BOP, 1.0 - BOP)), a); });
+        break;
+    case 7:
+        randomWalkStart();
+        if (BOP <= 0 || EOP <= 0 || T <= 0) {
+            return;
+        }
+        step([&] { b = Div(RandomWalkTerm(EOP) - a, T); });
+        break;
+    case 8:
+        randomWalkStart();
+        if (BOP <= 0 || AOP <= 0 || EOP <= 0 || T <= 0) {
+            return;
+        }
+        {
+            BusyPointer busy;
+            search(0.01);
+        }
+        step([&] { b = Div(RandomWalkTerm(EOP) - a, 1.0 - Exp(-x * T)); });
+        c = x;
+        break;
+    default:
+        return;
+    }
+
+    if (questionable) {
+        ReportGlitch();
+    }
+}
+
+} // namespace vx
