@@ -2,6 +2,8 @@
 
 #include "engine/ArithmeticFault.h"
 #include "engine/MathLibrary.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 
 #include <cmath>
 
@@ -314,6 +316,69 @@ void FillDensityCurve(AnalysisState& s) {
         }
     }
     FillMTECurve(s);
+}
+
+void SetErrorPlotRange(AnalysisState& s, double sigma) {
+    const double mean = s.SampleMean[1];
+    const std::string& reference = s.ErrorPlotReference;
+    double h = 0;
+    if (reference == "SU") {
+        h = 4.0 * s.SUBiasStdDev;
+    } else if (reference == "MTE") {
+        h = 4.0 * s.TestUncertainty;
+    } else if (reference == "Error") {
+        h = 4.0 * sigma;
+    }
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    s.ErrorPlotNominalUnits = s.ModeUnits;
+
+    double extent = 0;
+    if (reference == "Error") {
+        // The reference lines sit at two standard deviations as the plot displays them.
+        const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+        const std::string baseMask = "#,##0.000";
+        std::string mask = baseMask;
+        EnsureVisibleDecimals(sigma, baseMask, mask, seps);
+        const double shown = ParseNumber(FormatNumber(sigma, mask, seps), seps);
+        s.ErrorPlotUpperRef = mean + 2.0 * shown;
+        s.ErrorPlotLowerRef = mean - 2.0 * shown;
+        s.ErrorPlotUnits = s.MTEOffsetUnits;
+        s.ErrorPlotScale = s.MTEOffsetScale;
+        extent = h;
+    } else if (reference == "SU") {
+        s.ErrorPlotUnits = s.SUOffsetUnits;
+        s.ErrorPlotScale = s.SUOffsetScale;
+        // The reference on an untoleranced side lies at twice the extent, outside the range
+        // drawn at 100 % zoom.
+        if (s.ToleranceTwoSided) {
+            s.ErrorPlotUpperRef = mean + s.SUUpperOffset;
+            s.ErrorPlotLowerRef = mean - s.SULowerOffset;
+            extent = dMax(1.2 * s.SUUpperOffset, 1.2 * s.SULowerOffset);
+        } else if (s.ToleranceSingleUpper) {
+            extent = 1.2 * s.SUUpperOffset;
+            s.ErrorPlotUpperRef = mean + s.SUUpperOffset;
+            s.ErrorPlotLowerRef = mean - 2.0 * extent;
+        } else if (s.ToleranceSingleLower) {
+            extent = 1.2 * s.SULowerOffset;
+            s.ErrorPlotUpperRef = mean + 2.0 * extent;
+            s.ErrorPlotLowerRef = mean - s.SULowerOffset;
+        }
+    } else {
+        s.ErrorPlotUnits = s.MTEOffsetUnits;
+        s.ErrorPlotScale = s.MTEOffsetScale;
+        s.ErrorPlotUpperRef = mean + s.MTETotalErrorLimit;
+        s.ErrorPlotLowerRef = mean - s.MTETotalErrorLimit;
+        extent = dMax(h, 1.5 * s.MTETotalErrorLimit);
+    }
+    const double f = s.ErrorPlotRangeFactor;
+    s.ErrorPlotXMax = mean + f * extent;
+    s.ErrorPlotXMin = mean - f * extent;
+    s.ErrorPlotXSpan = 2.0 * f * extent;
 }
 
 void FillErrorCurve(AnalysisState& s, double sigma) {

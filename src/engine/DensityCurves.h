@@ -32,6 +32,10 @@ void SetDistributionParameters(AnalysisState& s);
 // Fills the SU curve, the MTE curve or both, as AnalysisScope says ("SU", "MTE", else both).
 void FillDensityCurve(AnalysisState& s);
 
+// The process error plot's range, reference lines, units and scale for the process standard
+// deviation sigma, by ErrorPlotReference ("SU", "MTE" or "Error").
+void SetErrorPlotRange(AnalysisState& s, double sigma);
+
 // Fills the process error curve for the standard deviation sigma.
 void FillErrorCurve(AnalysisState& s, double sigma);
 

@@ -274,6 +274,78 @@ TEST(DensityCurves, ErrorCurveUsesTheDegreesOfFreedomOfTheIncludedSources) {
     }
 }
 
+TEST(SetErrorPlotRange, RangeAndReferenceLinesByReference) {
+    struct Case {
+        const char* name;
+        const char* reference;
+        int sides; // 0 two-sided, 1 single upper, 2 single lower
+        double sigma, zoom;
+        double lowerRef, upperRef, xmin, xmax;
+        const char* units;
+        double scale;
+    };
+    // Sample mean 10; SU offsets +1 / -0.5, SU SD 0.4; test uncertainty 0.2, MTE limit 0.25;
+    // SU units "mV" at scale 1000, MTE units "uV" at scale 1e6.
+    const Case cases[] = {
+        {"SU two-sided", "SU", 0, 0, 1, 9.5, 11, 8.8, 11.2, "mV", 1000},
+        {"SU single upper", "SU", 1, 0, 1, 10 - 2.4, 11, 8.8, 11.2, "mV", 1000},
+        {"SU single lower", "SU", 2, 0, 1, 9.5, 10 + 1.2, 9.4, 10.6, "mV", 1000},
+        {"SU zoomed", "SU", 0, 0, 2, 9.5, 11, 7.6, 12.4, "mV", 1000},
+        // MTE: extent max(4 x 0.2, 1.5 x 0.25) = 0.8.
+        {"MTE", "MTE", 0, 0, 1, 9.75, 10.25, 9.2, 10.8, "uV", 1e6},
+        // Any other reference: h = 0, extent 1.5 x 0.25.
+        {"unknown", "", 0, 0, 1, 9.75, 10.25, 9.625, 10.375, "uV", 1e6},
+        // Error: the lines at 2 sigma as displayed with "#,##0.000" (0.12345 shows 0.123),
+        // the range at 4 sigma.
+        {"Error", "Error", 0, 0.12345, 1, 10 - 0.246, 10 + 0.246, 10 - 0.4938, 10 + 0.4938, "uV",
+         1e6},
+        // A small sigma gets enough decimals to show: 0.0001234.
+        {"Error small", "Error", 0, 0.0001234, 1, 10 - 0.0002468, 10 + 0.0002468, 10 - 0.0004936,
+         10 + 0.0004936, "uV", 1e6},
+    };
+    for (const auto& c : cases) {
+        AnalysisState s;
+        s.SampleMean[1] = 10;
+        s.ErrorPlotReference = c.reference;
+        s.ToleranceTwoSided = c.sides == 0;
+        s.ToleranceSingleUpper = c.sides == 1;
+        s.ToleranceSingleLower = c.sides == 2;
+        s.SUUpperOffset = c.sides == 2 ? 0 : 1;
+        s.SULowerOffset = c.sides == 1 ? 0 : 0.5;
+        s.SUBiasStdDev = 0.4;
+        s.TestUncertainty = 0.2;
+        s.MTETotalErrorLimit = 0.25;
+        s.ErrorPlotRangeFactor = c.zoom;
+        s.ModeUnits = "V";
+        s.SUOffsetUnits = "mV";
+        s.SUOffsetScale = 1000;
+        s.MTEOffsetUnits = "uV";
+        s.MTEOffsetScale = 1e6;
+        SetErrorPlotRange(s, c.sigma);
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(s.ErrorPlotLowerRef, c.lowerRef, 1e-12);
+        EXPECT_NEAR(s.ErrorPlotUpperRef, c.upperRef, 1e-12);
+        EXPECT_NEAR(s.ErrorPlotXMin, c.xmin, 1e-12);
+        EXPECT_NEAR(s.ErrorPlotXMax, c.xmax, 1e-12);
+        EXPECT_NEAR(s.ErrorPlotXSpan, c.xmax - c.xmin, 1e-12);
+        EXPECT_EQ(s.ErrorPlotUnits, c.units);
+        EXPECT_EQ(s.ErrorPlotScale, c.scale);
+        EXPECT_EQ(s.ErrorPlotNominalUnits, "V");
+    }
+}
+
+TEST(SetErrorPlotRange, ZeroDisplayScalesBecomeOne) {
+    AnalysisState s;
+    s.ErrorPlotReference = "MTE";
+    s.MTETotalErrorLimit = 1;
+    s.MTEOffsetScale = 0;
+    s.SUOffsetScale = 0;
+    SetErrorPlotRange(s, 0);
+    EXPECT_EQ(s.MTEOffsetScale, 1);
+    EXPECT_EQ(s.SUOffsetScale, 1);
+    EXPECT_EQ(s.ErrorPlotScale, 1);
+}
+
 TEST(DensityCurves, ZeroSpanOrRateIsAFaultThatWritesNothing) {
     AnalysisState s = NormalSU();
     s.SUPlotXMin = s.SUPlotXMax = 3;

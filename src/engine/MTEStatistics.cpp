@@ -1,0 +1,248 @@
+#include "engine/MTEStatistics.h"
+
+#include "engine/MathLibrary.h"
+#include "engine/PlotHelpers.h"
+#include "engine/StatisticsPrimitives.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace vx {
+
+namespace {
+
+// Correlation index of each error-source row 1..8 (row 0, the MTE bias, is index 2 and comes
+// from MTEStandardUncertainty).
+constexpr std::array<int, 9> kCorrelationIndex = {2, 4, 6, 7, 8, 9, 10, 3, 5};
+constexpr int kMTEBiasIndex = 2;
+
+NumberSeparators Separators(const AnalysisState& s) {
+    return {s.DecimalSeparator, s.ThousandSeparator};
+}
+
+// The table's cells are texts as the worksheet showed them.
+double Cell(const AnalysisState& s, int row, int column) {
+    return ParseNumber(s.ErrorSourceTable[row][column], Separators(s));
+}
+
+bool RowIncluded(const AnalysisState& s, int row) {
+    return Cell(s, row, 4) != 0;
+}
+
+double RowUncertainty(const AnalysisState& s, int row) {
+    return Cell(s, row, 3);
+}
+
+// Sum of c(i)^2 plus the correlation terms 2 rho(i, j) c(i) c(j) over first <= i < j <= 10.
+// A sum that is negative only by rounding (perfect negative correlations) counts as 0; a
+// really negative one is returned negative.
+double VarianceSum(const AnalysisState& s, const std::array<double, 11>& c, int first) {
+    double squares = 0;
+    double cross = 0;
+    for (int i = first; i <= 10; ++i) {
+        squares += c[i] * c[i];
+        for (int j = i + 1; j <= 10; ++j) {
+            cross += 2.0 * s.CorrelationMatrix[i][j] * c[i] * c[j];
+        }
+    }
+    const double sum = squares + cross;
+    if (sum < 0 && -sum <= 1e-12 * squares) {
+        return 0;
+    }
+    return sum;
+}
+
+double Fourth(double x) {
+    return x * x * x * x;
+}
+
+} // namespace
+
+bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& combined) {
+    std::array<double, 11> c{};
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    const double scale = s.MTEOffsetScale;
+    for (int row = 1; row <= 8; ++row) {
+        if (RowIncluded(s, row)) {
+            c[kCorrelationIndex[row]] = RowUncertainty(s, row);
+        }
+    }
+    const double processSum = VarianceSum(s, c, 3);
+    c[kMTEBiasIndex] = s.MTEStandardUncertainty * scale;
+    const double totalSum = VarianceSum(s, c, 2);
+    if (!(processSum >= 0) || !(totalSum >= 0) || !std::isfinite(processSum) ||
+        !std::isfinite(totalSum)) {
+        if (!s.SilentValidation) {
+            MsgBox(std::string("The correlation coefficients entered make the variance of the "
+                               "combined error sources negative.") +
+                       kCrLf + "Please check the correlation coefficients.",
+                   msg::Exclamation, kNegativeVarianceTitle);
+        }
+        s.OperationFailed = true;
+        return false;
+    }
+    const double process = std::sqrt(processSum) / scale;
+    const double total = std::sqrt(totalSum) / scale;
+    s.ProcessUncertainty = process;
+    processUncertainty = process;
+    combined = total;
+    CombineDegreesOfFreedom(s);
+    return true;
+}
+
+void CombineDegreesOfFreedom(AnalysisState& s) {
+    // A step whose arithmetic fails (an overflow) is skipped and the rest goes on.
+    auto skipFault = [](double& target, double value) {
+        if (std::isfinite(value)) {
+            target = value;
+        }
+    };
+    double sum = 0;
+    double denominator = 0;
+    for (int row = 1; row <= 8; ++row) {
+        if (!RowIncluded(s, row)) {
+            continue;
+        }
+        const double u = RowUncertainty(s, row);
+        skipFault(sum, sum + u * u);
+        const double nu = Cell(s, row, 6);
+        if (nu > 0) {
+            skipFault(denominator, denominator + Fourth(u) / nu);
+        }
+    }
+    if (denominator > 0) {
+        double df = s.ProcessEffectiveDf;
+        skipFault(df, sum * sum / denominator);
+        s.ProcessEffectiveDf = df > 4999 ? 0 : df;
+    } else {
+        s.ProcessEffectiveDf = 0;
+    }
+
+    const double uM = s.MTEStandardUncertainty * s.MTEOffsetScale;
+    skipFault(sum, sum + uM * uM);
+    if (s.MTEDegreesOfFreedom > 0) {
+        skipFault(denominator, denominator + Fourth(uM) / s.MTEDegreesOfFreedom);
+    }
+    double total = 0;
+    if (denominator > 0) {
+        const double df = sum * sum / denominator;
+        if (std::isfinite(df) && df > 0 && df < 5000) {
+            total = df;
+        }
+    }
+    s.TotalEffectiveDf = total;
+}
+
+void ComputeMTEStatistics(AnalysisState& s, double pctInTol, double& testUncertainty) {
+    const double p = pctInTol / 100.0;
+    if (p <= 0 || p > 1) {
+        return;
+    }
+    const double limit = s.MTETotalErrorLimit;
+    const double nu = s.MTEDegreesOfFreedom;
+
+    double k = 0;
+    if (pctInTol == 100.0) {
+        k = std::sqrt(3.0);
+    } else if (nu <= 0 || nu >= 5000) {
+        k = InvNorm((p + 1.0) / 2.0);
+    } else {
+        if (nu > 250) {
+            ui().setBusy(true);
+        }
+        k = StudentTFactor(nu, p);
+        ui().setBusy(false);
+    }
+    s.MTECoverageFactor = k;
+    if (k == 0) {
+        s.OperationFailed = true;
+        return;
+    }
+
+    const double u = limit / k;
+    s.MTEStandardUncertainty = u;
+    testUncertainty = u;
+
+    double process = 0;
+    double combined = 0;
+    if (!CombineUncertainties(s, process, combined)) {
+        return;
+    }
+
+    if (s.MTEPlotIncludeProcess) {
+        s.MTEPlotStdDev = combined;
+        const double total = s.TotalEffectiveDf;
+        if (total == 0 && nu == 0) {
+            s.MTEPlotDf = 0;
+        } else if (total == 0) {
+            s.MTEPlotDf = nu;
+        } else if (nu == 0) {
+            s.MTEPlotDf = total;
+        } else {
+            // With every component zero there is no spread to count degrees of freedom for.
+            const double denominator = Fourth(u) / nu + Fourth(s.ProcessUncertainty) / total;
+            s.MTEPlotDf = denominator > 0 ? Fourth(combined) / denominator : 0;
+        }
+    } else {
+        s.MTEPlotStdDev = u;
+        s.MTEPlotDf = nu;
+    }
+
+    if (s.IncludeProcessUncertainty != 0) {
+        testUncertainty = combined;
+    }
+
+    const double toleranceReach = 2.0 * dMax(s.SUUpperOffset, s.SULowerOffset);
+    double h = 0;
+    if (s.MTEPlotUseSUTols && s.SUBiasStdDev == 0) {
+        h = toleranceReach;
+    } else if (s.MTEPlotUseSUTols) {
+        h = MinSingle(static_cast<float>(toleranceReach), static_cast<float>(4.0 * s.SUBiasStdDev));
+    } else {
+        h = MinSingle(static_cast<float>(10.0 * limit), static_cast<float>(4.0 * s.MTEPlotStdDev));
+    }
+    s.MTEPlotXMax = s.MTENominal + s.MTEPlotRangeFactor * h;
+    s.MTEPlotXMin = s.MTENominal - s.MTEPlotRangeFactor * h;
+}
+
+void FormatUncertaintyRatio(AnalysisState& s) {
+    const double u = s.TestUncertainty;
+    if (u <= 0) {
+        ui().setCaption("pnl_UncRatio", "");
+        ui().setCaption("pnlTUR", "");
+        return;
+    }
+    const double ratio = s.SUBiasStdDev / u;
+    const NumberSeparators seps = Separators(s);
+    const std::string mask = SignificantFormatMask(ratio, 0.001, seps);
+    ui().setCaption("pnl_UncRatio", FormatNumber(ratio, mask, seps) + " : 1");
+
+    if (s.ToleranceTwoSided && s.SUUpperOffset == s.SULowerOffset) {
+        const double nu = s.IncludeProcessUncertainty != 0 ? s.TotalEffectiveDf : 0;
+        double k = 0;
+        if (nu > 0 && nu < 5000) {
+            if (nu > 250) {
+                ui().setBusy(true);
+            }
+            k = StudentTFactor(nu, 0.95);
+            ui().setBusy(false);
+        } else {
+            k = s.MTEPctInTol == 100.0 ? std::sqrt(3.0) : 0;
+        }
+        if (k <= 0) {
+            k = InvNorm(0.975);
+        }
+        const double tur = s.SUUpperOffset / (u * k);
+        ui().setCaption("pnlTUR", tur > 0 ? FormatNumber(tur, mask, seps) + " : 1" : "");
+    } else {
+        ui().setCaption("pnlTUR", "N/A");
+    }
+}
+
+} // namespace vx

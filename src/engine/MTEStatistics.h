@@ -1,0 +1,37 @@
+// The measuring system's uncertainty figures: the MTE standard uncertainty from its error
+// limit and % in-tolerance, the measurement process uncertainty combined from the uncertainty
+// worksheet's error sources (with correlations), their effective degrees of freedom, the MTE
+// plot's spread and range, and the two ratio captions of the main window.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+namespace vx {
+
+// Derives MTECoverageFactor and MTEStandardUncertainty from MTETotalErrorLimit and pctInTol
+// (percent; nothing happens outside 0 < pctInTol <= 100), brings the process uncertainty up to
+// date, sets the MTE plot's spread, degrees of freedom and x range, and writes the test
+// uncertainty (the MTE standard uncertainty, or the combined one when the process uncertainty
+// is included). Sets OperationFailed when the coverage factor is 0 or the uncertainties cannot
+// be combined.
+void ComputeMTEStatistics(AnalysisState& s, double pctInTol, double& testUncertainty);
+
+// Recomputes ProcessUncertainty (also written to processUncertainty) and the combined process
+// plus MTE standard uncertainty from the error-source table and the correlation coefficients,
+// then the effective degrees of freedom. Correlations can make a variance sum negative; then
+// nothing is written, a message is shown (unless SilentValidation), OperationFailed is set and
+// the result is false.
+bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& combined);
+
+// Welch-Satterthwaite effective degrees of freedom of the included process rows
+// (ProcessEffectiveDf) and of those rows with the MTE (TotalEffectiveDf); 0 means infinite.
+void CombineDegreesOfFreedom(AnalysisState& s);
+
+// Writes the captions of pnl_UncRatio (SU bias standard deviation over the test uncertainty)
+// and pnlTUR (test uncertainty ratio of a symmetric two-sided tolerance, else "N/A").
+void FormatUncertaintyRatio(AnalysisState& s);
+
+// The message shown when the correlations make a combined variance negative.
+inline constexpr const char* kNegativeVarianceTitle = "Measurement Process Uncertainty";
+
+} // namespace vx
