@@ -29,6 +29,20 @@ inline const std::string kBlankHeading60(60, ' ');
 // The sentinel that marks "no typed text stored" in the tolerance offset worksheet memories.
 inline const std::string kNoTypedText = "wazoo";
 
+// The screen colour scheme (0x00BBGGRR) that a colour takes when the settings file stores
+// none: a readable light scheme, so that a first run does not show black on black.
+namespace default_colors {
+inline constexpr double BackColorMain = 0xE0E0E0;       // light grey window
+inline constexpr double ForeColorHeading = 0x800000;    // navy headings
+inline constexpr double ForeColorLabels = 0x000000;     // black labels
+inline constexpr double BackColorInfoBox = 0xFFFFFF;    // white entry boxes
+inline constexpr double ForeColorInfoBox = 0x000000;    // black entries
+inline constexpr double BackColorResultsBox = 0xE1FFFF; // pale yellow results
+inline constexpr double ForeColorResultsBox = 0x800000; // navy results
+inline constexpr double BackColorLabels = 0xE0E0E0;     // labels on the window's grey
+inline constexpr double ForeColorScreenLabels = 0x000000;
+} // namespace default_colors
+
 struct AnalysisState {
     // ---------------------------------------------------------------- run-wide values (start-up)
     std::string HomeDirectory;
@@ -51,6 +65,26 @@ struct AnalysisState {
     bool StartupPending = false;
     float LeftMargin = 1.0f; // report margins, inches
     float TopMargin = 0.5f;
+
+    // Screen colour scheme and bold fonts from the settings file (colours 0x00BBGGRR held as
+    // the numbers the file stores; bold flags 0 off, non-zero on).
+    double BackColorMain = default_colors::BackColorMain;
+    double ForeColorHeading = default_colors::ForeColorHeading;
+    double ForeColorLabels = default_colors::ForeColorLabels;
+    double BackColorInfoBox = default_colors::BackColorInfoBox;
+    double ForeColorInfoBox = default_colors::ForeColorInfoBox;
+    double BackColorResultsBox = default_colors::BackColorResultsBox;
+    double ForeColorResultsBox = default_colors::ForeColorResultsBox;
+    double BackColorLabels = default_colors::BackColorLabels;
+    double ForeColorScreenLabels = default_colors::ForeColorScreenLabels;
+    int FontBoldHeading = 0;
+    int FontBoldLabels = 0;
+    int FontBoldInfoBox = 0;
+    int FontBoldResultsBox = 0;
+    int FontBoldTextLabel = 0;
+    int FontBoldTextBox = 0;
+    int FontBoldScreenLabels = 0;
+    int FontBoldOptionLabels = 0;
 
     // ---------------------------------------------------------------- file identity and flags
     std::string AnalysisFileName = "(Untitled)";
@@ -203,6 +237,7 @@ struct AnalysisState {
     double DefaultFalseRejectRisk = 3.75;
     std::string DefaultFalseRejectUnits = "%";
     std::string DefaultBaselineOption = "User";
+    double DefaultRatio = 4; // DefaultRatioNumerator / DefaultRatioDenominator
 
     // ---------------------------------------------------------------- uncertainty worksheet
     // ErrorSourceTable(row, column): rows 0..8, columns 1..6; ReportErrorSourceTable has a row 9.
@@ -210,7 +245,17 @@ struct AnalysisState {
     std::array<std::array<std::string, 7>, kErrorSourceRows + 1> ReportErrorSourceTable{};
     std::array<std::array<double, kCorrelationSize>, kCorrelationSize> CorrelationMatrix{};
     std::array<std::string, kCorrelationSize> CorrelationVariableNames{};
-    std::array<std::string, kErrorSourceRows> ErrorSourceNames{};
+    // ErrorSourceNames(row): the user's names of the editable rows 2..6 and 8.
+    std::array<std::string, kErrorSourceRows> ErrorSourceNames{"",
+                                                               "",
+                                                               "MTE Resolution",
+                                                               "Data Acquisition",
+                                                               "Stress Response",
+                                                               "Ancillary",
+                                                               "Miscellaneous",
+                                                               "",
+                                                               "SU Resolution"};
+    bool UncertaintyWorksheetOpen = false;
 
     // ---------------------------------------------------------------- measurement samples
     // Sample k = 1 MTE, k = 2 SU; readings j = 1..200: SampleReadings[j][k].
@@ -397,6 +442,45 @@ struct AnalysisState {
     std::string ReportApprover = kBlankHeading60;
     std::string ReportRemarks;
     std::string DefaultReportFont;
+
+    // ---------------------------------------------------------------- saved-state snapshot
+    // The main window's entries as they were when the analysis last matched its file.
+    std::string SavedSystemID;
+    std::string SavedParameterID;
+    std::string SavedQualifier1;
+    std::string SavedQualifier2;
+    std::string SavedModeUnits;
+    double SavedNominal = 0;
+    double SavedUpperLimit = 0;
+    double SavedLowerLimit = 0;
+    double SavedSUPctInTol = 0;
+    double SavedPhysicalLimit = 0;
+    std::string SavedMTESystemID;
+    std::string SavedMTEParameterID;
+    std::string SavedMTEQualifier1;
+    std::string SavedMTEQualifier2;
+    double SavedMTENominal = 0;
+    double SavedMTEUpperLimit = 0;
+    double SavedMTELowerLimit = 0;
+    double SavedMTEPctInTol = 0;
+    double SavedProcessUncertainty = 0;
+    int SavedIncludeUncertainty = 0;
+    int SavedIncludeUncertaintyCheck = 0;
+    int SavedSymmetric = 0;
+    int SavedBiasInclude = -1;
+    double SavedBaselineFalseAcceptRisk = 4.1;
+    double SavedBaselineFalseRejectRisk = 3.75;
+    double SavedBaselineRatioA = 4;
+    double SavedBaselineRatioB = 1;
+    double SavedFalseRejectRisk = 0;
+    double SavedFalseAcceptRisk = 0;
+    double SavedEquivalentRatio = 0;
+    std::string SavedEquivalentRatioText;
+    int SavedIncludeGuardbands = 0;
+    double SavedUpperGuardband = 1;
+    std::string SavedUpperGuardbandFormat = "#,###";
+    double SavedLowerGuardband = 1;
+    std::string SavedLowerGuardbandFormat = "#,###";
 };
 
 // The program-wide state. Engine routines take the state by reference so that tests can

@@ -28,6 +28,7 @@ public:
     void setCaption(const std::string&, const std::string&) override {}
     std::string caption(const std::string&) override { return {}; }
     int controlValue(const std::string&) override { return 0; }
+    void setControlValue(const std::string&, int) override {}
     std::string activeControlName() override { return {}; }
     void showWindowModal(const std::string&) override {}
     bool openFileDialog(const std::string&, const std::string&, std::string&) override {
@@ -37,6 +38,7 @@ public:
                       const std::string&) override {
         return false;
     }
+    void unloadWindow(const std::string&) override {}
 };
 
 SilentUi& silent() {

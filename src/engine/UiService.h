@@ -60,15 +60,22 @@ public:
     virtual void setBackColor(const std::string& control, ColorValue color) = 0;
     virtual ColorValue backColor(const std::string& control) = 0;
     virtual void setFocus(const std::string& control) = 0;
+    // The caption of a label, button or frame, the text of a text box; "Veltrax" names the
+    // main window itself (its title).
     virtual void setCaption(const std::string& control, const std::string& text) = 0;
     virtual std::string caption(const std::string& control) = 0;
     virtual int controlValue(const std::string& control) = 0; // check box value, 0 when off
+    // Checks (non-zero) or clears a check box or option button, as a click would.
+    virtual void setControlValue(const std::string& control, int value) = 0;
     virtual std::string activeControlName() = 0;
 
     // ---- windows
     // Shows a window of the program modally by its name (for example "MTEError") and returns
     // when the user has closed it.
     virtual void showWindowModal(const std::string& window) = 0;
+    // Unloads a window of the program by its name when it is loaded, so that it fills itself
+    // from the analysis state when it is next shown.
+    virtual void unloadWindow(const std::string& window) = 0;
 
     // ---- files and programs
     // Shows a file-open dialog titled title. filter lists description and pattern pairs

@@ -111,6 +111,15 @@ TEST(QtUiService, ControlsOfTheMainWindowByName) {
     EXPECT_EQ(service.controlValue("PhysLimitRequired"), 0);
     check->setChecked(true);
     EXPECT_EQ(service.controlValue("PhysLimitRequired"), 1);
+    service.setControlValue("PhysLimitRequired", 0);
+    EXPECT_FALSE(check->isChecked());
+    service.setControlValue("PhysLimitRequired", -1); // any non-zero value checks
+    EXPECT_TRUE(check->isChecked());
+
+    // The main window's own name reaches its title.
+    service.setCaption("Veltrax", "Veltrax - (Untitled)");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Veltrax - (Untitled)"));
+    EXPECT_EQ(service.caption("Veltrax"), "Veltrax - (Untitled)");
 
     service.setFocus("ModeBox");
     QApplication::processEvents();
@@ -134,6 +143,13 @@ TEST(QtUiService, RegisteredWindowsAreShownByName) {
     service.registerWindow("MTEError", [&] { ++shown; });
     service.showWindowModal("MTEError");
     EXPECT_EQ(shown, 1);
+
+    int unloaded = 0;
+    service.registerWindow("PrintOpt", [] {}, [&] { ++unloaded; });
+    service.unloadWindow("PrintOpt");
+    service.unloadWindow("MTEError"); // no way to unload it registered: nothing happens
+    service.unloadWindow("NoSuchWindow");
+    EXPECT_EQ(unloaded, 1);
 }
 
 TEST(QtUiService, FileDialogFiltersInQtForm) {

@@ -77,6 +77,16 @@ int RecordingUi::controlValue(const std::string& control) {
     return it == values.end() ? 0 : it->second;
 }
 
+void RecordingUi::setControlValue(const std::string& control, int value) {
+    values[control] = value;
+    events.push_back("value " + control + " " + std::to_string(value));
+}
+
+void RecordingUi::unloadWindow(const std::string& window) {
+    windowsUnloaded.push_back(window);
+    events.push_back("unload " + window);
+}
+
 void RecordingUi::showWindowModal(const std::string& window) {
     windowsShown.push_back(window);
     events.push_back("show " + window);

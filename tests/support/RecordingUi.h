@@ -55,8 +55,10 @@ public:
     void setCaption(const std::string& control, const std::string& text) override;
     std::string caption(const std::string& control) override;
     int controlValue(const std::string& control) override;
+    void setControlValue(const std::string& control, int value) override;
     std::string activeControlName() override { return activeControl; }
     void showWindowModal(const std::string& window) override;
+    void unloadWindow(const std::string& window) override;
 
     // Files chosen in the next file dialogs, in order; nullopt cancels one. A dialog with no
     // scripted choice left is cancelled.
@@ -84,6 +86,7 @@ public:
     std::vector<FileDialogRecord> fileDialogs;
     std::vector<ProgramStart> programsStarted;
     bool startSucceeds = true;
+    std::vector<std::string> windowsUnloaded;
 
     // Run on every yield (for example to press Cancel in the middle of a computation).
     std::function<void()> onYield;

@@ -202,10 +202,23 @@ void QtUiService::setFocus(const std::string& control) {
     }
 }
 
+namespace {
+// A control of the main window, or the main window itself when its own name is given.
+QWidget* controlOrWindow(const std::string& control) {
+    QWidget* main = mainWindowWidget();
+    if (main && main->objectName() == fromUtf8(control)) {
+        return main;
+    }
+    return mainWindowControl(control);
+}
+} // namespace
+
 void QtUiService::setCaption(const std::string& control, const std::string& text) {
-    QWidget* w = mainWindowControl(control);
+    QWidget* w = controlOrWindow(control);
     const QString t = fromUtf8(text);
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (w && w->isWindow()) {
+        w->setWindowTitle(t);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(t);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(t);
@@ -217,9 +230,11 @@ void QtUiService::setCaption(const std::string& control, const std::string& text
 }
 
 std::string QtUiService::caption(const std::string& control) {
-    QWidget* w = mainWindowControl(control);
+    QWidget* w = controlOrWindow(control);
     QString t;
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (w && w->isWindow()) {
+        t = w->windowTitle();
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
         t = label->text();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         t = button->text();
@@ -238,23 +253,37 @@ int QtUiService::controlValue(const std::string& control) {
     return 0;
 }
 
+void QtUiService::setControlValue(const std::string& control, int value) {
+    if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl(control))) {
+        button->setChecked(value != 0);
+    }
+}
+
 std::string QtUiService::activeControlName() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName().toStdString() : std::string();
 }
 
-void QtUiService::registerWindow(const std::string& name, std::function<void()> showModal) {
-    windows_[name] = std::move(showModal);
+void QtUiService::registerWindow(const std::string& name, std::function<void()> showModal,
+                                 std::function<void()> unload) {
+    windows_[name] = {std::move(showModal), std::move(unload)};
 }
 
 void QtUiService::showWindowModal(const std::string& window) {
     auto it = windows_.find(window);
-    if (it != windows_.end() && it->second) {
-        it->second();
+    if (it != windows_.end() && it->second.showModal) {
+        it->second.showModal();
         return;
     }
     messageBox("The " + window + " window is not available in this version of Veltrax.",
                msg::Information, "Not Available");
+}
+
+void QtUiService::unloadWindow(const std::string& window) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.unload) {
+        it->second.unload();
+    }
 }
 
 } // namespace vx

@@ -27,20 +27,29 @@ public:
     void setCaption(const std::string& control, const std::string& text) override;
     std::string caption(const std::string& control) override;
     int controlValue(const std::string& control) override;
+    void setControlValue(const std::string& control, int value) override;
     std::string activeControlName() override;
 
     void showWindowModal(const std::string& window) override;
+    void unloadWindow(const std::string& window) override;
 
     bool openFileDialog(const std::string& title, const std::string& filter,
                         std::string& fileName) override;
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
 
-    // Windows that can be shown by name register how to show themselves modally.
-    void registerWindow(const std::string& name, std::function<void()> showModal);
+    // Windows that can be shown by name register how to show themselves modally and, when
+    // they can be unloaded by name, how to unload themselves (nothing happens when they are
+    // not loaded).
+    void registerWindow(const std::string& name, std::function<void()> showModal,
+                        std::function<void()> unload = {});
 
 private:
-    std::map<std::string, std::function<void()>> windows_;
+    struct WindowEntry {
+        std::function<void()> showModal;
+        std::function<void()> unload;
+    };
+    std::map<std::string, WindowEntry> windows_;
     int busyDepth_ = 0;
 };
 

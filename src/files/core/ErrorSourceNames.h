@@ -1,0 +1,32 @@
+// The names of the uncertainty table's error sources: the default descriptions and correlation
+// variable names, the user's default names of the editable rows in the settings file, and the
+// report table (the worksheet table in report order with the current names).
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <functional>
+#include <string>
+
+namespace vx {
+
+// Default descriptions of worksheet rows 1..8, of report rows 0..8, and the correlation
+// variable names 1..10.
+void SetDefaultErrorSources(AnalysisState& s);
+
+// [ErrorSourceNames]: the names of worksheet rows 2, 8, 3, 4, 5 and 6 (at most 29 characters;
+// a missing key gives the row's own default name).
+void ReadErrorSourceNames(AnalysisState& s);
+void WriteErrorSourceNames(const AnalysisState& s);
+
+// While the uncertainty worksheet is open it hands out the texts of its name boxes
+// txt_Description(row), so that names typed but not yet confirmed reach the report table.
+// The worksheet sets the source when it loads and clears it (an empty function) when it goes.
+using NameBoxSource = std::function<std::string(int row)>;
+void SetWorksheetNameBoxes(NameBoxSource source);
+
+// Builds ReportErrorSourceTable rows 0..8 from ErrorSourceTable in report order, names them,
+// and blanks the values of rows whose standard uncertainty reads as 0 (row 9 is left alone).
+void FillErrorSourceNameLists(AnalysisState& s);
+
+} // namespace vx

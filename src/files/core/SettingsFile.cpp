@@ -1,0 +1,349 @@
+#include "files/core/SettingsFile.h"
+
+#include "files/core/IniFile.h"
+#include "files/core/TempNumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace vx {
+
+using tempnum::FormatNumber;
+using tempnum::GeneralNumberText;
+using tempnum::ParseNumber;
+
+namespace {
+
+constexpr int kPathBuffer = 255;
+constexpr int kValueBuffer = 60;
+constexpr int kHeadingBuffer = 150;
+
+std::string upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+// The number at the start of a text, read the same way whatever the locale: blanks before it
+// are skipped, reading stops at the first character that cannot belong to it, "&H" starts a
+// hexadecimal number; 0 when the text does not start with a number.
+double leadingNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
+        unsigned long long value = 0;
+        const char* first = text.data() + i + 2;
+        const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value, 16);
+        return ec == std::errc() && end != first ? double(value) : 0.0;
+    }
+    std::string number;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool digits = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        number += text[i];
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number += '.';
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            number += text[i];
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0.0;
+    }
+    if (i < text.size() && std::string_view("eEdD").find(text[i]) != std::string_view::npos) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            exponent += text[j++];
+        }
+        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) {
+                exponent += text[j];
+            }
+            number += exponent;
+        }
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || !std::isfinite(value)) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// A number as the program's plain number-to-text conversion writes it: a leading blank for a
+// value that is not negative, a minus sign otherwise, a point as the decimal separator.
+std::string plainNumberText(double value) {
+    char buffer[40];
+    std::to_chars_result r{};
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+    } else {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    }
+    const std::string text(buffer, r.ptr);
+    return value < 0 ? text : " " + text;
+}
+
+// A baseline number: the stored text read with the number text rules of the locale, or the
+// built-in default when the key is missing (a default such as 4.1 must not depend on the
+// locale's separators).
+double baselineNumber(const IniFile& ini, const char* key, double defaultValue) {
+    if (auto text = ini.value("BaselineDefaults", key, kValueBuffer)) {
+        return ParseNumber(*text);
+    }
+    return defaultValue;
+}
+
+std::string baselineText(const IniFile& ini, const char* key, const char* defaultValue) {
+    return ini.readString("BaselineDefaults", key, defaultValue, kValueBuffer);
+}
+
+struct ColorKey {
+    const char* key;
+    double AnalysisState::*variable;
+    double defaultValue;
+};
+
+const std::array<ColorKey, 9>& colorKeys() {
+    static const std::array<ColorKey, 9> keys{{
+        {"BackColor_Morvane", &AnalysisState::BackColorMain, default_colors::BackColorMain},
+        {"ForeColor_Heading", &AnalysisState::ForeColorHeading, default_colors::ForeColorHeading},
+        {"ForeColor_Labels", &AnalysisState::ForeColorLabels, default_colors::ForeColorLabels},
+        {"BackColor_InfoBox", &AnalysisState::BackColorInfoBox, default_colors::BackColorInfoBox},
+        {"ForeColor_InfoBox", &AnalysisState::ForeColorInfoBox, default_colors::ForeColorInfoBox},
+        {"BackColor_ResultsBox", &AnalysisState::BackColorResultsBox,
+         default_colors::BackColorResultsBox},
+        {"ForeColor_ResultsBox", &AnalysisState::ForeColorResultsBox,
+         default_colors::ForeColorResultsBox},
+        {"BackColor_Labels", &AnalysisState::BackColorLabels, default_colors::BackColorLabels},
+        {"ForeColor_ScreenLabels", &AnalysisState::ForeColorScreenLabels,
+         default_colors::ForeColorScreenLabels},
+    }};
+    return keys;
+}
+
+struct BoldKey {
+    const char* key;
+    int AnalysisState::*variable;
+};
+
+const std::array<BoldKey, 8>& boldKeys() {
+    static const std::array<BoldKey, 8> keys{{
+        {"FontBold_Heading", &AnalysisState::FontBoldHeading},
+        {"FontBold_Labels", &AnalysisState::FontBoldLabels},
+        {"FontBold_InfoBox", &AnalysisState::FontBoldInfoBox},
+        {"FontBold_ResultsBox", &AnalysisState::FontBoldResultsBox},
+        {"FontBold_TextLabel", &AnalysisState::FontBoldTextLabel},
+        {"FontBold_TextBox", &AnalysisState::FontBoldTextBox},
+        {"FontBold_ScreenLabels", &AnalysisState::FontBoldScreenLabels},
+        {"FontBold_OptionLabels", &AnalysisState::FontBoldOptionLabels},
+    }};
+    return keys;
+}
+
+std::string yesNo(bool on) {
+    return on ? "Yes" : "No";
+}
+
+std::string applicationSection(std::string_view kind) {
+    return "Preferred " + std::string(kind);
+}
+
+} // namespace
+
+void ReadHomeLocation(AnalysisState& s) {
+    const IniFile ini = SettingsFile();
+    s.HomeDirectory = ini.readString("Home Location", "Directory", s.HomeDirectory, kPathBuffer);
+    s.UnitsDatabasePath =
+        ini.readString("Home Location", "Units Database", s.UnitsDatabasePath, kPathBuffer);
+}
+
+void WriteHomeLocation(const AnalysisState& s) {
+    IniFile ini = SettingsFile();
+    ini.writeString("Home Location", "Directory", s.HomeDirectory);
+    ini.writeString("Home Location", "Units Database", s.UnitsDatabasePath);
+}
+
+void WriteUnitsDatabaseName(const AnalysisState& s) {
+    SettingsFile().writeString("Units Database", "Database Name", s.UnitsDatabasePath);
+}
+
+void ReadBaselineDefaults(AnalysisState& s) {
+    const IniFile ini = SettingsFile();
+
+    // The accuracy ratio "numerator:denominator"; a lone number stands for both.
+    if (auto ratio = ini.value("BaselineDefaults", "Veltrax", kValueBuffer)) {
+        const auto colon = ratio->find(':');
+        if (colon == std::string::npos) {
+            s.DefaultRatioNumerator = ParseNumber(*ratio);
+            s.DefaultRatioDenominator = s.DefaultRatioNumerator;
+        } else {
+            s.DefaultRatioNumerator = ParseNumber(ratio->substr(0, colon));
+            s.DefaultRatioDenominator = ParseNumber(ratio->substr(colon + 1));
+        }
+    } else {
+        s.DefaultRatioNumerator = 4;
+        s.DefaultRatioDenominator = 1;
+    }
+    // A denominator of 0 (only a file edited by hand holds one) is read as 1.
+    if (s.DefaultRatioDenominator == 0) {
+        s.DefaultRatioDenominator = 1;
+    }
+    s.DefaultRatio = s.DefaultRatioNumerator / s.DefaultRatioDenominator;
+
+    s.DefaultMTEPctInTol = baselineNumber(ini, "MTEPctInTol", 85);
+    s.DefaultSUPctInTol = baselineNumber(ini, "SUPctInTol", 72);
+    s.DefaultFalseAcceptRisk = baselineNumber(ini, "FalseAcceptRisk", 4.1);
+    s.DefaultFalseAcceptUnits = baselineText(ini, "FalseAcceptUnits", "%");
+    s.DefaultProducerCriterion =
+        upper(baselineText(ini, "FalseAcceptCriterion", "Consumer")) == "CONSUMER" ? 0 : 1;
+    s.DefaultFalseRejectRisk = baselineNumber(ini, "FalseRejectRisk", 3.75);
+    s.DefaultFalseRejectUnits = baselineText(ini, "FalseRejectUnits", "%");
+    s.DefaultBaselineOption = baselineText(ini, "UserOption", "User");
+    if (s.DefaultBaselineOption == "ppm" || s.DefaultBaselineOption == "%") {
+        s.DefaultBaselineOption = "User";
+    }
+
+    s.FalseAcceptConvention = s.DefaultProducerCriterion;
+}
+
+void WriteBaselineDefaults(const AnalysisState& s) {
+    IniFile ini = SettingsFile();
+    const char* section = "BaselineDefaults";
+    ini.writeString(section, "Veltrax",
+                    GeneralNumberText(s.DefaultRatioNumerator) + ":" +
+                        GeneralNumberText(s.DefaultRatioDenominator));
+    ini.writeString(section, "MTEPctInTol", FormatNumber(s.DefaultMTEPctInTol, "##0.0000"));
+    ini.writeString(section, "SUPctInTol", FormatNumber(s.DefaultSUPctInTol, "##0.0000"));
+    ini.writeString(section, "FalseAcceptRisk",
+                    FormatNumber(s.DefaultFalseAcceptRisk, "#,##0.0000"));
+    ini.writeString(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits);
+    ini.writeString(section, "FalseAcceptCriterion",
+                    s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer");
+    ini.writeString(section, "FalseRejectRisk",
+                    FormatNumber(s.DefaultFalseRejectRisk, "#,##0.0000"));
+    ini.writeString(section, "FalseRejectUnits", s.DefaultFalseRejectUnits);
+    ini.writeString(section, "UserOption", s.DefaultBaselineOption);
+}
+
+int ReadFalseAcceptConvention() {
+    const std::string option =
+        SettingsFile().readString("FalseAcceptConvention", "RiskOption", "Consumer", kValueBuffer);
+    return upper(option) == "CONSUMER" ? 0 : 1;
+}
+
+void WriteFalseAcceptConvention(const AnalysisState& s) {
+    SettingsFile().writeString("FalseAcceptConvention", "RiskOption",
+                               s.FalseAcceptConvention == 0 ? "Consumer" : "Producer");
+}
+
+void ReadColorScheme(AnalysisState& s) {
+    const IniFile ini = SettingsFile();
+    for (const auto& c : colorKeys()) {
+        const auto text = ini.value("ColorScheme", c.key, kValueBuffer);
+        s.*c.variable = text ? leadingNumber(*text) : c.defaultValue;
+    }
+}
+
+void WriteColorScheme(const AnalysisState& s) {
+    IniFile ini = SettingsFile();
+    for (const auto& c : colorKeys()) {
+        ini.writeString("ColorScheme", c.key, plainNumberText(s.*c.variable));
+    }
+}
+
+void ReadFontBoldOptions(AnalysisState& s) {
+    const IniFile ini = SettingsFile();
+    for (const auto& b : boldKeys()) {
+        const auto text = ini.value("FontBoldOptions", b.key, kValueBuffer);
+        const double value = text ? std::nearbyint(leadingNumber(*text)) : 0.0;
+        s.*b.variable = int(std::clamp(value, -32768.0, 32767.0));
+    }
+}
+
+void WriteFontBoldOptions(const AnalysisState& s) {
+    IniFile ini = SettingsFile();
+    for (const auto& b : boldKeys()) {
+        ini.writeString("FontBoldOptions", b.key, plainNumberText(s.*b.variable));
+    }
+}
+
+void ReadReportFont(AnalysisState& s) {
+    s.DefaultReportFont = SettingsFile().readString("ReportFormat", "DefCurrentFont",
+                                                    s.DefaultReportFont, kValueBuffer);
+}
+
+void WriteReportFont(const AnalysisState& s) {
+    SettingsFile().writeString("ReportFormat", "DefCurrentFont", s.DefaultReportFont);
+}
+
+ReportHeadingSettings ReadReportHeadings() {
+    const IniFile ini = SettingsFile();
+    const auto text = [&](const char* key, const char* defaultValue) {
+        return ini.readString("ReportFormat", key, defaultValue, kHeadingBuffer);
+    };
+    const auto on = [&](const char* key) { return upper(text(key, "No")) == "YES"; };
+    ReportHeadingSettings h;
+    h.Organization = text("Organization", "");
+    h.IncludeOrganization = on("IncludeOrganization");
+    h.Department = text("Department", "");
+    h.IncludeDepartment = on("IncludeDepartment");
+    h.ApprovingDepartment = text("ApprovingDepartment", "");
+    h.IncludeApprovingDepartment = on("IncludeApprovingDepartment");
+    h.Submitter = text("Submitter", "");
+    h.IncludeSubmitter = on("IncludeSubmitter");
+    h.Approver = text("Approver", "");
+    h.IncludeApprover = on("IncludeApprover");
+    h.IncludeFileName = on("IncludeFileName");
+    h.Delimiter = text("Delimiter", "Tab");
+    h.IncludeRemarks = on("IncludeRemarks");
+    return h;
+}
+
+void WriteReportHeadings(const ReportHeadingSettings& h) {
+    IniFile ini = SettingsFile();
+    const std::pair<const char*, std::string> keys[] = {
+        {"Organization", h.Organization},
+        {"IncludeOrganization", yesNo(h.IncludeOrganization)},
+        {"Department", h.Department},
+        {"IncludeDepartment", yesNo(h.IncludeDepartment)},
+        {"ApprovingDepartment", h.ApprovingDepartment},
+        {"IncludeApprovingDepartment", yesNo(h.IncludeApprovingDepartment)},
+        {"Submitter", h.Submitter},
+        {"IncludeSubmitter", yesNo(h.IncludeSubmitter)},
+        {"Approver", h.Approver},
+        {"IncludeApprover", yesNo(h.IncludeApprover)},
+        {"IncludeFileName", yesNo(h.IncludeFileName)},
+        {"Delimiter", h.Delimiter},
+        {"IncludeRemarks", yesNo(h.IncludeRemarks)},
+    };
+    for (const auto& [key, value] : keys) {
+        ini.writeString("ReportFormat", key, value);
+    }
+}
+
+std::string ReadPreferredApplication(std::string_view kind) {
+    return SettingsFile().readString(applicationSection(kind), "Path", "", kPathBuffer);
+}
+
+void WritePreferredApplication(std::string_view kind, const std::string& path) {
+    SettingsFile().writeString(applicationSection(kind), "Path", path);
+}
+
+} // namespace vx

@@ -1,0 +1,378 @@
+// The settings file's sections and keys: defaults, value forms, buffer cuts, and writes that
+// keep the rest of the file.
+#include "files/core/SettingsFile.h"
+
+#include "TempEnvironment.h"
+#include "files/core/ErrorSourceNames.h"
+#include "files/core/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// Sets the locale's separators for the life of a test.
+class Separators {
+public:
+    Separators(char thousands, char decimal)
+        : thousands_(state().ThousandSeparator), decimal_(state().DecimalSeparator) {
+        state().ThousandSeparator = thousands;
+        state().DecimalSeparator = decimal;
+    }
+    ~Separators() {
+        state().ThousandSeparator = thousands_;
+        state().DecimalSeparator = decimal_;
+    }
+
+private:
+    char thousands_, decimal_;
+};
+
+// Reads everything the start-up reads into a fresh state.
+AnalysisState readAll() {
+    AnalysisState s;
+    s.HomeDirectory = "/current/home";
+    s.UnitsDatabasePath = "/current/units.mdb";
+    s.DefaultReportFont = "Current Font";
+    s.FalseAcceptConvention = 1;
+    ReadHomeLocation(s);
+    ReadBaselineDefaults(s);
+    ReadColorScheme(s);
+    ReadFontBoldOptions(s);
+    ReadReportFont(s);
+    ReadErrorSourceNames(s);
+    return s;
+}
+
+struct Entry {
+    const char* section;
+    const char* key;
+    std::string value;
+};
+
+struct ReadCase {
+    const char* name;
+    std::vector<Entry> file; // empty: no settings file at all
+    std::function<void(const AnalysisState&)> check;
+};
+
+TEST(SettingsFile, ReadCases) {
+    const std::string long300(300, 'p');
+    const std::string name35 = "Thirty-five characters of a name!!!";
+    const std::string long70(70, 'u');
+    const ReadCase cases[] = {
+        {"no file: every default",
+         {},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.HomeDirectory, "/current/home");
+             EXPECT_EQ(s.UnitsDatabasePath, "/current/units.mdb");
+             EXPECT_EQ(s.DefaultRatioNumerator, 4);
+             EXPECT_EQ(s.DefaultRatioDenominator, 1);
+             EXPECT_EQ(s.DefaultRatio, 4);
+             EXPECT_EQ(s.DefaultMTEPctInTol, 85);
+             EXPECT_EQ(s.DefaultSUPctInTol, 72);
+             EXPECT_EQ(s.DefaultFalseAcceptRisk, 4.1);
+             EXPECT_EQ(s.DefaultFalseAcceptUnits, "%");
+             EXPECT_EQ(s.DefaultProducerCriterion, 0);
+             EXPECT_EQ(s.DefaultFalseRejectRisk, 3.75);
+             EXPECT_EQ(s.DefaultFalseRejectUnits, "%");
+             EXPECT_EQ(s.DefaultBaselineOption, "User");
+             EXPECT_EQ(s.FalseAcceptConvention, 0);
+             // Missing colours take the readable default scheme, not black.
+             EXPECT_EQ(s.BackColorMain, default_colors::BackColorMain);
+             EXPECT_EQ(s.BackColorInfoBox, default_colors::BackColorInfoBox);
+             EXPECT_EQ(s.ForeColorResultsBox, default_colors::ForeColorResultsBox);
+             EXPECT_NE(s.BackColorMain, s.ForeColorLabels);
+             EXPECT_EQ(s.FontBoldHeading, 0);
+             EXPECT_EQ(s.FontBoldOptionLabels, 0);
+             EXPECT_EQ(s.DefaultReportFont, "Current Font");
+             EXPECT_EQ(s.ErrorSourceNames[2], "MTE Resolution");
+             EXPECT_EQ(s.ErrorSourceNames[8], "SU Resolution");
+         }},
+        {"ratio 10:2",
+         {{"BaselineDefaults", "Veltrax", "10:2"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.DefaultRatioNumerator, 10);
+             EXPECT_EQ(s.DefaultRatioDenominator, 2);
+             EXPECT_EQ(s.DefaultRatio, 5);
+         }},
+        {"a lone number stands for both sides of the ratio",
+         {{"BaselineDefaults", "Veltrax", "4"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.DefaultRatioNumerator, 4);
+             EXPECT_EQ(s.DefaultRatioDenominator, 4);
+             EXPECT_EQ(s.DefaultRatio, 1);
+         }},
+        {"a zero denominator reads as 1",
+         {{"BaselineDefaults", "Veltrax", "4:0"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.DefaultRatioNumerator, 4);
+             EXPECT_EQ(s.DefaultRatioDenominator, 1);
+             EXPECT_EQ(s.DefaultRatio, 4);
+         }},
+        {"the baseline criterion wins over RiskOption",
+         {{"FalseAcceptConvention", "RiskOption", "Producer"},
+          {"BaselineDefaults", "FalseAcceptCriterion", "Consumer"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.DefaultProducerCriterion, 0);
+             EXPECT_EQ(s.FalseAcceptConvention, 0);
+             EXPECT_EQ(ReadFalseAcceptConvention(), 1);
+         }},
+        {"criterion in any letter case; anything but consumer is producer",
+         {{"BaselineDefaults", "FalseAcceptCriterion", "producer"},
+          {"FalseAcceptConvention", "RiskOption", "cOnSuMeR"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.DefaultProducerCriterion, 1);
+             EXPECT_EQ(s.FalseAcceptConvention, 1);
+             EXPECT_EQ(ReadFalseAcceptConvention(), 0);
+         }},
+        {"units in the baseline option read as User",
+         {{"BaselineDefaults", "UserOption", "ppm"}},
+         [](const AnalysisState& s) { EXPECT_EQ(s.DefaultBaselineOption, "User"); }},
+        {"Z540 baseline option",
+         {{"BaselineDefaults", "UserOption", "Z540"},
+          {"BaselineDefaults", "FalseAcceptUnits", "ppm"},
+          {"BaselineDefaults", "FalseRejectRisk", " 12,345.6000 ppm"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.DefaultBaselineOption, "Z540");
+             EXPECT_EQ(s.DefaultFalseAcceptUnits, "ppm");
+             EXPECT_EQ(s.DefaultFalseRejectRisk, 12345.6);
+         }},
+        {"stored colours and bold flags: leading number, otherwise 0",
+         {{"ColorScheme", "BackColor_Morvane", " 14479600"},
+          {"ColorScheme", "ForeColor_Heading", "garbage"},
+          {"ColorScheme", "ForeColor_Labels", "255 red"},
+          {"ColorScheme", "BackColor_InfoBox", "&HFFFF"},
+          {"ColorScheme", "ForeColor_InfoBox", "-1"},
+          {"FontBoldOptions", "FontBold_Heading", " -1"},
+          {"FontBoldOptions", "FontBold_Labels", "1.6"},
+          {"FontBoldOptions", "FontBold_InfoBox", "2.5"},
+          {"FontBoldOptions", "FontBold_ResultsBox", "bold"}},
+         [](const AnalysisState& s) {
+             EXPECT_EQ(s.BackColorMain, 14479600);
+             EXPECT_EQ(s.ForeColorHeading, 0); // stored but not a number: black
+             EXPECT_EQ(s.ForeColorLabels, 255);
+             EXPECT_EQ(s.BackColorInfoBox, 65535);
+             EXPECT_EQ(s.ForeColorInfoBox, -1);
+             EXPECT_EQ(s.BackColorResultsBox, default_colors::BackColorResultsBox); // missing
+             EXPECT_EQ(s.FontBoldHeading, -1);
+             EXPECT_EQ(s.FontBoldLabels, 2);
+             EXPECT_EQ(s.FontBoldInfoBox, 2); // halves round to even
+             EXPECT_EQ(s.FontBoldResultsBox, 0);
+         }},
+        {"values cut to their buffers",
+         {{"Home Location", "Directory", long300},
+          {"ErrorSourceNames", "Ancillary", name35},
+          {"BaselineDefaults", "FalseRejectUnits", long70},
+          {"ReportFormat", "DefCurrentFont", long70}},
+         [&](const AnalysisState& s) {
+             EXPECT_EQ(s.HomeDirectory, long300.substr(0, 254));
+             EXPECT_EQ(s.UnitsDatabasePath, "/current/units.mdb");
+             EXPECT_EQ(s.ErrorSourceNames[5], name35.substr(0, 29));
+             EXPECT_EQ(s.DefaultFalseRejectUnits, long70.substr(0, 59));
+             EXPECT_EQ(s.DefaultReportFont, long70.substr(0, 59));
+         }},
+    };
+    ASSERT_EQ(name35.size(), 35u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempEnvironment env;
+        IniFile ini = SettingsFile();
+        for (const auto& e : c.file) {
+            ASSERT_TRUE(ini.writeString(e.section, e.key, e.value));
+        }
+        c.check(readAll());
+        EXPECT_EQ(QFileInfo::exists(ini.path()), !c.file.empty()); // reading creates nothing
+    }
+}
+
+TEST(SettingsFile, BaselineNumbersRoundTripInTheLocalesFormat) {
+    struct Case {
+        char thousands, decimal;
+        const char* written;
+        const char* pctWritten;
+    };
+    for (const Case c :
+         {Case{',', '.', "1,234.5000", "96.0280"}, Case{'.', ',', "1.234,5000", "96,0280"}}) {
+        SCOPED_TRACE(c.written);
+        test::TempEnvironment env;
+        Separators locale(c.thousands, c.decimal);
+        AnalysisState s;
+        s.DefaultFalseAcceptRisk = 1234.5;
+        s.DefaultMTEPctInTol = 96.028;
+        s.DefaultRatioNumerator = 2.5;
+        s.DefaultRatioDenominator = 1;
+        WriteBaselineDefaults(s);
+        const IniFile ini = SettingsFile();
+        EXPECT_EQ(ini.readString("BaselineDefaults", "FalseAcceptRisk", "", 60), c.written);
+        EXPECT_EQ(ini.readString("BaselineDefaults", "MTEPctInTol", "", 60), c.pctWritten);
+        AnalysisState back;
+        ReadBaselineDefaults(back);
+        EXPECT_EQ(back.DefaultFalseAcceptRisk, 1234.5);
+        EXPECT_EQ(back.DefaultMTEPctInTol, 96.028);
+        EXPECT_EQ(back.DefaultRatio, 2.5);
+        // The built-in defaults do not depend on the separators.
+        EXPECT_EQ(back.DefaultFalseRejectRisk, 3.75);
+    }
+}
+
+TEST(SettingsFile, FreshlyWrittenFileMatchesTheGoldenFile) {
+    test::TempEnvironment env;
+    Separators locale(',', '.');
+    AnalysisState s;
+    s.HomeDirectory = "/home/user/.local/share/Veltrax";
+    s.UnitsDatabasePath = "/home/user/.local/share/Veltrax/Measurement Units.mdb";
+    s.DefaultReportFont = "Arial";
+    WriteHomeLocation(s);
+    WriteBaselineDefaults(s);
+    WriteFalseAcceptConvention(s);
+    WriteColorScheme(s);
+    WriteFontBoldOptions(s);
+    WriteReportFont(s);
+    WriteReportHeadings(ReportHeadingSettings{});
+    WriteErrorSourceNames(s);
+    WritePreferredApplication("Spreadsheet", "/usr/bin/localc");
+    WritePreferredApplication("Calculator", "/usr/bin/gnome-calculator");
+    const QString golden =
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/Morvane16.ini"));
+    EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(), readBytes(golden).toStdString());
+
+    // And it reads back as written.
+    const AnalysisState back = readAll();
+    EXPECT_EQ(back.HomeDirectory, s.HomeDirectory);
+    EXPECT_EQ(back.UnitsDatabasePath, s.UnitsDatabasePath);
+    EXPECT_EQ(back.BackColorResultsBox, s.BackColorResultsBox);
+    EXPECT_EQ(back.DefaultReportFont, "Arial");
+    EXPECT_EQ(ReadPreferredApplication("Spreadsheet"), "/usr/bin/localc");
+}
+
+TEST(SettingsFile, WritesKeepUnrelatedSectionsAndKeys) {
+    test::TempEnvironment env;
+    const QByteArray before = "[Home Location]\r\n"
+                              "Directory=/data\r\n"
+                              "\r\n"
+                              "[BaselineDefaults]\r\n"
+                              "Veltrax=10:2\r\n"
+                              "Comment=kept by hand\r\n"
+                              "\r\n"
+                              "[Somebody Else]\r\n"
+                              "Key=Value\r\n";
+    {
+        QFile f(SettingsFile().path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    AnalysisState s;
+    ReadBaselineDefaults(s);
+    s.DefaultRatioNumerator = 8;
+    s.DefaultRatioDenominator = 1;
+    WriteBaselineDefaults(s);
+    s.FalseAcceptConvention = 1;
+    WriteFalseAcceptConvention(s);
+    EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(), "[Home Location]\r\n"
+                                                              "Directory=/data\r\n"
+                                                              "\r\n"
+                                                              "[BaselineDefaults]\r\n"
+                                                              "Veltrax=8:1\r\n"
+                                                              "Comment=kept by hand\r\n"
+                                                              "MTEPctInTol=85.0000\r\n"
+                                                              "SUPctInTol=72.0000\r\n"
+                                                              "FalseAcceptRisk=4.1000\r\n"
+                                                              "FalseAcceptUnits=%\r\n"
+                                                              "FalseAcceptCriterion=Consumer\r\n"
+                                                              "FalseRejectRisk=3.7500\r\n"
+                                                              "FalseRejectUnits=%\r\n"
+                                                              "UserOption=User\r\n"
+                                                              "\r\n"
+                                                              "[Somebody Else]\r\n"
+                                                              "Key=Value\r\n"
+                                                              "\r\n"
+                                                              "[FalseAcceptConvention]\r\n"
+                                                              "RiskOption=Producer\r\n");
+}
+
+TEST(SettingsFile, ColoursAndBoldFlagsWrittenAsPlainNumbers) {
+    test::TempEnvironment env;
+    AnalysisState s;
+    s.BackColorMain = 14479600;
+    s.ForeColorHeading = -1;
+    s.FontBoldLabels = 1;
+    s.FontBoldTextBox = -1;
+    WriteColorScheme(s);
+    WriteFontBoldOptions(s);
+    const IniFile ini = SettingsFile();
+    const QByteArray bytes = readBytes(ini.path());
+    EXPECT_TRUE(bytes.contains("BackColor_Morvane= 14479600\r\n"));
+    EXPECT_TRUE(bytes.contains("ForeColor_Heading=-1\r\n"));
+    EXPECT_TRUE(bytes.contains("FontBold_Labels= 1\r\n"));
+    EXPECT_TRUE(bytes.contains("FontBold_TextBox=-1\r\n"));
+    AnalysisState back;
+    ReadColorScheme(back);
+    ReadFontBoldOptions(back);
+    EXPECT_EQ(back.BackColorMain, 14479600);
+    EXPECT_EQ(back.ForeColorHeading, -1);
+    EXPECT_EQ(back.FontBoldLabels, 1);
+    EXPECT_EQ(back.FontBoldTextBox, -1);
+}
+
+TEST(SettingsFile, ReportHeadingsRoundTrip) {
+    test::TempEnvironment env;
+    ReportHeadingSettings none = ReadReportHeadings();
+    EXPECT_EQ(none.Organization, "");
+    EXPECT_FALSE(none.IncludeOrganization);
+    EXPECT_EQ(none.Delimiter, "Tab");
+
+    ReportHeadingSettings h;
+    h.Organization = "Calibration Laboratory";
+    h.IncludeOrganization = true;
+    h.Approver = "J. Smith";
+    h.IncludeApprover = true;
+    h.IncludeRemarks = true;
+    h.Delimiter = "Comma";
+    WriteReportHeadings(h);
+    const ReportHeadingSettings back = ReadReportHeadings();
+    EXPECT_EQ(back.Organization, "Calibration Laboratory");
+    EXPECT_TRUE(back.IncludeOrganization);
+    EXPECT_EQ(back.Approver, "J. Smith");
+    EXPECT_TRUE(back.IncludeApprover);
+    EXPECT_FALSE(back.IncludeSubmitter);
+    EXPECT_TRUE(back.IncludeRemarks);
+    EXPECT_EQ(back.Delimiter, "Comma");
+
+    // "Yes" in any letter case is on; anything else is off.
+    IniFile ini = SettingsFile();
+    ini.writeString("ReportFormat", "IncludeDepartment", "yEs");
+    ini.writeString("ReportFormat", "IncludeOrganization", "Y");
+    EXPECT_TRUE(ReadReportHeadings().IncludeDepartment);
+    EXPECT_FALSE(ReadReportHeadings().IncludeOrganization);
+}
+
+TEST(SettingsFile, UnitsDatabaseNameAndPreferredApplications) {
+    test::TempEnvironment env;
+    AnalysisState s;
+    s.UnitsDatabasePath = "/data/Measurement Units.mdb";
+    WriteUnitsDatabaseName(s);
+    EXPECT_EQ(SettingsFile().readString("Units Database", "Database Name", "", 255),
+              "/data/Measurement Units.mdb");
+    EXPECT_EQ(ReadPreferredApplication("Calculator"), "");
+    WritePreferredApplication("Calculator", "/usr/bin/galculator");
+    EXPECT_EQ(ReadPreferredApplication("Calculator"), "/usr/bin/galculator");
+    EXPECT_EQ(ReadPreferredApplication("Spreadsheet"), "");
+}
+
+} // namespace
+} // namespace vx
