@@ -1,14 +1,12 @@
 #include "files/core/ErrorSourceNames.h"
 
 #include "files/core/IniFile.h"
-#include "files/core/TempNumberText.h"
+#include "frame/plain/NumberText.h"
 
 #include <array>
 #include <utility>
 
 namespace vx {
-
-using tempnum::ParseNumber;
 
 namespace {
 

@@ -4,13 +4,11 @@
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/SavedState.h"
 #include "files/core/SettingsFile.h"
-#include "files/core/TempNumberText.h"
+#include "frame/plain/NumberFormat.h"
 
 #include <algorithm>
 
 namespace vx {
-
-using tempnum::GeneralNumberText;
 
 namespace {
 

@@ -1,19 +1,15 @@
 #include "files/core/SettingsFile.h"
 
 #include "files/core/IniFile.h"
-#include "files/core/TempNumberText.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 namespace vx {
-
-using tempnum::FormatNumber;
-using tempnum::GeneralNumberText;
-using tempnum::ParseNumber;
 
 namespace {
 
@@ -30,73 +26,10 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The number at the start of a text, read the same way whatever the locale: blanks before it
-// are skipped, reading stops at the first character that cannot belong to it, "&H" starts a
-// hexadecimal number; 0 when the text does not start with a number.
-double leadingNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
-        unsigned long long value = 0;
-        const char* first = text.data() + i + 2;
-        const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value, 16);
-        return ec == std::errc() && end != first ? double(value) : 0.0;
-    }
-    std::string number;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    bool digits = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        number += text[i];
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        number += '.';
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            number += text[i];
-            digits = true;
-        }
-    }
-    if (!digits) {
-        return 0.0;
-    }
-    if (i < text.size() && std::string_view("eEdD").find(text[i]) != std::string_view::npos) {
-        size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            exponent += text[j++];
-        }
-        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) {
-                exponent += text[j];
-            }
-            number += exponent;
-        }
-    }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || !std::isfinite(value)) {
-        return 0.0;
-    }
-    return negative ? -value : value;
-}
-
 // A number as the program's plain number-to-text conversion writes it: a leading blank for a
 // value that is not negative, a minus sign otherwise, a point as the decimal separator.
 std::string plainNumberText(double value) {
-    char buffer[40];
-    std::to_chars_result r{};
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
-    } else {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    }
-    const std::string text(buffer, r.ptr);
+    const std::string text = GeneralNumberText(value, kPointSeparators);
     return value < 0 ? text : " " + text;
 }
 
@@ -257,7 +190,7 @@ void ReadColorScheme(AnalysisState& s) {
     const IniFile ini = SettingsFile();
     for (const auto& c : colorKeys()) {
         const auto text = ini.value("ColorScheme", c.key, kValueBuffer);
-        s.*c.variable = text ? leadingNumber(*text) : c.defaultValue;
+        s.*c.variable = text ? ReadLeadingNumber(*text) : c.defaultValue;
     }
 }
 
@@ -272,7 +205,7 @@ void ReadFontBoldOptions(AnalysisState& s) {
     const IniFile ini = SettingsFile();
     for (const auto& b : boldKeys()) {
         const auto text = ini.value("FontBoldOptions", b.key, kValueBuffer);
-        const double value = text ? std::nearbyint(leadingNumber(*text)) : 0.0;
+        const double value = text ? std::nearbyint(ReadLeadingNumber(*text)) : 0.0;
         s.*b.variable = int(std::clamp(value, -32768.0, 32767.0));
     }
 }
