@@ -490,8 +490,13 @@ TEST_F(NewAnalysisTest, ClearsTheMainWindowAndMarksTheAnalysisUntitledAndUnchang
         ui.captions[box] = "typed";
     }
     ui.values["chk_Symmetric"] = 1;
+    ui.captions["pnlTUR"] = "4.00 : 1";
+    ui.captions["pnl_UncRatio"] = "2.00 : 1";
+    s.TestUncertainty = 0.5;
     s.DataChanged = true;
     NewAnalysis(s);
+    EXPECT_EQ(ui.captions["pnlTUR"], ""); // no test uncertainty: no ratio
+    EXPECT_EQ(ui.captions["pnl_UncRatio"], "");
     for (const char* box : boxes) {
         EXPECT_EQ(ui.captions[box], "") << box;
     }

@@ -1,5 +1,6 @@
 #include "files/core/NewAnalysis.h"
 
+#include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/SavedState.h"
@@ -11,10 +12,6 @@
 namespace vx {
 
 namespace {
-
-// HOOK: the engine's FormatUncertaintyRatio (rewrites the main window's test uncertainty
-// ratio texts) is called here once it is on main.
-void formatUncertaintyRatio(AnalysisState&) {}
 
 void clearBoxes(std::initializer_list<const char*> boxes) {
     for (const char* box : boxes) {
@@ -47,7 +44,7 @@ void ResetAnalysisData(AnalysisState& s) {
     s.SUBiasStdDev = 0;
     s.TestUncertainty = 0;
     s.ShowLimitsNotOffsets = 0;
-    formatUncertaintyRatio(s);
+    FormatUncertaintyRatio(s); // the ratio panels show the reset state
     clearBoxes({"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox"});
 
     // Measuring system uncertainty, process uncertainty, MTE plot, offsets display.
