@@ -1,0 +1,29 @@
+// Helpers every window uses around its entry fields: selecting the whole text of the field
+// that just took the focus, choosing a list entry by its text, and making the field being
+// edited give up the focus and take it back, so that its leave check runs before a command
+// acts on the analysis state. None of them reports anything.
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace vx {
+
+// Selects the whole text of the focused control when it is a text box (line edit, editable
+// combo box, spin box, text edit) or a grid cell being edited; any other control, or no
+// focused control, is left alone. A line edit focused by a mouse click places its cursor
+// after the focus-in, so a focus-in handler that wants the selection to stay calls this once
+// the click has been handled (for example from a zero-time single-shot timer).
+void SelectActiveText();
+
+// Selects the first entry of a combo box or list widget whose text equals text exactly (case
+// included); without one, the first entry. An empty text changes nothing.
+void SelectListItem(QWidget* list, const QString& text);
+
+// When one of the window's controls is its focus widget, moves the focus to sink and back to
+// that control, so that the control's leave and enter handlers run now, synchronously. The
+// window must be the active window for focus events to be sent; the sink must be visible and
+// able to take the focus. Nothing happens when the window has no focused control.
+void RefocusActiveControl(QWidget* window, QWidget* sink);
+
+} // namespace vx

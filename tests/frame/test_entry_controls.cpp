@@ -1,0 +1,214 @@
+// Reading, counting and rewriting the number of an entry control, and the selection and focus
+// helpers, on real widgets under the offscreen platform. Expected values are the documented
+// examples of these helpers and hand-worked cases.
+#include "frame/ui/FocusHelpers.h"
+#include "frame/ui/NumberControls.h"
+
+#include "engine/AnalysisState.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vx {
+namespace {
+
+TEST(GetControlValue, ReadsTheTextOrTheCaption) {
+    QLineEdit edit(QStringLiteral("12.5 mV"));
+    QLabel label(QStringLiteral("1,234.5"));
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setEditText(QStringLiteral("45%"));
+    QWidget plain; // neither a text nor a caption
+    EXPECT_EQ(GetControlValue(&edit), 12.5);
+    EXPECT_EQ(GetControlValue(&label), 1234.5);
+    EXPECT_EQ(GetControlValue(&combo), 45);
+    EXPECT_EQ(GetControlValue(&plain), 0);
+    EXPECT_EQ(GetControlValue(nullptr), 0);
+    edit.setText(QStringLiteral("abc"));
+    EXPECT_EQ(GetControlValue(&edit), 0);
+}
+
+TEST(GetControlDecimals, CountsSignificantDecimalsOfTheValue) {
+    QLineEdit edit;
+    QLabel label(QStringLiteral("3.25"));
+    QWidget plain;
+    int count = -1;
+    const std::pair<const char*, int> rows[] = {{"12.500", 1}, {"12.000", 0}, {"1.5E-7", 8}};
+    for (const auto& [text, expected] : rows) {
+        edit.setText(QString::fromLatin1(text));
+        GetControlDecimals(&edit, count);
+        EXPECT_EQ(count, expected) << text;
+    }
+    GetControlDecimals(&label, count);
+    EXPECT_EQ(count, 2);
+    count = 7;
+    GetControlDecimals(&plain, count);
+    EXPECT_EQ(count, 7); // unchanged
+}
+
+TEST(ReformatControlText, KeepsTheTypedDecimalsInBothLocales) {
+    QLineEdit edit;
+    QLabel label(QStringLiteral("1234.50"));
+    const char savedDecimal = state().DecimalSeparator;
+    const char savedThousands = state().ThousandSeparator;
+    struct Row {
+        char decimal, thousands;
+        const char* typed;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {'.', ',', "1234.50", "1,234.50"},
+        {'.', ',', "12.5 mV", "12.5"},
+        {'.', ',', "abc", "0"},
+        {',', '.', "1234,50", "1.234,50"},
+    };
+    for (const Row& row : rows) {
+        state().DecimalSeparator = row.decimal;
+        state().ThousandSeparator = row.thousands;
+        edit.setText(QString::fromLatin1(row.typed));
+        ReformatControlText(&edit);
+        EXPECT_EQ(edit.text().toStdString(), row.shown) << row.typed;
+    }
+    ReformatControlText(&label); // a caption is not rewritten
+    EXPECT_EQ(label.text(), QStringLiteral("1234.50"));
+    state().DecimalSeparator = savedDecimal;
+    state().ThousandSeparator = savedThousands;
+}
+
+// A shown, active window with a few controls.
+struct Form {
+    QWidget window;
+    QLineEdit* first;
+    QLineEdit* second;
+    QLineEdit* sink;
+    QListWidget* list;
+    QPushButton* button;
+    QComboBox* combo;
+
+    Form() {
+        auto* layout = new QVBoxLayout(&window);
+        first = new QLineEdit(QStringLiteral("same"));
+        second = new QLineEdit(QStringLiteral("same"));
+        sink = new QLineEdit;
+        sink->setObjectName(QStringLiteral("txt_LostFocus"));
+        list = new QListWidget;
+        list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        button = new QPushButton(QStringLiteral("OK"));
+        combo = new QComboBox;
+        combo->setEditable(true);
+        combo->setEditText(QStringLiteral("12.5"));
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),
+                           static_cast<QWidget*>(sink), static_cast<QWidget*>(list),
+                           static_cast<QWidget*>(button), static_cast<QWidget*>(combo)}) {
+            layout->addWidget(w);
+        }
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+TEST(SelectActiveText, SelectsTheWholeTextOfATextBoxOnly) {
+    Form form;
+    form.second->setFocus();
+    form.second->setCursorPosition(2);
+    SelectActiveText();
+    EXPECT_EQ(form.second->selectedText(), QStringLiteral("same"));
+
+    form.combo->setFocus();
+    SelectActiveText();
+    EXPECT_EQ(form.combo->lineEdit()->selectedText(), QStringLiteral("12.5"));
+
+    // A list or a button is left alone, and nothing fails.
+    form.list->setCurrentRow(1);
+    form.list->setFocus();
+    SelectActiveText();
+    EXPECT_EQ(form.list->currentRow(), 1);
+    form.button->setFocus();
+    SelectActiveText();
+    EXPECT_EQ(QApplication::focusWidget(), form.button);
+}
+
+TEST(SelectListItem, ExactTextOrTheFirstEntry) {
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Volts"), QStringLiteral("volts"), QStringLiteral("Amps")});
+    QListWidget list;
+    list.addItems({QStringLiteral("Volts"), QStringLiteral("volts"), QStringLiteral("Amps")});
+    struct Row {
+        const char* text;
+        int before, after;
+    };
+    const Row rows[] = {
+        {"volts", 0, 1}, // exact case
+        {"AMPS", 2, 0},  // differs in case only: the first entry
+        {"Ohms", 2, 0},  // missing: the first entry
+        {"", 2, 2},      // empty: the selection stays
+    };
+    for (const Row& row : rows) {
+        combo.setCurrentIndex(row.before);
+        list.setCurrentRow(row.before);
+        SelectListItem(&combo, QString::fromLatin1(row.text));
+        SelectListItem(&list, QString::fromLatin1(row.text));
+        EXPECT_EQ(combo.currentIndex(), row.after) << row.text;
+        EXPECT_EQ(list.currentRow(), row.after) << row.text;
+    }
+}
+
+// Records focus changes of the watched controls in order.
+class FocusLog : public QObject {
+public:
+    std::vector<std::string> events;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            events.push_back(watched->objectName().toStdString() +
+                             (event->type() == QEvent::FocusIn ? " in" : " out"));
+        }
+        return false;
+    }
+};
+
+TEST(RefocusActiveControl, TheEditedFieldLosesAndRegainsTheFocus) {
+    Form form;
+    form.first->setObjectName(QStringLiteral("first"));
+    form.second->setObjectName(QStringLiteral("second"));
+    FocusLog log;
+    for (QWidget* w : {form.first, form.second, form.sink}) {
+        w->installEventFilter(&log);
+    }
+
+    // Two boxes hold the same text: the focus returns to the one that had it.
+    form.second->setFocus();
+    log.events.clear();
+    RefocusActiveControl(&form.window, form.sink);
+    EXPECT_EQ(QApplication::focusWidget(), form.second);
+    const std::vector<std::string> expected = {"second out", "txt_LostFocus in",
+                                               "txt_LostFocus out", "second in"};
+    EXPECT_EQ(log.events, expected);
+
+    // The sink itself has the focus: it keeps it and no field sees a focus change.
+    form.sink->setFocus();
+    log.events.clear();
+    RefocusActiveControl(&form.window, form.sink);
+    EXPECT_EQ(QApplication::focusWidget(), form.sink);
+    EXPECT_TRUE(log.events.empty());
+
+    // A window without a focused control: nothing happens.
+    QWidget empty;
+    RefocusActiveControl(&empty, form.sink);
+    EXPECT_EQ(QApplication::focusWidget(), form.sink);
+}
+
+} // namespace
+} // namespace vx
