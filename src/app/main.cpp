@@ -1,6 +1,7 @@
 // Veltrax: measurement decision risk analysis.
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/form_RunExternal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     vx::QtUiService service;
     vx::setUi(&service);
     service.registerWindow("AboutBox", [] { vx::ShowAboutBox(); });
+    service.registerWindow("form_RunExternal", [] { vx::ShowRunExternal(); });
 
     // The main window is a placeholder until the analysis window is built.
     QMainWindow window;
