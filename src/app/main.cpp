@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
     vx::QtUiService service;
     vx::setUi(&service);
     service.registerWindow("AboutBox", [] { vx::ShowAboutBox(); });
-    service.registerWindow("form_RunExternal", [] { vx::ShowRunExternal(); });
+    service.registerWindow(
+        "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
 
     // The main window is a placeholder until the analysis window is built.
     QMainWindow window;

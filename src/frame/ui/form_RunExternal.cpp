@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "frame/core/ProgramLookup.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
 
 #include <QApplication>
@@ -546,7 +547,7 @@ bool form_RunExternal::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (auto* box = qobject_cast<QLineEdit*>(watched); box && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        QTimer::singleShot(0, box, [] { SelectActiveText(); });
     }
     if (auto* b = qobject_cast<QPushButton*>(watched); b && buttons_.contains(b)) {
         if (event->type() == QEvent::Enter) {

@@ -1,0 +1,119 @@
+#include "frame/core/PreferredApps.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "files/core/IniFile.h"
+#include "frame/core/ProgramLookup.h"
+
+#include <QFileInfo>
+
+namespace vx {
+
+const QStringList kCalculatorPrograms = {QStringLiteral("gnome-calculator"),
+                                         QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                                         QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+
+namespace {
+
+constexpr const char* kSpreadsheetSection = "Preferred Spreadsheet";
+constexpr const char* kCalculatorSection = "Preferred Calculator";
+constexpr const char* kPathKey = "Path";
+// Room for the longest path of the system, so that no stored program path is cut.
+constexpr int kPathBuffer = 4097;
+
+std::string trimmed(const std::string& s) {
+    return QString::fromStdString(s).trimmed().toStdString();
+}
+
+std::string storedPath(const char* section) {
+    return SettingsFile().readString(section, kPathKey, "", kPathBuffer);
+}
+
+bool fileExists(const std::string& path) {
+    return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+// Starts the program in its own folder; a failed start is not reported.
+void launch(const std::string& program) {
+    const QFileInfo info(QString::fromStdString(program));
+    ui().startProgram(program, {}, info.absolutePath().toStdString());
+}
+
+} // namespace
+
+void RunSpreadsheet() {
+    ui().setBusy(true);
+    const std::string path = trimmed(storedPath(kSpreadsheetSection));
+    if (fileExists(path)) {
+        launch(path);
+    } else if (MsgBox("Unable to locate a spreadsheet application.  Do you want to set this up?",
+                      msg::YesNo + msg::Question, "Missing Application") == msg::Yes) {
+        LocateApplication("Spreadsheet");
+        const std::string located = trimmed(storedPath(kSpreadsheetSection));
+        if (!located.empty()) {
+            launch(located);
+        }
+    }
+    ui().setBusy(false);
+}
+
+void RunCalculator() {
+    const std::string path = storedPath(kCalculatorSection);
+    std::string program = path;
+    if (path.empty()) {
+        program = FindFirstProgram(kCalculatorPrograms).toStdString();
+    }
+    if (fileExists(program)) {
+        launch(program);
+    } else if (MsgBox("Unable to locate the preferred calculator.  Do you want to find this "
+                      "yourself?",
+                      msg::YesNo + msg::Question, "Missing Calculator") == msg::Yes) {
+        LocateApplication("Calculator");
+        const std::string located = trimmed(storedPath(kCalculatorSection));
+        if (!located.empty()) {
+            launch(located);
+        }
+    }
+    ui().yieldEvents();
+    ui().setBusy(false);
+}
+
+void LocateApplication(const std::string& kind) {
+    state().OperationFailed = false;
+    std::string chosen;
+    if (!ui().openFileDialog("Locate an Example " + kind + " File", "All File Types (*)|*",
+                             chosen)) {
+        state().OperationFailed = true;
+        return;
+    }
+    const std::string example = trimmed(chosen);
+    if (example.empty()) {
+        return;
+    }
+    const char* section = kind == "Spreadsheet" ? kSpreadsheetSection : kCalculatorSection;
+    const std::string program =
+        FindProgramForFile(QString::fromStdString(example)).trimmed().toStdString();
+    if (program.empty()) {
+        MsgBox("The application is not executable.", msg::OkOnly + msg::Critical,
+               "Improper Application");
+        state().OperationFailed = true;
+        return;
+    }
+    SettingsFile().writeString(section, kPathKey, program);
+}
+
+void SetUpApplication(int which) {
+    if (which == 0) {
+        LocateApplication("Spreadsheet");
+        if (!state().OperationFailed) {
+            RunSpreadsheet();
+        }
+    } else if (which == 1) {
+        LocateApplication("Calculator");
+        if (!state().OperationFailed) {
+            RunCalculator();
+        }
+    }
+}
+
+} // namespace vx
