@@ -48,6 +48,7 @@ struct AnalysisState {
     std::string HomeDirectory;
     std::string UnitsDatabasePath;
     std::string HelpFilePath;
+    std::string KestriumHomeDirectory; // the sibling program's home folder as last learnt
     char ThousandSeparator = ',';
     char DecimalSeparator = '.';
     double ScreenScaleX = 1.0;
@@ -151,6 +152,8 @@ struct AnalysisState {
     double MTEDegreesOfFreedom = 0;
     std::string MTEStandardUncertaintyFormat = "#,##0.0000";
     bool MTEStandardUncertaintyEntered = false;
+    double MTECoverageFactor = 0;
+    bool MTECoverageFactorEntered = false;
     double TestUncertainty = 0;
     double ProcessUncertainty = 0;
     double TotalEffectiveDf = 0;
@@ -170,6 +173,10 @@ struct AnalysisState {
     double SULowerFixedOffset = 0;
     double SUUpperPctOfReading = 0;
     double SULowerPctOfReading = 0;
+    std::string SUUpperFixedFormat = "#,##0.0000";
+    std::string SULowerFixedFormat = "#,##0.0000";
+    std::string SUUpperPctFormat = "##0";
+    std::string SULowerPctFormat = "##0";
     double MTETotalErrorLimit = 0;
     double MTEFixedErrorLimit = 0;
     double MTEPctOfReading = 0;
@@ -256,6 +263,7 @@ struct AnalysisState {
                                                                "",
                                                                "SU Resolution"};
     bool UncertaintyWorksheetOpen = false;
+    bool UncertaintyScreenOpen = false; // the uncertainty worksheet MTEError is open
 
     // ---------------------------------------------------------------- measurement samples
     // Sample k = 1 MTE, k = 2 SU; readings j = 1..200: SampleReadings[j][k].
@@ -270,6 +278,20 @@ struct AnalysisState {
     std::array<double, 3> SampleSpareValue2{};
     std::array<std::string, 3> SampleFormat{"#", "#", "#"};
     std::array<int, 3> SampleEntryMode{};
+    std::array<int, 3> SampleUseMeanStdDev{};
+    std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat{};
+
+    // ---------------------------------------------------------------- sibling program exchange
+    // Reading texts of the exchange files (readings 0..200 by samples 0..2): 1 the deviation
+    // from the nominal, 2 the reading.
+    std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> LinkReadingText1{};
+    std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> LinkReadingText2{};
+    // The sibling's error limits, % confidence and standard uncertainty per row (1..8 used).
+    std::array<std::string, 11> LinkImportField1{};
+    std::array<std::string, 11> LinkImportField2{};
+    std::array<std::string, 11> LinkImportField3{};
+    std::array<int, 3> LinkImportSampleCount{}; // readings taken over per sample (1, 2)
+    bool SiblingImportPending = false; // an import with tolerance data awaits the worksheet
 
     // Which samples hold readings, as prepared for the bias analysis (count > 0: present).
     std::array<long, 3> SampleSizeLong{};

@@ -2,6 +2,9 @@
 
 namespace vx {
 
+void UiService::setWindowControlText(const std::string&, const std::string&, const std::string&) {}
+void UiService::setWindowControlValue(const std::string&, const std::string&, int) {}
+
 namespace {
 
 class SilentUi final : public UiService {

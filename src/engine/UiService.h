@@ -69,6 +69,12 @@ public:
     virtual void setControlValue(const std::string& control, int value) = 0;
     virtual std::string activeControlName() = 0;
 
+    // ---- controls of another window by window and control name ("MTEError", "LimitsBox(1)")
+    virtual void setWindowControlText(const std::string& window, const std::string& control,
+                                      const std::string& text);
+    virtual void setWindowControlValue(const std::string& window, const std::string& control,
+                                       int value);
+
     // ---- windows
     // Shows a window of the program modally by its name (for example "MTEError") and returns
     // when the user has closed it.

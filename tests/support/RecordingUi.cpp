@@ -82,6 +82,18 @@ void RecordingUi::setControlValue(const std::string& control, int value) {
     events.push_back("value " + control + " " + std::to_string(value));
 }
 
+void RecordingUi::setWindowControlText(const std::string& window, const std::string& control,
+                                       const std::string& text) {
+    windowTexts[window + "." + control] = text;
+    events.push_back("text " + window + "." + control + " " + text);
+}
+
+void RecordingUi::setWindowControlValue(const std::string& window, const std::string& control,
+                                        int value) {
+    windowValues[window + "." + control] = value;
+    events.push_back("value " + window + "." + control + " " + std::to_string(value));
+}
+
 void RecordingUi::unloadWindow(const std::string& window) {
     windowsUnloaded.push_back(window);
     events.push_back("unload " + window);

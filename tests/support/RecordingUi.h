@@ -57,6 +57,10 @@ public:
     int controlValue(const std::string& control) override;
     void setControlValue(const std::string& control, int value) override;
     std::string activeControlName() override { return activeControl; }
+    void setWindowControlText(const std::string& window, const std::string& control,
+                              const std::string& text) override;
+    void setWindowControlValue(const std::string& window, const std::string& control,
+                               int value) override;
     void showWindowModal(const std::string& window) override;
     void unloadWindow(const std::string& window) override;
 
@@ -87,6 +91,9 @@ public:
     std::vector<ProgramStart> programsStarted;
     bool startSucceeds = true;
     std::vector<std::string> windowsUnloaded;
+    // Texts and values written into other windows' controls: "MTEError.LimitsBox(1)".
+    std::map<std::string, std::string> windowTexts;
+    std::map<std::string, int> windowValues;
 
     // Run on every yield (for example to press Cancel in the middle of a computation).
     std::function<void()> onYield;

@@ -129,14 +129,17 @@ void QtUiService::yieldEvents() { QCoreApplication::processEvents(); }
 
 void QtUiService::beep() { QApplication::beep(); }
 
-QWidget* mainWindowWidget() {
+QWidget* windowWidget(const std::string& name) {
+    const QString wanted = fromUtf8(name);
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("Veltrax")) {
+        if (w->objectName() == wanted) {
             return w;
         }
     }
     return nullptr;
 }
+
+QWidget* mainWindowWidget() { return windowWidget("Veltrax"); }
 
 QWidget* mainWindowControl(const std::string& name) {
     QWidget* main = mainWindowWidget();
@@ -262,6 +265,53 @@ void QtUiService::setControlValue(const std::string& control, int value) {
 std::string QtUiService::activeControlName() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName().toStdString() : std::string();
+}
+
+namespace {
+
+void setWidgetValue(QWidget* w, int value) {
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || !button->isCheckable()) {
+        return;
+    }
+    // An option button is selected by a non-zero value; clearing one is done by selecting
+    // another of its group.
+    if (button->autoExclusive() && value == 0) {
+        return;
+    }
+    button->setChecked(value != 0);
+}
+
+void setWidgetText(QWidget* w, const std::string& text) {
+    const QString t = fromUtf8(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(t);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->setPlainText(t);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        rich->setPlainText(t);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(t);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(t);
+    }
+}
+
+QWidget* windowControl(const std::string& window, const std::string& control) {
+    QWidget* w = windowWidget(window);
+    return w ? w->findChild<QWidget*>(fromUtf8(control)) : nullptr;
+}
+
+} // namespace
+
+void QtUiService::setWindowControlText(const std::string& window, const std::string& control,
+                                       const std::string& text) {
+    setWidgetText(windowControl(window, control), text);
+}
+
+void QtUiService::setWindowControlValue(const std::string& window, const std::string& control,
+                                        int value) {
+    setWidgetValue(windowControl(window, control), value);
 }
 
 void QtUiService::registerWindow(const std::string& name, std::function<void()> showModal,

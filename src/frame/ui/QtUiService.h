@@ -30,6 +30,11 @@ public:
     void setControlValue(const std::string& control, int value) override;
     std::string activeControlName() override;
 
+    void setWindowControlText(const std::string& window, const std::string& control,
+                              const std::string& text) override;
+    void setWindowControlValue(const std::string& window, const std::string& control,
+                               int value) override;
+
     void showWindowModal(const std::string& window) override;
     void unloadWindow(const std::string& window) override;
 
@@ -61,6 +66,8 @@ QString qtNameFilter(const std::string& filter);
 QWidget* mainWindowWidget();
 // A control of the main window by its object name, or nullptr.
 QWidget* mainWindowControl(const std::string& name);
+// A top-level window by its object name, or nullptr.
+QWidget* windowWidget(const std::string& name);
 
 // Colour conversions between the stored 0x00BBGGRR value and QColor.
 QColor toQColor(ColorValue value);

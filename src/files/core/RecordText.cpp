@@ -1,0 +1,236 @@
+#include "files/core/RecordText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace vx {
+
+std::string FormatRecordNumber(double value, int digits) {
+    // A value that is not a number cannot be stored; the program never holds one in a field
+    // it writes, so the field reads back as 0 rather than making the file unreadable.
+    if (!std::isfinite(value) || value == 0) {
+        return "0";
+    }
+    char buffer[64];
+    std::to_chars_result r;
+    if (digits <= 7) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                          std::chars_format::general, digits);
+    } else {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                          digits);
+    }
+    std::string s(buffer, r.ptr);
+    for (char& c : s) {
+        if (c == 'e') {
+            c = 'E';
+        }
+    }
+    return s;
+}
+
+void RecordLine::separate() {
+    if (!empty_) {
+        line_ += ',';
+    }
+    empty_ = false;
+}
+
+RecordLine& RecordLine::text(std::string_view value) {
+    separate();
+    line_ += '"';
+    // A text item has no escapes: a double quote inside it would end the item early and a line
+    // break would split the record, so that every later item would be read into the wrong
+    // field. They are written as a single quote and a blank.
+    for (const char c : value) {
+        line_ += c == '"' ? '\'' : (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    line_ += '"';
+    return *this;
+}
+
+RecordLine& RecordLine::number(double value) {
+    separate();
+    line_ += FormatRecordNumber(value, 15);
+    return *this;
+}
+
+RecordLine& RecordLine::single(double value) {
+    separate();
+    line_ += FormatRecordNumber(value, 7);
+    return *this;
+}
+
+RecordLine& RecordLine::integer(long long value) {
+    separate();
+    line_ += std::to_string(value);
+    return *this;
+}
+
+RecordLine& RecordLine::flag(bool value) { return integer(value ? -1 : 0); }
+
+RecordLine& RecordLine::logical(bool value) {
+    separate();
+    line_ += value ? "#TRUE#" : "#FALSE#";
+    return *this;
+}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(std::string_view s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && isBlank(s[b])) {
+        ++b;
+    }
+    while (e > b && isBlank(s[e - 1])) {
+        --e;
+    }
+    return std::string(s.substr(b, e - b));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A decimal number written in full ("-1.5", ".5", "1E-05", "2D+03"); nothing else.
+bool parseDecimal(std::string s, double& out) {
+    if (s.empty()) {
+        return false;
+    }
+    size_t start = 0;
+    if (s[0] == '+') {
+        start = 1;
+    }
+    for (char& c : s) {
+        if (c == 'd' || c == 'D') {
+            c = 'E';
+        }
+    }
+    const char* first = s.data() + start;
+    const char* last = s.data() + s.size();
+    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.' ||
+                           *first == '-')) {
+        return false;
+    }
+    const auto r = std::from_chars(first, last, out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == last && std::isfinite(out);
+}
+
+} // namespace
+
+RecordReader::RecordReader(const std::vector<std::string>& lines) {
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        const int lineNo = int(n) + 1;
+        size_t pos = 0;
+        while (true) {
+            while (pos < line.size() && isBlank(line[pos])) {
+                ++pos;
+            }
+            Item item;
+            item.line = lineNo;
+            if (pos < line.size() && line[pos] == '"') {
+                const size_t close = line.find('"', pos + 1);
+                const size_t end = close == std::string::npos ? line.size() : close;
+                item.text = line.substr(pos + 1, end - pos - 1);
+                item.quoted = true;
+                // Anything between the closing quote and the next comma is passed over.
+                pos = close == std::string::npos ? line.size() : line.find(',', close);
+            } else {
+                const size_t comma = line.find(',', pos);
+                const size_t end = comma == std::string::npos ? line.size() : comma;
+                item.text = trimmed(std::string_view(line).substr(pos, end - pos));
+                pos = comma;
+            }
+            items_.push_back(std::move(item));
+            if (pos == std::string::npos || pos >= line.size()) {
+                break;
+            }
+            ++pos; // past the comma: another item follows, even an empty one
+        }
+    }
+}
+
+const RecordReader::Item& RecordReader::item() {
+    if (atEnd()) {
+        throw RecordError("Input past end of file");
+    }
+    return items_[next_++];
+}
+
+void RecordReader::mismatch(const Item& item, const char* kind) const {
+    throw RecordError("Type mismatch: \"" + item.text + "\" where " + kind + " belongs (line " +
+                      std::to_string(item.line) + ")");
+}
+
+std::string RecordReader::readText() { return item().text; }
+
+double RecordReader::readNumber() { return numberOf(item()); }
+
+double RecordReader::numberOf(const Item& it) const {
+    const std::string t = trimmed(it.text);
+    if (t.empty()) {
+        return 0;
+    }
+    if (!it.quoted) {
+        if (t == "#TRUE#") {
+            return -1;
+        }
+        if (t == "#FALSE#") {
+            return 0;
+        }
+    }
+    double v = 0;
+    if (!parseDecimal(t, v)) {
+        mismatch(it, "a number");
+    }
+    return v;
+}
+
+int RecordReader::readInteger() {
+    const Item& it = item();
+    const double v = std::nearbyint(numberOf(it));
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        throw RecordError("Overflow: \"" + it.text + "\" (line " + std::to_string(it.line) +
+                          ")");
+    }
+    return int(v);
+}
+
+bool RecordReader::isTrue(const Item& item) {
+    const std::string t = trimmed(item.text);
+    if (t == "#TRUE#" || (!item.quoted && equalsNoCase(t, "True"))) {
+        return true;
+    }
+    double v = 0;
+    return !item.quoted && parseDecimal(t, v) && v != 0;
+}
+
+bool RecordReader::readLogical() {
+    const Item& it = item();
+    const std::string t = trimmed(it.text);
+    if (isTrue(it)) {
+        return true;
+    }
+    double v = 0;
+    if (t == "#FALSE#" || equalsNoCase(t, "False") || t.empty() || parseDecimal(t, v)) {
+        return false;
+    }
+    mismatch(it, "a logical value");
+}
+
+} // namespace vx

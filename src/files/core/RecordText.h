@@ -1,0 +1,80 @@
+// The record syntax of the program's data files (analysis file, exchange files): each line
+// holds items separated by commas; a text is written between double quotes, a logical value
+// as #TRUE# or #FALSE#, a number in decimal with a point whatever the locale (E notation when
+// very large or very small), integer flags as -1 and 0. A reader takes the items strictly in
+// sequence, a line end separating items like a comma.
+//
+// Texts here are UTF-8; the file layer converts to and from the file's code page.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// A number as a data file holds it: at most `digits` significant digits (15 for double
+// precision, 7 for single), a point as decimal separator, E notation ("1.5E-05", "1E+20")
+// below 1E-04 and from 10^digits up, no sign on zero.
+std::string FormatRecordNumber(double value, int digits = 15);
+
+// Builds one line of items.
+class RecordLine {
+public:
+    RecordLine& text(std::string_view value);  // "value" (a " inside becomes ')
+    RecordLine& number(double value);          // double precision
+    RecordLine& single(double value);          // single precision
+    RecordLine& integer(long long value);      // decimal integer
+    RecordLine& flag(bool value);              // integer flag: -1 True, 0 False
+    RecordLine& logical(bool value);           // #TRUE# / #FALSE#
+    const std::string& str() const { return line_; }
+
+private:
+    void separate();
+    std::string line_;
+    bool empty_ = true;
+};
+
+// A read that failed: the data ended early or an item had the wrong kind. what() describes
+// the failure for the user.
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads items in sequence from the lines of a file.
+class RecordReader {
+public:
+    explicit RecordReader(const std::vector<std::string>& lines);
+
+    struct Item {
+        std::string text;
+        bool quoted = false;
+        int line = 0; // 1-based line of the file
+    };
+
+    bool atEnd() const { return next_ >= items_.size(); }
+    // The next item as it stands (throws RecordError at the end of the data).
+    const Item& item();
+    std::string readText();
+    // A number: an unquoted decimal number, #TRUE# (-1) or #FALSE# (0); an empty item reads 0.
+    double readNumber();
+    // A number rounded to the nearest integer (halves to even).
+    int readInteger();
+    // #TRUE#, #FALSE#, or a number (non-zero is True).
+    bool readLogical();
+    // Passes over one item of any kind.
+    void skip() { item(); }
+
+    // True when the item is the logical True (#TRUE#, or a non-zero number).
+    static bool isTrue(const Item& item);
+
+private:
+    double numberOf(const Item& item) const;
+    [[noreturn]] void mismatch(const Item& item, const char* kind) const;
+    std::vector<Item> items_;
+    size_t next_ = 0;
+};
+
+} // namespace vx

@@ -1,0 +1,637 @@
+#include "files/core/SiblingImport.h"
+
+#include "engine/UiService.h"
+#include "files/core/ErrorSourceNames.h"
+#include "files/core/NewAnalysis.h"
+#include "files/core/SiblingLink.h"
+#include "files/core/TextFile.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vx {
+
+namespace {
+
+// JZQTEMP is a few hundred lines; anything far larger is not an exchange file.
+constexpr qint64 kMaxExchangeFileBytes = 1 << 20;
+
+const char* const kSUIdentificationBoxes[] = {"SystemIDBox",    "SUModelNumberBox",
+                                              "SUDescriptionBox", "ParameterIDBox",
+                                              "Qualifier1Box",  "Qualifier2Box"};
+const char* const kMTEIdentificationBoxes[] = {"MTESystemIDBox",    "MTEModelNumberBox",
+                                               "MTEDescriptionBox", "MTEParameterIDBox",
+                                               "MTEQualifier1Box",  "MTEQualifier2Box"};
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::string indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+
+// The lines of the exchange file at path, checked to be a plain file of a sensible size.
+std::vector<std::string> exchangeFileLines(const std::string& path) {
+    const QFileInfo info(qs(path));
+    if (!info.exists()) {
+        throw RecordError("File not found: " + path);
+    }
+    if (info.isSymLink() || !info.isFile()) {
+        throw RecordError("Not a plain file: " + path);
+    }
+    if (info.size() > kMaxExchangeFileBytes) {
+        throw RecordError("The file is too large to be an exchange file: " + path);
+    }
+    QString error;
+    const auto lines = ReadTextLines(info.filePath(), &error);
+    if (!lines) {
+        throw RecordError(error.toStdString() + ": " + path);
+    }
+    std::vector<std::string> out;
+    out.reserve(size_t(lines->size()));
+    for (const QString& line : *lines) {
+        out.push_back(line.toStdString());
+    }
+    return out;
+}
+
+// Reads past n items of the given kinds: 'n' a number, 't' a text, '*' any item.
+void readPast(RecordReader& r, const char* kinds) {
+    for (const char* k = kinds; *k; ++k) {
+        if (*k == 'n') {
+            r.readNumber();
+        } else {
+            r.skip();
+        }
+    }
+}
+
+// log10 of the scale ratio as a whole number: truncated toward zero when negative, else the
+// nearest whole number (halves to even).
+int ratioExponent(double ratio) {
+    const double e = std::log10(ratio);
+    return int(e < 0 ? std::trunc(e) : std::nearbyint(e));
+}
+
+// Expresses a value text given in the SU units in the MTE units.
+std::string rescaled(const std::string& text, double ratio, int e) {
+    return FormatNumber(ParseNumber(text) * ratio, DecimalFormatMask(CountDecimals(text) - e));
+}
+
+void checkScales(double mteScale, double suScale) {
+    const double m = mteScale == 0 ? 1 : mteScale;
+    const double s = suScale == 0 ? 1 : suScale;
+    const double ratio = m / s;
+    if (!(ratio > 0) || !std::isfinite(ratio)) {
+        throw RecordError("The exchange file's unit scales cannot be used (MTE " +
+                          FormatRecordNumber(mteScale) + ", SU " + FormatRecordNumber(suScale) +
+                          ").");
+    }
+}
+
+// Sets one side of the SU tolerance from a limit value and its mask (upper: +1, lower: -1).
+void setSide(AnalysisState& s, bool upper, double limit, const std::string& mask,
+             const double* offsetOverride = nullptr) {
+    double& L = upper ? s.SUUpperLimit : s.SULowerLimit;
+    std::string& format = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+    double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
+    L = limit;
+    format = mask;
+    offset = offsetOverride ? *offsetOverride : (upper ? L - s.SUMode : s.SUMode - L);
+    (upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading) = 0;
+    double& fixed = upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset;
+    fixed = offset * s.SUOffsetScale;
+    (upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat) =
+        DecimalFormatMask(CountDecimals(format) - s.SUUnitsExponent + 1);
+    if (s.MeasurementArea.empty()) {
+        (upper ? s.SUUpperFixedText : s.SULowerFixedText) = FormatNumber(fixed, format);
+        (upper ? s.SUUpperPctText : s.SULowerPctText) = "0";
+    }
+}
+
+void setSideFromText(AnalysisState& s, bool upper, const std::string& text) {
+    setSide(s, upper, ParseNumber(text), FormatMaskFromNumberText(text));
+}
+
+void setSidedness(AnalysisState& s, bool twoSided, bool singleUpper, bool singleLower) {
+    s.ToleranceTwoSided = twoSided;
+    s.ToleranceSingleUpper = singleUpper;
+    s.ToleranceSingleLower = singleLower;
+}
+
+// The main window's writes of the tolerance takeover, made once the state is in place.
+struct TakeoverDisplay {
+    std::string option;                     // "TwoSideOption", ...
+    bool physLimitBox = false;              // the physical-limit check box is set
+    int physLimitValue = 0;
+    std::vector<std::pair<std::string, std::string>> boxes; // control, text
+};
+
+// The tolerance and measuring-system takeover on the state (the file's held texts and flags).
+TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& f) {
+    TakeoverDisplay d;
+    const std::string units = " " + s.ModeUnits;
+    s.SUPhysLimit = ParseNumber(f.physLimitText);
+    s.PhysicalLimitFormat = FormatMaskFromNumberText(f.physLimitText);
+    s.SUPctInTol = ParseNumber(f.suPctInTolText);
+    s.SUPctInTolFormat = FormatMaskFromNumberText(f.suPctInTolText);
+    s.MTEUpperLimit = ParseNumber(f.mteUpperText);
+    s.MTELowerLimit = ParseNumber(f.mteLowerText);
+    s.MTEPctInTol = ParseNumber(f.mtePctInTolText);
+    s.MTEPctInTolFormat = FormatMaskFromNumberText(f.mtePctInTolText);
+
+    auto physicalLimit = [&](const char* box) {
+        s.PhysLimitEntered = f.physLimitEntered != 0;
+        s.PhysLimitRequired = f.physLimitEntered != 0;
+        d.physLimitBox = true;
+        d.physLimitValue = std::abs(f.physLimitEntered);
+        if (f.physLimitEntered != 0) {
+            d.boxes.emplace_back(box, f.physLimitText + units);
+        }
+    };
+    if (f.suSymmetric != 0) {
+        const double t = f.symmetricTolerance;
+        setSide(s, true, s.SUMode + t, f.symmetricToleranceFormat, &t);
+        setSide(s, false, s.SUMode - t, f.symmetricToleranceFormat, &t);
+        setSidedness(s, true, false, false);
+        d.option = "TwoSideOption";
+        s.ShowLimitsNotOffsets = 0;
+        d.boxes.emplace_back("UpperLimitBox", FormatNumber(s.SUUpperLimit, s.UpperLimitFormat) + units);
+        d.boxes.emplace_back("LowerLimitBox", FormatNumber(s.SULowerLimit, s.LowerLimitFormat) + units);
+    } else if (f.twoSided != 0) {
+        setSideFromText(s, true, f.suUpperText);
+        setSideFromText(s, false, f.suLowerText);
+        setSidedness(s, true, false, false);
+        d.option = "TwoSideOption";
+        s.ShowLimitsNotOffsets = 0;
+        d.boxes.emplace_back("UpperLimitBox", f.suUpperText + units);
+        d.boxes.emplace_back("LowerLimitBox", f.suLowerText + units);
+    } else if (f.singleLower != 0) {
+        setSideFromText(s, false, f.suLowerText);
+        setSidedness(s, false, false, true);
+        d.option = "SingleLowerOption";
+        physicalLimit("UpperLimitBox");
+        s.ShowLimitsNotOffsets = 0;
+        d.boxes.emplace_back("LowerLimitBox", f.suLowerText + units);
+    } else {
+        setSideFromText(s, true, f.suUpperText);
+        setSidedness(s, false, true, false);
+        d.option = "SingleUpperOption";
+        s.ShowLimitsNotOffsets = 0;
+        d.boxes.emplace_back("UpperLimitBox", f.suUpperText + units);
+        physicalLimit("LowerLimitBox");
+    }
+    d.boxes.emplace_back("PctInTolBox", f.suPctInTolText);
+
+    // The measuring system: its error limits become one symmetric total when they are
+    // symmetric about the nominal; asymmetric limits are kept as they are.
+    double up = f.symmetricMTELimit;
+    double low = f.symmetricMTELimit;
+    if (f.mteSymmetric == 0) {
+        up = s.MTEUpperLimit - s.MTENominal;
+        low = s.MTELowerLimit - s.MTENominal;
+    }
+    bool symmetric = false;
+    if (up != 0) {
+        symmetric = std::fabs((up + low) / up) < 1e-05;
+    } else if (low != 0) {
+        symmetric = std::fabs((up + low) / low) < 1e-05;
+    } else {
+        symmetric = std::fabs(up + low) < 1e-10;
+    }
+    bool haveTotal = true;
+    double total = 0;
+    std::string format;
+    if (f.mteSymmetric != 0) {
+        total = f.symmetricMTELimit;
+        format = f.symmetricMTELimitFormat;
+    } else if (symmetric) {
+        total = up;
+        format = FormatMaskFromNumberText(f.mteUpperText);
+    } else {
+        haveTotal = false;
+    }
+    if (haveTotal) {
+        s.MTETotalErrorLimit = total;
+        s.MTETotalFormat = format;
+        s.MTEFixedErrorLimit = total;
+        s.MTEFixedFormat = s.MTETotalFormat;
+        s.MTEPctOfReading = 0;
+        s.MTEPctOfReadingFormat = "##0";
+        s.MTENominal = s.SUMode;
+        const std::string shown =
+            FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale,
+                         DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent));
+        d.boxes.emplace_back("MTEOffsetBox", shown);
+        d.boxes.emplace_back("MTEFixedOffsetBox", shown);
+    }
+    d.boxes.emplace_back("MTEPctInTolBox", f.mtePctInTolText);
+    // The boxes written above are entries the risks depend on.
+    s.InputsChanged = true;
+    return d;
+}
+
+} // namespace
+
+std::string SiblingFilePath(const std::string& kestriumHome) {
+    std::string folder = kestriumHome;
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    return folder + "/JZQTEMP";
+}
+
+bool ReadSiblingHeader(const std::string& path, std::string& version) {
+    RecordReader r(exchangeFileLines(path));
+    const bool current = RecordReader::isTrue(r.item());
+    version = r.readText();
+    return current;
+}
+
+SiblingExchangeFile ReadSiblingFile(const std::string& path) {
+    RecordReader r(exchangeFileLines(path));
+    SiblingExchangeFile f;
+    f.current = RecordReader::isTrue(r.item());
+    f.version = r.readText();
+    if (f.current) {
+        f.symmetric = r.readLogical();
+    }
+    for (int k = 1; k <= 8; ++k) {
+        auto& row = f.rows[size_t(k)];
+        for (int c = 0; c < (f.current ? 4 : 3); ++c) {
+            row[size_t(c)] = r.readText();
+        }
+    }
+    for (int k = 1; k <= 2; ++k) {
+        const int count = r.readInteger();
+        if (count < 0 || count > kMaxSampleReadings) {
+            throw RecordError("A sample of the exchange file holds " + std::to_string(count) +
+                              " readings; a sample holds 0 to " +
+                              std::to_string(kMaxSampleReadings) + ".");
+        }
+        auto& readings = f.readings[size_t(k)];
+        for (int j = 0; j < count; ++j) {
+            std::string reading = r.readText();
+            std::string deviation = r.readText();
+            readings.emplace_back(std::move(reading), std::move(deviation));
+        }
+    }
+    f.measurementArea = r.readText();
+    for (int k = 1; k <= 2; ++k) {
+        f.sampleMean[size_t(k)] = r.readNumber();
+        f.sampleStdDev[size_t(k)] = r.readNumber();
+        f.sampleCoverageFactor[size_t(k)] = r.readNumber();
+    }
+    f.suMode = r.readNumber();
+    f.suModeFormat = r.readText();
+    f.modeUnits = r.readText();
+    f.mteOffsetUnits = r.readText();
+    f.mteOffsetScale = r.readNumber();
+    f.suOffsetUnits = r.readText();
+    f.suOffsetScale = r.readNumber();
+    checkScales(f.mteOffsetScale, f.suOffsetScale);
+    for (auto& text : f.suIdentification) {
+        text = r.readText();
+    }
+    for (auto& text : f.mteIdentification) {
+        text = r.readText();
+    }
+    f.physLimitText = r.readText();
+    f.suUpperText = r.readText();
+    f.suLowerText = r.readText();
+    f.suPctInTolText = r.readText();
+    f.mteNominal = r.readNumber();
+    f.mteUpperText = r.readText();
+    f.mteLowerText = r.readText();
+    f.mtePctInTolText = r.readText();
+    f.twoSided = r.readInteger();
+    f.singleLower = r.readInteger();
+    f.singleUpper = r.readInteger();
+    f.physLimitRequired = r.readInteger();
+    f.physLimitEntered = r.readInteger();
+    f.suUnitsExponent = r.readInteger();
+
+    f.suUpperFixed = r.readNumber();
+    f.suUpperFixedFormat = r.readText();
+    readPast(r, "ntnt");
+    f.suUpperPct = r.readNumber();
+    f.suUpperPctFormat = r.readText();
+    readPast(r, "nt**");
+    f.suLowerFixed = r.readNumber();
+    f.suLowerFixedFormat = r.readText();
+    readPast(r, "ntnt");
+    f.suLowerPct = r.readNumber();
+    f.suLowerPctFormat = r.readText();
+    readPast(r, "ntnt");
+    readPast(r, "**ntnt");
+    readPast(r, "**nt**");
+    readPast(r, "**ntnt");
+    readPast(r, "**ntnt");
+
+    r.readInteger();
+    readPast(r, "ntntntntnt");
+    f.symmetricTolerance = r.readNumber();
+    f.symmetricToleranceFormat = r.readText();
+
+    r.readInteger();
+    f.mteCoverageFactor = r.readNumber();
+    r.readText();
+    f.mteStandardUncertainty = r.readNumber();
+    f.mteStandardUncertaintyFormat = r.readText();
+    readPast(r, "ntntnt");
+    f.symmetricMTELimit = r.readNumber();
+    f.symmetricMTELimitFormat = r.readText();
+
+    f.suSymmetric = r.readInteger();
+    f.mteSymmetric = r.readInteger();
+    f.hasSpecMode = ReadLeadingNumber(f.version) > 1.18;
+    if (f.hasSpecMode) {
+        f.mteSpecMode = r.readInteger();
+        f.mteDegreesOfFreedom = r.readNumber();
+        f.coverageFactorEntered = r.readLogical();
+        f.standardUncertaintyEntered = r.readLogical();
+    }
+    for (int k = 1; k <= 8; ++k) {
+        f.degreesOfFreedom[size_t(k)] = r.readText();
+    }
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = i + 1; j <= 10; ++j) {
+            f.correlation[size_t(i)][size_t(j)] = r.readNumber();
+        }
+    }
+    for (int n = 0; n < 10; ++n) {
+        r.readInteger();
+    }
+    return f;
+}
+
+void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport,
+                          bool& withTolerances) {
+    const int yesNo = msg::YesNo + msg::Question;
+    if (available) {
+        if (MsgBox(std::string("Link to Kestrium successful.") + kCrLf +
+                       "Do you want to import Kestrium data into Veltrax?",
+                   yesNo, "Uncertainty Data Link") != msg::Yes) {
+            doImport = false;
+            return;
+        }
+        doImport = true;
+        if (MsgBox(std::string("Do you want to import parameter tolerance data as well as") +
+                       kCrLf + "process uncertainty data into Veltrax?",
+                   yesNo, "Uncertainty Data Available") == msg::Yes) {
+            withTolerances = true;
+        }
+        if (MsgBox("Do you want to clear the current entries?", yesNo, "New Analysis") ==
+            msg::Yes) {
+            NewAnalysis(s);
+        }
+        return;
+    }
+    if (MsgBox(std::string("You are importing from an obsolete version of Kestrium.") + kCrLf +
+                   "Not all update parameters will be captured.  ",
+               msg::OkCancel + msg::Exclamation, "Obsolete Import") == msg::Cancel) {
+        doImport = false;
+        return;
+    }
+    if (MsgBox(std::string("No data were available from Kestrium.") + kCrLf +
+                   "Do you want to reset the uncertainty data in Veltrax?",
+               yesNo, "Uncertainty Data Unavailable") != msg::Yes) {
+        doImport = false;
+        return;
+    }
+    doImport = true;
+    if (s.UncertaintyScreenOpen) {
+        for (int i = 1; i <= 6; ++i) {
+            for (const char* box : {"LimitsBox", "ConfidenceBox", "UncertaintyBox"}) {
+                ui().setWindowControlText("MTEError", indexed(box, i), "");
+            }
+            ui().setWindowControlValue("MTEError", indexed("IncludeBox", i), 0);
+            ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", i), "");
+        }
+        for (const char* box : {"UncertaintyBox", "LimitsBox", "ConfidenceBox", "txt_DegreesFreedom"}) {
+            ui().setWindowControlText("MTEError", indexed(box, 0), "");
+        }
+    } else {
+        for (int i = 1; i <= 6; ++i) {
+            for (int c = 1; c <= 3; ++c) {
+                s.ErrorSourceTable[size_t(i)][size_t(c)].clear();
+            }
+        }
+    }
+    for (int k = 1; k <= 2; ++k) {
+        const int count = std::clamp(s.LinkImportSampleCount[size_t(k)], 0, kMaxSampleReadings);
+        for (int j = 1; j <= count; ++j) {
+            s.SampleReadings[size_t(j)][size_t(k)] = 0;
+            s.SampleReadingFormat[size_t(j)][size_t(k)].clear();
+        }
+        s.LinkImportSampleCount[size_t(k)] = 0;
+        s.SampleSize[size_t(k)] = 0;
+        s.SampleCoverageFactor[size_t(k)] = 0;
+    }
+}
+
+void ImportSiblingResults(AnalysisState& s) {
+    const std::string path = SiblingFilePath(s.KestriumHomeDirectory);
+    SiblingExchangeFile f;
+    try {
+        if (!IsUsableSiblingFolder(s.KestriumHomeDirectory)) {
+            throw RecordError("Kestrium's home folder \"" + s.KestriumHomeDirectory +
+                              "\" is not an existing folder.");
+        }
+        f = ReadSiblingFile(path);
+    } catch (const RecordError& e) {
+        s.OperationFailed = true;
+        MsgBox(e.what(), msg::OkOnly, "Data Import Error");
+        return;
+    }
+
+    bool doImport = false;
+    bool withTolerances = false;
+    ConfirmSiblingImport(s, f.current, doImport, withTolerances);
+    if (!doImport) {
+        s.OperationFailed = true;
+        return;
+    }
+
+    // The new state is built on a copy and taken over whole.
+    AnalysisState n = s;
+    SetDefaultErrorSources(n);
+    if (f.current) {
+        n.SymmetricTolerances = f.symmetric;
+    }
+    for (int k = 1; k <= 8; ++k) {
+        const auto& row = f.rows[size_t(k)];
+        n.LinkImportField1[size_t(k)] = row[0];
+        n.LinkImportField2[size_t(k)] = row[1];
+        n.LinkImportField3[size_t(k)] = row[2];
+        if (f.current) {
+            n.ErrorSourceTable[size_t(k)][4] = row[3];
+        }
+    }
+    for (int k = 1; k <= 2; ++k) {
+        const auto& readings = f.readings[size_t(k)];
+        int taken = 0;
+        for (size_t j = 0; j < readings.size(); ++j) {
+            const auto& [reading, deviation] = readings[j];
+            n.LinkReadingText2[j + 1][size_t(k)] = reading;
+            n.LinkReadingText1[j + 1][size_t(k)] = deviation;
+            if (reading.empty() && deviation.empty()) {
+                continue; // empty lines are dropped; later readings move up
+            }
+            ++taken;
+            n.SampleReadings[size_t(taken)][size_t(k)] = ParseNumber(reading);
+            n.SampleReadingDecimals[size_t(taken)][size_t(k)] = CountDecimals(reading);
+            n.SampleReadingFormat[size_t(taken)][size_t(k)] = FormatMaskFromNumberText(reading);
+        }
+        n.LinkImportSampleCount[size_t(k)] = taken;
+        n.SampleSize[size_t(k)] = taken;
+    }
+    if (n.SampleSize[1] > 1) {
+        n.ErrorSourceTable[1][6] = std::to_string(n.SampleSize[1] - 1);
+    }
+    if (n.SampleSize[2] > 1) {
+        n.ErrorSourceTable[7][6] = std::to_string(n.SampleSize[2] - 1);
+    }
+    n.MeasurementArea = f.measurementArea;
+    for (size_t k = 1; k <= 2; ++k) {
+        n.SampleMean[k] = f.sampleMean[k];
+        n.SampleStdDev[k] = f.sampleStdDev[k];
+        n.SampleCoverageFactor[k] = f.sampleCoverageFactor[k];
+    }
+    n.SUMode = f.suMode;
+    n.SUModeFormat = f.suModeFormat;
+    n.ModeUnits = f.modeUnits;
+    n.MTEOffsetUnits = f.mteOffsetUnits;
+    n.MTEOffsetScale = f.mteOffsetScale;
+    n.SUOffsetUnits = f.suOffsetUnits;
+    n.SUOffsetScale = f.suOffsetScale;
+    n.MTENominal = f.mteNominal;
+    n.SUUnitsExponent = f.suUnitsExponent;
+    n.SUUpperFixedOffset = f.suUpperFixed;
+    n.SUUpperFixedFormat = f.suUpperFixedFormat;
+    n.SUUpperPctOfReading = f.suUpperPct;
+    n.SUUpperPctFormat = f.suUpperPctFormat;
+    n.SULowerFixedOffset = f.suLowerFixed;
+    n.SULowerFixedFormat = f.suLowerFixedFormat;
+    n.SULowerPctOfReading = f.suLowerPct;
+    n.SULowerPctFormat = f.suLowerPctFormat;
+    n.MTECoverageFactor = f.mteCoverageFactor;
+    n.MTEStandardUncertainty = f.mteStandardUncertainty;
+    n.MTEStandardUncertaintyFormat = f.mteStandardUncertaintyFormat;
+    if (f.hasSpecMode) {
+        n.MTESpecMode = f.mteSpecMode;
+        n.MTEDegreesOfFreedom = f.mteDegreesOfFreedom;
+        n.MTECoverageFactorEntered = f.coverageFactorEntered;
+        n.MTEStandardUncertaintyEntered = f.standardUncertaintyEntered;
+    }
+    for (size_t k = 1; k <= 8; ++k) {
+        n.ErrorSourceTable[k][6] = f.degreesOfFreedom[k];
+    }
+    for (size_t i = 1; i <= 9; ++i) {
+        for (size_t j = i + 1; j <= 10; ++j) {
+            n.CorrelationMatrix[i][j] = f.correlation[i][j];
+        }
+    }
+
+    // Kestrium's categories under this program's names.
+    const std::string& row6Uncertainty = f.rows[6][2];
+    const std::string row6Name =
+        IsNumericText(row6Uncertainty) && ParseNumber(row6Uncertainty) > 0 ? "User Defined"
+                                                                            : "Miscellaneous";
+    for (const auto& [row, name, variable, reportRow] :
+         {std::tuple{5, std::string("Environmental"), 9, 7}, std::tuple{6, row6Name, 10, 8}}) {
+        n.ErrorSourceNames[size_t(row)] = name;
+        n.ErrorSourceTable[size_t(row)][5] = name;
+        n.CorrelationVariableNames[size_t(variable)] = name;
+        n.ReportErrorSourceTable[size_t(reportRow)][5] = name;
+    }
+
+    // Limits and uncertainties come in the SU units; the table holds them in the MTE units.
+    if (n.SUOffsetScale == 0) {
+        n.SUOffsetScale = 1;
+    }
+    if (n.MTEOffsetScale == 0) {
+        n.MTEOffsetScale = 1;
+    }
+    const double ratio = n.MTEOffsetScale / n.SUOffsetScale;
+    const int e = ratioExponent(ratio);
+    for (size_t k = 1; k <= 8; ++k) {
+        n.LinkImportField1[k] = rescaled(n.LinkImportField1[k], ratio, e);
+        n.LinkImportField3[k] = rescaled(n.LinkImportField3[k], ratio, e);
+    }
+    auto& hooks = siblingLinkHooks();
+    if (hooks.ConvertFromPpm) {
+        hooks.ConvertFromPpm(n);
+    }
+    if (hooks.ConvertToPpm) {
+        hooks.ConvertToPpm(n);
+    }
+    if (!n.UncertaintyScreenOpen) {
+        for (size_t k = 1; k <= 8; ++k) {
+            n.ErrorSourceTable[k][1] = n.LinkImportField1[k];
+            n.ErrorSourceTable[k][2] = n.LinkImportField2[k];
+            n.ErrorSourceTable[k][3] = n.LinkImportField3[k];
+        }
+    }
+    TakeoverDisplay takeover;
+    if (withTolerances) {
+        takeover = takeOverTolerances(n, f);
+    }
+    s = std::move(n);
+
+    // The windows show what was taken over.
+    if (s.UncertaintyScreenOpen) {
+        for (int k = 1; k <= 8; ++k) {
+            ui().setWindowControlText("MTEError", indexed("LimitsBox", k), s.LinkImportField1[size_t(k)]);
+            ui().setWindowControlText("MTEError", indexed("ConfidenceBox", k), s.LinkImportField2[size_t(k)]);
+            ui().setWindowControlText("MTEError", indexed("UncertaintyBox", k), s.LinkImportField3[size_t(k)]);
+            ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", k), s.ErrorSourceTable[size_t(k)][6]);
+            ui().setWindowControlValue("MTEError", indexed("IncludeBox", k),
+                                       int(ParseNumber(s.ErrorSourceTable[size_t(k)][4])));
+        }
+    }
+    ui().setCaption("ModeBox", FormatNumber(s.SUMode, s.SUModeFormat) + " " + s.ModeUnits);
+    ui().setCaption("MTEParameterUnitsBox", s.MTEOffsetUnits);
+    for (size_t i = 0; i < 6; ++i) {
+        ui().setCaption(kSUIdentificationBoxes[i], f.suIdentification[i]);
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        ui().setCaption(kMTEIdentificationBoxes[i], f.mteIdentification[i]);
+    }
+    if (withTolerances) {
+        ui().setControlValue(takeover.option, 1);
+        ui().setControlValue("optOffsets(0)", 1);
+        if (takeover.physLimitBox) {
+            ui().setControlValue("PhysLimitRequired", takeover.physLimitValue);
+        }
+        for (const auto& [box, text] : takeover.boxes) {
+            ui().setCaption(box, text);
+        }
+        s.AnalysisScope = "MTE";
+        const bool offsetsInUse = s.OffsetsInUse;
+        s.OffsetsInUse = true;
+        if (hooks.ValidateAndPrepare) {
+            hooks.ValidateAndPrepare(s); // its messages are its own; a failure does not stop us
+        }
+        s.OffsetsInUse = offsetsInUse;
+        if (s.UncertaintyScreenOpen) {
+            const bool known = s.MTEStandardUncertainty > 0;
+            auto row0 = [&](const char* box, const std::string& text) {
+                ui().setWindowControlText("MTEError", indexed(box, 0), known ? text : std::string());
+            };
+            row0("UncertaintyBox", FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000"));
+            row0("LimitsBox", FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, "#,##0.0000"));
+            row0("ConfidenceBox", FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+            row0("txt_DegreesFreedom", FormatNumber(s.MTEDegreesOfFreedom, "#,##0.00"));
+        }
+        s.SiblingImportPending = true;
+        ui().yieldEvents();
+    }
+    QFile::remove(qs(path));
+}
+
+} // namespace vx

@@ -1,0 +1,231 @@
+#include "files/core/SiblingLink.h"
+
+#include "engine/UiService.h"
+#include "files/core/LinkTransport.h"
+#include "files/core/LocalLink.h"
+#include "files/core/SiblingImport.h"
+#include "files/core/VxTempFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+
+namespace vx {
+
+namespace {
+
+std::unique_ptr<LocalLinkServer>& linkServer() {
+    static std::unique_ptr<LocalLinkServer> server;
+    return server;
+}
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// One link box acting as the client of a conversation: opens the conversation with the
+// address and pokes the texts in turn into the item. A failing step does not stop the next;
+// the result is the most recent failure (Ok when none). Without a conversation no poke can
+// be made and the result is the failure to open it.
+LinkStatus pokeThrough(const char* address, const char* item,
+                       std::initializer_list<std::string> texts) {
+    LinkStatus status = LinkStatus::Ok;
+    std::unique_ptr<LinkConversation> conversation = linkTransport().initiate(address, status);
+    if (!conversation) {
+        return status == LinkStatus::Ok ? LinkStatus::Failed : status;
+    }
+    LinkStatus last = LinkStatus::Ok;
+    for (const std::string& text : texts) {
+        const LinkStatus r = conversation->poke(item, text);
+        if (r != LinkStatus::Ok) {
+            last = r;
+        }
+    }
+    return last;
+}
+
+// KESTR2 first; KESTR3 when that failed in any way. Returns the outcome of the last attempt.
+LinkStatus pokeSibling(const char* item, std::initializer_list<std::string> texts) {
+    const LinkStatus first = pokeThrough(kKestrium2LinkAddress, item, texts);
+    if (first == LinkStatus::Ok) {
+        return first;
+    }
+    return pokeThrough(kKestrium3LinkAddress, item, texts);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+} // namespace
+
+SiblingLinkHooks& siblingLinkHooks() {
+    static SiblingLinkHooks hooks;
+    return hooks;
+}
+
+// ------------------------------------------------------------------------------- link window
+
+void DDE_Form::Form_Load() {
+    txt_SendRequest.clear();
+    txt_RequestAcknowledged.clear();
+    txt_Response.clear();
+    txt_ReceiveRequest.clear();
+}
+
+void DDE_Form::setReceiveRequest(const std::string& text) {
+    if (text == txt_ReceiveRequest) {
+        return;
+    }
+    txt_ReceiveRequest = text;
+    txt_ReceiveRequest_Change();
+}
+
+void DDE_Form::txt_ReceiveRequest_Change() {
+    if (!txt_ReceiveRequest.empty()) {
+        AnswerSiblingRequest(state());
+    }
+}
+
+bool DDE_Form::Poke(const std::string& item, const std::string& text) {
+    if (item == kItemReceiveRequest) {
+        setReceiveRequest(text);
+        return true;
+    }
+    if (item == kItemRequestAcknowledged) {
+        if (!text.empty() && !IsUsableSiblingFolder(text)) {
+            return false;
+        }
+        txt_RequestAcknowledged = text;
+        return true;
+    }
+    return false;
+}
+
+DDE_Form& DDE_FormInstance() {
+    static DDE_Form form;
+    return form;
+}
+
+bool LoadLinkWindow() {
+    DDE_FormInstance().Form_Load();
+    auto& server = linkServer();
+    if (!server) {
+        server = std::make_unique<LocalLinkServer>(
+            [](const std::string& item, const std::string& text) {
+                return DDE_FormInstance().Poke(item, text);
+            });
+    }
+    return server->listen(kVeltraxLinkAddress);
+}
+
+void UnloadLinkWindow() { linkServer().reset(); }
+
+bool IsUsableSiblingFolder(const std::string& text) {
+    const QFileInfo info(qs(text));
+    return info.isAbsolute() && info.isDir();
+}
+
+// --------------------------------------------------------------------------------- procedures
+
+void RequestSiblingData(AnalysisState& s) {
+    DDE_Form& form = DDE_FormInstance();
+    const std::string home = s.HomeDirectory;
+    form.txt_SendRequest = home;
+    // An empty poke first, then the home folder: Kestrium acts on a change to a non-empty text.
+    const LinkStatus error = pokeSibling(kItemReceiveRequest, {std::string(), home});
+    ui().yieldEvents();
+
+    if (error == LinkStatus::Ok) {
+        s.KestriumHomeDirectory = form.txt_RequestAcknowledged;
+        if (!s.KestriumHomeDirectory.empty()) {
+            ImportSiblingResults(s);
+            form.txt_RequestAcknowledged.clear();
+            return;
+        }
+        // Kestrium took the request but has not acknowledged it yet: ask once more.
+        pokeSibling(kItemReceiveRequest, {home});
+        ui().yieldEvents();
+        s.KestriumHomeDirectory = form.txt_RequestAcknowledged;
+        if (!s.KestriumHomeDirectory.empty()) {
+            ImportSiblingResults(s);
+        }
+        return;
+    }
+    if (error == LinkStatus::NoApplication && !s.StartupPending) {
+        MsgBox(std::string("For the link to be successful, both Veltrax and") + kCrLf +
+                   "Kestrium need to be running on the same computer.",
+               msg::Information, "Link Failed");
+    }
+}
+
+void AnswerSiblingRequest(AnalysisState& s) {
+    WriteVxTempFile(s);
+    DDE_Form& form = DDE_FormInstance();
+    form.setReceiveRequest(std::string());
+    form.txt_Response = s.HomeDirectory;
+    pokeSibling(kItemRequestAcknowledged, {s.HomeDirectory}); // a failure is not reported
+}
+
+bool LocateSiblingProgram(AnalysisState& s) {
+    // Kestrium's program is "kestrium" on this system ("Kestrium.exe" where programs carry
+    // the extension); version 1 ("kestr1") cannot link.
+    const std::string path =
+        ui().openFileDialog("Locate Kestrium", "Kestrium (kestrium;*.exe)|kestrium;*.exe|", "kestrium");
+    if (path.empty()) {
+        return false;
+    }
+    const QFileInfo chosen(qs(path));
+    const std::string name = lower(chosen.fileName().toStdString());
+    std::string message;
+    if (name == "kestr1.exe" || name == "kestr1") {
+        message = "Please locate Version 2 or 3 of Kestrium";
+    } else if (name == "kestrium.exe" || name == "kestrium") {
+        s.KestriumHomeDirectory = chosen.absolutePath().toStdString();
+    } else {
+        message = "The application you located is not Kestrium";
+    }
+    if (!message.empty()) {
+        MsgBox(message, msg::Information, "File Not Found");
+        return false;
+    }
+    return true;
+}
+
+void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
+    ui().setBusy(true);
+    RequestSiblingData(s);
+    if (s.KestriumHomeDirectory.empty()) {
+        // No acknowledgement and no folder known: hand a Kestrium file to Kestrium instead.
+        const std::string path =
+            ui().openFileDialog("Open Kestrium File", "Kestrium Files (*.jzq)|*.jzq", "");
+        if (path.empty()) {
+            ui().setBusy(false);
+            return;
+        }
+        s.KestriumHomeDirectory = QFileInfo(qs(path)).absolutePath().toStdString();
+        if (s.KestriumHomeDirectory.size() > 1 && s.KestriumHomeDirectory.back() == '/') {
+            s.KestriumHomeDirectory.pop_back();
+        }
+        if (!ui().openDocument(path)) {
+            MsgBox("Please associate the 'jzq' file extension with Kestrium.exe", msg::OkOnly, "");
+            ui().setBusy(false);
+            return;
+        }
+    }
+    if (refreshMainScreen && !s.KestriumHomeDirectory.empty() &&
+        siblingLinkHooks().RefreshMainScreen) {
+        siblingLinkHooks().RefreshMainScreen();
+    }
+    ui().setBusy(false);
+}
+
+void LinkToKestrium(AnalysisState& s) { RequestSiblingData(s); }
+
+void LocateKestrium(AnalysisState& s) { LocateSiblingProgram(s); }
+
+} // namespace vx

@@ -1,0 +1,84 @@
+// The link with the sibling uncertainty program Kestrium, in both directions.
+//
+// Pull (this program asks): the Import command pokes this program's home folder into
+// Kestrium's link window, under the application name KESTR2, else KESTR3. Kestrium writes its
+// exchange file JZQTEMP in its own home folder and pokes that folder back into this program's
+// link window (txt_RequestAcknowledged) before it acknowledges; the program then asks the user
+// and imports the file (SiblingImport.h).
+//
+// Push (Kestrium asks): Kestrium pokes its home folder into this program's txt_ReceiveRequest;
+// the program writes its exchange file VXTemp in its home folder (VxTempFile.h) and pokes that
+// folder back into Kestrium's txt_RequestAcknowledged.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <functional>
+#include <string>
+
+namespace vx {
+
+// The link window: never shown; it holds the texts of the four link boxes. Kestrium pokes
+// into txt_ReceiveRequest and txt_RequestAcknowledged; the other two are the texts this
+// program last sent.
+class DDE_Form {
+public:
+    std::string txt_SendRequest;         // home folder sent to ask for JZQTEMP
+    std::string txt_RequestAcknowledged; // Kestrium's home folder: JZQTEMP is ready
+    std::string txt_ReceiveRequest;      // Kestrium's home folder: it asks for VXTemp
+    std::string txt_Response;            // home folder sent once VXTemp is written
+
+    // Empties the four boxes.
+    void Form_Load();
+    // Sets the text of txt_ReceiveRequest; when it changes, txt_ReceiveRequest_Change runs.
+    void setReceiveRequest(const std::string& text);
+    // A non-empty request is answered at once (AnswerSiblingRequest).
+    void txt_ReceiveRequest_Change();
+    // A poke arriving over the link. Refused (false, nothing changed) for an item other than
+    // the two above, and for an acknowledgement that is not empty and not an existing
+    // absolute folder.
+    bool Poke(const std::string& item, const std::string& text);
+};
+
+DDE_Form& DDE_FormInstance();
+
+// Loads the link window at start-up: empties its boxes and serves the link under
+// "Veltrax|DDE_Form". False when the link cannot be served (another running Veltrax holds
+// it); the program runs on without answering pushes.
+bool LoadLinkWindow();
+// Stops serving the link (at exit).
+void UnloadLinkWindow();
+
+// True when text names an existing folder by an absolute path (one trailing separator
+// allowed): the only acknowledgement the link window accepts.
+bool IsUsableSiblingFolder(const std::string& text);
+
+// One pull. Callers learn the outcome from KestriumHomeDirectory and from what the import did.
+void RequestSiblingData(AnalysisState& s);
+// Answers a push: writes VXTemp and pokes the home folder back. Shows nothing.
+void AnswerSiblingRequest(AnalysisState& s);
+// Lets the user choose Kestrium's program; true when it was accepted (its folder becomes
+// KestriumHomeDirectory).
+bool LocateSiblingProgram(AnalysisState& s);
+
+// The main window's commands.
+// "&Import Kestrium Data" (mnu_File_ImportUncerData, toolbar key "import"). The uncertainty
+// worksheet's Import runs the same with refreshMainScreen false.
+void ImportKestriumData(AnalysisState& s, bool refreshMainScreen = true);
+// "&Link to Kestrium" (mnu_Link, not visible).
+void LinkToKestrium(AnalysisState& s);
+// "Locate &Kestrium" (mnu_FindUncer).
+void LocateKestrium(AnalysisState& s);
+
+// Routines of the windows and of the engine that the exchange calls, connected by the program
+// when those parts are loaded; a routine that is not connected is skipped.
+struct SiblingLinkHooks {
+    std::function<void()> RefreshMainScreen;               // main window repaints from state
+    std::function<void(AnalysisState&)> ValidateAndPrepare; // engine input checks
+    std::function<void(AnalysisState&)> SumSquares;         // effective degrees of freedom
+    std::function<void(AnalysisState&)> ConvertFromPpm;     // MTEUnitsExponent
+    std::function<void(AnalysisState&)> ConvertToPpm;       // SUUnitsExponent
+};
+SiblingLinkHooks& siblingLinkHooks();
+
+} // namespace vx

@@ -1,0 +1,32 @@
+// Text files as the program writes and reads them: Windows-1252 encoded, lines ended by CR LF,
+// written atomically so that a failed write leaves the previous file intact. Readers accept
+// lines ended by LF alone as well.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vx {
+
+// Windows-1252 conversions. Characters the code page cannot hold are written as '?'; the five
+// bytes the code page leaves undefined read as the control characters of the same value.
+QByteArray EncodeWindows1252(const QString& text);
+QString DecodeWindows1252(const QByteArray& bytes);
+
+// Writes the lines, each followed by CR LF, to the file at path (created or replaced). The
+// file appears complete or not at all. On failure returns false and, when error is given,
+// a description of the failure.
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Splits file contents into lines at CR LF or LF. A last line without a line end counts; the
+// empty text after a final line end does not.
+QStringList SplitTextLines(const QString& contents);
+
+// Reads the lines of the file at path; nothing when it cannot be read (error then describes
+// why).
+std::optional<QStringList> ReadTextLines(const QString& path, QString* error = nullptr);
+
+} // namespace vx

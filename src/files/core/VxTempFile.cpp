@@ -1,0 +1,126 @@
+#include "files/core/VxTempFile.h"
+
+#include "engine/UiService.h"
+#include "files/core/RecordText.h"
+#include "files/core/TextFile.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vx {
+
+namespace {
+
+const char* const kSUIdentificationBoxes[] = {"SystemIDBox",    "SUModelNumberBox",
+                                              "SUDescriptionBox", "ParameterIDBox",
+                                              "Qualifier1Box",  "Qualifier2Box"};
+const char* const kMTEIdentificationBoxes[] = {"MTESystemIDBox",    "MTEModelNumberBox",
+                                               "MTEDescriptionBox", "MTEParameterIDBox",
+                                               "MTEQualifier1Box",  "MTEQualifier2Box"};
+
+} // namespace
+
+std::vector<std::string> VxTempLines(AnalysisState& s) {
+    std::vector<std::string> lines;
+    auto add = [&lines](const RecordLine& line) { lines.push_back(line.str()); };
+
+    add(RecordLine().logical(true).single(1.512));
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    for (int row = 0; row < kErrorSourceRows; ++row) {
+        const auto& r = s.ErrorSourceTable[size_t(row)];
+        add(RecordLine().text(r[1]).text(r[2]).text(r[3]).number(ParseNumber(r[4])).text(r[6]));
+    }
+    const std::string& misc = s.CorrelationVariableNames[10];
+    lines.push_back(misc.empty() ? std::string() : RecordLine().text(misc).str());
+
+    for (int k = 1; k <= 2; ++k) {
+        const int size = std::clamp(s.SampleSize[size_t(k)], 0, kMaxSampleReadings);
+        const double scale = k == 1 ? s.MTEOffsetScale : s.SUOffsetScale;
+        const int exponent = k == 1 ? s.MTEUnitsExponent : s.SUUnitsExponent;
+        add(RecordLine().integer(size));
+        add(RecordLine().integer(s.SampleUseMeanStdDev[size_t(k)]));
+        for (int j = 1; j <= size; ++j) {
+            const double reading = s.SampleReadings[size_t(j)][size_t(k)];
+            const int decimals = s.SampleReadingDecimals[size_t(j)][size_t(k)];
+            const double deviation = (reading - s.SUMode) * scale;
+            std::string& deviationText = s.LinkReadingText1[size_t(j)][size_t(k)];
+            std::string& readingText = s.LinkReadingText2[size_t(j)][size_t(k)];
+            deviationText = FormatNumber(deviation, DecimalFormatMask(decimals - exponent));
+            readingText = FormatNumber(reading, DecimalFormatMask(decimals));
+            add(RecordLine().text(readingText).text(deviationText));
+        }
+    }
+    add(RecordLine().text(s.MeasurementArea));
+    for (int k = 1; k <= 2; ++k) {
+        add(RecordLine()
+                .number(s.SampleMean[size_t(k)])
+                .number(s.SampleStdDev[size_t(k)] / s.MTEOffsetScale)
+                .number(s.SampleCoverageFactor[size_t(k)]));
+    }
+    add(RecordLine()
+            .number(s.SUMode)
+            .text(s.SUModeFormat)
+            .text(s.ModeUnits)
+            .text(s.MTEOffsetUnits)
+            .number(s.MTEOffsetScale)
+            .text(s.SUOffsetUnits)
+            .number(s.SUOffsetScale));
+    add(RecordLine()
+            .number(s.SUPhysLimit)
+            .number(s.SUUpperLimit)
+            .number(s.SULowerLimit)
+            .number(s.SUPctInTol)
+            .number(s.MTEUpperLimit)
+            .number(s.MTELowerLimit)
+            .number(s.MTEPctInTol));
+    add(RecordLine()
+            .flag(s.ToleranceTwoSided)
+            .flag(s.ToleranceSingleLower)
+            .flag(s.ToleranceSingleUpper)
+            .integer(ui().controlValue("PhysLimitRequired"))
+            .flag(s.PhysLimitEntered));
+    RecordLine su;
+    for (const char* box : kSUIdentificationBoxes) {
+        su.text(ui().caption(box));
+    }
+    add(su);
+    RecordLine mte;
+    for (const char* box : kMTEIdentificationBoxes) {
+        mte.text(ui().caption(box));
+    }
+    add(mte);
+    add(RecordLine().integer(s.SUUnitsExponent).integer(s.MTEUnitsExponent));
+    add(RecordLine().flag(s.SymmetricTolerances));
+    add(RecordLine().integer(s.MTESpecMode).number(s.MTEDegreesOfFreedom));
+    add(RecordLine().number(s.MTEStandardUncertainty).text(s.MTEStandardUncertaintyFormat));
+    add(RecordLine().number(s.MTETotalErrorLimit).text(s.MTETotalFormat));
+    add(RecordLine().flag(s.MTEStandardUncertaintyEntered));
+    add(RecordLine()
+            .number(s.MTECoverageFactor)
+            .text(s.MTEPctInTolFormat)
+            .flag(s.MTECoverageFactorEntered));
+    return lines;
+}
+
+void WriteVxTempFile(AnalysisState& s) {
+    const std::vector<std::string> lines = VxTempLines(s);
+    QStringList text;
+    text.reserve(qsizetype(lines.size()));
+    for (const std::string& line : lines) {
+        text.append(QString::fromStdString(line));
+    }
+    const QString path = QString::fromStdString(s.HomeDirectory) + QStringLiteral("/VXTemp");
+    WriteTextLines(path, text); // no failure is reported: the sibling finds no new file
+}
+
+} // namespace vx
