@@ -152,7 +152,6 @@ struct AnalysisState {
     double MTEDegreesOfFreedom = 0;
     std::string MTEStandardUncertaintyFormat = "#,##0.0000";
     bool MTEStandardUncertaintyEntered = false;
-    double MTECoverageFactor = 0;
     bool MTECoverageFactorEntered = false;
     double TestUncertainty = 0;
     double ProcessUncertainty = 0;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cctype>
+
 #include <initializer_list>
 #include <memory>
 
@@ -174,9 +176,9 @@ void AnswerSiblingRequest(AnalysisState& s) {
 bool LocateSiblingProgram(AnalysisState& s) {
     // Kestrium's program is "kestrium" on this system ("Kestrium.exe" where programs carry
     // the extension); version 1 ("kestr1") cannot link.
-    const std::string path =
-        ui().openFileDialog("Locate Kestrium", "Kestrium (kestrium;*.exe)|kestrium;*.exe|", "kestrium");
-    if (path.empty()) {
+    std::string path = "kestrium";
+    if (!ui().openFileDialog("Locate Kestrium", "Kestrium (kestrium;*.exe)|kestrium;*.exe|",
+                             path)) {
         return false;
     }
     const QFileInfo chosen(qs(path));
@@ -201,9 +203,8 @@ void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
     RequestSiblingData(s);
     if (s.KestriumHomeDirectory.empty()) {
         // No acknowledgement and no folder known: hand a Kestrium file to Kestrium instead.
-        const std::string path =
-            ui().openFileDialog("Open Kestrium File", "Kestrium Files (*.jzq)|*.jzq", "");
-        if (path.empty()) {
+        std::string path;
+        if (!ui().openFileDialog("Open Kestrium File", "Kestrium Files (*.jzq)|*.jzq", path)) {
             ui().setBusy(false);
             return;
         }
@@ -211,7 +212,8 @@ void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
         if (s.KestriumHomeDirectory.size() > 1 && s.KestriumHomeDirectory.back() == '/') {
             s.KestriumHomeDirectory.pop_back();
         }
-        if (!ui().openDocument(path)) {
+        // The desktop opens the file in the program associated with it (Kestrium).
+        if (!ui().startProgram("xdg-open", {path}, s.KestriumHomeDirectory)) {
             MsgBox("Please associate the 'jzq' file extension with Kestrium.exe", msg::OkOnly, "");
             ui().setBusy(false);
             return;
