@@ -1,4 +1,5 @@
 // Veltrax: measurement decision risk analysis.
+#include "files/core/SiblingLink.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/form_RunExternal.h"
@@ -28,7 +29,11 @@ int main(int argc, char* argv[]) {
     window.resize(1024, 768);
     window.show();
 
+    // The hidden link window, so that the sibling program Kestrium can reach this one.
+    vx::LoadLinkWindow();
+
     const int rc = QApplication::exec();
+    vx::UnloadLinkWindow();
     vx::setUi(nullptr);
     return rc;
 }

@@ -32,9 +32,11 @@ TEST(TextFile, Windows1252BothWays) {
 TEST(TextFile, WritesCrLfAndReadsEitherLineEnd) {
     test::TempEnvironment env;
     const QString path = env.root() + QStringLiteral("/t.txt");
-    ASSERT_TRUE(WriteTextLines(path, {QStringLiteral("a,\"b\""), QString(), QString::fromUtf8("µ")}));
+    ASSERT_TRUE(
+        WriteTextLines(path, {QStringLiteral("a,\"b\""), QString(), QString::fromUtf8("µ")}));
     EXPECT_EQ(fileBytes(path), QByteArray("a,\"b\"\r\n\r\n\xB5\r\n"));
-    EXPECT_EQ(*ReadTextLines(path), QStringList({QStringLiteral("a,\"b\""), QString(), QString::fromUtf8("µ")}));
+    EXPECT_EQ(*ReadTextLines(path),
+              QStringList({QStringLiteral("a,\"b\""), QString(), QString::fromUtf8("µ")}));
 
     EXPECT_EQ(SplitTextLines(QStringLiteral("x\ny\r\nz")), QStringList({"x", "y", "z"}));
     EXPECT_EQ(SplitTextLines(QStringLiteral("x\n\n")), QStringList({"x", ""}));
@@ -67,14 +69,20 @@ TEST(RecordText, NumbersAsTheFilesHoldThem) {
     // Expected texts: the shortest decimal of at most `digits` significant digits (C's %.15G
     // and %.7G rules), point decimal, E notation below 1E-04 and from 10^digits.
     const Case cases[] = {
-        {0, 15, "0"},          {-0.0, 15, "0"},
-        {0.5, 15, "0.5"},      {-12.25, 15, "-12.25"},
-        {1.512, 7, "1.512"},   {0.1 + 0.2, 15, "0.3"},
+        {0, 15, "0"},
+        {-0.0, 15, "0"},
+        {0.5, 15, "0.5"},
+        {-12.25, 15, "-12.25"},
+        {1.512, 7, "1.512"},
+        {0.1 + 0.2, 15, "0.3"},
         {1.0 / 3, 15, "0.333333333333333"},
         {1.0 / 3, 7, "0.3333333"},
-        {0.0001, 15, "0.0001"}, {0.00001, 15, "1E-05"},
-        {1.5e-7, 15, "1.5E-07"}, {123456789012345.0, 15, "123456789012345"},
-        {1e15, 15, "1E+15"},   {1e20, 15, "1E+20"},
+        {0.0001, 15, "0.0001"},
+        {0.00001, 15, "1E-05"},
+        {1.5e-7, 15, "1.5E-07"},
+        {123456789012345.0, 15, "123456789012345"},
+        {1e15, 15, "1E+15"},
+        {1e20, 15, "1E+20"},
         {12345678, 7, "1.234568E+07"},
     };
     for (const auto& c : cases) {
@@ -84,7 +92,14 @@ TEST(RecordText, NumbersAsTheFilesHoldThem) {
 
 TEST(RecordText, LinesOfItems) {
     EXPECT_EQ(RecordLine().logical(true).single(1.512).str(), "#TRUE#,1.512");
-    EXPECT_EQ(RecordLine().text("a, b").number(2.5).integer(-3).flag(true).flag(false).logical(false).str(),
+    EXPECT_EQ(RecordLine()
+                  .text("a, b")
+                  .number(2.5)
+                  .integer(-3)
+                  .flag(true)
+                  .flag(false)
+                  .logical(false)
+                  .str(),
               "\"a, b\",2.5,-3,-1,0,#FALSE#");
     // A quote or a line break inside a text would break the record.
     EXPECT_EQ(RecordLine().text("say \"hi\"\r\nnow").str(), "\"say 'hi'  now\"");
@@ -92,7 +107,8 @@ TEST(RecordText, LinesOfItems) {
 }
 
 TEST(RecordText, ReaderTakesItemsInSequence) {
-    RecordReader r({"#TRUE#,\"1.2\"", "\"a, b\" , 12.5,-3", "", "  \"x\"  ,#FALSE#,", "1E-05,.5,2D+2"});
+    RecordReader r(
+        {"#TRUE#,\"1.2\"", "\"a, b\" , 12.5,-3", "", "  \"x\"  ,#FALSE#,", "1E-05,.5,2D+2"});
     EXPECT_TRUE(r.readLogical());
     EXPECT_EQ(r.readText(), "1.2");
     EXPECT_EQ(r.readText(), "a, b");
@@ -100,7 +116,7 @@ TEST(RecordText, ReaderTakesItemsInSequence) {
     EXPECT_EQ(r.readInteger(), -3);
     EXPECT_EQ(r.readText(), ""); // an empty line is one empty item
     EXPECT_EQ(r.readText(), "x");
-    EXPECT_EQ(r.readInteger(), 0); // #FALSE#
+    EXPECT_EQ(r.readInteger(), 0);       // #FALSE#
     EXPECT_DOUBLE_EQ(r.readNumber(), 0); // the empty item after a trailing comma
     EXPECT_DOUBLE_EQ(r.readNumber(), 1e-5);
     EXPECT_DOUBLE_EQ(r.readNumber(), 0.5);

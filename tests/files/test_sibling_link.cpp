@@ -30,7 +30,7 @@ public:
 
     std::set<std::string> running;                 // addresses that answer
     std::map<std::string, LinkStatus> pokeResults; // per address; Ok when not listed
-    std::vector<std::string> log;                  // "initiate <address>", "poke <address> <item> <text>"
+    std::vector<std::string> log; // "initiate <address>", "poke <address> <item> <text>"
     // Run for each poke that the address takes, before the poke returns.
     std::function<void(const std::string& address, const std::string& item,
                        const std::string& text)>
@@ -200,11 +200,11 @@ TEST_F(SiblingLinkTest, EmptyAcknowledgementIsAskedForOnceMore) {
     ui.answer(msg::No);
     RequestSiblingData(s());
     // The second request pokes the home folder alone.
-    EXPECT_EQ(fake.log, (std::vector<std::string>{
-                            "initiate " + K2, "poke " + K2 + " txt_ReceiveRequest ",
-                            "poke " + K2 + " txt_ReceiveRequest " + s().HomeDirectory,
-                            "initiate " + K2,
-                            "poke " + K2 + " txt_ReceiveRequest " + s().HomeDirectory}));
+    EXPECT_EQ(fake.log,
+              (std::vector<std::string>{
+                  "initiate " + K2, "poke " + K2 + " txt_ReceiveRequest ",
+                  "poke " + K2 + " txt_ReceiveRequest " + s().HomeDirectory, "initiate " + K2,
+                  "poke " + K2 + " txt_ReceiveRequest " + s().HomeDirectory}));
     EXPECT_EQ(s().KestriumHomeDirectory, kestriumHome);
     EXPECT_EQ(ui.titles(), std::vector<std::string>{"Uncertainty Data Link"});
     EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, kestriumHome); // not cleared here
@@ -331,7 +331,8 @@ TEST_F(SiblingLinkTest, ImportFallbackCancelledOrUnassociated) {
     local.chooseFile(std::string("/data/a.jzq"));
     ImportKestriumData(s());
     ASSERT_EQ(local.messages.size(), 2u);
-    EXPECT_EQ(local.messages[1].text, "Please associate the 'jzq' file extension with Kestrium.exe");
+    EXPECT_EQ(local.messages[1].text,
+              "Please associate the 'jzq' file extension with Kestrium.exe");
     EXPECT_EQ(local.messages[1].style, msg::OkOnly);
     EXPECT_EQ(local.messages[1].title, "");
     EXPECT_EQ(refreshes, 0);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -98,7 +99,9 @@ LinkTransport* installed = nullptr;
 
 } // namespace
 
-LinkTransport& linkTransport() { return installed ? *installed : defaultTransport(); }
+LinkTransport& linkTransport() {
+    return installed ? *installed : defaultTransport();
+}
 
 LinkTransport* setLinkTransport(LinkTransport* transport) {
     LinkTransport* previous = installed;
@@ -180,7 +183,9 @@ LocalLinkServer::LocalLinkServer(PokeHandler handler, QObject* parent)
     connect(server_, &QLocalServer::newConnection, this, &LocalLinkServer::accept);
 }
 
-LocalLinkServer::~LocalLinkServer() { close(); }
+LocalLinkServer::~LocalLinkServer() {
+    close();
+}
 
 bool LocalLinkServer::listen(const std::string& address) {
     close();
@@ -188,21 +193,18 @@ bool LocalLinkServer::listen(const std::string& address) {
     if (path.isEmpty()) {
         return false;
     }
-    if (server_->listen(path)) {
-        return true;
+    // The name may be taken: by a running program (leave it alone) or by a socket that a
+    // program which ended left behind (replace it). Listening with user-only access binds a
+    // new socket and moves it over the name, so the check must come first.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(kConnectTimeoutMs)) {
+            probe.abort();
+            return false;
+        }
+        QLocalServer::removeServer(path);
     }
-    if (server_->serverError() != QAbstractSocket::AddressInUseError) {
-        return false;
-    }
-    // The name is taken: by a running program (leave it alone) or by a socket that a program
-    // which ended left behind (replace it).
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(kConnectTimeoutMs)) {
-        probe.abort();
-        return false;
-    }
-    QLocalServer::removeServer(path);
     return server_->listen(path);
 }
 
@@ -212,9 +214,13 @@ void LocalLinkServer::close() {
     }
 }
 
-bool LocalLinkServer::isListening() const { return server_->isListening(); }
+bool LocalLinkServer::isListening() const {
+    return server_->isListening();
+}
 
-QString LocalLinkServer::socketPath() const { return server_->fullServerName(); }
+QString LocalLinkServer::socketPath() const {
+    return server_->fullServerName();
+}
 
 void LocalLinkServer::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {

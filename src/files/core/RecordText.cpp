@@ -69,7 +69,9 @@ RecordLine& RecordLine::integer(long long value) {
     return *this;
 }
 
-RecordLine& RecordLine::flag(bool value) { return integer(value ? -1 : 0); }
+RecordLine& RecordLine::flag(bool value) {
+    return integer(value ? -1 : 0);
+}
 
 RecordLine& RecordLine::logical(bool value) {
     separate();
@@ -79,7 +81,9 @@ RecordLine& RecordLine::logical(bool value) {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string trimmed(std::string_view s) {
     size_t b = 0;
@@ -122,8 +126,8 @@ bool parseDecimal(std::string s, double& out) {
     }
     const char* first = s.data() + start;
     const char* last = s.data() + s.size();
-    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.' ||
-                           *first == '-')) {
+    if (first == last ||
+        !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.' || *first == '-')) {
         return false;
     }
     const auto r = std::from_chars(first, last, out, std::chars_format::general);
@@ -177,9 +181,13 @@ void RecordReader::mismatch(const Item& item, const char* kind) const {
                       std::to_string(item.line) + ")");
 }
 
-std::string RecordReader::readText() { return item().text; }
+std::string RecordReader::readText() {
+    return item().text;
+}
 
-double RecordReader::readNumber() { return numberOf(item()); }
+double RecordReader::readNumber() {
+    return numberOf(item());
+}
 
 double RecordReader::numberOf(const Item& it) const {
     const std::string t = trimmed(it.text);
@@ -205,8 +213,7 @@ int RecordReader::readInteger() {
     const Item& it = item();
     const double v = std::nearbyint(numberOf(it));
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        throw RecordError("Overflow: \"" + it.text + "\" (line " + std::to_string(it.line) +
-                          ")");
+        throw RecordError("Overflow: \"" + it.text + "\" (line " + std::to_string(it.line) + ")");
     }
     return int(v);
 }

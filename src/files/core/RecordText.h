@@ -22,12 +22,12 @@ std::string FormatRecordNumber(double value, int digits = 15);
 // Builds one line of items.
 class RecordLine {
 public:
-    RecordLine& text(std::string_view value);  // "value" (a " inside becomes ')
-    RecordLine& number(double value);          // double precision
-    RecordLine& single(double value);          // single precision
-    RecordLine& integer(long long value);      // decimal integer
-    RecordLine& flag(bool value);              // integer flag: -1 True, 0 False
-    RecordLine& logical(bool value);           // #TRUE# / #FALSE#
+    RecordLine& text(std::string_view value); // "value" (a " inside becomes ')
+    RecordLine& number(double value);         // double precision
+    RecordLine& single(double value);         // single precision
+    RecordLine& integer(long long value);     // decimal integer
+    RecordLine& flag(bool value);             // integer flag: -1 True, 0 False
+    RecordLine& logical(bool value);          // #TRUE# / #FALSE#
     const std::string& str() const { return line_; }
 
 private:

@@ -24,16 +24,20 @@ namespace {
 // JZQTEMP is a few hundred lines; anything far larger is not an exchange file.
 constexpr qint64 kMaxExchangeFileBytes = 1 << 20;
 
-const char* const kSUIdentificationBoxes[] = {"SystemIDBox",    "SUModelNumberBox",
+const char* const kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
                                               "SUDescriptionBox", "ParameterIDBox",
-                                              "Qualifier1Box",  "Qualifier2Box"};
+                                              "Qualifier1Box",    "Qualifier2Box"};
 const char* const kMTEIdentificationBoxes[] = {"MTESystemIDBox",    "MTEModelNumberBox",
                                                "MTEDescriptionBox", "MTEParameterIDBox",
                                                "MTEQualifier1Box",  "MTEQualifier2Box"};
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
-std::string indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+std::string indexed(const char* name, int i) {
+    return std::string(name) + "(" + std::to_string(i) + ")";
+}
 
 // The lines of the exchange file at path, checked to be a plain file of a sensible size.
 std::vector<std::string> exchangeFileLines(const std::string& path) {
@@ -126,8 +130,8 @@ void setSidedness(AnalysisState& s, bool twoSided, bool singleUpper, bool single
 
 // The main window's writes of the tolerance takeover, made once the state is in place.
 struct TakeoverDisplay {
-    std::string option;                     // "TwoSideOption", ...
-    bool physLimitBox = false;              // the physical-limit check box is set
+    std::string option;        // "TwoSideOption", ...
+    bool physLimitBox = false; // the physical-limit check box is set
     int physLimitValue = 0;
     std::vector<std::pair<std::string, std::string>> boxes; // control, text
 };
@@ -161,8 +165,10 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         setSidedness(s, true, false, false);
         d.option = "TwoSideOption";
         s.ShowLimitsNotOffsets = 0;
-        d.boxes.emplace_back("UpperLimitBox", FormatNumber(s.SUUpperLimit, s.UpperLimitFormat) + units);
-        d.boxes.emplace_back("LowerLimitBox", FormatNumber(s.SULowerLimit, s.LowerLimitFormat) + units);
+        d.boxes.emplace_back("UpperLimitBox",
+                             FormatNumber(s.SUUpperLimit, s.UpperLimitFormat) + units);
+        d.boxes.emplace_back("LowerLimitBox",
+                             FormatNumber(s.SULowerLimit, s.LowerLimitFormat) + units);
     } else if (f.twoSided != 0) {
         setSideFromText(s, true, f.suUpperText);
         setSideFromText(s, false, f.suLowerText);
@@ -370,8 +376,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     return f;
 }
 
-void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport,
-                          bool& withTolerances) {
+void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport, bool& withTolerances) {
     const int yesNo = msg::YesNo + msg::Question;
     if (available) {
         if (MsgBox(std::string("Link to Kestrium successful.") + kCrLf +
@@ -413,7 +418,8 @@ void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport,
             ui().setWindowControlValue("MTEError", indexed("IncludeBox", i), 0);
             ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", i), "");
         }
-        for (const char* box : {"UncertaintyBox", "LimitsBox", "ConfidenceBox", "txt_DegreesFreedom"}) {
+        for (const char* box :
+             {"UncertaintyBox", "LimitsBox", "ConfidenceBox", "txt_DegreesFreedom"}) {
             ui().setWindowControlText("MTEError", indexed(box, 0), "");
         }
     } else {
@@ -540,9 +546,9 @@ void ImportSiblingResults(AnalysisState& s) {
 
     // Kestrium's categories under this program's names.
     const std::string& row6Uncertainty = f.rows[6][2];
-    const std::string row6Name =
-        IsNumericText(row6Uncertainty) && ParseNumber(row6Uncertainty) > 0 ? "User Defined"
-                                                                            : "Miscellaneous";
+    const std::string row6Name = IsNumericText(row6Uncertainty) && ParseNumber(row6Uncertainty) > 0
+                                     ? "User Defined"
+                                     : "Miscellaneous";
     for (const auto& [row, name, variable, reportRow] :
          {std::tuple{5, std::string("Environmental"), 9, 7}, std::tuple{6, row6Name, 10, 8}}) {
         n.ErrorSourceNames[size_t(row)] = name;
@@ -587,10 +593,14 @@ void ImportSiblingResults(AnalysisState& s) {
     // The windows show what was taken over.
     if (s.UncertaintyScreenOpen) {
         for (int k = 1; k <= 8; ++k) {
-            ui().setWindowControlText("MTEError", indexed("LimitsBox", k), s.LinkImportField1[size_t(k)]);
-            ui().setWindowControlText("MTEError", indexed("ConfidenceBox", k), s.LinkImportField2[size_t(k)]);
-            ui().setWindowControlText("MTEError", indexed("UncertaintyBox", k), s.LinkImportField3[size_t(k)]);
-            ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", k), s.ErrorSourceTable[size_t(k)][6]);
+            ui().setWindowControlText("MTEError", indexed("LimitsBox", k),
+                                      s.LinkImportField1[size_t(k)]);
+            ui().setWindowControlText("MTEError", indexed("ConfidenceBox", k),
+                                      s.LinkImportField2[size_t(k)]);
+            ui().setWindowControlText("MTEError", indexed("UncertaintyBox", k),
+                                      s.LinkImportField3[size_t(k)]);
+            ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", k),
+                                      s.ErrorSourceTable[size_t(k)][6]);
             ui().setWindowControlValue("MTEError", indexed("IncludeBox", k),
                                        int(ParseNumber(s.ErrorSourceTable[size_t(k)][4])));
         }
@@ -622,9 +632,11 @@ void ImportSiblingResults(AnalysisState& s) {
         if (s.UncertaintyScreenOpen) {
             const bool known = s.MTEStandardUncertainty > 0;
             auto row0 = [&](const char* box, const std::string& text) {
-                ui().setWindowControlText("MTEError", indexed(box, 0), known ? text : std::string());
+                ui().setWindowControlText("MTEError", indexed(box, 0),
+                                          known ? text : std::string());
             };
-            row0("UncertaintyBox", FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000"));
+            row0("UncertaintyBox",
+                 FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000"));
             row0("LimitsBox", FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, "#,##0.0000"));
             row0("ConfidenceBox", FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
             row0("txt_DegreesFreedom", FormatNumber(s.MTEDegreesOfFreedom, "#,##0.00"));

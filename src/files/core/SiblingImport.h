@@ -44,8 +44,7 @@ struct SiblingExchangeFile {
     double mteNominal = 0;
     std::string mteUpperText, mteLowerText, mtePctInTolText;
     // The five-integer line.
-    int twoSided = 0, singleLower = 0, singleUpper = 0, physLimitRequired = 0,
-        physLimitEntered = 0;
+    int twoSided = 0, singleLower = 0, singleUpper = 0, physLimitRequired = 0, physLimitEntered = 0;
     int suUnitsExponent = 0;
     double suUpperFixed = 0, suUpperPct = 0, suLowerFixed = 0, suLowerPct = 0;
     std::string suUpperFixedFormat, suUpperPctFormat, suLowerFixedFormat, suLowerPctFormat;
@@ -79,8 +78,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path);
 // Asks the user whether and what to import (available: the file is of the current layout).
 // Yes to "clear the current entries" starts a new analysis; an older file's import, once
 // confirmed, resets the uncertainty data first. withTolerances is only ever set to true.
-void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport,
-                          bool& withTolerances);
+void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport, bool& withTolerances);
 
 // Imports JZQTEMP from KestriumHomeDirectory after asking the user; takes over the tolerance
 // and measuring-system data too when the user asks for them. Sets OperationFailed when the

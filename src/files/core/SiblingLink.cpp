@@ -24,7 +24,9 @@ std::unique_ptr<LocalLinkServer>& linkServer() {
     return server;
 }
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // One link box acting as the client of a conversation: opens the conversation with the
 // address and pokes the texts in turn into the item. A failing step does not stop the next;
@@ -117,15 +119,17 @@ bool LoadLinkWindow() {
     DDE_FormInstance().Form_Load();
     auto& server = linkServer();
     if (!server) {
-        server = std::make_unique<LocalLinkServer>(
-            [](const std::string& item, const std::string& text) {
+        server =
+            std::make_unique<LocalLinkServer>([](const std::string& item, const std::string& text) {
                 return DDE_FormInstance().Poke(item, text);
             });
     }
     return server->listen(kVeltraxLinkAddress);
 }
 
-void UnloadLinkWindow() { linkServer().reset(); }
+void UnloadLinkWindow() {
+    linkServer().reset();
+}
 
 bool IsUsableSiblingFolder(const std::string& text) {
     const QFileInfo info(qs(text));
@@ -226,8 +230,12 @@ void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
     ui().setBusy(false);
 }
 
-void LinkToKestrium(AnalysisState& s) { RequestSiblingData(s); }
+void LinkToKestrium(AnalysisState& s) {
+    RequestSiblingData(s);
+}
 
-void LocateKestrium(AnalysisState& s) { LocateSiblingProgram(s); }
+void LocateKestrium(AnalysisState& s) {
+    LocateSiblingProgram(s);
+}
 
 } // namespace vx

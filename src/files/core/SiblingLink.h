@@ -73,7 +73,7 @@ void LocateKestrium(AnalysisState& s);
 // Routines of the windows and of the engine that the exchange calls, connected by the program
 // when those parts are loaded; a routine that is not connected is skipped.
 struct SiblingLinkHooks {
-    std::function<void()> RefreshMainScreen;               // main window repaints from state
+    std::function<void()> RefreshMainScreen;                // main window repaints from state
     std::function<void(AnalysisState&)> ValidateAndPrepare; // engine input checks
     std::function<void(AnalysisState&)> SumSquares;         // effective degrees of freedom
     std::function<void(AnalysisState&)> ConvertFromPpm;     // MTEUnitsExponent

@@ -16,9 +16,9 @@ namespace vx {
 
 namespace {
 
-const char* const kSUIdentificationBoxes[] = {"SystemIDBox",    "SUModelNumberBox",
+const char* const kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
                                               "SUDescriptionBox", "ParameterIDBox",
-                                              "Qualifier1Box",  "Qualifier2Box"};
+                                              "Qualifier1Box",    "Qualifier2Box"};
 const char* const kMTEIdentificationBoxes[] = {"MTESystemIDBox",    "MTEModelNumberBox",
                                                "MTEDescriptionBox", "MTEParameterIDBox",
                                                "MTEQualifier1Box",  "MTEQualifier2Box"};
@@ -114,6 +114,9 @@ std::vector<std::string> VxTempLines(AnalysisState& s) {
 
 void WriteVxTempFile(AnalysisState& s) {
     const std::vector<std::string> lines = VxTempLines(s);
+    if (s.HomeDirectory.empty()) {
+        return; // no home folder known yet: nowhere to write
+    }
     QStringList text;
     text.reserve(qsizetype(lines.size()));
     for (const std::string& line : lines) {

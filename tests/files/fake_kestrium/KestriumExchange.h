@@ -14,24 +14,23 @@
 namespace vx::test {
 
 struct KestriumData {
-    bool current = true;       // #TRUE#: the current layout
+    bool current = true; // #TRUE#: the current layout
     std::string version = "1.2";
-    bool symmetric = true;     // current layout only
+    bool symmetric = true; // current layout only
     // Rows 1..8: error limits, % confidence, standard uncertainty, include flag.
     std::array<std::array<std::string, 4>, 9> rows{};
     std::vector<std::pair<std::string, std::string>> readings1, readings2; // reading, deviation
     std::string measurementArea = "DC Voltage";
-    std::array<double, 3> mean{0, 10.01, 10.02}, stdDev{0, 0.012, 0.021},
-        coverage{0, 2, 2.5};
+    std::array<double, 3> mean{0, 10.01, 10.02}, stdDev{0, 0.012, 0.021}, coverage{0, 2, 2.5};
     double suMode = 10;
     std::string suModeFormat = "#,##0.00", modeUnits = "V", mteUnits = "mV";
     double mteScale = 1000;
     std::string suUnits = "mV";
     double suScale = 1000;
-    std::array<std::string, 6> suIdentification{"Flukey", "8508A", "Reference DMM", "DCV",
-                                                "10 V range", "front"};
-    std::array<std::string, 6> mteIdentification{"Volta", "732B", "DC standard", "10 V",
-                                                 "", "rear"};
+    std::array<std::string, 6> suIdentification{"Flukey", "8508A",      "Reference DMM",
+                                                "DCV",    "10 V range", "front"};
+    std::array<std::string, 6> mteIdentification{"Volta", "732B", "DC standard",
+                                                 "10 V",  "",     "rear"};
     std::string physLimit = "0", suUpper = "10.50", suLower = "9.50", suPctInTol = "95";
     double mteNominal = 10;
     std::string mteUpper = "10.2", mteLower = "9.8", mtePctInTol = "99.73";
@@ -128,10 +127,34 @@ inline std::vector<std::string> KestriumExchangeLines(const KestriumData& d) {
             .integer(d.physLimitEntered));
     add(RecordLine().integer(d.suUnitsExponent));
     // The SU parts: fixed and % of reading per side, with Kestrium's own companions.
-    add(RecordLine().number(d.suUpperFixed).text(d.suUpperFixedFormat).number(0).text("#,##0").number(0).text("#,##0"));
-    add(RecordLine().number(d.suUpperPct).text(d.suUpperPctFormat).number(0).text("##0").logical(false).text(""));
-    add(RecordLine().number(d.suLowerFixed).text(d.suLowerFixedFormat).number(0).text("#,##0").number(0).text("#,##0"));
-    add(RecordLine().number(d.suLowerPct).text(d.suLowerPctFormat).number(0).text("##0").number(0).text("##0"));
+    add(RecordLine()
+            .number(d.suUpperFixed)
+            .text(d.suUpperFixedFormat)
+            .number(0)
+            .text("#,##0")
+            .number(0)
+            .text("#,##0"));
+    add(RecordLine()
+            .number(d.suUpperPct)
+            .text(d.suUpperPctFormat)
+            .number(0)
+            .text("##0")
+            .logical(false)
+            .text(""));
+    add(RecordLine()
+            .number(d.suLowerFixed)
+            .text(d.suLowerFixedFormat)
+            .number(0)
+            .text("#,##0")
+            .number(0)
+            .text("#,##0"));
+    add(RecordLine()
+            .number(d.suLowerPct)
+            .text(d.suLowerPctFormat)
+            .number(0)
+            .text("##0")
+            .number(0)
+            .text("##0"));
     // Four lines Veltrax does not use.
     add(RecordLine().text("u").logical(false).number(1).text("#,##0").number(2).text("#,##0"));
     add(RecordLine().text("v").number(0).number(3).text("#,##0").text("x").logical(true));

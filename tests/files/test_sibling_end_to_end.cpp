@@ -1,0 +1,106 @@
+// The link end to end: this program's link window and the substitute sibling program running
+// as a second process, over real local sockets: one pull (with its import) and one push.
+#include "files/core/SiblingLink.h"
+#include "files/core/TextFile.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+// The sibling's output lines as they arrive.
+class SiblingProcess {
+public:
+    explicit SiblingProcess(const QStringList& arguments) {
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            while (process_.canReadLine()) {
+                lines.push_back(process_.readLine().trimmed().toStdString());
+            }
+        });
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(FAKE_KESTRIUM_PATH), arguments);
+    }
+    ~SiblingProcess() {
+        process_.closeWriteChannel(); // it ends when its input closes
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(1000);
+        }
+    }
+    // Waits (serving events) for a line that begins with prefix.
+    std::string waitFor(const std::string& prefix) {
+        std::string found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const auto& l : lines) {
+                    if (l.rfind(prefix, 0) == 0) {
+                        found = l;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return found;
+    }
+    void send(const char* command) { process_.write(command); }
+
+    std::vector<std::string> lines;
+
+private:
+    QProcess process_;
+};
+
+TEST(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
+    test::TempEnvironment env;
+    test::RecordingUi ui;
+    state() = AnalysisState{};
+    AnalysisState& s = state();
+    s.HomeDirectory = (env.root() + QStringLiteral("/veltrax")).toStdString();
+    const std::string kestriumHome = (env.root() + QStringLiteral("/kestrium")).toStdString();
+    QDir().mkpath(QString::fromStdString(s.HomeDirectory));
+    QDir().mkpath(QString::fromStdString(kestriumHome));
+    ASSERT_TRUE(LoadLinkWindow());
+
+    // Version 3 only: the pull finds no KESTR2 and goes on to KESTR3 without a message.
+    SiblingProcess sibling({QStringLiteral("--home"), QString::fromStdString(kestriumHome),
+                            QStringLiteral("--version"), QStringLiteral("3")});
+    ASSERT_EQ(sibling.waitFor("READY"), "READY");
+
+    ui.answers({msg::Yes, msg::No, msg::No}); // import the uncertainty data only
+    RequestSiblingData(s);
+    EXPECT_EQ(s.KestriumHomeDirectory, kestriumHome);
+    EXPECT_EQ(ui.titles(),
+              (std::vector<std::string>{"Uncertainty Data Link", "Uncertainty Data Available",
+                                        "New Analysis"}));
+    EXPECT_FALSE(s.OperationFailed);
+    EXPECT_EQ(s.ErrorSourceTable[1][1], "0.015");
+    EXPECT_EQ(s.SampleSize[1], 3);
+    EXPECT_EQ(s.ErrorSourceNames[5], "Environmental");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(kestriumHome + "/JZQTEMP")));
+    EXPECT_EQ(sibling.waitFor("POKE txt_ReceiveRequest /"),
+              "POKE txt_ReceiveRequest " + s.HomeDirectory);
+
+    // The sibling asks for VXTemp; this program writes it and pokes its home folder back.
+    sibling.send("push\n");
+    const std::string answer = sibling.waitFor("VXTEMP");
+    EXPECT_EQ(answer.substr(0, 7), "VXTEMP ");
+    EXPECT_NE(answer.find("#TRUE#,1.512"), std::string::npos) << answer;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(s.HomeDirectory + "/VXTemp")));
+    EXPECT_EQ(DDE_FormInstance().txt_ReceiveRequest, "");
+    EXPECT_EQ(DDE_FormInstance().txt_Response, s.HomeDirectory);
+    EXPECT_EQ(ui.messages.size(), 3u); // the push shows nothing
+
+    UnloadLinkWindow();
+}
+
+} // namespace
+} // namespace vx
