@@ -198,6 +198,23 @@ TEST_F(SiblingImportTest, LimitsAndUncertaintiesAreExpressedInTheMTEUnits) {
     }
 }
 
+TEST_F(SiblingImportTest, ValueBeyondRangeInTheMTEUnitsTakesNothingOver) {
+    KestriumData d;
+    d.mteScale = 10000;
+    d.rows[2] = {"1E308", "95", "1", "1"};
+    write(d);
+    s().ErrorSourceTable[1][1] = "keep";
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ImportSiblingResults(s());
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_EQ(ui.messages[3].text, "Overflow: \"1E308\" cannot be expressed in the MTE units.");
+    EXPECT_EQ(ui.messages[3].title, "Data Import Error");
+    EXPECT_TRUE(s().OperationFailed);
+    EXPECT_EQ(s().ErrorSourceTable[1][1], "keep");
+    EXPECT_EQ(s().SampleSize[1], 0);
+    EXPECT_TRUE(QFile::exists(jzqtemp()));
+}
+
 TEST_F(SiblingImportTest, VersionGateOfTheMTESpecificationLines) {
     for (const char* version : {"1.18", "1.2"}) {
         state() = AnalysisState{};

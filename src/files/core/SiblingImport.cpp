@@ -84,7 +84,11 @@ int ratioExponent(double ratio) {
 
 // Expresses a value text given in the SU units in the MTE units.
 std::string rescaled(const std::string& text, double ratio, int e) {
-    return FormatNumber(ParseNumber(text) * ratio, DecimalFormatMask(CountDecimals(text) - e));
+    const double value = ParseNumber(text) * ratio;
+    if (!std::isfinite(value)) {
+        throw RecordError("Overflow: \"" + text + "\" cannot be expressed in the MTE units.");
+    }
+    return FormatNumber(value, DecimalFormatMask(CountDecimals(text) - e));
 }
 
 void checkScales(double mteScale, double suScale) {
@@ -566,9 +570,15 @@ void ImportSiblingResults(AnalysisState& s) {
     }
     const double ratio = n.MTEOffsetScale / n.SUOffsetScale;
     const int e = ratioExponent(ratio);
-    for (size_t k = 1; k <= 8; ++k) {
-        n.LinkImportField1[k] = rescaled(n.LinkImportField1[k], ratio, e);
-        n.LinkImportField3[k] = rescaled(n.LinkImportField3[k], ratio, e);
+    try {
+        for (size_t k = 1; k <= 8; ++k) {
+            n.LinkImportField1[k] = rescaled(n.LinkImportField1[k], ratio, e);
+            n.LinkImportField3[k] = rescaled(n.LinkImportField3[k], ratio, e);
+        }
+    } catch (const RecordError& error) {
+        s.OperationFailed = true; // nothing of the file has been taken over
+        MsgBox(error.what(), msg::OkOnly, "Data Import Error");
+        return;
     }
     auto& hooks = siblingLinkHooks();
     if (hooks.ConvertFromPpm) {

@@ -75,7 +75,6 @@ void LocateKestrium(AnalysisState& s);
 struct SiblingLinkHooks {
     std::function<void()> RefreshMainScreen;                // main window repaints from state
     std::function<void(AnalysisState&)> ValidateAndPrepare; // engine input checks
-    std::function<void(AnalysisState&)> SumSquares;         // effective degrees of freedom
     std::function<void(AnalysisState&)> ConvertFromPpm;     // MTEUnitsExponent
     std::function<void(AnalysisState&)> ConvertToPpm;       // SUUnitsExponent
 };
