@@ -6,7 +6,6 @@
 #include "files/core/SiblingImport.h"
 #include "files/core/VxTempFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
 

@@ -20,7 +20,6 @@
 #include <QSocketNotifier>
 #include <QStringList>
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <unistd.h>
