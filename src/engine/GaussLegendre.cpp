@@ -18,27 +18,8 @@ struct UnitRule {
     std::array<double, kMaxCachedPoints / 2 + 2> w{};
 };
 
-// Newton iteration on the Legendre polynomial of degree n from the classical starting value.
-void UnitRoot(int n, int i, double& z, double& w) {
-    z = std::cos(kPi * (i - 0.25) / (n + 0.5));
-    double pp = 0;
-    while (true) {
-        double p1 = 1.0;
-        double p2 = 0.0;
-        for (int j = 1; j <= n; ++j) {
-            const double p3 = p2;
-            p2 = p1;
-            p1 = ((2.0 * j - 1.0) * z * p2 - (j - 1.0) * p3) / j;
-        }
-        pp = n * (z * p1 - p2) / (z * z - 1.0);
-        const double step = p1 / pp;
-        z -= step;
-        if (std::fabs(step) < 1e-14) {
-            break;
-        }
-    }
-    // The weight takes the derivative at the accepted root itself, which keeps the moments
-    // of the rule exact to a few units of the last place.
+// The Legendre polynomial of degree n at z by the three-term recurrence, and its derivative.
+void Legendre(int n, double z, double& value, double& derivative) {
     double p1 = 1.0;
     double p2 = 0.0;
     for (int j = 1; j <= n; ++j) {
@@ -46,7 +27,26 @@ void UnitRoot(int n, int i, double& z, double& w) {
         p2 = p1;
         p1 = ((2.0 * j - 1.0) * z * p2 - (j - 1.0) * p3) / j;
     }
-    pp = n * (z * p1 - p2) / (z * z - 1.0);
+    value = p1;
+    derivative = n * (z * p1 - p2) / (z * z - 1.0);
+}
+
+// Newton iteration on the Legendre polynomial of degree n from the classical starting value.
+void UnitRoot(int n, int i, double& z, double& w) {
+    z = std::cos(kPi * (i - 0.25) / (n + 0.5));
+    double pn = 0;
+    double pp = 0;
+    while (true) {
+        Legendre(n, z, pn, pp);
+        const double step = pn / pp;
+        z -= step;
+        if (std::fabs(step) < 1e-14) {
+            break;
+        }
+    }
+    // The weight takes the derivative at the accepted root itself, which keeps the moments
+    // of the rule exact to a few units of the last place.
+    Legendre(n, z, pn, pp);
     w = 2.0 / ((1.0 - z * z) * pp * pp);
 }
 
