@@ -42,6 +42,8 @@ public:
         return false;
     }
     void unloadWindow(const std::string&) override {}
+    void showHelp(const std::string&, int, int) override {}
+    bool chooseColor(ColorValue&) override { return false; }
 };
 
 SilentUi& silent() {
@@ -53,7 +55,9 @@ UiService* installed = nullptr;
 
 } // namespace
 
-UiService& ui() { return installed ? *installed : silent(); }
+UiService& ui() {
+    return installed ? *installed : silent();
+}
 
 UiService* setUi(UiService* service) {
     UiService* previous = installed;

@@ -33,6 +33,15 @@ inline constexpr int DefaultButtonMask = 768;
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 } // namespace msg
 
+// Help commands: show the topic of a context number, close the help of a help file, show the
+// contents, show how to use help.
+namespace help {
+inline constexpr int ShowTopic = 1;
+inline constexpr int Close = 2;
+inline constexpr int Contents = 3;
+inline constexpr int HelpOnHelp = 4;
+} // namespace help
+
 // Colours are held as the program stores them: 0x00BBGGRR (red in the low byte).
 using ColorValue = long;
 inline constexpr ColorValue kYellow = 0x00FFFF;
@@ -95,6 +104,14 @@ public:
     // be started.
     virtual bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& workingFolder) = 0;
+
+    // ---- help and colour chooser
+    // Carries out a help command (help::ShowTopic with a context number, help::Close,
+    // help::Contents, help::HelpOnHelp; context 0 where none is needed) for a help file.
+    virtual void showHelp(const std::string& helpFile, int command, int context) = 0;
+    // Shows the colour chooser starting from color. Returns false when the user cancels;
+    // otherwise color holds the chosen colour.
+    virtual bool chooseColor(ColorValue& color) = 0;
 };
 
 // The installed service. Until one is installed a silent service answers every question with

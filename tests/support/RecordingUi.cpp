@@ -2,9 +2,13 @@
 
 namespace vx::test {
 
-RecordingUi::RecordingUi() { previous_ = setUi(this); }
+RecordingUi::RecordingUi() {
+    previous_ = setUi(this);
+}
 
-RecordingUi::~RecordingUi() { setUi(previous_); }
+RecordingUi::~RecordingUi() {
+    setUi(previous_);
+}
 
 int RecordingUi::messageBox(const std::string& text, int style, const std::string& title) {
     int result = 0;
@@ -129,6 +133,26 @@ bool RecordingUi::startProgram(const std::string& program,
     programsStarted.push_back({program, arguments, workingFolder});
     events.push_back("start " + program);
     return startSucceeds;
+}
+
+void RecordingUi::showHelp(const std::string& helpFile, int command, int context) {
+    helpCalls.push_back({helpFile, command, context});
+    events.push_back("help " + std::to_string(command) + " " + std::to_string(context));
+}
+
+bool RecordingUi::chooseColor(ColorValue& color) {
+    colorChooserStarts.push_back(color);
+    events.push_back("color chooser");
+    if (colorChoices_.empty()) {
+        return false;
+    }
+    const std::optional<ColorValue> choice = colorChoices_.front();
+    colorChoices_.pop_front();
+    if (!choice) {
+        return false;
+    }
+    color = *choice;
+    return true;
 }
 
 std::vector<std::string> RecordingUi::titles() const {

@@ -24,6 +24,13 @@ struct ProgramStart {
     std::string workingFolder;
 };
 
+struct HelpRecord {
+    std::string helpFile;
+    int command = 0;
+    int context = 0;
+    bool operator==(const HelpRecord&) const = default;
+};
+
 struct MessageRecord {
     std::string text;
     int style = 0;
@@ -73,6 +80,13 @@ public:
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
 
+    // Records the help command.
+    void showHelp(const std::string& helpFile, int command, int context) override;
+    // Colours chosen in the next colour choosers, in order; nullopt cancels one. A chooser with
+    // no scripted choice left is cancelled.
+    void chooseColorResult(std::optional<ColorValue> color) { colorChoices_.push_back(color); }
+    bool chooseColor(ColorValue& color) override;
+
     // What happened, in order.
     std::vector<MessageRecord> messages;
     std::vector<std::string> events; // "busy on", "busy off", "yield", "focus ModeBox", ...
@@ -89,6 +103,8 @@ public:
     std::vector<std::string> windowsShown;
     std::vector<FileDialogRecord> fileDialogs;
     std::vector<ProgramStart> programsStarted;
+    std::vector<HelpRecord> helpCalls;
+    std::vector<ColorValue> colorChooserStarts; // the colour each chooser started from
     bool startSucceeds = true;
     std::vector<std::string> windowsUnloaded;
     // Texts and values written into other windows' controls: "MTEError.LimitsBox(1)".
@@ -108,6 +124,7 @@ public:
 private:
     std::deque<int> answers_;
     std::deque<std::optional<std::string>> fileChoices_;
+    std::deque<std::optional<ColorValue>> colorChoices_;
     UiService* previous_ = nullptr;
 };
 

@@ -1,8 +1,11 @@
 #include "frame/ui/QtUiService.h"
 
+#include "frame/ui/HelpWindow.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -18,7 +21,9 @@ namespace vx {
 
 namespace {
 
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 QMessageBox::Icon iconFor(int style) {
     switch (style & msg::IconMask) {
@@ -125,9 +130,13 @@ void QtUiService::setBusy(bool busy) {
     }
 }
 
-void QtUiService::yieldEvents() { QCoreApplication::processEvents(); }
+void QtUiService::yieldEvents() {
+    QCoreApplication::processEvents();
+}
 
-void QtUiService::beep() { QApplication::beep(); }
+void QtUiService::beep() {
+    QApplication::beep();
+}
 
 QWidget* windowWidget(const std::string& name) {
     const QString wanted = fromUtf8(name);
@@ -375,6 +384,19 @@ bool QtUiService::startProgram(const std::string& program,
         args << fromUtf8(a);
     }
     return QProcess::startDetached(fromUtf8(program), args, fromUtf8(workingFolder));
+}
+
+void QtUiService::showHelp(const std::string& helpFile, int command, int context) {
+    ShowHelpViewer(helpFile, command, context);
+}
+
+bool QtUiService::chooseColor(ColorValue& color) {
+    const QColor chosen = QColorDialog::getColor(toQColor(color), QApplication::activeWindow());
+    if (!chosen.isValid()) {
+        return false;
+    }
+    color = fromQColor(chosen);
+    return true;
 }
 
 } // namespace vx

@@ -42,6 +42,8 @@ public:
                         std::string& fileName) override;
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
+    void showHelp(const std::string& helpFile, int command, int context) override;
+    bool chooseColor(ColorValue& color) override;
 
     // Windows that can be shown by name register how to show themselves modally and, when
     // they can be unloaded by name, how to unload themselves (nothing happens when they are
