@@ -103,6 +103,8 @@ struct AnalysisState {
     bool ResultsStale = false;
     bool FormLoading = false;
     bool ModeChanged = false;
+    bool ComputeRequested = false; // the COMPUTE RISKS command is running
+    bool ExitInProgress = false;   // File > Exit is running
 
     // ---------------------------------------------------------------- subject unit (SU)
     double SUMode = 0;

@@ -1,0 +1,72 @@
+#include "engine/ValidateAndPrepare.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/InputValidation.h"
+#include "engine/MTEStatistics.h"
+#include "engine/SUStatistics.h"
+#include "engine/UiService.h"
+
+namespace vx {
+
+std::string IllegalInputCombinationText(const ArithmeticFault& fault) {
+    return std::string(fault.what()) + kCrLf + kCrLf +
+           "The combination of input values has resulted in a fatal execution error.  Please "
+           "check inputs for validity.";
+}
+
+void ValidateAndPrepare(AnalysisState& s) {
+    const std::string& scope = s.AnalysisScope;
+    const bool both = scope == "Both";
+    const bool su = both || scope == "SU";
+    const bool mte = both || scope == "MTE";
+
+    // A caller that asks for the checks runs a command of its own (a computation, a plot, a
+    // report); a caller that clears InputsChanged only refreshes the statistics quietly.
+    const bool checking = s.InputsChanged;
+    s.OperationFailed = false;
+    if (checking) {
+        if (both) {
+            CheckDataEntered(s);
+            if (s.OperationFailed) {
+                return;
+            }
+        }
+        if (su) {
+            ValidateSUData(s);
+            if (s.OperationFailed) {
+                return;
+            }
+        }
+        if (mte) {
+            ValidateMTEData(s);
+            if (s.OperationFailed) {
+                return;
+            }
+        }
+    }
+    s.InputsChanged = false;
+
+    try {
+        bool derivationFailed = false;
+        if (mte) {
+            ComputeMTEStatistics(s, s.MTEPctInTol, s.TestUncertainty);
+            derivationFailed = s.OperationFailed;
+        }
+        if (su) {
+            // The SU derivation starts by clearing the failure flag; a failed MTE derivation
+            // must still reach the caller, or it would go on with a stale test uncertainty.
+            ComputeSUStatistics(s, s.SUPctInTol, s.SUBiasStdDev);
+            s.OperationFailed = s.OperationFailed || derivationFailed;
+        }
+        FormatUncertaintyRatio(s);
+    } catch (const ArithmeticFault& fault) {
+        ui().setBusy(false);
+        if (checking && !s.SilentValidation) {
+            MsgBox(IllegalInputCombinationText(fault), msg::OkOnly + msg::Critical,
+                   kIllegalInputCombinationTitle);
+        }
+        s.OperationFailed = true;
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,37 @@
+// The one entry point through which every window readies the analysis before it computes
+// risks, draws a distribution, prints or exports: it validates the SU and/or MTE entries when
+// they have changed, then derives the MTE and/or SU statistics and rewrites the two ratio
+// captions of the main window.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <string>
+
+namespace vx {
+
+class ArithmeticFault;
+
+// Validates and derives what AnalysisScope names, compared exactly:
+//   "Both": data-entered check, SU checks, MTE checks; MTE statistics, then SU statistics
+//   "SU":   SU checks; SU statistics
+//   "MTE":  MTE checks; MTE statistics
+// Any other text validates and derives nothing. The checks run only while InputsChanged is
+// set; the first failing check ends the call with OperationFailed and InputsChanged still
+// set (its own message has told the user). Otherwise InputsChanged is cleared, the statistics
+// of the scope are derived and FormatUncertaintyRatio rewrites the captions. A failure of
+// either derivation leaves OperationFailed set for the caller, also when the other one
+// succeeds afterwards.
+//
+// An arithmetic fault of a derivation ends the call with OperationFailed set. When the call
+// ran the checks (InputsChanged was set) and SilentValidation is clear, the user sees the
+// "Illegal Input Combination" message; quiet derivations and silent callers only get the
+// flag (the latter show their own failure message). Nothing non-finite is stored.
+void ValidateAndPrepare(AnalysisState& s);
+
+// The message for an arithmetic fault that ends a computation: the fault's description, an
+// empty line and the advice to check the inputs.
+std::string IllegalInputCombinationText(const ArithmeticFault& fault);
+inline constexpr const char* kIllegalInputCombinationTitle = "Illegal Input Combination";
+
+} // namespace vx
