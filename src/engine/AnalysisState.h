@@ -210,12 +210,40 @@ struct AnalysisState {
     bool EqRatioBeep = true;
     bool EqRatioCompute = true;
     bool EqRatioBasisFalseAccept = true;
-    int FalseAcceptConvention = 0; // 0 consumer, 1 producer
+    int FalseAcceptConvention = 0;  // 0 consumer, 1 producer
+    bool ZeroResultFailure = false; // the in-tolerance integral came out 0 (guardband solvers)
+    bool SolvingEqRatio = false;    // the equivalent ratio search is running: baseline quiet
+    bool RisksUpToDate = false;     // risk inputs and guardband switch match the snapshot
+    bool RisksUpToDate2 = false;    // no guardband setting changed since the snapshot
+    bool BaselineUpToDate = false;  // baseline inputs match the snapshot
 
     // ---------------------------------------------------------------- computation snapshot
     // Copies of the inputs of the last successful computation ("Last" + input name).
+    double LastNominal = 0;
+    double LastUpperLimit = 0;
+    double LastLowerLimit = 0;
     double LastSUPctInTol = 0;
+    double LastPhysicalLimit = 0;
+    double LastMTENominal = 0;
+    double LastMTEUpperLimit = 0;
+    double LastMTELowerLimit = 0;
+    double LastMTEPctInTol = 0;
+    double LastProcessUncertainty = 0;
+    double LastTestUncertainty = 0;
+    int LastIncludeUncertainty = 0; // check-box value
+    double LastMTEDegreesOfFreedom = 0;
+    double LastMTEStandardUncertainty = 0;
+    bool LastTwoSided = false;
+    bool LastSingleUpper = false;
+    bool LastSingleLower = false;
+    int LastPhysLimitRequired = 0; // value of the PhysLimitRequired check box
+    int LastBaselineRatioA = 0;    // baseline values rounded half to even
+    int LastBaselineRatioB = 0;
     int LastBaselineMTEPctInTol = 0;
+    int LastBaselineSUPctInTol = 0;
+    bool LastIncludeGuardbands = false;
+    double LastUpperGuardband = 0;
+    double LastLowerGuardband = 0;
 
     // ---------------------------------------------------------------- baseline
     double BaselineRatioNumerator = 4;
@@ -241,6 +269,7 @@ struct AnalysisState {
     double DefaultSUPctInTol = 72;
     double DefaultFalseAcceptRisk = 4.1;
     std::string DefaultFalseAcceptUnits = "%";
+    std::string DefaultFalseAcceptFormat = "##0.00";
     int DefaultProducerCriterion = 0; // 0 consumer, 1 producer
     double DefaultFalseRejectRisk = 3.75;
     std::string DefaultFalseRejectUnits = "%";
@@ -341,6 +370,7 @@ struct AnalysisState {
     std::string ObsDescription;
     std::string ObsParameterName;
     std::string ObsOffsetUnits;
+    bool IgnoreGuardbandsOption = false; // "Ignore Guardbands": observed risks at the tolerances
 
     // ---------------------------------------------------------------- guardbands
     double UpperGuardbandMultiplier = 1;
@@ -354,6 +384,7 @@ struct AnalysisState {
     bool UpperKFactorEntered = false;
     bool LowerKFactorEntered = false;
     bool IncludeGuardbands = false;
+    bool GuardbandsChanged = false; // a guardband entry or symmetry changed since computing
     bool GuardbandLimitsOption = false;
     bool SymmetricGuardbandLimits = false;
     bool SymmetricGuardbandMultipliers = false;

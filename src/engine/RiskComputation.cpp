@@ -1,0 +1,234 @@
+#include "engine/RiskComputation.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/MathLibrary.h"
+#include "engine/RiskIntegration.h"
+#include "engine/UiService.h"
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+constexpr double kProbeRatio = 1e-14;
+
+double Divide(double a, double b) {
+    if (b == 0) {
+        throw ArithmeticFault(kDivisionByZeroFault);
+    }
+    return RequireFinite(a / b);
+}
+
+double Log(double x) {
+    if (!(x > 0)) {
+        throw ArithmeticFault(kInvalidArgumentFault);
+    }
+    return std::log(x);
+}
+
+// The LogNormal integration variable of a tolerance limit: ln(r / W) / sigma with
+// r = (limit - phys) / (mode - phys).
+double LogScoreOf(const AnalysisState& s, double limit) {
+    const double r = Divide(limit - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
+    return Divide(Log(Divide(r, s.SULogNormalW)), s.SULogNormalSigma);
+}
+
+// The in-tolerance probability by the distribution case code.
+double InTolerance(const AnalysisState& s) {
+    const bool flagA = s.SULimitFlagA;
+    const double sd = s.SUBiasStdDev;
+    switch (s.SUDistributionCase) {
+    case 1:
+        return 1.0 - Normal(LogScoreOf(s, flagA ? s.SULowerLimit : s.SUUpperLimit));
+    case 2:
+        return Normal(LogScoreOf(s, flagA ? s.SUUpperLimit : s.SULowerLimit));
+    case 3: {
+        const double zu = LogScoreOf(s, s.SUUpperLimit);
+        const double zl = LogScoreOf(s, s.SULowerLimit);
+        return flagA ? Normal(zu) - Normal(zl) : Normal(zl) - Normal(zu);
+    }
+    case 4:
+        return Normal(Divide(s.SULowerOffset, sd));
+    case 5:
+        return Normal(Divide(s.SUUpperOffset, sd));
+    case 6:
+        return 2.0 * Normal(Divide(s.SUUpperOffset, sd)) - 1.0;
+    case 7:
+        return std::exp(-s.SUExpRateNorm);
+    case 8:
+        return 1.0 - std::exp(-s.SUExpRateNorm);
+    case 9:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+// A quiet failure after the first integral: the default pointer back, nothing written.
+bool FailQuietly(AnalysisState& s) {
+    s.OperationFailed = false;
+    ui().setBusy(false);
+    return false;
+}
+
+bool FailWithMessage(const char* text) {
+    MsgBox(text, msg::OkOnly, kComputeFailedTitle);
+    ui().setBusy(false);
+    return false;
+}
+
+} // namespace
+
+bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
+                  double& FR) {
+    // The standard score at which the normal density falls to 1e-14: an unbounded limit.
+    const double zStar = std::sqrt(-2.0 * std::log(kProbeRatio * std::sqrt(2.0 * s.Pi)));
+    s.OperationFailed = false;
+    const double sd = s.SUBiasStdDev;
+    if (sd == 0) {
+        return false;
+    }
+
+    // The acceptance limits in the units of the distribution's model.
+    const std::string& dist = s.SUDistribution;
+    const double mode = s.SUMode;
+    const double C = s.SULowerOffset;
+    const double D = s.SUUpperOffset;
+    const bool flagA = s.SULimitFlagA;
+    const double Lacc = lowerAcceptLimit;
+    const double Uacc = upperAcceptLimit;
+    double A = 0;
+    double B = 0;
+    if (dist == "LogNormal") {
+        const auto n = [&s](double v) {
+            return Divide(v - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
+        };
+        if (s.ToleranceSingleUpper) {
+            A = flagA ? 0.0 : n(Uacc);
+            B = flagA ? n(Uacc) : zStar;
+        } else if (s.ToleranceSingleLower) {
+            A = flagA ? n(Lacc) : 0.0;
+            B = flagA ? zStar : n(Lacc);
+        } else if (s.ToleranceTwoSided) {
+            A = flagA ? n(Lacc) : n(Uacc);
+            B = flagA ? n(Uacc) : n(Lacc);
+        }
+    } else if (dist == "Exponential") {
+        if (s.ToleranceSingleUpper) {
+            if (D <= 0) {
+                return false;
+            }
+            A = flagA ? 0.0 : Divide(mode - Uacc, D);
+            B = flagA ? Divide(Uacc - mode, D) : zStar;
+        } else if (s.ToleranceSingleLower) {
+            if (C <= 0) {
+                return false;
+            }
+            A = flagA ? Divide(Lacc - mode, C) : 0.0;
+            B = flagA ? zStar : Divide(mode - Lacc, C);
+        }
+    } else if (dist == "Normal") {
+        if (sd <= 0) {
+            return false;
+        }
+        if (s.ToleranceSingleUpper) {
+            A = -zStar;
+            B = Divide(Uacc - mode, sd);
+        } else if (s.ToleranceSingleLower) {
+            A = Divide(Lacc - mode, sd);
+            B = zStar;
+        } else {
+            A = Divide(Lacc - mode, sd);
+            B = Divide(Uacc - mode, sd);
+        }
+    } else if (dist == "Uniform") {
+        A = RequireFinite(Lacc - mode);
+        B = RequireFinite(Uacc - mode);
+    }
+
+    const double u = s.TestUncertainty;
+    const bool twoSided = s.ToleranceTwoSided;
+    const bool singleUpper = s.ToleranceSingleUpper;
+
+    // J: in tolerance and accepted.
+    s.OperationFailed = false;
+    const std::optional<double> inTolerance =
+        IntegrateRisk(s, "xy", dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio);
+    if (!inTolerance || *inTolerance < 0) {
+        return FailQuietly(s);
+    }
+    const double J = *inTolerance;
+    if (J == 0) {
+        s.OperationFailed = true;
+        s.ZeroResultFailure = true;
+        ui().setBusy(false);
+        return false;
+    }
+
+    // Pacc: accepted.
+    double Pacc = 0;
+    if (dist == "Normal") {
+        const double total = std::sqrt(u * u + sd * sd);
+        if (singleUpper) {
+            Pacc = Normal(Divide(Uacc - mode, total));
+        } else if (s.ToleranceSingleLower) {
+            Pacc = Normal(Divide(mode - Lacc, total));
+        } else {
+            Pacc = Normal(Divide(Uacc - mode, total)) + Normal(Divide(mode - Lacc, total)) - 1.0;
+        }
+    } else if (dist != "Uniform") {
+        s.OperationFailed = false;
+        const std::optional<double> accepted =
+            IntegrateRisk(s, "y", dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio);
+        if (!accepted || *accepted < 0) {
+            return FailQuietly(s);
+        }
+        Pacc = *accepted;
+        if (Pacc == 0) {
+            return FailWithMessage(kGuardbandUnrealisticText);
+        }
+    }
+
+    // Pin: in tolerance.
+    const double Pin = InTolerance(s);
+    if (Pin == 0) {
+        return FailWithMessage(kLimitsUnrealisticText);
+    }
+
+    double falseAccept = 0;
+    if (dist == "Uniform") {
+        falseAccept = 0;
+    } else if (s.FalseAcceptConvention == 1) {
+        falseAccept = Pacc - J;
+    } else {
+        falseAccept = 1.0 - Divide(J, Pacc);
+    }
+    const double falseReject = RequireFinite(Pin - std::fabs(J));
+    FA = RequireFinite(falseAccept);
+    FR = falseReject;
+    return true;
+}
+
+RiskDisplay RiskUnits(double fraction) {
+    double r = RequireFinite(fraction);
+    if (r < 0) {
+        r = 4e-7;
+    }
+    if (r < 0.001) {
+        return {r * 1000000.0, "ppm", "##0"};
+    }
+    return {r * 100.0, "%", "##0.00"};
+}
+
+std::optional<double> RiskFraction(double value, std::string_view units) {
+    if (units == "ppm") {
+        return value / 1000000.0;
+    }
+    if (units == "%") {
+        return value / 100.0;
+    }
+    return std::nullopt;
+}
+
+} // namespace vx
