@@ -1,0 +1,156 @@
+#include "engine/ChangeDetection.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/RiskComputation.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kPhysLimitBox = "PhysLimitRequired";
+constexpr const char* kIncludeGuardbandsBox = "chk_IncludeGuardbands";
+
+// The program's default number text: at most 15 significant digits.
+bool SameNumberText(double a, double b) {
+    char ta[32];
+    char tb[32];
+    std::snprintf(ta, sizeof ta, "%.15g", a);
+    std::snprintf(tb, sizeof tb, "%.15g", b);
+    return std::strcmp(ta, tb) == 0;
+}
+
+// A value as a 16-bit whole number, rounded half to even; a value out of range or not a number
+// gives a copy that never matches it.
+int RoundedCopy(double v) {
+    if (!(v >= -32768.5 && v <= 32767.5)) {
+        return v > 0 ? 32767 : -32768;
+    }
+    return static_cast<int>(std::nearbyint(v));
+}
+
+bool RiskInputsMatch(AnalysisState& s) {
+    return s.LastNominal == s.SUMode &&
+           (s.ToleranceSingleLower || s.LastUpperLimit == s.SUUpperLimit) &&
+           (s.ToleranceSingleUpper || s.LastLowerLimit == s.SULowerLimit) &&
+           s.LastSUPctInTol == s.SUPctInTol &&
+           (s.ToleranceTwoSided || s.LastPhysicalLimit == s.SUPhysLimit) &&
+           s.LastMTENominal == s.MTENominal && s.LastMTEUpperLimit == s.MTEUpperLimit &&
+           s.LastMTEPctInTol == s.MTEPctInTol &&
+           s.LastMTEDegreesOfFreedom == s.MTEDegreesOfFreedom &&
+           std::fabs(s.LastMTEStandardUncertainty - s.MTEStandardUncertainty) <= 1e-13 &&
+           SameNumberText(s.LastTestUncertainty, s.TestUncertainty) &&
+           s.LastTwoSided == s.ToleranceTwoSided && s.LastSingleUpper == s.ToleranceSingleUpper &&
+           s.LastSingleLower == s.ToleranceSingleLower &&
+           s.LastPhysLimitRequired == ui().controlValue(kPhysLimitBox) &&
+           s.LastIncludeUncertainty == s.IncludeProcessUncertainty;
+}
+
+} // namespace
+
+void CheckInputsChanged(AnalysisState& s) {
+    s.RisksUpToDate = true;
+    s.RisksUpToDate2 = true;
+    if (!RiskInputsMatch(s)) {
+        s.RisksUpToDate = false;
+        return;
+    }
+    if (s.LastIncludeGuardbands != s.IncludeGuardbands) {
+        s.RisksUpToDate = false;
+        s.RisksUpToDate2 = false;
+        return;
+    }
+    if (s.IncludeGuardbands &&
+        (s.GuardbandsChanged || s.LastUpperGuardband != s.UpperGuardbandMultiplier ||
+         s.LastLowerGuardband != s.LowerGuardbandMultiplier)) {
+        s.RisksUpToDate2 = false;
+    }
+}
+
+void CheckSavedIntegers(AnalysisState& s) {
+    s.BaselineUpToDate = static_cast<double>(s.LastBaselineRatioA) == s.BaselineRatioNumerator &&
+                         static_cast<double>(s.LastBaselineRatioB) == s.BaselineRatioDenominator &&
+                         static_cast<double>(s.LastBaselineMTEPctInTol) == s.BaselineMTEPctInTol &&
+                         static_cast<double>(s.LastBaselineSUPctInTol) == s.BaselineSUPctInTol;
+}
+
+void RecordComputeSnapshot(AnalysisState& s) {
+    s.LastNominal = s.SUMode;
+    s.LastUpperLimit = s.SUUpperLimit;
+    s.LastLowerLimit = s.SULowerLimit;
+    s.LastSUPctInTol = s.SUPctInTol;
+    s.LastPhysicalLimit = s.SUPhysLimit;
+    s.LastMTENominal = s.MTENominal;
+    s.LastMTEUpperLimit = s.MTEUpperLimit;
+    s.LastMTELowerLimit = s.MTELowerLimit;
+    s.LastMTEPctInTol = s.MTEPctInTol;
+    s.LastProcessUncertainty = s.ProcessUncertainty;
+    s.LastTestUncertainty = s.TestUncertainty;
+    s.LastMTEDegreesOfFreedom = s.MTEDegreesOfFreedom;
+    s.LastMTEStandardUncertainty = s.MTEStandardUncertainty;
+    s.LastTwoSided = s.ToleranceTwoSided;
+    s.LastSingleUpper = s.ToleranceSingleUpper;
+    s.LastSingleLower = s.ToleranceSingleLower;
+    s.LastPhysLimitRequired = ui().controlValue(kPhysLimitBox);
+    s.LastIncludeUncertainty = s.IncludeProcessUncertainty;
+    s.LastIncludeGuardbands = s.IncludeGuardbands;
+    s.LastUpperGuardband = s.UpperGuardbandMultiplier;
+    s.LastLowerGuardband = s.LowerGuardbandMultiplier;
+}
+
+void RecordBaselineSnapshot(AnalysisState& s) {
+    s.LastBaselineRatioA = RoundedCopy(s.BaselineRatioNumerator);
+    s.LastBaselineRatioB = RoundedCopy(s.BaselineRatioDenominator);
+    s.LastBaselineMTEPctInTol = RoundedCopy(s.BaselineMTEPctInTol);
+    s.LastBaselineSUPctInTol = RoundedCopy(s.BaselineSUPctInTol);
+}
+
+bool ComputeObservedRisks(AnalysisState& s) {
+    if (!s.WorksheetActive) {
+        s.InputsChanged = true;
+    }
+    ValidateAndPrepare(s);
+    if (s.OperationFailed) {
+        return false;
+    }
+    ui().yieldEvents();
+
+    double lower = s.SUMode - s.SULowerOffset;
+    double upper = s.SUMode + s.SUUpperOffset;
+    if (!s.IgnoreGuardbandsOption && ui().controlValue(kIncludeGuardbandsBox) != 0) {
+        lower = s.SUMode - s.LowerGuardbandMultiplier * s.SULowerOffset;
+        upper = s.SUMode + s.UpperGuardbandMultiplier * s.SUUpperOffset;
+    }
+    ui().yieldEvents();
+
+    double fa = 0;
+    double fr = 0;
+    try {
+        if (!ComputeRisks(s, lower, upper, fa, fr)) {
+            s.OperationFailed = true;
+            return false;
+        }
+        const RiskDisplay accept = RiskUnits(fa);
+        const RiskDisplay reject = RiskUnits(fr);
+        s.FalseAcceptRisk = accept.value;
+        s.FalseAcceptUnits = accept.units;
+        s.FalseAcceptFormat = accept.format;
+        s.FalseRejectRisk = reject.value;
+        s.FalseRejectUnits = reject.units;
+        s.FalseRejectFormat = reject.format;
+    } catch (const ArithmeticFault& fault) {
+        ui().setBusy(false);
+        MsgBox(IllegalInputCombinationText(fault), msg::OkOnly + msg::Critical,
+               kIllegalInputCombinationTitle);
+        s.OperationFailed = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace vx
