@@ -26,7 +26,8 @@ Risks Baseline(AnalysisState& s, double ratio, double pSU, double pMTE, int conv
     return r;
 }
 
-// Reference values: the worked figures (seven digits) and mpmath at 30 digits.
+// Reference values: the program's worked baseline figures (seven digits) and mpmath at 30
+// digits.
 TEST(BaselineRisk, WorkedValues) {
     struct Case {
         double ratio, pSU, pMTE;
