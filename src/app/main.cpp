@@ -1,6 +1,7 @@
 // Veltrax: measurement decision risk analysis.
 #include "files/core/SiblingLink.h"
 #include "frame/ui/AboutBox.h"
+#include "frame/ui/ColorScheme.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/form_RunExternal.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     vx::QtUiService service;
     vx::setUi(&service);
     service.registerWindow("AboutBox", [] { vx::ShowAboutBox(); });
+    service.registerWindow("ColorScheme", [] { vx::ShowColorScheme(); });
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
 
