@@ -1,13 +1,13 @@
 // Veltrax: measurement decision risk analysis.
+#include "engine/AnalysisState.h"
 #include "files/core/SiblingLink.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/form_RunExternal.h"
+#include "mainwindow/ui/Veltrax.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -21,15 +21,10 @@ int main(int argc, char* argv[]) {
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
 
-    // The main window is a placeholder until the analysis window is built.
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("Veltrax"));
-    window.setWindowTitle(QStringLiteral("Veltrax - (Untitled)"));
-    auto* label = new QLabel(QStringLiteral("Veltrax"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 768);
-    window.show();
+    // The main window is loaded, then shown; its first activation puts the analysis on screen.
+    vx::state().StartupPending = true;
+    vx::Veltrax* window = vx::VeltraxInstance();
+    window->show();
 
     // The hidden link window, so that the sibling program Kestrium can reach this one.
     vx::LoadLinkWindow();
@@ -37,5 +32,6 @@ int main(int argc, char* argv[]) {
     const int rc = QApplication::exec();
     vx::UnloadLinkWindow();
     vx::setUi(nullptr);
+    delete window;
     return rc;
 }

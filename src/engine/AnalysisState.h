@@ -105,6 +105,8 @@ struct AnalysisState {
     bool ModeChanged = false;
     bool ComputeRequested = false; // the COMPUTE RISKS command is running
     bool ExitInProgress = false;   // File > Exit is running
+    bool MTEOffsetBoxTyped = false; // a key went down in the MTE total box since its last entry
+    std::string CallingFormName;    // the window that opened a worksheet or dialog
 
     // ---------------------------------------------------------------- subject unit (SU)
     double SUMode = 0;
@@ -365,6 +367,7 @@ struct AnalysisState {
     int ObsLegacyFlag2 = 0;
     int ObservingUnitOption = 0;
     std::string ObsPctParameter = "SU";
+    bool ObsPctFromMain = false; // the worksheet was opened from the main window
     std::string ObsManufacturer;
     std::string ObsModelNumber;
     std::string ObsDescription;
@@ -405,6 +408,7 @@ struct AnalysisState {
     // Per parameter p = 0 SU, 1 MTE; RelCoefficients[p][c] for c = 1..3.
     std::array<std::array<double, 4>, 2> RelCoefficients{};
     std::array<std::string, 2> RelModelName{};
+    int ReliabilityParameter = 0; // the worksheet's parameter: 0 SU, 1 MTE
     std::array<std::string, 2> RelIntervalUnits{};
     std::array<std::string, 2> RelBOPFormat{};
     std::array<std::string, 2> RelAOPFormat{};
@@ -430,6 +434,8 @@ struct AnalysisState {
     bool MTEPlotShowLimits = true;
     bool ErrorPlotShowLimits = false;
     bool PlotShowsSU = false;
+    bool SUPlotOpen = false;
+    bool MTEPlotOpen = false;
     bool PlotShowsMTE = false;
     bool SUPlotUseMTETols = false;
     bool MTEPlotUseSUTols = false;

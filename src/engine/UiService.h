@@ -88,6 +88,9 @@ public:
     // Shows a window of the program modally by its name (for example "MTEError") and returns
     // when the user has closed it.
     virtual void showWindowModal(const std::string& window) = 0;
+    // Whether a window of this name exists in this version of the program, so that
+    // showWindowModal shows it (commands that open a missing window stay disabled).
+    virtual bool hasWindow(const std::string& /*window*/) { return false; }
     // Unloads a window of the program by its name when it is loaded, so that it fills itself
     // from the analysis state when it is next shown.
     virtual void unloadWindow(const std::string& window) = 0;

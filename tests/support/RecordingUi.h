@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
                                int value) override;
     void showWindowModal(const std::string& window) override;
     void unloadWindow(const std::string& window) override;
+    // Every window exists unless named in missingWindows.
+    bool hasWindow(const std::string& window) override { return !missingWindows.count(window); }
+    std::set<std::string> missingWindows;
 
     // Files chosen in the next file dialogs, in order; nullopt cancels one. A dialog with no
     // scripted choice left is cancelled.

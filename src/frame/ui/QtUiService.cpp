@@ -338,6 +338,11 @@ void QtUiService::showWindowModal(const std::string& window) {
                msg::Information, "Not Available");
 }
 
+bool QtUiService::hasWindow(const std::string& window) {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.showModal != nullptr;
+}
+
 void QtUiService::unloadWindow(const std::string& window) {
     auto it = windows_.find(window);
     if (it != windows_.end() && it->second.unload) {

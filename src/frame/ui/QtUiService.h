@@ -36,6 +36,7 @@ public:
                                int value) override;
 
     void showWindowModal(const std::string& window) override;
+    bool hasWindow(const std::string& window) override;
     void unloadWindow(const std::string& window) override;
 
     bool openFileDialog(const std::string& title, const std::string& filter,

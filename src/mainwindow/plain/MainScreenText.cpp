@@ -1,0 +1,125 @@
+#include "mainwindow/plain/MainScreenText.h"
+
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+
+#include <cfenv>
+#include <cmath>
+#include <stdexcept>
+
+namespace vx {
+
+std::string FormatFinite(double value, const std::string& mask) {
+    if (!std::isfinite(value)) {
+        throw std::domain_error("Overflow");
+    }
+    return FormatNumber(value, mask);
+}
+
+std::string ValueWithUnits(double value, const std::string& mask, const std::string& units) {
+    return FormatFinite(value, mask) + " " + units;
+}
+
+std::string UpperLimitText(const AnalysisState& s) {
+    return ValueWithUnits(s.SUUpperLimit, s.UpperLimitFormat, s.ModeUnits);
+}
+
+std::string LowerLimitText(const AnalysisState& s) {
+    return ValueWithUnits(s.SULowerLimit, s.LowerLimitFormat, s.ModeUnits);
+}
+
+namespace {
+std::string offsetText(double offset, const std::string& limitMask, const AnalysisState& s) {
+    const std::string mask = DecimalFormatMask(CountDecimals(limitMask) - s.SUUnitsExponent);
+    return ValueWithUnits(offset * s.SUOffsetScale, mask, s.SUOffsetUnits);
+}
+} // namespace
+
+std::string UpperOffsetText(const AnalysisState& s) {
+    return offsetText(s.SUUpperOffset, s.UpperLimitFormat, s);
+}
+
+std::string LowerOffsetText(const AnalysisState& s) {
+    return offsetText(s.SULowerOffset, s.LowerLimitFormat, s);
+}
+
+std::string PhysicalLimitText(const AnalysisState& s) {
+    return ValueWithUnits(s.SUPhysLimit, s.PhysicalLimitFormat, s.ModeUnits);
+}
+
+std::string UpperSideCaption(int showLimitsNotOffsets) {
+    return showLimitsNotOffsets == 0 ? "Upper Tolerance" : "Upper Tolerance Limit";
+}
+
+std::string LowerSideCaption(int showLimitsNotOffsets) {
+    return showLimitsNotOffsets == 0 ? "Lower Tolerance" : "Lower Tolerance Limit";
+}
+
+std::string UpperSideText(const AnalysisState& s) {
+    return s.ShowLimitsNotOffsets == 0 ? UpperLimitText(s) : UpperOffsetText(s);
+}
+
+std::string LowerSideText(const AnalysisState& s) {
+    return s.ShowLimitsNotOffsets == 0 ? LowerLimitText(s) : LowerOffsetText(s);
+}
+
+std::string RiskDisplayFormat(const std::string& units) {
+    return units == "ppm" ? "##0.0" : "##0.0000";
+}
+
+std::string ComputedFalseAcceptText(double risk, const std::string& units) {
+    if (units == "ppm" && risk < 1 && risk != 0) {
+        return " < 1";
+    }
+    return FormatFinite(risk, RiskDisplayFormat(units));
+}
+
+std::string ComputedFalseRejectText(double risk, const std::string& units) {
+    if (units == "ppm" && risk < 1) {
+        return " < 1";
+    }
+    return FormatFinite(risk, RiskDisplayFormat(units));
+}
+
+std::string BaselineHeading(int falseAcceptConvention) {
+    return falseAcceptConvention == 0 ? "    BASELINE RISKS (Consumer Option)"
+                                      : "    BASELINE RISKS (Producer Option)";
+}
+
+std::string ComputedHeading(int falseAcceptConvention) {
+    return falseAcceptConvention == 0 ? "    COMPUTED RISKS (Consumer Option)"
+                                      : "    COMPUTED RISKS (Producer Option)";
+}
+
+RiskLabelStates ComputedRiskLabelStates(bool eqRatioCompute, bool eqRatioBasisFalseAccept) {
+    RiskLabelStates states;
+    if (eqRatioCompute) {
+        states.falseAccept = eqRatioBasisFalseAccept;
+        states.falseReject = !eqRatioBasisFalseAccept;
+    }
+    return states;
+}
+
+MTECaptions MTECaptionsForMode(int mteSpecMode) {
+    if (mteSpecMode == 0) {
+        return {"Tolerance Limit", "Fixed Limit", "% of Reading", "% In-Tolerance", "=", "+"};
+    }
+    return {
+        "Expanded Uncertainty", "Standard Uncertainty", "Deg Freedom", "Confidence Level", "", ""};
+}
+
+double RoundHalfEven(double value) {
+    // nearbyint rounds in the current mode; the program never changes it from to-nearest, whose
+    // ties go to the even neighbour.
+    const int mode = std::fegetround();
+    if (mode != FE_TONEAREST) {
+        std::fesetround(FE_TONEAREST);
+    }
+    const double r = std::nearbyint(value);
+    if (mode != FE_TONEAREST) {
+        std::fesetround(mode);
+    }
+    return r;
+}
+
+} // namespace vx

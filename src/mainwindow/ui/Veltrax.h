@@ -1,0 +1,285 @@
+// The main window: where one analysis is entered and its results are read. It holds the
+// subject unit (SU) and measuring system (MTE) identification and value fields, the SU
+// tolerance options, the guardband, process uncertainty and ratio panels, the COMPUTED RISKS
+// and BASELINE RISKS panels, the menu bar and the toolbar.
+//
+// The window is created once (VeltraxInstance) and never destroyed while the program runs.
+// Its controls carry the program's control names as object names, so the UI service and the
+// engine reach them by name. Every value it shows is written from the analysis state by
+// RefreshMainScreen, which runs each time the window becomes the active window of the program
+// (after a worksheet or dialog of the program closes; not after a message box).
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QWindow;
+
+namespace vx {
+
+class Veltrax final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Veltrax(QWidget* parent = nullptr);
+    ~Veltrax() override;
+
+    // ---- activation and refresh
+    // What becoming the active window does: retitles ("Veltrax - " and the file name, which
+    // becomes "(Untitled)" when empty) and refreshes the whole screen.
+    void Activate();
+    // Writes every value, unit text, result and dependent caption from the analysis state.
+    void RefreshMainScreen();
+    // Fills the BASELINE RISKS panel.
+    void ShowBaselineRisksPanel();
+
+    // Full or compact layout by the horizontal screen scale: below 0.85 the toolbar is hidden
+    // and two long menu captions are shortened.
+    void ApplyScreenLayout(double screenScaleX);
+
+    // F1 without Shift, Ctrl or Alt opens the help contents; any other key does nothing.
+    void HandleHelpKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // ---- commands
+    // Runs the click handler of a menu item by its name ("mnu_Units", "mnu_Plot_Risk(2)"),
+    // exactly as choosing it does, or of one of the part buttons ("cmdSU", "cmdMTE",
+    // "cmd_Baseline"). Returns false when no such command is known or it is not available.
+    bool RunCommand(const QString& name);
+    // Whether the command can run in this version (its window or routine exists).
+    bool CommandAvailable(const QString& name) const;
+    // A click on the toolbar button with this key: the matching menu command, or a pop-up
+    // menu at the pointer; an unknown key does nothing.
+    void ToolbarButtonClick(const QString& key);
+    // Enables each menu item and toolbar button by whether its command is available; the
+    // unavailable ones say so in their tooltip.
+    void UpdateCommandStates();
+
+    // Ends the edit of the field that has the focus, so that its leave check runs first.
+    void EndPendingEdit();
+
+    // ---- entry handlers
+    // Handlers of an entry control's focus and key events (one set per control). GotFocus and
+    // LostFocus run only for focus moves inside the window: not when a menu, a pop-up or
+    // another window (a message box, a dialog) takes or gives back the focus. A key handler
+    // returns true when it consumed the key.
+    struct EntryHandlers {
+        std::function<void()> gotFocus;
+        std::function<void()> lostFocus;
+        std::function<bool(QKeyEvent*)> keyDown;
+    };
+    void SetEntryHandlers(QWidget* control, EntryHandlers handlers);
+    // Runs a control's LostFocus handler, when it has one.
+    void RunLeaveCheck(QWidget* control);
+
+    // ---- subject unit % in-tolerance and sidedness
+    void PctInTolEntry();
+    void TwoSideOptionClick();
+    void SingleUpperOptionClick();
+    void SingleLowerOptionClick();
+    void PhysLimitRequiredClick(int value);
+    void SymmetricClick(bool checked);
+
+    // ---- remembered texts of the value boxes: a box whose text equals its remembered text
+    // counts as unchanged when it is left.
+    std::string ModeBoxOldText;
+    std::string UpperLimitBoxOldText;
+    std::string LowerLimitBoxOldText;
+    std::string MTEOffsetBoxOldText;
+    std::string MTEFixedOffsetBoxOldText;
+    std::string MTEPctOfReadingBoxOldText;
+    std::string SavedPctInTolText; // % in-tolerance box text when it got the focus
+    bool GuardbandTextEdited = false;
+
+    // Back colours of the part buttons (0x00BBGGRR): at rest and with the pointer over them.
+    static constexpr long PartButtonColour = 2333630;      // red 190, green 155, blue 35
+    static constexpr long PartButtonHoverColour = 3649490; // red 210, green 175, blue 55
+    static constexpr long BaselineButtonColour = 200;      // red 200
+    static constexpr long BaselineButtonHoverColour = 225; // red 225
+
+signals:
+    // A command's handler is about to run (menu item, toolbar button or part button).
+    void commandStarted(const QString& name);
+
+public:
+    // A control of this window by its name, or nullptr.
+    template <typename T> T* control(const QString& name) const { return findChild<T*>(name); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Command {
+        std::function<void()> run;
+        std::function<bool()> available; // empty: always available
+    };
+
+    void buildControls();
+    void buildMenus();
+    void SetUpToolbar();
+    void registerCommands();
+    void connectHandlers();
+    void load();
+
+    void addCommand(const QString& name, std::function<void()> run,
+                    std::function<bool()> available = {});
+    void addWindowCommand(const QString& name, const std::string& window,
+                          std::function<void()> before = {});
+    static bool windowAvailable(const std::string& window);
+
+    void menuOpening();
+    void editMenuOpening();
+    void editUndo();
+    void partButtonClick(QLineEdit* focusAfter);
+    void exitRequested();
+
+    void placeGuardbandRows(int visibleSide); // -1 both (two-sided), 0 upper only, 1 lower only
+    void fillUpperSide();
+    void fillLowerSide();
+    void setPartButtonColour(QPushButton* button, long colour);
+    void focusWindowChanged(QWindow* window);
+    void formHidden();
+
+    QHash<QObject*, EntryHandlers> entryHandlers_;
+    QHash<QString, Command> commands_;
+    QHash<QString, QAction*> menuActions_; // every menu item and menu by name
+    QHash<QString, QMenu*> menus_;
+    bool everActivated_ = false;
+    bool returningFromForm_ = false;
+    QPointer<QWidget> lastForm_; // the program window that last had the focus
+
+public:
+    // ---- controls (object names as in the program)
+    QToolBar* tb_Main = nullptr;
+    QLineEdit* txt_LostFocus = nullptr;
+    QFrame* pnl_Controls = nullptr;
+    QPushButton* cmd_Form = nullptr;
+    QLabel* Lbl_TextHeight = nullptr;
+
+    QPushButton* cmdSU = nullptr;
+    QPushButton* cmdMTE = nullptr;
+    std::array<QLabel*, 12> pnl_Lbl{};
+    std::array<QFrame*, 12> pnl_IDData{};
+    QLineEdit* SystemIDBox = nullptr;
+    QLineEdit* SUModelNumberBox = nullptr;
+    QLineEdit* SUDescriptionBox = nullptr;
+    QLineEdit* ParameterIDBox = nullptr;
+    QLineEdit* Qualifier1Box = nullptr;
+    QLineEdit* Qualifier2Box = nullptr;
+    QLineEdit* MTESystemIDBox = nullptr;
+    QLineEdit* MTEModelNumberBox = nullptr;
+    QLineEdit* MTEDescriptionBox = nullptr;
+    QLineEdit* MTEParameterIDBox = nullptr;
+    QLineEdit* MTEQualifier1Box = nullptr;
+    QLineEdit* MTEQualifier2Box = nullptr;
+
+    QLabel* pnl_NominalValueLabel = nullptr;
+    QFrame* pnl_Mode = nullptr;
+    QLineEdit* ModeBox = nullptr;
+    QLabel* pnl_SUUpper = nullptr;
+    QLabel* pnl_SULower = nullptr;
+    QFrame* pnl_UpperLimit = nullptr;
+    QLineEdit* UpperLimitBox = nullptr;
+    QFrame* pnl_LowerLimit = nullptr;
+    QLineEdit* LowerLimitBox = nullptr;
+    QLabel* Lbl_SUPctInTol = nullptr;
+    QFrame* pnl_PctInTol = nullptr;
+    QLineEdit* PctInTolBox = nullptr;
+
+    QFrame* pnl_SUSpecs = nullptr;
+    QLabel* pnl_LblSUTolerances = nullptr;
+    QLabel* pnlOffsets = nullptr;
+    std::array<QRadioButton*, 2> optOffsets{};
+    QCheckBox* PhysLimitRequired = nullptr;
+    QRadioButton* TwoSideOption = nullptr;
+    QRadioButton* SingleUpperOption = nullptr;
+    QRadioButton* SingleLowerOption = nullptr;
+    QCheckBox* chk_Symmetric = nullptr;
+
+    QLabel* pnl_MTELimit = nullptr;
+    QLabel* pnl_MTEFixed = nullptr;
+    QLabel* pnl_PctReading = nullptr;
+    QLabel* pnl_Units1 = nullptr; // "pnl_Units(1)"
+    QFrame* pnl_MTEOffset = nullptr;
+    QLineEdit* MTEOffsetBox = nullptr;
+    QFrame* pnl_MTEFixedOffset = nullptr;
+    QLineEdit* MTEFixedOffsetBox = nullptr;
+    QFrame* pnl_MTEPctReading = nullptr;
+    QLineEdit* MTEPctOfReadingBox = nullptr;
+    QFrame* pnl_MTEUnits = nullptr;
+    QLineEdit* MTEParameterUnitsBox = nullptr;
+    QLabel* LbL_MTEPctInTol = nullptr;
+    QFrame* pnl_MTEPctInTol = nullptr;
+    QLineEdit* MTEPctInTolBox = nullptr;
+    QLabel* Lbl_Equals = nullptr;
+    QLabel* Lbl_Plus = nullptr;
+
+    QFrame* Frame1 = nullptr;
+    QFrame* pnl_ComputedRisks = nullptr;
+    QFrame* pnl_BaselineRisks = nullptr;
+    std::array<QLabel*, 2> Heading{};
+    std::array<QFrame*, 2> pnl_Color{};
+    std::array<QLabel*, 6> pnl_RiskLabel{};
+    QPushButton* ComputeResults = nullptr;
+    QPushButton* cmd_Baseline = nullptr;
+    QLabel* AcceptRisk = nullptr;
+    QLabel* AcceptUnits = nullptr;
+    QLabel* RejectRisk = nullptr;
+    QLabel* RejectUnits = nullptr;
+    QLabel* AccRatEquivalent1Box = nullptr;
+    QLabel* AccRatEquivalent2Box = nullptr;
+    QLabel* BaseAcceptRisk = nullptr;
+    QLabel* BaseAcceptUnits = nullptr;
+    QLabel* BaseRejectRisk = nullptr;
+    QLabel* BaseRejectUnits = nullptr;
+    QLabel* BaselineAccRat1Box = nullptr;
+    QLabel* BaselineAccRat2Box = nullptr;
+
+    QFrame* pnl_Options = nullptr;
+    QFrame* pnl_UncRatioCtrls = nullptr;
+    QLabel* pnl_UncRatioLabel = nullptr;
+    QLabel* pnl_UncRatio = nullptr;
+    QLabel* pnlTURLabel = nullptr;
+    QLabel* pnlTUR = nullptr;
+    QFrame* pnl_Guardbands = nullptr;
+    QLabel* pnl_GuardbandLabel = nullptr;
+    std::array<QLabel*, 2> Lbl_Guardbands{};
+    std::array<QFrame*, 2> pnl_GuardbandMultiplier{};
+    std::array<QLineEdit*, 2> txt_GuardbandMultiplier{};
+    std::array<QRadioButton*, 2> optGuardbands{};
+    QCheckBox* chk_IncludeGuardbands = nullptr;
+    QCheckBox* chk_SymmetricGBands = nullptr;
+    QFrame* pnl_Uncertainty = nullptr;
+    QLabel* pnl_UncertaintyLabel = nullptr;
+    QLabel* pnl_ProcessUncertainty = nullptr;
+    QCheckBox* chk_IncludeUncertainty = nullptr;
+
+private:
+    QGridLayout* guardbandGrid_ = nullptr;
+    QButtonGroup* sidednessGroup_ = nullptr;
+};
+
+// The main window's single instance, created (and loaded) on first use.
+Veltrax* VeltraxInstance();
+// The instance when it exists, else nullptr (does not create it).
+Veltrax* VeltraxIfLoaded();
+
+} // namespace vx

@@ -1,0 +1,385 @@
+// The main window's menus, toolbar and part buttons: building them, and the commands they
+// run. A command whose window or routine is not part of this version stays disabled and says
+// so in its tooltip.
+#include "mainwindow/ui/Veltrax.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "mainwindow/plain/MainCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace vx {
+
+namespace {
+
+const QString kNotAvailable = QStringLiteral("Not available in this version of Veltrax.");
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ building
+
+void Veltrax::buildMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* level1 = nullptr;
+    QMenu* level2 = nullptr;
+    const auto entries = MainMenuEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        const bool hasChildren = i + 1 < entries.size() && entries[i + 1].level > e.level;
+        const QString name = q(e.name);
+        QAction* action = nullptr;
+        if (hasChildren) {
+            auto* menu = new QMenu(q(e.caption), this);
+            menu->setObjectName(name);
+            menu->setToolTipsVisible(true);
+            menus_.insert(name, menu);
+            if (e.level == 0) {
+                action = bar->addMenu(menu);
+                level1 = menu;
+            } else {
+                action = level1->addMenu(menu);
+                level2 = menu;
+            }
+        } else {
+            QMenu* parent = e.level == 1 ? level1 : level2;
+            if (e.level == 0) {
+                action = bar->addAction(q(e.caption));
+                action->setObjectName(name);
+            } else if (e.isSeparator()) {
+                action = parent->addSeparator();
+                action->setObjectName(name);
+            } else {
+                action = parent->addAction(q(e.caption));
+                action->setObjectName(name);
+            }
+            if (*e.shortcut) {
+                action->setShortcut(QKeySequence(q(e.shortcut)));
+            }
+            if (!e.isSeparator()) {
+                connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+            }
+        }
+        action->setVisible(e.visible);
+        menuActions_.insert(name, action);
+    }
+
+    // Opening these menus ends the pending field edit first.
+    for (const char* name : {"FileAnalysis", "mnu_Reliability", "PlotControl", "UserOptions"}) {
+        connect(menus_.value(q(name)), &QMenu::aboutToShow, this, &Veltrax::menuOpening);
+    }
+    connect(menus_.value(QStringLiteral("mnu_Edit")), &QMenu::aboutToShow, this,
+            &Veltrax::editMenuOpening);
+}
+
+void Veltrax::SetUpToolbar() {
+    tb_Main = new QToolBar(this);
+    tb_Main->setObjectName(QStringLiteral("tb_Main"));
+    tb_Main->setMovable(false);
+    tb_Main->setFloatable(false);
+    tb_Main->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tb_Main->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, tb_Main);
+    for (const ToolbarEntry& e : MainToolbarEntries()) {
+        if (e.action == ToolbarAction::Separator) {
+            tb_Main->addSeparator();
+            continue;
+        }
+        const QString key = q(e.key);
+        QAction* button = tb_Main->addAction(key);
+        button->setData(key);
+        button->setToolTip(q(e.tooltip));
+        button->setStatusTip(q(e.tooltip));
+        connect(button, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+    }
+}
+
+// ------------------------------------------------------------------------------ dispatch
+
+void Veltrax::addCommand(const QString& name, std::function<void()> run,
+                         std::function<bool()> available) {
+    commands_.insert(name, Command{std::move(run), std::move(available)});
+}
+
+bool Veltrax::windowAvailable(const std::string& window) {
+    return ui().hasWindow(window);
+}
+
+void Veltrax::addWindowCommand(const QString& name, const std::string& window,
+                               std::function<void()> before) {
+    addCommand(
+        name,
+        [window, before] {
+            if (before) {
+                before();
+            }
+            ui().showWindowModal(window);
+        },
+        [window] { return windowAvailable(window); });
+}
+
+bool Veltrax::CommandAvailable(const QString& name) const {
+    const auto it = commands_.constFind(name);
+    if (it == commands_.constEnd() || !it->run) {
+        return false;
+    }
+    return !it->available || it->available();
+}
+
+bool Veltrax::RunCommand(const QString& name) {
+    if (!CommandAvailable(name)) {
+        return false;
+    }
+    const auto run = commands_.value(name).run; // a copy: the handler may change the table
+    emit commandStarted(name);
+    run();
+    return true;
+}
+
+void Veltrax::ToolbarButtonClick(const QString& key) {
+    const ToolbarEntry* e = FindToolbarEntry(key.toStdString());
+    if (!e) {
+        return;
+    }
+    if (e->action == ToolbarAction::Command) {
+        RunCommand(q(e->target));
+    } else if (e->action == ToolbarAction::Popup) {
+        if (QMenu* menu = menus_.value(q(e->target))) {
+            menu->popup(QCursor::pos());
+        }
+    }
+}
+
+void Veltrax::UpdateCommandStates() {
+    for (auto it = menuActions_.constBegin(); it != menuActions_.constEnd(); ++it) {
+        QAction* a = it.value();
+        if (a->isSeparator() || a->menu()) {
+            continue;
+        }
+        const bool on = CommandAvailable(it.key());
+        a->setEnabled(on);
+        a->setToolTip(on ? QString() : kNotAvailable);
+    }
+    for (QAction* a : tb_Main->actions()) {
+        const ToolbarEntry* e = FindToolbarEntry(a->data().toString().toStdString());
+        if (!e) {
+            continue;
+        }
+        const bool on = e->action == ToolbarAction::Popup || CommandAvailable(q(e->target));
+        a->setEnabled(on);
+        a->setToolTip(on ? q(e->tooltip) : q(e->tooltip) + QStringLiteral("\n") + kNotAvailable);
+    }
+    for (QPushButton* b : {cmdSU, cmdMTE, cmd_Baseline, ComputeResults}) {
+        const bool on = CommandAvailable(b->objectName());
+        b->setEnabled(on);
+        b->setToolTip(on ? QString() : kNotAvailable);
+    }
+}
+
+// ------------------------------------------------------------------------------ commands
+
+void Veltrax::registerCommands() {
+    AnalysisState& s = state();
+
+    // Commands whose windows or routines are not part of this version: present, disabled.
+    for (const char* name : {"NewAnalysisFile",
+                             "mnu_File_Open",
+                             "mnu_File_Save",
+                             "mnu_File_SaveAs",
+                             "mnu_FileSaveSummary",
+                             "PrintAnalysisResults",
+                             "mnu_Preview",
+                             "mnu_Link",
+                             "mnu_File_ImportUncerData",
+                             "mnu_FindUncer",
+                             "mnu_Notes",
+                             "ExitAnalysis",
+                             "mnu_Edit_Cut",
+                             "mnu_Edit_Copy",
+                             "mnu_Edit_Paste",
+                             "mnu_Edit_Delete",
+                             "BaselineAnalysisScreen",
+                             "cmd_Baseline",
+                             "SUPlotScreenControl",
+                             "MTEPlotScreenControl",
+                             "mnu_Plots_ProcessError",
+                             "mnu_Plot_Risk(1)",
+                             "mnu_Plot_Risk(2)",
+                             "FalseAcceptOptions",
+                             "EqAccRatOptions",
+                             "PrintOptions",
+                             "mnu_Run_Options(1)",
+                             "mnu_Run_Options(2)",
+                             "mnu_RunSetup(0)",
+                             "mnu_RunSetup(1)",
+                             "mnu_HelpContents",
+                             "mnu_Help_MainScreen",
+                             "mnu_Help_Using",
+                             "ComputeResults"}) {
+        addCommand(q(name), {});
+    }
+
+    // File and Run: the external applications window.
+    addWindowCommand(QStringLiteral("mnu_File_RunExternal"), "form_RunExternal");
+    addWindowCommand(QStringLiteral("mnu_Run_Options(0)"), "form_RunExternal");
+
+    // Edit.
+    addCommand(QStringLiteral("mnu_Edit_Undo"), [this] { editUndo(); });
+    addCommand(
+        QStringLiteral("mnu_Units"),
+        [] {
+            try {
+                ui().showWindowModal("UnitsRevision");
+            } catch (...) {
+                // The units editor reports its own failures; nothing more to do here.
+            }
+        },
+        [] { return windowAvailable("UnitsRevision"); });
+
+    // Reliability models and the in-tolerance reference, for the SU (1) or the MTE (2).
+    for (int i = 1; i <= 2; ++i) {
+        addWindowCommand(QStringLiteral("mnu_Reliability_Parameter(%1)").arg(i),
+                         "ReliabilityModelCoefficients", [&s, i] {
+                             s.CallingFormName = "Veltrax";
+                             s.ReliabilityParameter = i - 1;
+                         });
+        addWindowCommand(QStringLiteral("mnu_BiasRef_Parameter(%1)").arg(i), "BiasCalcOption",
+                         [&s, i] {
+                             s.CallingFormName = "Veltrax";
+                             s.AnalysisScope = i == 1 ? "SU" : "MTE";
+                         });
+    }
+
+    // Options.
+    addWindowCommand(QStringLiteral("CtrlFormColor"), "ColorScheme");
+    addCommand(
+        QStringLiteral("CtrlSURel"),
+        [this, &s] {
+            s.OperationFailed = false;
+            s.ObsPctFromMain = true;
+            s.ObsPctParameter = "SU";
+            ui().unloadWindow("ObservedPctWorksheet");
+            QApplication::processEvents();
+            ui().showWindowModal("ObservedPctWorksheet");
+            if (!s.ObsPctFromMain) {
+                ComputeResults->click();
+            }
+        },
+        [this] {
+            return windowAvailable("ObservedPctWorksheet") &&
+                   CommandAvailable(QStringLiteral("ComputeResults"));
+        });
+    addWindowCommand(QStringLiteral("CtrlGuardband"), "GuardbandAnalysis", [this] {
+        RunLeaveCheck(txt_GuardbandMultiplier[0]);
+        RunLeaveCheck(txt_GuardbandMultiplier[1]);
+    });
+
+    // The tolerance offset and uncertainty worksheets.
+    addWindowCommand(QStringLiteral("mnu_ToleranceLimits"), "OffsetCalc", [this, &s] {
+        s.InputsChanged = false;
+        QApplication::processEvents();
+        txt_LostFocus->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    });
+    addCommand(
+        QStringLiteral("mnu_Uncertainty"),
+        [this, &s] {
+            s.UncertaintyScreenOpen = true;
+            s.InputsChanged = false;
+            EndPendingEdit();
+            s.UncertaintyWorksheetOpen = true;
+            ui().showWindowModal("MTEError");
+            QApplication::processEvents();
+            s.UncertaintyWorksheetOpen = false;
+        },
+        [] { return windowAvailable("MTEError"); });
+
+    // Part buttons.
+    addCommand(
+        QStringLiteral("cmdSU"), [this] { partButtonClick(SystemIDBox); },
+        [] { return windowAvailable("OffsetCalc"); });
+    addCommand(
+        QStringLiteral("cmdMTE"), [this] { partButtonClick(MTESystemIDBox); },
+        [] { return windowAvailable("OffsetCalc"); });
+    connect(cmdSU, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("cmdSU")); });
+    connect(cmdMTE, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("cmdMTE")); });
+    connect(cmd_Baseline, &QPushButton::clicked, this,
+            [this] { RunCommand(QStringLiteral("cmd_Baseline")); });
+
+    // Help.
+    addWindowCommand(QStringLiteral("mnu_Help_About"), "AboutBox");
+}
+
+void Veltrax::partButtonClick(QLineEdit* focusAfter) {
+    QApplication::processEvents();
+    ui().showWindowModal("OffsetCalc");
+    if (!state().FormLoading) {
+        focusAfter->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Veltrax::EndPendingEdit() {
+    QApplication::processEvents();
+    QWidget* active = focusWidget();
+    if (active && active != txt_LostFocus && isActiveWindow()) {
+        txt_LostFocus->setFocus(Qt::OtherFocusReason);
+        active->setFocus(Qt::OtherFocusReason);
+    }
+    QApplication::processEvents();
+}
+
+void Veltrax::menuOpening() {
+    state().InputsChanged = false;
+    EndPendingEdit();
+}
+
+void Veltrax::editMenuOpening() {
+    if (QAction* paste = menuActions_.value(QStringLiteral("mnu_Edit_Paste"))) {
+        const bool hasText = !QApplication::clipboard()->text().isEmpty();
+        paste->setEnabled(hasText && CommandAvailable(QStringLiteral("mnu_Edit_Paste")));
+    }
+    if (QAction* undo = menuActions_.value(QStringLiteral("mnu_Edit_Undo"))) {
+        const auto* box = qobject_cast<const QLineEdit*>(focusWidget());
+        undo->setEnabled(box && box->isUndoAvailable());
+    }
+}
+
+void Veltrax::editUndo() {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (!box) {
+        return;
+    }
+    box->undo();
+    QApplication::processEvents();
+    // Nothing is left to undo after an undo: rewriting the text empties the undo history.
+    const QString text = box->text();
+    const int cursor = box->cursorPosition();
+    const QSignalBlocker block(box);
+    box->setText(text);
+    box->setCursorPosition(cursor);
+}
+
+void Veltrax::exitRequested() {
+    if (CommandAvailable(QStringLiteral("ExitAnalysis"))) {
+        RunCommand(QStringLiteral("ExitAnalysis"));
+        return;
+    }
+    // Until the Exit sequence (save question, exchange file, unloading) is part of this
+    // version, the close box ends the program directly.
+    QApplication::quit();
+}
+
+} // namespace vx

@@ -1,0 +1,260 @@
+// The main screen refresh: every value, unit text, result and dependent caption of the main
+// window written from the analysis state.
+#include "mainwindow/ui/Veltrax.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/MTEStatistics.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+#include "units/plain/GuardbandOffsets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Runs one step of the refresh; a step that fails (a value that cannot be formatted, an
+// arithmetic fault) is skipped and the refresh goes on with the next one.
+template <typename F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void Veltrax::RefreshMainScreen() {
+    AnalysisState& s = state();
+
+    // 1. The loading state ends; the pending-entry flags are cleared.
+    s.FormLoading = false;
+    s.ModeChanged = false;
+    s.MTEOffsetBoxTyped = false;
+
+    // 2. Nominal value with its units.
+    step([&] {
+        ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits)));
+        ModeBoxOldText = ModeBox->text().toStdString();
+    });
+
+    // 3. SU % in-tolerance.
+    step([&] { PctInTolBox->setText(q(FormatFinite(s.SUPctInTol, "#0.0000"))); });
+
+    // 4. SU limit boxes by the selected sidedness.
+    const bool physLimitShown = PhysLimitRequired->isChecked() && s.PhysLimitEntered;
+    if (TwoSideOption->isChecked()) {
+        step([&] {
+            UpperLimitBox->setText(q(UpperSideText(s)));
+            UpperLimitBoxOldText = UpperLimitBox->text().toStdString();
+        });
+        step([&] {
+            LowerLimitBox->setText(q(LowerSideText(s)));
+            LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
+        });
+    } else if (SingleUpperOption->isChecked()) {
+        step([&] {
+            UpperLimitBox->setText(q(UpperSideText(s)));
+            UpperLimitBoxOldText = UpperLimitBox->text().toStdString();
+        });
+        step([&] { LowerLimitBox->setText(physLimitShown ? q(PhysicalLimitText(s)) : QString()); });
+    } else {
+        step([&] {
+            LowerLimitBox->setText(q(LowerSideText(s)));
+            LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
+        });
+        step([&] { UpperLimitBox->setText(physLimitShown ? q(PhysicalLimitText(s)) : QString()); });
+    }
+
+    // 5. MTE units and nominal value.
+    step([&] { MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits)); });
+    s.MTENominal = s.SUMode;
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+
+    // 6. MTE total error limit (or expanded uncertainty), without units.
+    step([&] {
+        const std::string mask =
+            DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent);
+        MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, mask)));
+        MTEOffsetBoxOldText = MTEOffsetBox->text().toStdString();
+    });
+
+    // 7. MTE captions and parts by the specification mode.
+    const MTECaptions captions = MTECaptionsForMode(s.MTESpecMode);
+    pnl_MTELimit->setText(q(captions.limit));
+    pnl_MTEFixed->setText(q(captions.fixed));
+    pnl_PctReading->setText(q(captions.pctReading));
+    LbL_MTEPctInTol->setText(q(captions.pctInTol));
+    Lbl_Equals->setText(q(captions.equals));
+    Lbl_Plus->setText(q(captions.plus));
+    if (s.MTESpecMode == 0) {
+        step([&] {
+            const std::string mask =
+                DecimalFormatMask(CountDecimals(s.MTEFixedFormat) - s.MTEUnitsExponent);
+            MTEFixedOffsetBox->setText(
+                q(FormatFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale, mask)));
+        });
+        step([&] {
+            MTEPctOfReadingBox->setText(
+                q(FormatFinite(s.MTEPctOfReading, s.MTEPctOfReadingFormat)));
+        });
+    } else {
+        step([&] {
+            const std::string mask = DecimalFormatMask(
+                CountDecimals(s.MTEStandardUncertaintyFormat) - s.MTEUnitsExponent);
+            MTEFixedOffsetBox->setText(
+                q(FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale, mask)));
+        });
+        step([&] {
+            const double df = RoundHalfEven(s.MTEDegreesOfFreedom);
+            if (!std::isfinite(df)) {
+                return;
+            }
+            s.MTEDegreesOfFreedom = df;
+            MTEPctOfReadingBox->setText(q(GeneralNumberText(df)));
+        });
+    }
+    MTEFixedOffsetBoxOldText = MTEFixedOffsetBox->text().toStdString();
+    MTEPctOfReadingBoxOldText = MTEPctOfReadingBox->text().toStdString();
+
+    // 8. MTE % in-tolerance (the confidence level in the uncertainty mode).
+    step([&] { MTEPctInTolBox->setText(q(FormatFinite(s.MTEPctInTol, "#0.0000"))); });
+
+    // 9. Include guardbands.
+    chk_IncludeGuardbands->setChecked(s.IncludeGuardbands);
+
+    // 10. Guardbands and k-factors made invalid by changed inputs are re-derived first.
+    if (s.ResultsStale) {
+        // The k-factor revalidation joins here once the engine provides it.
+    }
+
+    // 11. Guardband boxes: multipliers, or guardband limits in the offset units.
+    if (optGuardbands[0]->isChecked()) {
+        step([&] {
+            txt_GuardbandMultiplier[0]->setText(
+                q(FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)));
+        });
+        step([&] {
+            txt_GuardbandMultiplier[1]->setText(
+                q(FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)));
+        });
+        chk_SymmetricGBands->setChecked(s.SymmetricGuardbandLimits);
+        txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandLimits);
+    } else {
+        double upper = 0, lower = 0;
+        std::string upperMask, lowerMask;
+        step([&] { ComputeGuardbandOffsets(s, upper, upperMask, lower, lowerMask); });
+        step([&] { txt_GuardbandMultiplier[0]->setText(q(FormatFinite(upper, upperMask))); });
+        step([&] { txt_GuardbandMultiplier[1]->setText(q(FormatFinite(lower, lowerMask))); });
+        chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
+        txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandMultipliers);
+    }
+
+    // 12. Process uncertainty, recomputed from the uncertainty data, in the MTE units. The
+    // recomputation shows no message here and leaves the failure flag as it was.
+    step([&] {
+        const bool silent = s.SilentValidation;
+        const bool failed = s.OperationFailed;
+        s.SilentValidation = true;
+        double processUncertainty = 0, combined = 0;
+        CombineUncertainties(s, processUncertainty, combined);
+        s.SilentValidation = silent;
+        s.OperationFailed = failed;
+    });
+    step([&] {
+        const double shown = s.ProcessUncertainty * s.MTEOffsetScale;
+        std::string mask = "#,##0.0000";
+        EnsureVisibleDecimals(shown, "#,##0.0000", mask);
+        pnl_ProcessUncertainty->setText(q(ValueWithUnits(shown, mask, s.MTEOffsetUnits)));
+    });
+
+    // 13. Baseline risks.
+    step([&] { ShowBaselineRisksPanel(); });
+
+    // 14. Computed risks; both 0 means none were computed.
+    if (s.FalseAcceptRisk != 0 || s.FalseRejectRisk != 0) {
+        s.FalseAcceptFormat = RiskDisplayFormat(s.FalseAcceptUnits);
+        s.FalseRejectFormat = RiskDisplayFormat(s.FalseRejectUnits);
+        step([&] {
+            AcceptRisk->setText(q(ComputedFalseAcceptText(s.FalseAcceptRisk, s.FalseAcceptUnits)));
+        });
+        AcceptUnits->setText(q(s.FalseAcceptUnits));
+        step([&] {
+            RejectRisk->setText(q(ComputedFalseRejectText(s.FalseRejectRisk, s.FalseRejectUnits)));
+        });
+        RejectUnits->setText(q(s.FalseRejectUnits));
+    } else {
+        AcceptRisk->clear();
+        AcceptUnits->clear();
+        RejectRisk->clear();
+        RejectUnits->clear();
+    }
+
+    // 15. Equivalent accuracy ratio.
+    if (s.EquivalentRatio == 0) {
+        AccRatEquivalent1Box->clear();
+        AccRatEquivalent2Box->clear();
+    } else {
+        step(
+            [&] { AccRatEquivalent1Box->setText(q(FormatFinite(s.EquivalentRatio, "#,##0.00"))); });
+        AccRatEquivalent2Box->setText(q(s.EquivalentRatioText));
+    }
+
+    // 16. Headings name the false accept convention.
+    Heading[0]->setText(q(BaselineHeading(s.FalseAcceptConvention)));
+    Heading[1]->setText(q(ComputedHeading(s.FalseAcceptConvention)));
+
+    // 17. The label of the risk that is not the equivalent ratio's basis is greyed.
+    const RiskLabelStates labels =
+        ComputedRiskLabelStates(s.EqRatioCompute, s.EqRatioBasisFalseAccept);
+    pnl_RiskLabel[3]->setEnabled(labels.falseAccept);
+    pnl_RiskLabel[4]->setEnabled(labels.falseReject);
+    pnl_RiskLabel[5]->setEnabled(labels.equivalentRatio);
+
+    // 18. Whether the shown risks belong to the current inputs is decided by the comparison
+    // with the last computation's inputs, which joins here once the engine provides it.
+
+    // 19. The include-uncertainty check box shows the stored flag, whatever its click handling
+    // does to the flag.
+    {
+        const int include = s.IncludeProcessUncertainty;
+        chk_IncludeUncertainty->setChecked(include != 0);
+        s.IncludeProcessUncertainty = include;
+    }
+
+    // 20. Only the first refresh after start-up moves the focus.
+    if (s.StartupPending) {
+        s.StartupPending = false;
+        s.OffsetsInUse = false;
+        SystemIDBox->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Veltrax::ShowBaselineRisksPanel() {
+    AnalysisState& s = state();
+    s.BaselineFalseAcceptFormat = RiskDisplayFormat(s.BaselineFalseAcceptUnits);
+    s.BaselineFalseRejectFormat = RiskDisplayFormat(s.BaselineFalseRejectUnits);
+    BaseAcceptRisk->setText(
+        q(FormatFinite(s.BaselineFalseAcceptRisk, s.BaselineFalseAcceptFormat)));
+    BaseAcceptUnits->setText(q(s.BaselineFalseAcceptUnits));
+    BaseRejectRisk->setText(
+        q(FormatFinite(s.BaselineFalseRejectRisk, s.BaselineFalseRejectFormat)));
+    BaseRejectUnits->setText(q(s.BaselineFalseRejectUnits));
+    BaselineAccRat1Box->setText(q(FormatFinite(s.BaselineRatioNumerator, "##0.00")));
+    BaselineAccRat2Box->setText(q(FormatFinite(s.BaselineRatioDenominator, "##0.00")));
+}
+
+} // namespace vx

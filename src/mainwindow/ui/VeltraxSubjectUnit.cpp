@@ -1,0 +1,313 @@
+// The subject unit's % in-tolerance and identification entries, and the tolerance sidedness,
+// symmetry and physical limit options.
+#include "mainwindow/ui/Veltrax.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/MTEStatistics.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+template <typename F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// The number in a box's text (0 when it holds none).
+double GetControlValueOf(const QLineEdit* box) {
+    return ParseNumber(box->text().toStdString());
+}
+
+bool isEnter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Selects the whole text of a box that has just taken the focus. A click places the cursor
+// after the focus arrives, so the selection is made once the click has been handled too.
+void selectAllText(QLineEdit* box) {
+    box->selectAll();
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus()) {
+            box->selectAll();
+        }
+    });
+}
+
+} // namespace
+
+void Veltrax::connectHandlers() {
+    // The focus sink passes the focus on to the SU manufacturer box at once.
+    SetEntryHandlers(txt_LostFocus,
+                     {[this] { SystemIDBox->setFocus(Qt::OtherFocusReason); }, {}, {}});
+
+    // SU % in-tolerance.
+    SetEntryHandlers(PctInTolBox, {[this] {
+                                       SavedPctInTolText = PctInTolBox->text().toStdString();
+                                       selectAllText(PctInTolBox);
+                                   },
+                                   [this] { PctInTolEntry(); },
+                                   [this](QKeyEvent* e) {
+                                       if (isEnter(e)) {
+                                           PctInTolEntry();
+                                           return true;
+                                       }
+                                       state().WarnedPctInTol100 = false;
+                                       return false;
+                                   }});
+    connect(PctInTolBox, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
+
+    // Identification boxes: the whole text is selected on entry; four of the SU boxes and four
+    // of the MTE boxes offer the help key.
+    const auto helpKey = [this](QKeyEvent* e) {
+        HandleHelpKey(e->key(), e->modifiers());
+        return false;
+    };
+    for (QLineEdit* box : {SystemIDBox, ParameterIDBox, Qualifier1Box, Qualifier2Box,
+                           MTESystemIDBox, MTEParameterIDBox, MTEQualifier1Box, MTEQualifier2Box}) {
+        SetEntryHandlers(box, {[box] { selectAllText(box); }, {}, helpKey});
+    }
+    for (QLineEdit* box :
+         {SUModelNumberBox, SUDescriptionBox, MTEModelNumberBox, MTEDescriptionBox}) {
+        SetEntryHandlers(box, {[box] { selectAllText(box); }, {}, {}});
+    }
+
+    // Tolerance sidedness, symmetry and physical limit.
+    connect(TwoSideOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            TwoSideOptionClick();
+        }
+    });
+    connect(SingleUpperOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            SingleUpperOptionClick();
+        }
+    });
+    connect(SingleLowerOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            SingleLowerOptionClick();
+        }
+    });
+    connect(PhysLimitRequired, &QCheckBox::toggled, this,
+            [this](bool on) { PhysLimitRequiredClick(on ? 1 : 0); });
+    connect(chk_Symmetric, &QCheckBox::toggled, this, [this](bool on) { SymmetricClick(on); });
+    // A key or mouse press on a sidedness option lets the SU checks ask their questions again.
+    for (QRadioButton* option : {TwoSideOption, SingleUpperOption, SingleLowerOption}) {
+        option->installEventFilter(this);
+    }
+
+    // The hidden "Form Control" button only repaints the window.
+    connect(cmd_Form, &QPushButton::clicked, this, [this] { update(); });
+}
+
+// ------------------------------------------------------------------------------ % in-tolerance
+
+void Veltrax::PctInTolEntry() {
+    AnalysisState& s = state();
+    double x = 0;
+    step([&] { x = GetControlValueOf(PctInTolBox); });
+    if (!(x >= 0 && x <= 100)) {
+        MsgBox("The Subject Parameter % In-Tolerance must be greater than 0 and less than or "
+               "equal to 100.",
+               msg::Information, "Illegal Entry");
+        PctInTolBox->setText(q(SavedPctInTolText));
+        return;
+    }
+    s.SilentValidation = true;
+    step([&] { PctInTolBox->setText(q(FormatFinite(x, "#0.0000"))); });
+    const double old = s.SUPctInTol;
+    step([&] { s.SUPctInTol = GetControlValueOf(PctInTolBox); });
+    if (s.OffsetsInUse) {
+        step([&] { ui().showWindowModal("OffsetCalc"); });
+    } else if (s.SUPctInTol != old) {
+        step([&] { RefreshMainScreen(); });
+        step([&] { FormatUncertaintyRatio(s); });
+    }
+    s.SilentValidation = false;
+}
+
+// ------------------------------------------------------------------------------ sidedness
+
+void Veltrax::placeGuardbandRows(int visibleSide) {
+    QGridLayout* g = guardbandGrid_;
+    for (QWidget* w :
+         {static_cast<QWidget*>(Lbl_Guardbands[0]), static_cast<QWidget*>(Lbl_Guardbands[1]),
+          static_cast<QWidget*>(pnl_GuardbandMultiplier[0]),
+          static_cast<QWidget*>(pnl_GuardbandMultiplier[1]),
+          static_cast<QWidget*>(chk_SymmetricGBands),
+          static_cast<QWidget*>(chk_IncludeGuardbands)}) {
+        g->removeWidget(w);
+    }
+    if (visibleSide < 0) {
+        // Two rows: the symmetric box beside the upper row, the include box beside the lower.
+        for (int i = 0; i < 2; ++i) {
+            g->addWidget(Lbl_Guardbands[size_t(i)], i, 0);
+            g->addWidget(pnl_GuardbandMultiplier[size_t(i)], i, 1);
+            Lbl_Guardbands[size_t(i)]->show();
+            pnl_GuardbandMultiplier[size_t(i)]->show();
+        }
+        g->addWidget(chk_SymmetricGBands, 0, 2);
+        g->addWidget(chk_IncludeGuardbands, 1, 2);
+        chk_SymmetricGBands->show();
+        return;
+    }
+    // One row, centred in the panel, with the include box beside it.
+    const size_t shown = size_t(visibleSide);
+    const size_t hidden = 1 - shown;
+    g->addWidget(Lbl_Guardbands[shown], 0, 0, 2, 1, Qt::AlignVCenter);
+    g->addWidget(pnl_GuardbandMultiplier[shown], 0, 1, 2, 1, Qt::AlignVCenter);
+    g->addWidget(chk_IncludeGuardbands, 0, 2, 2, 1, Qt::AlignVCenter);
+    Lbl_Guardbands[shown]->show();
+    pnl_GuardbandMultiplier[shown]->show();
+    Lbl_Guardbands[hidden]->hide();
+    pnl_GuardbandMultiplier[hidden]->hide();
+    chk_SymmetricGBands->hide();
+}
+
+void Veltrax::fillUpperSide() {
+    const AnalysisState& s = state();
+    pnl_SUUpper->setText(q(UpperSideCaption(s.ShowLimitsNotOffsets)));
+    step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+}
+
+void Veltrax::fillLowerSide() {
+    const AnalysisState& s = state();
+    pnl_SULower->setText(q(LowerSideCaption(s.ShowLimitsNotOffsets)));
+    step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+}
+
+void Veltrax::TwoSideOptionClick() {
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = true;
+    s.ToleranceSingleUpper = false;
+    s.ToleranceSingleLower = false;
+    placeGuardbandRows(-1);
+    fillUpperSide();
+    UpperLimitBox->setEnabled(true);
+    fillLowerSide();
+    LowerLimitBox->setEnabled(!s.SymmetricTolerances);
+    chk_Symmetric->show();
+    PhysLimitRequired->hide();
+    s.SUPhysLimit = 0;
+    s.PhysicalLimitFormat = "#,##0.0000";
+    if (!s.FormLoading) {
+        s.PhysLimitEntered = false;
+        s.InputsChanged = true;
+        s.DataChanged = true;
+    }
+}
+
+void Veltrax::SingleUpperOptionClick() {
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    s.ToleranceSingleLower = false;
+    placeGuardbandRows(0);
+    PhysLimitRequired->show();
+    chk_Symmetric->hide();
+    pnl_SULower->setText(QStringLiteral("Physical Limit"));
+    step([&] {
+        LowerLimitBox->setText(PhysLimitRequired->isChecked() && s.PhysLimitEntered
+                                   ? q(PhysicalLimitText(s))
+                                   : QString());
+    });
+    fillUpperSide();
+    UpperLimitBox->setEnabled(true);
+    LowerLimitBox->setEnabled(PhysLimitRequired->isChecked());
+    s.InputsChanged = true;
+    s.DataChanged = true;
+}
+
+void Veltrax::SingleLowerOptionClick() {
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = false;
+    s.ToleranceSingleLower = true;
+    placeGuardbandRows(1);
+    PhysLimitRequired->show();
+    chk_Symmetric->hide();
+    pnl_SUUpper->setText(QStringLiteral("Physical Limit"));
+    step([&] {
+        UpperLimitBox->setText(PhysLimitRequired->isChecked() && s.PhysLimitEntered
+                                   ? q(PhysicalLimitText(s))
+                                   : QString());
+    });
+    fillLowerSide();
+    LowerLimitBox->setEnabled(true);
+    UpperLimitBox->setEnabled(PhysLimitRequired->isChecked());
+    s.InputsChanged = true;
+    s.DataChanged = true;
+}
+
+void Veltrax::PhysLimitRequiredClick(int value) {
+    AnalysisState& s = state();
+    s.PhysLimitRequired = value != 0;
+    QLineEdit* physBox = SingleUpperOption->isChecked() ? LowerLimitBox : UpperLimitBox;
+    if (value != 0) {
+        UpperLimitBox->setEnabled(true);
+        LowerLimitBox->setEnabled(true);
+        step([&] { physBox->setText(s.PhysLimitEntered ? q(PhysicalLimitText(s)) : QString()); });
+    } else {
+        physBox->setEnabled(false);
+        physBox->clear();
+    }
+    if (!s.FormLoading) {
+        s.InputsChanged = true;
+        s.DataChanged = true;
+    }
+}
+
+void Veltrax::SymmetricClick(bool checked) {
+    AnalysisState& s = state();
+    if (s.FormLoading) {
+        return;
+    }
+    if (checked != s.SymmetricTolerances) {
+        s.ResultsStale = true;
+    }
+    s.SymmetricTolerances = checked;
+    if (checked) {
+        s.SULowerLimit = s.SUMode - s.SUUpperOffset;
+        s.SULowerOffset = s.SUUpperOffset;
+        s.SULowerFixedOffset = s.SUUpperFixedOffset;
+        s.SULowerPctOfReading = s.SUUpperPctOfReading;
+        s.SULowerFixedText = s.SUUpperFixedText;
+        s.SULowerPctText = s.SUUpperPctText;
+        s.LowerLimitFormat = s.UpperLimitFormat;
+        step([&] {
+            LowerLimitBoxOldText = LowerSideText(s);
+            LowerLimitBox->setText(q(LowerLimitBoxOldText));
+        });
+        LowerLimitBox->setEnabled(false);
+    } else {
+        LowerLimitBox->setEnabled(true);
+    }
+    if (s.OffsetsInUse) {
+        ui().showWindowModal("OffsetCalc");
+    }
+    if (s.ResultsStale) {
+        update();
+    }
+}
+
+} // namespace vx
