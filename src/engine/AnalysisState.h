@@ -29,6 +29,10 @@ inline const std::string kBlankHeading60(60, ' ');
 // The sentinel that marks "no typed text stored" in the tolerance offset worksheet memories.
 inline const std::string kNoTypedText = "wazoo";
 
+// Infinite degrees of freedom in an error-source text: the infinity sign. Analysis files keep
+// it as the single byte 165 (the sign's code in the Symbol font).
+inline const std::string kInfinityText = "\u221E";
+
 // The screen colour scheme (0x00BBGGRR) that a colour takes when the settings file stores
 // none: a readable light scheme, so that a first run does not show black on black.
 namespace default_colors {
@@ -89,6 +93,7 @@ struct AnalysisState {
 
     // ---------------------------------------------------------------- file identity and flags
     std::string AnalysisFileName = "(Untitled)";
+    float AnalysisFileVersion = 0; // format version of the analysis file opened last
     bool DataChanged = false;
     bool OperationFailed = false;
     bool InputsChanged = true;
@@ -312,6 +317,7 @@ struct AnalysisState {
     std::array<int, 3> SampleEntryMode{};
     std::array<int, 3> SampleUseMeanStdDev{};
     std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat{};
+    std::array<bool, 3> SampleUncertaintyTyped{}; // the Random row's uncertainty was typed
 
     // ---------------------------------------------------------------- sibling program exchange
     // Reading texts of the exchange files (readings 0..200 by samples 0..2): 1 the deviation

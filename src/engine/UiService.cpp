@@ -33,10 +33,16 @@ public:
     int controlValue(const std::string&) override { return 0; }
     void setControlValue(const std::string&, int) override {}
     std::string activeControlName() override { return {}; }
+    void setControlEnabled(const std::string&, bool) override {}
     void showWindowModal(const std::string&) override {}
     bool openFileDialog(const std::string&, const std::string&, std::string&) override {
         return false;
     }
+    bool saveFileDialog(const std::string&, const std::string&, const std::string&,
+                        std::string&) override {
+        return false;
+    }
+    bool openDocument(const std::string&, const std::string&) override { return false; }
     bool startProgram(const std::string&, const std::vector<std::string>&,
                       const std::string&) override {
         return false;

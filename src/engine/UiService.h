@@ -77,6 +77,8 @@ public:
     // Checks (non-zero) or clears a check box or option button, as a click would.
     virtual void setControlValue(const std::string& control, int value) = 0;
     virtual std::string activeControlName() = 0;
+    // Enables or disables (greys out) a control.
+    virtual void setControlEnabled(const std::string& control, bool enabled) = 0;
 
     // ---- controls of another window by window and control name ("MTEError", "LimitsBox(1)")
     virtual void setWindowControlText(const std::string& window, const std::string& control,
@@ -102,6 +104,14 @@ public:
     // chosen file's full path.
     virtual bool openFileDialog(const std::string& title, const std::string& filter,
                                 std::string& fileName) = 0;
+    // Shows a file-save dialog titled title, filter as above, proposing initialName (empty:
+    // none). The dialog asks before an existing file is chosen. Returns false when the user
+    // cancels; otherwise fileName holds the chosen file's full path.
+    virtual bool saveFileDialog(const std::string& title, const std::string& filter,
+                                const std::string& initialName, std::string& fileName) = 0;
+    // Opens a document in the program the desktop associates with its type, started in the
+    // working folder. Returns false when the desktop could not be asked to open it.
+    virtual bool openDocument(const std::string& path, const std::string& workingFolder) = 0;
     // Starts a program with a list of arguments, never through a shell, in the working folder
     // (the current folder when empty), without waiting for it. Returns false when it could not
     // be started.

@@ -116,6 +116,11 @@ TEST(QtUiService, ControlsOfTheMainWindowByName) {
     service.setControlValue("PhysLimitRequired", -1); // any non-zero value checks
     EXPECT_TRUE(check->isChecked());
 
+    service.setControlEnabled("ModeBox", false);
+    EXPECT_FALSE(box->isEnabled());
+    service.setControlEnabled("ModeBox", true);
+    EXPECT_TRUE(box->isEnabled());
+
     // The main window's own name reaches its title.
     service.setCaption("Veltrax", "Veltrax - (Untitled)");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Veltrax - (Untitled)"));

@@ -111,10 +111,32 @@ void RecordingUi::showWindowModal(const std::string& window) {
     }
 }
 
+void RecordingUi::setControlEnabled(const std::string& control, bool on) {
+    enabled[control] = on;
+    events.push_back((on ? "enable " : "disable ") + control);
+}
+
 bool RecordingUi::openFileDialog(const std::string& title, const std::string& filter,
                                  std::string& fileName) {
-    fileDialogs.push_back({title, filter});
+    fileDialogs.push_back({title, filter, false, {}});
     events.push_back("file dialog " + title);
+    return nextFileChoice(fileName);
+}
+
+bool RecordingUi::saveFileDialog(const std::string& title, const std::string& filter,
+                                 const std::string& initialName, std::string& fileName) {
+    fileDialogs.push_back({title, filter, true, initialName});
+    events.push_back("save dialog " + title);
+    return nextFileChoice(fileName);
+}
+
+bool RecordingUi::openDocument(const std::string& path, const std::string& workingFolder) {
+    documentsOpened.push_back({path, workingFolder});
+    events.push_back("open document " + path);
+    return openSucceeds;
+}
+
+bool RecordingUi::nextFileChoice(std::string& fileName) {
     if (fileChoices_.empty()) {
         return false;
     }

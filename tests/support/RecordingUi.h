@@ -17,6 +17,13 @@ namespace vx::test {
 struct FileDialogRecord {
     std::string title;
     std::string filter;
+    bool save = false;       // a save dialog (else an open dialog)
+    std::string initialName; // save dialogs: the name proposed
+};
+
+struct DocumentOpen {
+    std::string path;
+    std::string workingFolder;
 };
 
 struct ProgramStart {
@@ -69,17 +76,22 @@ public:
                               const std::string& text) override;
     void setWindowControlValue(const std::string& window, const std::string& control,
                                int value) override;
+    void setControlEnabled(const std::string& control, bool enabled) override;
     void showWindowModal(const std::string& window) override;
     void unloadWindow(const std::string& window) override;
     // Every window exists unless named in missingWindows.
     bool hasWindow(const std::string& window) override { return !missingWindows.count(window); }
     std::set<std::string> missingWindows;
 
-    // Files chosen in the next file dialogs, in order; nullopt cancels one. A dialog with no
-    // scripted choice left is cancelled.
+    // Files chosen in the next file dialogs (open or save), in order; nullopt cancels one. A
+    // dialog with no scripted choice left is cancelled.
     void chooseFile(std::optional<std::string> path) { fileChoices_.push_back(std::move(path)); }
     bool openFileDialog(const std::string& title, const std::string& filter,
                         std::string& fileName) override;
+    bool saveFileDialog(const std::string& title, const std::string& filter,
+                        const std::string& initialName, std::string& fileName) override;
+    // Records the request; succeeds unless openSucceeds is false.
+    bool openDocument(const std::string& path, const std::string& workingFolder) override;
     // Records the start; succeeds unless startSucceeds is false.
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
@@ -110,6 +122,9 @@ public:
     std::vector<HelpRecord> helpCalls;
     std::vector<ColorValue> colorChooserStarts; // the colour each chooser started from
     bool startSucceeds = true;
+    std::vector<DocumentOpen> documentsOpened;
+    bool openSucceeds = true;
+    std::map<std::string, bool> enabled; // controls enabled (true) or disabled by the code
     std::vector<std::string> windowsUnloaded;
     // Texts and values written into other windows' controls: "MTEError.LimitsBox(1)".
     std::map<std::string, std::string> windowTexts;
@@ -126,6 +141,7 @@ public:
     const MessageRecord* last() const { return messages.empty() ? nullptr : &messages.back(); }
 
 private:
+    bool nextFileChoice(std::string& fileName);
     std::deque<int> answers_;
     std::deque<std::optional<std::string>> fileChoices_;
     std::deque<std::optional<ColorValue>> colorChoices_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +16,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace vx {
 
@@ -271,6 +274,12 @@ void QtUiService::setControlValue(const std::string& control, int value) {
     }
 }
 
+void QtUiService::setControlEnabled(const std::string& control, bool enabled) {
+    if (QWidget* w = mainWindowControl(control)) {
+        w->setEnabled(enabled);
+    }
+}
+
 std::string QtUiService::activeControlName() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName().toStdString() : std::string();
@@ -379,6 +388,28 @@ bool QtUiService::openFileDialog(const std::string& title, const std::string& fi
     }
     fileName = chosen.toStdString();
     return true;
+}
+
+bool QtUiService::saveFileDialog(const std::string& title, const std::string& filter,
+                                 const std::string& initialName, std::string& fileName) {
+    // The dialog itself asks before an existing file is replaced.
+    const QString chosen = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), fromUtf8(title), fromUtf8(initialName), qtNameFilter(filter));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    fileName = chosen.toStdString();
+    return true;
+}
+
+bool QtUiService::openDocument(const std::string& path, const std::string& workingFolder) {
+    // xdg-open hands the document to the desktop's program for its type and never runs the
+    // document itself; started in the working folder, the program inherits that folder.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) {
+        return QProcess::startDetached(opener, {fromUtf8(path)}, fromUtf8(workingFolder));
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fromUtf8(path)));
 }
 
 bool QtUiService::startProgram(const std::string& program,

@@ -29,6 +29,7 @@ public:
     int controlValue(const std::string& control) override;
     void setControlValue(const std::string& control, int value) override;
     std::string activeControlName() override;
+    void setControlEnabled(const std::string& control, bool enabled) override;
 
     void setWindowControlText(const std::string& window, const std::string& control,
                               const std::string& text) override;
@@ -41,6 +42,9 @@ public:
 
     bool openFileDialog(const std::string& title, const std::string& filter,
                         std::string& fileName) override;
+    bool saveFileDialog(const std::string& title, const std::string& filter,
+                        const std::string& initialName, std::string& fileName) override;
+    bool openDocument(const std::string& path, const std::string& workingFolder) override;
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
     void showHelp(const std::string& helpFile, int command, int context) override;

@@ -1,0 +1,753 @@
+// The readers of the analysis file: the start common to every version, the reader of versions
+// 1.11 to 1.512 (whose lines are those of the current format less the lines a version does not
+// yet hold) and the readers of versions 1.1 and 1.0.
+//
+// A file is read into a copy of the state and into a list of what the main window must show;
+// only a file read whole is taken over, so that a failed read leaves the analysis and the
+// window as the caller left them.
+#include "engine/EffectiveDegreesOfFreedom.h"
+#include "engine/UiService.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/AnalysisFileRecords.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "units/plain/UnitsConversion.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vx {
+
+namespace {
+
+using analysis_file::ItemReader;
+using analysis_file::ReadError;
+
+// The versions a reader knows, as single-precision values.
+constexpr float kVersion10 = 1.0f;
+constexpr float kVersion11 = 1.1f;
+constexpr float kVersion112 = 1.12f;
+constexpr float kVersion114 = 1.14f;
+constexpr float kVersion115 = 1.15f;
+constexpr float kVersion15 = 1.5f;
+constexpr float kVersion1511 = 1.511f;
+constexpr float kVersion1512 = 1.512f;
+constexpr float kAcceptedVersions[] = {1.0f,  1.1f, 1.11f, 1.12f, 1.13f,  1.14f, 1.15f,
+                                       1.16f, 1.2f, 1.5f,  1.51f, 1.511f, 1.512f};
+
+bool isAcceptedVersion(float version) {
+    for (const float v : kAcceptedVersions) {
+        if (version == v) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the main window shows of a file, set once the file has been read whole.
+struct Screen {
+    std::vector<std::pair<std::string, std::string>> boxes; // identification boxes
+    bool twoSided = true;
+    bool singleUpper = false;
+    bool singleLower = false;
+    bool physLimitRequired = false;
+    std::optional<bool> symmetric;         // chk_Symmetric, with the "Tolerances" display
+    std::optional<bool> lowerLimitEnabled; // LowerLimitBox
+    std::string mtePctOfReading;           // MTEPctOfReadingBox
+    bool unloadPrintOpt = false;
+    bool repaint = false;
+};
+
+// An error-source cell as held in the state: the character of code 165 is the infinity sign.
+std::string errorSourceCell(std::string text) {
+    return text == "\u00A5" ? kInfinityText : text;
+}
+
+// Report text of a number.
+std::string reportNumber(double value, const char* mask) {
+    return FormatNumber(value, mask);
+}
+
+class Reader {
+public:
+    Reader(ItemReader& in, AnalysisState& n, Screen& screen, float version)
+        : in_(in), n_(n), screen_(screen), version_(version) {}
+
+    void readCurrent(); // versions 1.11 to 1.512
+    void readVersion11();
+    void readVersion10();
+
+private:
+    void forgetTypedTexts();
+    void sidednessAndPhysicalLimit();
+    void box(const char* name) { screen_.boxes.emplace_back(name, in_.text()); }
+    void identification(const char* manufacturer, const char* model, const char* description);
+    void subjectValues();
+    void measuringValues();
+    void errorSourceRows(int columns);
+    void correlations();
+    void copyToReport();
+    void baselineRisksAndLastInputs(bool withGuardbandLine);
+    void eqRatioAndProcessUncertainty();
+    void errorSourceNames();
+    void plotOptionsAndConvention();
+    void toleranceUnits();
+    void entryOptions();
+    void rebuildMTEPctOfReading(bool typedDecimals);
+    void modeUnitsAgain();
+    void samples();
+    void observedAndGuardband();
+    void biasAnalysis();
+    void guardbandFactors();
+    void reliabilityModels();
+    void reportHeading();
+    void rebuildReportRow0();
+
+    ItemReader& in_;
+    AnalysisState& n_;
+    Screen& screen_;
+    float version_;
+};
+
+void Reader::forgetTypedTexts() {
+    for (std::string* text : {&n_.MTEOffsetText, &n_.MTEFixedCompareText, &n_.MTEFixedText,
+                              &n_.SUUpperOffsetText, &n_.SULowerOffsetText, &n_.SUUpperFixedText,
+                              &n_.SULowerFixedText, &n_.SUUpperPctText, &n_.SULowerPctText}) {
+        *text = kNoTypedText;
+    }
+}
+
+void Reader::sidednessAndPhysicalLimit() {
+    n_.ToleranceTwoSided = in_.flag();
+    n_.ToleranceSingleUpper = in_.flag();
+    n_.ToleranceSingleLower = in_.flag();
+    screen_.twoSided = n_.ToleranceTwoSided;
+    screen_.singleUpper = n_.ToleranceSingleUpper;
+    screen_.singleLower = n_.ToleranceSingleLower;
+    n_.PhysLimitRequired = in_.integer32() != 0; // the check box's value, 1 or -1 when on
+    in_.text();                                  // always False
+    screen_.physLimitRequired = n_.PhysLimitRequired;
+    n_.PhysLimitEntered = in_.flag();
+}
+
+void Reader::identification(const char* manufacturer, const char* model, const char* description) {
+    std::string text = in_.text();
+    std::string part1, part2, part3;
+    SplitIdentification(text, part1, part2, part3);
+    screen_.boxes.emplace_back(manufacturer, part1);
+    screen_.boxes.emplace_back(model, part2);
+    screen_.boxes.emplace_back(description, part3);
+}
+
+void Reader::subjectValues() {
+    n_.ModeUnits = in_.text();
+    n_.SUMode = in_.number();
+    n_.SUUpperLimit = in_.number();
+    n_.SULowerLimit = in_.number();
+    n_.SUPctInTol = in_.number();
+    n_.SUPhysLimit = in_.number();
+    n_.DistributionParamsPending = in_.flag();
+}
+
+void Reader::measuringValues() {
+    n_.MTENominal = in_.number();
+    n_.MTEUpperLimit = in_.number();
+    n_.MTELowerLimit = in_.number();
+    n_.MTEPctInTol = in_.number();
+    n_.TestUncertainty = in_.number();
+}
+
+void Reader::errorSourceRows(int columns) {
+    for (int r = 1; r <= 8; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            n_.ErrorSourceTable[r][c] = errorSourceCell(in_.text());
+        }
+    }
+}
+
+void Reader::correlations() {
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = i + 1; j <= 10; ++j) {
+            n_.CorrelationMatrix[i][j] = in_.number();
+        }
+    }
+}
+
+// Rows 1 to 8 of the report's table in the report's order of the rows.
+void Reader::copyToReport() {
+    constexpr int kTableRow[] = {0, 1, 7, 2, 8, 3, 4, 5, 6};
+    for (int c = 1; c <= 6; ++c) {
+        for (int r = 1; r <= 8; ++r) {
+            n_.ReportErrorSourceTable[r][c] = n_.ErrorSourceTable[kTableRow[r]][c];
+        }
+    }
+}
+
+void Reader::baselineRisksAndLastInputs(bool withGuardbandLine) {
+    n_.BaselineRatioNumerator = in_.number();
+    n_.BaselineRatioDenominator = in_.number();
+    n_.BaselineMTEPctInTol = in_.number();
+    n_.BaselineSUPctInTol = in_.number();
+    n_.BaselineRatio = in_.number();
+    n_.BaselineFalseAcceptRisk = in_.number();
+    n_.BaselineFalseAcceptUnits = in_.text();
+    n_.BaselineFalseRejectRisk = in_.number();
+    n_.BaselineFalseRejectUnits = in_.text();
+    n_.FalseAcceptRisk = in_.number();
+    n_.FalseAcceptUnits = in_.text();
+    n_.FalseRejectRisk = in_.number();
+    n_.FalseRejectUnits = in_.text();
+    n_.EquivalentRatio = in_.number();
+    n_.EquivalentRatioText = in_.text();
+
+    n_.LastNominal = in_.number();
+    n_.LastUpperLimit = in_.number();
+    n_.LastLowerLimit = in_.number();
+    n_.LastSUPctInTol = in_.number();
+    n_.LastPhysicalLimit = in_.number();
+    n_.LastMTENominal = in_.number();
+    n_.LastMTEUpperLimit = in_.number();
+    n_.LastMTELowerLimit = in_.number();
+    n_.LastMTEPctInTol = in_.number();
+    n_.LastTwoSided = in_.flag();
+    n_.LastSingleUpper = in_.flag();
+    n_.LastSingleLower = in_.flag();
+    n_.LastPhysLimitRequired = in_.integer16();
+    n_.LastTestUncertainty = in_.number();
+    n_.LastBaselineRatioA = in_.integer16();
+    n_.LastBaselineRatioB = in_.integer16();
+    n_.LastBaselineMTEPctInTol = in_.integer16();
+    n_.LastBaselineSUPctInTol = in_.integer16();
+    if (withGuardbandLine) {
+        n_.LastIncludeGuardbands = in_.flag();
+        n_.LastUpperGuardband = in_.number();
+        n_.LastLowerGuardband = in_.number();
+        n_.LastMTEDegreesOfFreedom = in_.number();
+        n_.LastMTEStandardUncertainty = in_.number();
+    }
+}
+
+void Reader::eqRatioAndProcessUncertainty() {
+    n_.EqRatioBeep = in_.flag();
+    n_.EqRatioCompute = in_.flag();
+    n_.EqRatioBasisFalseAccept = in_.flag();
+    n_.ProcessUncertainty = in_.number();
+    n_.IncludeProcessUncertainty = in_.integer16();
+    // The include flag read from the file is no change of the inputs.
+    n_.LastIncludeUncertainty = n_.IncludeProcessUncertainty;
+}
+
+void Reader::errorSourceNames() {
+    n_.IncludeMTEBias = in_.integer16();
+    for (int k = 1; k <= 8; ++k) {
+        n_.ErrorSourceNames[k] = in_.text();
+    }
+}
+
+void Reader::plotOptionsAndConvention() {
+    n_.MTEPlotIncludeProcess = in_.flag();
+    n_.ErrorPlotReference = in_.text();
+    n_.ErrorPlotUnits = in_.text();
+    n_.ErrorPlotNominalUnits = in_.text();
+    n_.SUPlotShowLimits = in_.flag();
+    n_.MTEPlotShowLimits = in_.flag();
+    n_.ErrorPlotShowLimits = in_.flag();
+    n_.FalseAcceptConvention = in_.integer16();
+}
+
+void Reader::toleranceUnits() {
+    n_.MeasurementArea = in_.text();
+    n_.SUOffsetUnits = in_.text();
+    n_.SUOffsetScale = in_.number();
+    n_.UpperLimitFormat = in_.text();
+    n_.LowerLimitFormat = in_.text();
+    n_.SUModeFormat = in_.text();
+    n_.PhysicalLimitFormat = in_.text();
+    n_.SUUpperOffset = in_.number();
+    n_.SUUpperFixedOffset = in_.number();
+    n_.SUUpperPctOfReading = in_.number();
+    n_.SULowerOffset = in_.number();
+    n_.SULowerFixedOffset = in_.number();
+    n_.SULowerPctOfReading = in_.number();
+    n_.MTEOffsetUnits = in_.text();
+    n_.MTEOffsetScale = in_.number();
+    n_.MTETotalFormat = in_.text();
+    n_.MTEFixedFormat = in_.text();
+    n_.MTETotalErrorLimit = in_.number();
+    n_.MTEFixedErrorLimit = in_.number();
+    n_.MTEPctOfReading = in_.number();
+}
+
+void Reader::entryOptions() {
+    n_.MTESpecMode = in_.integer16();
+    n_.MTEDegreesOfFreedom = in_.number();
+    n_.MTEStandardUncertainty = in_.number();
+    n_.MTEStandardUncertaintyFormat = in_.text();
+    n_.MTEStandardUncertaintyEntered = in_.flag();
+    n_.IncludeGuardbands = in_.flag();
+    n_.SUUnitsExponent = in_.integer16();
+}
+
+// The MTE % of reading shows as many decimals as the total error limit has beyond the fixed
+// part's, less the two of a percentage; failing that, the value as it stands.
+void Reader::rebuildMTEPctOfReading(bool typedDecimals) {
+    const int d1 = CountDecimals(n_.MTETotalFormat, kPointSeparators);
+    const int d2 = CountDecimals(n_.MTEFixedFormat, kPointSeparators);
+    if (d1 > d2) {
+        n_.MTEPctOfReadingFormat = DecimalFormatMask(d1 - 2);
+        screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
+    } else {
+        screen_.mtePctOfReading = GeneralNumberText(n_.MTEPctOfReading);
+        n_.MTEPctOfReadingFormat =
+            typedDecimals ? DecimalFormatMask(CountTypedDecimals(screen_.mtePctOfReading))
+                          : FormatMaskFromText(screen_.mtePctOfReading);
+    }
+}
+
+void Reader::modeUnitsAgain() {
+    n_.ModeUnits = in_.text();
+    n_.MTEUnitsExponent = in_.integer16();
+}
+
+void Reader::samples() {
+    for (int k = 1; k <= 2; ++k) {
+        const int count = in_.integer16();
+        // The readings fill arrays of 200; a count beyond them is no analysis file's.
+        if (count < 0 || count > kMaxSampleReadings) {
+            throw ReadError("Sample count out of range");
+        }
+        n_.SampleSize[k] = count;
+        n_.SampleMean[k] = in_.number();
+        n_.SampleStdDev[k] = in_.number();
+        n_.SampleFormat[k] = in_.text();
+        n_.SampleSpareValue1[k] = in_.number();
+        n_.SampleSpareValue2[k] = in_.number();
+        n_.SampleCoverageFactor[k] = in_.number();
+        n_.SampleLimits[k] = in_.number();
+        n_.SampleUseMeanStdDev[k] = std::abs(in_.integer16()); // a stored -1 is 1
+        for (int j = 1; j <= count; ++j) {
+            n_.SampleReadings[j][k] = in_.number();
+            n_.SampleReadingDecimals[j][k] = in_.integer16();
+        }
+        n_.SampleEntryMode[k] = in_.integer16();
+        n_.SampleUncertaintyTyped[k] = in_.flag();
+    }
+}
+
+void Reader::observedAndGuardband() {
+    n_.ObservedPctInTol = in_.number();
+    n_.ObservedPctFormat = in_.text();
+    n_.ObsPctValue2 = in_.number();
+    n_.ObsPctFormat2 = in_.text();
+    n_.ObsLegacyFlag1 = in_.integer16();
+    n_.ObsLegacyFlag2 = in_.integer16();
+    n_.ObsLegacyValue1 = in_.number();
+    n_.ObsLegacyValue2 = in_.number();
+    n_.ObsPctParameter = in_.text();
+    n_.ObsManufacturer = in_.text();
+    n_.ObsModelNumber = in_.text();
+    n_.ObsDescription = in_.text();
+    n_.ObsParameterName = in_.text();
+    n_.ObsAOPInTol = in_.number();
+    n_.ObsToleranceOffset = in_.number();
+    n_.ObsOffsetUnits = in_.text();
+    n_.ObservingUnitOption = in_.integer16();
+
+    n_.UpperGuardbandMultiplier = in_.number();
+    n_.LowerGuardbandMultiplier = in_.number();
+    n_.GuardbandLimitsOption = in_.flag();
+    n_.SymmetricGuardbandLimits = in_.flag();
+    n_.WorksheetFalseAcceptRisk = in_.number();
+    n_.WorksheetFalseRejectRisk = in_.number();
+    n_.WorksheetFalseAcceptUnits = in_.text();
+    n_.WorksheetFalseRejectUnits = in_.text();
+    n_.WorksheetEqRatio = in_.number();
+    n_.WorksheetIncludeEqRatio = in_.flag();
+    n_.WorksheetEqRatioComputed = in_.flag();
+    // The stored worksheet risks count as current.
+    n_.RiskPlotStale = false;
+    n_.GuardbandResultsStale = false;
+}
+
+void Reader::biasAnalysis() {
+    for (int i = 1; i <= 2; ++i) {
+        n_.BiasInput1[i] = in_.number();
+        n_.BiasInput2[i] = in_.number();
+        n_.BiasInput3[i] = in_.number();
+        n_.BiasInput4[i] = in_.number();
+        n_.BiasInput5[i] = in_.number();
+        n_.BiasInput6[i] = in_.number();
+    }
+    n_.EstimatedDeviation = in_.number();
+    n_.BiasAnalysisDone = in_.flag();
+    n_.EstimatedBiasA = in_.number();
+    n_.EstimatedBiasB = in_.number();
+    n_.BiasCoverageFactor = in_.number();
+    n_.BiasCoverageFactorFormat = in_.text();
+    n_.BiasSpareValue = in_.number();
+    n_.BiasConfidence = in_.number();
+    n_.BiasConfidenceFormat = in_.text();
+    n_.BiasCoverageFactorEntered = in_.flag();
+}
+
+void Reader::guardbandFactors() {
+    n_.UpperGuardbandFormat = in_.text();
+    n_.LowerGuardbandFormat = in_.text();
+    n_.UpperKFactor = in_.number();
+    n_.UpperKFactorFormat = in_.text();
+    n_.UpperKFactorEntered = in_.flag();
+    n_.LowerKFactor = in_.number();
+    n_.LowerKFactorFormat = in_.text();
+    n_.LowerKFactorEntered = in_.flag();
+    n_.SymmetricKFactors = in_.flag();
+}
+
+void Reader::reliabilityModels() {
+    for (int p = 0; p <= 1; ++p) {
+        for (int c = 1; c <= 3; ++c) {
+            n_.RelCoefficients[p][c] = in_.number();
+        }
+        n_.RelModelName[p] = in_.text();
+        n_.RelModelIndex[p] = in_.integer16();
+        n_.RelInterval[p] = in_.number();
+        n_.RelIntervalFormat[p] = in_.text();
+        n_.RelIntervalUnits[p] = in_.text();
+        n_.RelBOP[p] = in_.number();
+        n_.RelBOPFormat[p] = in_.text();
+        n_.RelAOP[p] = in_.number();
+        n_.RelAOPFormat[p] = in_.text();
+        n_.RelEOP[p] = in_.number();
+        n_.RelEOPFormat[p] = in_.text();
+        n_.ElapsedTime[p] = in_.number();
+        n_.ElapsedTimeInIntervalUnits[p] = in_.number();
+        n_.ElapsedTimeUnits[p] = in_.text();
+        n_.ElapsedTimeFormat[p] = in_.text();
+        n_.RelPctSource[p] = in_.text();
+    }
+}
+
+// A report heading text left-aligned in its 60 characters.
+std::string headingText(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    if (t.size() > 60) {
+        t.truncate(60);
+    }
+    return t.leftJustified(60, QLatin1Char(' ')).toStdString();
+}
+
+void Reader::reportHeading() {
+    const bool withApprovingDept = version_ > kVersion15;
+    n_.IncludeRemarks = in_.logical();
+    n_.ReportOrganization = headingText(in_.text());
+    n_.IncludeOrganization = in_.logical();
+    n_.ReportDepartment = headingText(in_.text());
+    if (withApprovingDept) {
+        n_.ReportApprovingDept = headingText(in_.text());
+    }
+    n_.IncludeDepartment = in_.logical();
+    n_.ReportSubmitter = headingText(in_.text());
+    n_.IncludeSubmitter = in_.logical();
+    if (withApprovingDept) {
+        n_.IncludeApprovingDept = in_.logical();
+    }
+    n_.ReportApprover = headingText(in_.text());
+    n_.IncludeApprover = in_.logical();
+    n_.IncludeFileName = in_.logical();
+    n_.TabDelimited = in_.logical();
+    n_.CommaDelimited = in_.logical();
+}
+
+// Row 0 ("MTE Bias") of the report's table, which the file does not hold, from the MTE data.
+void Reader::rebuildReportRow0() {
+    auto& row = n_.ReportErrorSourceTable[0];
+    row[1] = reportNumber(n_.MTEOffsetScale * n_.MTETotalErrorLimit, "##0.0000");
+    row[2] = reportNumber(n_.MTEPctInTol, "##0.000");
+    row[3] = reportNumber(n_.TestUncertainty * n_.MTEOffsetScale, "##0.0000");
+    row[4] = std::to_string(n_.IncludeMTEBias);
+    row[5] = "MTE Bias";
+    row[6] =
+        n_.MTEDegreesOfFreedom > 0 ? reportNumber(n_.MTEDegreesOfFreedom, "##0.00") : kInfinityText;
+}
+
+void Reader::readCurrent() {
+    forgetTypedTexts();
+    sidednessAndPhysicalLimit();
+    for (const char* name : {"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox",
+                             "ParameterIDBox", "Qualifier1Box", "Qualifier2Box"}) {
+        box(name);
+    }
+    subjectValues();
+    for (const char* name :
+         {"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox", "MTEParameterIDBox",
+          "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}) {
+        box(name);
+    }
+    measuringValues();
+
+    if (version_ <= kVersion114) {
+        errorSourceRows(4);
+    } else {
+        errorSourceRows(6);
+        correlations();
+    }
+    copyToReport();
+    baselineRisksAndLastInputs(version_ >= kVersion114);
+    eqRatioAndProcessUncertainty();
+    if (version_ > kVersion115) {
+        errorSourceNames();
+    }
+    // The report names the stress row as the user does.
+    const std::string& stressName = n_.ErrorSourceNames[4];
+    n_.ReportErrorSourceTable[6][5] =
+        TrimBlanks(stressName).empty() ? std::string("Stress Response") : stressName;
+
+    plotOptionsAndConvention();
+    n_.BaselineOption = "User";
+    if (version_ >= kVersion1512) {
+        n_.BaselineOption = in_.text();
+    }
+    toleranceUnits();
+    n_.OffsetDisplayToleranceUnits = in_.flag();
+    if (version_ >= kVersion112) {
+        n_.SymmetricTolerances = in_.integer32() != 0; // the check box's value
+    }
+    if (version_ >= kVersion114) {
+        entryOptions();
+        if (version_ >= kVersion1511) {
+            n_.GuardbandMode = in_.integer16();
+        }
+    }
+    // Files before 1.14 do not store the SU units exponent.
+    if (n_.ModeUnits != n_.SUOffsetUnits && !n_.MeasurementArea.empty() &&
+        n_.SUUnitsExponent == 0) {
+        ComputeSUUnitsExponent(n_);
+    }
+
+    screen_.symmetric = n_.SymmetricTolerances;
+    n_.ShowLimitsNotOffsets = 0;
+    if (n_.ToleranceTwoSided) {
+        screen_.lowerLimitEnabled = !n_.SymmetricTolerances;
+    }
+    rebuildMTEPctOfReading(false);
+    modeUnitsAgain();
+    samples();
+    SumSquares(n_);
+    observedAndGuardband();
+    biasAnalysis();
+    if (version_ >= kVersion114) {
+        guardbandFactors();
+    }
+    if (version_ > kVersion114) {
+        reliabilityModels();
+        n_.ReportRemarks = in_.text();
+    }
+    if (version_ >= kVersion15) {
+        reportHeading();
+    }
+    screen_.unloadPrintOpt = true;
+    rebuildReportRow0();
+    screen_.repaint = true;
+}
+
+void Reader::readVersion11() {
+    forgetTypedTexts();
+    sidednessAndPhysicalLimit();
+    for (const char* name : {"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox",
+                             "ParameterIDBox", "Qualifier1Box", "Qualifier2Box"}) {
+        box(name);
+    }
+    subjectValues();
+    for (const char* name :
+         {"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox", "MTEParameterIDBox",
+          "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}) {
+        box(name);
+    }
+    measuringValues();
+    errorSourceRows(4);
+    copyToReport();
+    n_.ReportErrorSourceTable[6][5] = "Stress Response"; // these files hold no names
+    baselineRisksAndLastInputs(false);
+    eqRatioAndProcessUncertainty();
+    plotOptionsAndConvention();
+    n_.BaselineOption = "User";
+    toleranceUnits();
+    rebuildMTEPctOfReading(false);
+    modeUnitsAgain();
+    samples();
+    ComputeSUUnitsExponent(n_);
+    screen_.repaint = true;
+}
+
+void Reader::readVersion10() {
+    forgetTypedTexts();
+    sidednessAndPhysicalLimit();
+    identification("SystemIDBox", "SUModelNumberBox", "SUDescriptionBox");
+    for (const char* name : {"ParameterIDBox", "Qualifier1Box", "Qualifier2Box"}) {
+        box(name);
+    }
+    subjectValues();
+    identification("MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox");
+    for (const char* name :
+         {"MTEParameterIDBox", "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}) {
+        box(name);
+    }
+    measuringValues();
+    baselineRisksAndLastInputs(false);
+    eqRatioAndProcessUncertainty();
+    n_.FalseAcceptConvention = in_.integer16();
+    n_.BaselineOption = "User";
+    toleranceUnits();
+    ComputeSUUnitsExponent(n_);
+    rebuildMTEPctOfReading(true);
+}
+
+// Shows on the main window what the file holds: the tolerance options and the physical limit
+// check box and identification boxes first, as the reading of the rest relies on them.
+void showSidednessAndIdentification(const Screen& screen) {
+    UiService& u = ui();
+    const std::pair<const char*, bool> options[] = {{"TwoSideOption", screen.twoSided},
+                                                    {"SingleUpperOption", screen.singleUpper},
+                                                    {"SingleLowerOption", screen.singleLower}};
+    for (const auto& [name, on] : options) { // the selected option first
+        if (on) {
+            u.setControlValue(name, 1);
+        }
+    }
+    for (const auto& [name, on] : options) {
+        if (!on) {
+            u.setControlValue(name, 0);
+        }
+    }
+    u.setControlValue("PhysLimitRequired", screen.physLimitRequired ? 1 : 0);
+    for (const auto& [name, text] : screen.boxes) {
+        u.setCaption(name, text);
+    }
+}
+
+void showRest(const Screen& screen) {
+    UiService& u = ui();
+    if (screen.symmetric) {
+        u.setControlValue("chk_Symmetric", *screen.symmetric ? 1 : 0);
+        u.setControlValue("optOffsets(0)", 1); // the "Tolerances" display
+    }
+    if (screen.lowerLimitEnabled) {
+        u.setControlEnabled("LowerLimitBox", *screen.lowerLimitEnabled);
+    }
+    u.setCaption("MTEPctOfReadingBox", screen.mtePctOfReading);
+    if (screen.unloadPrintOpt) {
+        u.unloadWindow("PrintOpt");
+    }
+    if (screen.repaint) {
+        u.yieldEvents();
+    }
+}
+
+void refuse(AnalysisState& s, const std::string& text, const std::string& fileName) {
+    ui().setBusy(false);
+    MsgBox(text, msg::Information, fileName);
+    s.OperationFailed = true;
+}
+
+} // namespace
+
+void SplitIdentification(std::string& text, std::string& part1, std::string& part2,
+                         std::string& part3) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) {
+        part1 = text;
+        part2.clear();
+        part3.clear();
+        return;
+    }
+    part1 = text.substr(0, comma);
+    text = text.substr(comma + 1);
+    comma = text.find(',');
+    if (comma == std::string::npos) {
+        part2 = text;
+        part3.clear();
+        return;
+    }
+    part2 = text.substr(0, comma);
+    part3 = text.substr(comma + 1);
+}
+
+void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
+    ui().setBusy(true);
+    const auto readError = [&] {
+        ui().setBusy(false);
+        MsgBox("Error Reading Analysis Data", msg::Exclamation, fileName);
+        s.OperationFailed = true;
+    };
+
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        readError();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        readError();
+        return;
+    }
+    file.close();
+    ItemReader in(analysis_file::DecodeLines(bytes));
+
+    float version = 0;
+    try {
+        if (in.atEnd() || in.text() != kAnalysisFileIdentifier) {
+            refuse(s, "Not a valid Analysis file.", fileName);
+            return;
+        }
+        version = in.single();
+    } catch (const ReadError&) {
+        readError();
+        return;
+    }
+    if (!isAcceptedVersion(version)) {
+        refuse(s, "Invalid file structure.", fileName);
+        return;
+    }
+    if (version == kVersion10) {
+        ui().setBusy(false);
+        const int answer = MsgBox("This file is from an earlier version of Veltrax.  If saved, it "
+                                  "will be converted to Veltrax 1.6 format",
+                                  msg::OkCancel + msg::Information, "Veltrax");
+        if (answer == msg::Cancel) {
+            s.OperationFailed = true;
+            return;
+        }
+        ui().setBusy(true);
+    }
+
+    AnalysisState n = s;
+    Screen screen;
+    try {
+        Reader reader(in, n, screen, version);
+        if (version == kVersion10) {
+            reader.readVersion10();
+        } else if (version == kVersion11) {
+            reader.readVersion11();
+        } else {
+            reader.readCurrent();
+        }
+    } catch (const ReadError&) {
+        readError();
+        return;
+    }
+
+    n.AnalysisFileVersion = version;
+    if (version == kVersion10 || version == kVersion11) {
+        n.DataChanged = true; // saving converts the file to the current format
+    }
+    showSidednessAndIdentification(screen);
+    s = std::move(n);
+    showRest(screen);
+    ui().setBusy(false);
+}
+
+} // namespace vx

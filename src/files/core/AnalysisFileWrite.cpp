@@ -1,0 +1,377 @@
+// The writer of the analysis file, version 1.512: every line in its fixed order.
+#include "engine/UiService.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/AnalysisFileRecords.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+using analysis_file::LineBuilder;
+
+// The identification boxes of the main window, in the order of the file.
+constexpr const char* kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
+                                                  "SUDescriptionBox", "ParameterIDBox",
+                                                  "Qualifier1Box",    "Qualifier2Box"};
+constexpr const char* kMTEIdentificationBoxes[] = {
+    "MTESystemIDBox",   "MTEModelNumberBox", "MTEDescriptionBox",   "MTEParameterIDBox",
+    "MTEQualifier1Box", "MTEQualifier2Box",  "MTEParameterUnitsBox"};
+
+// The text of a report heading: exactly 60 characters, cut or padded with blanks.
+std::string headingText(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    if (t.size() > 60) {
+        t.truncate(60);
+    }
+    return t.leftJustified(60, QLatin1Char(' ')).toStdString();
+}
+
+// An error-source cell as the file keeps it: the infinity sign as the character of code 165.
+std::string errorSourceCell(const std::string& text) {
+    return text == kInfinityText ? std::string("\u00A5") : text;
+}
+
+class Writer {
+public:
+    explicit Writer(const AnalysisState& s) : s_(s) {}
+    std::vector<std::string> lines();
+
+private:
+    void line(const LineBuilder& b) { lines_.push_back(b.str()); }
+    void text(const std::string& v) { line(LineBuilder().text(v)); }
+    void number(double v) { line(LineBuilder().number(v)); }
+    void integer(long long v) { line(LineBuilder().integer(v)); }
+    void flag(bool v) { line(LineBuilder().flag(v)); }
+    void logical(bool v) { line(LineBuilder().logical(v)); }
+
+    void subjectParameter();
+    void measuringParameter();
+    void errorSources();
+    void baselineAndRisks();
+    void options();
+    void samples();
+    void worksheets();
+    void reportHeading();
+
+    const AnalysisState& s_;
+    std::vector<std::string> lines_;
+};
+
+std::vector<std::string> Writer::lines() {
+    line(LineBuilder().text(kAnalysisFileIdentifier).single(kAnalysisFileVersion));
+    subjectParameter();
+    measuringParameter();
+    errorSources();
+    baselineAndRisks();
+    options();
+    samples();
+    worksheets();
+    reportHeading();
+    return std::move(lines_);
+}
+
+void Writer::subjectParameter() {
+    line(LineBuilder()
+             .flag(s_.ToleranceTwoSided)
+             .flag(s_.ToleranceSingleUpper)
+             .flag(s_.ToleranceSingleLower));
+    line(LineBuilder().integer(ui().controlValue("PhysLimitRequired")).logical(false));
+    flag(s_.PhysLimitEntered);
+    for (const char* box : kSUIdentificationBoxes) {
+        text(ui().caption(box));
+    }
+    text(s_.ModeUnits);
+    line(LineBuilder()
+             .number(s_.SUMode)
+             .number(s_.SUUpperLimit)
+             .number(s_.SULowerLimit)
+             .number(s_.SUPctInTol)
+             .number(s_.SUPhysLimit));
+    flag(s_.DistributionParamsPending);
+}
+
+void Writer::measuringParameter() {
+    for (const char* box : kMTEIdentificationBoxes) {
+        text(ui().caption(box));
+    }
+    line(LineBuilder()
+             .number(s_.MTENominal)
+             .number(s_.MTEUpperLimit)
+             .number(s_.MTELowerLimit)
+             .number(s_.MTEPctInTol));
+    number(s_.TestUncertainty);
+}
+
+void Writer::errorSources() {
+    for (int r = 1; r <= 8; ++r) {
+        LineBuilder b;
+        for (int c = 1; c <= 6; ++c) {
+            b.text(errorSourceCell(s_.ErrorSourceTable[r][c]));
+        }
+        line(b);
+    }
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = i + 1; j <= 10; ++j) {
+            number(s_.CorrelationMatrix[i][j]);
+        }
+    }
+}
+
+void Writer::baselineAndRisks() {
+    line(LineBuilder().number(s_.BaselineRatioNumerator).number(s_.BaselineRatioDenominator));
+    line(LineBuilder().number(s_.BaselineMTEPctInTol).number(s_.BaselineSUPctInTol));
+    number(s_.BaselineRatio);
+    line(LineBuilder().number(s_.BaselineFalseAcceptRisk).text(s_.BaselineFalseAcceptUnits));
+    line(LineBuilder().number(s_.BaselineFalseRejectRisk).text(s_.BaselineFalseRejectUnits));
+    line(LineBuilder().number(s_.FalseAcceptRisk).text(s_.FalseAcceptUnits));
+    line(LineBuilder().number(s_.FalseRejectRisk).text(s_.FalseRejectUnits));
+    line(LineBuilder().number(s_.EquivalentRatio).text(s_.EquivalentRatioText));
+
+    // The inputs of the last computation.
+    line(LineBuilder()
+             .number(s_.LastNominal)
+             .number(s_.LastUpperLimit)
+             .number(s_.LastLowerLimit)
+             .number(s_.LastSUPctInTol)
+             .number(s_.LastPhysicalLimit));
+    line(LineBuilder()
+             .number(s_.LastMTENominal)
+             .number(s_.LastMTEUpperLimit)
+             .number(s_.LastMTELowerLimit)
+             .number(s_.LastMTEPctInTol));
+    line(LineBuilder()
+             .flag(s_.LastTwoSided)
+             .flag(s_.LastSingleUpper)
+             .flag(s_.LastSingleLower)
+             .integer(s_.LastPhysLimitRequired)
+             .number(s_.LastTestUncertainty));
+    line(LineBuilder()
+             .integer(s_.LastBaselineRatioA)
+             .integer(s_.LastBaselineRatioB)
+             .integer(s_.LastBaselineMTEPctInTol)
+             .integer(s_.LastBaselineSUPctInTol));
+    line(LineBuilder()
+             .flag(s_.LastIncludeGuardbands)
+             .number(s_.LastUpperGuardband)
+             .number(s_.LastLowerGuardband)
+             .number(s_.LastMTEDegreesOfFreedom)
+             .number(s_.LastMTEStandardUncertainty));
+}
+
+void Writer::options() {
+    flag(s_.EqRatioBeep);
+    flag(s_.EqRatioCompute);
+    flag(s_.EqRatioBasisFalseAccept);
+    line(LineBuilder().number(s_.ProcessUncertainty).integer(s_.IncludeProcessUncertainty));
+    integer(s_.IncludeMTEBias);
+    for (int n = 1; n <= 8; ++n) {
+        text(s_.ErrorSourceNames[n]);
+    }
+
+    line(LineBuilder()
+             .flag(s_.MTEPlotIncludeProcess)
+             .text(s_.ErrorPlotReference)
+             .text(s_.ErrorPlotUnits)
+             .text(s_.ErrorPlotNominalUnits));
+    line(LineBuilder()
+             .flag(s_.SUPlotShowLimits)
+             .flag(s_.MTEPlotShowLimits)
+             .flag(s_.ErrorPlotShowLimits));
+    integer(s_.FalseAcceptConvention);
+    text(s_.BaselineOption);
+
+    // Tolerance units and offsets.
+    text(s_.MeasurementArea);
+    line(LineBuilder()
+             .text(s_.SUOffsetUnits)
+             .number(s_.SUOffsetScale)
+             .text(s_.UpperLimitFormat)
+             .text(s_.LowerLimitFormat)
+             .text(s_.SUModeFormat)
+             .text(s_.PhysicalLimitFormat));
+    line(LineBuilder()
+             .number(s_.SUUpperOffset)
+             .number(s_.SUUpperFixedOffset)
+             .number(s_.SUUpperPctOfReading)
+             .number(s_.SULowerOffset)
+             .number(s_.SULowerFixedOffset)
+             .number(s_.SULowerPctOfReading));
+    line(LineBuilder()
+             .text(s_.MTEOffsetUnits)
+             .number(s_.MTEOffsetScale)
+             .text(s_.MTETotalFormat)
+             .text(s_.MTEFixedFormat));
+    line(LineBuilder()
+             .number(s_.MTETotalErrorLimit)
+             .number(s_.MTEFixedErrorLimit)
+             .number(s_.MTEPctOfReading));
+    flag(s_.OffsetDisplayToleranceUnits);
+
+    // Entry options.
+    integer(ui().controlValue("chk_Symmetric"));
+    line(LineBuilder().integer(s_.MTESpecMode).number(s_.MTEDegreesOfFreedom));
+    line(LineBuilder().number(s_.MTEStandardUncertainty).text(s_.MTEStandardUncertaintyFormat));
+    flag(s_.MTEStandardUncertaintyEntered);
+    flag(s_.IncludeGuardbands);
+    integer(s_.SUUnitsExponent);
+    integer(s_.GuardbandMode);
+    text(s_.ModeUnits);
+    integer(s_.MTEUnitsExponent);
+}
+
+void Writer::samples() {
+    for (int k = 1; k <= 2; ++k) {
+        // A count outside the 200-reading arrays cannot be read back; the arrays hold no more.
+        const int n = std::clamp(s_.SampleSize[k], 0, kMaxSampleReadings);
+        integer(n);
+        number(s_.SampleMean[k]);
+        number(s_.SampleStdDev[k]);
+        text(s_.SampleFormat[k]);
+        number(s_.SampleSpareValue1[k]);
+        number(s_.SampleSpareValue2[k]);
+        number(s_.SampleCoverageFactor[k]);
+        number(s_.SampleLimits[k]);
+        integer(s_.SampleUseMeanStdDev[k]);
+        for (int j = 1; j <= n; ++j) {
+            number(s_.SampleReadings[j][k]);
+            integer(s_.SampleReadingDecimals[j][k]);
+        }
+        integer(s_.SampleEntryMode[k]);
+        flag(s_.SampleUncertaintyTyped[k]);
+    }
+}
+
+void Writer::worksheets() {
+    // Observed % in-tolerance.
+    number(s_.ObservedPctInTol);
+    text(s_.ObservedPctFormat);
+    number(s_.ObsPctValue2);
+    text(s_.ObsPctFormat2);
+    integer(s_.ObsLegacyFlag1);
+    integer(s_.ObsLegacyFlag2);
+    number(s_.ObsLegacyValue1);
+    number(s_.ObsLegacyValue2);
+    text(s_.ObsPctParameter);
+    text(s_.ObsManufacturer);
+    text(s_.ObsModelNumber);
+    text(s_.ObsDescription);
+    text(s_.ObsParameterName);
+    number(s_.ObsAOPInTol);
+    number(s_.ObsToleranceOffset);
+    text(s_.ObsOffsetUnits);
+    integer(s_.ObservingUnitOption);
+
+    // Guardband worksheet.
+    number(s_.UpperGuardbandMultiplier);
+    number(s_.LowerGuardbandMultiplier);
+    flag(s_.GuardbandLimitsOption);
+    flag(s_.SymmetricGuardbandLimits);
+    number(s_.WorksheetFalseAcceptRisk);
+    number(s_.WorksheetFalseRejectRisk);
+    text(s_.WorksheetFalseAcceptUnits);
+    text(s_.WorksheetFalseRejectUnits);
+    number(s_.WorksheetEqRatio);
+    flag(s_.WorksheetIncludeEqRatio);
+    flag(s_.WorksheetEqRatioComputed);
+
+    // Bias analysis.
+    for (int i = 1; i <= 2; ++i) {
+        number(s_.BiasInput1[i]);
+        number(s_.BiasInput2[i]);
+        number(s_.BiasInput3[i]);
+        number(s_.BiasInput4[i]);
+        number(s_.BiasInput5[i]);
+        number(s_.BiasInput6[i]);
+    }
+    number(s_.EstimatedDeviation);
+    flag(s_.BiasAnalysisDone);
+    number(s_.EstimatedBiasA);
+    number(s_.EstimatedBiasB);
+    number(s_.BiasCoverageFactor);
+    text(s_.BiasCoverageFactorFormat);
+    number(s_.BiasSpareValue);
+    number(s_.BiasConfidence);
+    text(s_.BiasConfidenceFormat);
+    flag(s_.BiasCoverageFactorEntered);
+
+    // Guardband factors.
+    text(s_.UpperGuardbandFormat);
+    text(s_.LowerGuardbandFormat);
+    number(s_.UpperKFactor);
+    text(s_.UpperKFactorFormat);
+    flag(s_.UpperKFactorEntered);
+    number(s_.LowerKFactor);
+    text(s_.LowerKFactorFormat);
+    flag(s_.LowerKFactorEntered);
+    flag(s_.SymmetricKFactors);
+
+    // Reliability models of the SU (0) and the MTE (1).
+    for (int p = 0; p <= 1; ++p) {
+        for (int c = 1; c <= 3; ++c) {
+            number(s_.RelCoefficients[p][c]);
+        }
+        text(s_.RelModelName[p]);
+        integer(s_.RelModelIndex[p]);
+        number(s_.RelInterval[p]);
+        text(s_.RelIntervalFormat[p]);
+        text(s_.RelIntervalUnits[p]);
+        number(s_.RelBOP[p]);
+        text(s_.RelBOPFormat[p]);
+        number(s_.RelAOP[p]);
+        text(s_.RelAOPFormat[p]);
+        number(s_.RelEOP[p]);
+        text(s_.RelEOPFormat[p]);
+        number(s_.ElapsedTime[p]);
+        number(s_.ElapsedTimeInIntervalUnits[p]);
+        text(s_.ElapsedTimeUnits[p]);
+        text(s_.ElapsedTimeFormat[p]);
+        text(s_.RelPctSource[p]);
+    }
+}
+
+void Writer::reportHeading() {
+    text(s_.ReportRemarks);
+    logical(s_.IncludeRemarks);
+    text(headingText(s_.ReportOrganization));
+    logical(s_.IncludeOrganization);
+    text(headingText(s_.ReportDepartment));
+    text(headingText(s_.ReportApprovingDept));
+    logical(s_.IncludeDepartment);
+    text(headingText(s_.ReportSubmitter));
+    logical(s_.IncludeSubmitter);
+    logical(s_.IncludeApprovingDept);
+    text(headingText(s_.ReportApprover));
+    logical(s_.IncludeApprover);
+    logical(s_.IncludeFileName);
+    logical(s_.TabDelimited);
+    logical(s_.CommaDelimited);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {
+    const QByteArray bytes = analysis_file::EncodeLines(Writer(s).lines());
+    if (!writeFile(QString::fromStdString(fileName), bytes)) {
+        MsgBox("Error Writing Analysis Data", msg::Exclamation, fileName);
+        s.OperationFailed = true;
+    }
+}
+
+} // namespace vx

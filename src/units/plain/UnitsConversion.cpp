@@ -1,0 +1,75 @@
+#include "units/plain/UnitsConversion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+// A 16-bit integer as the program stores an exponent; out-of-range values cannot arise from
+// a real unit factor and are held at the limits.
+int toExponent(double e) {
+    if (!std::isfinite(e)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(e, -32768.0, 32767.0));
+}
+
+// The power of ten of a factor: the quotient of natural logarithms (not a direct base-10
+// logarithm, so 0.001 gives just above -3), truncated toward zero when negative and rounded
+// half to even otherwise. A factor that is not positive gives 0.
+int powerOfTen(double factor) {
+    if (!(factor > 0)) {
+        return 0;
+    }
+    const double e = std::log(factor) / std::log(10.0);
+    return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
+}
+
+std::string trimmedBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+void ComputeSUUnitsExponent(AnalysisState& s) {
+    if (s.MeasurementArea.empty() || s.MeasurementArea == " " || s.ModeUnits == "ppm") {
+        s.SUUnitsExponent = 0;
+        return;
+    }
+    if (s.SUOffsetUnits == "ppm") {
+        if (s.SUMode == 0) {
+            s.SUUnitsExponent = 6;
+        } else {
+            const double e = std::log(1000000.0 / std::fabs(s.SUMode)) / std::log(10.0);
+            s.SUUnitsExponent = toExponent(std::nearbyint(e));
+        }
+        return;
+    }
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    s.SUUnitsExponent = powerOfTen(s.SUOffsetScale);
+}
+
+void ComputeMTEUnitsExponent(AnalysisState& s) {
+    if (trimmedBlanks(s.MeasurementArea).empty() || s.ModeUnits == "ppm") {
+        s.MTEUnitsExponent = 0;
+        return;
+    }
+    if (s.MTEOffsetUnits == "ppm") {
+        s.MTEUnitsExponent = 6;
+        return;
+    }
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    s.MTEUnitsExponent = powerOfTen(s.MTEOffsetScale);
+}
+
+} // namespace vx
