@@ -8,14 +8,16 @@
 #include "engine/EffectiveDegreesOfFreedom.h"
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
-#include "files/core/AnalysisFileRecords.h"
+#include "files/core/RecordText.h"
+#include "files/core/TextFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "units/plain/UnitsConversion.h"
 
-#include <QFile>
 #include <QString>
+#include <QStringList>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -25,8 +27,38 @@ namespace vx {
 
 namespace {
 
-using analysis_file::ItemReader;
-using analysis_file::ReadError;
+// The items of the file in sequence, read as the types the file's lines hold.
+class ItemReader {
+public:
+    explicit ItemReader(const std::vector<std::string>& lines) : in_(lines) {}
+
+    bool atEnd() const { return in_.atEnd(); }
+    std::string text() { return in_.readText(); }
+    double number() { return in_.readNumber(); }
+    float single() { return static_cast<float>(inRange(number(), 3.4028234663852886e38)); }
+    // Integers are rounded half to even; 16-bit and 32-bit values outside their range do not
+    // belong in the file.
+    int integer16() { return static_cast<int>(rounded(-32768, 32767)); }
+    long integer32() { return static_cast<long>(rounded(-2147483648.0, 2147483647.0)); }
+    bool flag() { return integer16() != 0; } // any non-zero value is True (-1 or 1)
+    bool logical() { return in_.readLogical(); }
+
+private:
+    static double inRange(double v, double limit) {
+        if (std::fabs(v) > limit) {
+            throw RecordError("Overflow");
+        }
+        return v;
+    }
+    double rounded(double low, double high) {
+        const double v = std::nearbyint(number());
+        if (v < low || v > high) {
+            throw RecordError("Overflow");
+        }
+        return v;
+    }
+    RecordReader in_;
+};
 
 // The versions a reader knows, as single-precision values.
 constexpr float kVersion10 = 1.0f;
@@ -319,7 +351,7 @@ void Reader::samples() {
         const int count = in_.integer16();
         // The readings fill arrays of 200; a count beyond them is no analysis file's.
         if (count < 0 || count > kMaxSampleReadings) {
-            throw ReadError("Sample count out of range");
+            throw RecordError("Sample count out of range");
         }
         n_.SampleSize[k] = count;
         n_.SampleMean[k] = in_.number();
@@ -684,18 +716,18 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
         s.OperationFailed = true;
     };
 
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fileLines =
+        ReadTextLines(QString::fromStdString(fileName), nullptr, TextEncoding::Windows1252OrUtf8);
+    if (!fileLines) {
         readError();
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        readError();
-        return;
+    std::vector<std::string> lines;
+    lines.reserve(size_t(fileLines->size()));
+    for (const QString& line : *fileLines) {
+        lines.push_back(line.toStdString());
     }
-    file.close();
-    ItemReader in(analysis_file::DecodeLines(bytes));
+    ItemReader in(lines);
 
     float version = 0;
     try {
@@ -704,7 +736,7 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
             return;
         }
         version = in.single();
-    } catch (const ReadError&) {
+    } catch (const RecordError&) {
         readError();
         return;
     }
@@ -735,7 +767,7 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
         } else {
             reader.readCurrent();
         }
-    } catch (const ReadError&) {
+    } catch (const RecordError&) {
         readError();
         return;
     }

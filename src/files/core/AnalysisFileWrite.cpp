@@ -1,18 +1,17 @@
 // The writer of the analysis file, version 1.512: every line in its fixed order.
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
-#include "files/core/AnalysisFileRecords.h"
+#include "files/core/RecordText.h"
+#include "files/core/TextFile.h"
 
-#include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
 namespace vx {
 
 namespace {
-
-using analysis_file::LineBuilder;
 
 // The identification boxes of the main window, in the order of the file.
 constexpr const char* kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
@@ -42,12 +41,12 @@ public:
     std::vector<std::string> lines();
 
 private:
-    void line(const LineBuilder& b) { lines_.push_back(b.str()); }
-    void text(const std::string& v) { line(LineBuilder().text(v)); }
-    void number(double v) { line(LineBuilder().number(v)); }
-    void integer(long long v) { line(LineBuilder().integer(v)); }
-    void flag(bool v) { line(LineBuilder().flag(v)); }
-    void logical(bool v) { line(LineBuilder().logical(v)); }
+    void line(const RecordLine& b) { lines_.push_back(b.str()); }
+    void text(const std::string& v) { line(RecordLine().text(v)); }
+    void number(double v) { line(RecordLine().number(v)); }
+    void integer(long long v) { line(RecordLine().integer(v)); }
+    void flag(bool v) { line(RecordLine().flag(v)); }
+    void logical(bool v) { line(RecordLine().logical(v)); }
 
     void subjectParameter();
     void measuringParameter();
@@ -63,7 +62,7 @@ private:
 };
 
 std::vector<std::string> Writer::lines() {
-    line(LineBuilder().text(kAnalysisFileIdentifier).single(kAnalysisFileVersion));
+    line(RecordLine().text(kAnalysisFileIdentifier).single(kAnalysisFileVersion));
     subjectParameter();
     measuringParameter();
     errorSources();
@@ -76,17 +75,17 @@ std::vector<std::string> Writer::lines() {
 }
 
 void Writer::subjectParameter() {
-    line(LineBuilder()
+    line(RecordLine()
              .flag(s_.ToleranceTwoSided)
              .flag(s_.ToleranceSingleUpper)
              .flag(s_.ToleranceSingleLower));
-    line(LineBuilder().integer(ui().controlValue("PhysLimitRequired")).logical(false));
+    line(RecordLine().integer(ui().controlValue("PhysLimitRequired")).logical(false));
     flag(s_.PhysLimitEntered);
     for (const char* box : kSUIdentificationBoxes) {
         text(ui().caption(box));
     }
     text(s_.ModeUnits);
-    line(LineBuilder()
+    line(RecordLine()
              .number(s_.SUMode)
              .number(s_.SUUpperLimit)
              .number(s_.SULowerLimit)
@@ -99,7 +98,7 @@ void Writer::measuringParameter() {
     for (const char* box : kMTEIdentificationBoxes) {
         text(ui().caption(box));
     }
-    line(LineBuilder()
+    line(RecordLine()
              .number(s_.MTENominal)
              .number(s_.MTEUpperLimit)
              .number(s_.MTELowerLimit)
@@ -109,7 +108,7 @@ void Writer::measuringParameter() {
 
 void Writer::errorSources() {
     for (int r = 1; r <= 8; ++r) {
-        LineBuilder b;
+        RecordLine b;
         for (int c = 1; c <= 6; ++c) {
             b.text(errorSourceCell(s_.ErrorSourceTable[r][c]));
         }
@@ -123,39 +122,39 @@ void Writer::errorSources() {
 }
 
 void Writer::baselineAndRisks() {
-    line(LineBuilder().number(s_.BaselineRatioNumerator).number(s_.BaselineRatioDenominator));
-    line(LineBuilder().number(s_.BaselineMTEPctInTol).number(s_.BaselineSUPctInTol));
+    line(RecordLine().number(s_.BaselineRatioNumerator).number(s_.BaselineRatioDenominator));
+    line(RecordLine().number(s_.BaselineMTEPctInTol).number(s_.BaselineSUPctInTol));
     number(s_.BaselineRatio);
-    line(LineBuilder().number(s_.BaselineFalseAcceptRisk).text(s_.BaselineFalseAcceptUnits));
-    line(LineBuilder().number(s_.BaselineFalseRejectRisk).text(s_.BaselineFalseRejectUnits));
-    line(LineBuilder().number(s_.FalseAcceptRisk).text(s_.FalseAcceptUnits));
-    line(LineBuilder().number(s_.FalseRejectRisk).text(s_.FalseRejectUnits));
-    line(LineBuilder().number(s_.EquivalentRatio).text(s_.EquivalentRatioText));
+    line(RecordLine().number(s_.BaselineFalseAcceptRisk).text(s_.BaselineFalseAcceptUnits));
+    line(RecordLine().number(s_.BaselineFalseRejectRisk).text(s_.BaselineFalseRejectUnits));
+    line(RecordLine().number(s_.FalseAcceptRisk).text(s_.FalseAcceptUnits));
+    line(RecordLine().number(s_.FalseRejectRisk).text(s_.FalseRejectUnits));
+    line(RecordLine().number(s_.EquivalentRatio).text(s_.EquivalentRatioText));
 
     // The inputs of the last computation.
-    line(LineBuilder()
+    line(RecordLine()
              .number(s_.LastNominal)
              .number(s_.LastUpperLimit)
              .number(s_.LastLowerLimit)
              .number(s_.LastSUPctInTol)
              .number(s_.LastPhysicalLimit));
-    line(LineBuilder()
+    line(RecordLine()
              .number(s_.LastMTENominal)
              .number(s_.LastMTEUpperLimit)
              .number(s_.LastMTELowerLimit)
              .number(s_.LastMTEPctInTol));
-    line(LineBuilder()
+    line(RecordLine()
              .flag(s_.LastTwoSided)
              .flag(s_.LastSingleUpper)
              .flag(s_.LastSingleLower)
              .integer(s_.LastPhysLimitRequired)
              .number(s_.LastTestUncertainty));
-    line(LineBuilder()
+    line(RecordLine()
              .integer(s_.LastBaselineRatioA)
              .integer(s_.LastBaselineRatioB)
              .integer(s_.LastBaselineMTEPctInTol)
              .integer(s_.LastBaselineSUPctInTol));
-    line(LineBuilder()
+    line(RecordLine()
              .flag(s_.LastIncludeGuardbands)
              .number(s_.LastUpperGuardband)
              .number(s_.LastLowerGuardband)
@@ -167,18 +166,18 @@ void Writer::options() {
     flag(s_.EqRatioBeep);
     flag(s_.EqRatioCompute);
     flag(s_.EqRatioBasisFalseAccept);
-    line(LineBuilder().number(s_.ProcessUncertainty).integer(s_.IncludeProcessUncertainty));
+    line(RecordLine().number(s_.ProcessUncertainty).integer(s_.IncludeProcessUncertainty));
     integer(s_.IncludeMTEBias);
     for (int n = 1; n <= 8; ++n) {
         text(s_.ErrorSourceNames[n]);
     }
 
-    line(LineBuilder()
+    line(RecordLine()
              .flag(s_.MTEPlotIncludeProcess)
              .text(s_.ErrorPlotReference)
              .text(s_.ErrorPlotUnits)
              .text(s_.ErrorPlotNominalUnits));
-    line(LineBuilder()
+    line(RecordLine()
              .flag(s_.SUPlotShowLimits)
              .flag(s_.MTEPlotShowLimits)
              .flag(s_.ErrorPlotShowLimits));
@@ -187,26 +186,26 @@ void Writer::options() {
 
     // Tolerance units and offsets.
     text(s_.MeasurementArea);
-    line(LineBuilder()
+    line(RecordLine()
              .text(s_.SUOffsetUnits)
              .number(s_.SUOffsetScale)
              .text(s_.UpperLimitFormat)
              .text(s_.LowerLimitFormat)
              .text(s_.SUModeFormat)
              .text(s_.PhysicalLimitFormat));
-    line(LineBuilder()
+    line(RecordLine()
              .number(s_.SUUpperOffset)
              .number(s_.SUUpperFixedOffset)
              .number(s_.SUUpperPctOfReading)
              .number(s_.SULowerOffset)
              .number(s_.SULowerFixedOffset)
              .number(s_.SULowerPctOfReading));
-    line(LineBuilder()
+    line(RecordLine()
              .text(s_.MTEOffsetUnits)
              .number(s_.MTEOffsetScale)
              .text(s_.MTETotalFormat)
              .text(s_.MTEFixedFormat));
-    line(LineBuilder()
+    line(RecordLine()
              .number(s_.MTETotalErrorLimit)
              .number(s_.MTEFixedErrorLimit)
              .number(s_.MTEPctOfReading));
@@ -214,8 +213,8 @@ void Writer::options() {
 
     // Entry options.
     integer(ui().controlValue("chk_Symmetric"));
-    line(LineBuilder().integer(s_.MTESpecMode).number(s_.MTEDegreesOfFreedom));
-    line(LineBuilder().number(s_.MTEStandardUncertainty).text(s_.MTEStandardUncertaintyFormat));
+    line(RecordLine().integer(s_.MTESpecMode).number(s_.MTEDegreesOfFreedom));
+    line(RecordLine().number(s_.MTEStandardUncertainty).text(s_.MTEStandardUncertaintyFormat));
     flag(s_.MTEStandardUncertaintyEntered);
     flag(s_.IncludeGuardbands);
     integer(s_.SUUnitsExponent);
@@ -352,23 +351,15 @@ void Writer::reportHeading() {
     logical(s_.CommaDelimited);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {
-    const QByteArray bytes = analysis_file::EncodeLines(Writer(s).lines());
-    if (!writeFile(QString::fromStdString(fileName), bytes)) {
+    QStringList lines;
+    for (const std::string& line : Writer(s).lines()) {
+        lines.append(QString::fromStdString(line));
+    }
+    if (!WriteTextLines(QString::fromStdString(fileName), lines, nullptr,
+                        TextEncoding::Windows1252OrUtf8)) {
         MsgBox("Error Writing Analysis Data", msg::Exclamation, fileName);
         s.OperationFailed = true;
     }

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace vx {
@@ -45,6 +47,15 @@ QByteArray EncodeWindows1252(const QString& text) {
     return out;
 }
 
+bool FitsWindows1252(const QString& text) {
+    for (const QChar c : text) {
+        if (c != QLatin1Char('?') && encodeChar(c.unicode()) == '?') {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString DecodeWindows1252(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
@@ -59,7 +70,10 @@ QString DecodeWindows1252(const QByteArray& bytes) {
     return out;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error) {
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error,
+                    TextEncoding encoding) {
+    const bool utf8 = encoding == TextEncoding::Windows1252OrUtf8 &&
+                      !std::all_of(lines.begin(), lines.end(), FitsWindows1252);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) {
@@ -69,7 +83,7 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
     }
     QByteArray data;
     for (const QString& line : lines) {
-        data.append(EncodeWindows1252(line));
+        data.append(utf8 ? line.toUtf8() : EncodeWindows1252(line));
         data.append("\r\n", 2);
     }
     if (file.write(data) != data.size()) {
@@ -107,7 +121,8 @@ QStringList SplitTextLines(const QString& contents) {
     return lines;
 }
 
-std::optional<QStringList> ReadTextLines(const QString& path, QString* error) {
+std::optional<QStringList> ReadTextLines(const QString& path, QString* error,
+                                         TextEncoding encoding) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
@@ -121,6 +136,14 @@ std::optional<QStringList> ReadTextLines(const QString& path, QString* error) {
             *error = file.errorString();
         }
         return std::nullopt;
+    }
+    if (encoding == TextEncoding::Windows1252OrUtf8) {
+        const QByteArray text = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder.decode(text);
+        if (!decoder.hasError()) {
+            return SplitTextLines(decoded);
+        }
     }
     return SplitTextLines(DecodeWindows1252(data));
 }

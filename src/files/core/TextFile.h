@@ -16,10 +16,19 @@ namespace vx {
 QByteArray EncodeWindows1252(const QString& text);
 QString DecodeWindows1252(const QByteArray& bytes);
 
+// How a file's text is encoded. Windows1252: always that code page (what it cannot hold is
+// written '?'). Windows1252OrUtf8: that code page unless a character it lacks is written (a
+// name in another script), then the whole file in UTF-8; reading tries UTF-8 first.
+enum class TextEncoding { Windows1252, Windows1252OrUtf8 };
+
+// True when Windows-1252 has a code for every character of the text.
+bool FitsWindows1252(const QString& text);
+
 // Writes the lines, each followed by CR LF, to the file at path (created or replaced). The
 // file appears complete or not at all. On failure returns false and, when error is given,
 // a description of the failure.
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+                    TextEncoding encoding = TextEncoding::Windows1252);
 
 // Splits file contents into lines at CR LF or LF. A last line without a line end counts; the
 // empty text after a final line end does not.
@@ -27,6 +36,7 @@ QStringList SplitTextLines(const QString& contents);
 
 // Reads the lines of the file at path; nothing when it cannot be read (error then describes
 // why).
-std::optional<QStringList> ReadTextLines(const QString& path, QString* error = nullptr);
+std::optional<QStringList> ReadTextLines(const QString& path, QString* error = nullptr,
+                                         TextEncoding encoding = TextEncoding::Windows1252);
 
 } // namespace vx
