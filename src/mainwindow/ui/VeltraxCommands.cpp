@@ -5,6 +5,7 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "files/core/NotesFile.h"
 #include "mainwindow/plain/MainCommands.h"
 
 #include <QAction>
@@ -205,7 +206,6 @@ void Veltrax::registerCommands() {
                              "mnu_Link",
                              "mnu_File_ImportUncerData",
                              "mnu_FindUncer",
-                             "mnu_Notes",
                              "ExitAnalysis",
                              "mnu_Edit_Cut",
                              "mnu_Edit_Copy",
@@ -231,6 +231,9 @@ void Veltrax::registerCommands() {
                              "ComputeResults"}) {
         addCommand(q(name), {});
     }
+
+    // File: the notes of the analysis.
+    addCommand(QStringLiteral("mnu_Notes"), [&s] { OpenNotesFile(s); });
 
     // File and Run: the external applications window.
     addWindowCommand(QStringLiteral("mnu_File_RunExternal"), "form_RunExternal");
