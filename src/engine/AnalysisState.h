@@ -223,6 +223,8 @@ struct AnalysisState {
     bool RisksUpToDate = false;     // risk inputs and guardband switch match the snapshot
     bool RisksUpToDate2 = false;    // no guardband setting changed since the snapshot
     bool BaselineUpToDate = false;  // baseline inputs match the snapshot
+    bool ComputePending = false;    // the progress window runs a computation on activation
+    bool ComputeWorksheetEqRatio = false; // ... the guardband worksheet's ratio run
 
     // ---------------------------------------------------------------- computation snapshot
     // Copies of the inputs of the last successful computation ("Last" + input name).
@@ -268,6 +270,7 @@ struct AnalysisState {
     std::string BaselineRatioText = "4";
     std::string BaselineOption = "User"; // "User" or "Z540"
     double BaselineRatio = 0;
+    bool BaselineFormLoaded = false; // the baseline analysis window is loaded
 
     // Baseline defaults from the settings file.
     double DefaultRatioNumerator = 4;
