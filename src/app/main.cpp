@@ -4,6 +4,8 @@
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScheme.h"
+#include "frame/ui/SplashForm.h"
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/Veltrax.h"
 
@@ -21,17 +23,21 @@ int main(int argc, char* argv[]) {
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
 
-    // The main window is loaded, then shown; its first activation puts the analysis on screen.
-    vx::state().StartupPending = true;
-    vx::Veltrax* window = vx::VeltraxInstance();
-    window->show();
-
-    // The hidden link window, so that the sibling program Kestrium can reach this one.
-    vx::LoadLinkWindow();
+    // The splash window runs the start-up: the main window loaded hidden with the screen
+    // scheme on it, the analysis named on the command line (the path as the shell passed it)
+    // or a new one, the link window for Kestrium; its timer then shows the main window.
+    vx::StartupHooks hooks = vx::DefaultStartupHooks();
+    hooks.loadMainWindow = []() -> QWidget* {
+        vx::Veltrax* window = vx::VeltraxInstance();
+        vx::ApplyColorScheme();
+        vx::ApplyBoldScheme();
+        return window;
+    };
+    vx::StartVeltrax(QCoreApplication::arguments().value(1), hooks);
 
     const int rc = QApplication::exec();
     vx::UnloadLinkWindow();
     vx::setUi(nullptr);
-    delete window;
+    delete vx::VeltraxIfLoaded();
     return rc;
 }

@@ -103,6 +103,7 @@ QLabel* headingPanel(QWidget* parent, const char* name, const char* caption) {
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
+    label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(label->text()) + 16);
     return label;
 }
 
@@ -184,7 +185,7 @@ ColorScheme::ColorScheme() {
             swatch->setFrameShape(QFrame::Panel);
             swatch->setFrameShadow(QFrame::Sunken);
             swatches_[size_t(i)] = swatch;
-            grid->addWidget(swatch, gridRow, 4);
+            grid->addWidget(swatch, gridRow, 4, Qt::AlignCenter);
         } else {
             auto* caption = new QLabel(QLatin1String(row.caption), frame);
             caption->setObjectName(QStringLiteral("SSPanel%1").arg(captionPanel++));

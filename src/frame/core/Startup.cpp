@@ -1,0 +1,102 @@
+#include "frame/core/Startup.h"
+
+#include "engine/UiService.h"
+#include "files/core/SettingsFile.h"
+#include "frame/core/AppPaths.h"
+#include "frame/plain/HelpContexts.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+QString qtext(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+void SetStartupPaths(AnalysisState& s) {
+    ReadHomeLocation(s);
+    if (s.HomeDirectory.empty() || !QFileInfo(qtext(s.HomeDirectory)).isDir()) {
+        s.HomeDirectory = DefaultHomeDirectory().toStdString();
+        WriteHomeLocation(s);
+    }
+    if (s.UnitsDatabasePath.empty() || !QFileInfo(qtext(s.UnitsDatabasePath)).isFile()) {
+        s.UnitsDatabasePath = s.HomeDirectory + "/" + kDefaultUnitsDatabaseName;
+        WriteHomeLocation(s);
+    }
+    s.HelpFilePath = HelpFilePathFor(s.HomeDirectory);
+}
+
+void SetScreenMetrics(AnalysisState& s, const ScreenMetrics& m) {
+    s.ScreenScaleX = double(m.fullScreenWidth) / 1024.0;
+    s.ScreenScaleY = double(m.fullScreenHeight) / 768.0;
+    s.TwipsPerPixelX = int(std::lround(m.twipsPerPixelX));
+    s.TwipsPerPixelY = int(std::lround(m.twipsPerPixelY));
+    s.ScreenScaleX = s.TwipsPerPixelX * s.ScreenScaleX / 12.0;
+    s.ScreenScaleY = s.TwipsPerPixelY * s.ScreenScaleY / 12.0;
+    s.CaptionHeight = s.TwipsPerPixelY * m.captionHeight;
+    s.FrameHeight = s.TwipsPerPixelY * m.frameHeight;
+    s.FrameWidth = s.TwipsPerPixelX * m.frameWidth;
+    s.MenuHeight = s.TwipsPerPixelY * m.menuHeight;
+    s.VScrollWidth = s.TwipsPerPixelX * m.verticalScrollWidth;
+}
+
+void SetRunDefaults(AnalysisState& s) {
+    s.Pi = 3.14159265358979;
+    s.Ln10 = std::log(10.0);
+    s.ErrorPlotReference = "SU";
+    s.DataChanged = false;
+    s.PhysLimitEntered = false;
+    s.InputsChanged = true;
+    s.ErrorPlotNominalUnits.clear();
+    s.ErrorPlotShowLimits = false;
+    s.ErrorPlotScale = 1;
+    s.PlotShowsSU = false;
+    s.PlotShowsMTE = false;
+    s.LeftMargin = 1.0f;
+    s.TopMargin = 0.5f;
+    s.EqRatioBeep = true;
+    s.EqRatioCompute = true;
+    s.EqRatioBasisFalseAccept = true;
+    s.SUPctInTolFormat = "##0.0000";
+    s.MTEPctInTolFormat = "##0.0000";
+}
+
+void ReadStoredPreferences(AnalysisState& s) {
+    ReadBaselineDefaults(s);
+    ReadColorScheme(s);
+    ReadFontBoldOptions(s);
+    ReadReportFont(s);
+}
+
+void TakeBaselineDefaults(AnalysisState& s) {
+    s.BaselineRatioNumerator = s.DefaultRatioNumerator;
+    s.BaselineRatioDenominator = s.DefaultRatioDenominator;
+    s.BaselineMTEPctInTol = s.DefaultMTEPctInTol;
+    s.BaselineSUPctInTol = s.DefaultSUPctInTol;
+    s.BaselineFalseAcceptRisk = s.DefaultFalseAcceptRisk;
+    s.BaselineFalseRejectRisk = s.DefaultFalseRejectRisk;
+    s.BaselineFalseAcceptUnits = s.DefaultFalseAcceptUnits;
+    s.BaselineFalseRejectUnits = s.DefaultFalseRejectUnits;
+    s.BaselineFalseAcceptFormat = s.BaselineFalseAcceptUnits == "ppm" ? "##0" : "##0.00";
+    s.BaselineFalseRejectFormat = s.BaselineFalseRejectUnits == "ppm" ? "##0" : "##0.00";
+}
+
+void CheckSymbolFont(AnalysisState& s, bool symbolsShown) {
+    if (symbolsShown) {
+        s.SymbolFontName = "Symbol";
+        return;
+    }
+    s.SymbolFontName.clear();
+    MsgBox("You need to install the TrueType Symbol font to report and view uncertainty "
+           "analysis results.",
+           msg::Exclamation, "Missing Font");
+}
+
+} // namespace vx
