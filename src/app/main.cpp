@@ -3,6 +3,9 @@
 #include "files/core/SiblingLink.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"
+#include "frame/ui/Computing.h"
+#include "frame/ui/EqRatio.h"
+#include "frame/ui/FAFORM.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/SplashForm.h"
@@ -20,6 +23,12 @@ int main(int argc, char* argv[]) {
     vx::setUi(&service);
     service.registerWindow("AboutBox", [] { vx::ShowAboutBox(); });
     service.registerWindow("ColorScheme", [] { vx::ShowColorScheme(); });
+    service.registerWindow(
+        "Computing", [] { vx::ShowComputing(); }, [] { vx::UnloadComputing(); });
+    service.registerWindow(
+        "EqRatio", [] { vx::ShowEqRatio(); }, [] { vx::UnloadEqRatio(); });
+    service.registerWindow(
+        "FAFORM", [] { vx::ShowFAFORM(); }, [] { vx::UnloadFAFORM(); });
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
 

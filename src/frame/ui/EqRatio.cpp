@@ -1,0 +1,227 @@
+#include "frame/ui/EqRatio.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/ui/ScreenScaling.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+QPointer<EqRatio>& instance() {
+    static QPointer<EqRatio> window;
+    return window;
+}
+
+// A panel with its header line; the controls go below the header.
+QFrame* panel(QWidget* parent, int index, const char* header) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("pnl_Controls(%1)").arg(index));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(frame);
+    auto* title = new QLabel(QLatin1String(header), frame);
+    title->setObjectName(QStringLiteral("pnl_ControlsHdr(%1)").arg(index));
+    title->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(title);
+    return frame;
+}
+
+QRadioButton* option(QFrame* panel, const QString& name, const char* caption) {
+    auto* button = new QRadioButton(QLatin1String(caption), panel);
+    button->setObjectName(name);
+    panel->layout()->addWidget(button);
+    return button;
+}
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
+}
+
+} // namespace
+
+EqRatio::EqRatio() {
+    setObjectName(QStringLiteral("EqRatio"));
+    setWindowTitle(QStringLiteral(" Equivalent Accuracy Ratio Options"));
+    setModal(true);
+
+    auto* menu = new QMenuBar(this);
+    const auto addCommand = [&](const QString& name, const char* caption, auto handler) {
+        QAction* action = menu->addAction(QLatin1String(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addCommand(QStringLiteral("mnu_Exit(0)"), "&OK", [this] { mnu_Exit_Click(0); });
+    addCommand(QStringLiteral("mnu_Exit(1)"), "&Cancel", [this] { mnu_Exit_Click(1); });
+    addCommand(QStringLiteral("mnu_Help"), "&Help", [this] { mnu_Help_Click(); });
+
+    QFrame* left = panel(this, 0, "  Compute Equivalent Accuracy Ratio");
+    opt_Compute_[0] = option(left, QStringLiteral("opt_Compute(0)"), "  &Yes");
+    opt_Compute_[1] = option(left, QStringLiteral("opt_Compute(1)"), "  &No (faster)");
+    BeepOn_ = new QCheckBox(QStringLiteral("   &Beep when finished"), left);
+    BeepOn_->setObjectName(QStringLiteral("BeepOn"));
+    left->layout()->addWidget(BeepOn_);
+    for (int i = 0; i < 2; ++i) {
+        connect(opt_Compute_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) {
+                opt_Compute_Click(i);
+            }
+        });
+    }
+
+    QFrame* right = panel(this, 1, "  Base Equivalent Accuracy Ratio On...");
+    OptFalseAccept_ = option(right, QStringLiteral("OptFalseAccept"), "  False &accept risk");
+    OptFalseReject_ = option(right, QStringLiteral("OptFalseReject"), "  False &reject risk");
+    static_cast<QVBoxLayout*>(right->layout())->addStretch(1);
+
+    auto* row = new QHBoxLayout(this);
+    row->setMenuBar(menu);
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+
+    Form_Load();
+}
+
+EqRatio::~EqRatio() {
+    if (instance() == this) {
+        instance() = nullptr;
+    }
+}
+
+void EqRatio::Form_Load() {
+    SetFormFontArial(this);
+    const AnalysisState& s = state();
+    (s.EqRatioBasisFalseAccept ? OptFalseAccept_ : OptFalseReject_)->setChecked(true);
+    opt_Compute_[s.EqRatioCompute ? 0 : 1]->setChecked(true);
+    BeepOn_->setChecked(s.EqRatioBeep);
+    adjustSize();
+    CentreOnScreen(this);
+}
+
+void EqRatio::opt_Compute_Click(int index) {
+    if (index == 0 || index == 1) {
+        OptFalseAccept_->setEnabled(index == 0);
+        OptFalseReject_->setEnabled(index == 0);
+    }
+}
+
+bool EqRatio::ChangesMade() const {
+    const AnalysisState& s = state();
+    return OptFalseAccept_->isChecked() != s.EqRatioBasisFalseAccept ||
+           BeepOn_->isChecked() != s.EqRatioBeep ||
+           opt_Compute_[0]->isChecked() != s.EqRatioCompute;
+}
+
+void EqRatio::mnu_Exit_Click(int index) {
+    AnalysisState& s = state();
+    if (index == 0) {
+        if (ChangesMade()) {
+            s.DataChanged = true;
+            s.EquivalentRatio = 0;
+            s.EquivalentRatioText.clear();
+            if (opt_Compute_[0]->isChecked()) {
+                s.LastBaselineMTEPctInTol = 0; // the next computation searches the ratio
+            }
+        }
+        s.EqRatioBasisFalseAccept = OptFalseAccept_->isChecked();
+        s.EqRatioCompute = opt_Compute_[0]->isChecked();
+        s.EqRatioBeep = BeepOn_->isChecked();
+        unload();
+        return;
+    }
+    if (index != 1) {
+        return;
+    }
+    if (!ChangesMade()) {
+        unload();
+        return;
+    }
+    switch (MsgBox("Do you want to retain changes?", msg::YesNoCancel + msg::Question,
+                   "Changes Made")) {
+    case msg::Yes:
+        mnu_Exit_Click(0);
+        CancelClose = false;
+        break;
+    case msg::No:
+        CancelClose = false;
+        unload();
+        break;
+    default:
+        CancelClose = true;
+        break;
+    }
+}
+
+void EqRatio::mnu_Help_Click() {
+    ShowWindowHelp("EqRatio");
+}
+
+void EqRatio::unload() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    if (instance() == this) {
+        instance() = nullptr;
+    }
+    done(QDialog::Accepted);
+    deleteLater();
+}
+
+// The close box: the Cancel command, which may keep the dialog open.
+void EqRatio::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    CancelClose = false;
+    mnu_Exit_Click(1);
+    if (CancelClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void EqRatio::reject() {
+    close();
+}
+
+EqRatio* EqRatioInstance() {
+    if (!instance()) {
+        instance() = new EqRatio;
+    }
+    return instance();
+}
+
+void ShowEqRatio() {
+    EqRatioInstance()->exec();
+}
+
+void UnloadEqRatio() {
+    if (EqRatio* w = instance()) {
+        instance() = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+} // namespace vx
