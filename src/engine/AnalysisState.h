@@ -445,6 +445,8 @@ struct AnalysisState {
     bool PlotShowsSU = false;
     bool SUPlotOpen = false;
     bool MTEPlotOpen = false;
+    bool MTEPlotRecompute = false;
+    std::string RiskPlotVariable; // what the decision risk plot sweeps ("SUPctInTol", ...)
     bool PlotShowsMTE = false;
     bool SUPlotUseMTETols = false;
     bool MTEPlotUseSUTols = false;

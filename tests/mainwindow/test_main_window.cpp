@@ -2,6 +2,7 @@
 // every value and result from the analysis state, the SU % in-tolerance entry, the tolerance
 // sidedness options, and the menus and toolbar.
 #include "engine/AnalysisState.h"
+#include "frame/plain/ToolbarKeys.h"
 #include "frame/ui/QtUiService.h"
 #include "mainwindow/plain/MainCommands.h"
 #include "mainwindow/ui/Veltrax.h"
@@ -60,6 +61,11 @@ protected:
         }
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        // The offscreen platform leaves a closed pop-up menu as the active window.
+        if (QApplication::activeWindow() != w) {
+            QApplication::setActiveWindow(w);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), w);
         // The option buttons first (their handlers write the state), then a new state.
         w->TwoSideOption->setChecked(true);
         w->optOffsets[0]->setChecked(true);
@@ -294,15 +300,28 @@ TEST_F(MainWindowTest, PartButtonsChangeColourUnderThePointer) {
 }
 
 TEST_F(MainWindowTest, HelpKeyOnlyWithoutShiftCtrlOrAlt) {
-    // The help viewer is not part of this version: F1 says so instead of doing nothing.
+    state().HelpFilePath = "/opt/veltrax/Help/morvane.hlp";
     QTest::keyClick(w->SystemIDBox, Qt::Key_F1);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Not Available");
+    ASSERT_EQ(ui.helpCalls.size(), 1u);
+    EXPECT_EQ(ui.helpCalls[0].helpFile, "/opt/veltrax/Help/morvane.hlp");
+    EXPECT_EQ(ui.helpCalls[0].command, help::Contents);
     for (auto mod : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
         QTest::keyClick(w->SystemIDBox, Qt::Key_F1, mod);
     }
     QTest::keyClick(w->SUModelNumberBox, Qt::Key_F1);
-    EXPECT_EQ(ui.messages.size(), 1u) << "modifiers and boxes without help do nothing";
+    QTest::keyClick(w->MTEFixedOffsetBox, Qt::Key_F2);
+    EXPECT_EQ(ui.helpCalls.size(), 1u) << "modifiers and boxes without help do nothing";
+    QTest::keyClick(w->MTEQualifier2Box, Qt::Key_F1);
+    EXPECT_EQ(ui.helpCalls.size(), 2u);
+
+    // The Help menu: the main screen's topic, the contents, the help on using help.
+    w->RunCommand(QStringLiteral("mnu_Help_MainScreen"));
+    ASSERT_EQ(ui.helpCalls.size(), 3u);
+    EXPECT_EQ(ui.helpCalls[2].command, help::ShowTopic);
+    EXPECT_EQ(ui.helpCalls[2].context, 1030);
+    w->RunCommand(QStringLiteral("mnu_Help_Using"));
+    ASSERT_EQ(ui.helpCalls.size(), 4u);
+    EXPECT_EQ(ui.helpCalls[3].command, help::HelpOnHelp);
 }
 
 // ------------------------------------------------------------------------------ refresh
@@ -646,6 +665,9 @@ TEST_F(MainWindowTest, PctInTolAcceptsZeroToOneHundred) {
         {"85.5%", true, "85.5000", 85.5},
         {"1e2", true, "100.0000", 100},
     };
+    // The re-derivation of an accepted change validates the scope of the last operation; with
+    // "Both" and nothing else entered the engine would report the missing data.
+    state().AnalysisScope = "SU";
     for (const Case& c : cases) {
         state().SUPctInTol = 50;
         w->RefreshMainScreen();
@@ -1033,17 +1055,28 @@ TEST_F(MainWindowTest, ToolbarHoldsFortyFourEntriesInOrder) {
                                  "import",      "notes",        "plotSU", "plotMTE",  "plotError",
                                  "reliability", "biasRef",      "faRisk", "eqAccRat", "trueVsObs",
                                  "guardbands",  "uncertainty",  "help"}));
-    EXPECT_TRUE(entries[1]->toolTip().startsWith(QStringLiteral("Exit Veltrax")));
+    // Each button shows the picture of its key and carries its tooltip, also as description.
+    for (QAction* a : entries) {
+        if (a->isSeparator()) {
+            continue;
+        }
+        const std::string key = a->data().toString().toStdString();
+        EXPECT_FALSE(a->icon().isNull()) << key;
+        EXPECT_EQ(a->statusTip().toStdString(), ToolbarTooltip(ToolbarKind::Main, key)) << key;
+        EXPECT_TRUE(a->toolTip().startsWith(a->statusTip())) << key;
+    }
+    EXPECT_EQ(entries[1]->statusTip(), QStringLiteral("Exit Veltrax"));
     EXPECT_EQ(entries[22]->toolTip(), QStringLiteral("Update Units"));
-    EXPECT_EQ(entries[22]->statusTip(), QStringLiteral("Update Units"));
+    EXPECT_EQ(entries[42]->toolTip(), QStringLiteral("Help"));
 }
 
 TEST_F(MainWindowTest, EachToolbarKeyReachesItsHandler) {
+    // Commands that would start programs or ask questions are left out of the run below; the
+    // dispatch of their keys is checked all the same.
+    const QStringList notRun = {"ExitAnalysis", "mnu_File_ImportUncerData"};
     QSignalSpy started(w, &Veltrax::commandStarted);
-    for (const ToolbarEntry& e : MainToolbarEntries()) {
-        if (e.action == ToolbarAction::Separator) {
-            continue;
-        }
+    ASSERT_EQ(MainToolbarCommands().size(), 28u);
+    for (const ToolbarCommand& e : MainToolbarCommands()) {
         const QString key = QLatin1String(e.key);
         QAction* button = nullptr;
         for (QAction* a : w->tb_Main->actions()) {
@@ -1059,31 +1092,37 @@ TEST_F(MainWindowTest, EachToolbarKeyReachesItsHandler) {
             auto* menu = w->findChild<QMenu*>(QLatin1String(e.target));
             ASSERT_NE(menu, nullptr) << e.key;
             EXPECT_TRUE(menu->isVisible()) << e.key << " drops down its menu";
-            EXPECT_TRUE(started.isEmpty()) << e.key << " opens no window directly";
+            EXPECT_TRUE(started.isEmpty()) << e.key << " runs no command directly";
             menu->hide();
             continue;
         }
         const QString target = QLatin1String(e.target);
         if (!w->CommandAvailable(target)) {
             EXPECT_FALSE(button->isEnabled()) << e.key;
-            EXPECT_TRUE(button->toolTip().startsWith(QString::fromUtf8(e.tooltip))) << e.key;
             EXPECT_TRUE(button->toolTip().contains(QStringLiteral("Not available"))) << e.key;
+            EXPECT_FALSE(w->findChild<QAction*>(target)->isEnabled()) << e.key;
             continue;
         }
         EXPECT_TRUE(button->isEnabled()) << e.key;
-        EXPECT_EQ(button->toolTip(), QString::fromUtf8(e.tooltip)) << e.key;
+        EXPECT_EQ(button->toolTip(), button->statusTip()) << e.key;
+        if (notRun.contains(target)) {
+            continue;
+        }
         button->trigger();
         ASSERT_EQ(started.size(), 1) << e.key;
         EXPECT_EQ(started[0][0].toString(), target) << e.key;
     }
     // The run button opens the external applications window, never the spreadsheet.
     ui.windowsShown.clear();
+    ui.programsStarted.clear();
     w->ToolbarButtonClick(QStringLiteral("run"));
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"form_RunExternal"});
+    EXPECT_TRUE(ui.programsStarted.empty());
     // Unknown keys (and keys in another case) do nothing.
     started.clear();
     w->ToolbarButtonClick(QStringLiteral("Units"));
     w->ToolbarButtonClick(QStringLiteral("screen"));
+    w->ToolbarButtonClick(QString());
     EXPECT_TRUE(started.isEmpty());
 }
 

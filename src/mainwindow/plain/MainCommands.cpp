@@ -79,64 +79,45 @@ constexpr std::array kMenu = {
     MenuEntry{1, "mnu_Help_About", "&About Veltrax...", ""},
 };
 
-constexpr ToolbarEntry sep() {
-    return {ToolbarAction::Separator, "", "", ""};
+constexpr ToolbarCommand cmd(const char* key, const char* target) {
+    return {ToolbarAction::Command, key, target};
 }
-constexpr ToolbarEntry cmd(const char* key, const char* tip, const char* target) {
-    return {ToolbarAction::Command, key, tip, target};
-}
-constexpr ToolbarEntry pop(const char* key, const char* tip, const char* target) {
-    return {ToolbarAction::Popup, key, tip, target};
+constexpr ToolbarCommand pop(const char* key, const char* target) {
+    return {ToolbarAction::Popup, key, target};
 }
 
 constexpr std::array kToolbar = {
-    sep(),
-    cmd("exit", "Exit Veltrax", "ExitAnalysis"),
-    sep(),
-    sep(),
-    cmd("new", "New Analysis", "NewAnalysisFile"),
-    cmd("open", "Open Analysis File", "mnu_File_Open"),
-    cmd("save", "Save Analysis", "mnu_File_Save"),
-    cmd("saveAs", "Save Analysis As...", "mnu_File_SaveAs"),
-    sep(),
-    sep(),
-    cmd("reportOpts", "Format Report", "PrintOptions"),
-    cmd("printPreview", "Preview Report", "mnu_Preview"),
-    cmd("print", "Print Report", "PrintAnalysisResults"),
-    sep(),
-    sep(),
-    cmd("undo", "Undo", "mnu_Edit_Undo"),
-    cmd("cut", "Cut", "mnu_Edit_Cut"),
-    cmd("copy", "Copy", "mnu_Edit_Copy"),
-    cmd("paste", "Paste", "mnu_Edit_Paste"),
-    cmd("delete", "Delete", "mnu_Edit_Delete"),
-    sep(),
-    sep(),
-    cmd("units", "Update Units", "mnu_Units"),
-    sep(),
-    cmd("run", "Run External Application", "mnu_Run_Options(0)"),
-    cmd("import", "Import from Kestrium", "mnu_File_ImportUncerData"),
-    cmd("notes", "View Notes", "mnu_Notes"),
-    sep(),
-    cmd("plotSU", "Plot SU Distribution", "SUPlotScreenControl"),
-    cmd("plotMTE", "Plot MTE Distribution", "MTEPlotScreenControl"),
-    cmd("plotError", "Plot Process Error Distribution", "mnu_Plots_ProcessError"),
-    sep(),
-    pop("reliability", "Define Reliability Model", "mnu_Reliability"),
-    pop("biasRef", "Set Bias Reference", "mnu_BiasRef"),
-    cmd("faRisk", "Select False Accept Risk Option", "FalseAcceptOptions"),
-    cmd("eqAccRat", "Select Equivalent Accuracy Ratio Key", "EqAccRatOptions"),
-    sep(),
-    cmd("trueVsObs", "Compute True vs. Observed % In-tol", "CtrlSURel"),
-    cmd("guardbands", "Establish Guardbands", "CtrlGuardband"),
-    sep(),
-    cmd("uncertainty", "Estimate Process Uncertainty", "mnu_Uncertainty"),
-    sep(),
-    pop("help", "Help", "mnu_Help"),
-    sep(),
+    cmd("exit", "ExitAnalysis"),
+    cmd("new", "NewAnalysisFile"),
+    cmd("open", "mnu_File_Open"),
+    cmd("save", "mnu_File_Save"),
+    cmd("saveAs", "mnu_File_SaveAs"),
+    cmd("reportOpts", "PrintOptions"),
+    cmd("printPreview", "mnu_Preview"),
+    cmd("print", "PrintAnalysisResults"),
+    cmd("undo", "mnu_Edit_Undo"),
+    cmd("cut", "mnu_Edit_Cut"),
+    cmd("copy", "mnu_Edit_Copy"),
+    cmd("paste", "mnu_Edit_Paste"),
+    cmd("delete", "mnu_Edit_Delete"),
+    cmd("units", "mnu_Units"),
+    cmd("run", "mnu_Run_Options(0)"),
+    cmd("import", "mnu_File_ImportUncerData"),
+    cmd("notes", "mnu_Notes"),
+    cmd("plotSU", "SUPlotScreenControl"),
+    cmd("plotMTE", "MTEPlotScreenControl"),
+    cmd("plotError", "mnu_Plots_ProcessError"),
+    pop("reliability", "mnu_Reliability"),
+    pop("biasRef", "mnu_BiasRef"),
+    cmd("faRisk", "FalseAcceptOptions"),
+    cmd("eqAccRat", "EqAccRatOptions"),
+    cmd("trueVsObs", "CtrlSURel"),
+    cmd("guardbands", "CtrlGuardband"),
+    cmd("uncertainty", "mnu_Uncertainty"),
+    pop("help", "mnu_Help"),
 };
 
-static_assert(kToolbar.size() == 44);
+static_assert(kToolbar.size() == 28);
 
 } // namespace
 
@@ -144,17 +125,14 @@ std::span<const MenuEntry> MainMenuEntries() {
     return kMenu;
 }
 
-std::span<const ToolbarEntry> MainToolbarEntries() {
+std::span<const ToolbarCommand> MainToolbarCommands() {
     return kToolbar;
 }
 
-const ToolbarEntry* FindToolbarEntry(std::string_view key) {
-    if (key.empty()) {
-        return nullptr;
-    }
-    for (const ToolbarEntry& e : kToolbar) {
-        if (key == e.key) {
-            return &e;
+const ToolbarCommand* FindToolbarCommand(std::string_view key) {
+    for (const ToolbarCommand& c : kToolbar) {
+        if (key == c.key) {
+            return &c;
         }
     }
     return nullptr;

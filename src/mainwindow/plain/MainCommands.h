@@ -1,7 +1,7 @@
-// The main window's menu tree and toolbar as data: every menu item with its name, caption and
-// shortcut in menu order, and the toolbar's entries left to right with the command each key
-// runs. The window builds its menus and toolbar from these tables and dispatches toolbar
-// clicks through them.
+// The main window's menu tree and toolbar commands as data: every menu item with its name,
+// caption and shortcut in menu order, and for each toolbar key the command it runs. The window
+// builds its menus from the tree and dispatches toolbar clicks through the commands (the
+// toolbar's buttons, pictures and tooltips come from the shared toolbar pictures).
 #pragma once
 
 #include <span>
@@ -22,24 +22,23 @@ struct MenuEntry {
 // The menu tree, in order: each item follows the menu it belongs to.
 std::span<const MenuEntry> MainMenuEntries();
 
-// What a toolbar entry does when clicked.
+// What a toolbar button does when clicked.
 enum class ToolbarAction {
-    Separator, // no key, does nothing
-    Command,   // runs the click handler of the menu item `target`
-    Popup,     // drops down the menu `target` at the pointer
+    Command, // runs the click handler of the menu item `target`
+    Popup,   // drops down the menu `target` at the pointer
 };
 
-struct ToolbarEntry {
+struct ToolbarCommand {
     ToolbarAction action;
-    const char* key;     // "" for a separator
-    const char* tooltip; // also the button's description
-    const char* target;  // menu item or menu name
+    const char* key;    // the button's key (the name of its picture)
+    const char* target; // menu item or menu name
 };
 
-// The 44 toolbar entries, left to right.
-std::span<const ToolbarEntry> MainToolbarEntries();
+// The commands of the main toolbar's 28 buttons, left to right.
+std::span<const ToolbarCommand> MainToolbarCommands();
 
-// The entry with this key (exact, case-sensitive), or nullptr for an unknown key.
-const ToolbarEntry* FindToolbarEntry(std::string_view key);
+// The command of the button with this key (exact, case-sensitive), or nullptr for an unknown
+// key.
+const ToolbarCommand* FindToolbarCommand(std::string_view key);
 
 } // namespace vx

@@ -4,7 +4,12 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "files/core/SiblingLink.h"
+#include "frame/plain/HelpContexts.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/ScreenScheme.h"
+#include "frame/ui/ToolbarImages.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -153,6 +158,11 @@ Veltrax* VeltraxIfLoaded() {
 Veltrax::Veltrax(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Veltrax"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The design font of the controls: Arial (or a font of the same metrics), 8 points.
+    QFont design = font();
+    design.setFamily(ArialFontFamily());
+    design.setPointSizeF(8.0);
+    setFont(design);
     buildControls();
     buildMenus();
     registerCommands();
@@ -161,7 +171,9 @@ Veltrax::Veltrax(QWidget* parent) : QMainWindow(parent) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Veltrax::focusWindowChanged);
 }
 
-Veltrax::~Veltrax() = default;
+Veltrax::~Veltrax() {
+    siblingLinkHooks().RefreshMainScreen = nullptr;
+}
 
 // ------------------------------------------------------------------------------ controls
 
@@ -671,7 +683,7 @@ void Veltrax::buildControls() {
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, Qt::white);
         b->setPalette(p);
-        b->setCursor(Qt::PointingHandCursor);
+        b->setCursor(HoverPointer());
         b->installEventFilter(this);
         QFont f = b->font();
         f.setBold(true);
@@ -697,26 +709,16 @@ void Veltrax::load() {
         resize(sc->availableGeometry().size());
     }
 
-    QFont f = font();
-    f.setFamily(QStringLiteral("Arial"));
-    f.setPointSizeF(8.0 * s.ScreenScaleY);
-    setFont(f);
+    SetFormFontArial(this);
+    QApplication::processEvents();
     SetUpToolbar();
 
     // The focus sink and the text height measure stay out of view.
     txt_LostFocus->setGeometry(-8000 / 12, 0, 40, 20);
     Lbl_TextHeight->setGeometry(-5000 / 12, 0, 80, 20);
 
+    ScaleFormControls(this);
     ApplyScreenLayout(s.ScreenScaleX);
-    if (s.ScreenScaleX < 1) {
-        for (QWidget* w : findChildren<QWidget*>()) {
-            QFont wf = w->font();
-            if (wf.bold()) {
-                wf.setBold(false);
-                w->setFont(wf);
-            }
-        }
-    }
 
     pnlOffsets->setText(QStringLiteral("Display\nOption"));
 
@@ -738,6 +740,13 @@ void Veltrax::load() {
     s.SUPlotOpen = false;
     s.MTEPlotOpen = false;
 
+    ApplyColorScheme(this, s);
+    setPartButtonColour(cmdSU, PartButtonColour);
+    setPartButtonColour(cmdMTE, PartButtonColour);
+    ApplyBoldScheme(this, s);
+
+    // The sibling program's import refreshes this window.
+    siblingLinkHooks().RefreshMainScreen = [this] { RefreshMainScreen(); };
     UpdateCommandStates();
 }
 
@@ -903,13 +912,12 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Veltrax::HandleHelpKey(int key, Qt::KeyboardModifiers modifiers) {
-    const auto shifts = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (key == Qt::Key_F1 && (modifiers & shifts) == 0) {
-        if (!RunCommand(QStringLiteral("mnu_HelpContents"))) {
-            MsgBox("Help is not available in this version of Veltrax.", msg::Information,
-                   "Not Available");
-        }
-    }
+    // The help test works on the classic key code and shift state (1 Shift, 2 Ctrl, 4 Alt).
+    const int code = key == Qt::Key_F1 ? kKeyF1 : 0;
+    const int shift = (modifiers & Qt::ShiftModifier ? 1 : 0) |
+                      (modifiers & Qt::ControlModifier ? 2 : 0) |
+                      (modifiers & Qt::AltModifier ? 4 : 0);
+    HelpKeyDown(code, shift);
 }
 
 } // namespace vx

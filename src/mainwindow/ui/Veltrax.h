@@ -149,6 +149,7 @@ private:
     void editMenuOpening();
     void editUndo();
     void partButtonClick(QLineEdit* focusAfter);
+    void plotCommand(bool su);
     void exitRequested();
 
     void placeGuardbandRows(int visibleSide); // -1 both (two-sided), 0 upper only, 1 lower only

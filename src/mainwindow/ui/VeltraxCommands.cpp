@@ -4,8 +4,17 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
+#include "engine/DensityCurves.h"
 #include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/NotesFile.h"
+#include "files/core/SiblingLink.h"
+#include "frame/core/PreferredApps.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/ui/EditCommands.h"
+#include "frame/ui/FocusHelpers.h"
+#include "frame/ui/ToolbarImages.h"
 #include "mainwindow/plain/MainCommands.h"
 
 #include <QAction>
@@ -92,20 +101,16 @@ void Veltrax::SetUpToolbar() {
     tb_Main->setMovable(false);
     tb_Main->setFloatable(false);
     tb_Main->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tb_Main->setIconSize(QSize(20, 20));
     tb_Main->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, tb_Main);
-    for (const ToolbarEntry& e : MainToolbarEntries()) {
-        if (e.action == ToolbarAction::Separator) {
-            tb_Main->addSeparator();
-            continue;
+    BuildToolbar(tb_Main, ToolbarKind::Main);
+    connect(tb_Main, &QToolBar::actionTriggered, this, [this](QAction* a) {
+        const std::string key = ToolbarKey(a);
+        if (!key.empty()) {
+            ToolbarButtonClick(QString::fromStdString(key));
         }
-        const QString key = q(e.key);
-        QAction* button = tb_Main->addAction(key);
-        button->setData(key);
-        button->setToolTip(q(e.tooltip));
-        button->setStatusTip(q(e.tooltip));
-        connect(button, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
-    }
+    });
 }
 
 // ------------------------------------------------------------------------------ dispatch
@@ -151,7 +156,7 @@ bool Veltrax::RunCommand(const QString& name) {
 }
 
 void Veltrax::ToolbarButtonClick(const QString& key) {
-    const ToolbarEntry* e = FindToolbarEntry(key.toStdString());
+    const ToolbarCommand* e = FindToolbarCommand(key.toStdString());
     if (!e) {
         return;
     }
@@ -175,13 +180,14 @@ void Veltrax::UpdateCommandStates() {
         a->setToolTip(on ? QString() : kNotAvailable);
     }
     for (QAction* a : tb_Main->actions()) {
-        const ToolbarEntry* e = FindToolbarEntry(a->data().toString().toStdString());
+        const ToolbarCommand* e = FindToolbarCommand(ToolbarKey(a));
         if (!e) {
             continue;
         }
         const bool on = e->action == ToolbarAction::Popup || CommandAvailable(q(e->target));
         a->setEnabled(on);
-        a->setToolTip(on ? q(e->tooltip) : q(e->tooltip) + QStringLiteral("\n") + kNotAvailable);
+        const QString tip = a->statusTip(); // the button's own tooltip, kept as its description
+        a->setToolTip(on ? tip : tip + QStringLiteral("\n") + kNotAvailable);
     }
     for (QPushButton* b : {cmdSU, cmdMTE, cmd_Baseline, ComputeResults}) {
         const bool on = CommandAvailable(b->objectName());
@@ -196,58 +202,43 @@ void Veltrax::registerCommands() {
     AnalysisState& s = state();
 
     // Commands whose windows or routines are not part of this version: present, disabled.
-    for (const char* name : {"NewAnalysisFile",
-                             "mnu_File_Open",
-                             "mnu_File_Save",
-                             "mnu_File_SaveAs",
-                             "mnu_FileSaveSummary",
-                             "PrintAnalysisResults",
-                             "mnu_Preview",
-                             "mnu_Link",
-                             "mnu_File_ImportUncerData",
-                             "mnu_FindUncer",
-                             "ExitAnalysis",
-                             "mnu_Edit_Cut",
-                             "mnu_Edit_Copy",
-                             "mnu_Edit_Paste",
-                             "mnu_Edit_Delete",
-                             "BaselineAnalysisScreen",
-                             "cmd_Baseline",
-                             "SUPlotScreenControl",
-                             "MTEPlotScreenControl",
-                             "mnu_Plots_ProcessError",
-                             "mnu_Plot_Risk(1)",
-                             "mnu_Plot_Risk(2)",
-                             "FalseAcceptOptions",
-                             "EqAccRatOptions",
-                             "PrintOptions",
-                             "mnu_Run_Options(1)",
-                             "mnu_Run_Options(2)",
-                             "mnu_RunSetup(0)",
-                             "mnu_RunSetup(1)",
-                             "mnu_HelpContents",
-                             "mnu_Help_MainScreen",
-                             "mnu_Help_Using",
-                             "ComputeResults"}) {
+    for (const char* name : {"NewAnalysisFile", "mnu_File_Open", "mnu_File_Save", "mnu_File_SaveAs",
+                             "mnu_FileSaveSummary", "PrintAnalysisResults", "mnu_Preview",
+                             "ExitAnalysis", "BaselineAnalysisScreen", "cmd_Baseline",
+                             "FalseAcceptOptions", "PrintOptions", "ComputeResults"}) {
         addCommand(q(name), {});
     }
 
-    // File: the notes of the analysis.
+    // File: the sibling program and the external applications window.
+    addCommand(QStringLiteral("mnu_Link"), [&s] { LinkToKestrium(s); });
+    addCommand(QStringLiteral("mnu_File_ImportUncerData"), [&s] { ImportKestriumData(s); });
+    addCommand(QStringLiteral("mnu_FindUncer"), [&s] { LocateKestrium(s); });
     addCommand(QStringLiteral("mnu_Notes"), [&s] { OpenNotesFile(s); });
-
-    // File and Run: the external applications window.
     addWindowCommand(QStringLiteral("mnu_File_RunExternal"), "form_RunExternal");
-    addWindowCommand(QStringLiteral("mnu_Run_Options(0)"), "form_RunExternal");
 
-    // Edit.
+    // Edit. Cutting, deleting or pasting marks a pending guardband edit, so that the next
+    // leave check of a guardband box treats its value as changed.
     addCommand(QStringLiteral("mnu_Edit_Undo"), [this] { editUndo(); });
+    addCommand(QStringLiteral("mnu_Edit_Cut"), [this] {
+        GuardbandTextEdited = true;
+        EditCut();
+    });
+    addCommand(QStringLiteral("mnu_Edit_Copy"), [] { EditCopy(); });
+    addCommand(QStringLiteral("mnu_Edit_Paste"), [this] {
+        GuardbandTextEdited = true;
+        EditPaste();
+    });
+    addCommand(QStringLiteral("mnu_Edit_Delete"), [this] {
+        GuardbandTextEdited = true;
+        EditDelete();
+    });
     addCommand(
         QStringLiteral("mnu_Units"),
         [] {
             try {
                 ui().showWindowModal("UnitsRevision");
-            } catch (...) {
-                // The units editor reports its own failures; nothing more to do here.
+            } catch (const std::exception&) {
+                // A failure of the units editor is not reported here.
             }
         },
         [] { return windowAvailable("UnitsRevision"); });
@@ -266,7 +257,67 @@ void Veltrax::registerCommands() {
                          });
     }
 
+    // Plots.
+    addCommand(
+        QStringLiteral("SUPlotScreenControl"), [this] { plotCommand(true); },
+        [] { return windowAvailable("SUPlot"); });
+    addCommand(
+        QStringLiteral("MTEPlotScreenControl"), [this] { plotCommand(false); },
+        [] { return windowAvailable("MTEPlot"); });
+    addCommand(
+        QStringLiteral("mnu_Plots_ProcessError"),
+        [this, &s] {
+            if (s.ProcessUncertainty == 0) {
+                ui().setBusy(false);
+                MsgBox("No data to plot.", msg::Information, "No Data Available");
+                return;
+            }
+            EndPendingEdit();
+            const std::string scope = s.AnalysisScope;
+            s.PlotShowsSU = false;
+            s.PlotShowsMTE = false;
+            s.InputsChanged = true;
+            s.AnalysisScope = "SU";
+            ui().setBusy(true);
+            ValidateAndPrepare(s);
+            ui().setBusy(false);
+            s.AnalysisScope = scope;
+            ui().showWindowModal("ErrorPlot");
+            ui().setBusy(false);
+        },
+        [] { return windowAvailable("ErrorPlot"); });
+    for (int i = 1; i <= 2; ++i) {
+        addCommand(
+            QStringLiteral("mnu_Plot_Risk(%1)").arg(i),
+            [&s, i] {
+                s.InputsChanged = true;
+                s.AnalysisScope = "Both";
+                s.OperationFailed = false;
+                ValidateAndPrepare(s);
+                if (s.OperationFailed) {
+                    return;
+                }
+                ui().setBusy(true);
+                s.RiskPlotVariable = i == 1 ? "SUPctInTol" : "MTEPctInTol";
+                ui().showWindowModal("GuardPlot");
+                ui().setBusy(false);
+            },
+            [] { return windowAvailable("GuardPlot"); });
+    }
+
     // Options.
+    addCommand(
+        QStringLiteral("EqAccRatOptions"),
+        [this, &s] {
+            const bool basis = s.EqRatioBasisFalseAccept;
+            ui().showWindowModal("EqRatio");
+            if (s.EqRatioBasisFalseAccept != basis) {
+                ComputeResults->click();
+            }
+        },
+        [this] {
+            return windowAvailable("EqRatio") && CommandAvailable(QStringLiteral("ComputeResults"));
+        });
     addWindowCommand(QStringLiteral("CtrlFormColor"), "ColorScheme");
     addCommand(
         QStringLiteral("CtrlSURel"),
@@ -310,6 +361,19 @@ void Veltrax::registerCommands() {
         },
         [] { return windowAvailable("MTEError"); });
 
+    // Run: the external applications window, the preferred spreadsheet and calculator.
+    addWindowCommand(QStringLiteral("mnu_Run_Options(0)"), "form_RunExternal");
+    addCommand(QStringLiteral("mnu_Run_Options(1)"), [] { RunSpreadsheet(); });
+    addCommand(QStringLiteral("mnu_Run_Options(2)"), [] { RunCalculator(); });
+    addCommand(QStringLiteral("mnu_RunSetup(0)"), [] { SetUpApplication(0); });
+    addCommand(QStringLiteral("mnu_RunSetup(1)"), [] { SetUpApplication(1); });
+
+    // Help.
+    addCommand(QStringLiteral("mnu_HelpContents"), [] { ShowHelpContents(); });
+    addCommand(QStringLiteral("mnu_Help_MainScreen"), [] { ShowWindowHelp("Veltrax"); });
+    addCommand(QStringLiteral("mnu_Help_Using"), [] { ShowHelpOnHelp(); });
+    addWindowCommand(QStringLiteral("mnu_Help_About"), "AboutBox");
+
     // Part buttons.
     addCommand(
         QStringLiteral("cmdSU"), [this] { partButtonClick(SystemIDBox); },
@@ -321,9 +385,87 @@ void Veltrax::registerCommands() {
     connect(cmdMTE, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("cmdMTE")); });
     connect(cmd_Baseline, &QPushButton::clicked, this,
             [this] { RunCommand(QStringLiteral("cmd_Baseline")); });
+}
 
-    // Help.
-    addWindowCommand(QStringLiteral("mnu_Help_About"), "AboutBox");
+// The SU (su true) or MTE distribution plot. A run-time fault on the way is reported as an
+// illegal combination of inputs.
+void Veltrax::plotCommand(bool su) {
+    AnalysisState& s = state();
+    try {
+        s.OperationFailed = false;
+        const bool otherShown = su ? s.PlotShowsMTE : s.PlotShowsSU;
+        const auto refuse = [&s, su] {
+            MsgBox(su ? "Please activate the subject parameter plot from the measuring "
+                        "parameter plot."
+                      : "Please activate the measuring parameter plot from the subject "
+                        "parameter plot.",
+                   msg::OkOnly, "");
+            s.OperationFailed = true;
+        };
+        if (su) {
+            EndPendingEdit();
+            if (otherShown) {
+                refuse();
+                return;
+            }
+        } else {
+            if (otherShown) {
+                refuse();
+                return;
+            }
+            EndPendingEdit();
+        }
+        s.AnalysisScope = su ? "SU" : "MTE";
+        s.InputsChanged = true;
+        ui().setBusy(true);
+        s.SilentValidation = true;
+        ValidateAndPrepare(s);
+        QApplication::processEvents();
+        s.SilentValidation = false;
+        if (s.OperationFailed) {
+            ui().setBusy(false);
+            s.OperationFailed = false;
+            if (su) {
+                MsgBox(std::string("The subject parameter is not properly defined.") + kCrLf +
+                           kCrLf + "To define the parameter, enter tolerance limits " + kCrLf +
+                           "and a non-zero % in-tolerance.",
+                       msg::Information, "Subject Parameter Not Defined");
+            } else {
+                MsgBox(std::string("The measuring parameter is not properly defined.") + kCrLf +
+                           kCrLf + "To define the parameter, enter tolerance limits " + kCrLf +
+                           "and a non-zero % in-tolerance or error containment " + kCrLf +
+                           "limits and a % confidence level.",
+                       msg::Information, "Measuring Parameter Not Defined");
+            }
+            return;
+        }
+        if (su) {
+            SetDistributionParameters(s);
+        }
+        FillDensityCurve(s);
+        if (su) {
+            s.SUPlotRecompute = false;
+            s.SUPlotOpen = true;
+            s.MTEPlotOpen = false;
+            s.PlotShowsMTE = false;
+            s.PlotShowsSU = true;
+        } else {
+            s.MTEPlotRecompute = false;
+            s.MTEPlotOpen = true;
+            s.SUPlotOpen = false;
+            s.PlotShowsSU = false;
+            s.PlotShowsMTE = true;
+        }
+        ui().showWindowModal(su ? "SUPlot" : "MTEPlot");
+    } catch (const std::exception& e) {
+        s.SilentValidation = false;
+        MsgBox(std::string(e.what()) + kCrLf + kCrLf +
+                   "The combination of input values has resulted in a fatal execution error.  "
+                   "Please check inputs for validity.",
+               msg::Critical, kIllegalInputCombinationTitle);
+        s.OperationFailed = true;
+        ui().setBusy(false);
+    }
 }
 
 void Veltrax::partButtonClick(QLineEdit* focusAfter) {
@@ -336,11 +478,7 @@ void Veltrax::partButtonClick(QLineEdit* focusAfter) {
 
 void Veltrax::EndPendingEdit() {
     QApplication::processEvents();
-    QWidget* active = focusWidget();
-    if (active && active != txt_LostFocus && isActiveWindow()) {
-        txt_LostFocus->setFocus(Qt::OtherFocusReason);
-        active->setFocus(Qt::OtherFocusReason);
-    }
+    RefocusActiveControl(this, txt_LostFocus);
     QApplication::processEvents();
 }
 
@@ -361,12 +499,13 @@ void Veltrax::editMenuOpening() {
 }
 
 void Veltrax::editUndo() {
+    EditUndo();
+
+    QApplication::processEvents();
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
     if (!box) {
         return;
     }
-    box->undo();
-    QApplication::processEvents();
     // Nothing is left to undo after an undo: rewriting the text empties the undo history.
     const QString text = box->text();
     const int cursor = box->cursorPosition();

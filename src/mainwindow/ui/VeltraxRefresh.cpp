@@ -3,6 +3,8 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/ChangeDetection.h"
+#include "engine/KFactorLimits.h"
 #include "engine/MTEStatistics.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -138,7 +140,7 @@ void Veltrax::RefreshMainScreen() {
 
     // 10. Guardbands and k-factors made invalid by changed inputs are re-derived first.
     if (s.ResultsStale) {
-        // The k-factor revalidation joins here once the engine provides it.
+        step([&] { RevalidateKFactors(s); });
     }
 
     // 11. Guardband boxes: multipliers, or guardband limits in the offset units.
@@ -224,8 +226,8 @@ void Veltrax::RefreshMainScreen() {
     pnl_RiskLabel[4]->setEnabled(labels.falseReject);
     pnl_RiskLabel[5]->setEnabled(labels.equivalentRatio);
 
-    // 18. Whether the shown risks belong to the current inputs is decided by the comparison
-    // with the last computation's inputs, which joins here once the engine provides it.
+    // 18. Whether the shown risks belong to the current inputs.
+    step([&] { CheckInputsChanged(s); });
 
     // 19. The include-uncertainty check box shows the stored flag, whatever its click handling
     // does to the flag.

@@ -5,7 +5,9 @@
 #include "engine/AnalysisState.h"
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
-#include "frame/plain/NumberText.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/ui/FocusHelpers.h"
+#include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/MainScreenText.h"
 
 #include <QCheckBox>
@@ -34,22 +36,17 @@ template <typename F> void step(F&& f) {
     }
 }
 
-// The number in a box's text (0 when it holds none).
-double GetControlValueOf(const QLineEdit* box) {
-    return ParseNumber(box->text().toStdString());
-}
-
 bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 // Selects the whole text of a box that has just taken the focus. A click places the cursor
-// after the focus arrives, so the selection is made once the click has been handled too.
+// after the focus arrives, so the selection is made again once the click has been handled.
 void selectAllText(QLineEdit* box) {
-    box->selectAll();
+    SelectActiveText();
     QTimer::singleShot(0, box, [box] {
         if (box->hasFocus()) {
-            box->selectAll();
+            SelectActiveText();
         }
     });
 }
@@ -125,7 +122,7 @@ void Veltrax::connectHandlers() {
 void Veltrax::PctInTolEntry() {
     AnalysisState& s = state();
     double x = 0;
-    step([&] { x = GetControlValueOf(PctInTolBox); });
+    step([&] { x = GetControlValue(PctInTolBox); });
     if (!(x >= 0 && x <= 100)) {
         MsgBox("The Subject Parameter % In-Tolerance must be greater than 0 and less than or "
                "equal to 100.",
@@ -136,10 +133,11 @@ void Veltrax::PctInTolEntry() {
     s.SilentValidation = true;
     step([&] { PctInTolBox->setText(q(FormatFinite(x, "#0.0000"))); });
     const double old = s.SUPctInTol;
-    step([&] { s.SUPctInTol = GetControlValueOf(PctInTolBox); });
+    step([&] { s.SUPctInTol = GetControlValue(PctInTolBox); });
     if (s.OffsetsInUse) {
         step([&] { ui().showWindowModal("OffsetCalc"); });
     } else if (s.SUPctInTol != old) {
+        step([&] { ValidateAndPrepare(s); });
         step([&] { RefreshMainScreen(); });
         step([&] { FormatUncertaintyRatio(s); });
     }
