@@ -10,6 +10,7 @@
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/SplashForm.h"
 #include "frame/ui/form_RunExternal.h"
+#include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include <QApplication>
@@ -31,6 +32,11 @@ int main(int argc, char* argv[]) {
         "FAFORM", [] { vx::ShowFAFORM(); }, [] { vx::UnloadFAFORM(); });
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
+    // The baseline analysis window is shown without waiting: the user keeps working in the
+    // main window while it is open.
+    service.registerWindow(
+        "BaselineAnalysis", [] { vx::ShowBaselineAnalysis(); },
+        [] { vx::UnloadBaselineAnalysis(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

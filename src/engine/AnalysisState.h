@@ -270,7 +270,8 @@ struct AnalysisState {
     std::string BaselineRatioText = "4";
     std::string BaselineOption = "User"; // "User" or "Z540"
     double BaselineRatio = 0;
-    bool BaselineFormLoaded = false; // the baseline analysis window is loaded
+    bool BaselineOptionChanged = false; // the baseline window's OK changed the convention
+    bool BaselineFormLoaded = false;    // the baseline analysis window is loaded
 
     // Baseline defaults from the settings file.
     double DefaultRatioNumerator = 4;
@@ -283,6 +284,7 @@ struct AnalysisState {
     int DefaultProducerCriterion = 0; // 0 consumer, 1 producer
     double DefaultFalseRejectRisk = 3.75;
     std::string DefaultFalseRejectUnits = "%";
+    std::string DefaultFalseRejectFormat = "##0.00";
     std::string DefaultBaselineOption = "User";
     double DefaultRatio = 4; // DefaultRatioNumerator / DefaultRatioDenominator
 
@@ -409,6 +411,7 @@ struct AnalysisState {
     std::string WorksheetFalseRejectUnits = "%";
     bool WorksheetIncludeEqRatio = false;
     bool WorksheetEqRatioComputed = false;
+    std::string RiskPlotVariable; // what the decision risk plot sweeps ("Veltrax": baseline ratio)
     int RiskPlotPointCount = 0;
     bool RiskPlotStale = true;
     bool GuardbandResultsStale = true;

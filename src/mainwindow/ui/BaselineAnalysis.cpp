@@ -1,0 +1,1140 @@
+#include "mainwindow/ui/BaselineAnalysis.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/BaselineRisks.h"
+#include "engine/UiService.h"
+#include "files/core/SettingsFile.h"
+#include "frame/core/PreferredApps.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/FocusHelpers.h"
+#include "frame/ui/HelpWindow.h"
+#include "frame/ui/NumberControls.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+BaselineAnalysis* instance = nullptr;
+
+BaselineRiskRoutine& riskRoutine() {
+    static BaselineRiskRoutine routine;
+    return routine;
+}
+
+constexpr const char* kConsumerOption = "Consumer Option";
+constexpr const char* kProducerOption = "Producer Option";
+constexpr const char* kRatioLeftMask = "###,##0.00";
+constexpr const char* kRatioRightMask = "#,##0.00";
+constexpr const char* kPctMask = "##0.0000";
+constexpr const char* kComputeCaption = "Compute Baseline &Risks";
+constexpr const char* kIllegalInputText = "The combination of input values has resulted in a fatal "
+                                          "execution error.  Please check inputs for validity.";
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString Fmt(double value, const char* mask) {
+    return q(FormatNumber(value, mask));
+}
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A raised heading panel.
+QLabel* heading(const char* name, const char* caption) {
+    auto* label = named(new QLabel(QLatin1String(caption)), name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QLabel* caption(const char* name, const char* text) {
+    return named(new QLabel(QLatin1String(text)), name);
+}
+
+// A sunken panel whose caption shows where its box is hidden.
+QLabel* borderPanel(const char* name) {
+    auto* panel = named(new QLabel, name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    return panel;
+}
+
+// A text box placed in its border panel.
+QLineEdit* boxIn(QLabel* panel, const char* name) {
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* box = named(new QLineEdit(panel), name);
+    box->setAlignment(Qt::AlignRight);
+    layout->addWidget(box);
+    return box;
+}
+
+// A display box: what is typed is discarded.
+QLineEdit* displayBoxIn(QLabel* panel, const char* name) {
+    QLineEdit* box = boxIn(panel, name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QFrame* group(const char* name) {
+    auto* frame = named(new QFrame, name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+QPushButton* smallButton(const char* name, const char* text, const char* tip) {
+    auto* button = named(new QPushButton(QLatin1String(text)), name);
+    button->setToolTip(QLatin1String(tip));
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    return button;
+}
+
+void pressMainWindowButton(const char* name) {
+    if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl(name))) {
+        button->click();
+    }
+}
+
+// Toolkit dialogs (message boxes, file and colour dialogs), menus and the help viewer are no
+// windows of the program: returning from them does not count as activating this window.
+bool isProgramWindow(const QWidget* window, const QWidget* self) {
+    if (!window || window == self || dynamic_cast<const HelpWindow*>(window)) {
+        return false;
+    }
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) {
+        return false;
+    }
+    for (const char* kind :
+         {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
+          "QProgressDialog", "QErrorMessage", "QPrintDialog", "QPageSetupDialog", "QMenu"}) {
+        if (window->inherits(kind)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Focus that moves to a menu, a popup or another window (a message box) is no leave of a box.
+bool ignoredFocusReason(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+           reason == Qt::ActiveWindowFocusReason;
+}
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------- controls
+
+BaselineAnalysis::BaselineAnalysis(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BaselineAnalysis"));
+    setWindowTitle(QStringLiteral("Risk Baseline Analysis"));
+    setModal(false);
+    buildControls();
+    Form_Load();
+}
+
+BaselineAnalysis::~BaselineAnalysis() {
+    if (instance == this) {
+        instance = nullptr;
+        state().BaselineFormLoaded = false;
+    }
+}
+
+void BaselineAnalysis::buildControls() {
+    // ---- menus
+    auto* menuBar = new QMenuBar(this);
+    const char* exits[] = {"&OK", "&Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = menuBar->addAction(QLatin1String(exits[i]));
+        a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+    }
+    mnu_Plot = menuBar->addAction(QStringLiteral("&Plot"));
+    mnu_Plot->setObjectName(QStringLiteral("mnu_Plot"));
+    connect(mnu_Plot, &QAction::triggered, this, &BaselineAnalysis::mnu_Plot_Click);
+    mnu_ShowDefaults = menuBar->addAction(QStringLiteral("Show &Defaults"));
+    mnu_ShowDefaults->setObjectName(QStringLiteral("mnu_ShowDefaults"));
+    connect(mnu_ShowDefaults, &QAction::triggered, this, &BaselineAnalysis::mnu_ShowDefaults_Click);
+
+    QMenu* runMenu = menuBar->addMenu(QStringLiteral("&Run"));
+    runMenu->setObjectName(QStringLiteral("mnu_Run"));
+    runMenu->menuAction()->setObjectName(QStringLiteral("mnu_Run"));
+    const char* runs[] = {"&External Application", "&Spreadsheet", "&Calculator"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = runMenu->addAction(QLatin1String(runs[i]));
+        a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_Run_Options_Click(i); });
+    }
+    runMenu->addSeparator()->setObjectName(QStringLiteral("mnu_Run_Options(3)"));
+    QMenu* setups = runMenu->addMenu(QStringLiteral("Se&lect"));
+    setups->setObjectName(QStringLiteral("mnu_RunSetups"));
+    setups->menuAction()->setObjectName(QStringLiteral("mnu_Run_Options(4)"));
+    const char* kinds[] = {"Spreadsheet", "Calculator"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = setups->addAction(QLatin1String(kinds[i]));
+        a->setObjectName(QStringLiteral("mnu_RunSetups(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_RunSetups_Click(i); });
+    }
+    QAction* help = menuBar->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_Help"));
+    connect(help, &QAction::triggered, this, &BaselineAnalysis::mnu_Help_Click);
+
+    const double scaleX = state().ScreenScaleX > 0 ? state().ScreenScaleX : 1.0;
+    const double scaleY = state().ScreenScaleY > 0 ? state().ScreenScaleY : 1.0;
+    const QSize panelSize(int(4668 / 12 * scaleX), int(5292 / 12 * scaleY));
+
+    // ---- the analysis baseline
+    Panel3D1 = named(new QFrame, "Panel3D1");
+    Panel3D1->setMinimumSize(panelSize);
+    auto* analysis = new QVBoxLayout(Panel3D1);
+    analysis->addWidget(heading("Panel3D3", "Analysis Baseline"));
+
+    QFrame* data = group("pnl_BaselineData");
+    auto* dataGrid = new QGridLayout(data);
+    dataGrid->addWidget(heading("pnl_DataHdr", "  Accuracy Ratio Data"), 0, 0, 1, 4);
+    optUserBaseline =
+        named(new QRadioButton(QStringLiteral("User Defined Option")), "optUserBaseline");
+    optZ540Baseline = named(new QRadioButton(QStringLiteral("Z540.3 Option")), "optZ540Baseline");
+    dataGrid->addWidget(optUserBaseline, 1, 0, 1, 2);
+    dataGrid->addWidget(optZ540Baseline, 1, 2, 1, 2);
+    QLabel* label1 = caption("Label1", "&Accuracy Ratio");
+    Panel3D5 = borderPanel("Panel3D5");
+    BaseAccRat1 = boxIn(Panel3D5, "BaseAccRat1");
+    Panel3D6 = borderPanel("Panel3D6");
+    BaseAccRat2 = boxIn(Panel3D6, "BaseAccRat2");
+    label1->setBuddy(BaseAccRat1);
+    QLabel* label5 = caption("Label5", ":");
+    label5->setAlignment(Qt::AlignCenter);
+    dataGrid->addWidget(label1, 2, 0);
+    dataGrid->addWidget(Panel3D5, 2, 1);
+    dataGrid->addWidget(label5, 2, 2);
+    dataGrid->addWidget(Panel3D6, 2, 3);
+    LblMTEPctInTol = caption("LblMTEPctInTol", "MTE Parameter Percent In-Tolerance");
+    QLabel* panel3D8 = borderPanel("Panel3D8");
+    BaselinePctInTol1 = boxIn(panel3D8, "BaselinePctInTol1");
+    LblSUPctInTol = caption("LblSUPctInTol", "Subject Parameter Percent In-Tolerance");
+    QLabel* panel3D7 = borderPanel("Panel3D7");
+    BaselinePctInTol2 = boxIn(panel3D7, "BaselinePctInTol2");
+    dataGrid->addWidget(LblMTEPctInTol, 3, 0, 1, 4);
+    dataGrid->addWidget(panel3D8, 4, 1, 1, 3);
+    dataGrid->addWidget(LblSUPctInTol, 5, 0, 1, 4);
+    dataGrid->addWidget(panel3D7, 6, 1, 1, 3);
+    analysis->addWidget(data);
+
+    QFrame* risks = group("pnl_BaselineRisks");
+    auto* riskGrid = new QGridLayout(risks);
+    riskGrid->addWidget(heading("pnl_RisksHdr", "  Baseline Risks"), 0, 0, 1, 3);
+    QLabel* label16 = caption("label16", "&False Accept Option");
+    pnl_FAOption = borderPanel("pnl_FAOption");
+    cmd_FAOption = smallButton("cmd_FAOption", "...", "Choose the false accept risk option");
+    label16->setBuddy(cmd_FAOption);
+    auto* faRow = new QHBoxLayout;
+    faRow->addWidget(pnl_FAOption, 1);
+    faRow->addWidget(cmd_FAOption);
+    riskGrid->addWidget(label16, 1, 0);
+    riskGrid->addLayout(faRow, 1, 1, 1, 2);
+    QLabel* panel3D13 = borderPanel("Panel3D13");
+    BaseFalseAccept = displayBoxIn(panel3D13, "BaseFalseAccept");
+    QLabel* panel3D14 = borderPanel("Panel3D14");
+    FalseAcceptRiskUnits = displayBoxIn(panel3D14, "FalseAcceptRiskUnits");
+    QLabel* panel3D15 = borderPanel("Panel3D15");
+    BaseFalseReject = displayBoxIn(panel3D15, "BaseFalseReject");
+    QLabel* panel3D16 = borderPanel("Panel3D16");
+    FalseRejectRiskUnits = displayBoxIn(panel3D16, "FalseRejectRiskUnits");
+    FalseAcceptRiskUnits->setAlignment(Qt::AlignLeft);
+    FalseRejectRiskUnits->setAlignment(Qt::AlignLeft);
+    riskGrid->addWidget(caption("Label3", "False Accept Risk"), 2, 0);
+    riskGrid->addWidget(panel3D13, 2, 1);
+    riskGrid->addWidget(panel3D14, 2, 2);
+    riskGrid->addWidget(caption("Label4", "False Reject Risk"), 3, 0);
+    riskGrid->addWidget(panel3D15, 3, 1);
+    riskGrid->addWidget(panel3D16, 3, 2);
+    riskGrid->setColumnStretch(1, 2);
+    riskGrid->setColumnStretch(2, 1);
+    ComputeBaselineResults =
+        named(new QPushButton(QLatin1String(kComputeCaption)), "ComputeBaselineResults");
+    riskGrid->addWidget(ComputeBaselineResults, 4, 0, 1, 3);
+    analysis->addWidget(risks);
+    analysis->addStretch(1);
+
+    // ---- the default baseline
+    Panel3D2 = named(new QFrame, "Panel3D2");
+    Panel3D2->setMinimumSize(panelSize);
+    auto* defaults = new QVBoxLayout(Panel3D2);
+    defaults->addWidget(heading("Panel3D4", "Default Baseline"));
+
+    QFrame* defData = group("pnl_DefaultData");
+    auto* defGrid = new QGridLayout(defData);
+    defGrid->addWidget(heading("pnl_DefaultDataHdr", "  Accuracy Ratio Data"), 0, 0, 1, 4);
+    pnlDefBaselineOption = borderPanel("pnlDefBaselineOption");
+    defGrid->addWidget(caption("Label2", "Baseline Option"), 1, 0);
+    defGrid->addWidget(pnlDefBaselineOption, 1, 1, 1, 3);
+    QLabel* panel3D9 = borderPanel("Panel3D9");
+    DefAccRat1 = displayBoxIn(panel3D9, "DefAccRat1");
+    QLabel* panel3D10 = borderPanel("Panel3D10");
+    DefAccRat2 = displayBoxIn(panel3D10, "DefAccRat2");
+    QLabel* label10 = caption("Label10", ":");
+    label10->setAlignment(Qt::AlignCenter);
+    defGrid->addWidget(caption("Label9", "Accuracy Ratio"), 2, 0);
+    defGrid->addWidget(panel3D9, 2, 1);
+    defGrid->addWidget(label10, 2, 2);
+    defGrid->addWidget(panel3D10, 2, 3);
+    QLabel* panel3D12 = borderPanel("Panel3D12");
+    DefPctInTol1 = displayBoxIn(panel3D12, "DefPctInTol1");
+    QLabel* panel3D11 = borderPanel("Panel3D11");
+    DefPctInTol2 = displayBoxIn(panel3D11, "DefPctInTol2");
+    defGrid->addWidget(caption("Label7", "MTE Parameter Percent In-Tolerance"), 3, 0, 1, 4);
+    defGrid->addWidget(panel3D12, 4, 1, 1, 3);
+    defGrid->addWidget(caption("Label8", "Subject Parameter Percent In-Tolerance"), 5, 0, 1, 4);
+    defGrid->addWidget(panel3D11, 6, 1, 1, 3);
+    defaults->addWidget(defData);
+
+    QFrame* defRisks = group("pnl_DefaultRisks");
+    auto* defRiskGrid = new QGridLayout(defRisks);
+    defRiskGrid->addWidget(heading("pnl_DefaultRisksHdr", "  Baseline Risks"), 0, 0, 1, 3);
+    pnl_DefaultFAOption = borderPanel("pnl_DefaultFAOption");
+    defRiskGrid->addWidget(caption("Label11", "False Accept Option"), 1, 0);
+    defRiskGrid->addWidget(pnl_DefaultFAOption, 1, 1, 1, 2);
+    QLabel* panel3D18 = borderPanel("Panel3D18");
+    DefFalseAccept = displayBoxIn(panel3D18, "DefFalseAccept");
+    QLabel* panel3D19 = borderPanel("Panel3D19");
+    DefFalseAcceptRiskUnits = displayBoxIn(panel3D19, "DefFalseAcceptRiskUnits");
+    QLabel* panel3D20 = borderPanel("Panel3D20");
+    DefFalseReject = displayBoxIn(panel3D20, "DefFalseReject");
+    QLabel* panel3D21 = borderPanel("Panel3D21");
+    DefFalseRejectRiskUnits = displayBoxIn(panel3D21, "DefFalseRejectRiskUnits");
+    DefFalseAcceptRiskUnits->setAlignment(Qt::AlignLeft);
+    DefFalseRejectRiskUnits->setAlignment(Qt::AlignLeft);
+    defRiskGrid->addWidget(caption("Label13", "False Accept Risk"), 2, 0);
+    defRiskGrid->addWidget(panel3D18, 2, 1);
+    defRiskGrid->addWidget(panel3D19, 2, 2);
+    defRiskGrid->addWidget(caption("Label12", "False Reject Risk"), 3, 0);
+    defRiskGrid->addWidget(panel3D20, 3, 1);
+    defRiskGrid->addWidget(panel3D21, 3, 2);
+    defRiskGrid->setColumnStretch(1, 2);
+    defRiskGrid->setColumnStretch(2, 1);
+    defaults->addWidget(defRisks);
+
+    auto* defCommands = new QGridLayout;
+    Cmd_RetrieveDefaultBaseline = smallButton(
+        "Cmd_RetrieveDefaultBaseline", "<", "Copy the default baseline into the analysis baseline");
+    Cmd_SetDefaultBaseline = smallButton("Cmd_SetDefaultBaseline", ">",
+                                         "Copy the analysis baseline into the default baseline");
+    QLabel* label14 = caption("Label14", "&Use default baseline");
+    QLabel* label15 = caption("Label15", "&Set default baseline");
+    label14->setBuddy(Cmd_RetrieveDefaultBaseline);
+    label15->setBuddy(Cmd_SetDefaultBaseline);
+    defCommands->addWidget(Cmd_RetrieveDefaultBaseline, 0, 0);
+    defCommands->addWidget(label14, 0, 1);
+    defCommands->addWidget(Cmd_SetDefaultBaseline, 1, 0);
+    defCommands->addWidget(label15, 1, 1);
+    defCommands->setColumnStretch(1, 1);
+    defaults->addLayout(defCommands);
+    defaults->addStretch(1);
+
+    // ---- controls the user never sees
+    cmd_OK = named(new QPushButton(QStringLiteral("OK"), this), "cmd_OK");
+    cmd_OK->hide();
+    Lbl_TextHeight = named(new QLabel(QStringLiteral("Text Height"), this), "Lbl_TextHeight");
+    Lbl_TextHeight->hide();
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(Panel3D1);
+    body->addWidget(Panel3D2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Enter in a box must not press a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    // ---- events
+    for (QLineEdit* box : {BaseAccRat1, BaseAccRat2, BaselinePctInTol1, BaselinePctInTol2}) {
+        box->installEventFilter(this);
+    }
+    defaultBoxes_ = {DefAccRat1,
+                     DefAccRat2,
+                     DefPctInTol1,
+                     DefPctInTol2,
+                     DefFalseAccept,
+                     DefFalseReject,
+                     DefFalseAcceptRiskUnits,
+                     DefFalseRejectRiskUnits};
+    for (QLineEdit* box : defaultBoxes_) {
+        box->installEventFilter(this);
+    }
+    connect(optZ540Baseline, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            optZ540Baseline_Click();
+        }
+    });
+    connect(optUserBaseline, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            optUserBaseline_Click();
+        }
+    });
+    connect(ComputeBaselineResults, &QPushButton::clicked, this,
+            [this] { ComputeBaselineResults_Click(); });
+    connect(cmd_FAOption, &QPushButton::clicked, this, &BaselineAnalysis::cmd_FAOption_Click);
+    connect(Cmd_RetrieveDefaultBaseline, &QPushButton::clicked, this,
+            &BaselineAnalysis::Cmd_RetrieveDefaultBaseline_Click);
+    connect(Cmd_SetDefaultBaseline, &QPushButton::clicked, this,
+            &BaselineAnalysis::Cmd_SetDefaultBaseline_Click);
+    connect(cmd_OK, &QPushButton::clicked, this, [this] { mnu_Exit_Click(0); });
+
+    ScaleFormControls(this);
+}
+
+// ------------------------------------------------------------------------------- loading
+
+void BaselineAnalysis::Form_Load() {
+    AnalysisState& s = state();
+    WindowLoading_ = true;
+
+    DefaultsShown_ = false; // the default panel is hidden at every opening
+    Panel3D2->hide();
+    DefaultChanged_ = false;
+
+    working_ = TakeBaselineWorkingCopy(s);
+    userTexts_ = TakeUserBaselineTexts(s);
+    ShowAnalysisBaseline();
+    LastAcceptedTexts_[kSUPct] = BaselinePctInTol2->text();
+    LastAcceptedTexts_[kMTEPct] = BaselinePctInTol1->text();
+    LastAcceptedTexts_[kRatioLeft] = BaseAccRat1->text();
+    LastAcceptedTexts_[kRatioRight] = BaseAccRat2->text();
+
+    s.DefaultFalseAcceptFormat = BaselineRiskFormat(s.DefaultFalseAcceptUnits);
+    s.DefaultFalseRejectFormat = BaselineRiskFormat(s.DefaultFalseRejectUnits);
+    FillDefaultPanel();
+    pnl_DefaultFAOption->setText(
+        QLatin1String(s.DefaultProducerCriterion != 0 ? kProducerOption : kConsumerOption));
+    working_.DefaultBaselineOption = s.DefaultBaselineOption;
+    pnlDefBaselineOption->setText(q(working_.DefaultBaselineOption));
+
+    SetDefaultButtonsInTabOrder(false);
+    // Commands whose window is not part of this version stay there, disabled.
+    const auto missing = [](const char* what) {
+        return QStringLiteral("The %1 is not available in this version of Veltrax.")
+            .arg(QLatin1String(what));
+    };
+    if (!ui().hasWindow("GuardPlot")) {
+        mnu_Plot->setEnabled(false);
+        mnu_Plot->setToolTip(missing("decision risk plot"));
+    }
+    if (!ui().hasWindow("FAFORM")) {
+        cmd_FAOption->setEnabled(false);
+        cmd_FAOption->setToolTip(missing("false accept option dialog"));
+    }
+    BaselineOpeningCopy_ = TakeBaselineOpeningCopy(s);
+    s.BaselineFormLoaded = true;
+
+    adjustSize();
+    CentreOnScreen();
+    Form_Paint(); // the first paint ends the loading
+}
+
+void BaselineAnalysis::FillDefaultPanel() {
+    for (QLineEdit* box : defaultBoxes_) {
+        box->setText(StoredDefaultText(box));
+    }
+}
+
+QString BaselineAnalysis::StoredDefaultText(const QLineEdit* box) const {
+    const AnalysisState& s = state();
+    if (box == DefAccRat1) {
+        return Fmt(s.DefaultRatioNumerator, kRatioLeftMask);
+    }
+    if (box == DefAccRat2) {
+        return Fmt(s.DefaultRatioDenominator, kRatioLeftMask);
+    }
+    if (box == DefPctInTol1) {
+        return Fmt(s.DefaultMTEPctInTol, kPctMask);
+    }
+    if (box == DefPctInTol2) {
+        return Fmt(s.DefaultSUPctInTol, kPctMask);
+    }
+    if (box == DefFalseAccept) {
+        return q(BaselineRiskText(s.DefaultFalseAcceptRisk, s.DefaultFalseAcceptUnits,
+                                  s.DefaultFalseAcceptFormat));
+    }
+    if (box == DefFalseReject) {
+        return q(BaselineRiskText(s.DefaultFalseRejectRisk, s.DefaultFalseRejectUnits,
+                                  s.DefaultFalseRejectFormat));
+    }
+    if (box == DefFalseAcceptRiskUnits) {
+        return q(s.DefaultFalseAcceptUnits);
+    }
+    return q(s.DefaultFalseRejectUnits);
+}
+
+void BaselineAnalysis::ShowAnalysisBaseline() {
+    AnalysisState& s = state();
+    s.BaselineFalseAcceptFormat = BaselineRiskFormat(working_.FalseAcceptUnits);
+    s.BaselineFalseRejectFormat = BaselineRiskFormat(working_.FalseRejectUnits);
+    BaseAccRat1->setText(Fmt(working_.RatioNumerator, kRatioLeftMask));
+    BaseAccRat2->setText(Fmt(working_.RatioDenominator, kRatioLeftMask));
+    BaselinePctInTol1->setText(Fmt(working_.MTEPctInTol, kPctMask));
+    BaselinePctInTol2->setText(Fmt(working_.SUPctInTol, kPctMask));
+    BaseFalseAccept->setText(
+        q(FormatNumber(working_.FalseAcceptRisk, s.BaselineFalseAcceptFormat)));
+    BaseFalseReject->setText(
+        q(FormatNumber(working_.FalseRejectRisk, s.BaselineFalseRejectFormat)));
+    FalseAcceptRiskUnits->setText(q(working_.FalseAcceptUnits));
+    FalseRejectRiskUnits->setText(q(working_.FalseRejectUnits));
+}
+
+void BaselineAnalysis::Form_Paint() {
+    const AnalysisState& s = state();
+    pnl_FAOption->setText(
+        QLatin1String(s.FalseAcceptConvention != 0 ? kProducerOption : kConsumerOption));
+    const bool user = working_.BaselineOption == "User";
+    if (user) {
+        optUserBaseline->setChecked(true);
+    } else {
+        optZ540Baseline->setChecked(true);
+    }
+    SetPctBoxesShown(user);
+    WindowLoading_ = false;
+}
+
+void BaselineAnalysis::SetPctBoxesShown(bool shown) {
+    LblSUPctInTol->setEnabled(shown);
+    LblMTEPctInTol->setEnabled(shown);
+    BaselinePctInTol2->setVisible(shown);
+    BaselinePctInTol1->setVisible(shown);
+}
+
+void BaselineAnalysis::SetDefaultButtonsInTabOrder(bool inTabOrder) {
+    for (QPushButton* b : {Cmd_RetrieveDefaultBaseline, Cmd_SetDefaultBaseline}) {
+        b->setFocusPolicy(inTabOrder ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void BaselineAnalysis::CentreOnScreen() {
+    const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!sc) {
+        return;
+    }
+    const QRect area = sc->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+void BaselineAnalysis::FocusIfVisible(QLineEdit* box) {
+    if (box->isVisibleTo(this)) {
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ------------------------------------------------------------------------------ activation
+
+void BaselineAnalysis::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!everActivated_) {
+        // The first show is the first activation, whether or not the window system reports the
+        // window as active.
+        everActivated_ = true;
+        Form_Activate();
+    }
+}
+
+bool BaselineAnalysis::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool run = !everActivated_ || returningFromWindow_;
+        everActivated_ = true;
+        returningFromWindow_ = false;
+        if (run && !unloading_) {
+            Form_Activate();
+        }
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        returningFromWindow_ = isProgramWindow(QApplication::activeWindow(), this);
+    }
+    return QDialog::event(event);
+}
+
+void BaselineAnalysis::Form_Activate() {
+    ActivationTexts_[kRatioLeft] = BaseAccRat1->text();
+    ActivationTexts_[kRatioRight] = BaseAccRat2->text();
+    ActivationTexts_[kMTEPct] = BaselinePctInTol1->text();
+    ActivationTexts_[kSUPct] = BaselinePctInTol2->text();
+    FocusIfVisible(BaseAccRat1);
+}
+
+// ------------------------------------------------------------------------------ entry boxes
+
+bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || unloading_) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const bool isDefault =
+        std::find(defaultBoxes_.begin(), defaultBoxes_.end(), box) != defaultBoxes_.end();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!isDefault) {
+            // Selected once the click that brought the focus has placed its cursor.
+            QTimer::singleShot(0, this, [] { SelectActiveText(); });
+        }
+        break;
+    case QEvent::FocusOut: {
+        if (ignoredFocusReason(static_cast<QFocusEvent*>(event)->reason()) || inLeaveCheck_) {
+            break;
+        }
+        inLeaveCheck_ = true;
+        if (isDefault) {
+            DefaultBoxLostFocus(box);
+        } else if (box == BaseAccRat1 || box == BaseAccRat2) {
+            RatioLostFocus(box);
+        } else {
+            PctLostFocus(box);
+        }
+        inLeaveCheck_ = false;
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isDefault) {
+            const int k = key->key();
+            if (k == Qt::Key_Tab || k == Qt::Key_Backtab || isModifierKey(k)) {
+                break;
+            }
+            if (!key->isAutoRepeat()) {
+                MsgBox("To change the default baseline, enter changes in the analysis baseline "
+                       "and click 'Set default baseline.'",
+                       msg::Exclamation, "Default Baseline Procedure");
+            }
+            return true; // the boxes only show the default baseline
+        }
+        if (HelpKeyPressed(key)) {
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BaselineAnalysis::HandleBaselineHelpKey(int keyCode, int shift) {
+    HelpKeyDown(keyCode, shift);
+}
+
+void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {
+    const double value = GetControlValue(box);
+    if (box == BaseAccRat1) {
+        working_.RatioNumerator = value;
+        box->setText(Fmt(value, kRatioLeftMask));
+    } else {
+        working_.RatioDenominator = value;
+        box->setText(Fmt(value, kRatioRightMask));
+    }
+}
+
+void BaselineAnalysis::PctLostFocus(QLineEdit* box) {
+    const bool mte = box == BaselinePctInTol1;
+    double& value = mte ? working_.MTEPctInTol : working_.SUPctInTol;
+    QString& lastAccepted = LastAcceptedTexts_[mte ? kMTEPct : kSUPct];
+    value = GetControlValue(box);
+    if (!(value > 0) || !(value < 100)) {
+        MsgBox("Must be between 0.0001% and 99.9999%.", msg::OkOnly,
+               mte ? "Inappropriate MTE % In-tolerance"
+                   : "Inappropriate Subject Parameter % In-tolerance");
+        box->setText(lastAccepted);
+        value = ParseNumber(lastAccepted.toStdString());
+        return;
+    }
+    const QString text = Fmt(value, kPctMask);
+    box->setText(text);
+    if (optUserBaseline->isChecked()) {
+        (mte ? userTexts_.MTEPctInTol : userTexts_.SUPctInTol) = text.toStdString();
+    }
+    lastAccepted = text;
+}
+
+void BaselineAnalysis::DefaultBoxLostFocus(QLineEdit* box) {
+    box->setText(StoredDefaultText(box));
+}
+
+void BaselineAnalysis::ValidateBaselineEntries() {
+    RatioLostFocus(BaseAccRat1);
+    RatioLostFocus(BaseAccRat2);
+    PctLostFocus(BaselinePctInTol1);
+    PctLostFocus(BaselinePctInTol2);
+    EntriesChanged_ = BaseAccRat1->text() != ActivationTexts_[kRatioLeft] ||
+                      BaseAccRat2->text() != ActivationTexts_[kRatioRight] ||
+                      BaselinePctInTol1->text() != ActivationTexts_[kMTEPct] ||
+                      BaselinePctInTol2->text() != ActivationTexts_[kSUPct] ||
+                      state().BaselineComputed;
+}
+
+// ------------------------------------------------------------------------------- commands
+
+bool BaselineAnalysis::CheckWorkingValues() {
+    struct Check {
+        double value;
+        QLineEdit* box;
+        Entry entry;
+        const char* title;
+        const char* text;
+    };
+    const Check checks[] = {
+        {working_.RatioNumerator, BaseAccRat1, kRatioLeft, "Baseline Accuracy Ratio",
+         "Accuracy Ratio Entry must be greater than Zero"},
+        {working_.RatioDenominator, BaseAccRat2, kRatioRight, "Baseline Accuracy Ratio",
+         "Accuracy Ratio Entry must be greater than Zero"},
+        {working_.MTEPctInTol, BaselinePctInTol1, kMTEPct, "Baseline MTE Parameter % In-Tolerance",
+         "In Tolerance Percent must be greater than Zero"},
+        {working_.SUPctInTol, BaselinePctInTol2, kSUPct,
+         "Baseline Subject Parameter % In-Tolerance",
+         "In Tolerance Percent must be greater than Zero"},
+    };
+    for (const Check& c : checks) {
+        if (!(c.value > 0)) {
+            MsgBox(c.text, msg::Exclamation, c.title);
+            c.box->setText(LastAcceptedTexts_[c.entry]);
+            FocusIfVisible(c.box);
+            return false;
+        }
+    }
+    return true;
+}
+
+void BaselineAnalysis::ShowComputeFailure() {
+    // The risks shown belong to other entries: they are taken away rather than left standing
+    // beside entries they were not computed from.
+    working_.RisksValid = false;
+    BaseFalseAccept->clear();
+    BaseFalseReject->clear();
+    FalseAcceptRiskUnits->clear();
+    FalseRejectRiskUnits->clear();
+}
+
+bool BaselineAnalysis::ComputeBaselineResults_Click() {
+    AnalysisState& s = state();
+    ValidateBaselineEntries();
+    if (!CheckWorkingValues()) {
+        return false;
+    }
+    LastAcceptedTexts_[kRatioLeft] = BaseAccRat1->text();
+    LastAcceptedTexts_[kRatioRight] = BaseAccRat2->text();
+    LastAcceptedTexts_[kMTEPct] = BaselinePctInTol1->text();
+    LastAcceptedTexts_[kSUPct] = BaselinePctInTol2->text();
+
+    ui().setBusy(true);
+    ComputeBaselineResults->setText(QStringLiteral("COMPUTING"));
+    const double ratio = working_.RatioNumerator / working_.RatioDenominator;
+    const double pSU = working_.SUPctInTol / 100.0;
+    const double pMTE = working_.MTEPctInTol / 100.0;
+    s.SolvingEqRatio = false;
+
+    double fa = 0;
+    double fr = 0;
+    bool computed = false;
+    BaselineShownRisk accept;
+    BaselineShownRisk reject;
+    try {
+        const BaselineRiskRoutine& routine = riskRoutine();
+        computed = routine ? routine(s, ratio, pSU, pMTE, fa, fr)
+                           : ComputeBaselineRisk(s, ratio, pSU, pMTE, fa, fr);
+        if (computed) {
+            accept = BaselineRiskShown(fa);
+            reject = BaselineRiskShown(fr);
+        }
+    } catch (const ArithmeticFault& fault) {
+        computed = false;
+        s.OperationFailed = true;
+        ui().setBusy(false);
+        MsgBox(std::string(fault.what()) + kCrLf + kCrLf + kIllegalInputText, msg::Critical,
+               "Illegal Input Combination");
+    }
+    ui().setBusy(false);
+    ComputeBaselineResults->setText(QLatin1String(kComputeCaption));
+    if (!computed) {
+        ShowComputeFailure();
+        return false;
+    }
+
+    working_.FalseAcceptRisk = accept.value;
+    working_.FalseAcceptUnits = accept.units;
+    working_.FalseAcceptFormat = accept.format;
+    working_.FalseRejectRisk = reject.value;
+    working_.FalseRejectUnits = reject.units;
+    working_.FalseRejectFormat = reject.format;
+    working_.RisksValid = true;
+    BaseFalseAccept->setText(q(BaselineRiskText(accept.value, accept.units, accept.format)));
+    FalseAcceptRiskUnits->setText(q(accept.units));
+    BaseFalseReject->setText(q(BaselineRiskText(reject.value, reject.units, reject.format)));
+    FalseRejectRiskUnits->setText(q(reject.units));
+    s.BaselineComputed = false;
+    return true;
+}
+
+void BaselineAnalysis::cmd_FAOption_Click() {
+    AnalysisState& s = state();
+    s.OperationFailed = false;
+    ui().showWindowModal("FAFORM");
+    if (unloading_) {
+        return;
+    }
+    if (s.OperationFailed) { // the dialog was cancelled
+        s.OperationFailed = false;
+        return;
+    }
+    if (s.RiskOptionChanged) {
+        if (optZ540Baseline->isChecked()) {
+            BaselinePctInTol2->setText(QLatin1String(kZ540SUPctText));
+            BaselinePctInTol1->setText(q(Z540MTEPctText(s.FalseAcceptConvention == 0)));
+        }
+        Form_Paint();
+        ComputeBaselineResults->click();
+    }
+}
+
+void BaselineAnalysis::optZ540Baseline_Click() {
+    if (WindowLoading_) {
+        return;
+    }
+    working_.BaselineOption = "Z540";
+    userTexts_ = {BaselinePctInTol2->text().toStdString(), BaselinePctInTol1->text().toStdString(),
+                  BaseAccRat1->text().toStdString()};
+    BaseAccRat1->hide();
+    BaseAccRat2->hide();
+    Panel3D5->setText(QStringLiteral("4.00"));
+    Panel3D6->setText(QStringLiteral("1.00"));
+    BaseAccRat1->setText(QStringLiteral("4.00"));
+    BaseAccRat2->setText(QStringLiteral("1.00"));
+    LblSUPctInTol->setEnabled(false);
+    LblMTEPctInTol->setEnabled(false);
+    BaselinePctInTol2->setText(QLatin1String(kZ540SUPctText));
+    BaselinePctInTol1->setText(
+        q(Z540MTEPctText(pnl_FAOption->text().trimmed() == QLatin1String(kConsumerOption))));
+    BaselinePctInTol2->hide();
+    BaselinePctInTol1->hide();
+    ComputeBaselineResults->click();
+}
+
+void BaselineAnalysis::optUserBaseline_Click() {
+    if (WindowLoading_) {
+        return;
+    }
+    working_.BaselineOption = "User";
+    BaselinePctInTol2->setText(q(userTexts_.SUPctInTol));
+    BaselinePctInTol1->setText(q(userTexts_.MTEPctInTol));
+    BaseAccRat1->setText(q(userTexts_.RatioNumerator));
+    ComputeBaselineResults->click();
+    SetPctBoxesShown(true);
+    BaseAccRat1->show();
+    BaseAccRat2->show();
+}
+
+void BaselineAnalysis::Cmd_RetrieveDefaultBaseline_Click() {
+    working_.RatioNumerator = GetControlValue(DefAccRat1);
+    working_.RatioDenominator = GetControlValue(DefAccRat2);
+    working_.MTEPctInTol = GetControlValue(DefPctInTol1);
+    working_.SUPctInTol = GetControlValue(DefPctInTol2);
+    working_.FalseAcceptRisk = GetControlValue(DefFalseAccept);
+    working_.FalseRejectRisk = GetControlValue(DefFalseReject);
+    working_.FalseAcceptUnits = DefFalseAcceptRiskUnits->text().toStdString();
+    working_.FalseRejectUnits = DefFalseRejectRiskUnits->text().toStdString();
+    working_.RisksValid = true;
+    pnl_FAOption->setText(pnl_DefaultFAOption->text());
+    working_.FalseAcceptFormat = working_.FalseAcceptUnits == "ppm" ? "##0" : "##0.00";
+    working_.FalseRejectFormat = working_.FalseRejectUnits == "ppm" ? "##0" : "##0.00";
+    ShowAnalysisBaseline();
+    SetPctBoxesShown(working_.DefaultBaselineOption != "Z540");
+}
+
+void BaselineAnalysis::Cmd_SetDefaultBaseline_Click() {
+    ValidateBaselineEntries();
+    // Default risks are copied only when they were computed from the entries beside them.
+    if ((EntriesChanged_ || !working_.RisksValid) && !ComputeBaselineResults_Click()) {
+        return;
+    }
+    DefAccRat1->setText(BaseAccRat1->text());
+    DefAccRat2->setText(BaseAccRat2->text());
+    DefPctInTol1->setText(BaselinePctInTol1->text());
+    DefPctInTol2->setText(BaselinePctInTol2->text());
+    DefFalseAccept->setText(BaseFalseAccept->text());
+    DefFalseReject->setText(BaseFalseReject->text());
+    DefFalseAcceptRiskUnits->setText(FalseAcceptRiskUnits->text());
+    DefFalseRejectRiskUnits->setText(FalseRejectRiskUnits->text());
+    pnl_DefaultFAOption->setText(pnl_FAOption->text());
+    working_.DefaultBaselineOption = working_.BaselineOption;
+    pnlDefBaselineOption->setText(q(working_.DefaultBaselineOption));
+    DefaultChanged_ = true;
+}
+
+void BaselineAnalysis::mnu_Exit_Click(int index) {
+    if (index == 0) {
+        OkCommand();
+    } else if (index == 1) {
+        CancelCommand();
+    }
+}
+
+void BaselineAnalysis::OkCommand() {
+    AnalysisState& s = state();
+    ValidateBaselineEntries();
+    if (!CheckWorkingValues()) {
+        KeepOpen_ = true;
+        return;
+    }
+    // Risks that were not computed from the entries shown are never kept.
+    if ((EntriesChanged_ || !working_.RisksValid) && !ComputeBaselineResults_Click()) {
+        KeepOpen_ = true;
+        return;
+    }
+
+    const int panelOption = pnl_FAOption->text() == QLatin1String(kConsumerOption) ? 0 : 1;
+    if (panelOption != s.FalseAcceptConvention) {
+        if (s.RiskOptionChanged) {
+            s.FalseAcceptConvention = panelOption;
+        } else {
+            const std::string text =
+                std::string("By using the default baseline, you have changed") + kCrLf +
+                "the current False Accept option.  This will" + kCrLf +
+                "necessitate recomputing the false accept risk and" + kCrLf +
+                "equivalent accuracy ratio.  Continue?";
+            if (MsgBox(text, msg::Information + msg::OkCancel, "False Accept Risk Option Change") ==
+                msg::Cancel) {
+                KeepOpen_ = true;
+                return;
+            }
+            s.FalseAcceptConvention = panelOption;
+            s.BaselineOptionChanged = true;
+            s.LastMTEPctInTol = 0;
+        }
+    }
+
+    if (DefaultChanged_) {
+        const double numerator = GetControlValue(DefAccRat1);
+        const double denominator = GetControlValue(DefAccRat2);
+        if (!(denominator > 0)) {
+            // The default ratio must be a ratio: the default panel takes the analysis entries
+            // again once the right number is set there.
+            MsgBox("Accuracy Ratio Entry must be greater than Zero", msg::Exclamation,
+                   "Baseline Accuracy Ratio");
+            KeepOpen_ = true;
+            return;
+        }
+        if (s.DefaultProducerCriterion != s.FalseAcceptConvention) {
+            const std::string text = std::string("You have changed the default baseline False") +
+                                     kCrLf + "Accept Option." + kCrLf +
+                                     "Continuing will not only store the default baseline" + kCrLf +
+                                     "value, but may also change the main system False" + kCrLf +
+                                     "Accept Option.";
+            if (MsgBox(text, msg::Information + msg::OkCancel, "False Accept Risk Option Change") ==
+                msg::Cancel) {
+                KeepOpen_ = true;
+                return;
+            }
+            WriteFalseAcceptConvention(s);
+        }
+        s.DefaultProducerCriterion = s.FalseAcceptConvention;
+        s.DefaultRatioNumerator = numerator;
+        s.DefaultRatioDenominator = denominator;
+        s.DefaultRatio = numerator / denominator;
+        s.DefaultMTEPctInTol = GetControlValue(DefPctInTol1);
+        s.DefaultSUPctInTol = GetControlValue(DefPctInTol2);
+        s.DefaultFalseAcceptRisk = GetControlValue(DefFalseAccept);
+        s.DefaultFalseRejectRisk = GetControlValue(DefFalseReject);
+        s.DefaultFalseAcceptUnits = DefFalseAcceptRiskUnits->text().toStdString();
+        s.DefaultFalseRejectUnits = DefFalseRejectRiskUnits->text().toStdString();
+        s.DefaultBaselineOption = working_.DefaultBaselineOption;
+        ui().setBusy(true);
+        DefaultChanged_ = false;
+        WriteBaselineDefaults(s);
+        ui().setBusy(false);
+    }
+
+    StoreAnalysisBaseline(s, working_, userTexts_, pnlDefBaselineOption->text().toStdString());
+    pressMainWindowButton("cmd_Form");
+    if (s.FalseAcceptConvention != BaselineOpeningCopy_.FalseAcceptConvention) {
+        s.LastMTEPctInTol = 0;
+    }
+    if ((s.FalseAcceptConvention != BaselineOpeningCopy_.FalseAcceptConvention ||
+         s.BaselineOptionChanged) &&
+        (s.SUMode != 0 || s.SUUpperLimit != 0 || s.SULowerLimit != 0 || s.SUPctInTol != 0)) {
+        pressMainWindowButton("ComputeResults");
+    }
+    ui().unloadWindow("GuardPlot");
+    Unload();
+}
+
+void BaselineAnalysis::CancelCommand() {
+    ValidateBaselineEntries();
+    if (EntriesChanged_) {
+        const int answer =
+            MsgBox("Do you want to retain changes?", msg::YesNoCancel, "Changes Made");
+        if (answer == msg::Yes) {
+            KeepOpen_ = false;
+            OkCommand();
+            return;
+        }
+        if (answer == msg::Cancel) {
+            KeepOpen_ = true;
+            return;
+        }
+        KeepOpen_ = false;
+    }
+    RestoreBaselineOpeningCopy(state(), BaselineOpeningCopy_);
+    ui().unloadWindow("GuardPlot");
+    Unload();
+}
+
+void BaselineAnalysis::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // The close box runs Cancel, which unloads the window unless the user keeps it open.
+    event->ignore();
+    KeepOpen_ = false;
+    CancelCommand();
+}
+
+void BaselineAnalysis::reject() {
+    // Escape acts as the close box.
+    if (!unloading_) {
+        KeepOpen_ = false;
+        CancelCommand();
+    }
+}
+
+void BaselineAnalysis::Unload() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    state().BaselineFormLoaded = false;
+    if (instance == this) {
+        instance = nullptr;
+    }
+    hide();
+    deleteLater();
+}
+
+// ------------------------------------------------------------------------------- menus
+
+void BaselineAnalysis::mnu_ShowDefaults_Click() {
+    DefaultsShown_ = !DefaultsShown_;
+    Panel3D2->setVisible(DefaultsShown_);
+    mnu_ShowDefaults->setText(DefaultsShown_ ? QStringLiteral("Hide &Defaults")
+                                             : QStringLiteral("Show &Defaults"));
+    SetDefaultButtonsInTabOrder(DefaultsShown_);
+    layout()->activate();
+    adjustSize();
+    CentreOnScreen();
+    QCoreApplication::processEvents();
+}
+
+void BaselineAnalysis::mnu_Plot_Click() {
+    state().RiskPlotVariable = "Veltrax";
+    ui().showWindowModal("GuardPlot");
+    ui().setBusy(false);
+}
+
+void BaselineAnalysis::mnu_Help_Click() {
+    ShowWindowHelp("BaselineAnalysis");
+}
+
+void BaselineAnalysis::mnu_Run_Options_Click(int index) {
+    switch (index) {
+    case 0:
+        ui().showWindowModal("form_RunExternal");
+        break;
+    case 1:
+        RunSpreadsheet();
+        break;
+    case 2:
+        RunCalculator();
+        break;
+    default:
+        break;
+    }
+}
+
+void BaselineAnalysis::mnu_RunSetups_Click(int index) {
+    SetUpApplication(index);
+}
+
+// ------------------------------------------------------------------------------- instance
+
+BaselineAnalysis* BaselineAnalysisInstance() {
+    if (!instance) {
+        instance = new BaselineAnalysis(mainWindowWidget());
+    }
+    return instance;
+}
+
+bool BaselineAnalysisLoaded() {
+    return instance != nullptr;
+}
+
+void ShowBaselineAnalysis() {
+    BaselineAnalysis* window = BaselineAnalysisInstance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void UnloadBaselineAnalysis() {
+    if (instance) {
+        BaselineAnalysis* window = instance;
+        instance = nullptr;
+        state().BaselineFormLoaded = false;
+        delete window;
+    }
+}
+
+void SetBaselineRiskRoutine(BaselineRiskRoutine routine) {
+    riskRoutine() = std::move(routine);
+}
+
+} // namespace vx
