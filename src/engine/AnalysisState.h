@@ -411,7 +411,6 @@ struct AnalysisState {
     std::string WorksheetFalseRejectUnits = "%";
     bool WorksheetIncludeEqRatio = false;
     bool WorksheetEqRatioComputed = false;
-    std::string RiskPlotVariable; // what the decision risk plot sweeps ("Veltrax": baseline ratio)
     int RiskPlotPointCount = 0;
     bool RiskPlotStale = true;
     bool GuardbandResultsStale = true;
