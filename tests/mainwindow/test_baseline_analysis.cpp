@@ -6,6 +6,7 @@
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
 #include "files/core/IniFile.h"
 #include "files/core/SettingsFile.h"
 
@@ -286,6 +287,24 @@ TEST_F(BaselineWindowTest, AFailedComputationShowsNoRisksAndKeepsNothing) {
     EXPECT_TRUE(unloaded());
     EXPECT_DOUBLE_EQ(state().BaselineFalseAcceptRisk, 2.0);
     EXPECT_DOUBLE_EQ(state().BaselineFalseRejectRisk, 3.0);
+}
+
+TEST_F(BaselineWindowTest, AnArithmeticFaultIsReportedAsAFailedComputation) {
+    SetBaselineRiskRoutine([](AnalysisState&, double, double, double, double&, double&) -> bool {
+        throw ArithmeticFault(kDivisionByZeroFault);
+    });
+    open();
+    EXPECT_FALSE(window_->ComputeBaselineResults_Click());
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Division by zero\r\n\r\nThe combination of input values has "
+                                    "resulted in a fatal execution error.  Please check inputs "
+                                    "for validity.");
+    EXPECT_EQ(ui_.messages[0].title, "Illegal Input Combination");
+    EXPECT_EQ(ui_.messages[0].style, msg::Critical);
+    EXPECT_EQ(text("BaseFalseAccept"), "");
+    EXPECT_FALSE(ui_.busy);
+    EXPECT_EQ(get<QPushButton>("ComputeBaselineResults")->text(),
+              QStringLiteral("Compute Baseline &Risks"));
 }
 
 // ---------------------------------------------------------------------------- entry checks
