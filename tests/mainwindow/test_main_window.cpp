@@ -1150,3 +1150,80 @@ TEST_F(MainWindowTest, ToolbarCommandsRunOnlyTheItemsHandler) {
 
 } // namespace
 } // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(MainWindowTest, PlotCommandsCheckTheirParameterFirst) {
+    AnalysisState& s = state();
+    // The MTE plot is the current plot: the SU plot only says so.
+    s.PlotShowsMTE = true;
+    w->RunCommand(QStringLiteral("SUPlotScreenControl"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Please activate the subject parameter plot from the measuring parameter plot.");
+    EXPECT_EQ(ui.messages[0].style, msg::OkOnly);
+    EXPECT_EQ(ui.messages[0].title, "");
+    EXPECT_TRUE(s.OperationFailed);
+    EXPECT_TRUE(ui.windowsShown.empty());
+
+    // Nothing entered: the validation stays silent and the command explains.
+    s.PlotShowsMTE = false;
+    ui.messages.clear();
+    w->RunCommand(QStringLiteral("SUPlotScreenControl"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Subject Parameter Not Defined");
+    EXPECT_EQ(ui.messages[0].text, "The subject parameter is not properly defined.\r\n\r\nTo "
+                                   "define the parameter, enter tolerance limits \r\nand a "
+                                   "non-zero % in-tolerance.");
+    EXPECT_EQ(ui.messages[0].style, msg::Information);
+    EXPECT_FALSE(s.OperationFailed);
+    EXPECT_FALSE(s.SilentValidation);
+    ui.messages.clear();
+    w->RunCommand(QStringLiteral("MTEPlotScreenControl"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Measuring Parameter Not Defined");
+
+    // A defined SU: the plot opens with the navigation flags set.
+    s.SUMode = 10;
+    s.SUUpperLimit = 11;
+    s.SULowerLimit = 9;
+    s.SUUpperOffset = 1;
+    s.SULowerOffset = 1;
+    s.SUPctInTol = 95;
+    s.PlotShowsSU = false;
+    ui.messages.clear();
+    w->RunCommand(QStringLiteral("SUPlotScreenControl"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"SUPlot"});
+    EXPECT_TRUE(s.PlotShowsSU && s.SUPlotOpen);
+    EXPECT_FALSE(s.PlotShowsMTE || s.MTEPlotOpen || s.SUPlotRecompute);
+    EXPECT_EQ(s.SUDistribution, "Normal");
+
+    // The process error plot needs a process uncertainty.
+    s.ProcessUncertainty = 0;
+    ui.windowsShown.clear();
+    w->RunCommand(QStringLiteral("mnu_Plots_ProcessError"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No data to plot.");
+    EXPECT_EQ(ui.messages[0].title, "No Data Available");
+    EXPECT_TRUE(ui.windowsShown.empty());
+}
+
+TEST_F(MainWindowTest, CutPasteAndDeleteMarkAPendingGuardbandEdit) {
+    w->ParameterIDBox->setFocus(Qt::TabFocusReason);
+    w->ParameterIDBox->setText(QStringLiteral("Frequency"));
+    w->ParameterIDBox->selectAll();
+    w->GuardbandTextEdited = false;
+    w->RunCommand(QStringLiteral("mnu_Edit_Copy"));
+    EXPECT_FALSE(w->GuardbandTextEdited);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Frequency"));
+    for (const char* command : {"mnu_Edit_Cut", "mnu_Edit_Paste", "mnu_Edit_Delete"}) {
+        w->GuardbandTextEdited = false;
+        w->RunCommand(QLatin1String(command));
+        EXPECT_TRUE(w->GuardbandTextEdited) << command;
+    }
+}
+
+} // namespace
+} // namespace vx
