@@ -448,7 +448,6 @@ struct AnalysisState {
     bool SUPlotOpen = false;
     bool MTEPlotOpen = false;
     bool MTEPlotRecompute = false;
-    std::string RiskPlotVariable; // what the decision risk plot sweeps ("SUPctInTol", ...)
     bool PlotShowsMTE = false;
     bool SUPlotUseMTETols = false;
     bool MTEPlotUseSUTols = false;
