@@ -108,8 +108,8 @@ struct AnalysisState {
     bool ResultsStale = false;
     bool FormLoading = false;
     bool ModeChanged = false;
-    bool ComputeRequested = false; // the COMPUTE RISKS command is running
-    bool ExitInProgress = false;   // File > Exit is running
+    bool ComputeRequested = false;  // the COMPUTE RISKS command is running
+    bool ExitInProgress = false;    // File > Exit is running
     bool MTEOffsetBoxTyped = false; // a key went down in the MTE total box since its last entry
     std::string CallingFormName;    // the window that opened a worksheet or dialog
 
@@ -448,6 +448,8 @@ struct AnalysisState {
     bool SUPlotOpen = false;
     bool MTEPlotOpen = false;
     bool MTEPlotRecompute = false;
+    std::string
+        RiskPlotVariable; // what the decision risk plot sweeps ("SUPctInTol", "Veltrax", ...)
     bool PlotShowsMTE = false;
     bool SUPlotUseMTETols = false;
     bool MTEPlotUseSUTols = false;
