@@ -5,6 +5,7 @@
 #include "frame/plain/ToolbarKeys.h"
 #include "frame/ui/QtUiService.h"
 #include "mainwindow/plain/MainCommands.h"
+#include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include "RecordingUi.h"
@@ -1223,6 +1224,24 @@ TEST_F(MainWindowTest, CutPasteAndDeleteMarkAPendingGuardbandEdit) {
         w->RunCommand(QLatin1String(command));
         EXPECT_TRUE(w->GuardbandTextEdited) << command;
     }
+}
+
+} // namespace
+} // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(MainWindowTest, BaselineButtonShowsTheBaselineWindowWithoutWaiting) {
+    state().InputsChanged = true;
+    state().BaselineOptionChanged = true;
+    QTest::mouseClick(w->cmd_Baseline, Qt::LeftButton);
+    EXPECT_TRUE(BaselineAnalysisLoaded());
+    EXPECT_TRUE(BaselineAnalysisInstance()->isVisible());
+    EXPECT_FALSE(BaselineAnalysisInstance()->isModal());
+    EXPECT_FALSE(state().InputsChanged);
+    EXPECT_FALSE(state().BaselineOptionChanged);
+    UnloadBaselineAnalysis();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/ToolbarImages.h"
 #include "mainwindow/plain/MainCommands.h"
+#include "mainwindow/ui/BaselineAnalysis.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,8 +205,7 @@ void Veltrax::registerCommands() {
     // Commands whose windows or routines are not part of this version: present, disabled.
     for (const char* name : {"NewAnalysisFile", "mnu_File_Open", "mnu_File_Save", "mnu_File_SaveAs",
                              "mnu_FileSaveSummary", "PrintAnalysisResults", "mnu_Preview",
-                             "ExitAnalysis", "BaselineAnalysisScreen", "cmd_Baseline",
-                             "FalseAcceptOptions", "PrintOptions", "ComputeResults"}) {
+                             "ExitAnalysis", "PrintOptions", "ComputeResults"}) {
         addCommand(q(name), {});
     }
 
@@ -305,7 +305,40 @@ void Veltrax::registerCommands() {
             [] { return windowAvailable("GuardPlot"); });
     }
 
-    // Options.
+    // The baseline window, shown without waiting.
+    const auto baseline = [this, &s] {
+        s.InputsChanged = false;
+        EndPendingEdit();
+        s.BaselineOptionChanged = false;
+        ShowBaselineAnalysis();
+    };
+    addCommand(QStringLiteral("BaselineAnalysisScreen"), baseline);
+    addCommand(QStringLiteral("cmd_Baseline"), baseline);
+
+    // Options. A changed false accept convention recomputes the baseline risks through the
+    // baseline window and then the risks.
+    addCommand(
+        QStringLiteral("FalseAcceptOptions"),
+        [this, &s] {
+            s.OperationFailed = false;
+            ui().showWindowModal("FAFORM");
+            if (!s.RiskOptionChanged) {
+                return;
+            }
+            ShowBaselineAnalysis();
+            BaselineAnalysis* baselineWindow = BaselineAnalysisInstance();
+            baselineWindow->repaint();
+            for (const char* button : {"ComputeBaselineResults", "cmd_OK"}) {
+                if (auto* b = baselineWindow->findChild<QPushButton*>(QLatin1String(button))) {
+                    b->click();
+                }
+            }
+            ShowBaselineRisksPanel();
+            ComputeResults->click();
+        },
+        [this] {
+            return windowAvailable("FAFORM") && CommandAvailable(QStringLiteral("ComputeResults"));
+        });
     addCommand(
         QStringLiteral("EqAccRatOptions"),
         [this, &s] {
