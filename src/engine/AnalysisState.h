@@ -120,6 +120,9 @@ struct AnalysisState {
     double SUPhysLimit = 0;
     double SUPctInTol = 0;
     std::string SUModeFormat = "#,##0.0000";
+    int ModeDecimals = 0;        // decimals typed in the nominal value
+    int ModeControlDecimals = 0; // significant decimals of the nominal value as shown
+    int ModeMagnitude = 0;       // 0 for |SUMode| <= 1, else log10 |SUMode| rounded (ties even)
     std::string UpperLimitFormat = "#,##0.0000";
     std::string LowerLimitFormat = "#,##0.0000";
     std::string PhysicalLimitFormat = "#,##0.0000";

@@ -859,7 +859,7 @@ TEST_F(MainWindowTest, SymmetricCopiesTheUpperTolerance) {
     EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("9.50 V"));
     EXPECT_EQ(w->LowerLimitBoxOldText, "9.50 V");
     EXPECT_FALSE(w->LowerLimitBox->isEnabled());
-    EXPECT_FALSE(s.InputsChanged) << "the next compute request sets it";
+    EXPECT_TRUE(s.InputsChanged) << "the lower box's change handler marks the rewrite";
     EXPECT_FALSE(s.DataChanged);
     EXPECT_TRUE(ui.windowsShown.empty());
 

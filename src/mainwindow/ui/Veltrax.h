@@ -96,6 +96,33 @@ public:
     void PhysLimitRequiredClick(int value);
     void SymmetricClick(bool checked);
 
+    // ---- nominal value and tolerance limits (leave checks of the three boxes; the "Display"
+    // option with its new value)
+    void ModeEntry();
+    void UpperLimitEntry();
+    void LowerLimitEntry();
+    void OffsetsDisplayClick(int index, bool value);
+
+    // ---- measuring system: the leave checks of its four value boxes, and the conversions
+    // between expanded and standard uncertainty, coverage factor and confidence level
+    void MTEFixedLimitEntry();
+    void MTETotalLimitEntry();
+    void MTEPctOfReadingEntry();
+    void MTEPctInTolEntry();
+    void ComputeCoverageFactor();
+    void ComputeConfidenceFromCoverage();
+    void ExpandedFromStandardUncertainty();
+    void StandardFromExpandedUncertainty();
+
+    // ---- guardbands (the display option by index, the two check boxes with their new
+    // value, the leave check of box 0 upper or 1 lower)
+    void GuardbandDisplayClick(int index);
+    void IncludeGuardbandsClick(int value);
+    void SymmetricGuardbandsClick(int value);
+    void GuardbandEntry(int index);
+    void GuardbandMultipliersFromLimits();
+    void GuardbandMultiplierFromLimit();
+
     // ---- remembered texts of the value boxes: a box whose text equals its remembered text
     // counts as unchanged when it is left.
     std::string ModeBoxOldText;
@@ -151,6 +178,13 @@ private:
     void partButtonClick(QLineEdit* focusAfter);
     void plotCommand(bool su);
     void exitRequested();
+
+    void connectToleranceHandlers();
+    void connectMeasuringSystemHandlers();
+    void connectGuardbandHandlers();
+    void limitEntry(bool upper);
+    void nominalMovesMeasuringSystem(double oldMode);
+    void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
     void placeGuardbandRows(int visibleSide); // -1 both (two-sided), 0 upper only, 1 lower only
     void fillUpperSide();

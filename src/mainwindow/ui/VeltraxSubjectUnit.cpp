@@ -113,6 +113,11 @@ void Veltrax::connectHandlers() {
         option->installEventFilter(this);
     }
 
+    // Nominal value and limits, measuring system, guardbands.
+    connectToleranceHandlers();
+    connectMeasuringSystemHandlers();
+    connectGuardbandHandlers();
+
     // The hidden "Form Control" button only repaints the window.
     connect(cmd_Form, &QPushButton::clicked, this, [this] { update(); });
 }

@@ -1,0 +1,164 @@
+#include "mainwindow/plain/EntryDerivations.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/MathLibrary.h"
+#include "engine/StatisticsPrimitives.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+
+#include <cmath>
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+// Runs one step; a step that fails is skipped.
+template <typename F> void skipOnFault(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+int WholeNumber(double value) {
+    RequireFinite(value);
+    const double r = RoundHalfEven(value);
+    if (r < -32768.0 || r > 32767.0) {
+        throw ArithmeticFault(kOverflowFault);
+    }
+    return int(r);
+}
+
+int UnitsPowerOfTen(double e) {
+    RequireFinite(e);
+    if (e < 0) {
+        const double t = std::trunc(e);
+        if (t < -32768.0) {
+            throw ArithmeticFault(kOverflowFault);
+        }
+        return int(t);
+    }
+    return WholeNumber(e);
+}
+
+double CheckedDivide(double numerator, double denominator) {
+    if (denominator == 0) {
+        throw ArithmeticFault(kDivisionByZeroFault);
+    }
+    return RequireFinite(numerator / denominator);
+}
+
+int ModeMagnitudeOf(double mode) {
+    const double a = std::fabs(mode);
+    if (!(a > 1)) {
+        return 0;
+    }
+    return WholeNumber(std::log10(a));
+}
+
+int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude) {
+    return pctDecimals + modeDecimals + 2 - modeMagnitude;
+}
+
+void UpdateSUOffsetScale(AnalysisState& s) {
+    if (s.ModeUnits == "ppm") {
+        s.SUOffsetScale = 1;
+    } else if (s.SUOffsetUnits == "ppm") {
+        s.SUOffsetScale = CheckedDivide(1000000.0, std::fabs(s.SUMode));
+    }
+}
+
+void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
+    const double fixed = upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset;
+    const double pct = upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading;
+    double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
+    double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
+    std::string& format = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+
+    // The limit from the parts; the % of reading part uses the magnitude of the nominal value.
+    skipOnFault([&] {
+        const double part = CheckedDivide(fixed, s.SUOffsetScale) +
+                            RequireFinite(pct / 100.0 * std::fabs(s.SUMode));
+        const double newLimit = RequireFinite(upper ? s.SUMode + part : s.SUMode - part);
+        const double newOffset = RequireFinite(upper ? newLimit - s.SUMode : s.SUMode - newLimit);
+        limit = newLimit;
+        offset = newOffset;
+    });
+
+    // The decimals the limit needs.
+    int q = 0;
+    skipOnFault([&] {
+        if (pct != 0) {
+            const int k = UnitsPowerOfTen(std::log10(CheckedDivide(1.0, s.SUOffsetScale)));
+            d = CountDecimals(GeneralNumberText(fixed)) - k;
+            q = PctOfReadingDecimals(CountDecimals(GeneralNumberText(pct)), s.ModeControlDecimals,
+                                     s.ModeMagnitude);
+        } else {
+            if (offset > 0) {
+                MinimalDecimals(offset, d);
+            }
+            q = s.ModeDecimals;
+        }
+    });
+    skipOnFault([&] { format = DecimalFormatMask(iMax(iMax(d, q), s.ModeDecimals)); });
+}
+
+void DeriveMTELimits(AnalysisState& s) {
+    const double upper = RequireFinite(s.MTENominal + s.MTETotalErrorLimit);
+    const double lower = RequireFinite(s.MTENominal - s.MTETotalErrorLimit);
+    s.MTEUpperLimit = upper;
+    s.MTELowerLimit = lower;
+}
+
+void DeriveMTETotalFromParts(AnalysisState& s) {
+    s.MTETotalErrorLimit =
+        RequireFinite(s.MTEFixedErrorLimit + s.MTEPctOfReading / 100.0 * std::fabs(s.SUMode));
+    DeriveMTELimits(s);
+}
+
+double CoverageFactorRule(double p, double v) {
+    if (p == 100) {
+        return std::sqrt(3.0);
+    }
+    if (v > 0 && v < 4999) {
+        if (v > 250) {
+            ui().setBusy(true);
+        }
+        const double k = StudentTFactor(v, p / 100.0);
+        ui().setBusy(false);
+        return RequireFinite(k);
+    }
+    return RequireFinite(InvNorm((p / 100.0 + 1.0) / 2.0));
+}
+
+double ConfidenceFromCoverage(double k, double v) {
+    if (v <= 0 || v >= 4999) {
+        return RequireFinite((2.0 * Normal(k) - 1.0) * 100.0);
+    }
+    if (v > 250) {
+        ui().setBusy(true);
+    }
+    const double p = tDistribution(k, v) * 100.0;
+    ui().setBusy(false);
+    return RequireFinite(p);
+}
+
+bool GuardbandMultiplierFromLimitValue(double g, double offset, double scale,
+                                       const std::string& limitFormat, int unitsExponent,
+                                       int typedDecimals, double& multiplier, std::string& format) {
+    if (offset == 0) {
+        return false;
+    }
+    const double m = CheckedDivide(CheckedDivide(g, offset), scale);
+    const int e = WholeNumber(Log10(RequireFinite(offset * scale)));
+    format = DecimalFormatMask(iMax(CountDecimals(limitFormat) - unitsExponent, typedDecimals + e));
+    multiplier = m;
+    return true;
+}
+
+} // namespace vx

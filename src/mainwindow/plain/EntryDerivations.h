@@ -1,0 +1,84 @@
+// The arithmetic behind the main window's value entries: the magnitude of the nominal value,
+// the unit scales that follow a new nominal value, the tolerance sides re-derived from the
+// fixed and % of reading parts of their offsets, the decimals of the MTE total error limit,
+// the coverage factor and confidence level of an MTE uncertainty, and the guardband multiplier
+// of a typed guardband limit.
+//
+// The routines work on the analysis state and plain values; the window reads its boxes and
+// writes the texts. A routine that would store a value that is not finite (a division by zero,
+// an overflow) throws ArithmeticFault before it stores anything; the entries skip such a step
+// and go on with the next one.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <string>
+
+namespace vx {
+
+// 0 when |mode| is at most 1, else log10 |mode| rounded to the nearest whole number (halves to
+// the even one).
+int ModeMagnitudeOf(double mode);
+
+// The whole power of ten of a base-10 logarithm e as the unit displays count it: e truncated
+// toward zero when negative, else rounded to the nearest whole number (halves to the even
+// one). Throws ArithmeticFault for e outside the 16-bit range or not finite.
+int UnitsPowerOfTen(double e);
+
+// A value converted to a 16-bit whole number, halves to the even neighbour; throws
+// ArithmeticFault (overflow) outside -32768..32767 or for a value that is not finite.
+int WholeNumber(double value);
+
+// numerator / denominator; throws ArithmeticFault for a zero denominator or a result that is
+// not finite.
+double CheckedDivide(double numerator, double denominator);
+
+// The decimals the % of reading part of an MTE error limit or SU offset adds to a value in
+// nominal units: the part's decimals + ModeDecimals + 2 - ModeMagnitude.
+int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude);
+
+// The SU offset scale after a change of the nominal value or of a limit: 1 with "ppm" mode
+// units; 1,000,000 / |SUMode| with "ppm" offset units; otherwise unchanged.
+void UpdateSUOffsetScale(AnalysisState& s);
+
+// Re-derives one tolerance side (upper true) from the parts of its offset after a change of
+// the nominal value: the limit SUMode +/- fixed / SUOffsetScale +/- (% / 100) x |SUMode|, the
+// offset, and the side's limit mask. d is the running decimal count of the nominal entry: the
+// fixed part's decimals in offset units (when the side has a % of reading part), or raised to
+// the decimals that reproduce the offset; the mask gets the largest of d, the % of reading
+// decimals and ModeDecimals. Each of the three steps that fails is skipped.
+void RederiveToleranceSide(AnalysisState& s, bool upper, int& d);
+
+// The measuring system's error limit for its parts: MTETotalErrorLimit = MTEFixedErrorLimit +
+// (MTEPctOfReading / 100) x |SUMode|, and the MTE limits around MTENominal.
+void DeriveMTETotalFromParts(AnalysisState& s);
+
+// The MTE limits MTENominal +/- MTETotalErrorLimit.
+void DeriveMTELimits(AnalysisState& s);
+
+// ---- the measuring system as an uncertainty
+
+// The coverage factor k of confidence level p (percent) with v degrees of freedom: the square
+// root of 3 for p exactly 100; the two-sided Student t factor for 0 < v < 4999 (the busy
+// pointer shows while it is computed for v above 250); otherwise the normal quantile of
+// (p / 100 + 1) / 2. The default pointer is set after a Student t factor.
+double CoverageFactorRule(double p, double v);
+
+// The confidence level (percent) that coverage factor k gives with v degrees of freedom:
+// (2 Normal(k) - 1) x 100 for v <= 0 or v >= 4999 (infinitely many), else tDistribution(k, v)
+// x 100 (with the busy pointer for v above 250).
+double ConfidenceFromCoverage(double k, double v);
+
+// ---- guardbands
+
+// A typed guardband limit g (in the SU offset units) as a multiplier of the side's tolerance
+// offset (mode units) and the mask that shows the multiplier: g / offset / scale, with
+// DecimalFormatMask of the larger of (decimals of limitFormat - unitsExponent) and
+// (typedDecimals + e), e being log10(offset x scale) rounded to a whole number (0 for a
+// product that is not positive). Returns false, changing nothing, when the offset is 0: a
+// side without a tolerance has no multiplier.
+bool GuardbandMultiplierFromLimitValue(double g, double offset, double scale,
+                                       const std::string& limitFormat, int unitsExponent,
+                                       int typedDecimals, double& multiplier, std::string& format);
+
+} // namespace vx

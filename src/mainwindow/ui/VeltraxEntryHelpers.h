@@ -1,0 +1,49 @@
+// Small helpers shared by the main window's entry handlers: text conversion, the skipping of a
+// failing step, the Enter key test and the selection of a box's whole text on entry.
+#pragma once
+
+#include "frame/ui/FocusHelpers.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QString>
+#include <QTimer>
+
+#include <exception>
+#include <string>
+
+namespace vx::entry {
+
+inline QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+inline std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+// Runs one step of an entry; a step that fails (an arithmetic fault, a value that cannot be
+// formatted) is skipped and the entry goes on with the next one.
+template <typename F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+inline bool isEnter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Selects the whole text of a box that has just taken the focus. A click places the cursor
+// after the focus arrives, so the selection is made again once the click has been handled.
+inline void selectAllText(QLineEdit* box) {
+    SelectActiveText();
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus()) {
+            SelectActiveText();
+        }
+    });
+}
+
+} // namespace vx::entry

@@ -1,0 +1,220 @@
+// The guardband panel: whether the risks include guardbands, the two guardband boxes shown as
+// multipliers of the tolerance offsets or as guardband limits in the offset units, and the
+// symmetric check box, which keeps one state per display.
+//
+// The acceptance limits are SUMode + mU x SUUpperOffset and SUMode - mL x SULowerOffset; a
+// guardband limit shown is the multiplier times the offset times SUOffsetScale.
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "mainwindow/plain/EntryDerivations.h"
+#include "mainwindow/plain/MainScreenText.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "units/plain/GuardbandOffsets.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace vx {
+
+using entry::q;
+using entry::step;
+using entry::text;
+
+void Veltrax::connectGuardbandHandlers() {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = txt_GuardbandMultiplier[size_t(i)];
+        // Enter applies the entry at once; any other key marks a pending edit of the user.
+        SetEntryHandlers(box,
+                         {[box] { entry::selectAllText(box); }, [this, i] { GuardbandEntry(i); },
+                          [this, i](QKeyEvent* e) {
+                              if (entry::isEnter(e)) {
+                                  GuardbandEntry(i);
+                                  return true;
+                              }
+                              GuardbandTextEdited = true;
+                              return false;
+                          }});
+        // The change handling acts only on the user's edits, not on text the program writes.
+        connect(box, &QLineEdit::textChanged, this, [this, i] {
+            if (!GuardbandTextEdited) {
+                return;
+            }
+            AnalysisState& s = state();
+            const bool multipliers = optGuardbands[0]->isChecked();
+            if (multipliers) {
+                s.SymmetricGuardbandMultipliers = false;
+            } else {
+                s.SymmetricGuardbandLimits = false;
+            }
+            const bool symmetric =
+                multipliers ? s.SymmetricGuardbandLimits : s.SymmetricGuardbandMultipliers;
+            if (i == 0 && symmetric) {
+                txt_GuardbandMultiplier[1]->setText(txt_GuardbandMultiplier[0]->text());
+            }
+        });
+        connect(optGuardbands[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) {
+                GuardbandDisplayClick(i);
+            }
+        });
+    }
+    connect(chk_IncludeGuardbands, &QCheckBox::toggled, this,
+            [this](bool on) { IncludeGuardbandsClick(on ? 1 : 0); });
+    connect(chk_SymmetricGBands, &QCheckBox::toggled, this,
+            [this](bool on) { SymmetricGuardbandsClick(on ? 1 : 0); });
+}
+
+void Veltrax::GuardbandDisplayClick(int index) {
+    AnalysisState& s = state();
+    if (index == 0) {
+        step([&] {
+            txt_GuardbandMultiplier[0]->setText(
+                q(FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)));
+        });
+        step([&] {
+            txt_GuardbandMultiplier[1]->setText(
+                q(FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)));
+        });
+        chk_SymmetricGBands->setChecked(s.SymmetricGuardbandLimits);
+        return;
+    }
+    double upper = 0, lower = 0;
+    std::string upperMask, lowerMask;
+    step([&] { ComputeGuardbandOffsets(s, upper, upperMask, lower, lowerMask); });
+    if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
+        step([&] {
+            txt_GuardbandMultiplier[0]->setText(
+                q(TrimBlanks(ValueWithUnits(upper, upperMask, s.SUOffsetUnits))));
+        });
+    }
+    if (s.ToleranceTwoSided || s.ToleranceSingleLower) {
+        step([&] {
+            txt_GuardbandMultiplier[1]->setText(
+                q(TrimBlanks(ValueWithUnits(lower, lowerMask, s.SUOffsetUnits))));
+        });
+    }
+    chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
+}
+
+void Veltrax::IncludeGuardbandsClick(int value) {
+    AnalysisState& s = state();
+    if (!s.FormLoading) {
+        if ((value != 0) != s.IncludeGuardbands) {
+            s.RisksUpToDate = false;
+        }
+        s.IncludeGuardbands = value != 0;
+    }
+    update();
+}
+
+void Veltrax::SymmetricGuardbandsClick(int value) {
+    AnalysisState& s = state();
+    const bool on = value != 0;
+    if (optGuardbands[0]->isChecked()) {
+        if (on != s.SymmetricGuardbandLimits) {
+            s.GuardbandsChanged = true;
+        }
+        s.SymmetricGuardbandLimits = on;
+        if (on) {
+            s.SymmetricGuardbandMultipliers = false;
+            s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+            s.LowerGuardbandFormat = s.UpperGuardbandFormat;
+            txt_GuardbandMultiplier[1]->setText(txt_GuardbandMultiplier[0]->text());
+            txt_GuardbandMultiplier[1]->setEnabled(false);
+        } else {
+            txt_GuardbandMultiplier[1]->setEnabled(true);
+        }
+        return;
+    }
+    if (on != s.SymmetricGuardbandMultipliers) {
+        s.GuardbandsChanged = true;
+    }
+    s.SymmetricGuardbandMultipliers = on;
+    if (on) {
+        s.SymmetricGuardbandLimits = false;
+        txt_GuardbandMultiplier[1]->setText(txt_GuardbandMultiplier[0]->text());
+        step([&] { GuardbandMultiplierFromLimit(); });
+        txt_GuardbandMultiplier[1]->setEnabled(false);
+    } else {
+        txt_GuardbandMultiplier[1]->setEnabled(true);
+    }
+}
+
+void Veltrax::GuardbandEntry(int index) {
+    AnalysisState& s = state();
+    QLineEdit* box = txt_GuardbandMultiplier[size_t(index)];
+    if (GuardbandTextEdited) {
+        GuardbandTextEdited = false;
+        s.GuardbandsChanged = true;
+    }
+    ReformatControlText(box);
+
+    if (!optGuardbands[0]->isChecked()) {
+        step([&] {
+            if (index == 0) {
+                GuardbandMultipliersFromLimits();
+            } else {
+                GuardbandMultiplierFromLimit();
+            }
+        });
+        return;
+    }
+
+    // A multiplier of 0 or less, or a text without a number, becomes 1.
+    double& multiplier = index == 0 ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
+    std::string& format = index == 0 ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
+    multiplier = GetControlValue(box);
+    if (multiplier <= 0) {
+        multiplier = 1;
+        box->setText(q(FormatNumber(1, "#,###")));
+    }
+    format = FormatMaskFromText(text(box));
+    if (index == 0 && s.SymmetricGuardbandLimits) {
+        s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+        s.LowerGuardbandFormat = s.UpperGuardbandFormat;
+        txt_GuardbandMultiplier[1]->setText(box->text());
+    }
+}
+
+void Veltrax::GuardbandMultipliersFromLimits() {
+    AnalysisState& s = state();
+    if (s.ToleranceSingleLower) {
+        return;
+    }
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    QLineEdit* box = txt_GuardbandMultiplier[0];
+    const double g = GetControlValue(box);
+    // A side without a tolerance (offset 0) keeps its multiplier: no limit defines one.
+    GuardbandMultiplierFromLimitValue(g, s.SUUpperOffset, s.SUOffsetScale, s.UpperLimitFormat,
+                                      s.SUUnitsExponent, CountTypedDecimals(text(box)),
+                                      s.UpperGuardbandMultiplier, s.UpperGuardbandFormat);
+    if (s.SymmetricGuardbandMultipliers && s.ToleranceTwoSided && s.SULowerOffset != 0) {
+        s.LowerGuardbandMultiplier =
+            CheckedDivide(CheckedDivide(g, s.SULowerOffset), s.SUOffsetScale);
+        s.LowerGuardbandFormat = s.UpperGuardbandFormat;
+    }
+}
+
+void Veltrax::GuardbandMultiplierFromLimit() {
+    AnalysisState& s = state();
+    if (s.ToleranceSingleUpper) {
+        return;
+    }
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    QLineEdit* box = txt_GuardbandMultiplier[1];
+    GuardbandMultiplierFromLimitValue(GetControlValue(box), s.SULowerOffset, s.SUOffsetScale,
+                                      s.LowerLimitFormat, s.SUUnitsExponent,
+                                      CountTypedDecimals(text(box)), s.LowerGuardbandMultiplier,
+                                      s.LowerGuardbandFormat);
+}
+
+} // namespace vx

@@ -1,0 +1,394 @@
+// The measuring system (MTE) block: the entries of its total error limit, fixed part, % of
+// reading and % in-tolerance boxes, and their meaning when the measuring system is given as an
+// uncertainty (expanded uncertainty U, standard uncertainty u, degrees of freedom v and
+// confidence level p, tied by the coverage factor k: U = k x u).
+//
+// Values are held in the nominal value's units; a box shows the stored value times
+// MTEOffsetScale, and a stored mask counts decimals in nominal units (a box is written with the
+// mask's decimals less MTEUnitsExponent). The entries let the engine re-derive the MTE
+// statistics with its messages hidden; the compute request shows them.
+#include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
+#include "engine/MathLibrary.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "mainwindow/plain/EntryDerivations.h"
+#include "mainwindow/plain/MainScreenText.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace vx {
+
+using entry::q;
+using entry::step;
+using entry::text;
+
+namespace {
+
+void scaleGuard(AnalysisState& s) {
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+}
+
+} // namespace
+
+void Veltrax::connectMeasuringSystemHandlers() {
+    AnalysisState& s = state();
+
+    // Fixed part (standard uncertainty): offers the help key; a key ends the protection of
+    // the SU offsets' parts after a nominal change.
+    SetEntryHandlers(MTEFixedOffsetBox, {[this] { entry::selectAllText(MTEFixedOffsetBox); },
+                                         [this] { MTEFixedLimitEntry(); },
+                                         [this, &s](QKeyEvent* e) {
+                                             HandleHelpKey(e->key(), e->modifiers());
+                                             s.ModeChanged = false;
+                                             if (entry::isEnter(e)) {
+                                                 MTEFixedLimitEntry();
+                                                 return true;
+                                             }
+                                             return false;
+                                         }});
+    // Total error limit (expanded uncertainty): any key marks the box as typed in.
+    SetEntryHandlers(MTEOffsetBox, {[this] { entry::selectAllText(MTEOffsetBox); },
+                                    [this] { MTETotalLimitEntry(); },
+                                    [this, &s](QKeyEvent* e) {
+                                        s.MTEOffsetBoxTyped = true;
+                                        if (entry::isEnter(e)) {
+                                            MTETotalLimitEntry();
+                                            return true;
+                                        }
+                                        return false;
+                                    }});
+    // % of reading (degrees of freedom).
+    SetEntryHandlers(MTEPctOfReadingBox, {[this] { entry::selectAllText(MTEPctOfReadingBox); },
+                                          [this] { MTEPctOfReadingEntry(); },
+                                          [this, &s](QKeyEvent* e) {
+                                              s.ModeChanged = false;
+                                              if (entry::isEnter(e)) {
+                                                  MTEPctOfReadingEntry();
+                                                  return true;
+                                              }
+                                              return false;
+                                          }});
+    // % in-tolerance (confidence level).
+    SetEntryHandlers(MTEPctInTolBox, {[this] {
+                                          SavedPctInTolText = text(MTEPctInTolBox);
+                                          entry::selectAllText(MTEPctInTolBox);
+                                      },
+                                      [this] { MTEPctInTolEntry(); },
+                                      [this](QKeyEvent* e) {
+                                          if (entry::isEnter(e)) {
+                                              MTEPctInTolEntry();
+                                              return true;
+                                          }
+                                          return false;
+                                      }});
+    for (QLineEdit* box : {MTEFixedOffsetBox, MTEOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox}) {
+        connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
+    }
+
+    // The units are chosen in the tolerance offset worksheet: the box refuses typing.
+    MTEParameterUnitsBox->setReadOnly(true);
+    SetEntryHandlers(MTEParameterUnitsBox, {[this] {
+                                                entry::selectAllText(MTEParameterUnitsBox);
+                                                ui().setBusy(false);
+                                            },
+                                            {},
+                                            {}});
+}
+
+// ------------------------------------------------------------------------------ fixed part
+
+void Veltrax::MTEFixedLimitEntry() {
+    AnalysisState& s = state();
+    ReformatControlText(MTEFixedOffsetBox);
+    scaleGuard(s);
+
+    if (text(MTEFixedOffsetBox) != MTEFixedOffsetBoxOldText) {
+        s.ResultsStale = true;
+        s.SilentValidation = true;
+        MTEFixedOffsetBoxOldText = text(MTEFixedOffsetBox);
+        int F = 0;
+        double x = 0;
+        step([&] { F = CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent; });
+        step([&] { x = GetControlValue(MTEFixedOffsetBox); });
+
+        if (s.MTESpecMode != 0) {
+            // The standard uncertainty: it now drives the expanded uncertainty.
+            s.MTEStandardUncertaintyEntered = true;
+            step([&] { ExpandedFromStandardUncertainty(); });
+            s.MTEStandardUncertaintyFormat = DecimalFormatMask(F);
+        } else {
+            s.MTEFixedFormat = DecimalFormatMask(F);
+            step([&] { s.MTEFixedErrorLimit = CheckedDivide(x, s.MTEOffsetScale); });
+            step([&] { DeriveMTETotalFromParts(s); });
+            step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
+            step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
+            int P = 0;
+            step([&] {
+                if (GetControlValue(MTEPctOfReadingBox) != 0) {
+                    s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
+                    P = PctOfReadingDecimals(CountTypedDecimals(text(MTEPctOfReadingBox)),
+                                             s.ModeDecimals, s.ModeMagnitude);
+                }
+            });
+            const int T = iMax(iMax(F, P), s.ModeDecimals);
+            s.MTETotalFormat = DecimalFormatMask(T);
+            s.AnalysisScope = "MTE";
+            step([&] { ValidateAndPrepare(s); });
+            step([&] {
+                MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
+                                                     DecimalFormatMask(T - s.MTEUnitsExponent))));
+            });
+        }
+    }
+
+    MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
+    s.SilentValidation = false;
+    if (s.OffsetsInUse) {
+        ShowOffsetWorksheet();
+    }
+    if (s.ResultsStale) {
+        update();
+    }
+}
+
+// ------------------------------------------------------------------------------ total
+
+void Veltrax::MTETotalLimitEntry() {
+    AnalysisState& s = state();
+    ReformatControlText(MTEOffsetBox);
+
+    if (text(MTEOffsetBox) != MTEOffsetBoxOldText) {
+        scaleGuard(s);
+        s.ResultsStale = true;
+        s.SilentValidation = true;
+        MTEOffsetBoxOldText = text(MTEOffsetBox);
+        step([&] {
+            s.MTETotalErrorLimit = CheckedDivide(GetControlValue(MTEOffsetBox), s.MTEOffsetScale);
+        });
+        int T = 0;
+        step([&] { T = CountTypedDecimals(text(MTEOffsetBox)) + s.MTEUnitsExponent; });
+        s.MTETotalFormat = DecimalFormatMask(T);
+        step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
+
+        // Only a total the user typed replaces the parts (an edit command's paste does not).
+        if (s.MTEOffsetBoxTyped) {
+            if (s.MTESpecMode != 0) {
+                s.MTEStandardUncertaintyEntered = false;
+                step([&] { StandardFromExpandedUncertainty(); });
+            } else {
+                s.MTEPctOfReadingFormat = "##0";
+                s.MTEPctOfReading = 0;
+                MTEPctOfReadingBox->setText(QStringLiteral("0"));
+                s.MTEFixedErrorLimit = s.MTETotalErrorLimit;
+                s.MTEFixedFormat = s.MTETotalFormat;
+                step([&] {
+                    MTEFixedOffsetBox->setText(q(FormatFinite(
+                        s.MTEFixedErrorLimit * s.MTEOffsetScale,
+                        DecimalFormatMask(CountDecimals(s.MTEFixedFormat) - s.MTEUnitsExponent))));
+                });
+                s.MTEOffsetBoxTyped = false;
+                step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
+                s.MTETotalFormat = DecimalFormatMask(iMax(iMax(T, 0), s.ModeDecimals));
+            }
+        }
+        step([&] { DeriveMTELimits(s); });
+        s.AnalysisScope = "MTE";
+        s.OperationFailed = false;
+        step([&] { ValidateAndPrepare(s); });
+    }
+
+    MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
+    s.SilentValidation = false;
+    if (s.ResultsStale && !s.OperationFailed) {
+        update();
+    }
+}
+
+// ------------------------------------------------------------------------------ % of reading
+
+void Veltrax::MTEPctOfReadingEntry() {
+    AnalysisState& s = state();
+    ReformatControlText(MTEPctOfReadingBox);
+    scaleGuard(s);
+
+    if (text(MTEPctOfReadingBox) != MTEPctOfReadingBoxOldText) {
+        s.ResultsStale = true;
+        s.SilentValidation = true;
+        MTEPctOfReadingBoxOldText = text(MTEPctOfReadingBox);
+
+        if (s.MTESpecMode != 0) {
+            // Degrees of freedom: a whole number; the coverage factor or the confidence level
+            // follows, then the uncertainty that the other one drives.
+            step([&] {
+                s.MTEDegreesOfFreedom =
+                    RequireFinite(RoundHalfEven(GetControlValue(MTEPctOfReadingBox)));
+            });
+            step([&] { MTEPctOfReadingBox->setText(q(GeneralNumberText(s.MTEDegreesOfFreedom))); });
+            if (s.MTECoverageFactorEntered) {
+                step([&] { ComputeConfidenceFromCoverage(); });
+            } else {
+                step([&] { ComputeCoverageFactor(); });
+            }
+            if (s.MTEStandardUncertaintyEntered) {
+                step([&] { ExpandedFromStandardUncertainty(); });
+            } else {
+                step([&] { StandardFromExpandedUncertainty(); });
+            }
+        } else {
+            step([&] { s.MTEPctOfReading = GetControlValue(MTEPctOfReadingBox); });
+            int pctDecimals = 0;
+            step([&] { GetControlDecimals(MTEPctOfReadingBox, pctDecimals); });
+            s.MTEPctOfReadingFormat = DecimalFormatMask(pctDecimals);
+            step([&] { DeriveMTETotalFromParts(s); });
+            int F = 0;
+            step([&] { F = CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent; });
+            step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
+            step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
+            int P = 0;
+            step([&] {
+                if (s.MTEPctOfReading != 0) {
+                    s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
+                    P = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
+                }
+            });
+            const int T = iMax(iMax(P, F), s.ModeDecimals);
+            s.MTETotalFormat = DecimalFormatMask(T);
+            step([&] {
+                MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
+                                                     DecimalFormatMask(T - s.MTEUnitsExponent))));
+            });
+            s.AnalysisScope = "MTE";
+            step([&] { ValidateAndPrepare(s); });
+        }
+        ui().setBusy(false);
+    }
+
+    MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
+    QApplication::processEvents();
+    if (s.OffsetsInUse) {
+        ShowOffsetWorksheet();
+    }
+    if (s.ResultsStale) {
+        update();
+    }
+    s.SilentValidation = false;
+}
+
+// ------------------------------------------------------------------------------ % in-tolerance
+
+void Veltrax::MTEPctInTolEntry() {
+    AnalysisState& s = state();
+    double x = GetControlValue(MTEPctInTolBox);
+    if (!(x >= 0 && x < 100)) {
+        MsgBox("The Measuring Parameter % In-Tolerance must be greater than 0 and less than 100.",
+               msg::Information, "Illegal Entry");
+        MTEPctInTolBox->setText(q(SavedPctInTolText));
+        return;
+    }
+    // Stored as shown: rounded to four decimals (so 99.99999 is stored as 100).
+    step([&] { MTEPctInTolBox->setText(q(FormatFinite(x, "#0.0000"))); });
+    x = GetControlValue(MTEPctInTolBox);
+    if (s.MTEPctInTol != x) {
+        s.ResultsStale = true;
+    }
+    s.MTEPctInTol = x;
+    s.SilentValidation = true;
+    if (s.MTESpecMode == 1) {
+        // The confidence level: k from the new p, then the uncertainty the other one drives.
+        step([&] { ComputeCoverageFactor(); });
+        if (s.MTEStandardUncertaintyEntered) {
+            step([&] { ExpandedFromStandardUncertainty(); });
+        } else {
+            step([&] { StandardFromExpandedUncertainty(); });
+        }
+    } else {
+        s.AnalysisScope = "MTE";
+        s.InputsChanged = false;
+        step([&] { ValidateAndPrepare(s); });
+    }
+    if (s.OffsetsInUse) {
+        ShowOffsetWorksheet();
+    }
+    s.SilentValidation = false;
+    if (s.ResultsStale) {
+        RefreshMainScreen();
+    }
+}
+
+// ------------------------------------------------------------------------------ conversions
+
+void Veltrax::ComputeCoverageFactor() {
+    AnalysisState& s = state();
+    if (s.MTEPctInTol <= 0) {
+        return;
+    }
+    s.MTECoverageFactor = CoverageFactorRule(s.MTEPctInTol, s.MTEDegreesOfFreedom);
+}
+
+void Veltrax::ComputeConfidenceFromCoverage() {
+    AnalysisState& s = state();
+    s.MTEDegreesOfFreedom = GetControlValue(MTEPctOfReadingBox);
+    if (s.MTECoverageFactor <= 0) {
+        return;
+    }
+    s.MTEPctInTol = ConfidenceFromCoverage(s.MTECoverageFactor, s.MTEDegreesOfFreedom);
+    MTEPctInTolBox->setText(q(FormatFinite(s.MTEPctInTol, "#0.0000")));
+}
+
+void Veltrax::ExpandedFromStandardUncertainty() {
+    AnalysisState& s = state();
+    scaleGuard(s);
+    s.MTEStandardUncertainty = CheckedDivide(GetControlValue(MTEFixedOffsetBox), s.MTEOffsetScale);
+    if (s.MTECoverageFactor <= 0) {
+        if (s.MTEPctInTol <= 0) {
+            return;
+        }
+        s.MTECoverageFactor = CoverageFactorRule(s.MTEPctInTol, s.MTEDegreesOfFreedom);
+    }
+    // A known k is used as it stands.
+    const double U = RequireFinite(s.MTECoverageFactor * s.MTEStandardUncertainty);
+    s.MTETotalErrorLimit = U;
+    const int d = CountTypedDecimals(text(MTEFixedOffsetBox));
+    const std::string shown = FormatFinite(U * s.MTEOffsetScale, DecimalFormatMask(d));
+    MTEOffsetBoxOldText = shown;
+    MTEOffsetBox->setText(q(shown));
+    s.MTETotalFormat = DecimalFormatMask(s.MTEUnitsExponent + d);
+}
+
+void Veltrax::StandardFromExpandedUncertainty() {
+    AnalysisState& s = state();
+    scaleGuard(s);
+    if (s.MTEPctInTol <= 0) {
+        return;
+    }
+    const QString kept = MTEOffsetBox->text();
+    const double shownU = GetControlValue(MTEOffsetBox);
+    s.MTETotalErrorLimit = CheckedDivide(shownU, s.MTEOffsetScale);
+    // k is always recomputed here, also when it had been entered.
+    s.MTECoverageFactor = CoverageFactorRule(s.MTEPctInTol, s.MTEDegreesOfFreedom);
+    if (s.MTECoverageFactor > 0) {
+        step([&] {
+            const double shownu = CheckedDivide(shownU, s.MTECoverageFactor);
+            s.MTEStandardUncertainty = CheckedDivide(shownu, s.MTEOffsetScale);
+            s.MTEStandardUncertaintyFormat =
+                DecimalFormatMask(CountTypedDecimals(kept.toStdString()) + s.MTEUnitsExponent);
+            s.MTETotalFormat = s.MTEStandardUncertaintyFormat;
+            MTEFixedOffsetBox->setText(
+                q(FormatFinite(shownu, FormatMaskFromText(kept.toStdString()))));
+        });
+    }
+    MTEOffsetBox->setText(kept);
+}
+
+} // namespace vx

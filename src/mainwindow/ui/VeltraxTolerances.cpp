@@ -1,0 +1,398 @@
+// The subject unit's nominal value and tolerance limits: the entries of ModeBox, UpperLimitBox
+// and LowerLimitBox, and the "Display" option that shows the limits as absolute values or as
+// offsets from the nominal value.
+//
+// None of these entries runs the risk engine: a changed entry stores its value, re-derives what
+// depends on it, keeps the boxes consistent and marks the shown results as stale. A text that
+// holds no number reads as 0; there is no "not a valid number" message in these boxes.
+#include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
+#include "engine/MathLibrary.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "mainwindow/plain/EntryDerivations.h"
+#include "mainwindow/plain/MainScreenText.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace vx {
+
+using entry::q;
+using entry::step;
+using entry::text;
+
+void Veltrax::connectToleranceHandlers() {
+    // Nominal value: any key lets the SU checks ask their questions again; Enter runs the
+    // entry at once with the focus left in the box.
+    SetEntryHandlers(ModeBox, {[this] {
+                                   entry::selectAllText(ModeBox);
+                                   ModeBoxOldText = text(ModeBox);
+                               },
+                               [this] { ModeEntry(); },
+                               [this](QKeyEvent* e) {
+                                   state().WarnedPctInTol100 = false;
+                                   state().WarnedUpperPhysLimit = false;
+                                   if (entry::isEnter(e)) {
+                                       ModeEntry();
+                                       return true;
+                                   }
+                                   return false;
+                               }});
+
+    // The limit boxes. A key ends the protection of the offsets' parts after a nominal change;
+    // in the box of the unused side of a single-sided tolerance it marks the physical limit
+    // as entered.
+    const auto limitKey = [this](bool upper) {
+        return [this, upper](QKeyEvent* e) {
+            AnalysisState& s = state();
+            s.ModeChanged = false;
+            if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
+                s.PhysLimitEntered = true;
+                s.WarnedPhysLimitAtMode = false;
+            }
+            s.WarnedPctInTol100 = false;
+            s.WarnedUpperPhysLimit = false;
+            if (entry::isEnter(e)) {
+                limitEntry(upper);
+                return true;
+            }
+            return false;
+        };
+    };
+    SetEntryHandlers(UpperLimitBox, {[this] {
+                                         entry::selectAllText(UpperLimitBox);
+                                         UpperLimitBoxOldText = text(UpperLimitBox);
+                                     },
+                                     [this] { UpperLimitEntry(); }, limitKey(true)});
+    SetEntryHandlers(LowerLimitBox, {[this] {
+                                         entry::selectAllText(LowerLimitBox);
+                                         LowerLimitBoxOldText = text(LowerLimitBox);
+                                     },
+                                     [this] { LowerLimitEntry(); }, limitKey(false)});
+
+    for (QLineEdit* box : {ModeBox, UpperLimitBox, LowerLimitBox}) {
+        connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        connect(optOffsets[size_t(i)], &QRadioButton::toggled, this,
+                [this, i](bool on) { OffsetsDisplayClick(i, on); });
+    }
+}
+
+void Veltrax::ShowOffsetWorksheet() {
+    ui().showWindowModal("OffsetCalc");
+}
+
+// ------------------------------------------------------------------------------ nominal value
+
+void Veltrax::ModeEntry() {
+    AnalysisState& s = state();
+
+    // The value with the decimals that were typed, without units.
+    ReformatControlText(ModeBox);
+
+    s.ModeChanged = false;
+    ui().setBusy(false);
+
+    // Leaving the box without typing can change SUMode to the value shown.
+    const double old = s.SUMode;
+    step([&] {
+        s.SUMode = GetControlValue(ModeBox);
+        if (s.SUMode != old) {
+            s.ResultsStale = true;
+        }
+    });
+
+    const int keptDecimals = s.ModeDecimals;
+    const int keptControlDecimals = s.ModeControlDecimals;
+    const std::string keptFormat = s.SUModeFormat;
+    const int keptMagnitude = s.ModeMagnitude;
+    step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
+    step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
+    step([&] { s.SUModeFormat = DecimalFormatMask(s.ModeDecimals); });
+    step([&] { ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits))); });
+    step([&] { s.ModeMagnitude = ModeMagnitudeOf(s.SUMode); });
+
+    if (text(ModeBox) != ModeBoxOldText) {
+        // A ppm unit is a share of the nominal value: it cannot be zero then.
+        if (s.SUMode == 0 &&
+            (s.ModeUnits == "ppm" || s.SUOffsetUnits == "ppm" || s.MTEOffsetUnits == "ppm")) {
+            MsgBox(std::string("The mode value cannot be zero when units are expressed in ppm.") +
+                       kCrLf + kCrLf +
+                       "You may need to change the units on the Veltrax screen or on the "
+                       "Tolerance Offset Worksheet.",
+                   msg::Critical, "Illegal Mode Value");
+            s.SUMode = old;
+            s.ModeDecimals = keptDecimals;
+            s.ModeControlDecimals = keptControlDecimals;
+            s.SUModeFormat = keptFormat;
+            s.ModeMagnitude = keptMagnitude;
+            step([&] { ModeBox->setText(q(ValueWithUnits(old, s.SUModeFormat, s.ModeUnits))); });
+            s.OperationFailed = true;
+            return;
+        }
+
+        ModeBoxOldText = text(ModeBox);
+        s.ModeChanged = true;
+        s.SilentValidation = true;
+        s.MTENominal = s.SUMode;
+
+        nominalMovesMeasuringSystem(old);
+
+        // The total's display: the largest of the decimals of the fixed part, of the % of
+        // reading part and of the nominal value. d runs on into the tolerance sides.
+        int d = 0;
+        step([&] {
+            const int f = CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent;
+            int p = 0;
+            if (GetControlValue(MTEPctOfReadingBox) != 0) {
+                int pctDecimals = 0;
+                GetControlDecimals(MTEPctOfReadingBox, pctDecimals);
+                p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
+            }
+            d = iMax(iMax(f, p), s.ModeDecimals);
+            s.MTETotalFormat = DecimalFormatMask(d);
+        });
+        d -= s.MTEUnitsExponent;
+        step([&] {
+            MTEOffsetBox->setText(
+                q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, DecimalFormatMask(d))));
+        });
+
+        step([&] { UpdateSUOffsetScale(s); });
+
+        // The tolerance sides from the parts of their offsets; a physical limit stays.
+        const auto upperSide = [&] {
+            RederiveToleranceSide(s, true, d);
+            step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+        };
+        const auto lowerSide = [&] {
+            RederiveToleranceSide(s, false, d);
+            step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+        };
+        if (TwoSideOption->isChecked()) {
+            upperSide();
+            lowerSide();
+        } else if (SingleLowerOption->isChecked()) {
+            lowerSide();
+        } else {
+            upperSide();
+        }
+    }
+
+    s.SilentValidation = false;
+    if (s.OffsetsInUse) {
+        ShowOffsetWorksheet();
+        return;
+    }
+    if (s.ResultsStale) {
+        update();
+    }
+}
+
+// The measuring system follows a new nominal value. Its parts are held in nominal units, so a
+// part given in ppm of the nominal value keeps its ppm value and changes in nominal units.
+void Veltrax::nominalMovesMeasuringSystem(double oldMode) {
+    AnalysisState& s = state();
+    const bool ppmParts = s.ModeUnits != "ppm" && s.MTEOffsetUnits == "ppm";
+    if (s.ModeUnits == "ppm") {
+        s.MTEOffsetScale = 1;
+    }
+    if (s.MTESpecMode == 0) {
+        // Error limits: a fixed part plus a % of the nominal value.
+        if (ppmParts) {
+            step([&] { s.MTEOffsetScale = CheckedDivide(1000000.0, std::fabs(s.SUMode)); });
+            step([&] {
+                const double ratio = std::fabs(CheckedDivide(s.SUMode, oldMode));
+                s.MTEFixedErrorLimit = RequireFinite(s.MTEFixedErrorLimit * ratio);
+            });
+            step([&] {
+                MTEFixedOffsetBox->setText(
+                    q(FormatFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale,
+                                   FormatMaskFromText(text(MTEFixedOffsetBox)))));
+            });
+            step([&] {
+                s.MTEFixedFormat = DecimalFormatMask(CountTypedDecimals(text(MTEFixedOffsetBox)) +
+                                                     s.MTEUnitsExponent);
+            });
+        }
+        step([&] { DeriveMTETotalFromParts(s); });
+        return;
+    }
+    // An uncertainty: the standard and expanded uncertainties keep their ppm values when they
+    // are given in ppm; the limits move with the nominal value.
+    if (ppmParts) {
+        step([&] { s.MTEOffsetScale = CheckedDivide(1000000.0, std::fabs(s.SUMode)); });
+        step([&] {
+            const double ratio = std::fabs(CheckedDivide(s.SUMode, oldMode));
+            const double u = RequireFinite(s.MTEStandardUncertainty * ratio);
+            const double U = RequireFinite(s.MTETotalErrorLimit * ratio);
+            s.MTEStandardUncertainty = u;
+            s.MTETotalErrorLimit = U;
+        });
+        step([&] {
+            MTEFixedOffsetBox->setText(
+                q(FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale,
+                               FormatMaskFromText(text(MTEFixedOffsetBox)))));
+        });
+        step([&] {
+            s.MTEStandardUncertaintyFormat =
+                DecimalFormatMask(CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent);
+        });
+    }
+    step([&] { DeriveMTELimits(s); });
+}
+
+// ------------------------------------------------------------------------------ limits
+
+void Veltrax::UpperLimitEntry() {
+    limitEntry(true);
+}
+
+void Veltrax::LowerLimitEntry() {
+    limitEntry(false);
+}
+
+void Veltrax::limitEntry(bool upper) {
+    AnalysisState& s = state();
+    QLineEdit* box = upper ? UpperLimitBox : LowerLimitBox;
+    std::string& oldText = upper ? UpperLimitBoxOldText : LowerLimitBoxOldText;
+    double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
+    double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
+    std::string& format = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+
+    ReformatControlText(box);
+    s.SilentValidation = true;
+    ui().setBusy(false);
+
+    double x = 0;
+    std::string mask;
+    step([&] {
+        x = GetControlValue(box);
+        mask = FormatMaskFromText(text(box));
+    });
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+
+    if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
+        // The box of the unused side holds the physical limit, once one has been typed.
+        if (PhysLimitRequired->isChecked() && s.PhysLimitEntered) {
+            step([&] {
+                const double old = s.SUPhysLimit;
+                s.SUPhysLimit = GetControlValue(box);
+                if (s.SUPhysLimit != old) {
+                    s.ResultsStale = true;
+                }
+            });
+            step([&] { s.PhysicalLimitFormat = DecimalFormatMask(CountTypedDecimals(text(box))); });
+            step([&] { box->setText(q(PhysicalLimitText(s))); });
+        }
+    } else if (text(box) != oldText) {
+        const double oldLimit = limit;
+        const double oldOffset = offset;
+        const std::string oldFormat = format;
+        int n = 0;
+        step([&] { n = CountTypedDecimals(text(box)); });
+        int f = 0;
+        if (s.ShowLimitsNotOffsets == 0) {
+            // An absolute limit in the nominal value's units.
+            step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.ModeUnits)))); });
+            format = DecimalFormatMask(n);
+            step([&] {
+                limit = GetControlValue(box);
+                offset = RequireFinite(upper ? limit - s.SUMode : s.SUMode - limit);
+            });
+            f = n - s.SUUnitsExponent;
+        } else {
+            // An offset from the nominal value in the offset units.
+            step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.SUOffsetUnits)))); });
+            f = n;
+            format = DecimalFormatMask(n + s.SUUnitsExponent);
+            step([&] { offset = CheckedDivide(GetControlValue(box), s.SUOffsetScale); });
+            if (offset < 0) {
+                MsgBox("Must be greater than or equal to zero.", msg::Critical,
+                       upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset");
+                box->setText(q(oldText));
+                offset = oldOffset;
+                limit = oldLimit;
+                format = oldFormat;
+            }
+            step([&] { limit = RequireFinite(upper ? s.SUMode + offset : s.SUMode - offset); });
+        }
+        if (limit != oldLimit) {
+            s.ResultsStale = true;
+        }
+        oldText = text(box);
+        step([&] { UpdateSUOffsetScale(s); });
+
+        // Unless the nominal value has just changed, a typed limit replaces the worksheet's
+        // fixed and % of reading parts by one fixed part.
+        if (!s.ModeChanged) {
+            step([&] {
+                double& pct = upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading;
+                double& fixed = upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset;
+                std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
+                pct = 0;
+                fixed = RequireFinite(offset * s.SUOffsetScale);
+                fixedFormat = DecimalFormatMask(f);
+                if (s.MeasurementArea.empty()) {
+                    (upper ? s.SUUpperFixedText : s.SULowerFixedText) = FormatFinite(fixed, format);
+                    (upper ? s.SUUpperPctText : s.SULowerPctText) = "0";
+                }
+            });
+        }
+    }
+
+    // A symmetric two-sided tolerance: the lower side follows the upper on every visit.
+    if (upper && TwoSideOption->isChecked() && s.SymmetricTolerances) {
+        s.SULowerOffset = s.SUUpperOffset;
+        step([&] { s.SULowerLimit = RequireFinite(s.SUMode - s.SULowerOffset); });
+        s.SULowerFixedOffset = s.SUUpperFixedOffset;
+        s.SULowerPctOfReading = s.SUUpperPctOfReading;
+        s.SULowerFixedText = s.SUUpperFixedText;
+        s.SULowerPctText = s.SUUpperPctText;
+        s.LowerLimitFormat = s.UpperLimitFormat;
+        LowerLimitBoxOldText = text(UpperLimitBox);
+        LowerLimitBox->setText(UpperLimitBox->text());
+        LowerLimitBox->setEnabled(false);
+    }
+
+    if (s.OffsetsInUse) {
+        ShowOffsetWorksheet();
+    }
+    s.SilentValidation = false;
+    if (s.ResultsStale) {
+        update();
+    }
+}
+
+// ------------------------------------------------------------------------------ display option
+
+void Veltrax::OffsetsDisplayClick(int index, bool value) {
+    AnalysisState& s = state();
+    if (s.FormLoading || !value || s.ShowLimitsNotOffsets == index) {
+        return;
+    }
+    s.ShowLimitsNotOffsets = index;
+    if (TwoSideOption->isChecked() || SingleUpperOption->isChecked()) {
+        pnl_SUUpper->setText(q(UpperSideCaption(index)));
+        step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+    }
+    if (TwoSideOption->isChecked() || SingleLowerOption->isChecked()) {
+        pnl_SULower->setText(q(LowerSideCaption(index)));
+        step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+    }
+}
+
+} // namespace vx
