@@ -35,6 +35,11 @@ inline bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// Tab and Shift+Tab move the focus between fields; the fields' key handling never sees them.
+inline bool isNavigationKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+}
+
 // Selects the whole text of a box that has just taken the focus. A click places the cursor
 // after the focus arrives, so the selection is made again once the click has been handled.
 inline void selectAllText(QLineEdit* box) {

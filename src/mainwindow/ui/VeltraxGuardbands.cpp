@@ -32,6 +32,9 @@ void Veltrax::connectGuardbandHandlers() {
         SetEntryHandlers(box,
                          {[box] { entry::selectAllText(box); }, [this, i] { GuardbandEntry(i); },
                           [this, i](QKeyEvent* e) {
+                              if (entry::isNavigationKey(e)) {
+                                  return false;
+                              }
                               if (entry::isEnter(e)) {
                                   GuardbandEntry(i);
                                   return true;

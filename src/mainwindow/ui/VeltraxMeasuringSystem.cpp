@@ -49,6 +49,9 @@ void Veltrax::connectMeasuringSystemHandlers() {
     SetEntryHandlers(MTEFixedOffsetBox, {[this] { entry::selectAllText(MTEFixedOffsetBox); },
                                          [this] { MTEFixedLimitEntry(); },
                                          [this, &s](QKeyEvent* e) {
+                                             if (entry::isNavigationKey(e)) {
+                                                 return false;
+                                             }
                                              HandleHelpKey(e->key(), e->modifiers());
                                              s.ModeChanged = false;
                                              if (entry::isEnter(e)) {
@@ -61,6 +64,9 @@ void Veltrax::connectMeasuringSystemHandlers() {
     SetEntryHandlers(MTEOffsetBox, {[this] { entry::selectAllText(MTEOffsetBox); },
                                     [this] { MTETotalLimitEntry(); },
                                     [this, &s](QKeyEvent* e) {
+                                        if (entry::isNavigationKey(e)) {
+                                            return false;
+                                        }
                                         s.MTEOffsetBoxTyped = true;
                                         if (entry::isEnter(e)) {
                                             MTETotalLimitEntry();
@@ -72,6 +78,9 @@ void Veltrax::connectMeasuringSystemHandlers() {
     SetEntryHandlers(MTEPctOfReadingBox, {[this] { entry::selectAllText(MTEPctOfReadingBox); },
                                           [this] { MTEPctOfReadingEntry(); },
                                           [this, &s](QKeyEvent* e) {
+                                              if (entry::isNavigationKey(e)) {
+                                                  return false;
+                                              }
                                               s.ModeChanged = false;
                                               if (entry::isEnter(e)) {
                                                   MTEPctOfReadingEntry();
@@ -86,6 +95,9 @@ void Veltrax::connectMeasuringSystemHandlers() {
                                       },
                                       [this] { MTEPctInTolEntry(); },
                                       [this](QKeyEvent* e) {
+                                          if (entry::isNavigationKey(e)) {
+                                              return false;
+                                          }
                                           if (entry::isEnter(e)) {
                                               MTEPctInTolEntry();
                                               return true;

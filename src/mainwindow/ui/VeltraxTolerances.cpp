@@ -39,6 +39,9 @@ void Veltrax::connectToleranceHandlers() {
                                },
                                [this] { ModeEntry(); },
                                [this](QKeyEvent* e) {
+                                   if (entry::isNavigationKey(e)) {
+                                       return false;
+                                   }
                                    state().WarnedPctInTol100 = false;
                                    state().WarnedUpperPhysLimit = false;
                                    if (entry::isEnter(e)) {
@@ -53,6 +56,9 @@ void Veltrax::connectToleranceHandlers() {
     // as entered.
     const auto limitKey = [this](bool upper) {
         return [this, upper](QKeyEvent* e) {
+            if (entry::isNavigationKey(e)) {
+                return false;
+            }
             AnalysisState& s = state();
             s.ModeChanged = false;
             if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {

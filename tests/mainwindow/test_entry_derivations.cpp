@@ -1,0 +1,81 @@
+// The arithmetic behind the main window's value entries, without the window.
+#include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
+#include "mainwindow/plain/EntryDerivations.h"
+
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vx {
+namespace {
+
+TEST(EntryDerivations, MagnitudeAndPowersOfTenRoundLikeTheDisplays) {
+    EXPECT_EQ(ModeMagnitudeOf(1), 0);
+    EXPECT_EQ(ModeMagnitudeOf(-0.5), 0);
+    EXPECT_EQ(ModeMagnitudeOf(-200), 2);
+    // log10 of 10^2.5 and 10^3.5 are halves: they go to the even neighbour.
+    EXPECT_EQ(ModeMagnitudeOf(std::pow(10.0, 2.5)), 2);
+    EXPECT_EQ(ModeMagnitudeOf(std::pow(10.0, 3.5)), 4);
+    // Negative powers are truncated toward zero, others rounded.
+    EXPECT_EQ(UnitsPowerOfTen(-2.7), -2);
+    EXPECT_EQ(UnitsPowerOfTen(2.7), 3);
+    EXPECT_THROW(UnitsPowerOfTen(1e6), ArithmeticFault);
+    EXPECT_THROW(CheckedDivide(1, 0), ArithmeticFault);
+}
+
+// The running decimal count of the nominal entry: a side without a % of reading part raises it
+// to the decimals that reproduce its offset, and the lower side starts from what the upper
+// side left.
+TEST(EntryDerivations, ToleranceSidesCarryTheirDecimalCount) {
+    AnalysisState s;
+    s.SUMode = 20;
+    s.SUOffsetScale = 1;
+    s.ModeDecimals = 0;
+    s.SUUpperFixedOffset = 0.125;
+    s.SULowerFixedOffset = 0.5;
+    int d = 1;
+    RederiveToleranceSide(s, true, d);
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 20.125);
+    EXPECT_EQ(d, 3);
+    EXPECT_EQ(s.UpperLimitFormat, "#,##0.000");
+    RederiveToleranceSide(s, false, d);
+    EXPECT_DOUBLE_EQ(s.SULowerLimit, 19.5);
+    EXPECT_EQ(s.LowerLimitFormat, "#,##0.000") << "d = 3 carried from the upper side";
+
+    // A zero scale cannot divide: the limit keeps its value, the rest goes on.
+    s.SUOffsetScale = 0;
+    RederiveToleranceSide(s, true, d);
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 20.125);
+}
+
+TEST(EntryDerivations, CoverageFactorAndConfidenceLevelAreInverse) {
+    test::RecordingUi ui;
+    // Two-sided t factor for 95 % and 10 degrees of freedom: 2.2281388519862747 (mpmath).
+    const double k = CoverageFactorRule(95, 10);
+    EXPECT_NEAR(k, 2.2281388519862747, 1e-9);
+    EXPECT_NEAR(ConfidenceFromCoverage(k, 10), 95, 1e-7);
+    EXPECT_NEAR(ConfidenceFromCoverage(2, 5000), 95.44997361036416, 1e-10);
+    EXPECT_NEAR(CoverageFactorRule(100, 10), std::sqrt(3.0), 1e-15);
+}
+
+TEST(EntryDerivations, GuardbandLimitAsMultiplier) {
+    double m = 0.8;
+    std::string format = "#,##0.0";
+    // 0.25 V of a 0.5 V offset; the mask takes the larger of 2 - 0 and 2 + round(log10 0.5).
+    ASSERT_TRUE(GuardbandMultiplierFromLimitValue(0.25, 0.5, 1, "#,##0.00", 0, 2, m, format));
+    EXPECT_EQ(m, 0.5);
+    EXPECT_EQ(format, "#,##0.00");
+    // 100 ppm of a 0.002 V offset shown at 50,000 ppm per volt: e = round(log10 100) = 2.
+    ASSERT_TRUE(GuardbandMultiplierFromLimitValue(50, 0.002, 50000, "#,##0.0000", 5, 0, m, format));
+    EXPECT_DOUBLE_EQ(m, 0.5);
+    EXPECT_EQ(format, "#,##0.00");
+    // Without a tolerance on the side nothing changes.
+    EXPECT_FALSE(GuardbandMultiplierFromLimitValue(0.1, 0, 1, "#,##0.00", 0, 1, m, format));
+    EXPECT_DOUBLE_EQ(m, 0.5);
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,739 @@
+// The main window's value entries as a user meets them: typing into the nominal value, limit,
+// measuring system and guardband boxes and leaving them, on the real window under the
+// offscreen platform.
+#include "engine/AnalysisState.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "RecordingUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+class ValueEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = VeltraxInstance();
+        if (!w->isVisible()) {
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (QApplication::activeWindow() != w) {
+            QApplication::setActiveWindow(w);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), w);
+        w->SystemIDBox->setFocus(Qt::OtherFocusReason);
+        w->PhysLimitRequired->setChecked(false);
+        w->chk_Symmetric->setChecked(false);
+        w->TwoSideOption->setChecked(true);
+        w->optOffsets[0]->setChecked(true);
+        w->optGuardbands[0]->setChecked(true);
+        w->chk_SymmetricGBands->setChecked(false);
+        state() = AnalysisState{};
+        // The two-sided layout with both limit boxes open.
+        w->TwoSideOptionClick();
+        w->RefreshMainScreen();
+        ui.messages.clear();
+        ui.windowsShown.clear();
+        ui.events.clear();
+    }
+
+    // Shows the analysis state as it stands on the screen.
+    void show() {
+        w->RefreshMainScreen();
+        ui.messages.clear();
+        ui.events.clear();
+    }
+
+    // Tabs into a box (its text is selected) and types over it.
+    void typeInto(QLineEdit* box, const QString& typed) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, typed);
+    }
+    // Leaves the box being edited by clicking into another field.
+    void leave() { QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton); }
+    void enter(QLineEdit* box, const QString& typed) {
+        typeInto(box, typed);
+        leave();
+    }
+
+    bool busyShown() const {
+        return std::find(ui.events.begin(), ui.events.end(), "busy on") != ui.events.end();
+    }
+
+    test::RecordingUi ui;
+    Veltrax* w = nullptr;
+};
+
+// ------------------------------------------------------------------------------ nominal value
+
+// The tolerance sides follow a new nominal value through the fixed and % of reading parts of
+// their offsets (the % part on the magnitude of the nominal value); expected values worked by
+// hand from limit = nominal +/- fixed / scale +/- % / 100 x |nominal|.
+TEST_F(ValueEntryTest, NominalValueRederivesTheToleranceFromItsParts) {
+    struct Case {
+        const char* name;
+        bool singleUpper;
+        int show; // ShowLimitsNotOffsets
+        const char* offsetUnits;
+        double scale, upperFixed, upperPct, lowerFixed, lowerPct;
+        int unitsExponent;
+        const char* typed;
+        double upper, lower;
+        const char* upperBox;
+        const char* lowerBox;
+    };
+    const Case cases[] = {
+        {"two-sided", false, 0, "V", 1, 0.5, 1, 0.5, 1, 0, "20", 20.7, 19.3, "20.7 V", "19.3 V"},
+        {"negative nominal", false, 0, "V", 1, 0.5, 1, 0.5, 1, 0, "-10", -9.4, -10.6, "-9.4 V",
+         "-10.6 V"},
+        {"single-sided upper", true, 0, "V", 1, 0.5, 1, 0.5, 1, 0, "20", 20.7, 0, "20.7 V",
+         "untouched"},
+        {"ppm offsets", false, 1, "ppm", 100000, 100, 0, 100, 0, 5, "20", 20.002, 19.998, "100 ppm",
+         "100 ppm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AnalysisState& s = state();
+        if (c.singleUpper) {
+            w->SingleUpperOption->setChecked(true);
+        }
+        w->optOffsets[size_t(c.show)]->setChecked(true);
+        s.ShowLimitsNotOffsets = c.show;
+        s.ToleranceTwoSided = !c.singleUpper;
+        s.ToleranceSingleUpper = c.singleUpper;
+        s.ModeUnits = "V";
+        s.SUOffsetUnits = c.offsetUnits;
+        s.SUOffsetScale = c.scale;
+        s.SUUnitsExponent = c.unitsExponent;
+        s.SUMode = 10;
+        s.SUModeFormat = "#,##0";
+        s.SUUpperFixedOffset = c.upperFixed;
+        s.SUUpperPctOfReading = c.upperPct;
+        s.SULowerFixedOffset = c.lowerFixed;
+        s.SULowerPctOfReading = c.lowerPct;
+        s.MTEFixedErrorLimit = 0.1;
+        s.MTETotalErrorLimit = 0.1;
+        show();
+        if (c.singleUpper) {
+            w->LowerLimitBox->setText(QStringLiteral("untouched"));
+        }
+        s.ResultsStale = false;
+
+        enter(w->ModeBox, QString::fromUtf8(c.typed));
+
+        const double nominal = std::stod(c.typed);
+        EXPECT_EQ(s.SUMode, nominal);
+        EXPECT_EQ(w->ModeBox->text().toStdString(), std::string(c.typed) + " V");
+        EXPECT_NEAR(s.SUUpperLimit, c.upper, 1e-12);
+        EXPECT_NEAR(s.SUUpperOffset, c.upper - nominal, 1e-12);
+        if (!c.singleUpper) {
+            EXPECT_NEAR(s.SULowerLimit, c.lower, 1e-12);
+            EXPECT_NEAR(s.SULowerOffset, nominal - c.lower, 1e-12);
+        }
+        EXPECT_EQ(w->UpperLimitBox->text(), QString::fromUtf8(c.upperBox));
+        EXPECT_EQ(w->LowerLimitBox->text(), QString::fromUtf8(c.lowerBox));
+        // The measuring system moves with the nominal value.
+        EXPECT_EQ(s.MTENominal, nominal);
+        EXPECT_NEAR(s.MTEUpperLimit, nominal + 0.1, 1e-12);
+        EXPECT_NEAR(s.MTELowerLimit, nominal - 0.1, 1e-12);
+        EXPECT_TRUE(s.ModeChanged);
+        EXPECT_TRUE(s.ResultsStale);
+        EXPECT_FALSE(s.SilentValidation);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    // ppm offsets: 1,000,000 / 20 offset units per volt.
+    EXPECT_EQ(state().SUOffsetScale, 50000);
+}
+
+TEST_F(ValueEntryTest, NominalValueKeepsAPpmMeasuringSystemPartInPpm) {
+    AnalysisState& s = state();
+    s.ModeUnits = "V";
+    s.MTEOffsetUnits = "ppm";
+    s.MTEOffsetScale = 100000; // 1,000,000 / 10
+    s.MTEUnitsExponent = 6;
+    s.MTEFixedFormat = "#,##0.000000";
+    s.MTEFixedErrorLimit = 0.001; // 100 ppm of 10 V
+    s.SUMode = 10;
+    s.SUModeFormat = "#,##0";
+    show();
+    ASSERT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("100"));
+    enter(w->ModeBox, QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 50000);
+    EXPECT_DOUBLE_EQ(s.MTEFixedErrorLimit, 0.002);
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(s.MTEUpperLimit, 20.002);
+}
+
+TEST_F(ValueEntryTest, AZeroNominalValueIsRefusedWhileUnitsAreInPpm) {
+    AnalysisState& s = state();
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "ppm";
+    s.SUMode = 10.25;
+    s.SUModeFormat = "#,##0.00";
+    s.ModeDecimals = 2;
+    show();
+    enter(w->ModeBox, QStringLiteral("0"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "The mode value cannot be zero when units are expressed in ppm.\r\n\r\nYou may "
+              "need to change the units on the Veltrax screen or on the Tolerance Offset "
+              "Worksheet.");
+    EXPECT_EQ(ui.messages[0].title, "Illegal Mode Value");
+    EXPECT_EQ(ui.messages[0].style, msg::Critical);
+    EXPECT_EQ(w->ModeBox->text(), QStringLiteral("10.25 V"));
+    EXPECT_EQ(s.SUMode, 10.25);
+    EXPECT_EQ(s.SUModeFormat, "#,##0.00");
+    EXPECT_EQ(s.ModeDecimals, 2);
+    EXPECT_TRUE(s.OperationFailed);
+    EXPECT_FALSE(s.ModeChanged);
+
+    // Without ppm units anywhere, 0 is a nominal value like any other.
+    s.SUOffsetUnits = "V";
+    s.SUUpperFixedOffset = 0.5;
+    s.SULowerFixedOffset = 0.5;
+    enter(w->ModeBox, QStringLiteral("0"));
+    EXPECT_EQ(s.SUMode, 0);
+    EXPECT_EQ(s.SUUpperLimit, 0.5);
+    EXPECT_EQ(s.SULowerLimit, -0.5);
+}
+
+TEST_F(ValueEntryTest, NominalValueEnterRunsTheEntryAndLeavingFindsItUnchanged) {
+    AnalysisState& s = state();
+    s.SUUpperFixedOffset = 1;
+    s.SULowerFixedOffset = 1;
+    typeInto(w->ModeBox, QStringLiteral("5.5"));
+    QTest::keyClick(w->ModeBox, Qt::Key_Return);
+    EXPECT_TRUE(w->ModeBox->hasFocus());
+    EXPECT_EQ(s.SUMode, 5.5);
+    EXPECT_EQ(s.SUUpperLimit, 6.5);
+    // A change of the parts now shows only if the entry ran again.
+    s.SUUpperFixedOffset = 2;
+    leave();
+    EXPECT_EQ(s.SUUpperLimit, 6.5) << "unchanged text: nothing re-derived";
+
+    // With the limits from the tolerance offset worksheet, leaving each of the three boxes
+    // opens it, changed or not.
+    s.OffsetsInUse = true;
+    for (QLineEdit* box : {w->ModeBox, w->UpperLimitBox, w->LowerLimitBox}) {
+        box->setFocus(Qt::TabFocusReason);
+        leave();
+    }
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>(3, "OffsetCalc"));
+}
+
+// ------------------------------------------------------------------------------ limits
+
+TEST_F(ValueEntryTest, TypedLimitsAndOffsets) {
+    struct Case {
+        const char* name;
+        int show;
+        const char* typed;
+        const char* box;
+        double limit, offset;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"limit", 0, "10.55", "10.55 V", 10.55, 0.55, "#,##0.00"},
+        {"offset", 1, "0.250", "0.250 mV", 10.00025, 0.00025, "#,##0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AnalysisState& s = state();
+        w->optOffsets[size_t(c.show)]->setChecked(true);
+        s.ShowLimitsNotOffsets = c.show;
+        s.ModeUnits = "V";
+        s.SUOffsetUnits = "mV";
+        s.SUOffsetScale = 1000;
+        s.SUUnitsExponent = 3;
+        s.SUMode = 10;
+        s.SUUpperPctOfReading = 1;
+        show();
+        s.ResultsStale = false;
+        enter(w->UpperLimitBox, QString::fromUtf8(c.typed));
+        EXPECT_EQ(w->UpperLimitBox->text(), QString::fromUtf8(c.box));
+        EXPECT_EQ(w->UpperLimitBoxOldText, c.box);
+        EXPECT_NEAR(s.SUUpperLimit, c.limit, 1e-12);
+        EXPECT_NEAR(s.SUUpperOffset, c.offset, 1e-12);
+        EXPECT_EQ(s.UpperLimitFormat, c.format);
+        EXPECT_TRUE(s.ResultsStale);
+        // The typed limit replaces the worksheet's parts by one fixed part in offset units.
+        EXPECT_EQ(s.SUUpperPctOfReading, 0);
+        EXPECT_NEAR(s.SUUpperFixedOffset, c.offset * 1000, 1e-9);
+        EXPECT_EQ(s.SUUpperFixedFormat, c.show == 0 ? "#,##0" : "#,##0.000");
+        EXPECT_EQ(s.SUUpperPctText, "0");
+    }
+}
+
+TEST_F(ValueEntryTest, ANegativeOffsetIsRefused) {
+    AnalysisState& s = state();
+    w->optOffsets[1]->setChecked(true);
+    s.ShowLimitsNotOffsets = 1;
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "V";
+    s.SUMode = 10;
+    s.SUUpperLimit = 10.5;
+    s.SUUpperOffset = 0.5;
+    s.UpperLimitFormat = "#,##0.0";
+    show();
+    ASSERT_EQ(w->UpperLimitBox->text(), QStringLiteral("0.5 V"));
+    enter(w->UpperLimitBox, QStringLiteral("-0.1"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Must be greater than or equal to zero.");
+    EXPECT_EQ(ui.messages[0].title, "Upper Tolerance Offset");
+    EXPECT_EQ(ui.messages[0].style, msg::Critical);
+    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(s.SUUpperOffset, 0.5);
+    EXPECT_EQ(s.SUUpperLimit, 10.5);
+    EXPECT_EQ(s.UpperLimitFormat, "#,##0.0");
+
+    ui.messages.clear();
+    enter(w->LowerLimitBox, QStringLiteral("-2"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Lower Tolerance Offset");
+}
+
+TEST_F(ValueEntryTest, SymmetricToleranceCopiesEveryUpperVisit) {
+    AnalysisState& s = state();
+    s.ModeUnits = "V";
+    s.SUMode = 10;
+    show();
+    w->chk_Symmetric->setChecked(true);
+    enter(w->UpperLimitBox, QStringLiteral("10.25"));
+    EXPECT_EQ(s.SULowerOffset, 0.25);
+    EXPECT_EQ(s.SULowerLimit, 9.75);
+    EXPECT_EQ(s.LowerLimitFormat, "#,##0.00");
+    EXPECT_EQ(s.SULowerFixedOffset, 0.25);
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("10.25 V")) << "the upper box's text";
+    EXPECT_FALSE(w->LowerLimitBox->isEnabled());
+
+    // An unchanged visit copies again.
+    w->LowerLimitBox->setText(QStringLiteral("other"));
+    s.SULowerOffset = 7;
+    w->UpperLimitBox->setFocus(Qt::TabFocusReason);
+    leave();
+    EXPECT_EQ(s.SULowerOffset, 0.25);
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("10.25 V"));
+}
+
+TEST_F(ValueEntryTest, PhysicalLimitIsStoredOnlyAfterAKeyInItsBox) {
+    AnalysisState& s = state();
+    w->SingleLowerOption->setChecked(true);
+    w->PhysLimitRequired->setChecked(true);
+    s.ModeUnits = "V";
+    s.PhysLimitEntered = false;
+    // Pasted (no key went down): nothing is stored.
+    w->UpperLimitBox->setFocus(Qt::TabFocusReason);
+    w->UpperLimitBox->setText(QStringLiteral("12"));
+    leave();
+    EXPECT_EQ(s.SUPhysLimit, 0);
+    EXPECT_FALSE(s.PhysLimitEntered);
+
+    s.WarnedPhysLimitAtMode = true;
+    enter(w->UpperLimitBox, QStringLiteral("12.50"));
+    EXPECT_TRUE(s.PhysLimitEntered);
+    EXPECT_FALSE(s.WarnedPhysLimitAtMode);
+    EXPECT_EQ(s.SUPhysLimit, 12.5);
+    EXPECT_EQ(s.PhysicalLimitFormat, "#,##0.00");
+    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("12.50 V"));
+}
+
+// Right after a nominal change, passing through a limit box without typing keeps the parts of
+// the offsets (a Tab is navigation, not typing); typing replaces them.
+TEST_F(ValueEntryTest, NominalChangeProtectsTheOffsetPartsUntilAKeyInALimitBox) {
+    AnalysisState& s = state();
+    s.SUMode = 10;
+    s.SUUpperFixedOffset = 0.5;
+    s.SUUpperPctOfReading = 1;
+    s.SULowerFixedOffset = 0.5;
+    s.SULowerPctOfReading = 1;
+    show();
+    enter(w->ModeBox, QStringLiteral("20"));
+    w->UpperLimitBox->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->UpperLimitBox, Qt::Key_Tab);
+    EXPECT_FALSE(w->UpperLimitBox->hasFocus());
+    EXPECT_EQ(s.SUUpperPctOfReading, 1) << "visited after the nominal change, nothing typed";
+    EXPECT_EQ(s.SUUpperFixedOffset, 0.5);
+
+    enter(w->UpperLimitBox, QStringLiteral("20.8"));
+    EXPECT_EQ(s.SUUpperPctOfReading, 0);
+    EXPECT_NEAR(s.SUUpperFixedOffset, 0.8, 1e-12);
+}
+
+TEST_F(ValueEntryTest, DisplayOptionShowsOffsetsInTheOffsetUnits) {
+    AnalysisState& s = state();
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "ppm";
+    s.SUOffsetScale = 100000;
+    s.SUUnitsExponent = 5;
+    s.SUMode = 10;
+    s.SUUpperLimit = 10.001;
+    s.SULowerLimit = 9.999;
+    s.SUUpperOffset = 0.001;
+    s.SULowerOffset = 0.001;
+    s.UpperLimitFormat = "#,##0.000";
+    s.LowerLimitFormat = "#,##0.000";
+    show();
+    const std::string oldText = w->UpperLimitBoxOldText;
+    w->optOffsets[1]->setChecked(true);
+    EXPECT_EQ(s.ShowLimitsNotOffsets, 1);
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
+    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance Limit"));
+    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("100 ppm"));
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("100 ppm"));
+    EXPECT_EQ(w->UpperLimitBoxOldText, oldText) << "the switch stores nothing";
+
+    w->optOffsets[0]->setChecked(true);
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
+    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("10.001 V"));
+
+    // Nothing happens while the window loads.
+    s.FormLoading = true;
+    w->optOffsets[1]->setChecked(true);
+    EXPECT_EQ(s.ShowLimitsNotOffsets, 0);
+    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("10.001 V"));
+    s.FormLoading = false;
+}
+
+// ------------------------------------------------------------------------------ measuring system
+
+TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitude) {
+    AnalysisState& s = state();
+    s.SUMode = -200;
+    s.SUModeFormat = "#,##0";
+    show();
+    enter(w->MTEPctOfReadingBox, QStringLiteral("0.1"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.5"));
+    // 0.5 + 0.1 / 100 x 200 = 0.7 (hand computation).
+    EXPECT_NEAR(s.MTETotalErrorLimit, 0.7, 1e-12);
+    EXPECT_NEAR(s.MTEUpperLimit, -199.3, 1e-12);
+    EXPECT_NEAR(s.MTELowerLimit, -200.7, 1e-12);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(s.MTEFixedFormat, "#,##0.0");
+    EXPECT_EQ(s.MTEPctOfReadingFormat, "#,##0.0");
+    EXPECT_EQ(s.AnalysisScope, "MTE");
+    EXPECT_FALSE(s.SilentValidation);
+    EXPECT_TRUE(ui.messages.empty()) << "the MTE checks run silently";
+}
+
+TEST_F(ValueEntryTest, ATypedTotalReplacesBothParts) {
+    AnalysisState& s = state();
+    s.SUMode = 10;
+    s.MTEFixedErrorLimit = 0.5;
+    s.MTEPctOfReading = 1;
+    show();
+    enter(w->MTEOffsetBox, QStringLiteral("2.5"));
+    EXPECT_EQ(w->MTEPctOfReadingBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(s.MTEFixedErrorLimit, 2.5);
+    EXPECT_EQ(s.MTEPctOfReading, 0);
+    EXPECT_EQ(s.MTETotalErrorLimit, 2.5);
+    EXPECT_EQ(s.MTEUpperLimit, 12.5);
+    EXPECT_FALSE(s.MTEOffsetBoxTyped);
+
+    // A pasted total (no key in the box) changes the total and the limits, not the parts.
+    QApplication::clipboard()->setText(QStringLiteral("3"));
+    w->MTEOffsetBox->setFocus(Qt::TabFocusReason);
+    w->MTEOffsetBox->selectAll();
+    w->RunCommand(QStringLiteral("mnu_Edit_Paste"));
+    leave();
+    EXPECT_EQ(s.MTETotalErrorLimit, 3);
+    EXPECT_EQ(s.MTELowerLimit, 7);
+    EXPECT_EQ(s.MTEFixedErrorLimit, 2.5);
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("2.5"));
+}
+
+TEST_F(ValueEntryTest, MeasuringSystemPctInToleranceAcceptsZeroUpToBelowOneHundred) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+        const char* shows;
+        double stored;
+    };
+    const Case cases[] = {
+        {"100", false, "50.0000", 50},   {"99.99999", true, "100.0000", 100},
+        {"0", true, "0.0000", 0},        {"-1", false, "50.0000", 50},
+        {"abc", true, "0.0000", 0},      {"95.45", true, "95.4500", 95.45},
+        {"100.5", false, "50.0000", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        state().MTEPctInTol = 50;
+        show();
+        enter(w->MTEPctInTolBox, QString::fromUtf8(c.typed));
+        EXPECT_EQ(w->MTEPctInTolBox->text(), QString::fromUtf8(c.shows));
+        EXPECT_EQ(state().MTEPctInTol, c.stored);
+        if (c.accepted) {
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, "The Measuring Parameter % In-Tolerance must be "
+                                           "greater than 0 and less than 100.");
+            EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
+            EXPECT_EQ(ui.messages[0].style, msg::Information);
+        }
+        EXPECT_FALSE(state().SilentValidation);
+    }
+}
+
+TEST_F(ValueEntryTest, UnitsBoxRefusesTyping) {
+    state().MTEOffsetUnits = "mV";
+    show();
+    typeInto(w->MTEParameterUnitsBox, QStringLiteral("V"));
+    QTest::keyClick(w->MTEParameterUnitsBox, Qt::Key_Backspace);
+    leave();
+    EXPECT_EQ(w->MTEParameterUnitsBox->text(), QStringLiteral("mV"));
+    EXPECT_EQ(state().MTEOffsetUnits, "mV");
+}
+
+// ------------------------------------------------------------------------------ uncertainty mode
+
+class UncertaintyModeTest : public ValueEntryTest {
+protected:
+    void uncertaintyMode(double p, double v, double k) {
+        AnalysisState& s = state();
+        s.MTESpecMode = 1;
+        s.MTEPctInTol = p;
+        s.MTEDegreesOfFreedom = v;
+        s.MTECoverageFactor = k;
+        s.SUMode = 10;
+        show();
+    }
+};
+
+TEST_F(UncertaintyModeTest, CaptionsOfTheUncertaintyMode) {
+    uncertaintyMode(95, 0, 0);
+    EXPECT_EQ(w->pnl_MTELimit->text(), QStringLiteral("Expanded Uncertainty"));
+    EXPECT_EQ(w->pnl_MTEFixed->text(), QStringLiteral("Standard Uncertainty"));
+    EXPECT_EQ(w->pnl_PctReading->text(), QStringLiteral("Deg Freedom"));
+    EXPECT_EQ(w->LbL_MTEPctInTol->text(), QStringLiteral("Confidence Level"));
+}
+
+TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
+    uncertaintyMode(95, 0, 0);
+    AnalysisState& s = state();
+    enter(w->MTEFixedOffsetBox, QStringLiteral("1.00"));
+    // k = InvNorm(0.975) = 1.959963984540054 (mpmath, 30 digits).
+    EXPECT_NEAR(s.MTECoverageFactor, 1.959963984540054, 1e-12);
+    EXPECT_NEAR(s.MTETotalErrorLimit, 1.959963984540054, 1e-12);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("1.96"));
+    EXPECT_EQ(w->MTEOffsetBoxOldText, "1.96");
+    EXPECT_EQ(s.MTETotalFormat, "#,##0.00");
+    EXPECT_EQ(s.MTEStandardUncertaintyFormat, "#,##0.00");
+    EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
+
+    // A known k is used as it stands.
+    s.MTECoverageFactor = 2;
+    enter(w->MTEFixedOffsetBox, QStringLiteral("1.5"));
+    EXPECT_EQ(s.MTETotalErrorLimit, 3);
+    EXPECT_EQ(s.MTECoverageFactor, 2);
+}
+
+TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
+    uncertaintyMode(95, 0, 2);
+    AnalysisState& s = state();
+    enter(w->MTEOffsetBox, QStringLiteral("3.920"));
+    // k recomputed from p and v; u = 3.92 / 1.959963984540054 = 2.000036739... (hand).
+    EXPECT_NEAR(s.MTECoverageFactor, 1.959963984540054, 1e-12);
+    EXPECT_NEAR(s.MTEStandardUncertainty, 3.92 / 1.959963984540054, 1e-12);
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("2.000"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("3.920"));
+    EXPECT_FALSE(s.MTEStandardUncertaintyEntered);
+    EXPECT_DOUBLE_EQ(s.MTEUpperLimit, 13.92);
+
+    // With p = 0 the expanded uncertainty is stored and nothing else changes.
+    s.MTEPctInTol = 0;
+    enter(w->MTEOffsetBox, QStringLiteral("5"));
+    EXPECT_EQ(s.MTETotalErrorLimit, 5);
+    EXPECT_NEAR(s.MTEStandardUncertainty, 3.92 / 1.959963984540054, 1e-12);
+}
+
+TEST_F(UncertaintyModeTest, EnteredCoverageFactorGivesTheConfidenceLevel) {
+    uncertaintyMode(90, 10, 2);
+    state().MTECoverageFactorEntered = true;
+    enter(w->MTEPctOfReadingBox, QStringLiteral("0"));
+    // (2 Normal(2) - 1) x 100 = 95.44997361036416 (mpmath).
+    EXPECT_NEAR(state().MTEPctInTol, 95.44997361036416, 1e-10);
+    EXPECT_EQ(w->MTEPctInTolBox->text(), QStringLiteral("95.4500"));
+    // The expanded uncertainty drives: k is recomputed from that p, which gives 2 back.
+    EXPECT_NEAR(state().MTECoverageFactor, 2, 1e-9);
+}
+
+TEST_F(UncertaintyModeTest, ConfidenceLevelOfOneHundredGivesRootThree) {
+    uncertaintyMode(95, 12, 0);
+    state().MTECoverageFactorEntered = true;
+    enter(w->MTEPctInTolBox, QStringLiteral("99.99999"));
+    EXPECT_EQ(state().MTEPctInTol, 100);
+    EXPECT_NEAR(state().MTECoverageFactor, 1.7320508075688772, 1e-15);
+}
+
+// The coverage factor for p = 95 by the degrees of freedom typed: two-sided Student t factors
+// for 0 < v < 4999 (mpmath root of the incomplete beta coverage), the normal quantile for
+// infinitely many; the busy pointer only above 250. Halves of v round to the even neighbour.
+TEST_F(UncertaintyModeTest, DegreesOfFreedomThresholds) {
+    struct Case {
+        const char* typed;
+        const char* shows;
+        double k;
+        bool busy;
+    };
+    const double normal = 1.959963984540054;
+    const Case cases[] = {
+        {"10.5", "10", 2.2281388519862747, false},
+        {"11.5", "12", 2.1788128296672289, false},
+        {"250", "250", 1.9694983934211536, false},
+        {"251", "251", 1.9694602272245438, true},
+        {"4998", "4998", 1.9604387416545481, true},
+        {"4999", "4999", normal, false},
+        {"5000", "5000", normal, false},
+        {"0", "0", normal, false},
+        {"-3", "-3", normal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        uncertaintyMode(95, 7, 0);
+        enter(w->MTEPctOfReadingBox, QString::fromUtf8(c.typed));
+        EXPECT_EQ(w->MTEPctOfReadingBox->text(), QString::fromUtf8(c.shows));
+        EXPECT_EQ(state().MTEDegreesOfFreedom, std::stod(c.shows));
+        EXPECT_NEAR(state().MTECoverageFactor, c.k, 1e-9);
+        EXPECT_EQ(busyShown(), c.busy);
+        EXPECT_FALSE(ui.busy) << "the default pointer comes back";
+    }
+}
+
+// ------------------------------------------------------------------------------ guardbands
+
+TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
+    AnalysisState& s = state();
+    s.SUOffsetUnits = "V";
+    s.SUMode = 10;
+    s.SUUpperOffset = 0.5;
+    s.SULowerOffset = 0.5;
+    s.UpperLimitFormat = "#,##0.00";
+    s.UpperGuardbandFormat = "#,##0.0";
+    s.UpperGuardbandMultiplier = 0.8;
+    show();
+    w->optGuardbands[1]->setChecked(true);
+    // 0.8 x 0.5 with 2 - 0 + 1 - round(log10 0.5) = 3 decimals.
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("0.400 V"));
+
+    enter(w->txt_GuardbandMultiplier[0], QStringLiteral("0.25"));
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.5);
+    EXPECT_EQ(s.UpperGuardbandFormat, "#,##0.00");
+    EXPECT_TRUE(s.GuardbandsChanged);
+
+    // A side without a tolerance keeps its multiplier.
+    s.SULowerOffset = 0;
+    s.LowerGuardbandMultiplier = 0.9;
+    enter(w->txt_GuardbandMultiplier[1], QStringLiteral("0.1"));
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.9);
+}
+
+TEST_F(ValueEntryTest, MultipliersOfZeroOrLessBecomeOne) {
+    for (const char* typed : {"0", "-0.5", "none"}) {
+        SCOPED_TRACE(typed);
+        state().UpperGuardbandMultiplier = 0.8;
+        show();
+        enter(w->txt_GuardbandMultiplier[0], QString::fromUtf8(typed));
+        EXPECT_EQ(state().UpperGuardbandMultiplier, 1);
+        EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("1"));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    enter(w->txt_GuardbandMultiplier[1], QStringLiteral("0.75"));
+    EXPECT_EQ(state().LowerGuardbandMultiplier, 0.75);
+    EXPECT_EQ(state().LowerGuardbandFormat, "#,##0.00");
+}
+
+TEST_F(ValueEntryTest, SymmetricGuardbandStatesAreExclusive) {
+    AnalysisState& s = state();
+    s.SUOffsetUnits = "V";
+    s.SUUpperOffset = 0.5;
+    s.SULowerOffset = 0.25;
+    s.UpperGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = "#,##0.0";
+    s.UpperLimitFormat = "#,##0.00";
+    s.SymmetricGuardbandMultipliers = true;
+    show();
+    s.GuardbandsChanged = false;
+    w->chk_SymmetricGBands->setChecked(true);
+    EXPECT_TRUE(s.SymmetricGuardbandLimits);
+    EXPECT_FALSE(s.SymmetricGuardbandMultipliers) << "the other display's state is cleared";
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8);
+    EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.0");
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.8"));
+    EXPECT_FALSE(w->txt_GuardbandMultiplier[1]->isEnabled());
+    EXPECT_TRUE(s.GuardbandsChanged);
+
+    // Typing in the upper box mirrors each keystroke; the program's own writes do not.
+    typeInto(w->txt_GuardbandMultiplier[0], QStringLiteral("0.7"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.7"));
+    leave();
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.7);
+
+    w->optGuardbands[1]->setChecked(true);
+    EXPECT_FALSE(w->chk_SymmetricGBands->isChecked());
+    EXPECT_TRUE(w->txt_GuardbandMultiplier[1]->isEnabled());
+    EXPECT_TRUE(s.SymmetricGuardbandLimits) << "kept for the multiplier display";
+
+    // Checking it in the limit display: the lower limit copies the upper one (0.7 x 0.5 V with
+    // 2 + 1 - 0 decimals) and gives the lower multiplier 0.35 V / 0.25 V = 1.4.
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("0.350 V"));
+    w->chk_SymmetricGBands->setChecked(true);
+    EXPECT_TRUE(s.SymmetricGuardbandMultipliers);
+    EXPECT_FALSE(s.SymmetricGuardbandLimits);
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.350 V"));
+    EXPECT_NEAR(s.LowerGuardbandMultiplier, 1.4, 1e-12);
+    EXPECT_FALSE(w->txt_GuardbandMultiplier[1]->isEnabled());
+
+    w->optGuardbands[0]->setChecked(true);
+    EXPECT_FALSE(w->chk_SymmetricGBands->isChecked());
+}
+
+TEST_F(ValueEntryTest, GuardbandEnterAppliesTheEntryInPlace) {
+    AnalysisState& s = state();
+    s.GuardbandsChanged = false;
+    w->txt_GuardbandMultiplier[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->txt_GuardbandMultiplier[0], Qt::Key_Return);
+    EXPECT_FALSE(s.GuardbandsChanged) << "Enter in an untouched box";
+    w->txt_GuardbandMultiplier[0]->selectAll();
+    QTest::keyClicks(w->txt_GuardbandMultiplier[0], QStringLiteral("0.9"));
+    QTest::keyClick(w->txt_GuardbandMultiplier[0], Qt::Key_Return);
+    EXPECT_TRUE(s.GuardbandsChanged);
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
+    EXPECT_TRUE(w->txt_GuardbandMultiplier[0]->hasFocus());
+}
+
+TEST_F(ValueEntryTest, IncludeGuardbandsIsIgnoredWhileLoading) {
+    AnalysisState& s = state();
+    s.RisksUpToDate = true;
+    s.FormLoading = true;
+    w->chk_IncludeGuardbands->setChecked(true);
+    EXPECT_FALSE(s.IncludeGuardbands);
+    EXPECT_TRUE(s.RisksUpToDate);
+    s.FormLoading = false;
+    w->chk_IncludeGuardbands->setChecked(false);
+    w->chk_IncludeGuardbands->setChecked(true);
+    EXPECT_TRUE(s.IncludeGuardbands);
+    EXPECT_FALSE(s.RisksUpToDate);
+}
+
+} // namespace
+} // namespace vx
