@@ -585,6 +585,27 @@ TEST_F(UncertaintyModeTest, ConfidenceLevelOfOneHundredGivesRootThree) {
     EXPECT_NEAR(state().MTECoverageFactor, 1.7320508075688772, 1e-15);
 }
 
+// A nominal change keeps an uncertainty given in ppm of the nominal value at its ppm value and
+// moves the limits with the nominal value.
+TEST_F(UncertaintyModeTest, NominalChangeKeepsPpmUncertaintiesInPpm) {
+    AnalysisState& s = state();
+    s.MTEOffsetUnits = "ppm";
+    s.MTEOffsetScale = 100000; // 1,000,000 / 10
+    s.MTEUnitsExponent = 6;
+    s.MTEStandardUncertaintyFormat = "#,##0.000000";
+    s.MTEStandardUncertainty = 0.0001; // 10 ppm of 10 V
+    s.MTETotalErrorLimit = 0.0002;
+    uncertaintyMode(95, 0, 2);
+    ASSERT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("10"));
+    enter(w->ModeBox, QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 50000);
+    EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.0002);
+    EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.0004);
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(s.MTEUpperLimit, 20.0004);
+    EXPECT_DOUBLE_EQ(s.MTELowerLimit, 19.9996);
+}
+
 // The coverage factor for p = 95 by the degrees of freedom typed: two-sided Student t factors
 // for 0 < v < 4999 (mpmath root of the incomplete beta coverage), the normal quantile for
 // infinitely many; the busy pointer only above 250. Halves of v round to the even neighbour.
