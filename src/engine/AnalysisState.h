@@ -526,6 +526,8 @@ struct AnalysisState {
     std::string SavedParameterID;
     std::string SavedQualifier1;
     std::string SavedQualifier2;
+    std::string SavedSUModelNumber; // model number and description boxes: an edit there is a
+    std::string SavedSUDescription; // change of the analysis too (they are saved in the file)
     std::string SavedModeUnits;
     double SavedNominal = 0;
     double SavedUpperLimit = 0;
@@ -536,6 +538,8 @@ struct AnalysisState {
     std::string SavedMTEParameterID;
     std::string SavedMTEQualifier1;
     std::string SavedMTEQualifier2;
+    std::string SavedMTEModelNumber;
+    std::string SavedMTEDescription;
     double SavedMTENominal = 0;
     double SavedMTEUpperLimit = 0;
     double SavedMTELowerLimit = 0;

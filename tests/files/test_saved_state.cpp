@@ -23,10 +23,12 @@ TEST(SavedState, WhichChangesCount) {
          true},
         {"letter case of an identification box",
          [](auto&, auto& u) { u.captions["ParameterIDBox"] = "dc volts"; }, true},
+        // The model number and description boxes are saved in the file: editing them alone is
+        // a change too.
         {"SU model number only", [](auto&, auto& u) { u.captions["SUModelNumberBox"] = "8508A"; },
-         false},
+         true},
         {"MTE description only",
-         [](auto&, auto& u) { u.captions["MTEDescriptionBox"] = "Reference"; }, false},
+         [](auto&, auto& u) { u.captions["MTEDescriptionBox"] = "Reference"; }, true},
         {"MTE qualifier", [](auto&, auto& u) { u.captions["MTEQualifier2Box"] = "10 V"; }, true},
         {"mode units", [](auto& s, auto&) { s.ModeUnits = "V"; }, true},
         {"SU % in-tolerance", [](auto& s, auto&) { s.SUPctInTol = 95.45; }, true},

@@ -12,6 +12,8 @@ void RecordSavedState(AnalysisState& s) {
     s.SavedParameterID = u.caption("ParameterIDBox");
     s.SavedQualifier1 = u.caption("Qualifier1Box");
     s.SavedQualifier2 = u.caption("Qualifier2Box");
+    s.SavedSUModelNumber = u.caption("SUModelNumberBox");
+    s.SavedSUDescription = u.caption("SUDescriptionBox");
     s.SavedModeUnits = s.ModeUnits;
     s.SavedNominal = s.SUMode;
     s.SavedUpperLimit = s.SUUpperLimit;
@@ -22,6 +24,8 @@ void RecordSavedState(AnalysisState& s) {
     s.SavedMTEParameterID = u.caption("MTEParameterIDBox");
     s.SavedMTEQualifier1 = u.caption("MTEQualifier1Box");
     s.SavedMTEQualifier2 = u.caption("MTEQualifier2Box");
+    s.SavedMTEModelNumber = u.caption("MTEModelNumberBox");
+    s.SavedMTEDescription = u.caption("MTEDescriptionBox");
     s.SavedMTENominal = s.MTENominal;
     s.SavedMTEUpperLimit = s.MTEUpperLimit;
     s.SavedMTELowerLimit = s.MTELowerLimit;
@@ -55,7 +59,9 @@ bool differsFromSnapshot(const AnalysisState& s) {
     if (u.caption("SystemIDBox") != s.SavedSystemID ||
         u.caption("ParameterIDBox") != s.SavedParameterID ||
         u.caption("Qualifier1Box") != s.SavedQualifier1 ||
-        u.caption("Qualifier2Box") != s.SavedQualifier2) {
+        u.caption("Qualifier2Box") != s.SavedQualifier2 ||
+        u.caption("SUModelNumberBox") != s.SavedSUModelNumber ||
+        u.caption("SUDescriptionBox") != s.SavedSUDescription) {
         return true;
     }
     if (s.ModeUnits != s.SavedModeUnits) {
@@ -72,7 +78,9 @@ bool differsFromSnapshot(const AnalysisState& s) {
     if (u.caption("MTESystemIDBox") != s.SavedMTESystemID ||
         u.caption("MTEParameterIDBox") != s.SavedMTEParameterID ||
         u.caption("MTEQualifier1Box") != s.SavedMTEQualifier1 ||
-        u.caption("MTEQualifier2Box") != s.SavedMTEQualifier2) {
+        u.caption("MTEQualifier2Box") != s.SavedMTEQualifier2 ||
+        u.caption("MTEModelNumberBox") != s.SavedMTEModelNumber ||
+        u.caption("MTEDescriptionBox") != s.SavedMTEDescription) {
         return true;
     }
     if (s.MTENominal != s.SavedMTENominal || s.MTEUpperLimit != s.SavedMTEUpperLimit ||

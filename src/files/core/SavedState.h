@@ -7,8 +7,8 @@
 
 namespace vx {
 
-// Copies the main window's identification texts, its check boxes and the compared values into
-// the snapshot (the Saved... members).
+// Copies the main window's twelve identification texts (model numbers and descriptions
+// included), its check boxes and the compared values into the snapshot (the Saved... members).
 void RecordSavedState(AnalysisState& s);
 
 // Sets DataChanged when a compared value differs from the snapshot; never clears it.

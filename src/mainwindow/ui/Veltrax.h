@@ -123,6 +123,21 @@ public:
     void GuardbandMultipliersFromLimits();
     void GuardbandMultiplierFromLimit();
 
+    // ---- compute request, file commands and exit
+    // COMPUTE RISKS: ends the pending edit, answers "Compute not required." when nothing
+    // changed, else validates and prepares the inputs and runs the progress window; the
+    // guardband worksheet takes over the displayed risks of a successful computation.
+    void ComputeResults_Click();
+    // Click of chk_IncludeUncertainty with its new value (0 off, 1 on).
+    void IncludeUncertaintyClick(int value);
+    void NewAnalysisFile_Click();
+    void mnu_File_Open_Click();
+    void mnu_File_Save_Click();
+    void mnu_File_SaveAs_Click();
+    // Exit: returns only when the program keeps running (the user cancelled, or the save
+    // failed).
+    void ExitAnalysis_Click();
+
     // ---- remembered texts of the value boxes: a box whose text equals its remembered text
     // counts as unchanged when it is left.
     std::string ModeBoxOldText;
@@ -178,6 +193,8 @@ private:
     void partButtonClick(QLineEdit* focusAfter);
     void plotCommand(bool su);
     void exitRequested();
+    void registerComputeAndFileCommands();
+    void registerFileCommands();
 
     void connectToleranceHandlers();
     void connectMeasuringSystemHandlers();

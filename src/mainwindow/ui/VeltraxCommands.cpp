@@ -203,11 +203,13 @@ void Veltrax::registerCommands() {
     AnalysisState& s = state();
 
     // Commands whose windows or routines are not part of this version: present, disabled.
-    for (const char* name : {"NewAnalysisFile", "mnu_File_Open", "mnu_File_Save", "mnu_File_SaveAs",
-                             "mnu_FileSaveSummary", "PrintAnalysisResults", "mnu_Preview",
-                             "ExitAnalysis", "PrintOptions", "ComputeResults"}) {
+    for (const char* name :
+         {"mnu_FileSaveSummary", "PrintAnalysisResults", "mnu_Preview", "PrintOptions"}) {
         addCommand(q(name), {});
     }
+
+    // COMPUTE RISKS, New, Open, Save, Save As and Exit.
+    registerComputeAndFileCommands();
 
     // File: the sibling program and the external applications window.
     addCommand(QStringLiteral("mnu_Link"), [&s] { LinkToKestrium(s); });

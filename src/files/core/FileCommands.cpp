@@ -1,0 +1,219 @@
+#include "files/core/FileCommands.h"
+
+#include "engine/MTEStatistics.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/NewAnalysis.h"
+#include "files/core/SavedState.h"
+#include "files/core/SettingsFile.h"
+#include "files/plain/FileNames.h"
+#include "frame/plain/NumberText.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+// Runs one step of a command whose run-time errors do not stop it: a step that fails is
+// skipped and the command goes on with the next.
+template <typename F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void setCaptionTo(const std::string& fileName) {
+    ui().setCaption("Veltrax", "Veltrax - " + fileName);
+}
+
+bool fileExists(const std::string& path) {
+    return QFileInfo::exists(QString::fromUtf8(path.c_str()));
+}
+
+// The save question before the analysis on screen is replaced. Returns false when the command
+// must end here: Cancel, or Yes and a save whose write failed (the analysis is still only on
+// screen). A cancelled save dialog goes on, as the user chose to.
+bool offerToSave(AnalysisState& s) {
+    const int answer =
+        MsgBox(SaveChangesQuestion(s.AnalysisFileName), msg::YesNoCancel, kSaveAnalysisTitle);
+    if (answer == msg::Cancel) {
+        return false;
+    }
+    if (answer == msg::Yes) {
+        return SaveAnalysisCommand(s) != SaveOutcome::Failed;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string SaveChangesQuestion(const std::string& fileName) {
+    return "Save changes to " + fileName + "?";
+}
+
+bool IsUntitledAnalysis(const std::string& fileName) {
+    if (fileName == kUntitledFileName) {
+        return true;
+    }
+    std::string name = TrimBlanks(fileName);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return name.empty() || name == "(UNTITLED).QVZ";
+}
+
+std::string FalseAcceptReminder(int convention) {
+    const bool producer = convention != 0;
+    return std::string("Notice: In this analysis, the False Accept Risk Option is") + kCrLf +
+           (producer ? "referenced to the producer's perspective."
+                     : "referenced to the consumer's perspective.") +
+           kCrLf + kCrLf + "The default False Accept Risk Option is referenced to the" + kCrLf +
+           (producer ? "consumer's perspective." : "producer's perspective.");
+}
+
+SaveOutcome SaveAnalysisCommand(AnalysisState& s) {
+    if (IsUntitledAnalysis(s.AnalysisFileName)) {
+        return SaveAnalysisAsCommand(s);
+    }
+    AnalysisChangedSinceSave(s);
+    EnsureAnalysisExtension(s.AnalysisFileName);
+    s.OperationFailed = false;
+    SaveAnalysisFile(s, s.AnalysisFileName);
+    if (s.OperationFailed) {
+        return SaveOutcome::Failed;
+    }
+    RecordSavedState(s);
+    s.DataChanged = false;
+    return SaveOutcome::Saved;
+}
+
+SaveOutcome SaveAnalysisAsCommand(AnalysisState& s) {
+    s.OperationFailed = false;
+    const std::string remembered = s.AnalysisFileName;
+    std::string proposed = "*." + std::string(kAnalysisExtension);
+    if (!IsUntitledAnalysis(s.AnalysisFileName)) {
+        proposed = s.AnalysisFileName;
+        EnsureAnalysisExtension(proposed);
+    }
+
+    std::string chosen;
+    if (!ui().saveFileDialog(kSaveAnalysisAsDialogTitle, kSaveAnalysisAsFilter, proposed, chosen)) {
+        s.AnalysisFileName = remembered;
+        s.OperationFailed = true;
+        return SaveOutcome::Cancelled;
+    }
+
+    // The dialog asked about the name as it was typed; a name that only the analysis extension
+    // makes into an existing file's name is asked about here.
+    const std::string typed = TrimBlanks(chosen);
+    std::string target = typed;
+    EnsureAnalysisExtension(target);
+    if (target != typed && fileExists(target) &&
+        MsgBox(target + " already exists." + kCrLf + "Do you want to replace it?",
+               msg::YesNo + msg::Exclamation, kSaveAnalysisAsDialogTitle) != msg::Yes) {
+        s.AnalysisFileName = remembered;
+        s.OperationFailed = true;
+        return SaveOutcome::Cancelled;
+    }
+
+    AnalysisChangedSinceSave(s);
+    s.AnalysisFileName = target;
+    SaveAnalysisFile(s, s.AnalysisFileName);
+    if (s.OperationFailed) {
+        return SaveOutcome::Failed;
+    }
+    setCaptionTo(s.AnalysisFileName);
+    RecordSavedState(s);
+    s.DataChanged = false;
+    return SaveOutcome::Saved;
+}
+
+void NewAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen) {
+    AnalysisChangedSinceSave(s);
+    if (s.DataChanged && !offerToSave(s)) {
+        ui().setBusy(false);
+        return;
+    }
+    NewAnalysis(s);
+    step([&] { refreshMainScreen(); });
+    ui().setBusy(false);
+    ui().setFocus("SystemIDBox");
+    RecordSavedState(s);
+}
+
+void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen) {
+    AnalysisChangedSinceSave(s);
+    if (s.AnalysisFileVersion == 1.0f) {
+        s.DataChanged = true; // a converted version 1.0 file has not been saved in its new form
+    }
+    bool restore = s.DataChanged;
+    if (s.DataChanged) {
+        const int answer =
+            MsgBox(SaveChangesQuestion(s.AnalysisFileName), msg::YesNoCancel, kSaveAnalysisTitle);
+        if (answer == msg::Cancel) {
+            ui().setBusy(false);
+            return;
+        }
+        if (answer == msg::Yes) {
+            if (SaveAnalysisCommand(s) == SaveOutcome::Failed) {
+                ui().setBusy(false);
+                return;
+            }
+            restore = s.DataChanged;
+        } else {
+            s.DataChanged = false;
+        }
+    }
+
+    std::string chosen;
+    if (!ui().openFileDialog(kOpenAnalysisDialogTitle, kOpenAnalysisFilter, chosen)) {
+        s.DataChanged = restore;
+        ui().setBusy(false);
+        return;
+    }
+
+    NewAnalysis(s);
+    ResetAnalysisData(s);
+    s.AnalysisFileName = TrimBlanks(chosen);
+    s.OperationFailed = false;
+    OpenAnalysisFile(s, s.AnalysisFileName);
+    if (s.OperationFailed) {
+        // The new analysis stays, untitled, so that a later Save cannot write over the file
+        // that failed to load; the screen shows it rather than the analysis it replaced.
+        s.AnalysisFileName = kUntitledFileName;
+        step([&] { refreshMainScreen(); });
+        RecordSavedState(s);
+        ui().setBusy(false);
+        return;
+    }
+
+    s.DataChanged = false;
+    s.RiskOptionChanged = false;
+    s.OffsetsInUse = false;
+    s.BaselineComputed = false;
+    setCaptionTo(s.AnalysisFileName);
+    s.InputsChanged = true;
+    if ((s.FalseAcceptConvention != 0) != (ReadFalseAcceptConvention() != 0)) {
+        MsgBox(FalseAcceptReminder(s.FalseAcceptConvention), msg::Information,
+               kFalseAcceptReminderTitle);
+    }
+    // With InputsChanged clear no check runs: the SU statistics and the ratio texts are
+    // derived from the file's values.
+    s.AnalysisScope = "SU";
+    s.InputsChanged = false;
+    step([&] { ValidateAndPrepare(s); });
+    step([&] { FormatUncertaintyRatio(s); });
+    ui().setFocus("SystemIDBox");
+    step([&] { refreshMainScreen(); });
+    RecordSavedState(s);
+    ui().setBusy(false);
+}
+
+} // namespace vx

@@ -1,0 +1,65 @@
+// The main window's file commands, New, Open, Save and Save As: the user's side of the
+// analysis file (the save question, the file dialogs, the untitled analysis, the caption and
+// the saved-state snapshot) around its reader and writer. They reach the window only through
+// the UI service and the refresh routine the caller passes.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <functional>
+#include <string>
+
+namespace vx {
+
+inline constexpr const char* kSaveAnalysisTitle = "Save Analysis";
+inline constexpr const char* kOpenAnalysisDialogTitle = "Open Analyis File";
+inline constexpr const char* kSaveAnalysisAsDialogTitle = "Save Analysis As";
+inline constexpr const char* kOpenAnalysisFilter =
+    "Analysis Files (*.qvz)|*.qvz|Analysis Files (*.dat)| *.dat";
+inline constexpr const char* kSaveAnalysisAsFilter = "Analysis Files (*.qvz)|*.qvz";
+inline constexpr const char* kFalseAcceptReminderTitle = "False Accept Risk Option Reminder";
+
+// How a save ended: written, the save dialog cancelled (or an overwrite declined), or the
+// write failed (the writer has shown its message).
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// "Save changes to " followed by the file name and "?".
+std::string SaveChangesQuestion(const std::string& fileName);
+
+// Whether an analysis has no file yet: its name is "(Untitled)", or "(UNTITLED).QVZ" in any
+// letter case once trimmed, or blank.
+bool IsUntitledAnalysis(const std::string& fileName);
+
+// The reminder shown after opening an analysis whose false accept convention differs from the
+// default one (convention non-zero: producer's).
+std::string FalseAcceptReminder(int convention);
+
+// Save: an untitled analysis runs Save As. Otherwise gives AnalysisFileName the analysis
+// extension (a ".dat" name now ends in ".qvz"; the caption is left as it was) and writes the
+// file over the one of that name. A successful write takes the snapshot and clears
+// DataChanged; a failed one leaves both, so the next save question is still asked.
+// OperationFailed is set unless the analysis was saved.
+SaveOutcome SaveAnalysisCommand(AnalysisState& s);
+
+// Save As: asks for a file name (proposing "*.qvz" for an untitled analysis, else its own name
+// with the analysis extension) and writes the analysis there; the chosen name gets the
+// analysis extension, and when that names another existing file the user is asked before it
+// is replaced. A cancel leaves the name, caption and file alone. After a successful write the
+// caption shows the new name, the snapshot is taken and DataChanged cleared. OperationFailed
+// is set unless the analysis was saved.
+SaveOutcome SaveAnalysisAsCommand(AnalysisState& s);
+
+// New: asks whether to save a changed analysis (Cancel ends the command; a save whose write
+// failed ends it too, so that nothing is lost), then starts a new analysis, refreshes the
+// main window, focuses SystemIDBox and takes the snapshot of the refreshed window.
+void NewAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen);
+
+// Open: asks whether to save a changed analysis as New does, then the open dialog; a cancel
+// there leaves the analysis as it was. The chosen file is read into a new analysis; on
+// success the caption names it, the SU statistics are derived, the window is refreshed with
+// the focus in SystemIDBox and the snapshot taken (a false accept convention other than the
+// default is pointed out first). A file that cannot be read leaves a new untitled analysis on
+// the screen.
+void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen);
+
+} // namespace vx

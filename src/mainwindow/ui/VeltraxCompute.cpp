@@ -1,0 +1,153 @@
+// The compute request (COMPUTE RISKS) and the include-process-uncertainty check box.
+#include "mainwindow/ui/Veltrax.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
+#include "engine/ChangeDetection.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/ui/NumberControls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+inline constexpr const char* kComputeNotRequiredTitle = "Compute Not Required";
+
+std::string fatalErrorText(const std::string& description) {
+    return description + kCrLf + kCrLf +
+           "The combination of input values has resulted in a fatal execution error.  Please "
+           "check inputs for validity.";
+}
+
+} // namespace
+
+void Veltrax::ComputeResults_Click() {
+    AnalysisState& s = state();
+    QApplication::processEvents();
+    s.OperationFailed = false;
+    try {
+        // The field being edited gives up the focus, so its check runs before the inputs are
+        // compared; the focus sink hands the focus on to SystemIDBox.
+        txt_LostFocus->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+
+        s.ComputeRequested = true;
+        s.SilentValidation = false;
+        CheckInputsChanged(s);
+        CheckSavedIntegers(s);
+        if (s.RisksUpToDate && s.RisksUpToDate2 && s.BaselineUpToDate && !s.RiskOptionChanged) {
+            s.OperationFailed = true;
+            MsgBox(std::string("No changes have been made.") + kCrLf + "Compute not required.",
+                   msg::Information, kComputeNotRequiredTitle);
+            s.ComputeRequested = false;
+            return;
+        }
+
+        s.AnalysisScope = "Both";
+        s.InputsChanged = true;
+        ValidateAndPrepare(s);
+        if (s.OperationFailed) {
+            s.ComputeRequested = false;
+            return;
+        }
+
+        ComputeResults->setEnabled(false);
+        s.ComputePending = true;
+        ui().showWindowModal("Computing");
+        // Every failure of the run (a risk integral that failed, Cancel, an arithmetic fault,
+        // a ratio search that was cancelled) leaves the failure flag set.
+        const bool computed = !s.OperationFailed;
+
+        QApplication::processEvents();
+        ui().unloadWindow("Computing");
+        if (returningFromForm_) {
+            // The progress window has closed but the window system has not yet made this
+            // window active again: its activation (the refresh) is due now.
+            returningFromForm_ = false;
+            Activate();
+        }
+        repaint();
+        ComputeResults->setEnabled(true);
+
+        s.RiskPlotStale = true;
+        s.GuardbandResultsStale = true;
+        s.WorksheetEqRatioComputed = false;
+        QApplication::processEvents();
+
+        // The guardband worksheet takes over the risks now on display, but only when they
+        // belong to this computation: after a failure the panels still show earlier risks.
+        if (chk_IncludeGuardbands->isChecked() && computed) {
+            s.WorksheetFalseAcceptRisk = GetControlValue(AcceptRisk);
+            s.WorksheetFalseAcceptUnits = AcceptUnits->text().trimmed().toStdString();
+            s.WorksheetFalseRejectRisk = GetControlValue(RejectRisk);
+            s.WorksheetFalseRejectUnits = RejectUnits->text().trimmed().toStdString();
+            if (s.EqRatioCompute) {
+                s.WorksheetEqRatio = GetControlValue(AccRatEquivalent1Box);
+                s.WorksheetEqRatioComputed = true;
+            } else {
+                s.WorksheetEqRatio = 0;
+            }
+            s.GuardbandsChanged = false;
+        }
+
+        repaint();
+        s.ComputeRequested = false;
+        SystemIDBox->setFocus(Qt::OtherFocusReason);
+    } catch (const ArithmeticFault& fault) {
+        MsgBox(IllegalInputCombinationText(fault), msg::OkOnly + msg::Critical,
+               kIllegalInputCombinationTitle);
+        s.OperationFailed = true;
+        s.ComputeRequested = false;
+        ui().setBusy(false);
+        ComputeResults->setEnabled(true);
+    } catch (const std::exception& e) {
+        MsgBox(fatalErrorText(e.what()), msg::OkOnly + msg::Critical,
+               kIllegalInputCombinationTitle);
+        s.OperationFailed = true;
+        s.ComputeRequested = false;
+        ui().setBusy(false);
+        ComputeResults->setEnabled(true);
+    }
+}
+
+void Veltrax::IncludeUncertaintyClick(int value) {
+    AnalysisState& s = state();
+    if (value != s.IncludeProcessUncertainty) {
+        s.ResultsStale = true;
+    }
+    s.IncludeProcessUncertainty = value;
+    if (s.ResultsStale) {
+        s.AnalysisScope = "MTE";
+        ValidateAndPrepare(s);
+        repaint();
+    }
+}
+
+void Veltrax::registerComputeAndFileCommands() {
+    addCommand(
+        QStringLiteral("ComputeResults"), [this] { ComputeResults_Click(); },
+        [] { return windowAvailable("Computing"); });
+    connect(ComputeResults, &QPushButton::clicked, this,
+            [this] { RunCommand(QStringLiteral("ComputeResults")); });
+    // F1 on the button opens the help contents.
+    SetEntryHandlers(ComputeResults, {{}, {}, [this](QKeyEvent* e) {
+                                          HandleHelpKey(e->key(), e->modifiers());
+                                          return false;
+                                      }});
+    connect(chk_IncludeUncertainty, &QCheckBox::toggled, this,
+            [this](bool on) { IncludeUncertaintyClick(on ? 1 : 0); });
+
+    registerFileCommands();
+}
+
+} // namespace vx
