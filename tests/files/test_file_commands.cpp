@@ -1,0 +1,393 @@
+// The main window's file commands against a recorded user interface and real files: the save
+// question, the dialogs and their names, untitled analyses, the analysis extension, failed and
+// cancelled saves, and what Open leaves behind.
+#include "files/core/FileCommands.h"
+
+#include "files/core/AnalysisFile.h"
+#include "files/core/NewAnalysis.h"
+#include "files/core/SavedState.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+using test::RecordingUi;
+
+QByteArray contents(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const std::string& path, const QByteArray& bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A folder in which no file can be created or replaced: read-only, and for a user whom the
+// permissions do not stop (root) immutable as well. Undone when it goes out of scope.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& path) : path_(path) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (writable()) {
+            setImmutable(true);
+        }
+    }
+    ~UnwritableFolder() {
+        setImmutable(false);
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner);
+    }
+    bool writable() const {
+        QFile probe(path_ + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+        probe.remove();
+        return true;
+    }
+
+private:
+    void setImmutable(bool on) {
+        const int fd = ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) {
+            return;
+        }
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            (void)::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    QString path_;
+};
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NewAnalysis(s);
+        ui.setBusy(false);
+        ui.messages.clear();
+        ui.events.clear();
+    }
+    std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+    // An analysis with a value of its own, saved to file, shown as titled and unchanged.
+    void savedAnalysis(const std::string& file, double nominal) {
+        s.SUMode = nominal;
+        SaveAnalysisFile(s, file);
+        ASSERT_FALSE(s.OperationFailed);
+        s.AnalysisFileName = file;
+        ui.setCaption("Veltrax", "Veltrax - " + file);
+        RecordSavedState(s);
+        s.DataChanged = false;
+    }
+    void refresh() { ++refreshes; }
+
+    test::TempEnvironment env;
+    QTemporaryDir dir;
+    RecordingUi ui;
+    AnalysisState s;
+    int refreshes = 0;
+};
+
+// ------------------------------------------------------------------------------ Save, Save As
+
+TEST_F(FileCommandsTest, SaveOfAnUntitledAnalysisAsksForAName) {
+    for (const char* name : {"(Untitled)", " (untitled).Qvz ", "", "  "}) {
+        SCOPED_TRACE(name);
+        ui.fileDialogs.clear();
+        s.AnalysisFileName = name;
+        ui.chooseFile(std::nullopt);
+        EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Cancelled);
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_TRUE(ui.fileDialogs[0].save);
+        EXPECT_EQ(ui.fileDialogs[0].title, "Save Analysis As");
+        EXPECT_EQ(ui.fileDialogs[0].filter, "Analysis Files (*.qvz)|*.qvz");
+        EXPECT_EQ(ui.fileDialogs[0].initialName, "*.qvz");
+        EXPECT_TRUE(s.OperationFailed);
+        EXPECT_EQ(s.AnalysisFileName, name);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(FileCommandsTest, SaveWritesAnOlderFileUnderTheAnalysisExtension) {
+    const std::string dat = path("pump.dat");
+    writeFile(dat, "version 1.2 data");
+    s.AnalysisFileName = dat;
+    ui.setCaption("Veltrax", "Veltrax - " + dat);
+    s.SUMode = 12.5;
+    EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
+
+    EXPECT_TRUE(ui.fileDialogs.empty()) << "Save asks nothing";
+    EXPECT_EQ(s.AnalysisFileName, path("pump.qvz"));
+    EXPECT_EQ(contents(dat), "version 1.2 data");
+    EXPECT_TRUE(contents(path("pump.qvz")).startsWith("\"KTZDRF\""));
+    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + dat) << "the caption keeps its name";
+    EXPECT_FALSE(s.OperationFailed);
+    EXPECT_FALSE(s.DataChanged);
+    AnalysisChangedSinceSave(s);
+    EXPECT_FALSE(s.DataChanged) << "the snapshot holds what was saved";
+}
+
+TEST_F(FileCommandsTest, SaveAsGivesTheChosenNameTheAnalysisExtension) {
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{"pump", "pump.qvz"}, Case{"pump.txt", "pump.txt.qvz"},
+                          Case{"gauge.qvz", "gauge.qvz"}}) {
+        SCOPED_TRACE(c.typed);
+        ui.chooseFile(" " + path(c.typed) + " ");
+        s.SUMode = 3;
+        EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Saved);
+        EXPECT_EQ(s.AnalysisFileName, path(c.written));
+        EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + path(c.written));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path(c.written))));
+        EXPECT_FALSE(s.DataChanged);
+        EXPECT_FALSE(s.OperationFailed);
+    }
+    // A titled analysis proposes its own name with the analysis extension; a cancel keeps it.
+    s.AnalysisFileName = path("old.dat");
+    ui.chooseFile(std::nullopt);
+    EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Cancelled);
+    EXPECT_EQ(ui.fileDialogs.back().initialName, path("old.qvz"));
+    EXPECT_EQ(s.AnalysisFileName, path("old.dat"));
+    EXPECT_TRUE(s.OperationFailed);
+}
+
+// The dialog asks about replacing the name as typed; when only the added extension makes it
+// the name of an existing analysis, Save As asks before writing over it.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
+    const std::string existing = path("pump.qvz");
+    writeFile(existing, "another analysis");
+    s.AnalysisFileName = path("mine.qvz");
+    ui.chooseFile(path("pump"));
+    ui.answer(msg::No);
+    EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Cancelled);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, existing + " already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(ui.messages[0].title, "Save Analysis As");
+    EXPECT_EQ(ui.messages[0].style, msg::YesNo + msg::Exclamation);
+    EXPECT_EQ(contents(existing), "another analysis");
+    EXPECT_EQ(s.AnalysisFileName, path("mine.qvz"));
+
+    ui.chooseFile(path("pump"));
+    ui.answer(msg::Yes);
+    EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Saved);
+    EXPECT_TRUE(contents(existing).startsWith("\"KTZDRF\""));
+}
+
+TEST_F(FileCommandsTest, AFailedSaveKeepsThePreviousFileAndTheChange) {
+    const std::string file = path("pump.qvz");
+    savedAnalysis(file, 10);
+    const QByteArray previous = contents(file);
+    s.SUMode = 11; // an unsaved change
+    UnwritableFolder folder(dir.path());
+    if (folder.writable()) {
+        GTEST_SKIP() << "no folder can be made unwritable here";
+    }
+
+    EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Failed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data");
+    EXPECT_EQ(ui.messages[0].title, file);
+    EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+    EXPECT_EQ(contents(file), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pump.qvz"});
+    EXPECT_TRUE(s.OperationFailed);
+    EXPECT_TRUE(s.DataChanged) << "the next save question is still asked";
+    EXPECT_EQ(s.SavedNominal, 10) << "the snapshot is unchanged";
+
+    // Save As into the same folder: the chosen name is kept, the caption is not changed.
+    ui.chooseFile(path("copy"));
+    EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Failed);
+    EXPECT_EQ(s.AnalysisFileName, path("copy.qvz"));
+    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + file);
+    EXPECT_TRUE(s.DataChanged);
+}
+
+// ------------------------------------------------------------------------------ New
+
+TEST_F(FileCommandsTest, NewAsksOnlyForAChangedAnalysis) {
+    const auto refreshHook = [this] { refresh(); };
+    // Unchanged: no question, a new analysis at once.
+    s.AnalysisFileName = path("a.qvz");
+    NewAnalysisCommand(s, refreshHook);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(s.AnalysisFileName, "(Untitled)");
+    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - (Untitled)");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ui.focused, "SystemIDBox");
+    EXPECT_FALSE(ui.busy);
+
+    // Changed and answered Cancel: everything stays.
+    ui.setCaption("SystemIDBox", "Fluke");
+    s.SUMode = 4;
+    ui.answer(msg::Cancel);
+    NewAnalysisCommand(s, refreshHook);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Save changes to (Untitled)?");
+    EXPECT_EQ(ui.messages[0].title, "Save Analysis");
+    EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel);
+    EXPECT_EQ(s.SUMode, 4);
+    EXPECT_EQ(ui.caption("SystemIDBox"), "Fluke");
+    EXPECT_EQ(refreshes, 1);
+
+    // Yes on an untitled analysis shows Save As; cancelling it still starts the new analysis.
+    ui.answer(msg::Yes);
+    ui.chooseFile(std::nullopt);
+    NewAnalysisCommand(s, refreshHook);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(s.SUMode, 0);
+    EXPECT_EQ(ui.caption("SystemIDBox"), "");
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_FALSE(s.DataChanged);
+
+    // An edit of a model number alone is a change too.
+    ui.setCaption("SUModelNumberBox", "8508A");
+    ui.answer(msg::No);
+    NewAnalysisCommand(s, refreshHook);
+    EXPECT_EQ(ui.messages.back().text, "Save changes to (Untitled)?");
+    EXPECT_EQ(ui.caption("SUModelNumberBox"), "");
+}
+
+// Yes, and the write fails: the analysis the user wanted to keep is not thrown away.
+TEST_F(FileCommandsTest, NewAndOpenStopWhenTheSaveFails) {
+    const std::string file = path("pump.qvz");
+    savedAnalysis(file, 10);
+    s.SUMode = 11;
+    UnwritableFolder folder(dir.path());
+    if (folder.writable()) {
+        GTEST_SKIP() << "no folder can be made unwritable here";
+    }
+    ui.answers({msg::Yes, msg::Yes});
+    NewAnalysisCommand(s, [this] { refresh(); });
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    EXPECT_EQ(ui.titles(),
+              (std::vector<std::string>{"Save Analysis", file, "Save Analysis", file}));
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_EQ(s.SUMode, 11);
+    EXPECT_EQ(s.AnalysisFileName, file);
+    EXPECT_TRUE(s.DataChanged);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(ui.busy);
+}
+
+// ------------------------------------------------------------------------------ Open
+
+TEST_F(FileCommandsTest, OpenReadsTheChosenFileIntoANewAnalysis) {
+    const std::string file = path("gauge.qvz");
+    ui.setCaption("SystemIDBox", "Mitutoyo");
+    savedAnalysis(file, 25.4);
+    NewAnalysis(s);
+    ui.setBusy(false);
+    RecordSavedState(s);
+
+    ui.chooseFile(" " + file + " ");
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    EXPECT_TRUE(ui.messages.empty()) << "an unchanged analysis is replaced without a question";
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_FALSE(ui.fileDialogs[0].save);
+    EXPECT_EQ(ui.fileDialogs[0].title, "Open Analyis File");
+    EXPECT_EQ(ui.fileDialogs[0].filter,
+              "Analysis Files (*.qvz)|*.qvz|Analysis Files (*.dat)| *.dat");
+    EXPECT_EQ(s.AnalysisFileName, file);
+    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + file);
+    EXPECT_EQ(s.SUMode, 25.4);
+    EXPECT_EQ(ui.caption("SystemIDBox"), "Mitutoyo");
+    EXPECT_EQ(s.AnalysisScope, "SU");
+    EXPECT_FALSE(s.InputsChanged);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ui.focused, "SystemIDBox");
+    EXPECT_FALSE(s.DataChanged);
+    AnalysisChangedSinceSave(s);
+    EXPECT_FALSE(s.DataChanged);
+    EXPECT_FALSE(ui.busy);
+}
+
+TEST_F(FileCommandsTest, ACancelledOpenRestoresTheChangedFlag) {
+    s.SUMode = 2; // changed
+    ui.answer(msg::No);
+    ui.chooseFile(std::nullopt);
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    EXPECT_EQ(ui.titles(), std::vector<std::string>{"Save Analysis"});
+    EXPECT_TRUE(s.DataChanged) << "No, then a cancelled dialog: still changed";
+    EXPECT_EQ(s.SUMode, 2);
+    EXPECT_EQ(refreshes, 0);
+
+    // After a converted version 1.0 file Open asks even without an edit.
+    RecordSavedState(s);
+    s.DataChanged = false;
+    s.AnalysisFileVersion = 1.0f;
+    ui.answer(msg::Cancel);
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.fileDialogs.size() == 1u) << "Cancel ends the command";
+}
+
+TEST_F(FileCommandsTest, OpenRemindsOfAnotherFalseAcceptConvention) {
+    const std::string file = path("producer.qvz");
+    s.FalseAcceptConvention = 1;
+    savedAnalysis(file, 1);
+    NewAnalysis(s);
+    RecordSavedState(s);
+    ui.chooseFile(file);
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Notice: In this analysis, the False Accept Risk Option is\r\n"
+                                   "referenced to the producer's perspective.\r\n\r\n"
+                                   "The default False Accept Risk Option is referenced to the\r\n"
+                                   "consumer's perspective.");
+    EXPECT_EQ(ui.messages[0].title, "False Accept Risk Option Reminder");
+    EXPECT_EQ(ui.messages[0].style, msg::Information);
+    // The caption names the file before the reminder shows.
+    const auto caption =
+        std::find(ui.events.begin(), ui.events.end(), "caption Veltrax Veltrax - " + file);
+    const auto reminder =
+        std::find(ui.events.begin(), ui.events.end(), "message False Accept Risk Option Reminder");
+    EXPECT_LT(caption, reminder);
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesANewUntitledAnalysis) {
+    const std::string file = path("notes.qvz");
+    writeFile(file, "\"Shopping\",1\r\n");
+    s.SUMode = 7;
+    ui.answer(msg::No);
+    ui.chooseFile(file);
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    EXPECT_EQ(ui.titles().back(), file);
+    EXPECT_EQ(ui.texts().back(), "Not a valid Analysis file.");
+    EXPECT_EQ(s.AnalysisFileName, "(Untitled)");
+    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - (Untitled)");
+    EXPECT_EQ(s.SUMode, 0);
+    EXPECT_EQ(refreshes, 1) << "the screen shows the new analysis, not the one it replaced";
+    EXPECT_FALSE(ui.busy);
+    // A later Save asks for a name rather than write over the file that failed to load.
+    ui.chooseFile(std::nullopt);
+    SaveAnalysisCommand(s);
+    EXPECT_TRUE(ui.fileDialogs.back().save);
+    EXPECT_EQ(contents(file), "\"Shopping\",1\r\n");
+}
+
+} // namespace
+} // namespace vx
