@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,6 +138,30 @@ TEST_F(ComputeRequestTest, ComputesShowsTheRisksAndThenAnswersNotRequired) {
     w->ComputeResults->click();
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Computing"});
     EXPECT_FALSE(s.RiskOptionChanged);
+}
+
+// The user edits a field and clicks COMPUTE RISKS without leaving it. The window system
+// delivers the button's release right behind its press; the field's check (which lets events
+// run) must not swallow it, and it runs before the inputs are compared.
+TEST_F(ComputeRequestTest, AClickWhileAFieldIsEditedChecksTheFieldAndComputes) {
+    AnalysisState& s = state();
+    w->PctInTolBox->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w->PctInTolBox->hasFocus());
+    QTest::keyClicks(w->PctInTolBox, QStringLiteral("90"));
+    const QPoint centre = w->ComputeResults->rect().center();
+    QCoreApplication::postEvent(w->ComputeResults,
+                                new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                w->ComputeResults->mapToGlobal(centre),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTest::mousePress(w->ComputeResults, Qt::LeftButton, Qt::NoModifier, centre);
+    QApplication::processEvents();
+
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Computing"});
+    EXPECT_EQ(s.SUPctInTol, 90);
+    // 90 % in tolerance: P(out | accepted) = 1.564476 %, false reject risk 2.140446 %
+    // (mpmath quadrature, 30 digits).
+    EXPECT_EQ(shown(w->AcceptRisk), QStringLiteral("1.5645"));
+    EXPECT_EQ(shown(w->RejectRisk), QStringLiteral("2.1404"));
 }
 
 TEST_F(ComputeRequestTest, AFailedValidationOpensNoProgressWindow) {

@@ -139,6 +139,10 @@ void Veltrax::registerComputeAndFileCommands() {
         [] { return windowAvailable("Computing"); });
     connect(ComputeResults, &QPushButton::clicked, this,
             [this] { RunCommand(QStringLiteral("ComputeResults")); });
+    // A click leaves the focus in the field being edited: the request itself ends that edit
+    // (its leave check may let events run, which must not happen between the button's press
+    // and release). Tab still reaches the button.
+    ComputeResults->setFocusPolicy(Qt::TabFocus);
     // F1 on the button opens the help contents.
     SetEntryHandlers(ComputeResults, {{}, {}, [this](QKeyEvent* e) {
                                           HandleHelpKey(e->key(), e->modifiers());
