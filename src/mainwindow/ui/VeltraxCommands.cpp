@@ -420,6 +420,9 @@ void Veltrax::registerCommands() {
     connect(cmdMTE, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("cmdMTE")); });
     connect(cmd_Baseline, &QPushButton::clicked, this,
             [this] { RunCommand(QStringLiteral("cmd_Baseline")); });
+    // Like COMPUTE RISKS, the baseline button ends the pending edit itself; taking the focus
+    // on a click would run the field's leave check between the press and the release.
+    cmd_Baseline->setFocusPolicy(Qt::TabFocus);
 }
 
 // The SU (su true) or MTE distribution plot. A run-time fault on the way is reported as an
