@@ -40,7 +40,7 @@ AnalysisState Prepared(const Tolerance& t) {
 }
 
 // Successful derivations. References: closed forms evaluated with mpmath at 30 digits (the
-// two-sided lognormal origins by mpmath's root finder on the same model); the spec-style
+// two-sided lognormal origins by mpmath's root finder on the same model); the
 // short values (0.5102, 0.57735, 2.99573, 0.34784 ...) are these rounded.
 TEST(ComputeSUStatistics, ChoosesTheDistributionAndSolvesItsSpread) {
     struct Case {
