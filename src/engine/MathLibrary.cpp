@@ -23,7 +23,9 @@ constexpr double kSqrt2 = 1.41421356237309504880;
 
 } // namespace
 
-double Normal(double x) { return 0.5 * std::erfc(-x / kSqrt2); }
+double Normal(double x) {
+    return 0.5 * std::erfc(-x / kSqrt2);
+}
 
 double InvNorm(double p) {
     if (std::isnan(p)) {
@@ -63,6 +65,8 @@ double tDistribution(double t, double df) {
     return 1.0 - boost::math::ibeta(df / 2.0, 0.5, x, QuietPolicy());
 }
 
-double Gammln(double x) { return std::lgamma(x); }
+double Gammln(double x) {
+    return std::lgamma(x);
+}
 
 } // namespace vx

@@ -24,9 +24,17 @@ double tDistribution(double t, double df);
 // ln Gamma(x) for x > 0.
 double Gammln(double x);
 
-inline double dMax(double a, double b) { return a > b ? a : b; }
-inline double dMin(double a, double b) { return a < b ? a : b; }
-inline int iMax(int a, int b) { return a > b ? a : b; }
-inline int iMin(int a, int b) { return a < b ? a : b; }
+inline double dMax(double a, double b) {
+    return a > b ? a : b;
+}
+inline double dMin(double a, double b) {
+    return a < b ? a : b;
+}
+inline int iMax(int a, int b) {
+    return a > b ? a : b;
+}
+inline int iMin(int a, int b) {
+    return a < b ? a : b;
+}
 
 } // namespace vx

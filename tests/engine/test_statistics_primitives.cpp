@@ -61,11 +61,11 @@ TEST(BetaI, ArgumentOutsideTheUnitIntervalIsReported) {
 
 TEST(IncompleteGamma, ClosedFormsHoldOverTheWholeRange) {
     test::RecordingUi ui;
-    // gamma(1, x) = 1 - e^-x; gamma(0.5, x) = sqrt(pi) erf(sqrt(x)); gamma(2, x) = 1 - (1 + x) e^-x.
+    // gamma(1, x) = 1 - e^-x; gamma(0.5, x) = sqrt(pi) erf(sqrt(x)); gamma(2, x) = 1 - (1 + x)
+    // e^-x.
     for (double x = 0.0; x <= 100.0; x += 0.5) {
         EXPECT_NEAR(IncompleteGamma(1, x), 1.0 - std::exp(-x), 1e-12) << x;
-        EXPECT_NEAR(IncompleteGamma(0.5, x), std::sqrt(M_PI) * std::erf(std::sqrt(x)), 1e-12)
-            << x;
+        EXPECT_NEAR(IncompleteGamma(0.5, x), std::sqrt(M_PI) * std::erf(std::sqrt(x)), 1e-12) << x;
         EXPECT_NEAR(IncompleteGamma(2, x), 1.0 - (1.0 + x) * std::exp(-x), 1e-12) << x;
     }
     // gamma(1, 40) is 1 to double precision (the plain alternating series gave 4.17 here).

@@ -150,7 +150,8 @@ TEST(QtUiService, RegisteredWindowsAreShownByName) {
     EXPECT_EQ(shown, 1);
 
     int unloaded = 0;
-    service.registerWindow("PrintOpt", [] {}, [&] { ++unloaded; });
+    service.registerWindow(
+        "PrintOpt", [] {}, [&] { ++unloaded; });
     service.unloadWindow("PrintOpt");
     service.unloadWindow("MTEError"); // no way to unload it registered: nothing happens
     service.unloadWindow("NoSuchWindow");

@@ -13,7 +13,9 @@ QString ensureFolder(QStandardPaths::StandardLocation base) {
 }
 } // namespace
 
-QString DefaultHomeDirectory() { return ensureFolder(QStandardPaths::GenericDataLocation); }
+QString DefaultHomeDirectory() {
+    return ensureFolder(QStandardPaths::GenericDataLocation);
+}
 
 QString SettingsFilePath() {
     return ensureFolder(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Morvane16.ini");

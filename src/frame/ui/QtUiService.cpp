@@ -151,7 +151,9 @@ QWidget* windowWidget(const std::string& name) {
     return nullptr;
 }
 
-QWidget* mainWindowWidget() { return windowWidget("Veltrax"); }
+QWidget* mainWindowWidget() {
+    return windowWidget("Veltrax");
+}
 
 QWidget* mainWindowControl(const std::string& name) {
     QWidget* main = mainWindowWidget();
