@@ -215,7 +215,7 @@ TEST_F(SiblingImportTest, ValueBeyondRangeInTheMTEUnitsTakesNothingOver) {
     EXPECT_TRUE(QFile::exists(jzqtemp()));
 }
 
-TEST_F(SiblingImportTest, VersionGateOfTheMTESpecificationLines) {
+TEST_F(SiblingImportTest, VersionGateOfTheMTEEntryModeLines) {
     for (const char* version : {"1.18", "1.2"}) {
         state() = AnalysisState{};
         s().KestriumHomeDirectory = kestriumHome;
@@ -259,7 +259,7 @@ TEST_F(SiblingImportTest, OlderLayoutAsksAboutTheObsoleteVersion) {
         EXPECT_EQ(s().ErrorSourceTable[k][4], "-1"); // include flags kept
     }
     EXPECT_EQ(s().ErrorSourceTable[1][1], "0.015");
-    EXPECT_EQ(s().MTESpecMode, 0); // version 1.15: no specification lines
+    EXPECT_EQ(s().MTESpecMode, 0); // version 1.15: no MTE entry-mode lines
     EXPECT_FALSE(QFile::exists(jzqtemp()));
 }
 

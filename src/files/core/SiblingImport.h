@@ -4,7 +4,8 @@
 // The file is in the record syntax of the data files (RecordText.h). It begins with a layout
 // flag and a version text: #TRUE# marks the current layout; anything else an older Kestrium's
 // shorter layout (no symmetric flag line, no include flags). The version decides whether the
-// MTE specification lines are present (from versions above 1.18).
+// lines of the MTE entry mode (error limits or uncertainty) are present (from versions above
+// 1.18).
 //
 // The import is all or nothing: the whole file is read and checked before the user is asked
 // anything, and a file that cannot be read, ends early or holds a wrong item changes nothing

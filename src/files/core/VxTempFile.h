@@ -20,7 +20,7 @@
 //             six SU identification texts; six MTE identification texts
 //             SU units exponent, MTE units exponent
 //             symmetric tolerances flag
-//             MTE specification mode, MTE degrees of freedom
+//             MTE entry mode (0 error limits, 1 uncertainty), MTE degrees of freedom
 //             MTE standard uncertainty,"format";  MTE total error limit,"format"
 //             standard-uncertainty-entered flag
 //             MTE coverage factor,"MTE % in-tol format",coverage-factor-entered flag

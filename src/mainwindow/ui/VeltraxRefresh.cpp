@@ -94,7 +94,7 @@ void Veltrax::RefreshMainScreen() {
         MTEOffsetBoxOldText = MTEOffsetBox->text().toStdString();
     });
 
-    // 7. MTE captions and parts by the specification mode.
+    // 7. MTE captions and parts by the entry mode (error limits or uncertainty).
     const MTECaptions captions = MTECaptionsForMode(s.MTESpecMode);
     pnl_MTELimit->setText(q(captions.limit));
     pnl_MTEFixed->setText(q(captions.fixed));
