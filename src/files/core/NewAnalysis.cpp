@@ -223,20 +223,11 @@ void NewAnalysis(AnalysisState& s) {
 
     // The analysis baseline from the baseline defaults.
     ReadBaselineDefaults(s);
-    s.BaselineRatioNumerator = s.DefaultRatioNumerator;
-    s.BaselineRatioDenominator = s.DefaultRatioDenominator;
-    s.BaselineMTEPctInTol = s.DefaultMTEPctInTol;
-    s.BaselineSUPctInTol = s.DefaultSUPctInTol;
-    s.BaselineFalseAcceptRisk = s.DefaultFalseAcceptRisk;
-    s.BaselineFalseRejectRisk = s.DefaultFalseRejectRisk;
-    s.BaselineFalseAcceptUnits = s.DefaultFalseAcceptUnits;
-    s.BaselineFalseRejectUnits = s.DefaultFalseRejectUnits;
+    TakeBaselineDefaults(s);
     s.BaselineSUPctInTolText = GeneralNumberText(s.BaselineSUPctInTol);
     s.BaselineMTEPctInTolText = GeneralNumberText(s.BaselineMTEPctInTol);
     s.BaselineRatioText = GeneralNumberText(s.BaselineRatioNumerator);
     s.BaselineOption = s.DefaultBaselineOption;
-    s.BaselineFalseAcceptFormat = s.BaselineFalseAcceptUnits == "ppm" ? "##0" : "##0.00";
-    s.BaselineFalseRejectFormat = s.BaselineFalseRejectUnits == "ppm" ? "##0" : "##0.00";
 
     // Measuring system.
     clearBoxes({"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox", "MTEParameterIDBox",
@@ -338,6 +329,19 @@ void NewAnalysis(AnalysisState& s) {
     s.DataChanged = false;
     s.LastSUPctInTol = 0;
     s.LastBaselineMTEPctInTol = 0;
+}
+
+void TakeBaselineDefaults(AnalysisState& s) {
+    s.BaselineRatioNumerator = s.DefaultRatioNumerator;
+    s.BaselineRatioDenominator = s.DefaultRatioDenominator;
+    s.BaselineMTEPctInTol = s.DefaultMTEPctInTol;
+    s.BaselineSUPctInTol = s.DefaultSUPctInTol;
+    s.BaselineFalseAcceptRisk = s.DefaultFalseAcceptRisk;
+    s.BaselineFalseRejectRisk = s.DefaultFalseRejectRisk;
+    s.BaselineFalseAcceptUnits = s.DefaultFalseAcceptUnits;
+    s.BaselineFalseRejectUnits = s.DefaultFalseRejectUnits;
+    s.BaselineFalseAcceptFormat = s.BaselineFalseAcceptUnits == "ppm" ? "##0" : "##0.00";
+    s.BaselineFalseRejectFormat = s.BaselineFalseRejectUnits == "ppm" ? "##0" : "##0.00";
 }
 
 } // namespace vx

@@ -75,19 +75,6 @@ void ReadStoredPreferences(AnalysisState& s) {
     ReadReportFont(s);
 }
 
-void TakeBaselineDefaults(AnalysisState& s) {
-    s.BaselineRatioNumerator = s.DefaultRatioNumerator;
-    s.BaselineRatioDenominator = s.DefaultRatioDenominator;
-    s.BaselineMTEPctInTol = s.DefaultMTEPctInTol;
-    s.BaselineSUPctInTol = s.DefaultSUPctInTol;
-    s.BaselineFalseAcceptRisk = s.DefaultFalseAcceptRisk;
-    s.BaselineFalseRejectRisk = s.DefaultFalseRejectRisk;
-    s.BaselineFalseAcceptUnits = s.DefaultFalseAcceptUnits;
-    s.BaselineFalseRejectUnits = s.DefaultFalseRejectUnits;
-    s.BaselineFalseAcceptFormat = s.BaselineFalseAcceptUnits == "ppm" ? "##0" : "##0.00";
-    s.BaselineFalseRejectFormat = s.BaselineFalseRejectUnits == "ppm" ? "##0" : "##0.00";
-}
-
 void CheckSymbolFont(AnalysisState& s, bool symbolsShown) {
     if (symbolsShown) {
         s.SymbolFontName = "Symbol";

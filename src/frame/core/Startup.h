@@ -44,10 +44,6 @@ void SetRunDefaults(AnalysisState& s);
 // The stored preferences, in order: baseline defaults, colours, bold fonts, report font.
 void ReadStoredPreferences(AnalysisState& s);
 
-// The analysis baseline takes the defaults just read, with its display formats ("##0" for
-// risks in "ppm", exactly so written, else "##0.00").
-void TakeBaselineDefaults(AnalysisState& s);
-
 // The interface font's check: SymbolFontName is "Symbol" when the glyphs the windows draw are
 // shown, else empty after the "Missing Font" warning.
 void CheckSymbolFont(AnalysisState& s, bool symbolsShown);
