@@ -135,14 +135,7 @@ bool ComputeObservedRisks(AnalysisState& s) {
             s.OperationFailed = true;
             return false;
         }
-        const RiskDisplay accept = RiskUnits(fa);
-        const RiskDisplay reject = RiskUnits(fr);
-        s.FalseAcceptRisk = accept.value;
-        s.FalseAcceptUnits = accept.units;
-        s.FalseAcceptFormat = accept.format;
-        s.FalseRejectRisk = reject.value;
-        s.FalseRejectUnits = reject.units;
-        s.FalseRejectFormat = reject.format;
+        StoreComputedRisks(s, fa, fr);
     } catch (const ArithmeticFault& fault) {
         ui().setBusy(false);
         MsgBox(IllegalInputCombinationText(fault), msg::OkOnly + msg::Critical,

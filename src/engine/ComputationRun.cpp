@@ -118,14 +118,7 @@ bool RiskFractions(AnalysisState& s, ComputeProgress& form, double& fa, double& 
     }
 
     try {
-        const RiskDisplay accept = RiskUnits(fa);
-        const RiskDisplay reject = RiskUnits(fr);
-        s.FalseAcceptRisk = accept.value;
-        s.FalseAcceptUnits = accept.units;
-        s.FalseAcceptFormat = accept.format;
-        s.FalseRejectRisk = reject.value;
-        s.FalseRejectUnits = reject.units;
-        s.FalseRejectFormat = reject.format;
+        StoreComputedRisks(s, fa, fr);
         RecordComputeSnapshot(s);
     } catch (const ArithmeticFault& fault) {
         ReportRunFault(s, fault);

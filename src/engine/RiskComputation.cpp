@@ -221,6 +221,17 @@ RiskDisplay RiskUnits(double fraction) {
     return {r * 100.0, "%", "##0.00"};
 }
 
+void StoreComputedRisks(AnalysisState& s, double FA, double FR) {
+    const RiskDisplay accept = RiskUnits(FA);
+    const RiskDisplay reject = RiskUnits(FR);
+    s.FalseAcceptRisk = accept.value;
+    s.FalseAcceptUnits = accept.units;
+    s.FalseAcceptFormat = accept.format;
+    s.FalseRejectRisk = reject.value;
+    s.FalseRejectUnits = reject.units;
+    s.FalseRejectFormat = reject.format;
+}
+
 std::optional<double> RiskFraction(double value, std::string_view units) {
     if (units == "ppm") {
         return value / 1000000.0;

@@ -57,6 +57,11 @@ struct RiskDisplay {
 // A non-finite fraction throws ArithmeticFault.
 RiskDisplay RiskUnits(double fraction);
 
+// Stores the analysis's computed risks (FalseAcceptRisk and FalseRejectRisk with their unit
+// texts and formats) from the two fractions by the risk units rule. A non-finite fraction
+// throws ArithmeticFault before anything is stored.
+void StoreComputedRisks(AnalysisState& s, double FA, double FR);
+
 // The reverse: a shown value back to a fraction ("ppm": / 1,000,000, "%": / 100); no value for
 // any other unit text.
 std::optional<double> RiskFraction(double value, std::string_view units);
