@@ -9,6 +9,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "units/plain/GuardbandOffsets.h"
 
 #include <QCheckBox>
@@ -20,22 +21,8 @@
 
 namespace vx {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// Runs one step of the refresh; a step that fails (a value that cannot be formatted, an
-// arithmetic fault) is skipped and the refresh goes on with the next one.
-template <typename F> void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
+using entry::q;
+using entry::step;
 
 void Veltrax::RefreshMainScreen() {
     AnalysisState& s = state();

@@ -9,6 +9,7 @@
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/MainScreenText.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,35 +24,10 @@
 
 namespace vx {
 
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-template <typename F> void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
-bool isEnter(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// Selects the whole text of a box that has just taken the focus. A click places the cursor
-// after the focus arrives, so the selection is made again once the click has been handled.
-void selectAllText(QLineEdit* box) {
-    SelectActiveText();
-    QTimer::singleShot(0, box, [box] {
-        if (box->hasFocus()) {
-            SelectActiveText();
-        }
-    });
-}
-
-} // namespace
+using entry::isEnter;
+using entry::q;
+using entry::selectAllText;
+using entry::step;
 
 void Veltrax::connectHandlers() {
     // The focus sink passes the focus on to the SU manufacturer box at once.
