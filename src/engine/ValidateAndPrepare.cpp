@@ -8,7 +8,7 @@
 
 namespace vx {
 
-std::string IllegalInputCombinationText(const ArithmeticFault& fault) {
+std::string IllegalInputCombinationText(const std::exception& fault) {
     return std::string(fault.what()) + kCrLf + kCrLf +
            "The combination of input values has resulted in a fatal execution error.  Please "
            "check inputs for validity.";

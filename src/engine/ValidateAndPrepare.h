@@ -6,11 +6,10 @@
 
 #include "engine/AnalysisState.h"
 
+#include <exception>
 #include <string>
 
 namespace vx {
-
-class ArithmeticFault;
 
 // Validates and derives what AnalysisScope names, compared exactly:
 //   "Both": data-entered check, SU checks, MTE checks; MTE statistics, then SU statistics
@@ -29,9 +28,9 @@ class ArithmeticFault;
 // flag (the latter show their own failure message). Nothing non-finite is stored.
 void ValidateAndPrepare(AnalysisState& s);
 
-// The message for an arithmetic fault that ends a computation: the fault's description, an
-// empty line and the advice to check the inputs.
-std::string IllegalInputCombinationText(const ArithmeticFault& fault);
+// The message for a fault that ends a computation (an ArithmeticFault or another run-time
+// error): the fault's description, an empty line and the advice to check the inputs.
+std::string IllegalInputCombinationText(const std::exception& fault);
 inline constexpr const char* kIllegalInputCombinationTitle = "Illegal Input Combination";
 
 } // namespace vx

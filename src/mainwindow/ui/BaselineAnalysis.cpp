@@ -3,6 +3,7 @@
 #include "engine/ArithmeticFault.h"
 #include "engine/BaselineRisks.h"
 #include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/SettingsFile.h"
 #include "frame/core/PreferredApps.h"
 #include "frame/plain/HelpContexts.h"
@@ -51,8 +52,6 @@ constexpr const char* kRatioLeftMask = "###,##0.00";
 constexpr const char* kRatioRightMask = "#,##0.00";
 constexpr const char* kPctMask = "##0.0000";
 constexpr const char* kComputeCaption = "Compute Baseline &Risks";
-constexpr const char* kIllegalInputText = "The combination of input values has resulted in a fatal "
-                                          "execution error.  Please check inputs for validity.";
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -790,8 +789,7 @@ bool BaselineAnalysis::ComputeBaselineResults_Click() {
         computed = false;
         s.OperationFailed = true;
         ui().setBusy(false);
-        MsgBox(std::string(fault.what()) + kCrLf + kCrLf + kIllegalInputText, msg::Critical,
-               "Illegal Input Combination");
+        MsgBox(IllegalInputCombinationText(fault), msg::Critical, kIllegalInputCombinationTitle);
     }
     ui().setBusy(false);
     ComputeBaselineResults->setText(QLatin1String(kComputeCaption));

@@ -4,7 +4,6 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "engine/AnalysisState.h"
-#include "engine/ArithmeticFault.h"
 #include "engine/DensityCurves.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
@@ -497,10 +496,7 @@ void Veltrax::plotCommand(bool su) {
         ui().showWindowModal(su ? "SUPlot" : "MTEPlot");
     } catch (const std::exception& e) {
         s.SilentValidation = false;
-        MsgBox(std::string(e.what()) + kCrLf + kCrLf +
-                   "The combination of input values has resulted in a fatal execution error.  "
-                   "Please check inputs for validity.",
-               msg::Critical, kIllegalInputCombinationTitle);
+        MsgBox(IllegalInputCombinationText(e), msg::Critical, kIllegalInputCombinationTitle);
         s.OperationFailed = true;
         ui().setBusy(false);
     }

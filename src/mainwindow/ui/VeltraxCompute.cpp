@@ -2,7 +2,6 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "engine/AnalysisState.h"
-#include "engine/ArithmeticFault.h"
 #include "engine/ChangeDetection.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
@@ -22,12 +21,6 @@ namespace vx {
 namespace {
 
 inline constexpr const char* kComputeNotRequiredTitle = "Compute Not Required";
-
-std::string fatalErrorText(const std::string& description) {
-    return description + kCrLf + kCrLf +
-           "The combination of input values has resulted in a fatal execution error.  Please "
-           "check inputs for validity.";
-}
 
 } // namespace
 
@@ -103,15 +96,9 @@ void Veltrax::ComputeResults_Click() {
         repaint();
         s.ComputeRequested = false;
         SystemIDBox->setFocus(Qt::OtherFocusReason);
-    } catch (const ArithmeticFault& fault) {
+    } catch (const std::exception& fault) {
+        // An arithmetic fault or any other run-time error of the request.
         MsgBox(IllegalInputCombinationText(fault), msg::OkOnly + msg::Critical,
-               kIllegalInputCombinationTitle);
-        s.OperationFailed = true;
-        s.ComputeRequested = false;
-        ui().setBusy(false);
-        ComputeResults->setEnabled(true);
-    } catch (const std::exception& e) {
-        MsgBox(fatalErrorText(e.what()), msg::OkOnly + msg::Critical,
                kIllegalInputCombinationTitle);
         s.OperationFailed = true;
         s.ComputeRequested = false;
