@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace vx::entry {
 
@@ -38,6 +40,26 @@ inline bool isEnter(const QKeyEvent* e) {
 // Tab and Shift+Tab move the focus between fields; the fields' key handling never sees them.
 inline bool isNavigationKey(const QKeyEvent* e) {
     return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+}
+
+// The key handler of a value box: Tab and Shift+Tab only move the focus; any other key first
+// runs onKey (when there is one), then Enter runs the box's entry at once, leaving the focus in
+// the box, and is consumed.
+inline std::function<bool(QKeyEvent*)> valueBoxKey(std::function<void()> runEntry,
+                                                   std::function<void(QKeyEvent*)> onKey = {}) {
+    return [runEntry = std::move(runEntry), onKey = std::move(onKey)](QKeyEvent* e) {
+        if (isNavigationKey(e)) {
+            return false;
+        }
+        if (onKey) {
+            onKey(e);
+        }
+        if (isEnter(e)) {
+            runEntry();
+            return true;
+        }
+        return false;
+    };
 }
 
 // Selects the whole text of a box that has just taken the focus. A click places the cursor

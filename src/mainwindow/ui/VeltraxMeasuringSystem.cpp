@@ -48,62 +48,31 @@ void Veltrax::connectMeasuringSystemHandlers() {
     // the SU offsets' parts after a nominal change.
     SetEntryHandlers(MTEFixedOffsetBox, {[this] { entry::selectAllText(MTEFixedOffsetBox); },
                                          [this] { MTEFixedLimitEntry(); },
-                                         [this, &s](QKeyEvent* e) {
-                                             if (entry::isNavigationKey(e)) {
-                                                 return false;
-                                             }
-                                             HandleHelpKey(e->key(), e->modifiers());
-                                             s.ModeChanged = false;
-                                             if (entry::isEnter(e)) {
-                                                 MTEFixedLimitEntry();
-                                                 return true;
-                                             }
-                                             return false;
-                                         }});
+                                         entry::valueBoxKey([this] { MTEFixedLimitEntry(); },
+                                                            [this, &s](QKeyEvent* e) {
+                                                                HandleHelpKey(e->key(),
+                                                                              e->modifiers());
+                                                                s.ModeChanged = false;
+                                                            })});
     // Total error limit (expanded uncertainty): any key marks the box as typed in.
-    SetEntryHandlers(MTEOffsetBox, {[this] { entry::selectAllText(MTEOffsetBox); },
-                                    [this] { MTETotalLimitEntry(); },
-                                    [this, &s](QKeyEvent* e) {
-                                        if (entry::isNavigationKey(e)) {
-                                            return false;
-                                        }
-                                        s.MTEOffsetBoxTyped = true;
-                                        if (entry::isEnter(e)) {
-                                            MTETotalLimitEntry();
-                                            return true;
-                                        }
-                                        return false;
-                                    }});
+    SetEntryHandlers(MTEOffsetBox,
+                     {[this] { entry::selectAllText(MTEOffsetBox); },
+                      [this] { MTETotalLimitEntry(); },
+                      entry::valueBoxKey([this] { MTETotalLimitEntry(); },
+                                         [&s](QKeyEvent*) { s.MTEOffsetBoxTyped = true; })});
     // % of reading (degrees of freedom).
-    SetEntryHandlers(MTEPctOfReadingBox, {[this] { entry::selectAllText(MTEPctOfReadingBox); },
-                                          [this] { MTEPctOfReadingEntry(); },
-                                          [this, &s](QKeyEvent* e) {
-                                              if (entry::isNavigationKey(e)) {
-                                                  return false;
-                                              }
-                                              s.ModeChanged = false;
-                                              if (entry::isEnter(e)) {
-                                                  MTEPctOfReadingEntry();
-                                                  return true;
-                                              }
-                                              return false;
-                                          }});
+    SetEntryHandlers(MTEPctOfReadingBox,
+                     {[this] { entry::selectAllText(MTEPctOfReadingBox); },
+                      [this] { MTEPctOfReadingEntry(); },
+                      entry::valueBoxKey([this] { MTEPctOfReadingEntry(); },
+                                         [&s](QKeyEvent*) { s.ModeChanged = false; })});
     // % in-tolerance (confidence level).
     SetEntryHandlers(MTEPctInTolBox, {[this] {
                                           SavedPctInTolText = text(MTEPctInTolBox);
                                           entry::selectAllText(MTEPctInTolBox);
                                       },
                                       [this] { MTEPctInTolEntry(); },
-                                      [this](QKeyEvent* e) {
-                                          if (entry::isNavigationKey(e)) {
-                                              return false;
-                                          }
-                                          if (entry::isEnter(e)) {
-                                              MTEPctInTolEntry();
-                                              return true;
-                                          }
-                                          return false;
-                                      }});
+                                      entry::valueBoxKey([this] { MTEPctInTolEntry(); })});
     for (QLineEdit* box : {MTEFixedOffsetBox, MTEOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox}) {
         connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
     }

@@ -38,41 +38,28 @@ void Veltrax::connectToleranceHandlers() {
                                    ModeBoxOldText = text(ModeBox);
                                },
                                [this] { ModeEntry(); },
-                               [this](QKeyEvent* e) {
-                                   if (entry::isNavigationKey(e)) {
-                                       return false;
-                                   }
-                                   state().WarnedPctInTol100 = false;
-                                   state().WarnedUpperPhysLimit = false;
-                                   if (entry::isEnter(e)) {
-                                       ModeEntry();
-                                       return true;
-                                   }
-                                   return false;
-                               }});
+                               entry::valueBoxKey([this] { ModeEntry(); },
+                                                  [](QKeyEvent*) {
+                                                      state().WarnedPctInTol100 = false;
+                                                      state().WarnedUpperPhysLimit = false;
+                                                  })});
 
     // The limit boxes. A key ends the protection of the offsets' parts after a nominal change;
     // in the box of the unused side of a single-sided tolerance it marks the physical limit
     // as entered.
     const auto limitKey = [this](bool upper) {
-        return [this, upper](QKeyEvent* e) {
-            if (entry::isNavigationKey(e)) {
-                return false;
-            }
-            AnalysisState& s = state();
-            s.ModeChanged = false;
-            if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
-                s.PhysLimitEntered = true;
-                s.WarnedPhysLimitAtMode = false;
-            }
-            s.WarnedPctInTol100 = false;
-            s.WarnedUpperPhysLimit = false;
-            if (entry::isEnter(e)) {
-                limitEntry(upper);
-                return true;
-            }
-            return false;
-        };
+        return entry::valueBoxKey(
+            [this, upper] { limitEntry(upper); },
+            [this, upper](QKeyEvent*) {
+                AnalysisState& s = state();
+                s.ModeChanged = false;
+                if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
+                    s.PhysLimitEntered = true;
+                    s.WarnedPhysLimitAtMode = false;
+                }
+                s.WarnedPctInTol100 = false;
+                s.WarnedUpperPhysLimit = false;
+            });
     };
     SetEntryHandlers(UpperLimitBox, {[this] {
                                          entry::selectAllText(UpperLimitBox);
