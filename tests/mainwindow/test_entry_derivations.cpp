@@ -51,12 +51,42 @@ TEST(EntryDerivations, ToleranceSidesCarryTheirDecimalCount) {
     EXPECT_DOUBLE_EQ(s.SUUpperLimit, 20.125);
 }
 
+TEST(EntryDerivations, ASymmetricToleranceMirrorsTheUpperSide) {
+    AnalysisState s;
+    s.SUMode = 10;
+    s.SUUpperOffset = 0.5;
+    s.SUUpperFixedOffset = 0.4;
+    s.SUUpperPctOfReading = 1;
+    s.SUUpperFixedText = "0.4";
+    s.SUUpperPctText = "1";
+    s.UpperLimitFormat = "#,##0.00";
+    s.SULowerOffset = 0.2;
+    s.SULowerLimit = 9.8;
+    MirrorUpperTolerance(s);
+    EXPECT_EQ(s.SULowerOffset, 0.5);
+    EXPECT_EQ(s.SULowerLimit, 9.5);
+    EXPECT_EQ(s.SULowerFixedOffset, 0.4);
+    EXPECT_EQ(s.SULowerPctOfReading, 1);
+    EXPECT_EQ(s.SULowerFixedText, "0.4");
+    EXPECT_EQ(s.SULowerPctText, "1");
+    EXPECT_EQ(s.LowerLimitFormat, "#,##0.00");
+
+    // A limit that would overflow is not stored; the rest of the side is still mirrored.
+    s.SUMode = -1.5e308;
+    s.SUUpperOffset = 1.5e308;
+    MirrorUpperTolerance(s);
+    EXPECT_EQ(s.SULowerOffset, 1.5e308);
+    EXPECT_EQ(s.SULowerLimit, 9.5);
+}
+
 TEST(EntryDerivations, CoverageFactorAndConfidenceLevelAreInverse) {
     test::RecordingUi ui;
     // Two-sided t factor for 95 % and 10 degrees of freedom: 2.2281388519862747 (mpmath).
     const double k = CoverageFactorRule(95, 10);
     EXPECT_NEAR(k, 2.2281388519862747, 1e-9);
     EXPECT_NEAR(ConfidenceFromCoverage(k, 10), 95, 1e-7);
+    // v of 4999 or more counts as infinitely many: (2 Normal(2) - 1) x 100 = 95.44997361036416
+    // (mpmath, erf(sqrt 2) x 100).
     EXPECT_NEAR(ConfidenceFromCoverage(2, 5000), 95.44997361036416, 1e-10);
     EXPECT_NEAR(CoverageFactorRule(100, 10), std::sqrt(3.0), 1e-15);
 }

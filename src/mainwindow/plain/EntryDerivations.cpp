@@ -108,6 +108,16 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
     skipOnFault([&] { format = DecimalFormatMask(iMax(iMax(d, q), s.ModeDecimals)); });
 }
 
+void MirrorUpperTolerance(AnalysisState& s) {
+    s.SULowerOffset = s.SUUpperOffset;
+    skipOnFault([&] { s.SULowerLimit = RequireFinite(s.SUMode - s.SULowerOffset); });
+    s.SULowerFixedOffset = s.SUUpperFixedOffset;
+    s.SULowerPctOfReading = s.SUUpperPctOfReading;
+    s.SULowerFixedText = s.SUUpperFixedText;
+    s.SULowerPctText = s.SUUpperPctText;
+    s.LowerLimitFormat = s.UpperLimitFormat;
+}
+
 void DeriveMTELimits(AnalysisState& s) {
     const double upper = RequireFinite(s.MTENominal + s.MTETotalErrorLimit);
     const double lower = RequireFinite(s.MTENominal - s.MTETotalErrorLimit);

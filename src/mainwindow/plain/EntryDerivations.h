@@ -49,6 +49,11 @@ void UpdateSUOffsetScale(AnalysisState& s);
 // decimals and ModeDecimals. Each of the three steps that fails is skipped.
 void RederiveToleranceSide(AnalysisState& s, bool upper, int& d);
 
+// A symmetric two-sided tolerance: the lower side takes the upper side's offset, its fixed and
+// % of reading parts with their texts, and its limit mask; the lower limit becomes SUMode less
+// that offset (kept as it was when that is not finite).
+void MirrorUpperTolerance(AnalysisState& s);
+
 // The measuring system's error limit for its parts: MTETotalErrorLimit = MTEFixedErrorLimit +
 // (MTEPctOfReading / 100) x |SUMode|, and the MTE limits around MTENominal.
 void DeriveMTETotalFromParts(AnalysisState& s);

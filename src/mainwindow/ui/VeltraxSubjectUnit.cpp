@@ -8,6 +8,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
+#include "mainwindow/plain/EntryDerivations.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
@@ -266,13 +267,7 @@ void Veltrax::SymmetricClick(bool checked) {
     }
     s.SymmetricTolerances = checked;
     if (checked) {
-        s.SULowerLimit = s.SUMode - s.SUUpperOffset;
-        s.SULowerOffset = s.SUUpperOffset;
-        s.SULowerFixedOffset = s.SUUpperFixedOffset;
-        s.SULowerPctOfReading = s.SUUpperPctOfReading;
-        s.SULowerFixedText = s.SUUpperFixedText;
-        s.SULowerPctText = s.SUUpperPctText;
-        s.LowerLimitFormat = s.UpperLimitFormat;
+        MirrorUpperTolerance(s);
         step([&] {
             LowerLimitBoxOldText = LowerSideText(s);
             LowerLimitBox->setText(q(LowerLimitBoxOldText));

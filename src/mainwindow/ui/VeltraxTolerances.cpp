@@ -349,13 +349,7 @@ void Veltrax::limitEntry(bool upper) {
 
     // A symmetric two-sided tolerance: the lower side follows the upper on every visit.
     if (upper && TwoSideOption->isChecked() && s.SymmetricTolerances) {
-        s.SULowerOffset = s.SUUpperOffset;
-        step([&] { s.SULowerLimit = RequireFinite(s.SUMode - s.SULowerOffset); });
-        s.SULowerFixedOffset = s.SUUpperFixedOffset;
-        s.SULowerPctOfReading = s.SUUpperPctOfReading;
-        s.SULowerFixedText = s.SUUpperFixedText;
-        s.SULowerPctText = s.SUUpperPctText;
-        s.LowerLimitFormat = s.UpperLimitFormat;
+        MirrorUpperTolerance(s);
         LowerLimitBoxOldText = text(UpperLimitBox);
         LowerLimitBox->setText(UpperLimitBox->text());
         LowerLimitBox->setEnabled(false);
