@@ -14,6 +14,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,6 +38,8 @@
 
 namespace vx {
 
+using entry::q;
+
 namespace {
 
 BaselineAnalysis* instance = nullptr;
@@ -52,10 +55,6 @@ constexpr const char* kRatioLeftMask = "###,##0.00";
 constexpr const char* kRatioRightMask = "#,##0.00";
 constexpr const char* kPctMask = "##0.0000";
 constexpr const char* kComputeCaption = "Compute Baseline &Risks";
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QString Fmt(double value, const char* mask) {
     return q(FormatNumber(value, mask));
@@ -130,27 +129,8 @@ void pressMainWindowButton(const char* name) {
 // Toolkit dialogs (message boxes, file and colour dialogs), menus and the help viewer are no
 // windows of the program: returning from them does not count as activating this window.
 bool isProgramWindow(const QWidget* window, const QWidget* self) {
-    if (!window || window == self || dynamic_cast<const HelpWindow*>(window)) {
-        return false;
-    }
-    const Qt::WindowType type = window->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) {
-        return false;
-    }
-    for (const char* kind :
-         {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
-          "QProgressDialog", "QErrorMessage", "QPrintDialog", "QPageSetupDialog", "QMenu"}) {
-        if (window->inherits(kind)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Focus that moves to a menu, a popup or another window (a message box) is no leave of a box.
-bool ignoredFocusReason(Qt::FocusReason reason) {
-    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
-           reason == Qt::ActiveWindowFocusReason;
+    return window && window != self && !dynamic_cast<const HelpWindow*>(window) &&
+           !entry::isToolkitWindow(window);
 }
 
 bool isModifierKey(int key) {
@@ -621,7 +601,8 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::FocusOut: {
-        if (ignoredFocusReason(static_cast<QFocusEvent*>(event)->reason()) || inLeaveCheck_) {
+        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason()) ||
+            inLeaveCheck_) {
             break;
         }
         inLeaveCheck_ = true;

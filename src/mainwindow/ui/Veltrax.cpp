@@ -10,22 +10,17 @@
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/ToolbarImages.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -111,35 +106,17 @@ QFrame* shape(const QString& name, QFrame::Shape kind) {
     return f;
 }
 
-// Standard dialogs of the toolkit are no windows of the program: their closing does not
-// activate the main window the way a worksheet's closing does.
+// The program window behind a window handle; the toolkit's own windows are none.
 bool isProgramWindow(QWindow* window) {
     if (!window) {
         return false;
     }
-    const Qt::WindowType type = window->type();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) {
-        return false;
-    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowHandle() != window) {
-            continue;
+        if (w->windowHandle() == window) {
+            return !entry::isToolkitWindow(w);
         }
-        for (const char* kind :
-             {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
-              "QProgressDialog", "QErrorMessage", "QPrintDialog", "QPageSetupDialog", "QMenu"}) {
-            if (w->inherits(kind)) {
-                return false;
-            }
-        }
-        return true;
     }
     return false;
-}
-
-bool ignoredFocusReason(Qt::FocusReason reason) {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-           reason == Qt::MenuBarFocusReason;
 }
 
 } // namespace
@@ -873,7 +850,7 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (ignoredFocusReason(reason)) {
+        if (entry::isFocusMoveOutsideWindow(reason)) {
             break;
         }
         const auto handler = event->type() == QEvent::FocusIn ? it->gotFocus : it->lostFocus;

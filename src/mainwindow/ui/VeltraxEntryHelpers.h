@@ -1,5 +1,7 @@
 // Small helpers shared by the main window's entry handlers: text conversion, the skipping of a
-// failing step, the Enter key test and the selection of a box's whole text on entry.
+// failing step, the Enter key test and the selection of a box's whole text on entry; and the
+// tests by which the main and baseline windows tell a focus move inside the window and a
+// return from a window of the program.
 #pragma once
 
 #include "frame/ui/FocusHelpers.h"
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -71,6 +74,32 @@ inline void selectAllText(QLineEdit* box) {
             SelectActiveText();
         }
     });
+}
+
+// Focus that moves to a menu, a pop-up or another window (a message box, a dialog) is no leave
+// of a field, and focus that comes back from one is no entry.
+inline bool isFocusMoveOutsideWindow(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+           reason == Qt::MenuBarFocusReason;
+}
+
+// Whether a top-level widget belongs to the toolkit rather than to the program: a pop-up, a
+// tooltip or a splash, one of the standard dialogs (message box, file, colour, font, input,
+// progress, print dialogs) or a menu. Its closing does not activate a window the way a
+// worksheet's closing does.
+inline bool isToolkitWindow(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) {
+        return true;
+    }
+    for (const char* kind :
+         {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
+          "QProgressDialog", "QErrorMessage", "QPrintDialog", "QPageSetupDialog", "QMenu"}) {
+        if (window->inherits(kind)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace vx::entry
