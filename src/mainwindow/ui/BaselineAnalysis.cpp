@@ -641,10 +641,6 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void BaselineAnalysis::HandleBaselineHelpKey(int keyCode, int shift) {
-    HelpKeyDown(keyCode, shift);
-}
-
 void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {
     const double value = GetControlValue(box);
     if (box == BaseAccRat1) {

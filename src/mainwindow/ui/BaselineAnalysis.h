@@ -40,8 +40,6 @@ public:
     void ValidateBaselineEntries();
     // Writes the working copy into the analysis boxes.
     void ShowAnalysisBaseline();
-    // F1 without Shift, Ctrl or Alt opens the help contents; other keys are ignored.
-    void HandleBaselineHelpKey(int keyCode, int shift);
 
     // ---- commands
     // Compute baseline risks. Returns true when risks were computed and shown.

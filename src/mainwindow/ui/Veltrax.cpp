@@ -807,7 +807,7 @@ void Veltrax::closeEvent(QCloseEvent* event) {
     // the program when the user confirms; any other request is refused.
     event->ignore();
     if (event->spontaneous()) {
-        exitRequested();
+        RunCommand(QStringLiteral("ExitAnalysis"));
     }
 }
 

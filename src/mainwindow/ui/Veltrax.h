@@ -192,7 +192,6 @@ private:
     void editUndo();
     void partButtonClick(QLineEdit* focusAfter);
     void plotCommand(bool su);
-    void exitRequested();
     void registerComputeAndFileCommands();
     void registerFileCommands();
 

@@ -548,14 +548,4 @@ void Veltrax::editUndo() {
     box->setCursorPosition(cursor);
 }
 
-void Veltrax::exitRequested() {
-    if (CommandAvailable(QStringLiteral("ExitAnalysis"))) {
-        RunCommand(QStringLiteral("ExitAnalysis"));
-        return;
-    }
-    // Until the Exit sequence (save question, exchange file, unloading) is part of this
-    // version, the close box ends the program directly.
-    QApplication::quit();
-}
-
 } // namespace vx
