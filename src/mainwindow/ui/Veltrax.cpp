@@ -5,7 +5,6 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "files/core/SiblingLink.h"
-#include "frame/plain/HelpContexts.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
@@ -886,15 +885,6 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void Veltrax::HandleHelpKey(int key, Qt::KeyboardModifiers modifiers) {
-    // The help test works on the classic key code and shift state (1 Shift, 2 Ctrl, 4 Alt).
-    const int code = key == Qt::Key_F1 ? kKeyF1 : 0;
-    const int shift = (modifiers & Qt::ShiftModifier ? 1 : 0) |
-                      (modifiers & Qt::ControlModifier ? 2 : 0) |
-                      (modifiers & Qt::AltModifier ? 4 : 0);
-    HelpKeyDown(code, shift);
 }
 
 } // namespace vx

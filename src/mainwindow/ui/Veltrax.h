@@ -54,9 +54,6 @@ public:
     // and two long menu captions are shortened.
     void ApplyScreenLayout(double screenScaleX);
 
-    // F1 without Shift, Ctrl or Alt opens the help contents; any other key does nothing.
-    void HandleHelpKey(int key, Qt::KeyboardModifiers modifiers);
-
     // ---- commands
     // Runs the click handler of a menu item by its name ("mnu_Units", "mnu_Plot_Risk(2)"),
     // exactly as choosing it does, or of one of the part buttons ("cmdSU", "cmdMTE",

@@ -5,6 +5,7 @@
 #include "engine/ChangeDetection.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 
 #include <QApplication>
@@ -131,8 +132,8 @@ void Veltrax::registerComputeAndFileCommands() {
     // and release). Tab still reaches the button.
     ComputeResults->setFocusPolicy(Qt::TabFocus);
     // F1 on the button opens the help contents.
-    SetEntryHandlers(ComputeResults, {{}, {}, [this](QKeyEvent* e) {
-                                          HandleHelpKey(e->key(), e->modifiers());
+    SetEntryHandlers(ComputeResults, {{}, {}, [](QKeyEvent* e) {
+                                          HelpKeyPressed(e);
                                           return false;
                                       }});
     connect(chk_IncludeUncertainty, &QCheckBox::toggled, this,

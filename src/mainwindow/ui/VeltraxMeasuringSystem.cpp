@@ -13,6 +13,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/EntryDerivations.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -49,9 +50,8 @@ void Veltrax::connectMeasuringSystemHandlers() {
     SetEntryHandlers(MTEFixedOffsetBox, {[this] { entry::selectAllText(MTEFixedOffsetBox); },
                                          [this] { MTEFixedLimitEntry(); },
                                          entry::valueBoxKey([this] { MTEFixedLimitEntry(); },
-                                                            [this, &s](QKeyEvent* e) {
-                                                                HandleHelpKey(e->key(),
-                                                                              e->modifiers());
+                                                            [&s](QKeyEvent* e) {
+                                                                HelpKeyPressed(e);
                                                                 s.ModeChanged = false;
                                                             })});
     // Total error limit (expanded uncertainty): any key marks the box as typed in.

@@ -7,6 +7,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/EntryDerivations.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -53,8 +54,8 @@ void Veltrax::connectHandlers() {
 
     // Identification boxes: the whole text is selected on entry; four of the SU boxes and four
     // of the MTE boxes offer the help key.
-    const auto helpKey = [this](QKeyEvent* e) {
-        HandleHelpKey(e->key(), e->modifiers());
+    const auto helpKey = [](QKeyEvent* e) {
+        HelpKeyPressed(e);
         return false;
     };
     for (QLineEdit* box : {SystemIDBox, ParameterIDBox, Qualifier1Box, Qualifier2Box,
