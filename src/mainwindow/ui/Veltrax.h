@@ -199,6 +199,8 @@ private:
     void nominalMovesMeasuringSystem(double oldMode);
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
+    // The guardband boxes as multipliers, with the symmetric check box of that display.
+    void showGuardbandMultipliers();
     void placeGuardbandRows(int visibleSide); // -1 both (two-sided), 0 upper only, 1 lower only
     void fillUpperSide();
     void fillLowerSide();

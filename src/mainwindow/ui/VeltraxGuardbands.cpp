@@ -72,18 +72,23 @@ void Veltrax::connectGuardbandHandlers() {
             [this](bool on) { SymmetricGuardbandsClick(on ? 1 : 0); });
 }
 
+void Veltrax::showGuardbandMultipliers() {
+    const AnalysisState& s = state();
+    step([&] {
+        txt_GuardbandMultiplier[0]->setText(
+            q(FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)));
+    });
+    step([&] {
+        txt_GuardbandMultiplier[1]->setText(
+            q(FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)));
+    });
+    chk_SymmetricGBands->setChecked(s.SymmetricGuardbandLimits);
+}
+
 void Veltrax::GuardbandDisplayClick(int index) {
     AnalysisState& s = state();
     if (index == 0) {
-        step([&] {
-            txt_GuardbandMultiplier[0]->setText(
-                q(FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)));
-        });
-        step([&] {
-            txt_GuardbandMultiplier[1]->setText(
-                q(FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)));
-        });
-        chk_SymmetricGBands->setChecked(s.SymmetricGuardbandLimits);
+        showGuardbandMultipliers();
         return;
     }
     double upper = 0, lower = 0;

@@ -132,15 +132,7 @@ void Veltrax::RefreshMainScreen() {
 
     // 11. Guardband boxes: multipliers, or guardband limits in the offset units.
     if (optGuardbands[0]->isChecked()) {
-        step([&] {
-            txt_GuardbandMultiplier[0]->setText(
-                q(FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)));
-        });
-        step([&] {
-            txt_GuardbandMultiplier[1]->setText(
-                q(FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)));
-        });
-        chk_SymmetricGBands->setChecked(s.SymmetricGuardbandLimits);
+        showGuardbandMultipliers();
         txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandLimits);
     } else {
         double upper = 0, lower = 0;
