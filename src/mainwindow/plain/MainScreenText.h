@@ -1,7 +1,8 @@
 // The texts the main window shows: SU limit, offset and physical limit texts, the computed and
 // baseline risk panels, the panel headings, the MTE captions of the two entry modes (error
-// limits or uncertainty), and which computed-risk labels are enabled. Plain functions of the analysis state, so that
-// the refresh and the entry handlers write the same texts and tests can check them directly.
+// limits or uncertainty), and which computed-risk labels are enabled. Plain functions of the
+// analysis state, so that the refresh and the entry handlers write the same texts and tests can
+// check them directly.
 #pragma once
 
 #include "engine/AnalysisState.h"
