@@ -4,7 +4,6 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "engine/AnalysisState.h"
-#include "engine/DensityCurves.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/NotesFile.h"
@@ -14,6 +13,7 @@
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/ToolbarImages.h"
+#include "mainwindow/plain/DistributionPlot.h"
 #include "mainwindow/plain/MainCommands.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 
@@ -452,46 +452,8 @@ void Veltrax::plotCommand(bool su) {
             }
             EndPendingEdit();
         }
-        s.AnalysisScope = su ? "SU" : "MTE";
-        s.InputsChanged = true;
-        ui().setBusy(true);
-        s.SilentValidation = true;
-        ValidateAndPrepare(s);
-        QApplication::processEvents();
-        s.SilentValidation = false;
-        if (s.OperationFailed) {
-            ui().setBusy(false);
-            s.OperationFailed = false;
-            if (su) {
-                MsgBox(std::string("The subject parameter is not properly defined.") + kCrLf +
-                           kCrLf + "To define the parameter, enter tolerance limits " + kCrLf +
-                           "and a non-zero % in-tolerance.",
-                       msg::Information, "Subject Parameter Not Defined");
-            } else {
-                MsgBox(std::string("The measuring parameter is not properly defined.") + kCrLf +
-                           kCrLf + "To define the parameter, enter tolerance limits " + kCrLf +
-                           "and a non-zero % in-tolerance or error containment " + kCrLf +
-                           "limits and a % confidence level.",
-                       msg::Information, "Measuring Parameter Not Defined");
-            }
+        if (!PrepareDistributionPlot(s, su)) {
             return;
-        }
-        if (su) {
-            SetDistributionParameters(s);
-        }
-        FillDensityCurve(s);
-        if (su) {
-            s.SUPlotRecompute = false;
-            s.SUPlotOpen = true;
-            s.MTEPlotOpen = false;
-            s.PlotShowsMTE = false;
-            s.PlotShowsSU = true;
-        } else {
-            s.MTEPlotRecompute = false;
-            s.MTEPlotOpen = true;
-            s.SUPlotOpen = false;
-            s.PlotShowsSU = false;
-            s.PlotShowsMTE = true;
         }
         ui().showWindowModal(su ? "SUPlot" : "MTEPlot");
     } catch (const std::exception& e) {
