@@ -291,5 +291,16 @@ TEST_F(RunExternalTest, ExampleFileMustCarryTheExtension) {
     }
 }
 
+TEST_F(RunExternalTest, HelpOpensItsTopic) {
+    const std::string savedHelp = state().HelpFilePath;
+    state().HelpFilePath = "/home/ann/Help/morvane.hlp";
+    open();
+    menu("mnu_Help");
+    ASSERT_EQ(ui_.helpCalls.size(), 1u);
+    EXPECT_EQ(ui_.helpCalls[0],
+              (test::HelpRecord{"/home/ann/Help/morvane.hlp", help::ShowTopic, 1053}));
+    state().HelpFilePath = savedHelp;
+}
+
 } // namespace
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "frame/core/ProgramLookup.h"
+#include "frame/plain/HelpContexts.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
 
@@ -79,6 +80,7 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
     }
     auto* mnu_Help = menuBar->addAction(QStringLiteral("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
+    connect(mnu_Help, &QAction::triggered, this, [] { ShowWindowHelp("form_RunExternal"); });
 
     // ---- the list
     auto* listSide = new QVBoxLayout;
