@@ -1,6 +1,7 @@
 // The external applications window: loading the list, keeping it, and the three ways of
 // starting a program, with a recorded user interface standing in for dialogs and the launcher.
 #include "engine/AnalysisState.h"
+#include "frame/ui/ToolbarImages.h"
 #include "frame/ui/form_RunExternal.h"
 
 #include "RecordingUi.h"
@@ -102,6 +103,8 @@ TEST_F(RunExternalTest, LoadsTheListInNameOrderAndShowsTheFirstEntry) {
     EXPECT_FALSE(get<QCheckBox>("chk_NewFile")->isChecked());
     EXPECT_TRUE(get<QCheckBox>("chk_NewFile")->isEnabled());
     EXPECT_TRUE(ui_.messages.empty());
+    // The buttons show the program's hover pointer.
+    EXPECT_EQ(get<QPushButton>("cmd_Run")->cursor().shape(), HoverPointer().shape());
 }
 
 TEST_F(RunExternalTest, AddDeleteAndRenameKeepTheListAndItsFile) {

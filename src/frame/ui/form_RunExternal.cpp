@@ -6,6 +6,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/ToolbarImages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,6 +127,7 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
         b->setIcon(style()->standardIcon(icon));
         b->setAutoDefault(false); // Enter in a box must not press a button
         applyBackColor(b, kNormalColor);
+        b->setCursor(HoverPointer());
         b->installEventFilter(this);
         buttons_ << b;
         return b;
@@ -554,7 +556,6 @@ bool form_RunExternal::eventFilter(QObject* watched, QEvent* event) {
     if (auto* b = qobject_cast<QPushButton*>(watched); b && buttons_.contains(b)) {
         if (event->type() == QEvent::Enter) {
             applyBackColor(b, kHighlightColor);
-            b->setCursor(Qt::PointingHandCursor);
         } else if (event->type() == QEvent::Leave) {
             applyBackColor(b, kNormalColor);
         }
