@@ -2,13 +2,11 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "files/core/TextFile.h"
 #include "frame/core/AppPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringConverter>
 #include <QStringList>
 
 #include <algorithm>
@@ -282,55 +280,30 @@ ListOutcome ExternalAppList::Delete(const QString& name) {
 
 void ExternalAppList::load(const QString& file) {
     rows_.clear();
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    const std::optional<QStringList> lines =
+        ReadTextLines(file, nullptr, TextEncoding::Windows1252OrUtf8);
+    if (!lines) {
         return;
     }
-    const QByteArray bytes = in.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder ansi("windows-1252");
-        text = ansi.decode(bytes);
-    }
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
-    }
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
+    for (const QString& line : *lines) {
         if (line.isEmpty()) {
             continue;
         }
         const QStringList cells = line.split(QLatin1Char('\t'));
-        ExternalApp app;
-        app.name = unescaped(cells.value(0));
-        app.path = unescaped(cells.value(1));
-        app.extension = unescaped(cells.value(2));
-        rows_.push_back(app);
+        rows_.push_back(
+            {unescaped(cells.value(0)), unescaped(cells.value(1)), unescaped(cells.value(2))});
     }
     sort();
 }
 
 bool ExternalAppList::save(const QString& file) const {
-    QString text;
+    QStringList lines;
     for (const ExternalApp& app : rows_) {
-        text += escaped(app.name) + QLatin1Char('\t') + escaped(app.path) + QLatin1Char('\t') +
-                escaped(app.extension) + QStringLiteral("\r\n");
-    }
-    QStringEncoder ansi("windows-1252");
-    QByteArray bytes = ansi.encode(text);
-    if (ansi.hasError()) {
-        bytes = text.toUtf8(); // a path in another script: keep it whole
+        lines << escaped(app.name) + QLatin1Char('\t') + escaped(app.path) + QLatin1Char('\t') +
+                     escaped(app.extension);
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    out.write(bytes);
-    return out.commit();
+    return WriteTextLines(file, lines, nullptr, TextEncoding::Windows1252OrUtf8);
 }
 
 QString ExternalAppListPath() {
