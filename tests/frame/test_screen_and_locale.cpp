@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -126,6 +127,17 @@ TEST(ArialFonts, TheWindowFontChangesAndItsControlsKeepTheirs) {
     bare.setFont(Font("DejaVu Serif", 9, false));
     SetFormFontArial(&bare);
     EXPECT_EQ(bare.font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+TEST(CentreOnScreen, TheWindowSitsInTheMiddleOfThePrimaryScreen) {
+    QWidget window;
+    window.resize(301, 200);
+    CentreOnScreen(&window);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Worked by hand: the spare width and height split evenly, rounded down.
+    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - 301) / 2,
+                                   screen.y() + (screen.height() - 200) / 2));
+    CentreOnScreen(nullptr); // nothing to move
 }
 
 TEST(LocaleInfo, SeparatorsOfTheLocale) {

@@ -4,6 +4,7 @@
 #include "files/core/SettingsFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/ToolbarImages.h"
 
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -224,10 +224,7 @@ ColorScheme::ColorScheme() {
         }
     }
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
     ui().yieldEvents();
     IsLoading = false;
 }

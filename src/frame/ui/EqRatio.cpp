@@ -8,13 +8,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -44,16 +42,6 @@ QRadioButton* option(QFrame* panel, const QString& name, const char* caption) {
     button->setObjectName(name);
     panel->layout()->addWidget(button);
     return button;
-}
-
-void CentreOnScreen(QWidget* window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    const QRect area = screen->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2,
-                 area.y() + (area.height() - window->height()) / 2);
 }
 
 } // namespace

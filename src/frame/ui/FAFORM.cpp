@@ -5,16 +5,15 @@
 #include "engine/UiService.h"
 #include "files/core/SettingsFile.h"
 #include "frame/plain/HelpContexts.h"
+#include "frame/ui/ScreenScaling.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -104,10 +103,7 @@ void FAFORM::Form_Load() {
     (convention == 0 ? ConsumerRiskOption_ : ProducerRiskOption_)->setChecked(true);
     SelectedConvention = InitialConvention = convention;
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 void FAFORM::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 
 #include <cmath>
@@ -118,6 +119,16 @@ void SetFormFontArial(QWidget* window) {
     QFont font = window->font();
     font.setFamily(ArialFontFamily());
     window->setFont(font);
+}
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!window || !screen) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
 }
 
 } // namespace vx

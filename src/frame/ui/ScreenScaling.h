@@ -35,4 +35,8 @@ void SetControlFonts(QWidget* window);
 // ArialFontFamily(); its controls keep the fonts they have.
 void SetFormFontArial(QWidget* window);
 
+// Moves the window, at its present size, to the middle of the primary screen (nothing when
+// there is no screen).
+void CentreOnScreen(QWidget* window);
+
 } // namespace vx

@@ -8,6 +8,7 @@
 #include "files/core/SiblingLink.h"
 #include "frame/core/LocaleInfo.h"
 #include "frame/plain/NumberFormat.h"
+#include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
 
 #include <QApplication>
@@ -185,10 +186,7 @@ void SplashForm::Form_Load(const QString& commandLine) {
     TimePanel->setText(QString::fromStdString(FormatDateTime(now, "h:mm AM/PM")));
     LoadingBox->setMinimumHeight(LoadingBox->layout()->sizeHint().height());
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 
     show();
     ui().yieldEvents();

@@ -6,6 +6,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -185,10 +184,7 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
     refillList(list_.rowCount() > 0 ? list_.row(1).name : QString());
 
     resize(720, 420);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 form_RunExternal::~form_RunExternal() {
