@@ -7,6 +7,7 @@
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/ToolbarImages.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,11 +113,6 @@ QFrame* line(QWidget* parent, const char* name, QFrame::Shape shape) {
     frame->setFrameShape(shape);
     frame->setFrameShadow(QFrame::Sunken);
     return frame;
-}
-
-QPointer<ColorScheme>& instance() {
-    static QPointer<ColorScheme> window;
-    return window;
 }
 
 } // namespace
@@ -316,10 +311,7 @@ void ColorScheme::mnu_Help_Click() {
 }
 
 ColorScheme* ColorSchemeInstance() {
-    if (!instance()) {
-        instance() = new ColorScheme;
-    }
-    return instance();
+    return LoadWindowInstance<ColorScheme>();
 }
 
 void ShowColorScheme() {

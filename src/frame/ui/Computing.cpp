@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/ComputationRun.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -17,11 +18,6 @@
 namespace vx {
 
 namespace {
-
-QPointer<Computing>& instance() {
-    static QPointer<Computing> window;
-    return window;
-}
 
 QLabel* namedLabel(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -69,12 +65,6 @@ Computing::Computing() {
     setMinimumWidth(360);
     adjustSize();
     placeWindow();
-}
-
-Computing::~Computing() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
 }
 
 // Centred across the screen, its top edge on the screen's middle line.
@@ -169,19 +159,14 @@ void Computing::repaint() {
 void Computing::close(ProgressEnd how) {
     done(QDialog::Accepted);
     if (how == ProgressEnd::Unload) {
-        if (instance() == this) {
-            instance() = nullptr;
-        }
+        ReleaseWindowInstance(this);
         running_ = false;
         deleteLater();
     }
 }
 
 Computing* ComputingInstance() {
-    if (!instance()) {
-        instance() = new Computing;
-    }
-    return instance();
+    return LoadWindowInstance<Computing>();
 }
 
 void ShowComputing() {
@@ -189,11 +174,7 @@ void ShowComputing() {
 }
 
 void UnloadComputing() {
-    if (Computing* w = instance()) {
-        instance() = nullptr;
-        w->hide();
-        w->deleteLater();
-    }
+    UnloadWindowInstance<Computing>();
 }
 
 } // namespace vx

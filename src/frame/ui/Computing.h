@@ -18,7 +18,6 @@ namespace vx {
 class Computing : public QDialog, public ComputeProgress {
 public:
     Computing();
-    ~Computing() override;
 
     // The window's activation: runs the pending computation once (nothing without one).
     void Form_Activate();

@@ -4,6 +4,7 @@
 #include "engine/UiService.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,18 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace vx {
 
 namespace {
-
-QPointer<EqRatio>& instance() {
-    static QPointer<EqRatio> window;
-    return window;
-}
 
 // A panel with its header line; the controls go below the header.
 QFrame* panel(QWidget* parent, int index, const char* header) {
@@ -86,12 +81,6 @@ EqRatio::EqRatio() {
     row->addWidget(right, 1);
 
     Form_Load();
-}
-
-EqRatio::~EqRatio() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
 }
 
 void EqRatio::Form_Load() {
@@ -167,9 +156,7 @@ void EqRatio::unload() {
         return;
     }
     unloading_ = true;
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    ReleaseWindowInstance(this);
     done(QDialog::Accepted);
     deleteLater();
 }
@@ -194,10 +181,7 @@ void EqRatio::reject() {
 }
 
 EqRatio* EqRatioInstance() {
-    if (!instance()) {
-        instance() = new EqRatio;
-    }
-    return instance();
+    return LoadWindowInstance<EqRatio>();
 }
 
 void ShowEqRatio() {
@@ -205,11 +189,7 @@ void ShowEqRatio() {
 }
 
 void UnloadEqRatio() {
-    if (EqRatio* w = instance()) {
-        instance() = nullptr;
-        w->hide();
-        w->deleteLater();
-    }
+    UnloadWindowInstance<EqRatio>();
 }
 
 } // namespace vx

@@ -14,7 +14,6 @@ namespace vx {
 class EqRatio : public QDialog {
 public:
     EqRatio();
-    ~EqRatio() override;
 
     // Index 0 OK, 1 Cancel.
     void mnu_Exit_Click(int index);

@@ -6,24 +6,19 @@
 #include "files/core/SettingsFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace vx {
 
 namespace {
-
-QPointer<FAFORM>& instance() {
-    static QPointer<FAFORM> window;
-    return window;
-}
 
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
@@ -89,12 +84,6 @@ FAFORM::FAFORM() {
     layout->addWidget(pnl_Controls);
 
     Form_Load();
-}
-
-FAFORM::~FAFORM() {
-    if (instance() == this) {
-        instance() = nullptr;
-    }
 }
 
 void FAFORM::Form_Load() {
@@ -204,9 +193,7 @@ void FAFORM::unload() {
         return;
     }
     unloading_ = true;
-    if (instance() == this) {
-        instance() = nullptr;
-    }
+    ReleaseWindowInstance(this);
     done(QDialog::Accepted);
     deleteLater();
 }
@@ -231,10 +218,7 @@ void FAFORM::reject() {
 }
 
 FAFORM* FAFORMInstance() {
-    if (!instance()) {
-        instance() = new FAFORM;
-    }
-    return instance();
+    return LoadWindowInstance<FAFORM>();
 }
 
 void ShowFAFORM() {
@@ -242,11 +226,7 @@ void ShowFAFORM() {
 }
 
 void UnloadFAFORM() {
-    if (FAFORM* w = instance()) {
-        instance() = nullptr;
-        w->hide();
-        w->deleteLater();
-    }
+    UnloadWindowInstance<FAFORM>();
 }
 
 } // namespace vx

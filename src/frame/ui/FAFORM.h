@@ -14,7 +14,6 @@ namespace vx {
 class FAFORM : public QDialog {
 public:
     FAFORM();
-    ~FAFORM() override;
 
     // Index 1 OK, 2 Cancel.
     void mnu_Exit_Click(int index);

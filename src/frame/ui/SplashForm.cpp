@@ -10,6 +10,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -30,11 +30,6 @@
 namespace vx {
 
 namespace {
-
-QPointer<SplashForm>& instance() {
-    static QPointer<SplashForm> splash;
-    return splash;
-}
 
 QPixmap titlePicture() {
     InitFrameResources();
@@ -267,12 +262,12 @@ void SplashForm::Timer1_Timer() {
 }
 
 SplashForm* SplashFormInstance() {
-    return instance();
+    return WindowInstance<SplashForm>();
 }
 
 void StartVeltrax(const QString& commandLine, StartupHooks hooks) {
     auto* splash = new SplashForm(std::move(hooks));
-    instance() = splash;
+    WindowInstance<SplashForm>() = splash;
     splash->Form_Load(commandLine);
 }
 
