@@ -102,10 +102,6 @@ void replaceSelection(const Target& t, const QString& text) {
     }
 }
 
-QPixmap picture(const QLabel* label) {
-    return label->pixmap();
-}
-
 // ---- grids
 
 struct Block {
@@ -263,7 +259,7 @@ void EditCut() {
     } else if (t.combo || t.list) {
         // Nothing more.
     } else if (t.picture) {
-        const QPixmap pixmap = picture(t.picture);
+        const QPixmap pixmap = t.picture->pixmap();
         if (!pixmap.isNull()) {
             clipboard()->setPixmap(pixmap);
             t.picture->setPixmap(QPixmap());
@@ -277,14 +273,11 @@ void EditCopy() {
     clipboard()->clear();
     const Target t = activeTarget();
     if (t.grid) {
-        const Block block = workingBlock(t.grid);
-        if (block.valid()) {
-            copyBlock(t.grid, block);
-        }
+        GridEditAction(t.grid, "Copy");
         return;
     }
     if (t.picture) {
-        const QPixmap pixmap = picture(t.picture);
+        const QPixmap pixmap = t.picture->pixmap();
         if (!pixmap.isNull()) {
             clipboard()->setPixmap(pixmap);
         }
