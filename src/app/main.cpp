@@ -1,5 +1,4 @@
 // Veltrax: measurement decision risk analysis.
-#include "engine/AnalysisState.h"
 #include "files/core/SiblingLink.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"

@@ -12,21 +12,14 @@
 
 namespace vx {
 
-namespace {
-
-QString qtext(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
-
 void SetStartupPaths(AnalysisState& s) {
     ReadHomeLocation(s);
-    if (s.HomeDirectory.empty() || !QFileInfo(qtext(s.HomeDirectory)).isDir()) {
+    if (s.HomeDirectory.empty() || !QFileInfo(QString::fromStdString(s.HomeDirectory)).isDir()) {
         s.HomeDirectory = DefaultHomeDirectory().toStdString();
         WriteHomeLocation(s);
     }
-    if (s.UnitsDatabasePath.empty() || !QFileInfo(qtext(s.UnitsDatabasePath)).isFile()) {
+    if (s.UnitsDatabasePath.empty() ||
+        !QFileInfo(QString::fromStdString(s.UnitsDatabasePath)).isFile()) {
         s.UnitsDatabasePath = s.HomeDirectory + "/" + kDefaultUnitsDatabaseName;
         WriteHomeLocation(s);
     }

@@ -361,10 +361,6 @@ void QtUiService::unloadWindow(const std::string& window) {
     }
 }
 
-} // namespace vx
-
-namespace vx {
-
 QString qtNameFilter(const std::string& filter) {
     const QStringList parts = fromUtf8(filter).split(QLatin1Char('|'));
     QStringList entries;
