@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/core/AboutFacts.h"
 #include "frame/core/SystemInfo.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -20,8 +21,6 @@
 namespace vx {
 
 namespace {
-
-AboutBox* instance = nullptr;
 
 QLabel* picture(QStyle::StandardPixmap which, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -119,12 +118,6 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     placeWindow();
 }
 
-AboutBox::~AboutBox() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void AboutBox::fillSystemInformation() {
     QSize screen(0, 0);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -158,9 +151,7 @@ void AboutBox::placeWindow() {
 }
 
 void AboutBox::cmd_Exit_Click() {
-    if (instance == this) {
-        instance = nullptr;
-    }
+    ReleaseWindowInstance(this);
     QDialog::done(QDialog::Accepted);
     deleteLater();
 }
@@ -170,10 +161,7 @@ void AboutBox::reject() {
 }
 
 AboutBox* AboutBoxInstance() {
-    if (!instance) {
-        instance = new AboutBox(QApplication::activeWindow());
-    }
-    return instance;
+    return LoadWindowInstance<AboutBox>(QApplication::activeWindow());
 }
 
 void ShowAboutBox() {

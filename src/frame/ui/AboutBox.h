@@ -13,7 +13,6 @@ class AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
-    ~AboutBox() override;
 
     // "&OK", the close box and Escape: unloads the box and releases its instance, so that the
     // next opening builds a fresh one and reads every figure again.

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace vx {
 
 template <class Window> QPointer<Window>& WindowInstance() {
@@ -12,11 +14,11 @@ template <class Window> QPointer<Window>& WindowInstance() {
     return window;
 }
 
-// The instance, created on first use.
-template <class Window> Window* LoadWindowInstance() {
+// The instance, created on first use from the arguments given.
+template <class Window, class... Args> Window* LoadWindowInstance(Args&&... args) {
     QPointer<Window>& window = WindowInstance<Window>();
     if (!window) {
-        window = new Window;
+        window = new Window(std::forward<Args>(args)...);
     }
     return window;
 }

@@ -8,6 +8,7 @@
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,8 +31,6 @@
 namespace vx {
 
 namespace {
-
-form_RunExternal* instance = nullptr;
 
 constexpr ColorValue kNormalColor = 0xDCF0F0;    // red 240, green 240, blue 220
 constexpr ColorValue kHighlightColor = 0xC8E1E1; // red 225, green 225, blue 200
@@ -185,12 +184,6 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
 
     resize(720, 420);
     CentreOnScreen(this);
-}
-
-form_RunExternal::~form_RunExternal() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 // ------------------------------------------------------------------------------- the list
@@ -525,9 +518,7 @@ void form_RunExternal::mnu_Update_Click(int index) {
 
 void form_RunExternal::mnu_Close_Click() {
     saveList();
-    if (instance == this) {
-        instance = nullptr;
-    }
+    ReleaseWindowInstance(this);
     QDialog::done(QDialog::Accepted);
     deleteLater();
 }
@@ -560,10 +551,7 @@ bool form_RunExternal::eventFilter(QObject* watched, QEvent* event) {
 }
 
 form_RunExternal* form_RunExternalInstance() {
-    if (!instance) {
-        instance = new form_RunExternal(QApplication::activeWindow());
-    }
-    return instance;
+    return LoadWindowInstance<form_RunExternal>(QApplication::activeWindow());
 }
 
 void ShowRunExternal() {
@@ -571,8 +559,8 @@ void ShowRunExternal() {
 }
 
 void UnloadRunExternal() {
-    if (instance) {
-        instance->mnu_Close_Click();
+    if (form_RunExternal* window = WindowInstance<form_RunExternal>()) {
+        window->mnu_Close_Click();
     }
 }
 

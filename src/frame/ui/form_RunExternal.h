@@ -19,7 +19,6 @@ class form_RunExternal : public QDialog {
     Q_OBJECT
 public:
     explicit form_RunExternal(QWidget* parent = nullptr);
-    ~form_RunExternal() override;
 
     // "&Close", the close box and Escape: saves the list, unloads the window and releases its
     // instance.
