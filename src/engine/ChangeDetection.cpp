@@ -4,10 +4,9 @@
 #include "engine/RiskComputation.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace vx {
 
@@ -16,13 +15,9 @@ namespace {
 constexpr const char* kPhysLimitBox = "PhysLimitRequired";
 constexpr const char* kIncludeGuardbandsBox = "chk_IncludeGuardbands";
 
-// The program's default number text: at most 15 significant digits.
+// Equal as the program's default number texts (at most 15 significant digits).
 bool SameNumberText(double a, double b) {
-    char ta[32];
-    char tb[32];
-    std::snprintf(ta, sizeof ta, "%.15g", a);
-    std::snprintf(tb, sizeof tb, "%.15g", b);
-    return std::strcmp(ta, tb) == 0;
+    return GeneralNumberText(a, kPointSeparators) == GeneralNumberText(b, kPointSeparators);
 }
 
 // A value as a 16-bit whole number, rounded half to even; a value out of range or not a number
