@@ -36,12 +36,6 @@ std::string Lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
-// Marking, restoring and focusing a main-window box is allowed only while no worksheet that
-// works on its own copy of the entries is active.
-bool BoxesAvailable(const AnalysisState& s) {
-    return !s.OffsetsInUse && !s.WorksheetActive && !s.GuardbandWorksheetOpen;
-}
-
 bool NoSUData(const AnalysisState& s) {
     return s.SUMode == 0 && s.SUUpperLimit == 0 && s.SULowerLimit == 0 && s.SUPctInTol == 0;
 }
@@ -57,34 +51,20 @@ void ShowError(const AnalysisState& s, const std::string& text, const char* titl
     }
 }
 
-// An SU error about one box: when the boxes are available the box is yellow while the message
-// is up, then takes the restore colour (white, or the colour of the named panel) and the focus.
+// An SU error about one box, marked while the boxes are available; the box then takes the
+// restore colour (white, or the colour of the named panel).
 void MarkedError(AnalysisState& s, const char* box, const char* restorePanel,
                  const std::string& text, const char* title) {
-    const bool mark = BoxesAvailable(s);
-    if (mark) {
-        ui().setBackColor(box, kYellow);
-    }
-    ShowError(s, text, title);
-    if (mark) {
-        ui().setBackColor(box, restorePanel ? ui().backColor(restorePanel) : kWhite);
-        ui().setFocus(box);
-    }
+    MessageAboutBox(MainBoxesAvailable(s), box, restorePanel, !s.SilentValidation, text,
+                    kErrorStyle, title);
     s.OperationFailed = true;
 }
 
 // An error about the SU % in-tolerance box, marked unless the offset worksheet defines the
 // tolerance; the caller has already dealt with the worksheets that make it silent.
 void PctInTolError(AnalysisState& s, const std::string& text, const char* restorePanel) {
-    const bool mark = !s.OffsetsInUse;
-    if (mark) {
-        ui().setBackColor("PctInTolBox", kYellow);
-    }
-    ShowError(s, text, kSUPctTitle);
-    if (mark) {
-        ui().setBackColor("PctInTolBox", restorePanel ? ui().backColor(restorePanel) : kWhite);
-        ui().setFocus("PctInTolBox");
-    }
+    MessageAboutBox(!s.OffsetsInUse, "PctInTolBox", restorePanel, !s.SilentValidation, text,
+                    kErrorStyle, kSUPctTitle);
     s.OperationFailed = true;
 }
 
@@ -94,7 +74,7 @@ void PctInTolError(AnalysisState& s, const std::string& text, const char* restor
 bool AskPhysLimitAtMode(AnalysisState& s, const char* box) {
     bool accepted = false;
     if (!s.SilentValidation) {
-        const bool mark = BoxesAvailable(s);
+        const bool mark = MainBoxesAvailable(s);
         if (mark) {
             ui().setBackColor(box, kYellow);
         }
@@ -105,7 +85,7 @@ bool AskPhysLimitAtMode(AnalysisState& s, const char* box) {
             ui().setBackColor(box, kWhite);
         }
         accepted = answer == msg::Ok;
-        if (!accepted && BoxesAvailable(s)) {
+        if (!accepted && MainBoxesAvailable(s)) {
             ui().setFocus(box);
         }
     }
@@ -269,7 +249,7 @@ bool SUDataPasses(AnalysisState& s) {
         return false;
     }
     if (s.ToleranceTwoSided && s.SUUpperLimit == s.SUMode && s.SULowerLimit == s.SUMode) {
-        const bool mark = BoxesAvailable(s);
+        const bool mark = MainBoxesAvailable(s);
         if (mark) {
             ui().setBackColor("UpperLimitBox", kYellow);
             ui().setBackColor("LowerLimitBox", kYellow);
@@ -307,17 +287,8 @@ bool SUDataPasses(AnalysisState& s) {
 // the message (if any) is up, then the colour of its panel and the focus.
 void MarkedUnderCompute(AnalysisState& s, const char* box, const char* panel, bool showMessage,
                         const std::string& text, const char* title) {
-    const bool mark = s.ComputeRequested && BoxesAvailable(s);
-    if (mark) {
-        ui().setBackColor(box, kYellow);
-    }
-    if (showMessage) {
-        MsgBox(text, kErrorStyle, title);
-    }
-    if (mark) {
-        ui().setBackColor(box, ui().backColor(panel));
-        ui().setFocus(box);
-    }
+    MessageAboutBox(s.ComputeRequested && MainBoxesAvailable(s), box, panel, showMessage, text,
+                    kErrorStyle, title);
     s.OperationFailed = true;
 }
 
@@ -328,7 +299,7 @@ bool MTEDataPasses(AnalysisState& s) {
             if (!s.SilentValidation) {
                 MsgBox(kNoMTEData, kInformationStyle, kInsufficientData);
             }
-            if (BoxesAvailable(s) && ui().activeControlName() == "MTEOffsetBox") {
+            if (MainBoxesAvailable(s) && ui().activeControlName() == "MTEOffsetBox") {
                 ui().setFocus("MTEOffsetBox");
             }
         }
@@ -355,7 +326,7 @@ bool MTEDataPasses(AnalysisState& s) {
         return false;
     }
     if (s.MTEPctInTol <= 0) {
-        if (s.ComputeRequested && BoxesAvailable(s)) {
+        if (s.ComputeRequested && MainBoxesAvailable(s)) {
             ui().setBackColor("MTEPctInTolBox", kYellow);
         }
         if (!s.WorksheetActive) {
@@ -395,13 +366,31 @@ bool MTEDataPasses(AnalysisState& s) {
 
 } // namespace
 
+bool MainBoxesAvailable(const AnalysisState& s) {
+    return !s.OffsetsInUse && !s.WorksheetActive && !s.GuardbandWorksheetOpen;
+}
+
+void MessageAboutBox(bool mark, const char* box, const char* restorePanel, bool show,
+                     const std::string& text, int style, const std::string& title) {
+    if (mark) {
+        ui().setBackColor(box, kYellow);
+    }
+    if (show) {
+        MsgBox(text, style, title);
+    }
+    if (mark) {
+        ui().setBackColor(box, restorePanel ? ui().backColor(restorePanel) : kWhite);
+        ui().setFocus(box);
+    }
+}
+
 void CheckDataEntered(AnalysisState& s) {
     s.OperationFailed = false;
     if (NoSUData(s)) {
         if (s.MTEPctInTol == 0 && s.MTENominal == 0 && s.MTETotalErrorLimit == 0) {
             if (!s.ExitInProgress && !s.WorksheetActive) {
                 MsgBox(kNoData, kInformationStyle, kInsufficientData);
-                if (BoxesAvailable(s)) {
+                if (MainBoxesAvailable(s)) {
                     ui().setFocus("ModeBox");
                 }
             }
@@ -412,7 +401,7 @@ void CheckDataEntered(AnalysisState& s) {
             return;
         }
         MsgBox(kNoSUData, kInformationStyle, kInsufficientData);
-        if (BoxesAvailable(s)) {
+        if (MainBoxesAvailable(s)) {
             ui().setFocus("ModeBox");
         }
         s.OperationFailed = true;
@@ -420,7 +409,7 @@ void CheckDataEntered(AnalysisState& s) {
     }
     if (NoMTEData(s) && !s.UncertaintyScreenOpen) {
         MsgBox(kNoMTEData, kInformationStyle, kInsufficientData);
-        if (BoxesAvailable(s)) {
+        if (MainBoxesAvailable(s)) {
             ui().setFocus("MTEOffsetBox");
         }
         s.OperationFailed = true;

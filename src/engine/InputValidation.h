@@ -20,6 +20,8 @@
 
 #include "engine/AnalysisState.h"
 
+#include <string>
+
 namespace vx {
 
 // Fails when no SU data (mode, limits and % in-tolerance all 0) or no MTE data were entered,
@@ -45,5 +47,15 @@ void ValidateMTEData(AnalysisState& s);
 // nominal = lower), or when no sidedness flag is set. No message, no box marking.
 void CheckParameterDefined(AnalysisState& s, double pctInTol, double nominal, double lower,
                            double upper, bool twoSided, bool upperOnly, bool lowerOnly);
+
+// Whether the checks and the derivations may mark and focus main-window boxes: none of
+// OffsetsInUse, WorksheetActive and GuardbandWorksheetOpen is set.
+bool MainBoxesAvailable(const AnalysisState& s);
+
+// A message about one main-window box. With mark set the box is yellow while the message is
+// up, then takes the back colour of restorePanel (white for nullptr) and the focus. The
+// message is shown only with show set; the box is marked either way.
+void MessageAboutBox(bool mark, const char* box, const char* restorePanel, bool show,
+                     const std::string& text, int style, const std::string& title);
 
 } // namespace vx

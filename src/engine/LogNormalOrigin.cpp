@@ -1,6 +1,7 @@
 #include "engine/LogNormalOrigin.h"
 
 #include "engine/ArithmeticFault.h"
+#include "engine/InputValidation.h"
 #include "engine/StatisticsPrimitives.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
@@ -94,19 +95,12 @@ void ReportPhysicalLimitViolation(AnalysisState& s, double t, double lim) {
     const std::string bound = GeneralNumberText(x, seps);
     const std::string range = x > s.SUPhysLimit ? mode + " to " + bound : bound + " to " + mode;
 
-    const bool mark = !s.GuardbandWorksheetOpen && !s.WorksheetActive && !s.OffsetsInUse;
     const bool upperTolerance = s.ToleranceSingleUpper;
-    const char* box = upperTolerance ? "LowerLimitBox" : "UpperLimitBox";
-    const char* panel = upperTolerance ? "pnl_LowerLimit" : "pnl_UpperLimit";
-    if (mark) {
-        ui().setBackColor(box, kYellow);
-    }
-    MsgBox(std::string("The Physical Limit must lie outside the range") + kCrLf + range + ".",
-           msg::Information, "Physical Limit Violation");
-    if (mark) {
-        ui().setBackColor(box, ui().backColor(panel));
-        ui().setFocus(box);
-    }
+    MessageAboutBox(MainBoxesAvailable(s), upperTolerance ? "LowerLimitBox" : "UpperLimitBox",
+                    upperTolerance ? "pnl_LowerLimit" : "pnl_UpperLimit", true,
+                    std::string("The Physical Limit must lie outside the range") + kCrLf + range +
+                        ".",
+                    msg::Information, "Physical Limit Violation");
     s.OperationFailed = true;
     if (!s.WorksheetActive) {
         ui().setBusy(false);

@@ -1,6 +1,7 @@
 #include "engine/SUStatistics.h"
 
 #include "engine/ArithmeticFault.h"
+#include "engine/InputValidation.h"
 #include "engine/LogNormalOrigin.h"
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
@@ -11,12 +12,6 @@
 namespace vx {
 
 namespace {
-
-// Main-window boxes are marked and focused only while no worksheet that works on its own
-// copy of the entries is active.
-bool BoxesAvailable(const AnalysisState& s) {
-    return !s.GuardbandWorksheetOpen && !s.WorksheetActive && !s.OffsetsInUse;
-}
 
 void DefaultPointer(const AnalysisState& s) {
     if (!s.WorksheetActive) {
@@ -46,15 +41,8 @@ const FieldError kPctInTolError2{"PctInTolBox", "pnl_PctInTol", "Must be greater
 // Shows a field error: the box turns yellow while the message is up, then takes its panel's
 // colour back and the focus.
 void ReportFieldError(AnalysisState& s, const FieldError& e) {
-    const bool mark = BoxesAvailable(s);
-    if (mark) {
-        ui().setBackColor(e.box, kYellow);
-    }
-    MsgBox(std::string(e.line1) + kCrLf + e.line2, msg::Critical, e.title);
-    if (mark) {
-        ui().setBackColor(e.box, ui().backColor(e.panel));
-        ui().setFocus(e.box);
-    }
+    MessageAboutBox(MainBoxesAvailable(s), e.box, e.panel, true,
+                    std::string(e.line1) + kCrLf + e.line2, msg::Critical, e.title);
     s.OperationFailed = true;
     DefaultPointer(s);
 }
