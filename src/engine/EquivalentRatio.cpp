@@ -13,10 +13,6 @@ namespace {
 
 constexpr double kMaxRatio = 1000000.0;
 
-int Sign(double x) {
-    return x > 0 ? 1 : (x < 0 ? -1 : 0);
-}
-
 bool IsOwnBaseline(const AnalysisState& s) {
     return s.UpperGuardbandMultiplier == 1.0 && s.LowerGuardbandMultiplier == 1.0 &&
            (s.ProcessUncertainty == 0 || s.IncludeProcessUncertainty == 0) &&

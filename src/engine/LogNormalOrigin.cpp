@@ -2,6 +2,7 @@
 
 #include "engine/ArithmeticFault.h"
 #include "engine/InputValidation.h"
+#include "engine/MathLibrary.h"
 #include "engine/StatisticsPrimitives.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kMaxSearchSteps = 1000;
 constexpr double kResidualTolerance = 1e-5;
-
-int Sign(double x) {
-    return x > 0 ? 1 : (x < 0 ? -1 : 0);
-}
 
 } // namespace
 

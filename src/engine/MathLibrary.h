@@ -1,6 +1,6 @@
 // The mathematics library of the risk engine: the standard normal distribution and its
-// inverse, the Student t quantile and coverage probability, log-gamma, and small min/max
-// helpers. Every function is total: arguments outside a function's range give the value
+// inverse, the Student t quantile and coverage probability, log-gamma, and small min/max and
+// sign helpers. Every function is total: arguments outside a function's range give the value
 // stated beside it, never an exception.
 #pragma once
 
@@ -35,6 +35,11 @@ inline int iMax(int a, int b) {
 }
 inline int iMin(int a, int b) {
     return a < b ? a : b;
+}
+
+// The sign of x: 1, -1, or 0 for zero (and NaN).
+inline int Sign(double x) {
+    return x > 0 ? 1 : (x < 0 ? -1 : 0);
 }
 
 } // namespace vx
