@@ -280,6 +280,27 @@ void FillSUCurve(AnalysisState& s) {
     s.SUCurvePoints = n;
 }
 
+// Samples the normal density, or the Student t density for 0 < df < 5000, with centre c and
+// scale sigma at the kCurvePoints normalised abscissas of [xmin, xmin + span] into rows 1.. of
+// curve; returns the largest density (-1 when none is above it).
+float FillNormalOrTCurve(const AnalysisState& s, decltype(AnalysisState::MTECurve)& curve,
+                         double xmin, double span, double c, double sigma, double df) {
+    const std::string_view name = IsStudentT(df) ? "t" : "Normal";
+    float peak = -1.0f;
+    double u = 0;
+    for (int i = 1; i <= kCurvePoints; ++i) {
+        const float d =
+            static_cast<float>(NormalOrTDensity(s, span * u + xmin, name, c, sigma, df));
+        curve[i][1] = static_cast<float>(u);
+        curve[i][2] = d;
+        if (d > peak) {
+            peak = d;
+        }
+        u += kStep;
+    }
+    return peak;
+}
+
 void FillMTECurve(AnalysisState& s) {
     const bool onSU = s.MTEPlotUseSUTols && (s.SUUpperOffset != 0 || s.SULowerOffset != 0);
     const double c = onSU ? s.SUMode : s.MTENominal;
@@ -288,21 +309,9 @@ void FillMTECurve(AnalysisState& s) {
     const double xmin = s.MTEPlotXMin;
     const double span = s.MTEPlotXMax - xmin;
     RequireSpan(span);
-    const std::string_view name = IsStudentT(s.MTEPlotDf) ? "t" : "Normal";
 
     SetMarks(s.MTECurveMarks, c, lower, upper, xmin, span);
-    s.MTECurvePeak = -1.0f;
-    double u = 0;
-    for (int i = 1; i <= kCurvePoints; ++i) {
-        const float d = static_cast<float>(
-            NormalOrTDensity(s, span * u + xmin, name, c, s.MTEPlotStdDev, s.MTEPlotDf));
-        s.MTECurve[i][1] = static_cast<float>(u);
-        s.MTECurve[i][2] = d;
-        if (d > s.MTECurvePeak) {
-            s.MTECurvePeak = d;
-        }
-        u += kStep;
-    }
+    s.MTECurvePeak = FillNormalOrTCurve(s, s.MTECurve, xmin, span, c, s.MTEPlotStdDev, s.MTEPlotDf);
 }
 
 } // namespace
@@ -383,25 +392,13 @@ void SetErrorPlotRange(AnalysisState& s, double sigma) {
 
 void FillErrorCurve(AnalysisState& s, double sigma) {
     const double df = s.IncludeMTEBias != 0 ? s.TotalEffectiveDf : s.ProcessEffectiveDf;
-    const std::string_view name = IsStudentT(df) ? "t" : "Normal";
     const double mean = s.SampleMean[1];
     const double xmin = s.ErrorPlotXMin;
     const double span = s.ErrorPlotXSpan;
     RequireSpan(span);
 
     SetMarks(s.ErrorCurveMarks, mean, s.ErrorPlotLowerRef, s.ErrorPlotUpperRef, xmin, span);
-    s.ErrorCurvePeak = -1.0f;
-    double u = 0;
-    for (int i = 1; i <= kCurvePoints; ++i) {
-        const float d =
-            static_cast<float>(NormalOrTDensity(s, span * u + xmin, name, mean, sigma, df));
-        s.ErrorCurve[i][1] = static_cast<float>(u);
-        s.ErrorCurve[i][2] = d;
-        if (d > s.ErrorCurvePeak) {
-            s.ErrorCurvePeak = d;
-        }
-        u += kStep;
-    }
+    s.ErrorCurvePeak = FillNormalOrTCurve(s, s.ErrorCurve, xmin, span, mean, sigma, df);
 }
 
 } // namespace vx
