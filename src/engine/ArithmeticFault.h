@@ -35,4 +35,13 @@ inline double RequireFinite(double x) {
     return x;
 }
 
+// numerator / denominator; throws ArithmeticFault for a zero denominator (a division by zero)
+// or a quotient that is not finite.
+inline double CheckedDivide(double numerator, double denominator) {
+    if (denominator == 0) {
+        throw ArithmeticFault(kDivisionByZeroFault);
+    }
+    return RequireFinite(numerator / denominator);
+}
+
 } // namespace vx

@@ -20,10 +20,7 @@ inline double Fin(double v) {
 }
 
 inline double Div(double n, double d) {
-    if (d == 0) {
-        Fault(kDivisionByZeroFault);
-    }
-    return Fin(n / d);
+    return CheckedDivide(n, d);
 }
 
 inline double Exp(double x) {

@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kProbeRatio = 1e-14;
 
-double Divide(double a, double b) {
-    if (b == 0) {
-        throw ArithmeticFault(kDivisionByZeroFault);
-    }
-    return RequireFinite(a / b);
-}
-
 double Log(double x) {
     if (!(x > 0)) {
         throw ArithmeticFault(kInvalidArgumentFault);
@@ -30,8 +23,8 @@ double Log(double x) {
 // The LogNormal integration variable of a tolerance limit: ln(r / W) / sigma with
 // r = (limit - phys) / (mode - phys).
 double LogScoreOf(const AnalysisState& s, double limit) {
-    const double r = Divide(limit - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
-    return Divide(Log(Divide(r, s.SULogNormalW)), s.SULogNormalSigma);
+    const double r = CheckedDivide(limit - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
+    return CheckedDivide(Log(CheckedDivide(r, s.SULogNormalW)), s.SULogNormalSigma);
 }
 
 // The in-tolerance probability by the distribution case code.
@@ -49,11 +42,11 @@ double InTolerance(const AnalysisState& s) {
         return flagA ? Normal(zu) - Normal(zl) : Normal(zl) - Normal(zu);
     }
     case 4:
-        return Normal(Divide(s.SULowerOffset, sd));
+        return Normal(CheckedDivide(s.SULowerOffset, sd));
     case 5:
-        return Normal(Divide(s.SUUpperOffset, sd));
+        return Normal(CheckedDivide(s.SUUpperOffset, sd));
     case 6:
-        return 2.0 * Normal(Divide(s.SUUpperOffset, sd)) - 1.0;
+        return 2.0 * Normal(CheckedDivide(s.SUUpperOffset, sd)) - 1.0;
     case 7:
         return std::exp(-s.SUExpRateNorm);
     case 8:
@@ -102,7 +95,7 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     double B = 0;
     if (dist == "LogNormal") {
         const auto n = [&s](double v) {
-            return Divide(v - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
+            return CheckedDivide(v - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
         };
         if (s.ToleranceSingleUpper) {
             A = flagA ? 0.0 : n(Uacc);
@@ -119,14 +112,14 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
             if (D <= 0) {
                 return false;
             }
-            A = flagA ? 0.0 : Divide(mode - Uacc, D);
-            B = flagA ? Divide(Uacc - mode, D) : zStar;
+            A = flagA ? 0.0 : CheckedDivide(mode - Uacc, D);
+            B = flagA ? CheckedDivide(Uacc - mode, D) : zStar;
         } else if (s.ToleranceSingleLower) {
             if (C <= 0) {
                 return false;
             }
-            A = flagA ? Divide(Lacc - mode, C) : 0.0;
-            B = flagA ? zStar : Divide(mode - Lacc, C);
+            A = flagA ? CheckedDivide(Lacc - mode, C) : 0.0;
+            B = flagA ? zStar : CheckedDivide(mode - Lacc, C);
         }
     } else if (dist == "Normal") {
         if (sd <= 0) {
@@ -134,13 +127,13 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
         }
         if (s.ToleranceSingleUpper) {
             A = -zStar;
-            B = Divide(Uacc - mode, sd);
+            B = CheckedDivide(Uacc - mode, sd);
         } else if (s.ToleranceSingleLower) {
-            A = Divide(Lacc - mode, sd);
+            A = CheckedDivide(Lacc - mode, sd);
             B = zStar;
         } else {
-            A = Divide(Lacc - mode, sd);
-            B = Divide(Uacc - mode, sd);
+            A = CheckedDivide(Lacc - mode, sd);
+            B = CheckedDivide(Uacc - mode, sd);
         }
     } else if (dist == "Uniform") {
         A = RequireFinite(Lacc - mode);
@@ -171,11 +164,12 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     if (dist == "Normal") {
         const double total = std::sqrt(u * u + sd * sd);
         if (singleUpper) {
-            Pacc = Normal(Divide(Uacc - mode, total));
+            Pacc = Normal(CheckedDivide(Uacc - mode, total));
         } else if (s.ToleranceSingleLower) {
-            Pacc = Normal(Divide(mode - Lacc, total));
+            Pacc = Normal(CheckedDivide(mode - Lacc, total));
         } else {
-            Pacc = Normal(Divide(Uacc - mode, total)) + Normal(Divide(mode - Lacc, total)) - 1.0;
+            Pacc = Normal(CheckedDivide(Uacc - mode, total)) +
+                   Normal(CheckedDivide(mode - Lacc, total)) - 1.0;
         }
     } else if (dist != "Uniform") {
         s.OperationFailed = false;
@@ -202,7 +196,7 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     } else if (s.FalseAcceptConvention == 1) {
         falseAccept = Pacc - J;
     } else {
-        falseAccept = 1.0 - Divide(J, Pacc);
+        falseAccept = 1.0 - CheckedDivide(J, Pacc);
     }
     const double falseReject = RequireFinite(Pin - std::fabs(J));
     FA = RequireFinite(falseAccept);

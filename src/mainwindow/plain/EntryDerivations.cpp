@@ -46,13 +46,6 @@ int UnitsPowerOfTen(double e) {
     return WholeNumber(e);
 }
 
-double CheckedDivide(double numerator, double denominator) {
-    if (denominator == 0) {
-        throw ArithmeticFault(kDivisionByZeroFault);
-    }
-    return RequireFinite(numerator / denominator);
-}
-
 int ModeMagnitudeOf(double mode) {
     const double a = std::fabs(mode);
     if (!(a > 1)) {

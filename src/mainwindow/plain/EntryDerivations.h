@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
 
 #include <string>
 
@@ -28,10 +29,6 @@ int UnitsPowerOfTen(double e);
 // A value converted to a 16-bit whole number, halves to the even neighbour; throws
 // ArithmeticFault (overflow) outside -32768..32767 or for a value that is not finite.
 int WholeNumber(double value);
-
-// numerator / denominator; throws ArithmeticFault for a zero denominator or a result that is
-// not finite.
-double CheckedDivide(double numerator, double denominator);
 
 // The decimals the % of reading part of an MTE error limit or SU offset adds to a value in
 // nominal units: the part's decimals + ModeDecimals + 2 - ModeMagnitude.
