@@ -58,10 +58,7 @@ bool ComputeBaselineRisk(AnalysisState& s, double ratio, double pSU, double pMTE
     if (s.FalseAcceptConvention == 1) {
         falseAccept = Pacc - J;
     } else {
-        if (Pacc == 0) {
-            throw ArithmeticFault(kDivisionByZeroFault);
-        }
-        falseAccept = 1.0 - J / Pacc;
+        falseAccept = 1.0 - CheckedDivide(J, Pacc);
     }
     FA = RequireFinite(falseAccept);
     FR = Pin - J;

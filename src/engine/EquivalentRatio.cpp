@@ -40,10 +40,7 @@ struct Residual {
             const double t = zM * ratio;
             const double pA = 2 * Normal(t / std::sqrt((t / zS) * (t / zS) + 1)) - 1;
             if (s.FalseAcceptConvention == 0) {
-                if (pA == 0) {
-                    throw ArithmeticFault(kDivisionByZeroFault);
-                }
-                r = (1 - *g / pA) - FA;
+                r = (1 - CheckedDivide(*g, pA)) - FA;
             } else {
                 r = (pA - *g) - FA;
             }

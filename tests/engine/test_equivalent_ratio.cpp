@@ -231,6 +231,19 @@ TEST(SolveEquivalentAccRat, QuantileAndClosedFormFaultsAreThrown) {
     bool failed = false;
     FakeProgress form;
     EXPECT_THROW(SolveEquivalentAccRat(s, form, 0.01, 0.01, ratio, failed), ArithmeticFault);
+
+    // A tolerance of zero width starts the search at ratio 0, where nothing is accepted: the
+    // consumer's false accept risk 1 - J / Pacc divides by zero.
+    AnalysisState z = SearchState(95, 95);
+    z.SUUpperOffset = z.SULowerOffset = 0;
+    z.EqRatioBasisFalseAccept = true;
+    z.FalseAcceptConvention = 0;
+    try {
+        SolveEquivalentAccRat(z, form, 0.01, 0.01, ratio, failed);
+        ADD_FAILURE() << "no fault";
+    } catch (const ArithmeticFault& fault) {
+        EXPECT_STREQ(fault.what(), "Division by zero");
+    }
 }
 
 TEST(PrecisionMeter, FallsByDecadesOfResidual) {
