@@ -1,10 +1,8 @@
 #include "files/core/IniFile.h"
 
+#include "files/core/TextFile.h"
 #include "frame/core/AppPaths.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringConverter>
 #include <QStringList>
 
 namespace vx {
@@ -17,52 +15,11 @@ QString fromUtf8(std::string_view s) {
 
 // The lines of the file without their line ends; empty when the file cannot be read.
 QStringList loadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder ansi("windows-1252");
-        text = ansi.decode(bytes);
-    }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast(); // the end of the last line, not a line of its own
-    }
-    return lines;
+    return ReadTextLines(path, nullptr, TextEncoding::Windows1252OrUtf8).value_or(QStringList());
 }
 
 bool saveLines(const QString& path, const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    QStringEncoder ansi("windows-1252");
-    QByteArray bytes = ansi.encode(text);
-    if (ansi.hasError()) {
-        bytes = text.toUtf8();
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteTextLines(path, lines, nullptr, TextEncoding::Windows1252OrUtf8);
 }
 
 // The section name of a "[name]" line, or nullopt for any other line.
