@@ -372,6 +372,10 @@ TEST(SettingsFile, UnitsDatabaseNameAndPreferredApplications) {
     WritePreferredApplication("Calculator", "/usr/bin/galculator");
     EXPECT_EQ(ReadPreferredApplication("Calculator"), "/usr/bin/galculator");
     EXPECT_EQ(ReadPreferredApplication("Spreadsheet"), "");
+    // A program path is read whole, even beyond the 254 characters of the other paths.
+    const std::string deep = "/opt/" + std::string(300, 'd') + "/localc";
+    WritePreferredApplication("Spreadsheet", deep);
+    EXPECT_EQ(ReadPreferredApplication("Spreadsheet"), deep);
 }
 
 } // namespace

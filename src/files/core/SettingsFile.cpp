@@ -16,6 +16,8 @@ namespace {
 constexpr int kPathBuffer = 255;
 constexpr int kValueBuffer = 60;
 constexpr int kHeadingBuffer = 150;
+// Room for the longest path of the system, so that no stored program path is cut.
+constexpr int kProgramPathBuffer = 4097;
 
 std::string upper(std::string text) {
     for (char& c : text) {
@@ -272,7 +274,7 @@ void WriteReportHeadings(const ReportHeadingSettings& h) {
 }
 
 std::string ReadPreferredApplication(std::string_view kind) {
-    return SettingsFile().readString(applicationSection(kind), "Path", "", kPathBuffer);
+    return SettingsFile().readString(applicationSection(kind), "Path", "", kProgramPathBuffer);
 }
 
 void WritePreferredApplication(std::string_view kind, const std::string& path) {

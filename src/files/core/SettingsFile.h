@@ -58,7 +58,7 @@ ReportHeadingSettings ReadReportHeadings();
 void WriteReportHeadings(const ReportHeadingSettings& h);
 
 // [Preferred Spreadsheet] / [Preferred Calculator] Path; kind is "Spreadsheet" or
-// "Calculator". Empty when none is set up.
+// "Calculator". Empty when none is set up; a stored path is read whole, however long.
 std::string ReadPreferredApplication(std::string_view kind);
 void WritePreferredApplication(std::string_view kind, const std::string& path);
 

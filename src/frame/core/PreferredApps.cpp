@@ -2,7 +2,7 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
-#include "files/core/IniFile.h"
+#include "files/core/SettingsFile.h"
 #include "frame/core/ProgramLookup.h"
 
 #include <QFileInfo>
@@ -15,18 +15,11 @@ const QStringList kCalculatorPrograms = {QStringLiteral("gnome-calculator"),
 
 namespace {
 
-constexpr const char* kSpreadsheetSection = "Preferred Spreadsheet";
-constexpr const char* kCalculatorSection = "Preferred Calculator";
-constexpr const char* kPathKey = "Path";
-// Room for the longest path of the system, so that no stored program path is cut.
-constexpr int kPathBuffer = 4097;
+constexpr const char* kSpreadsheet = "Spreadsheet";
+constexpr const char* kCalculator = "Calculator";
 
 std::string trimmed(const std::string& s) {
     return QString::fromStdString(s).trimmed().toStdString();
-}
-
-std::string storedPath(const char* section) {
-    return SettingsFile().readString(section, kPathKey, "", kPathBuffer);
 }
 
 bool fileExists(const std::string& path) {
@@ -43,13 +36,13 @@ void launch(const std::string& program) {
 
 void RunSpreadsheet() {
     ui().setBusy(true);
-    const std::string path = trimmed(storedPath(kSpreadsheetSection));
+    const std::string path = trimmed(ReadPreferredApplication(kSpreadsheet));
     if (fileExists(path)) {
         launch(path);
     } else if (MsgBox("Unable to locate a spreadsheet application.  Do you want to set this up?",
                       msg::YesNo + msg::Question, "Missing Application") == msg::Yes) {
         LocateApplication("Spreadsheet");
-        const std::string located = trimmed(storedPath(kSpreadsheetSection));
+        const std::string located = trimmed(ReadPreferredApplication(kSpreadsheet));
         if (!located.empty()) {
             launch(located);
         }
@@ -58,7 +51,7 @@ void RunSpreadsheet() {
 }
 
 void RunCalculator() {
-    const std::string path = storedPath(kCalculatorSection);
+    const std::string path = ReadPreferredApplication(kCalculator);
     std::string program = path;
     if (path.empty()) {
         program = FindFirstProgram(kCalculatorPrograms).toStdString();
@@ -69,7 +62,7 @@ void RunCalculator() {
                       "yourself?",
                       msg::YesNo + msg::Question, "Missing Calculator") == msg::Yes) {
         LocateApplication("Calculator");
-        const std::string located = trimmed(storedPath(kCalculatorSection));
+        const std::string located = trimmed(ReadPreferredApplication(kCalculator));
         if (!located.empty()) {
             launch(located);
         }
@@ -90,7 +83,6 @@ void LocateApplication(const std::string& kind) {
     if (example.empty()) {
         return;
     }
-    const char* section = kind == "Spreadsheet" ? kSpreadsheetSection : kCalculatorSection;
     const std::string program =
         FindProgramForFile(QString::fromStdString(example)).trimmed().toStdString();
     if (program.empty()) {
@@ -99,7 +91,7 @@ void LocateApplication(const std::string& kind) {
         state().OperationFailed = true;
         return;
     }
-    SettingsFile().writeString(section, kPathKey, program);
+    WritePreferredApplication(kind == kSpreadsheet ? kSpreadsheet : kCalculator, program);
 }
 
 void SetUpApplication(int which) {
