@@ -309,10 +309,11 @@ TEST_F(SiblingLinkTest, ImportWithoutSiblingFallsBackToAKestriumFile) {
     EXPECT_EQ(ui.fileDialogs[0].title, "Open Kestrium File");
     EXPECT_EQ(ui.fileDialogs[0].filter, "Kestrium Files (*.jzq)|*.jzq");
     EXPECT_EQ(s().KestriumHomeDirectory, "/data/runs");
-    ASSERT_EQ(ui.programsStarted.size(), 1u);
-    EXPECT_EQ(ui.programsStarted[0].program, "xdg-open");
-    EXPECT_EQ(ui.programsStarted[0].arguments, std::vector<std::string>{"/data/runs/cal 12.jzq"});
-    EXPECT_EQ(ui.programsStarted[0].workingFolder, "/data/runs");
+    // The file goes to the desktop's program for its type, never run itself.
+    EXPECT_TRUE(ui.programsStarted.empty());
+    ASSERT_EQ(ui.documentsOpened.size(), 1u);
+    EXPECT_EQ(ui.documentsOpened[0].path, "/data/runs/cal 12.jzq");
+    EXPECT_EQ(ui.documentsOpened[0].workingFolder, "/data/runs");
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(ui.events.front(), "busy on");
     EXPECT_EQ(ui.events.back(), "busy off");
@@ -321,13 +322,13 @@ TEST_F(SiblingLinkTest, ImportWithoutSiblingFallsBackToAKestriumFile) {
 TEST_F(SiblingLinkTest, ImportFallbackCancelledOrUnassociated) {
     ImportKestriumData(s()); // no file chosen: cancelled
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_TRUE(ui.programsStarted.empty());
+    EXPECT_TRUE(ui.documentsOpened.empty());
     EXPECT_EQ(s().KestriumHomeDirectory, "");
     EXPECT_EQ(refreshes, 0);
     EXPECT_FALSE(ui.busy);
 
     test::RecordingUi local;
-    local.startSucceeds = false;
+    local.openSucceeds = false;
     local.chooseFile(std::string("/data/a.jzq"));
     ImportKestriumData(s());
     ASSERT_EQ(local.messages.size(), 2u);

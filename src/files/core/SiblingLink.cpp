@@ -216,7 +216,7 @@ void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
             s.KestriumHomeDirectory.pop_back();
         }
         // The desktop opens the file in the program associated with it (Kestrium).
-        if (!ui().startProgram("xdg-open", {path}, s.KestriumHomeDirectory)) {
+        if (!ui().openDocument(path, s.KestriumHomeDirectory)) {
             MsgBox("Please associate the 'jzq' file extension with Kestrium.exe", msg::OkOnly, "");
             ui().setBusy(false);
             return;
