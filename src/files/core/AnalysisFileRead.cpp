@@ -10,6 +10,7 @@
 #include "files/core/AnalysisFile.h"
 #include "files/core/RecordText.h"
 #include "files/core/TextFile.h"
+#include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "units/plain/UnitsConversion.h"
@@ -118,7 +119,8 @@ private:
     void forgetTypedTexts();
     void sidednessAndPhysicalLimit();
     void box(const char* name) { screen_.boxes.emplace_back(name, in_.text()); }
-    void identification(const char* manufacturer, const char* model, const char* description);
+    void identification(const IdentificationBoxes& names);
+    void identificationOfVersion10(const IdentificationBoxes& names);
     void subjectValues();
     void measuringValues();
     void errorSourceRows(int columns);
@@ -167,13 +169,23 @@ void Reader::sidednessAndPhysicalLimit() {
     n_.PhysLimitEntered = in_.flag();
 }
 
-void Reader::identification(const char* manufacturer, const char* model, const char* description) {
+void Reader::identification(const IdentificationBoxes& names) {
+    for (const char* name : names) {
+        box(name);
+    }
+}
+
+// Version 1.0 keeps manufacturer, model number and description as one text.
+void Reader::identificationOfVersion10(const IdentificationBoxes& names) {
     std::string text = in_.text();
     std::string part1, part2, part3;
     SplitIdentification(text, part1, part2, part3);
-    screen_.boxes.emplace_back(manufacturer, part1);
-    screen_.boxes.emplace_back(model, part2);
-    screen_.boxes.emplace_back(description, part3);
+    screen_.boxes.emplace_back(names[0], part1);
+    screen_.boxes.emplace_back(names[1], part2);
+    screen_.boxes.emplace_back(names[2], part3);
+    for (size_t i = 3; i < names.size(); ++i) {
+        box(names[i]);
+    }
 }
 
 void Reader::subjectValues() {
@@ -509,16 +521,10 @@ void Reader::rebuildReportRow0() {
 void Reader::readCurrent() {
     forgetTypedTexts();
     sidednessAndPhysicalLimit();
-    for (const char* name : {"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox",
-                             "ParameterIDBox", "Qualifier1Box", "Qualifier2Box"}) {
-        box(name);
-    }
+    identification(kSUIdentificationBoxes);
     subjectValues();
-    for (const char* name :
-         {"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox", "MTEParameterIDBox",
-          "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}) {
-        box(name);
-    }
+    identification(kMTEIdentificationBoxes);
+    box("MTEParameterUnitsBox");
     measuringValues();
 
     if (version_ <= kVersion114) {
@@ -589,16 +595,10 @@ void Reader::readCurrent() {
 void Reader::readVersion11() {
     forgetTypedTexts();
     sidednessAndPhysicalLimit();
-    for (const char* name : {"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox",
-                             "ParameterIDBox", "Qualifier1Box", "Qualifier2Box"}) {
-        box(name);
-    }
+    identification(kSUIdentificationBoxes);
     subjectValues();
-    for (const char* name :
-         {"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox", "MTEParameterIDBox",
-          "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}) {
-        box(name);
-    }
+    identification(kMTEIdentificationBoxes);
+    box("MTEParameterUnitsBox");
     measuringValues();
     errorSourceRows(4);
     copyToReport();
@@ -618,16 +618,10 @@ void Reader::readVersion11() {
 void Reader::readVersion10() {
     forgetTypedTexts();
     sidednessAndPhysicalLimit();
-    identification("SystemIDBox", "SUModelNumberBox", "SUDescriptionBox");
-    for (const char* name : {"ParameterIDBox", "Qualifier1Box", "Qualifier2Box"}) {
-        box(name);
-    }
+    identificationOfVersion10(kSUIdentificationBoxes);
     subjectValues();
-    identification("MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox");
-    for (const char* name :
-         {"MTEParameterIDBox", "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}) {
-        box(name);
-    }
+    identificationOfVersion10(kMTEIdentificationBoxes);
+    box("MTEParameterUnitsBox");
     measuringValues();
     baselineRisksAndLastInputs(false);
     eqRatioAndProcessUncertainty();

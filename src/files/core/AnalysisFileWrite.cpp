@@ -3,6 +3,7 @@
 #include "files/core/AnalysisFile.h"
 #include "files/core/RecordText.h"
 #include "files/core/TextFile.h"
+#include "files/plain/IdentificationBoxes.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,14 +13,6 @@
 namespace vx {
 
 namespace {
-
-// The identification boxes of the main window, in the order of the file.
-constexpr const char* kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
-                                                  "SUDescriptionBox", "ParameterIDBox",
-                                                  "Qualifier1Box",    "Qualifier2Box"};
-constexpr const char* kMTEIdentificationBoxes[] = {
-    "MTESystemIDBox",   "MTEModelNumberBox", "MTEDescriptionBox",   "MTEParameterIDBox",
-    "MTEQualifier1Box", "MTEQualifier2Box",  "MTEParameterUnitsBox"};
 
 // The text of a report heading: exactly 60 characters, cut or padded with blanks.
 std::string headingText(const std::string& text) {
@@ -98,6 +91,7 @@ void Writer::measuringParameter() {
     for (const char* box : kMTEIdentificationBoxes) {
         text(ui().caption(box));
     }
+    text(ui().caption("MTEParameterUnitsBox"));
     line(RecordLine()
              .number(s_.MTENominal)
              .number(s_.MTEUpperLimit)

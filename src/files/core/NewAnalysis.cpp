@@ -5,15 +5,17 @@
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/SavedState.h"
 #include "files/core/SettingsFile.h"
+#include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vx {
 
 namespace {
 
-void clearBoxes(std::initializer_list<const char*> boxes) {
+template <class Boxes> void clearBoxes(const Boxes& boxes) {
     for (const char* box : boxes) {
         ui().setCaption(box, "");
     }
@@ -45,7 +47,7 @@ void ResetAnalysisData(AnalysisState& s) {
     s.TestUncertainty = 0;
     s.ShowLimitsNotOffsets = 0;
     FormatUncertaintyRatio(s); // the ratio panels show the reset state
-    clearBoxes({"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox"});
+    clearBoxes(std::array{"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox"});
 
     // Measuring system uncertainty, process uncertainty, MTE plot, offsets display.
     s.MTEStandardUncertainty = 0;
@@ -64,7 +66,7 @@ void ResetAnalysisData(AnalysisState& s) {
     }
     s.SUPlotUseMTETols = false;
 
-    clearBoxes({"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox"});
+    clearBoxes(std::array{"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox"});
 
     s.FalseAcceptUnits = "%";
     s.FalseRejectUnits = "%";
@@ -230,8 +232,8 @@ void NewAnalysis(AnalysisState& s) {
     s.BaselineOption = s.DefaultBaselineOption;
 
     // Measuring system.
-    clearBoxes({"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox", "MTEParameterIDBox",
-                "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"});
+    clearBoxes(kMTEIdentificationBoxes);
+    ui().setCaption("MTEParameterUnitsBox", "");
     s.MTENominal = 0;
     s.MTEUpperLimit = 0;
     s.MTELowerLimit = 0;
@@ -249,8 +251,7 @@ void NewAnalysis(AnalysisState& s) {
     s.MTEPctInTolFormat = "##0.0000";
 
     // Subject unit.
-    clearBoxes({"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox", "ParameterIDBox",
-                "Qualifier1Box", "Qualifier2Box"});
+    clearBoxes(kSUIdentificationBoxes);
     s.SUMode = 0;
     s.SUUpperLimit = 0;
     s.SULowerLimit = 0;

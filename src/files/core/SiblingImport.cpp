@@ -5,6 +5,7 @@
 #include "files/core/NewAnalysis.h"
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
+#include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 // JZQTEMP is a few hundred lines; anything far larger is not an exchange file.
 constexpr qint64 kMaxExchangeFileBytes = 1 << 20;
-
-const char* const kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
-                                              "SUDescriptionBox", "ParameterIDBox",
-                                              "Qualifier1Box",    "Qualifier2Box"};
-const char* const kMTEIdentificationBoxes[] = {"MTESystemIDBox",    "MTEModelNumberBox",
-                                               "MTEDescriptionBox", "MTEParameterIDBox",
-                                               "MTEQualifier1Box",  "MTEQualifier2Box"};
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));

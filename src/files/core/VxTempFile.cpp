@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "files/core/RecordText.h"
 #include "files/core/TextFile.h"
+#include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -13,17 +14,6 @@
 #include <cstdlib>
 
 namespace vx {
-
-namespace {
-
-const char* const kSUIdentificationBoxes[] = {"SystemIDBox",      "SUModelNumberBox",
-                                              "SUDescriptionBox", "ParameterIDBox",
-                                              "Qualifier1Box",    "Qualifier2Box"};
-const char* const kMTEIdentificationBoxes[] = {"MTESystemIDBox",    "MTEModelNumberBox",
-                                               "MTEDescriptionBox", "MTEParameterIDBox",
-                                               "MTEQualifier1Box",  "MTEQualifier2Box"};
-
-} // namespace
 
 std::vector<std::string> VxTempLines(AnalysisState& s) {
     std::vector<std::string> lines;
