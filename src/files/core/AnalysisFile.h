@@ -37,6 +37,10 @@ void SaveAnalysisFile(AnalysisState& s, const std::string& fileName);
 // converts it.
 void OpenAnalysisFile(AnalysisState& s, const std::string& fileName);
 
+// A report heading text as the file keeps it: exactly 60 characters, cut or padded with
+// blanks.
+std::string ReportHeadingText(const std::string& text);
+
 // Splits the identification text of a version 1.0 file at its first two commas: part1 before
 // the first, part2 up to the second, part3 the rest (further commas included). Nothing is
 // trimmed. text is left holding what followed the first comma.

@@ -475,31 +475,22 @@ void Reader::reliabilityModels() {
     }
 }
 
-// A report heading text left-aligned in its 60 characters.
-std::string headingText(const std::string& text) {
-    QString t = QString::fromStdString(text);
-    if (t.size() > 60) {
-        t.truncate(60);
-    }
-    return t.leftJustified(60, QLatin1Char(' ')).toStdString();
-}
-
 void Reader::reportHeading() {
     const bool withApprovingDept = version_ > kVersion15;
     n_.IncludeRemarks = in_.logical();
-    n_.ReportOrganization = headingText(in_.text());
+    n_.ReportOrganization = ReportHeadingText(in_.text());
     n_.IncludeOrganization = in_.logical();
-    n_.ReportDepartment = headingText(in_.text());
+    n_.ReportDepartment = ReportHeadingText(in_.text());
     if (withApprovingDept) {
-        n_.ReportApprovingDept = headingText(in_.text());
+        n_.ReportApprovingDept = ReportHeadingText(in_.text());
     }
     n_.IncludeDepartment = in_.logical();
-    n_.ReportSubmitter = headingText(in_.text());
+    n_.ReportSubmitter = ReportHeadingText(in_.text());
     n_.IncludeSubmitter = in_.logical();
     if (withApprovingDept) {
         n_.IncludeApprovingDept = in_.logical();
     }
-    n_.ReportApprover = headingText(in_.text());
+    n_.ReportApprover = ReportHeadingText(in_.text());
     n_.IncludeApprover = in_.logical();
     n_.IncludeFileName = in_.logical();
     n_.TabDelimited = in_.logical();

@@ -14,15 +14,6 @@ namespace vx {
 
 namespace {
 
-// The text of a report heading: exactly 60 characters, cut or padded with blanks.
-std::string headingText(const std::string& text) {
-    QString t = QString::fromStdString(text);
-    if (t.size() > 60) {
-        t.truncate(60);
-    }
-    return t.leftJustified(60, QLatin1Char(' ')).toStdString();
-}
-
 // An error-source cell as the file keeps it: the infinity sign as the character of code 165.
 std::string errorSourceCell(const std::string& text) {
     return text == kInfinityText ? std::string("\u00A5") : text;
@@ -330,15 +321,15 @@ void Writer::worksheets() {
 void Writer::reportHeading() {
     text(s_.ReportRemarks);
     logical(s_.IncludeRemarks);
-    text(headingText(s_.ReportOrganization));
+    text(ReportHeadingText(s_.ReportOrganization));
     logical(s_.IncludeOrganization);
-    text(headingText(s_.ReportDepartment));
-    text(headingText(s_.ReportApprovingDept));
+    text(ReportHeadingText(s_.ReportDepartment));
+    text(ReportHeadingText(s_.ReportApprovingDept));
     logical(s_.IncludeDepartment);
-    text(headingText(s_.ReportSubmitter));
+    text(ReportHeadingText(s_.ReportSubmitter));
     logical(s_.IncludeSubmitter);
     logical(s_.IncludeApprovingDept);
-    text(headingText(s_.ReportApprover));
+    text(ReportHeadingText(s_.ReportApprover));
     logical(s_.IncludeApprover);
     logical(s_.IncludeFileName);
     logical(s_.TabDelimited);
@@ -346,6 +337,10 @@ void Writer::reportHeading() {
 }
 
 } // namespace
+
+std::string ReportHeadingText(const std::string& text) {
+    return QString::fromStdString(text).leftJustified(60, QLatin1Char(' '), true).toStdString();
+}
 
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {
     QStringList lines;
