@@ -1,19 +1,13 @@
 #include "files/plain/FileNames.h"
 
+#include "frame/plain/NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace vx {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -28,7 +22,7 @@ std::string GetFileExtension(const std::string& path) {
     if (dot == std::string::npos) {
         return {};
     }
-    std::string extension = trimmed(path.substr(dot + 1));
+    std::string extension = TrimBlanks(path.substr(dot + 1));
     return extension.size() == 3 ? extension : std::string();
 }
 
@@ -50,8 +44,8 @@ std::string GetFileDirectory(const std::string& path) {
 
 void AddDefaultExtension(std::string& path, std::string& title, std::string& directory,
                          std::string& extension) {
-    path = trimmed(path);
-    extension = trimmed(extension);
+    path = TrimBlanks(path);
+    extension = TrimBlanks(extension);
     if (path.empty() || extension.empty()) {
         return;
     }
@@ -71,7 +65,7 @@ void AddDefaultExtension(std::string& path, std::string& title, std::string& dir
 }
 
 bool NormalizeDirectory(std::string& path, const std::string& extension) {
-    path = trimmed(path);
+    path = TrimBlanks(path);
     if (path == "/") {
         path.clear();
     }
@@ -101,15 +95,15 @@ void EnsureAnalysisExtension(std::string& path) {
 }
 
 std::string ChangeExtension(const std::string& path, std::string& extension) {
-    extension = trimmed(extension);
+    extension = TrimBlanks(extension);
     if (path.empty()) {
         return {};
     }
     const auto dot = path.rfind('.');
     if (dot == std::string::npos) {
-        return trimmed(path);
+        return TrimBlanks(path);
     }
-    std::string base = trimmed(path.substr(0, dot));
+    std::string base = TrimBlanks(path.substr(0, dot));
     if (path.size() - dot - 1 == 3) {
         base += "." + extension;
     }

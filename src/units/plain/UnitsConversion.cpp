@@ -1,5 +1,7 @@
 #include "units/plain/UnitsConversion.h"
 
+#include "frame/plain/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,14 +29,6 @@ int powerOfTen(double factor) {
     return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
 
-std::string trimmedBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 void ComputeSUUnitsExponent(AnalysisState& s) {
@@ -58,7 +52,7 @@ void ComputeSUUnitsExponent(AnalysisState& s) {
 }
 
 void ComputeMTEUnitsExponent(AnalysisState& s) {
-    if (trimmedBlanks(s.MeasurementArea).empty() || s.ModeUnits == "ppm") {
+    if (TrimBlanks(s.MeasurementArea).empty() || s.ModeUnits == "ppm") {
         s.MTEUnitsExponent = 0;
         return;
     }
