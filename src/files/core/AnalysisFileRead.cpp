@@ -8,6 +8,7 @@
 #include "engine/EffectiveDegreesOfFreedom.h"
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
+#include "files/core/NewAnalysis.h"
 #include "files/core/RecordText.h"
 #include "files/core/TextFile.h"
 #include "files/plain/IdentificationBoxes.h"
@@ -116,7 +117,6 @@ public:
     void readVersion10();
 
 private:
-    void forgetTypedTexts();
     void sidednessAndPhysicalLimit();
     void box(const char* name) { screen_.boxes.emplace_back(name, in_.text()); }
     void identification(const IdentificationBoxes& names);
@@ -147,14 +147,6 @@ private:
     Screen& screen_;
     float version_;
 };
-
-void Reader::forgetTypedTexts() {
-    for (std::string* text : {&n_.MTEOffsetText, &n_.MTEFixedCompareText, &n_.MTEFixedText,
-                              &n_.SUUpperOffsetText, &n_.SULowerOffsetText, &n_.SUUpperFixedText,
-                              &n_.SULowerFixedText, &n_.SUUpperPctText, &n_.SULowerPctText}) {
-        *text = kNoTypedText;
-    }
-}
 
 void Reader::sidednessAndPhysicalLimit() {
     n_.ToleranceTwoSided = in_.flag();
@@ -510,7 +502,7 @@ void Reader::rebuildReportRow0() {
 }
 
 void Reader::readCurrent() {
-    forgetTypedTexts();
+    ForgetTypedOffsetTexts(n_);
     sidednessAndPhysicalLimit();
     identification(kSUIdentificationBoxes);
     subjectValues();
@@ -584,7 +576,7 @@ void Reader::readCurrent() {
 }
 
 void Reader::readVersion11() {
-    forgetTypedTexts();
+    ForgetTypedOffsetTexts(n_);
     sidednessAndPhysicalLimit();
     identification(kSUIdentificationBoxes);
     subjectValues();
@@ -607,7 +599,7 @@ void Reader::readVersion11() {
 }
 
 void Reader::readVersion10() {
-    forgetTypedTexts();
+    ForgetTypedOffsetTexts(n_);
     sidednessAndPhysicalLimit();
     identificationOfVersion10(kSUIdentificationBoxes);
     subjectValues();

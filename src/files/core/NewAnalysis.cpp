@@ -216,11 +216,7 @@ void NewAnalysis(AnalysisState& s) {
     ui().setBusy(true);
     ResetAnalysisData(s);
 
-    for (std::string* text : {&s.SUUpperOffsetText, &s.SULowerOffsetText, &s.SUUpperFixedText,
-                              &s.SULowerFixedText, &s.SUUpperPctText, &s.SULowerPctText,
-                              &s.MTEOffsetText, &s.MTEFixedCompareText, &s.MTEFixedText}) {
-        *text = kNoTypedText;
-    }
+    ForgetTypedOffsetTexts(s);
     s.SymmetricTolerances = false;
 
     // The analysis baseline from the baseline defaults.
@@ -330,6 +326,14 @@ void NewAnalysis(AnalysisState& s) {
     s.DataChanged = false;
     s.LastSUPctInTol = 0;
     s.LastBaselineMTEPctInTol = 0;
+}
+
+void ForgetTypedOffsetTexts(AnalysisState& s) {
+    for (std::string* text : {&s.SUUpperOffsetText, &s.SULowerOffsetText, &s.SUUpperFixedText,
+                              &s.SULowerFixedText, &s.SUUpperPctText, &s.SULowerPctText,
+                              &s.MTEOffsetText, &s.MTEFixedCompareText, &s.MTEFixedText}) {
+        *text = kNoTypedText;
+    }
 }
 
 void TakeBaselineDefaults(AnalysisState& s) {

@@ -17,6 +17,10 @@ void ResetAnalysisData(AnalysisState& s);
 // pointer on for the caller to restore.
 void NewAnalysis(AnalysisState& s);
 
+// The tolerance offset worksheet's memories of typed texts are emptied (kNoTypedText). A new
+// analysis and every analysis file read do it.
+void ForgetTypedOffsetTexts(AnalysisState& s);
+
 // The analysis baseline takes the baseline defaults last read from the settings file, with
 // its display formats ("##0" for risks in "ppm", exactly so written, else "##0.00"). Start-up
 // and every new analysis use it.
