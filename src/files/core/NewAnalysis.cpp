@@ -5,6 +5,7 @@
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/SavedState.h"
 #include "files/core/SettingsFile.h"
+#include "files/plain/FileNames.h"
 #include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 
@@ -306,7 +307,7 @@ void NewAnalysis(AnalysisState& s) {
     s.SampleMean[1] = 0;
     s.SampleMean[2] = 0;
 
-    s.AnalysisFileName = "(Untitled)";
+    s.AnalysisFileName = kUntitledFileName;
     ui().setCaption("Veltrax", "Veltrax - " + s.AnalysisFileName);
 
     s.OperationFailed = false;
