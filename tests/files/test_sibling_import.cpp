@@ -34,11 +34,7 @@ protected:
     QString jzqtemp() const { return QString::fromStdString(kestriumHome + "/JZQTEMP"); }
 
     void write(const std::vector<std::string>& lines) {
-        QStringList text;
-        for (const auto& l : lines) {
-            text << QString::fromStdString(l);
-        }
-        ASSERT_TRUE(WriteTextLines(jzqtemp(), text));
+        ASSERT_TRUE(WriteRecordLines(jzqtemp(), lines));
     }
     void write(const KestriumData& d) { write(test::KestriumExchangeLines(d)); }
 
@@ -455,11 +451,7 @@ TEST_F(SiblingImportTest, OnlyAPlainJZQTEMPInAnExistingFolderIsRead) {
 
     s().KestriumHomeDirectory = kestriumHome;
     const QString elsewhere = env.root() + QStringLiteral("/elsewhere");
-    QStringList text;
-    for (const auto& l : test::KestriumExchangeLines(KestriumData())) {
-        text << QString::fromStdString(l);
-    }
-    ASSERT_TRUE(WriteTextLines(elsewhere, text));
+    ASSERT_TRUE(WriteRecordLines(elsewhere, test::KestriumExchangeLines(KestriumData())));
     ASSERT_TRUE(QFile::link(elsewhere, jzqtemp()));
     ImportSiblingResults(s());
     EXPECT_EQ(ui.messages.back().text, "Not a plain file: " + kestriumHome + "/JZQTEMP");

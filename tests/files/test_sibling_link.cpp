@@ -108,11 +108,8 @@ protected:
                 return;
             }
             ++requests;
-            QStringList lines;
-            for (const auto& l : test::KestriumExchangeLines(test::KestriumData())) {
-                lines << QString::fromStdString(l);
-            }
-            WriteTextLines(QString::fromStdString(kestriumHome + "/JZQTEMP"), lines);
+            WriteRecordLines(QString::fromStdString(kestriumHome + "/JZQTEMP"),
+                             test::KestriumExchangeLines(test::KestriumData()));
             if (requests >= acknowledgeFromRequest) {
                 DDE_FormInstance().Poke(kItemRequestAcknowledged, kestriumHome);
             }

@@ -17,7 +17,6 @@
 #include "units/plain/UnitsConversion.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cmath>
 #include <cstdlib>
@@ -693,18 +692,13 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
         s.OperationFailed = true;
     };
 
-    const auto fileLines =
-        ReadTextLines(QString::fromStdString(fileName), nullptr, TextEncoding::Windows1252OrUtf8);
-    if (!fileLines) {
+    const auto lines =
+        ReadRecordLines(QString::fromStdString(fileName), nullptr, TextEncoding::Windows1252OrUtf8);
+    if (!lines) {
         readError();
         return;
     }
-    std::vector<std::string> lines;
-    lines.reserve(size_t(fileLines->size()));
-    for (const QString& line : *fileLines) {
-        lines.push_back(line.toStdString());
-    }
-    ItemReader in(lines);
+    ItemReader in(*lines);
 
     float version = 0;
     try {

@@ -6,7 +6,6 @@
 #include "files/plain/IdentificationBoxes.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -343,12 +342,8 @@ std::string ReportHeadingText(const std::string& text) {
 }
 
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {
-    QStringList lines;
-    for (const std::string& line : Writer(s).lines()) {
-        lines.append(QString::fromStdString(line));
-    }
-    if (!WriteTextLines(QString::fromStdString(fileName), lines, nullptr,
-                        TextEncoding::Windows1252OrUtf8)) {
+    if (!WriteRecordLines(QString::fromStdString(fileName), Writer(s).lines(), nullptr,
+                          TextEncoding::Windows1252OrUtf8)) {
         MsgBox("Error Writing Analysis Data", msg::Exclamation, fileName);
         s.OperationFailed = true;
     }

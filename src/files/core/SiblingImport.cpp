@@ -46,16 +46,11 @@ std::vector<std::string> exchangeFileLines(const std::string& path) {
         throw RecordError("The file is too large to be an exchange file: " + path);
     }
     QString error;
-    const auto lines = ReadTextLines(info.filePath(), &error);
+    auto lines = ReadRecordLines(info.filePath(), &error);
     if (!lines) {
         throw RecordError(error.toStdString() + ": " + path);
     }
-    std::vector<std::string> out;
-    out.reserve(size_t(lines->size()));
-    for (const QString& line : *lines) {
-        out.push_back(line.toStdString());
-    }
-    return out;
+    return std::move(*lines);
 }
 
 // Reads past n items of the given kinds: 'n' a number, 't' a text, '*' any item.

@@ -148,4 +148,28 @@ std::optional<QStringList> ReadTextLines(const QString& path, QString* error,
     return SplitTextLines(DecodeWindows1252(data));
 }
 
+bool WriteRecordLines(const QString& path, const std::vector<std::string>& lines, QString* error,
+                      TextEncoding encoding) {
+    QStringList text;
+    text.reserve(qsizetype(lines.size()));
+    for (const std::string& line : lines) {
+        text.append(QString::fromStdString(line));
+    }
+    return WriteTextLines(path, text, error, encoding);
+}
+
+std::optional<std::vector<std::string>> ReadRecordLines(const QString& path, QString* error,
+                                                        TextEncoding encoding) {
+    const auto text = ReadTextLines(path, error, encoding);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(size_t(text->size()));
+    for (const QString& line : *text) {
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
 } // namespace vx

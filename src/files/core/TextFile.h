@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vx {
 
@@ -38,5 +40,13 @@ QStringList SplitTextLines(const QString& contents);
 // why).
 std::optional<QStringList> ReadTextLines(const QString& path, QString* error = nullptr,
                                          TextEncoding encoding = TextEncoding::Windows1252);
+
+// The same for a data file whose lines are held as UTF-8 texts (the record syntax of
+// RecordText.h).
+bool WriteRecordLines(const QString& path, const std::vector<std::string>& lines,
+                      QString* error = nullptr, TextEncoding encoding = TextEncoding::Windows1252);
+std::optional<std::vector<std::string>>
+ReadRecordLines(const QString& path, QString* error = nullptr,
+                TextEncoding encoding = TextEncoding::Windows1252);
 
 } // namespace vx

@@ -8,7 +8,6 @@
 #include "frame/plain/NumberText.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,13 +106,8 @@ void WriteVxTempFile(AnalysisState& s) {
     if (s.HomeDirectory.empty()) {
         return; // no home folder known yet: nowhere to write
     }
-    QStringList text;
-    text.reserve(qsizetype(lines.size()));
-    for (const std::string& line : lines) {
-        text.append(QString::fromStdString(line));
-    }
     const QString path = QString::fromStdString(s.HomeDirectory) + QStringLiteral("/VXTemp");
-    WriteTextLines(path, text); // no failure is reported: the sibling finds no new file
+    WriteRecordLines(path, lines); // no failure is reported: the sibling finds no new file
 }
 
 } // namespace vx

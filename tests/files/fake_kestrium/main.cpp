@@ -34,11 +34,8 @@ void say(const std::string& line) {
 }
 
 bool writeExchangeFile() {
-    QStringList lines;
-    for (const std::string& line : vx::test::KestriumExchangeLines(vx::test::KestriumData())) {
-        lines.append(QString::fromStdString(line));
-    }
-    return vx::WriteTextLines(QString::fromStdString(home + "/JZQTEMP"), lines);
+    return vx::WriteRecordLines(QString::fromStdString(home + "/JZQTEMP"),
+                                vx::test::KestriumExchangeLines(vx::test::KestriumData()));
 }
 
 // Veltrax asks for data: JZQTEMP, then the acknowledgement, all before this poke is answered.
