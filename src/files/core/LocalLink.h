@@ -37,7 +37,6 @@ public:
     explicit LocalLinkTransport(int timeoutMs = kDefaultLinkTimeoutMs) : timeoutMs_(timeoutMs) {}
     std::unique_ptr<LinkConversation> initiate(const std::string& address,
                                                LinkStatus& status) override;
-    void setTimeout(int ms) { timeoutMs_ = ms; }
 
 private:
     int timeoutMs_;
