@@ -335,14 +335,23 @@ TEST_F(FileCommandsTest, ACancelledOpenRestoresTheChangedFlag) {
     EXPECT_EQ(s.SUMode, 2);
     EXPECT_EQ(refreshes, 0);
 
+    // Yes saves; the cancelled dialog then leaves the analysis saved and unchanged.
+    s.AnalysisFileName = path("kept.qvz");
+    ui.answer(msg::Yes);
+    ui.chooseFile(std::nullopt);
+    OpenAnalysisCommand(s, [this] { refresh(); });
+    EXPECT_NE(contents(path("kept.qvz")), "<missing>");
+    EXPECT_FALSE(s.DataChanged);
+    EXPECT_EQ(s.AnalysisFileName, path("kept.qvz"));
+
     // After a converted version 1.0 file Open asks even without an edit.
     RecordSavedState(s);
     s.DataChanged = false;
     s.AnalysisFileVersion = 1.0f;
     ui.answer(msg::Cancel);
     OpenAnalysisCommand(s, [this] { refresh(); });
-    EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_TRUE(ui.fileDialogs.size() == 1u) << "Cancel ends the command";
+    EXPECT_EQ(ui.messages.size(), 3u);
+    EXPECT_TRUE(ui.fileDialogs.size() == 2u) << "Cancel ends the command";
 }
 
 TEST_F(FileCommandsTest, OpenRemindsOfAnotherFalseAcceptConvention) {

@@ -153,28 +153,14 @@ void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshM
     if (s.AnalysisFileVersion == 1.0f) {
         s.DataChanged = true; // a converted version 1.0 file has not been saved in its new form
     }
-    bool restore = s.DataChanged;
-    if (s.DataChanged) {
-        const int answer =
-            MsgBox(SaveChangesQuestion(s.AnalysisFileName), msg::YesNoCancel, kSaveAnalysisTitle);
-        if (answer == msg::Cancel) {
-            ui().setBusy(false);
-            return;
-        }
-        if (answer == msg::Yes) {
-            if (SaveAnalysisCommand(s) == SaveOutcome::Failed) {
-                ui().setBusy(false);
-                return;
-            }
-            restore = s.DataChanged;
-        } else {
-            s.DataChanged = false;
-        }
+    if (s.DataChanged && !offerToSave(s)) {
+        ui().setBusy(false);
+        return;
     }
 
+    // A cancelled open dialog leaves the analysis, and whether it is saved, as they were.
     std::string chosen;
     if (!ui().openFileDialog(kOpenAnalysisDialogTitle, kOpenAnalysisFilter, chosen)) {
-        s.DataChanged = restore;
         ui().setBusy(false);
         return;
     }
