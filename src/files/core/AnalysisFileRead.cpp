@@ -8,6 +8,7 @@
 #include "engine/EffectiveDegreesOfFreedom.h"
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
+#include "files/core/ErrorSourceNames.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/RecordText.h"
 #include "files/core/TextFile.h"
@@ -215,10 +216,9 @@ void Reader::correlations() {
 
 // Rows 1 to 8 of the report's table in the report's order of the rows.
 void Reader::copyToReport() {
-    constexpr int kTableRow[] = {0, 1, 7, 2, 8, 3, 4, 5, 6};
     for (int c = 1; c <= 6; ++c) {
         for (int r = 1; r <= 8; ++r) {
-            n_.ReportErrorSourceTable[r][c] = n_.ErrorSourceTable[kTableRow[r]][c];
+            n_.ReportErrorSourceTable[r][c] = n_.ErrorSourceTable[kReportErrorSourceOrder[r]][c];
         }
     }
 }

@@ -24,9 +24,6 @@ constexpr std::array<std::pair<const char*, int>, 6> kNameKeys{{
     {"Miscellaneous", 6},
 }};
 
-// Worksheet row shown in each report row.
-constexpr std::array<int, 9> kReportOrder{0, 1, 7, 2, 8, 3, 4, 5, 6};
-
 NameBoxSource& nameBoxes() {
     static NameBoxSource source;
     return source;
@@ -82,7 +79,7 @@ void FillErrorSourceNameLists(AnalysisState& s) {
     auto& report = s.ReportErrorSourceTable;
     for (int r = 0; r <= 8; ++r) {
         for (int column = 1; column <= 6; ++column) {
-            report[r][column] = s.ErrorSourceTable[kReportOrder[r]][column];
+            report[r][column] = s.ErrorSourceTable[kReportErrorSourceOrder[r]][column];
         }
     }
     report[0][kDescription] = "MTE Bias";
@@ -91,7 +88,7 @@ void FillErrorSourceNameLists(AnalysisState& s) {
 
     if (s.UncertaintyWorksheetOpen && nameBoxes()) {
         for (int r = 3; r <= 8; ++r) {
-            report[r][kDescription] = nameBoxes()(kReportOrder[r]);
+            report[r][kDescription] = nameBoxes()(kReportErrorSourceOrder[r]);
         }
     } else {
         // Stored names replace the correlation variable names of their sources; an empty
