@@ -2,53 +2,69 @@
 
 #include "frame/plain/NumberText.h"
 
+#include <array>
 #include <cmath>
 
 namespace vx {
 
 namespace {
 
-struct Sums {
-    double squares = 0; // sum of u^2
-    double fourth = 0;  // sum of u^4 / nu over the rows of finite nu
-};
-
-void addRow(const AnalysisState& s, int row, Sums& sums) {
-    const double u = ParseNumber(s.ErrorSourceTable[row][3]);
-    const double nu = ParseNumber(s.ErrorSourceTable[row][6]);
-    sums.squares += u * u;
-    if (nu > 0) {
-        sums.fourth += u * u * u * u / nu;
+// Adds one contribution; an addition whose result overflows is skipped.
+void addComponent(DfSums& sums, const DfComponent& c) {
+    const double u = c.uncertainty;
+    const double squares = sums.squares + u * u;
+    if (std::isfinite(squares)) {
+        sums.squares = squares;
+    }
+    if (c.degreesOfFreedom > 0) {
+        const double fourth = sums.fourth + u * u * u * u / c.degreesOfFreedom;
+        if (std::isfinite(fourth)) {
+            sums.fourth = fourth;
+        }
     }
 }
 
-// Sigma2^2 / Sigma4, or 0 (infinite) when there is no finite contribution or the quotient is
-// not a finite number.
-double effectiveDf(const Sums& sums) {
+// An overflowing quotient is +infinity, which no cut-off keeps.
+double effectiveDf(const DfSums& sums, DfCutoff cutoff) {
     if (!(sums.fourth > 0)) {
         return 0;
     }
     const double df = sums.squares * sums.squares / sums.fourth;
-    return std::isfinite(df) ? df : 0;
+    return cutoff.keeps(df) ? df : 0;
 }
 
 } // namespace
 
+EffectiveDf WelchSatterthwaiteDf(std::span<const DfComponent> processRows, DfComponent bias,
+                                 DfCutoff processCutoff, DfCutoff totalCutoff) {
+    EffectiveDf out;
+    for (const DfComponent& row : processRows) {
+        addComponent(out.processSums, row);
+    }
+    out.process = effectiveDf(out.processSums, processCutoff);
+    out.totalSums = out.processSums;
+    addComponent(out.totalSums, bias);
+    out.total = effectiveDf(out.totalSums, totalCutoff);
+    return out;
+}
+
 void SumSquares(AnalysisState& s) {
-    Sums sums;
+    const auto cell = [&s](int row, int column) {
+        return ParseNumber(s.ErrorSourceTable[row][column]);
+    };
+    std::array<DfComponent, 8> rows{};
+    std::size_t count = 0;
     for (int row = 1; row <= 8; ++row) {
-        if (ParseNumber(s.ErrorSourceTable[row][4]) != 0) {
-            addRow(s, row, sums);
+        if (cell(row, 4) != 0) {
+            rows[count++] = {cell(row, 3), cell(row, 6)};
         }
     }
-    s.ProcessEffectiveDf = effectiveDf(sums);
-    if (s.ProcessEffectiveDf > 5000) {
-        s.ProcessEffectiveDf = 0;
-    }
-
-    addRow(s, 0, sums);
-    const double total = effectiveDf(sums);
-    s.TotalEffectiveDf = (total != 0 && total <= 4999) ? total : 0;
+    // The worksheet's own limits: the process figure is kept up to 5000, the total up to 4999.
+    const EffectiveDf df =
+        WelchSatterthwaiteDf(std::span(rows.data(), count), {cell(0, 3), cell(0, 6)},
+                             DfCutoff{5000, true}, DfCutoff{4999, true});
+    s.ProcessEffectiveDf = df.process;
+    s.TotalEffectiveDf = df.total;
 }
 
 } // namespace vx

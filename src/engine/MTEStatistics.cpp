@@ -1,5 +1,6 @@
 #include "engine/MTEStatistics.h"
 
+#include "engine/EffectiveDegreesOfFreedom.h"
 #include "engine/MathLibrary.h"
 #include "engine/PlotHelpers.h"
 #include "engine/StatisticsPrimitives.h"
@@ -97,46 +98,20 @@ bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& 
 }
 
 void CombineDegreesOfFreedom(AnalysisState& s) {
-    // A step whose arithmetic fails (an overflow) is skipped and the rest goes on.
-    auto skipFault = [](double& target, double value) {
-        if (std::isfinite(value)) {
-            target = value;
-        }
-    };
-    double sum = 0;
-    double denominator = 0;
+    std::array<DfComponent, 8> rows{};
+    std::size_t count = 0;
     for (int row = 1; row <= 8; ++row) {
-        if (!RowIncluded(s, row)) {
-            continue;
-        }
-        const double u = RowUncertainty(s, row);
-        skipFault(sum, sum + u * u);
-        const double nu = Cell(s, row, 6);
-        if (nu > 0) {
-            skipFault(denominator, denominator + Fourth(u) / nu);
+        if (RowIncluded(s, row)) {
+            rows[count++] = {RowUncertainty(s, row), Cell(s, row, 6)};
         }
     }
-    if (denominator > 0) {
-        double df = s.ProcessEffectiveDf;
-        skipFault(df, sum * sum / denominator);
-        s.ProcessEffectiveDf = df > 4999 ? 0 : df;
-    } else {
-        s.ProcessEffectiveDf = 0;
-    }
-
-    const double uM = s.MTEStandardUncertainty * s.MTEOffsetScale;
-    skipFault(sum, sum + uM * uM);
-    if (s.MTEDegreesOfFreedom > 0) {
-        skipFault(denominator, denominator + Fourth(uM) / s.MTEDegreesOfFreedom);
-    }
-    double total = 0;
-    if (denominator > 0) {
-        const double df = sum * sum / denominator;
-        if (std::isfinite(df) && df > 0 && df < 5000) {
-            total = df;
-        }
-    }
-    s.TotalEffectiveDf = total;
+    // The MTE bias is represented by its own standard uncertainty, in display units. The
+    // process figure is kept up to 4999, the total below 5000.
+    const DfComponent mte{s.MTEStandardUncertainty * s.MTEOffsetScale, s.MTEDegreesOfFreedom};
+    const EffectiveDf df = WelchSatterthwaiteDf(std::span(rows.data(), count), mte,
+                                                DfCutoff{4999, true}, DfCutoff{5000, false});
+    s.ProcessEffectiveDf = df.process;
+    s.TotalEffectiveDf = df.total;
 }
 
 void ComputeMTEStatistics(AnalysisState& s, double pctInTol, double& testUncertainty) {

@@ -24,7 +24,8 @@ void ComputeMTEStatistics(AnalysisState& s, double pctInTol, double& testUncerta
 bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& combined);
 
 // Welch-Satterthwaite effective degrees of freedom of the included process rows
-// (ProcessEffectiveDf) and of those rows with the MTE (TotalEffectiveDf); 0 means infinite.
+// (ProcessEffectiveDf, kept up to 4999) and of those rows with the MTE standard uncertainty
+// and MTEDegreesOfFreedom (TotalEffectiveDf, kept below 5000); 0 means infinite.
 void CombineDegreesOfFreedom(AnalysisState& s);
 
 // Writes the captions of pnl_UncRatio (SU bias standard deviation over the test uncertainty)

@@ -51,10 +51,40 @@ TEST(EffectiveDegreesOfFreedom, LargeValuesMeanInfinite) {
     SumSquares(s);
     EXPECT_DOUBLE_EQ(s.TotalEffectiveDf, 4999);
 
+    setRow(s, 1, "1", "1", "4999.5"); // between the two limits
+    SumSquares(s);
+    EXPECT_DOUBLE_EQ(s.ProcessEffectiveDf, 4999.5);
+    EXPECT_DOUBLE_EQ(s.TotalEffectiveDf, 0);
+
     AnalysisState none;
     SumSquares(none);
     EXPECT_EQ(none.ProcessEffectiveDf, 0);
     EXPECT_EQ(none.TotalEffectiveDf, 0);
+}
+
+TEST(EffectiveDegreesOfFreedom, OneSumWithTheCallersCutoffs) {
+    const DfComponent rows[] = {{0.1, 4}, {0.2, 9}, {0.3, 0}};
+    // (0.01 + 0.04 + 0.09)^2 / (0.1^4 / 4 + 0.2^4 / 9) and, with (0.5, 20),
+    // (0.14 + 0.25)^2 / (... + 0.5^4 / 20): closed forms.
+    const double fourth = 1e-4 / 4 + 16e-4 / 9;
+    const EffectiveDf df = WelchSatterthwaiteDf(rows, {0.5, 20}, {1000, true}, {1000, true});
+    EXPECT_DOUBLE_EQ(df.processSums.squares, 0.14);
+    EXPECT_DOUBLE_EQ(df.processSums.fourth, fourth);
+    EXPECT_DOUBLE_EQ(df.process, 0.14 * 0.14 / fourth);
+    EXPECT_DOUBLE_EQ(df.totalSums.squares, 0.39);
+    EXPECT_DOUBLE_EQ(df.total, 0.39 * 0.39 / (fourth + 0.0625 / 20));
+
+    // A cut-off keeps its limit only when it says so.
+    const DfComponent one[] = {{1, 30}};
+    EXPECT_EQ(WelchSatterthwaiteDf(one, {}, {30, true}, {30, false}).process, 30);
+    EXPECT_EQ(WelchSatterthwaiteDf(one, {}, {30, true}, {30, false}).total, 0);
+
+    // An overflowing addition is skipped; an overflowing quotient means infinitely many.
+    const DfComponent huge[] = {{1, 10}, {1e200, 5}};
+    const EffectiveDf skipped = WelchSatterthwaiteDf(huge, {}, {1e300, true}, {1e300, true});
+    EXPECT_DOUBLE_EQ(skipped.process, 10);
+    const DfComponent tiny[] = {{1e100, 0}, {1, 1}}; // (1e200)^2 / 1
+    EXPECT_EQ(WelchSatterthwaiteDf(tiny, {}, {1e300, true}, {1e300, true}).process, 0);
 }
 
 } // namespace

@@ -193,6 +193,7 @@ TEST(CombineDegreesOfFreedom, WelchSatterthwaiteWithLimits) {
          19.1569072236139213},
         {"4999 stays", 1, 4999, 0, 0, 0, 0, 4999, 4999},
         {"above 4999 is infinite", 1, 5000, 0, 0, 0, 0, 0, 0},
+        {"the total is kept below 5000", 1, 4999.5, 0, 0, 0, 0, 0, 4999.5},
         {"no degrees of freedom given", 0.1, 0, 0.2, 0, kU95, 0, 0, 0},
         {"MTE alone", 0, 0, 0, 0, kU95, 7, 0, 7},
     };
