@@ -11,6 +11,7 @@
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "worksheets/ui/GuardbandAnalysis.h"
 
 #include <QApplication>
 
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
     service.registerWindow(
         "BaselineAnalysis", [] { vx::ShowBaselineAnalysis(); },
         [] { vx::UnloadBaselineAnalysis(); });
+    service.registerWindow(
+        "GuardbandAnalysis", [] { vx::ShowGuardbandAnalysis(); },
+        [] { vx::UnloadGuardbandAnalysis(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

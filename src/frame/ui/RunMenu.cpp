@@ -1,0 +1,41 @@
+#include "frame/ui/RunMenu.h"
+
+#include "engine/UiService.h"
+#include "frame/core/PreferredApps.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vx {
+
+QMenu* AddRunMenu(QMenuBar* menuBar) {
+    QMenu* runMenu = menuBar->addMenu(QStringLiteral("&Run"));
+    runMenu->setObjectName(QStringLiteral("mnuRun"));
+    runMenu->menuAction()->setObjectName(QStringLiteral("mnuRun"));
+    const char* runs[] = {"&External Application", "&Spreadsheet", "&Calculator"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = runMenu->addAction(QLatin1String(runs[i]));
+        a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
+        QObject::connect(a, &QAction::triggered, runMenu, [i] {
+            if (i == 0) {
+                ui().showWindowModal("form_RunExternal");
+            } else if (i == 1) {
+                RunSpreadsheet();
+            } else {
+                RunCalculator();
+            }
+        });
+    }
+    runMenu->addSeparator();
+    QMenu* setups = runMenu->addMenu(QStringLiteral("Se&lect"));
+    setups->setObjectName(QStringLiteral("mnu_RunSetups"));
+    const char* kinds[] = {"Spreadsheet", "Calculator"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = setups->addAction(QLatin1String(kinds[i]));
+        a->setObjectName(QStringLiteral("mnu_RunSetups(%1)").arg(i));
+        QObject::connect(a, &QAction::triggered, setups, [i] { SetUpApplication(i); });
+    }
+    return runMenu;
+}
+
+} // namespace vx

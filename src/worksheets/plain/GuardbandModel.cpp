@@ -1,0 +1,247 @@
+#include "worksheets/plain/GuardbandModel.h"
+
+#include "engine/StatisticsPrimitives.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+#include "units/plain/UnitsConversion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kFourDecimals = "#,##0.0000";
+
+double& multiplierOf(AnalysisState& s, GuardSide side) {
+    return side == GuardSide::Upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
+}
+
+double& kFactorOf(AnalysisState& s, GuardSide side) {
+    return side == GuardSide::Upper ? s.UpperKFactor : s.LowerKFactor;
+}
+
+double offsetOf(const AnalysisState& s, GuardSide side) {
+    return side == GuardSide::Upper ? s.SUUpperOffset : s.SULowerOffset;
+}
+
+std::string withUnits(double value, const std::string& mask, const std::string& units) {
+    return FormatNumber(value, mask) + " " + units;
+}
+
+// The text a box shows again with another mask: its number reformatted.
+std::string reformat(const std::string& text, const std::string& mask) {
+    return FormatNumber(ParseNumber(text), mask);
+}
+
+void resetStoredResults(AnalysisState& s) {
+    s.WorksheetFalseAcceptRisk = 0;
+    s.WorksheetFalseAcceptUnits = "%";
+    s.WorksheetFalseRejectRisk = 0;
+    s.WorksheetFalseRejectUnits = "%";
+    s.WorksheetEqRatio = 0;
+    s.WorksheetEqRatioComputed = false;
+}
+
+void storedResults(AnalysisState& s, bool includeGuardbands) {
+    if (s.GuardbandsChanged) {
+        resetStoredResults(s);
+    } else if (includeGuardbands && s.GuardbandResultsStale) {
+        s.WorksheetIncludeEqRatio = s.EqRatioCompute;
+        s.WorksheetEqRatioComputed = s.WorksheetIncludeEqRatio;
+    } else if (s.GuardbandResultsStale) {
+        resetStoredResults(s);
+    }
+}
+
+void toleranceTexts(const AnalysisState& s, const GuardbandMainWindowTexts& main,
+                    GuardbandWorksheetTexts& t) {
+    if (HasGuardSide(s, GuardSide::Upper)) {
+        const std::string format =
+            DecimalFormatMask(CountTypedDecimals(main.upperLimitBox) - s.SUUnitsExponent);
+        t.upperTolLimit = withUnits(s.SUUpperLimit, s.UpperLimitFormat, s.ModeUnits);
+        t.upperTolOffset = withUnits(s.SUOffsetScale * s.SUUpperOffset, format, s.SUOffsetUnits);
+    }
+    if (HasGuardSide(s, GuardSide::Lower)) {
+        const std::string format =
+            DecimalFormatMask(CountTypedDecimals(main.lowerLimitBox) - s.SUUnitsExponent);
+        t.lowerTolLimit = withUnits(s.SULowerLimit, s.LowerLimitFormat, s.ModeUnits);
+        t.lowerTolOffset = withUnits(-s.SULowerOffset * s.SUOffsetScale, format, s.SUOffsetUnits);
+    }
+}
+
+std::string processUncertaintyText(const AnalysisState& s) {
+    const double x = s.TestUncertainty * s.SUOffsetScale;
+    std::string mask = kFourDecimals;
+    if (ParseNumber(FormatNumber(x, kFourDecimals)) == 0 && x != 0) {
+        EnsureVisibleDecimals(x, kFourDecimals, mask);
+    }
+    return withUnits(x, mask, s.SUOffsetUnits);
+}
+
+// One side's multiplier and k-factor texts, the leading value's mask given to both.
+void sideTexts(AnalysisState& s, GuardSide side, GuardbandWorksheetTexts& t) {
+    const int i = static_cast<int>(side);
+    const bool upper = side == GuardSide::Upper;
+    const bool kLeads = upper ? s.UpperKFactorEntered : s.LowerKFactorEntered;
+    if (kLeads) {
+        const std::string& kMask = upper ? s.UpperKFactorFormat : s.LowerKFactorFormat;
+        t.kFactor[i] = FormatNumber(kFactorOf(s, side), kMask);
+        if (auto m = MultiplierFromKFactor(s, side, t.kFactor[i])) {
+            t.multiplier[i] = *m;
+        }
+        t.multiplier[i] = reformat(t.multiplier[i], kMask);
+    } else {
+        const std::string& mMask = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
+        t.multiplier[i] = FormatNumber(multiplierOf(s, side), mMask);
+        if (auto k = KFactorFromMultiplier(s, side, t.multiplier[i])) {
+            t.kFactor[i] = *k;
+        }
+        t.kFactor[i] = reformat(t.kFactor[i], mMask);
+    }
+}
+
+void riskTexts(const AnalysisState& s, const GuardbandMainWindowTexts& main,
+               GuardbandWorksheetTexts& t) {
+    if (s.SUDistribution != "Uniform") {
+        t.faRisk = WorksheetRiskText(s.WorksheetFalseAcceptRisk, s.WorksheetFalseAcceptUnits);
+        t.faUnits = s.WorksheetFalseAcceptUnits;
+    }
+    t.frRisk = WorksheetRiskText(s.WorksheetFalseRejectRisk, s.WorksheetFalseRejectUnits);
+    t.frUnits = s.WorksheetFalseRejectUnits;
+    if (s.WorksheetEqRatio != 0) {
+        t.eqRatio = FormatNumber(s.WorksheetEqRatio, "#,##0.00");
+        t.eqRatio2 = "1";
+    }
+    if (TrimBlanks(t.faUnits).empty()) {
+        t.faUnits = main.acceptUnits;
+    }
+    if (TrimBlanks(t.frUnits).empty()) {
+        t.frUnits = main.rejectUnits;
+    }
+}
+
+} // namespace
+
+bool HasGuardSide(const AnalysisState& s, GuardSide side) {
+    return side == GuardSide::Upper ? !s.ToleranceSingleLower : !s.ToleranceSingleUpper;
+}
+
+std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide side,
+                                                 std::string_view multiplierText) {
+    const double u = s.TestUncertainty;
+    if (u == 0) {
+        return std::string("0.0000");
+    }
+    if (!HasGuardSide(s, side)) {
+        return std::nullopt;
+    }
+    const double m = multiplierOf(s, side);
+    double& k = kFactorOf(s, side);
+    if (std::fabs(m - 1) < 1e-12) {
+        k = 0;
+        return side == GuardSide::Upper ? std::string("0.0000") : std::string();
+    }
+    k = (1 - m) * offsetOf(s, side) / u;
+    std::string mask = FormatMaskFromText(multiplierText);
+    if (ParseNumber(FormatNumber(k, mask)) == 0) {
+        mask = "#,##0.000000";
+        EnsureVisibleDecimals(k, "#,##0.000000", mask);
+    }
+    return FormatNumber(k, mask);
+}
+
+std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
+                                                 std::string_view kText) {
+    const double T = offsetOf(s, side);
+    if (T == 0 || !HasGuardSide(s, side)) {
+        return std::nullopt;
+    }
+    const double m = 1 - s.TestUncertainty * ParseNumber(kText) / T;
+    multiplierOf(s, side) = m;
+    return FormatNumber(m, FormatMaskFromText(kText));
+}
+
+std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
+                                                      std::string_view multiplierText) {
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    if (!HasGuardSide(s, side)) {
+        return std::nullopt;
+    }
+    const bool upper = side == GuardSide::Upper;
+    const double T = offsetOf(s, side);
+    const double m = multiplierOf(s, side);
+    const int d = static_cast<int>(RoundHalfEven(Log10(T * s.SUOffsetScale)));
+    const int n = CountDecimals(upper ? s.UpperLimitFormat : s.LowerLimitFormat) +
+                  CountTypedDecimals(multiplierText) - d;
+    const double limit = upper ? s.SUMode + m * T : s.SUMode - m * T;
+    const double offset = (upper ? 1 : -1) * T * s.SUOffsetScale * m;
+    return GuardbandSideTexts{
+        withUnits(limit, DecimalFormatMask(n), s.ModeUnits),
+        withUnits(offset, DecimalFormatMask(n - s.SUUnitsExponent), s.SUOffsetUnits)};
+}
+
+int DisplayedResolution(std::string_view text) {
+    const double r = RoundHalfEven(ReadLeadingNumber(text));
+    return static_cast<int>(std::clamp(r, 0.0, 15.0));
+}
+
+std::string WorksheetRiskText(double value, const std::string& units) {
+    if (!(value > 0)) {
+        return {};
+    }
+    return FormatNumber(value, TrimBlanks(units) == "%" ? kFourDecimals : "#,##0.0");
+}
+
+WorksheetRiskDisplay ComputedRiskDisplay(double fraction) {
+    if (fraction >= 0.001) {
+        const double value = fraction * 100;
+        std::string mask = kFourDecimals;
+        EnsureVisibleDecimals(value, kFourDecimals, mask);
+        return {FormatNumber(value, mask), "%"};
+    }
+    return {FormatNumber(fraction * 1e6, "#,##0.0"), "ppm"};
+}
+
+void PrepareGuardbandWorksheet(AnalysisState& s, bool includeGuardbands) {
+    if (s.UpperGuardbandMultiplier == 0) {
+        s.UpperGuardbandMultiplier = 1;
+    }
+    if (s.LowerGuardbandMultiplier == 0) {
+        s.LowerGuardbandMultiplier = 1;
+    }
+    storedResults(s, includeGuardbands);
+}
+
+GuardbandWorksheetTexts GuardbandWorksheetLoadTexts(AnalysisState& s,
+                                                    const GuardbandMainWindowTexts& main) {
+    GuardbandWorksheetTexts t;
+    ComputeSUUnitsExponent(s);
+    t.mode = withUnits(s.SUMode, s.SUModeFormat, s.ModeUnits);
+    toleranceTexts(s, main, t);
+    t.processUncertainty = processUncertaintyText(s);
+    sideTexts(s, GuardSide::Upper, t);
+    sideTexts(s, GuardSide::Lower, t);
+    if (s.ToleranceTwoSided) {
+        if (s.SymmetricGuardbandLimits) {
+            t.multiplier[1] = t.multiplier[0];
+        }
+        if (s.SymmetricKFactors) {
+            t.kFactor[1] = t.kFactor[0];
+        }
+    }
+    riskTexts(s, main, t);
+    for (GuardSide side : {GuardSide::Upper, GuardSide::Lower}) {
+        const int i = static_cast<int>(side);
+        if (auto g = GuardbandLimitTexts(s, side, t.multiplier[i])) {
+            t.guardband[i] = *g;
+        }
+    }
+    return t;
+}
+
+} // namespace vx

@@ -1,0 +1,104 @@
+// The guardband worksheet's model: per side of the SU tolerance a guardband is a multiplier m of
+// the side's offset T (acceptance limit at mode + m x T above, mode - m x T below) or a k-factor
+// k of the test uncertainty u (the tolerance limit moved inward by k x u); they convert through
+// k = (1 - m) x T / u and m = 1 - u x k / T.
+//
+// These routines hold the arithmetic, the masks and the texts of the worksheet's boxes; the
+// window keeps only the entry handling. They read and write the analysis state the way the
+// window's own routines do, so that other windows (the data summary, the % in-tolerance
+// worksheet) build the same texts without loading the worksheet.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+enum class GuardSide { Upper = 0, Lower = 1 };
+
+// Whether the tolerance has this side (upper: not single-sided lower; lower: not single-sided
+// upper).
+bool HasGuardSide(const AnalysisState& s, GuardSide side);
+
+// The side's k-factor from its multiplier variable, as its k-factor box shows it; stored in the
+// side's k-factor variable. multiplierText is the multiplier box's text: its typed decimals give
+// the k-factor's decimals (more, up to 11, when a small k would show as zero). A zero test
+// uncertainty gives "0.0000" and stores nothing; a multiplier of 1 (within 1e-12) gives k = 0,
+// shown "0.0000" on the upper side and as an empty box on the lower side. No value (the box
+// keeps its text) for a side the tolerance does not have.
+std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide side,
+                                                 std::string_view multiplierText);
+
+// The side's multiplier from the k-factor typed in kText, stored in the side's multiplier
+// variable; returns the multiplier box's text, with the decimals typed in kText. No value (and
+// nothing stored) while the side's offset is 0 or the tolerance does not have the side.
+std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
+                                                 std::string_view kText);
+
+// A side's guardband limit (absolute value with the mode units) and offset (from the mode, in
+// the SU offset units; the lower one negative).
+struct GuardbandSideTexts {
+    std::string limit;
+    std::string offset;
+};
+
+// The side's guardband texts for its multiplier variable: as many decimals as the side's limit
+// mask plus those typed in multiplierText, less the power of ten of the shown offset (the offset
+// text also less SUUnitsExponent). A zero SUOffsetScale becomes 1 (stored). No value for a side
+// the tolerance does not have.
+std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
+                                                      std::string_view multiplierText);
+
+// The displayed resolution: the number at the start of the text (0 when there is none),
+// rounded to a whole number with halves to even and held to 0..15 decimals.
+int DisplayedResolution(std::string_view text);
+
+// A risk as the worksheet's risk box shows it, from the displayed value and its units: empty
+// for 0 or less, else "#,##0.0000" for "%" and "#,##0.0" for any other units.
+std::string WorksheetRiskText(double value, const std::string& units);
+
+// The computed risk fraction as shown in a risk box pair: at least 0.001 in "%" (x 100, with
+// the four-decimal mask made longer when the value would show as zero), else in "ppm"
+// (x 1,000,000, "#,##0.0").
+struct WorksheetRiskDisplay {
+    std::string text;
+    std::string units;
+};
+WorksheetRiskDisplay ComputedRiskDisplay(double fraction);
+
+// What the worksheet reads of the main window when it loads.
+struct GuardbandMainWindowTexts {
+    std::string upperLimitBox; // UpperLimitBox's text
+    std::string lowerLimitBox; // LowerLimitBox's text
+    std::string acceptUnits;   // AcceptUnits' caption
+    std::string rejectUnits;   // RejectUnits' caption
+};
+
+// The texts of the worksheet's boxes and panels right after it loads ([0] upper, [1] lower).
+struct GuardbandWorksheetTexts {
+    std::string mode;
+    std::string processUncertainty;
+    std::string upperTolLimit, upperTolOffset, lowerTolLimit, lowerTolOffset;
+    std::array<std::string, 2> multiplier;
+    std::array<std::string, 2> kFactor;
+    std::array<GuardbandSideTexts, 2> guardband;
+    std::string faRisk, faUnits, frRisk, frUnits;
+    std::string eqRatio, eqRatio2;
+};
+
+// The first steps of the worksheet's load: a zero multiplier becomes 1, and the stored results
+// are reset or kept (kept when the main window's last computation included the guardbands,
+// includeGuardbands, and copied its risks into the worksheet's).
+void PrepareGuardbandWorksheet(AnalysisState& s, bool includeGuardbands);
+
+// The rest of the load over the analysis state: SUUnitsExponent is refreshed, the k-factors and
+// multipliers are brought into step by which of them leads on each side, and the texts of every
+// box are built. The data summary runs both steps to write what the worksheet would show.
+GuardbandWorksheetTexts GuardbandWorksheetLoadTexts(AnalysisState& s,
+                                                    const GuardbandMainWindowTexts& main);
+
+} // namespace vx

@@ -1,0 +1,468 @@
+// The guardband worksheet: its controls, its load and its instance.
+#include "worksheets/ui/GuardbandAnalysis.h"
+
+#include "engine/UiService.h"
+#include "frame/ui/ButtonHover.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/RunMenu.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
+#include "worksheets/ui/WorksheetControls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLabel* Caption(const char* name, const char* text) {
+    return Named(new QLabel(S(text)), S(name));
+}
+
+QFrame* Group(const char* name) {
+    auto* frame = Named(new QFrame, S(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+QPushButton* CommandButton(const char* name, const char* caption) {
+    auto* button = Named(new QPushButton(S(caption)), S(name));
+    InstallButtonHover(button);
+    return button;
+}
+
+// The procedure text: each paragraph followed by two line breaks, four more at the end.
+std::string ProcedureMarkup() {
+    const char* chooseEqualize = "  1. Select either the \\JEqualize Risks\\j option or ";
+    const char* chooseRisk = "  2. Select the \\JFalse Accept\\j or \\JFalse Reject\\j option and "
+                             "enter a risk (false accept or false reject) and a risk unit (% or "
+                             "ppm) in the \\BRisks\\b panel.";
+    const char* paragraphs[] = {
+        "\\H\\BTo Compute Guardbands...\\b\\h",
+        chooseEqualize,
+        chooseRisk,
+        "  3. Select \\JSymmetric Multipliers\\j and click \\JCompute Guardbands\\j in the "
+        "\\BGuardbands\\b panel.",
+        "\\H\\BTo Compute k-Factors...\\b\\h",
+        chooseEqualize,
+        chooseRisk,
+        "  3. Select \\JSymmetric k-Factors\\j and click \\JCompute Guardbands\\j in the "
+        "\\BGuardbands\\b panel.",
+        "\\H\\BTo Round Off Multipliers and k-Factors\\b\\h",
+        "  1. Enter the desired number of digits of resolution in the \\JDisplayed "
+        "Resolution\\j box next to the \\BRound Off\\b button.",
+        "  2. Click the \\JRound Off\\j button.  The multipliers and k-factors will be rounded "
+        "off and risks will be recalculated.",
+        "\\H\\BTo Compute Risks...\\b\\h",
+        "Enter Guardbands or k-factors and click the \\JCompute Risks\\j button in the "
+        "\\BRisks\\b panel.",
+        "\\H\\BTo View the Plot...\\b\\h",
+        "Risks vs. guardbands or k-Factors may be plotted by clicking \\JView Plot\\j.",
+    };
+    std::string text;
+    for (const char* p : paragraphs) {
+        text += p;
+        text += "\r\n\r\n";
+    }
+    return text + "\r\n\r\n\r\n\r\n";
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------- controls
+
+GuardbandAnalysis::GuardbandAnalysis() {
+    setObjectName(QStringLiteral("GuardbandAnalysis"));
+    setWindowTitle(QStringLiteral("Guardband Analysis Worksheet"));
+    setModal(true);
+    buildMenus();
+    auto* row = new QHBoxLayout(this);
+    row->setMenuBar(findChild<QMenuBar*>());
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildSpecificationsPanel());
+    left->addWidget(buildLimitsPanel());
+    left->addStretch(1);
+    row->addLayout(left);
+    row->addWidget(buildGuardbandsPanel());
+    row->addWidget(buildRisksPanel(), 0, Qt::AlignTop);
+    row->addWidget(buildProcedurePanel(), 1);
+    connectHandlers();
+    Form_Load();
+}
+
+GuardbandAnalysis::~GuardbandAnalysis() {
+    // However the window goes (OK, Cancel, or an unload by name of a window never shown), the
+    // engine's validation must not stay in its worksheet mode.
+    state().GuardbandWorksheetOpen = false;
+    ReleaseWindowInstance(this);
+}
+
+void GuardbandAnalysis::buildMenus() {
+    auto* menuBar = new QMenuBar(this);
+    const char* exits[] = {"&OK", "&Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = menuBar->addAction(S(exits[i]));
+        a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+    }
+    mnu_Procedure = menuBar->addAction(QStringLiteral("Hide &Procedure"));
+    mnu_Procedure->setObjectName(QStringLiteral("mnu_Procedure"));
+    connect(mnu_Procedure, &QAction::triggered, this, &GuardbandAnalysis::mnu_Procedure_Click);
+    AddRunMenu(menuBar);
+    QAction* notes = menuBar->addAction(QStringLiteral("&Notes"));
+    notes->setObjectName(QStringLiteral("mnu_Notes"));
+    connect(notes, &QAction::triggered, this, &GuardbandAnalysis::mnu_Notes_Click);
+    QAction* help = menuBar->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_Help"));
+    connect(help, &QAction::triggered, this, &GuardbandAnalysis::mnu_Help_Click);
+}
+
+QFrame* GuardbandAnalysis::buildSpecificationsPanel() {
+    QFrame* panel = Group("SSPanel1Frame");
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(HeadingPanel(QStringLiteral("SSPanel1"),
+                                 S("  Subject Parameter Specifications and Process Uncertainty")),
+                    0, 0, 1, 2);
+    ModeBox = ValuePanel(QStringLiteral("ModeBox"));
+    pnl_ProcessUncertainty = ValuePanel(QStringLiteral("pnl_ProcessUncertainty"));
+    grid->addWidget(Caption("Label2", "Mode"), 1, 0);
+    grid->addWidget(ModeBox, 1, 1);
+    grid->addWidget(Caption("Label11", "Process Uncertainty"), 2, 0);
+    grid->addWidget(pnl_ProcessUncertainty, 2, 1);
+    return panel;
+}
+
+QFrame* GuardbandAnalysis::buildLimitsPanel() {
+    QFrame* panel = Group("pnl_LimitsFrame");
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(
+        HeadingPanel(QStringLiteral("pnl_Limits"), S("  Subject Parameter Tolerance Limits")), 0, 0,
+        1, 2);
+    UpperLimitLabel = Caption("UpperLimitLabel", "Upper Limit");
+    LowerLimitLabel = Caption("LowerLimitLabel", "Lower Limit");
+    UpperTolLimitBox = ValuePanel(QStringLiteral("UpperTolLimitBox"));
+    LowerTolLimitBox = ValuePanel(QStringLiteral("LowerTolLimitBox"));
+    grid->addWidget(UpperLimitLabel, 1, 0);
+    grid->addWidget(UpperTolLimitBox, 1, 1);
+    grid->addWidget(LowerLimitLabel, 2, 0);
+    grid->addWidget(LowerTolLimitBox, 2, 1);
+    LimitsOptionButton = Named(new QRadioButton(S("&Tolerances")), S("LimitsOptionButton"));
+    OffsetsOptionButton = Named(new QRadioButton(S("Tol. Limits")), S("OffsetsOptionButton"));
+    auto* options = new QHBoxLayout;
+    options->addWidget(LimitsOptionButton);
+    options->addWidget(OffsetsOptionButton);
+    grid->addLayout(options, 3, 0, 1, 2);
+    return panel;
+}
+
+QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
+    pnl_Guardbands = Group("pnl_Guardbands");
+    auto* column = new QVBoxLayout(pnl_Guardbands);
+    column->addWidget(
+        HeadingPanel(QStringLiteral("pnl_GuardbandsHdr"), S(" Guardbands and k-Factors")));
+
+    QFrame* multipliers = Group("Frame3D6");
+    auto* mGrid = new QGridLayout(multipliers);
+    mGrid->addWidget(Caption("Frame3D6Caption", "Guardbands"), 0, 0, 1, 2);
+    QLabel* upperPanel = ValuePanel(QStringLiteral("pnl_UpperMultiplier"));
+    QLabel* lowerPanel = ValuePanel(QStringLiteral("pnl_LowerMultiplier"));
+    UpperMultiplierBox = EntryBoxIn(upperPanel, QStringLiteral("UpperMultiplierBox"));
+    LowerMultiplierBox = EntryBoxIn(lowerPanel, QStringLiteral("LowerMultiplierBox"));
+    mGrid->addWidget(Caption("Label4", "Upper Multiplier"), 1, 0);
+    mGrid->addWidget(upperPanel, 1, 1);
+    mGrid->addWidget(Caption("Label5", "Lower Multiplier"), 2, 0);
+    mGrid->addWidget(lowerPanel, 2, 1);
+    SymmetryCheckBox = Named(new QCheckBox(S("&Symmetric Multipliers ")), S("SymmetryCheckBox"));
+    mGrid->addWidget(SymmetryCheckBox, 3, 0, 1, 2);
+    column->addWidget(multipliers);
+
+    QFrame* kFactors = Group("SSFrame2");
+    auto* kGrid = new QGridLayout(kFactors);
+    kGrid->addWidget(Caption("SSFrame2Caption", "k-Factors"), 0, 0, 1, 2);
+    const char* kLabels[] = {"Label9", "Label7"};
+    const char* kCaptions[] = {"Upper", "Lower"};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* panel = ValuePanel(QStringLiteral("pnl_kFactor(%1)").arg(i));
+        txt_kFactor[i] = EntryBoxIn(panel, QStringLiteral("txt_kFactor(%1)").arg(i));
+        kGrid->addWidget(Caption(kLabels[i], kCaptions[i]), i + 1, 0);
+        kGrid->addWidget(panel, i + 1, 1);
+    }
+    chk_SymmetricK = Named(new QCheckBox(S("Symmetric &k-Factors")), S("chk_SymmetricK"));
+    kGrid->addWidget(chk_SymmetricK, 3, 0, 1, 2);
+    column->addWidget(kFactors);
+
+    auto* limits = new QGridLayout;
+    UpperGuardbandLabel = Caption("UpperGuardbandLabel", "Upper Guardband Limit");
+    LowerGuardbandLabel = Caption("LowerGuardbandLabel", "Lower Guardband Limit");
+    UpperGuardbandBox = ValuePanel(QStringLiteral("UpperGuardbandBox"));
+    LowerGuardbandBox = ValuePanel(QStringLiteral("LowerGuardbandBox"));
+    limits->addWidget(UpperGuardbandLabel, 0, 0);
+    limits->addWidget(UpperGuardbandBox, 0, 1);
+    limits->addWidget(LowerGuardbandLabel, 1, 0);
+    limits->addWidget(LowerGuardbandBox, 1, 1);
+    column->addLayout(limits);
+
+    QFrame* key = Group("SSFrame1");
+    auto* keyColumn = new QVBoxLayout(key);
+    keyColumn->addWidget(Caption("SSFrame1Caption", "Key On"));
+    opt_FRRisk = Named(new QRadioButton(S("False Reject")), S("opt_FRRisk"));
+    opt_FARisk = Named(new QRadioButton(S("False Accept")), S("opt_FARisk"));
+    opt_EqualizeRisks = Named(new QRadioButton(S("Equalize Risks")), S("opt_EqualizeRisks"));
+    keyColumn->addWidget(opt_FRRisk);
+    keyColumn->addWidget(opt_FARisk);
+    keyColumn->addWidget(opt_EqualizeRisks);
+    column->addWidget(key);
+
+    cmdComputeGuardbands = CommandButton("cmdComputeGuardbands", "Co&mpute Guardbands");
+    CmdPlot = CommandButton("CmdPlot", "&View Plot");
+    cmd_RoundOff = CommandButton("cmd_RoundOff", "Round Off");
+    QLabel* resolutionPanel = ValuePanel(QStringLiteral("pnl_DisplayedResolution"));
+    txt_DisplayedResolution =
+        EntryBoxIn(resolutionPanel, QStringLiteral("txt_DisplayedResolution"));
+    column->addWidget(cmdComputeGuardbands);
+    column->addWidget(CmdPlot);
+    auto* roundOff = new QHBoxLayout;
+    roundOff->addWidget(cmd_RoundOff);
+    roundOff->addWidget(resolutionPanel);
+    column->addLayout(roundOff);
+    column->addStretch(1);
+    ResetButtonColorOverPanel(pnl_Guardbands, cmd_RoundOff);
+    return pnl_Guardbands;
+}
+
+QFrame* GuardbandAnalysis::buildRisksPanel() {
+    pnl_ComputedRisks = Group("pnl_ComputedRisks");
+    auto* grid = new QGridLayout(pnl_ComputedRisks);
+    grid->addWidget(HeadingPanel(QStringLiteral("pnl_ComputedRisksHdr"), S("  Computed Risks")), 0,
+                    0, 1, 3);
+    pnl_RiskKey = ValuePanel(QStringLiteral("pnl_RiskKey"));
+    pnl_RiskKey->setAlignment(Qt::AlignCenter);
+    pnl_RiskKey->setMinimumWidth(
+        pnl_RiskKey->fontMetrics().horizontalAdvance(S("False Accept Risk - Producer Option  ")));
+    grid->addWidget(Caption("Panel3D6", "Keyed to:"), 1, 0);
+    grid->addWidget(pnl_RiskKey, 1, 1, 1, 2);
+    grid->addWidget(HeadingPanel(QStringLiteral("pnl_RisksHdr"), S(" Risks")), 2, 0, 1, 3);
+
+    FARiskLabel = Caption("FARiskLabel", "False Accept Risk");
+    QLabel* faPanel = ValuePanel(QStringLiteral("pnl_FARisk"));
+    QLabel* faUnitsPanel = ValuePanel(QStringLiteral("pnl_FARiskUnits"));
+    faUnitsPanel->setMinimumWidth(0);
+    FARiskBox = EntryBoxIn(faPanel, QStringLiteral("FARiskBox"));
+    FARiskUnitsBox = EntryBoxIn(faUnitsPanel, QStringLiteral("FARiskUnitsBox"));
+    QLabel* frPanel = ValuePanel(QStringLiteral("pnl_FRRisk"));
+    QLabel* frUnitsPanel = ValuePanel(QStringLiteral("pnl_FRRiskUnits"));
+    frUnitsPanel->setMinimumWidth(0);
+    FRRiskBox = EntryBoxIn(frPanel, QStringLiteral("FRRiskBox"));
+    FRRiskUnitsBox = EntryBoxIn(frUnitsPanel, QStringLiteral("FRRiskUnitsBox"));
+    for (QLineEdit* units : {FARiskUnitsBox, FRRiskUnitsBox}) {
+        units->setAlignment(Qt::AlignLeft);
+        units->setText(QStringLiteral("ppm"));
+        units->setMaximumWidth(units->fontMetrics().horizontalAdvance(QStringLiteral("ppmmm")));
+    }
+    grid->addWidget(FARiskLabel, 3, 0);
+    grid->addWidget(faPanel, 3, 1);
+    grid->addWidget(faUnitsPanel, 3, 2);
+    grid->addWidget(Caption("FRRiskLabel", "False Reject Risk"), 4, 0);
+    grid->addWidget(frPanel, 4, 1);
+    grid->addWidget(frUnitsPanel, 4, 2);
+
+    grid->addWidget(Caption("Label6", "Equivalent Accuracy Ratio"), 5, 0, 1, 3);
+    EqAccRatBox = ValuePanel(QStringLiteral("EqAccRatBox"));
+    EqAccRat2Box = ValuePanel(QStringLiteral("EqAccRat2Box"));
+    EqAccRat2Box->setMinimumWidth(0);
+    auto* ratio = new QHBoxLayout;
+    ratio->addWidget(EqAccRatBox, 2);
+    ratio->addWidget(Caption("Label3", ":"));
+    ratio->addWidget(EqAccRat2Box, 1);
+    grid->addLayout(ratio, 6, 0, 1, 3);
+    IncludeEqAccRatBox = Named(new QCheckBox(S(" &Include")), S("IncludeEqAccRatBox"));
+    grid->addWidget(IncludeEqAccRatBox, 7, 0, 1, 3);
+    CmdCompute = CommandButton("CmdCompute", "Comp&ute Risks");
+    grid->addWidget(CmdCompute, 8, 0, 1, 3);
+    ResetButtonColorOverPanel(pnl_ComputedRisks, CmdCompute);
+    return pnl_ComputedRisks;
+}
+
+QFrame* GuardbandAnalysis::buildProcedurePanel() {
+    pnl_Procedure = Group("pnl_Procedure");
+    auto* column = new QVBoxLayout(pnl_Procedure);
+    column->addWidget(HeadingPanel(QStringLiteral("pnl_ProcedureHeader"), S("Procedure")));
+    txt_Procedure = Named(new QTextBrowser, S("txt_Procedure"));
+    txt_Procedure->setOpenLinks(false);
+    txt_Procedure->setMinimumWidth(
+        txt_Procedure->fontMetrics().horizontalAdvance(QString(26, QLatin1Char('M'))));
+    column->addWidget(txt_Procedure);
+    return pnl_Procedure;
+}
+
+// ------------------------------------------------------------------------------- load
+
+void GuardbandAnalysis::Form_Load() {
+    AnalysisState& s = state();
+    SetControlFonts(this);
+    ProcedureShown = true;
+    SettingControls = true;
+    s.GuardbandWorksheetOpen = true;
+    s.ComputeWorksheetEqRatio = false;
+
+    PrepareGuardbandWorksheet(s, ui().controlValue("chk_IncludeGuardbands") != 0);
+    IncludeEqAccRatBox->setChecked(s.WorksheetIncludeEqRatio);
+    EqRatioCurrent = s.WorksheetEqRatioComputed;
+    KeepCopies();
+
+    GuardbandMainWindowTexts main;
+    main.upperLimitBox = ui().caption("UpperLimitBox");
+    main.lowerLimitBox = ui().caption("LowerLimitBox");
+    main.acceptUnits = ui().caption("AcceptUnits");
+    main.rejectUnits = ui().caption("RejectUnits");
+    LoadTexts(GuardbandWorksheetLoadTexts(s, main));
+    LoadEnabling();
+    ShowGuardbandPanels();
+    LoadRiskKey();
+    txt_Procedure->setHtml(ProcedureHtml(ProcedureMarkup()));
+    DisableCommandsNotBuilt();
+
+    adjustSize();
+    WideWidth = width();
+    CentreOnScreen(this);
+    SettingControls = false;
+}
+
+void GuardbandAnalysis::KeepCopies() {
+    const AnalysisState& s = state();
+    LastUpperMultiplier = s.UpperGuardbandMultiplier;
+    LastLowerMultiplier = s.LowerGuardbandMultiplier;
+    KeptUpperMultiplier = s.UpperGuardbandMultiplier;
+    KeptUpperFormat = s.UpperGuardbandFormat;
+    KeptLowerMultiplier = s.LowerGuardbandMultiplier;
+    KeptLowerFormat = s.LowerGuardbandFormat;
+    KeptSymmetricLimits = s.SymmetricGuardbandLimits;
+    KeptSymmetricMultipliers = s.SymmetricGuardbandMultipliers;
+    KeptFalseAcceptRisk = s.WorksheetFalseAcceptRisk;
+    KeptFalseRejectRisk = s.WorksheetFalseRejectRisk;
+    KeptLimitsOption = s.GuardbandLimitsOption;
+}
+
+void GuardbandAnalysis::LoadTexts(const GuardbandWorksheetTexts& t) {
+    const AnalysisState& s = state();
+    ModeBox->setText(q(t.mode));
+    pnl_ProcessUncertainty->setText(q(t.processUncertainty));
+    UpperTolLimitText = t.upperTolLimit;
+    UpperTolOffsetText = t.upperTolOffset;
+    LowerTolLimitText = t.lowerTolLimit;
+    LowerTolOffsetText = t.lowerTolOffset;
+    UpperMultiplierBox->setText(q(t.multiplier[0]));
+    LowerMultiplierBox->setText(q(t.multiplier[1]));
+    txt_kFactor[0]->setText(q(t.kFactor[0]));
+    txt_kFactor[1]->setText(q(t.kFactor[1]));
+    guardbandTexts_ = t.guardband;
+    if (s.SUDistribution == "Uniform") {
+        FARiskLabel->setEnabled(false);
+        FARiskBox->setEnabled(false);
+        FARiskUnitsBox->setEnabled(false);
+    }
+    FARiskBox->setText(q(t.faRisk));
+    FARiskUnitsBox->setText(q(t.faUnits));
+    FRRiskBox->setText(q(t.frRisk));
+    FRRiskUnitsBox->setText(q(t.frUnits));
+    EqAccRatBox->setText(q(t.eqRatio));
+    EqAccRat2Box->setText(q(t.eqRatio2));
+
+    if (s.GuardbandLimitsOption) {
+        LimitsOptionButton->setChecked(true);
+    } else {
+        UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
+        LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
+        UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
+        LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
+        OffsetsOptionButton->setChecked(true);
+    }
+    UpperTolLimitBox->setText(q(s.GuardbandLimitsOption ? UpperTolLimitText : UpperTolOffsetText));
+    LowerTolLimitBox->setText(q(s.GuardbandLimitsOption ? LowerTolLimitText : LowerTolOffsetText));
+}
+
+void GuardbandAnalysis::LoadEnabling() {
+    const AnalysisState& s = state();
+    if (s.ToleranceTwoSided) {
+        for (QLineEdit* box :
+             {UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0], txt_kFactor[1]}) {
+            box->setEnabled(true);
+        }
+        if (s.SymmetricGuardbandLimits) {
+            SymmetryCheckBox->setChecked(true);
+            chk_SymmetricK->setChecked(false);
+            LowerMultiplierBox->setText(UpperMultiplierBox->text());
+            LowerMultiplierBox->setEnabled(false);
+            txt_kFactor[1]->setEnabled(false);
+        }
+        if (s.SymmetricKFactors) {
+            SymmetryCheckBox->setChecked(false);
+            chk_SymmetricK->setChecked(true);
+            LowerMultiplierBox->setEnabled(false);
+            txt_kFactor[1]->setText(txt_kFactor[0]->text());
+            txt_kFactor[1]->setEnabled(false);
+        }
+        return;
+    }
+    SymmetryCheckBox->setEnabled(false);
+    chk_SymmetricK->setEnabled(false);
+    const bool upper = s.ToleranceSingleUpper;
+    UpperMultiplierBox->setEnabled(upper);
+    txt_kFactor[0]->setEnabled(upper);
+    LowerMultiplierBox->setEnabled(!upper);
+    txt_kFactor[1]->setEnabled(!upper);
+    // The side the tolerance does not have is hidden (and so leaves the tab order).
+    (upper ? LowerMultiplierBox : UpperMultiplierBox)->parentWidget()->hide();
+    txt_kFactor[upper ? 1 : 0]->parentWidget()->hide();
+}
+
+void GuardbandAnalysis::LoadRiskKey() {
+    const AnalysisState& s = state();
+    if (s.GuardbandMode == 2) {
+        opt_EqualizeRisks->setChecked(true);
+        pnl_RiskKey->setText(QStringLiteral("Equalize Risks"));
+    } else if (s.GuardbandMode == 1) {
+        opt_FRRisk->setChecked(true);
+        pnl_RiskKey->setText(QStringLiteral("False Reject Risk"));
+    } else {
+        opt_FARisk->setChecked(true);
+        pnl_RiskKey->setText(s.FalseAcceptConvention == 0
+                                 ? QStringLiteral("False Accept Risk - Consumer Option")
+                                 : QStringLiteral("False Accept Risk - Producer Option"));
+    }
+}
+
+// ------------------------------------------------------------------------------- instance
+
+GuardbandAnalysis* GuardbandAnalysisInstance() {
+    return LoadWindowInstance<GuardbandAnalysis>();
+}
+
+void ShowGuardbandAnalysis() {
+    GuardbandAnalysisInstance()->exec();
+}
+
+void UnloadGuardbandAnalysis() {
+    UnloadWindowInstance<GuardbandAnalysis>();
+}
+
+} // namespace vx

@@ -1,0 +1,190 @@
+// The guardband analysis worksheet "GuardbandAnalysis": the guardband multipliers or k-factors
+// of each side of the SU tolerance, the guardband limits they give, the false accept and false
+// reject risks of the guardbanded test and its equivalent accuracy ratio, with the commands that
+// compute risks, solve guardbands, round them off and plot the risks.
+//
+// Modal; loaded when shown, unloaded by OK, Cancel or the close box (which runs Cancel). Its
+// arithmetic and texts are worksheets/plain/GuardbandModel.h; this class keeps the entry
+// handling: a key going down in an entry box sets KeyTyped, and the box's change or leave
+// handler acts only while it is set, so texts the window sets itself store nothing; the check
+// and option boxes do nothing while SettingControls is set.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "worksheets/plain/GuardbandModel.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextBrowser;
+class QUrl;
+
+namespace vx {
+
+class GuardbandAnalysis : public QDialog {
+    Q_OBJECT
+public:
+    GuardbandAnalysis();
+    ~GuardbandAnalysis() override;
+
+    // ---- routines of the guardband model
+    void UpdateUpperKFromMultiplier();
+    void UpdateLowerKFromMultiplier();
+    void UpdateUpperMultiplierFromK();
+    void UpdateLowerMultiplierFromK();
+    void ShowUpperGuardbandLimit();
+    void ShowLowerGuardbandLimit();
+    // Leaves OperationFailed True when neither the resolution nor a multiplier box changed
+    // since the last check, else sets it False (and remembers the new values).
+    void CheckMultipliers();
+
+    // ---- commands
+    void CmdCompute_Click();
+    void cmdComputeGuardbands_Click();
+    void CmdPlot_Click();
+    void cmd_RoundOff_Click();
+    void mnu_Exit_Click(int index); // 0 OK, 1 Cancel
+    void mnu_Procedure_Click();
+    void mnu_Help_Click();
+    void mnu_Notes_Click();
+    void txt_Procedure_LinkClick(const QString& link);
+    // Escape runs the close box's path.
+    void reject() override;
+
+    // ---- window state the tests look at
+    bool settingControls() const { return SettingControls; }
+    bool eqRatioCurrent() const { return EqRatioCurrent; }
+    bool procedureShown() const { return ProcedureShown; }
+    int wideWidth() const { return WideWidth; }
+
+    // ---- controls ([0] upper, [1] lower)
+    QLineEdit* UpperMultiplierBox = nullptr;
+    QLineEdit* LowerMultiplierBox = nullptr;
+    std::array<QLineEdit*, 2> txt_kFactor{};
+    QCheckBox* SymmetryCheckBox = nullptr;
+    QCheckBox* chk_SymmetricK = nullptr;
+    QLineEdit* txt_DisplayedResolution = nullptr;
+    QLabel* UpperGuardbandBox = nullptr;
+    QLabel* LowerGuardbandBox = nullptr;
+    QLabel* UpperGuardbandLabel = nullptr;
+    QLabel* LowerGuardbandLabel = nullptr;
+    QRadioButton* opt_FRRisk = nullptr;
+    QRadioButton* opt_FARisk = nullptr;
+    QRadioButton* opt_EqualizeRisks = nullptr;
+    QPushButton* cmdComputeGuardbands = nullptr;
+    QPushButton* CmdPlot = nullptr;
+    QPushButton* cmd_RoundOff = nullptr;
+    QLabel* ModeBox = nullptr;
+    QLabel* pnl_ProcessUncertainty = nullptr;
+    QLabel* UpperTolLimitBox = nullptr;
+    QLabel* LowerTolLimitBox = nullptr;
+    QLabel* UpperLimitLabel = nullptr;
+    QLabel* LowerLimitLabel = nullptr;
+    QRadioButton* LimitsOptionButton = nullptr;
+    QRadioButton* OffsetsOptionButton = nullptr;
+    QFrame* pnl_Procedure = nullptr;
+    QTextBrowser* txt_Procedure = nullptr;
+    QFrame* pnl_ComputedRisks = nullptr;
+    QFrame* pnl_Guardbands = nullptr;
+    QLabel* pnl_RiskKey = nullptr;
+    QLabel* EqAccRatBox = nullptr;
+    QLabel* EqAccRat2Box = nullptr;
+    QLineEdit* FARiskBox = nullptr;
+    QLineEdit* FARiskUnitsBox = nullptr;
+    QLineEdit* FRRiskBox = nullptr;
+    QLineEdit* FRRiskUnitsBox = nullptr;
+    QLabel* FARiskLabel = nullptr;
+    QPushButton* CmdCompute = nullptr;
+    QCheckBox* IncludeEqAccRatBox = nullptr;
+    QAction* mnu_Procedure = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // ---- building (one function per panel)
+    void buildMenus();
+    QFrame* buildSpecificationsPanel();
+    QFrame* buildLimitsPanel();
+    QFrame* buildGuardbandsPanel();
+    QFrame* buildRisksPanel();
+    QFrame* buildProcedurePanel();
+    void connectHandlers();
+
+    // ---- load
+    void Form_Load();
+    void LoadTexts(const GuardbandWorksheetTexts& t);
+    void LoadEnabling();
+    void LoadRiskKey();
+    void KeepCopies();
+
+    // ---- entries
+    void MultiplierLostFocus(GuardSide side);
+    void LowerMultiplierBox_Change();
+    void KFactorChange(GuardSide side);
+    void KFactorLostFocus(GuardSide side);
+    void RiskBoxChange(QLineEdit* box);
+    void SymmetryCheckBox_Click(bool checked);
+    void chk_SymmetricK_Click(bool checked);
+    void LimitsOptionButton_Click(bool value);
+    void OffsetsOptionButton_Click(bool value);
+    void IncludeEqAccRatBox_Click(bool checked);
+    void ShowGuardbandPanels();
+    QLineEdit* multiplierBox(GuardSide side) const;
+    void setChecked(QCheckBox* box, bool checked);
+
+    // ---- OK, Cancel, close
+    bool KeptValuesChanged() const;
+    void OkCommand();
+    void CancelCommand();
+    void OkToObservedWorksheet();
+    void Close();
+
+    // ---- commands' shared steps
+    void DisableCommandsNotBuilt();
+
+    // Window variables.
+    bool SettingControls = false;
+    bool KeyTyped = false;
+    QString KFactorFocusText;
+    bool CancelClose = false;
+    bool ProcedureShown = true;
+    int WideWidth = 0;
+    int NarrowWidth = 0;
+    std::string UpperTolLimitText, LowerTolLimitText, UpperTolOffsetText, LowerTolOffsetText;
+    std::array<GuardbandSideTexts, 2> guardbandTexts_;
+    double LastUpperMultiplier = 0;
+    double LastLowerMultiplier = 0;
+    int LastResolution = 0;
+    double KeptUpperMultiplier = 0;
+    std::string KeptUpperFormat;
+    double KeptLowerMultiplier = 0;
+    std::string KeptLowerFormat;
+    bool KeptSymmetricLimits = false;
+    bool KeptSymmetricMultipliers = false;
+    double KeptFalseAcceptRisk = 0;
+    double KeptFalseRejectRisk = 0;
+    bool KeptLimitsOption = false;
+    bool EqRatioCurrent = false;
+    bool unloading_ = false;
+    bool inLeaveCheck_ = false;
+};
+
+// The window's instance, created (and loaded, not shown) on first use.
+GuardbandAnalysis* GuardbandAnalysisInstance();
+// Shows the window modally (loading it first); returns when it has unloaded.
+void ShowGuardbandAnalysis();
+// Unloads the window when it is loaded, storing nothing.
+void UnloadGuardbandAnalysis();
+
+} // namespace vx

@@ -1,0 +1,490 @@
+// The guardband worksheet's entries: the multiplier and k-factor boxes, the symmetry checks, the
+// limit display options, the ratio include check and the key options; and the routines that
+// keep the two forms of each side's guardband in step.
+#include "worksheets/ui/GuardbandAnalysis.h"
+
+#include "engine/KFactorLimits.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "worksheets/ui/WorksheetControls.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+
+namespace vx {
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+QString Fmt(double value, const char* mask) {
+    return q(FormatNumber(value, mask));
+}
+
+constexpr const char* kFourDecimals = "#,##0.0000";
+constexpr const char* kEightDecimals = "#,##0.00000000";
+
+} // namespace
+
+void GuardbandAnalysis::connectHandlers() {
+    for (QLineEdit* box :
+         {UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0], txt_kFactor[1],
+          txt_DisplayedResolution, FARiskBox, FRRiskBox, FARiskUnitsBox, FRRiskUnitsBox}) {
+        box->installEventFilter(this);
+    }
+    connect(LowerMultiplierBox, &QLineEdit::textChanged, this,
+            [this] { LowerMultiplierBox_Change(); });
+    connect(txt_kFactor[0], &QLineEdit::textChanged, this,
+            [this] { KFactorChange(GuardSide::Upper); });
+    connect(txt_kFactor[1], &QLineEdit::textChanged, this,
+            [this] { KFactorChange(GuardSide::Lower); });
+    connect(FARiskBox, &QLineEdit::textChanged, this, [this] { RiskBoxChange(FARiskBox); });
+    connect(FRRiskBox, &QLineEdit::textChanged, this, [this] { RiskBoxChange(FRRiskBox); });
+    connect(SymmetryCheckBox, &QCheckBox::toggled, this,
+            [this](bool on) { SymmetryCheckBox_Click(on); });
+    connect(chk_SymmetricK, &QCheckBox::toggled, this,
+            [this](bool on) { chk_SymmetricK_Click(on); });
+    connect(LimitsOptionButton, &QRadioButton::toggled, this,
+            [this](bool on) { LimitsOptionButton_Click(on); });
+    connect(OffsetsOptionButton, &QRadioButton::toggled, this,
+            [this](bool on) { OffsetsOptionButton_Click(on); });
+    connect(IncludeEqAccRatBox, &QCheckBox::toggled, this,
+            [this](bool on) { IncludeEqAccRatBox_Click(on); });
+    // The key options are not guarded: selecting one from code also sets its caption.
+    connect(opt_EqualizeRisks, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            pnl_RiskKey->setText(QStringLiteral("Equalizing Risks"));
+        }
+    });
+    connect(opt_FARisk, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            pnl_RiskKey->setText(state().FalseAcceptConvention == 0
+                                     ? QStringLiteral("False Accept Risk - Consumer Option")
+                                     : QStringLiteral("False Accept Risk - Producer Option"));
+        }
+    });
+    connect(opt_FRRisk, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            pnl_RiskKey->setText(QStringLiteral("False Reject Risk"));
+        }
+    });
+    connect(CmdCompute, &QPushButton::clicked, this, [this] { CmdCompute_Click(); });
+    connect(cmdComputeGuardbands, &QPushButton::clicked, this,
+            [this] { cmdComputeGuardbands_Click(); });
+    connect(CmdPlot, &QPushButton::clicked, this, [this] { CmdPlot_Click(); });
+    connect(cmd_RoundOff, &QPushButton::clicked, this, [this] { cmd_RoundOff_Click(); });
+    connect(txt_Procedure, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& link) { txt_Procedure_LinkClick(ProcedureLinkText(link)); });
+}
+
+bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || unloading_) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const bool multiplier = box == UpperMultiplierBox || box == LowerMultiplierBox;
+    const bool kFactor = box == txt_kFactor[0] || box == txt_kFactor[1];
+    const GuardSide side =
+        (box == UpperMultiplierBox || box == txt_kFactor[0]) ? GuardSide::Upper : GuardSide::Lower;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+            if (kFactor) {
+                KFactorFocusText = box->text();
+            }
+            entry::selectAllText(box);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason()) ||
+            inLeaveCheck_) {
+            break;
+        }
+        inLeaveCheck_ = true;
+        if (multiplier) {
+            MultiplierLostFocus(side);
+        } else if (kFactor) {
+            KFactorLostFocus(side);
+        } else if (box == FARiskBox || box == FRRiskBox) {
+            ReformatControlText(box);
+        } else if (box == FARiskUnitsBox || box == FRRiskUnitsBox) {
+            const QString units = box->text().trimmed();
+            box->setText(units == QStringLiteral("%") ? units : QStringLiteral("ppm"));
+        }
+        inLeaveCheck_ = false;
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (entry::isNavigationKey(key)) {
+            break;
+        }
+        if ((multiplier || kFactor) && entry::isEnter(key)) {
+            inLeaveCheck_ = true;
+            multiplier ? MultiplierLostFocus(side) : KFactorLostFocus(side);
+            inLeaveCheck_ = false;
+            return true;
+        }
+        if (multiplier || kFactor || box == FARiskBox || box == FRRiskBox) {
+            KeyTyped = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QLineEdit* GuardbandAnalysis::multiplierBox(GuardSide side) const {
+    return side == GuardSide::Upper ? UpperMultiplierBox : LowerMultiplierBox;
+}
+
+void GuardbandAnalysis::setChecked(QCheckBox* box, bool checked) {
+    const bool setting = SettingControls;
+    SettingControls = true;
+    box->setChecked(checked);
+    SettingControls = setting;
+}
+
+// ------------------------------------------------------------------------------- conversions
+
+void GuardbandAnalysis::UpdateUpperKFromMultiplier() {
+    const auto k = KFactorFromMultiplier(state(), GuardSide::Upper, text(UpperMultiplierBox));
+    if (k) {
+        txt_kFactor[0]->setText(q(*k));
+    }
+    if (!k || state().TestUncertainty == 0) {
+        return;
+    }
+    if (SymmetryCheckBox->isChecked()) {
+        txt_kFactor[1]->setText(txt_kFactor[0]->text());
+        UpdateLowerKFromMultiplier();
+    }
+}
+
+void GuardbandAnalysis::UpdateLowerKFromMultiplier() {
+    if (auto k = KFactorFromMultiplier(state(), GuardSide::Lower, text(LowerMultiplierBox))) {
+        txt_kFactor[1]->setText(q(*k));
+    }
+}
+
+void GuardbandAnalysis::UpdateUpperMultiplierFromK() {
+    AnalysisState& s = state();
+    auto m = MultiplierFromKFactor(s, GuardSide::Upper, text(txt_kFactor[0]));
+    if (!m) {
+        return;
+    }
+    UpperMultiplierBox->setText(q(*m));
+    ShowUpperGuardbandLimit();
+    if (SymmetryCheckBox->isChecked()) {
+        LowerMultiplierBox->setText(UpperMultiplierBox->text());
+        s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+        ShowLowerGuardbandLimit();
+    }
+    ShowGuardbandPanels();
+}
+
+void GuardbandAnalysis::UpdateLowerMultiplierFromK() {
+    if (auto m = MultiplierFromKFactor(state(), GuardSide::Lower, text(txt_kFactor[1]))) {
+        LowerMultiplierBox->setText(q(*m));
+        ShowLowerGuardbandLimit();
+    }
+}
+
+void GuardbandAnalysis::ShowUpperGuardbandLimit() {
+    if (auto t = GuardbandLimitTexts(state(), GuardSide::Upper, text(UpperMultiplierBox))) {
+        guardbandTexts_[0] = *t;
+        UpperGuardbandBox->setText(q(LimitsOptionButton->isChecked() ? t->limit : t->offset));
+    }
+}
+
+void GuardbandAnalysis::ShowLowerGuardbandLimit() {
+    if (auto t = GuardbandLimitTexts(state(), GuardSide::Lower, text(LowerMultiplierBox))) {
+        guardbandTexts_[1] = *t;
+        LowerGuardbandBox->setText(q(LimitsOptionButton->isChecked() ? t->limit : t->offset));
+    }
+}
+
+void GuardbandAnalysis::ShowGuardbandPanels() {
+    const bool limits = LimitsOptionButton->isChecked();
+    UpperGuardbandBox->setText(q(limits ? guardbandTexts_[0].limit : guardbandTexts_[0].offset));
+    LowerGuardbandBox->setText(q(limits ? guardbandTexts_[1].limit : guardbandTexts_[1].offset));
+}
+
+void GuardbandAnalysis::CheckMultipliers() {
+    AnalysisState& s = state();
+    s.OperationFailed = true;
+    const int r = DisplayedResolution(text(txt_DisplayedResolution));
+    if (r != LastResolution) {
+        LastResolution = r;
+        s.OperationFailed = false;
+        return;
+    }
+    const double upper = GetControlValue(UpperMultiplierBox);
+    const double lower = GetControlValue(LowerMultiplierBox);
+    if (s.ToleranceSingleUpper) {
+        if (upper != LastUpperMultiplier) {
+            LastUpperMultiplier = upper;
+            s.OperationFailed = false;
+        }
+    } else if (s.ToleranceSingleLower) {
+        if (lower != LastLowerMultiplier) {
+            LastLowerMultiplier = lower;
+            s.OperationFailed = false;
+        }
+    } else if (upper != LastUpperMultiplier || lower != LastLowerMultiplier) {
+        LastUpperMultiplier = upper;
+        LastLowerMultiplier = lower;
+        s.OperationFailed = false;
+    }
+}
+
+// ------------------------------------------------------------------------------- boxes
+
+void GuardbandAnalysis::MultiplierLostFocus(GuardSide side) {
+    if (!KeyTyped) {
+        return;
+    }
+    AnalysisState& s = state();
+    KeyTyped = false;
+    EqRatioCurrent = false;
+    const bool upper = side == GuardSide::Upper;
+    QLineEdit* box = multiplierBox(side);
+    QLineEdit* kBox = txt_kFactor[upper ? 0 : 1];
+    const int typed = CountTypedDecimals(text(box));
+    ReformatControlText(box);
+    const double m = GetControlValue(box);
+    if (typed < 4) {
+        box->setText(Fmt(m, kFourDecimals));
+    }
+    // The k-factor with eight decimals: the value the multiplier gave it, not the rounded text.
+    const auto eightDecimalK = [&] {
+        const double k = s.TestUncertainty == 0 ? GetControlValue(kBox)
+                                                : (upper ? s.UpperKFactor : s.LowerKFactor);
+        kBox->setText(Fmt(k, kEightDecimals));
+    };
+    if (!upper) {
+        eightDecimalK();
+        return;
+    }
+    s.UpperKFactorEntered = false;
+    s.UpperGuardbandMultiplier = m;
+    eightDecimalK();
+    const bool symmetric = SymmetryCheckBox->isChecked();
+    const auto copyToLower = [&] {
+        LowerMultiplierBox->setText(UpperMultiplierBox->text());
+        s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+    };
+    if (symmetric) {
+        copyToLower();
+    }
+    ShowUpperGuardbandLimit();
+    if (symmetric) {
+        copyToLower();
+        ShowLowerGuardbandLimit();
+    }
+    ShowGuardbandPanels();
+    UpdateUpperKFromMultiplier();
+    if (symmetric) {
+        txt_kFactor[1]->setText(txt_kFactor[0]->text());
+    }
+}
+
+void GuardbandAnalysis::LowerMultiplierBox_Change() {
+    if (!KeyTyped) {
+        return;
+    }
+    AnalysisState& s = state();
+    KeyTyped = false;
+    EqRatioCurrent = false;
+    s.LowerKFactorEntered = false;
+    s.LowerGuardbandMultiplier = GetControlValue(LowerMultiplierBox);
+    ShowLowerGuardbandLimit();
+    ShowGuardbandPanels();
+    UpdateLowerKFromMultiplier();
+    KeyTyped = true;
+}
+
+void GuardbandAnalysis::KFactorChange(GuardSide side) {
+    if (!KeyTyped) {
+        return;
+    }
+    AnalysisState& s = state();
+    KeyTyped = false;
+    const bool upper = side == GuardSide::Upper;
+    QLineEdit* box = txt_kFactor[upper ? 0 : 1];
+    const std::string typed = text(box);
+    const double k = GetControlValue(box);
+    bool invalid = false;
+    CheckKFactor(s, k, upper ? "Upper" : "Lower", true, typed, invalid);
+    if (!invalid && upper && s.SymmetricKFactors) {
+        CheckKFactor(s, k, "Lower", true, typed, invalid);
+    }
+    if (invalid) {
+        box->setText(KFactorFocusText);
+        return;
+    }
+    const std::string mask = FormatMaskFromText(typed);
+    if (upper) {
+        s.UpperKFactor = k;
+        s.UpperKFactorFormat = mask;
+        s.UpperKFactorEntered = true;
+        UpdateUpperMultiplierFromK();
+        if (s.SymmetricKFactors) {
+            s.LowerKFactor = k;
+            s.LowerKFactorFormat = mask;
+            s.LowerKFactorEntered = true;
+            txt_kFactor[1]->setText(box->text());
+            UpdateLowerMultiplierFromK();
+        }
+    } else {
+        s.LowerKFactor = k;
+        s.LowerKFactorFormat = mask;
+        s.LowerKFactorEntered = true;
+        UpdateLowerMultiplierFromK();
+    }
+    ShowGuardbandPanels();
+    EqRatioCurrent = false;
+}
+
+void GuardbandAnalysis::KFactorLostFocus(GuardSide side) {
+    QLineEdit* box = txt_kFactor[side == GuardSide::Upper ? 0 : 1];
+    const int typed = CountTypedDecimals(text(box));
+    ReformatControlText(box);
+    if (typed < 4) {
+        box->setText(Fmt(GetControlValue(box), kFourDecimals));
+    }
+    if (side == GuardSide::Upper && state().SymmetricKFactors) {
+        txt_kFactor[1]->setText(box->text());
+    }
+}
+
+// ------------------------------------------------------------------------------- checks
+
+void GuardbandAnalysis::SymmetryCheckBox_Click(bool checked) {
+    if (SettingControls) {
+        return;
+    }
+    AnalysisState& s = state();
+    s.SymmetricGuardbandLimits = checked;
+    EqRatioCurrent = false;
+    if (!checked) {
+        LowerMultiplierBox->setEnabled(true);
+        txt_kFactor[1]->setEnabled(true);
+        return;
+    }
+    s.SymmetricGuardbandMultipliers = false;
+    LowerMultiplierBox->setText(UpperMultiplierBox->text());
+    s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+    ShowLowerGuardbandLimit();
+    ShowGuardbandPanels();
+    s.LowerKFactorEntered = false;
+    LowerMultiplierBox->setEnabled(false);
+    txt_kFactor[1]->setEnabled(false);
+    s.SymmetricKFactors = false;
+    setChecked(chk_SymmetricK, false);
+    UpdateLowerKFromMultiplier();
+}
+
+void GuardbandAnalysis::chk_SymmetricK_Click(bool checked) {
+    if (SettingControls) {
+        return;
+    }
+    AnalysisState& s = state();
+    EqRatioCurrent = false;
+    if (!checked) {
+        s.SymmetricKFactors = false;
+        txt_kFactor[1]->setEnabled(true);
+        LowerMultiplierBox->setEnabled(true);
+        return;
+    }
+    const double k = GetControlValue(txt_kFactor[0]);
+    bool invalid = false;
+    CheckKFactor(s, k, "Lower", true, text(txt_kFactor[0]), invalid);
+    if (invalid) {
+        setChecked(chk_SymmetricK, false);
+        return;
+    }
+    txt_kFactor[1]->setText(txt_kFactor[0]->text());
+    s.SymmetricKFactors = true;
+    s.SymmetricGuardbandLimits = false;
+    setChecked(SymmetryCheckBox, false);
+    s.LowerKFactor = k;
+    s.LowerKFactorFormat = FormatMaskFromText(text(txt_kFactor[0]));
+    s.LowerKFactorEntered = true;
+    UpdateLowerMultiplierFromK();
+    txt_kFactor[1]->setEnabled(false);
+    LowerMultiplierBox->setEnabled(false);
+    UpdateUpperMultiplierFromK();
+    ShowGuardbandPanels();
+}
+
+void GuardbandAnalysis::LimitsOptionButton_Click(bool value) {
+    if (SettingControls) {
+        return;
+    }
+    state().GuardbandLimitsOption = value;
+    if (!value) {
+        return;
+    }
+    UpperTolLimitBox->setText(q(UpperTolLimitText));
+    LowerTolLimitBox->setText(q(LowerTolLimitText));
+    ShowUpperGuardbandLimit();
+    ShowLowerGuardbandLimit();
+    LowerLimitLabel->setText(QStringLiteral("Lower Tolerance:"));
+    UpperLimitLabel->setText(QStringLiteral("Upper Tolerance:"));
+    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband:"));
+    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband:"));
+}
+
+void GuardbandAnalysis::OffsetsOptionButton_Click(bool value) {
+    if (SettingControls || !value) {
+        return;
+    }
+    UpperTolLimitBox->setText(q(UpperTolOffsetText));
+    LowerTolLimitBox->setText(q(LowerTolOffsetText));
+    ShowUpperGuardbandLimit();
+    ShowLowerGuardbandLimit();
+    LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
+    UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
+    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
+    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
+}
+
+void GuardbandAnalysis::IncludeEqAccRatBox_Click(bool checked) {
+    if (SettingControls) {
+        return;
+    }
+    if (checked) {
+        EqRatioCurrent = false;
+    } else {
+        EqAccRatBox->clear();
+        EqAccRat2Box->clear();
+    }
+}
+
+void GuardbandAnalysis::RiskBoxChange(QLineEdit* box) {
+    if (!KeyTyped) {
+        return;
+    }
+    KeyTyped = false;
+    if (GetControlValue(box) >= 100) {
+        (box == FARiskBox ? FARiskUnitsBox : FRRiskUnitsBox)->setText(QStringLiteral("ppm"));
+    }
+}
+
+} // namespace vx

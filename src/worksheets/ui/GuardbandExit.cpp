@@ -1,0 +1,265 @@
+// The guardband worksheet's OK, Cancel and close box, its menus and the links of its procedure
+// text.
+#include "worksheets/ui/GuardbandAnalysis.h"
+
+#include "engine/UiService.h"
+#include "files/core/NotesFile.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/WindowInstance.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kObservedWorksheet = "ObservedPctWorksheet";
+
+std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+// Whether the observed % in-tolerance worksheet shows the guardbands as absolute limits (its
+// option opt_Limits(0) selected).
+bool ObservedWorksheetShowsLimits() {
+    QWidget* window = windowWidget(kObservedWorksheet);
+    auto* option =
+        window ? window->findChild<QAbstractButton*>(QStringLiteral("opt_Limits(0)")) : nullptr;
+    return option && option->isChecked();
+}
+
+} // namespace
+
+bool GuardbandAnalysis::KeptValuesChanged() const {
+    const AnalysisState& s = state();
+    return s.UpperGuardbandMultiplier != KeptUpperMultiplier ||
+           s.UpperGuardbandFormat != KeptUpperFormat ||
+           s.LowerGuardbandMultiplier != KeptLowerMultiplier ||
+           s.LowerGuardbandFormat != KeptLowerFormat ||
+           s.SymmetricGuardbandLimits != KeptSymmetricLimits ||
+           s.WorksheetFalseAcceptRisk != KeptFalseAcceptRisk ||
+           s.WorksheetFalseRejectRisk != KeptFalseRejectRisk ||
+           s.GuardbandLimitsOption != KeptLimitsOption;
+}
+
+void GuardbandAnalysis::mnu_Exit_Click(int index) {
+    if (index == 0) {
+        OkCommand();
+    } else {
+        CancelCommand();
+    }
+}
+
+void GuardbandAnalysis::OkCommand() {
+    AnalysisState& s = state();
+    s.SymmetricGuardbandLimits = SymmetryCheckBox->isChecked();
+    s.GuardbandLimitsOption = LimitsOptionButton->isChecked();
+    s.WorksheetFalseAcceptRisk = GetControlValue(FARiskBox);
+    s.WorksheetFalseRejectRisk = GetControlValue(FRRiskBox);
+    s.WorksheetFalseAcceptUnits = text(FARiskUnitsBox);
+    s.WorksheetFalseRejectUnits = text(FRRiskUnitsBox);
+    if (IncludeEqAccRatBox->isChecked()) {
+        s.WorksheetIncludeEqRatio = true;
+        if (EqRatioCurrent) {
+            s.WorksheetEqRatioComputed = true;
+        }
+    } else {
+        s.WorksheetIncludeEqRatio = false;
+        s.WorksheetEqRatioComputed = false;
+    }
+    s.WorksheetEqRatio = GetControlValue(EqAccRatBox);
+    s.UpperGuardbandFormat = FormatMaskFromText(text(UpperMultiplierBox));
+    s.LowerGuardbandFormat = FormatMaskFromText(text(LowerMultiplierBox));
+    s.UpperKFactorFormat = FormatMaskFromText(text(txt_kFactor[0]));
+    s.LowerKFactorFormat = FormatMaskFromText(text(txt_kFactor[1]));
+
+    if (s.WorksheetActive) {
+        OkToObservedWorksheet();
+    } else {
+        if (s.IncludeGuardbands) {
+            if (s.RisksUpToDate) {
+                s.FalseAcceptRisk = s.WorksheetFalseAcceptRisk;
+                s.FalseRejectRisk = s.WorksheetFalseRejectRisk;
+                s.FalseAcceptUnits = s.WorksheetFalseAcceptUnits;
+                s.FalseRejectUnits = s.WorksheetFalseRejectUnits;
+            }
+            if (EqRatioCurrent) {
+                s.EquivalentRatio = s.WorksheetEqRatio;
+                s.LastIncludeGuardbands = s.IncludeGuardbands;
+                s.LastUpperGuardband = s.UpperGuardbandMultiplier;
+                s.LastLowerGuardband = s.LowerGuardbandMultiplier;
+                s.RiskOptionChanged = false;
+                s.RisksUpToDate2 = true;
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl("cmd_Form"))) {
+            button->click();
+        }
+    }
+    Close();
+}
+
+void GuardbandAnalysis::OkToObservedWorksheet() {
+    const AnalysisState& s = state();
+    const bool limits = ObservedWorksheetShowsLimits();
+    std::array<std::string, 2> kText, mText, limitText;
+    for (int i = 0; i < 2; ++i) {
+        const GuardSide side = i == 0 ? GuardSide::Upper : GuardSide::Lower;
+        if (!HasGuardSide(s, side)) {
+            continue;
+        }
+        const bool upper = i == 0;
+        kText[i] = FormatNumber(upper ? s.UpperKFactor : s.LowerKFactor,
+                                upper ? s.UpperKFactorFormat : s.LowerKFactorFormat);
+        mText[i] = FormatNumber(upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier,
+                                upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat);
+        limitText[i] = limits ? guardbandTexts_[i].limit : guardbandTexts_[i].offset;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string index = "(" + std::to_string(i) + ")";
+        ui().setWindowControlText(kObservedWorksheet, "pnl_kFactor" + index, kText[i]);
+        ui().setWindowControlText(kObservedWorksheet, "pnl_Multiplier" + index, mText[i]);
+        ui().setWindowControlText(kObservedWorksheet, "pnl_Limit" + index, limitText[i]);
+    }
+}
+
+void GuardbandAnalysis::CancelCommand() {
+    AnalysisState& s = state();
+    if (KeptValuesChanged()) {
+        const int answer = MsgBox("Do you want to retain changes?",
+                                  msg::YesNoCancel + msg::Question, "Changes Made");
+        if (answer == msg::Yes) {
+            OkCommand();
+            CancelClose = false;
+            return;
+        }
+        if (answer == msg::Cancel) {
+            CancelClose = true;
+            return;
+        }
+        CancelClose = false;
+    }
+    s.UpperGuardbandMultiplier = KeptUpperMultiplier;
+    s.UpperGuardbandFormat = KeptUpperFormat;
+    s.LowerGuardbandMultiplier = KeptLowerMultiplier;
+    s.LowerGuardbandFormat = KeptLowerFormat;
+    s.SymmetricGuardbandLimits = KeptSymmetricLimits;
+    // The symmetric multipliers flag is put back as it was when the worksheet opened.
+    s.SymmetricGuardbandMultipliers = KeptSymmetricMultipliers;
+    s.WorksheetFalseAcceptRisk = KeptFalseAcceptRisk;
+    s.WorksheetFalseRejectRisk = KeptFalseRejectRisk;
+    s.GuardbandLimitsOption = KeptLimitsOption;
+    Close();
+}
+
+void GuardbandAnalysis::Close() {
+    AnalysisState& s = state();
+    s.GuardbandMode = opt_FARisk->isChecked() ? 0 : opt_FRRisk->isChecked() ? 1 : 2;
+    s.GuardbandWorksheetOpen = false;
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    ReleaseWindowInstance(this);
+    done(QDialog::Accepted);
+    deleteLater();
+}
+
+void GuardbandAnalysis::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    CancelClose = false;
+    CancelCommand();
+    if (CancelClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void GuardbandAnalysis::reject() {
+    close();
+}
+
+// ------------------------------------------------------------------------------- menus
+
+void GuardbandAnalysis::mnu_Procedure_Click() {
+    if (ProcedureShown) {
+        pnl_Procedure->hide();
+        layout()->activate();
+        NarrowWidth = minimumSizeHint().width();
+        resize(NarrowWidth, height());
+        ProcedureShown = false;
+        mnu_Procedure->setText(QStringLiteral("Show Procedure"));
+    } else {
+        pnl_Procedure->show();
+        layout()->activate();
+        resize(WideWidth, height());
+        ProcedureShown = true;
+        mnu_Procedure->setText(QStringLiteral("Hide Procedure"));
+    }
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - frameGeometry().width()) / 2, y());
+    }
+}
+
+void GuardbandAnalysis::mnu_Help_Click() {
+    ShowWindowHelp("GuardbandAnalysis");
+}
+
+void GuardbandAnalysis::mnu_Notes_Click() {
+    OpenNotesFile(state());
+}
+
+void GuardbandAnalysis::txt_Procedure_LinkClick(const QString& link) {
+    const auto select = [](QRadioButton* option) { option->setChecked(true); };
+    const auto press = [](QPushButton* button) {
+        if (button->isEnabled()) {
+            button->click();
+        }
+    };
+    if (link == QStringLiteral("False Accept")) {
+        select(opt_FARisk);
+    } else if (link == QStringLiteral("False Reject")) {
+        select(opt_FRRisk);
+    } else if (link == QStringLiteral("Equalize Risks")) {
+        select(opt_EqualizeRisks);
+    } else if (link == QStringLiteral("Compute Guardbands")) {
+        press(cmdComputeGuardbands);
+    } else if (link == QStringLiteral("Compute Risks")) {
+        press(CmdCompute);
+    } else if (link == QStringLiteral("View Plot")) {
+        press(CmdPlot);
+    } else if (link == QStringLiteral("Displayed Resolution")) {
+        txt_DisplayedResolution->setFocus(Qt::OtherFocusReason);
+    } else if (link == QStringLiteral("Round Off")) {
+        press(cmd_RoundOff);
+    } else if (link == QStringLiteral("Symmetric Multipliers")) {
+        if (SymmetryCheckBox->isEnabled()) {
+            SymmetryCheckBox->setChecked(true);
+        }
+    } else if (link == QStringLiteral("Symmetric k-Factors")) {
+        if (chk_SymmetricK->isEnabled()) {
+            chk_SymmetricK->setChecked(true);
+        }
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,343 @@
+// The guardband worksheet window on the offscreen platform: its load from the analysis, the
+// multiplier and k-factor entries, the symmetry checks, OK, Cancel and the close box, the links
+// of its procedure text and its menus.
+#include "worksheets/ui/GuardbandAnalysis.h"
+
+#include "frame/plain/NumberFormat.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+// The normal two-sided example: 10 +-1.959964 at 95 %, test uncertainty u = 0.25.
+constexpr double kT = 1.959964;
+constexpr double kU = 0.25;
+
+void EnterNormalExample(AnalysisState& s) {
+    s.SUMode = 10;
+    s.SUUpperOffset = s.SULowerOffset = kT;
+    s.SUUpperLimit = 10 + kT;
+    s.SULowerLimit = 10 - kT;
+    s.SUPctInTol = 95;
+    s.TestUncertainty = kU;
+    s.SUDistribution = "Normal";
+}
+
+QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+class GuardbandWorksheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "GuardbandAnalysis", [] { ShowGuardbandAnalysis(); },
+            [] { UnloadGuardbandAnalysis(); });
+        main = VeltraxInstance();
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        state() = AnalysisState{};
+        EnterNormalExample(state());
+        main->chk_IncludeGuardbands->setChecked(false);
+        ui.messages.clear();
+    }
+
+    void TearDown() override {
+        UnloadGuardbandAnalysis();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The worksheet loaded from the state and shown (not modally), active.
+    GuardbandAnalysis* open() {
+        GuardbandAnalysis* w = GuardbandAnalysisInstance();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+
+    // Types into a box as the user would: focus (which selects its text), keys.
+    static void type(QLineEdit* box, const QString& keys) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+    }
+
+    static void leave(GuardbandAnalysis* w) {
+        w->txt_DisplayedResolution->setFocus(Qt::TabFocusReason);
+    }
+
+    test::TempEnvironment env;
+    test::WindowRecordingUi ui;
+    Veltrax* main = nullptr;
+};
+
+TEST_F(GuardbandWorksheetTest, OpenedFromTheMainWindowAZeroMultiplierShowsAndStaysOne) {
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = 0;
+    s.LowerGuardbandMultiplier = 0;
+    QString upperShown, lowerShown;
+    bool openFlag = false;
+    QTimer::singleShot(0, [&] {
+        GuardbandAnalysis* w = GuardbandAnalysisInstance();
+        upperShown = w->UpperMultiplierBox->text();
+        lowerShown = w->LowerMultiplierBox->text();
+        openFlag = state().GuardbandWorksheetOpen;
+        w->mnu_Exit_Click(1);
+    });
+    ASSERT_TRUE(main->RunCommand(QStringLiteral("CtrlGuardband")));
+    EXPECT_EQ(upperShown, QStringLiteral("1"));
+    EXPECT_EQ(lowerShown, QStringLiteral("1"));
+    EXPECT_TRUE(openFlag);
+    EXPECT_TRUE(ui.messages.empty()) << "nothing changed: no question";
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 1);
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 1);
+    EXPECT_FALSE(s.GuardbandWorksheetOpen);
+}
+
+TEST_F(GuardbandWorksheetTest, TypedLowerMultiplierGivesTheKFactorAtOnceAndOnLeaving) {
+    GuardbandAnalysis* w = open();
+    type(w->LowerMultiplierBox, QStringLiteral("0.9"));
+    // k = 0.1 x T / u = 0.7839856, one decimal as typed.
+    EXPECT_EQ(w->txt_kFactor[1]->text(), QStringLiteral("0.8"));
+    QTest::keyClick(w->LowerMultiplierBox, Qt::Key_5);
+    leave(w);
+    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.9500"));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), Fmt((1 - 0.95) * kT / kU, "#,##0.00000000"));
+    EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 0.95);
+    EXPECT_NEAR(state().LowerKFactor, 0.05 * kT / kU, 1e-12);
+    EXPECT_FALSE(state().LowerKFactorEntered);
+}
+
+TEST_F(GuardbandWorksheetTest, SmallKFactorsShowMoreDecimals) {
+    // u so large that k = 0.1 x T / u is below 0.05: six decimals, or up to eleven.
+    const std::pair<double, const char*> cases[] = {{100, "0.001960"}, {1e6, "0.00000019600"}};
+    for (const auto& [u, shown] : cases) {
+        state().TestUncertainty = u;
+        GuardbandAnalysis* w = open();
+        type(w->LowerMultiplierBox, QStringLiteral("0.9"));
+        EXPECT_EQ(w->txt_kFactor[1]->text(), QLatin1String(shown)) << u;
+        UnloadGuardbandAnalysis();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(GuardbandWorksheetTest, SingleSidedUpperHasNoLowerSide) {
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    GuardbandAnalysis* w = open();
+    for (QWidget* box :
+         {static_cast<QWidget*>(w->LowerMultiplierBox), static_cast<QWidget*>(w->txt_kFactor[1])}) {
+        EXPECT_FALSE(box->isVisibleTo(w));
+        EXPECT_FALSE(box->isEnabled());
+    }
+    EXPECT_TRUE(w->UpperMultiplierBox->isEnabled());
+    EXPECT_FALSE(w->SymmetryCheckBox->isEnabled());
+    EXPECT_FALSE(w->chk_SymmetricK->isEnabled());
+    for (QRadioButton* option : {w->LimitsOptionButton, w->OffsetsOptionButton}) {
+        option->click();
+        EXPECT_TRUE(w->LowerTolLimitBox->text().isEmpty());
+        EXPECT_TRUE(w->LowerGuardbandBox->text().isEmpty());
+        EXPECT_FALSE(w->UpperTolLimitBox->text().isEmpty());
+        EXPECT_FALSE(w->UpperGuardbandBox->text().isEmpty());
+    }
+}
+
+TEST_F(GuardbandWorksheetTest, SymmetryChecks) {
+    AnalysisState& s = state();
+    s.SymmetricGuardbandLimits = true;
+    s.SymmetricKFactors = true;
+    s.SymmetricGuardbandMultipliers = true;
+    s.UpperGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = "#,##0.00";
+    GuardbandAnalysis* w = open();
+    EXPECT_FALSE(w->SymmetryCheckBox->isChecked());
+    EXPECT_TRUE(w->chk_SymmetricK->isChecked());
+    EXPECT_FALSE(w->LowerMultiplierBox->isEnabled());
+
+    w->SymmetryCheckBox->click();
+    EXPECT_TRUE(w->SymmetryCheckBox->isChecked());
+    EXPECT_FALSE(w->chk_SymmetricK->isChecked());
+    EXPECT_EQ(w->LowerMultiplierBox->text(), w->UpperMultiplierBox->text());
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8);
+    EXPECT_TRUE(s.SymmetricGuardbandLimits);
+    EXPECT_FALSE(s.SymmetricKFactors);
+    EXPECT_FALSE(s.SymmetricGuardbandMultipliers);
+    EXPECT_FALSE(w->txt_kFactor[1]->isEnabled());
+
+    w->SymmetryCheckBox->click();
+    EXPECT_TRUE(w->LowerMultiplierBox->isEnabled());
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8) << "unchecking leaves the values";
+}
+
+TEST_F(GuardbandWorksheetTest, KFactorPuttingTheLimitBelowTheModeIsRefused) {
+    GuardbandAnalysis* w = open();
+    AnalysisState& s = state();
+    const QString before = w->txt_kFactor[0]->text();
+    // T / u = 7.84: k = 9 puts the upper test limit below the mode.
+    type(w->txt_kFactor[0], QStringLiteral("9"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Invalid k-Factor");
+    EXPECT_EQ(w->txt_kFactor[0]->text(), before);
+    EXPECT_EQ(s.UpperKFactor, 0);
+    EXPECT_FALSE(s.UpperKFactorEntered);
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 1);
+}
+
+TEST_F(GuardbandWorksheetTest, CancelAfterAKFactorEdit) {
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = 0.9;
+    s.UpperGuardbandFormat = "#,##0.0";
+    s.WorksheetFalseAcceptRisk = 1.5;
+    s.GuardbandResultsStale = false; // the stored risks are kept at load
+    QPointer<GuardbandAnalysis> w = open();
+    type(w->txt_kFactor[0], QStringLiteral("1.5"));
+    EXPECT_TRUE(s.UpperKFactorEntered);
+    EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 1 - kU * 1.5 / kT);
+
+    // Cancel answered Cancel: the window stays open, nothing put back.
+    ui.answer(msg::Cancel);
+    w->mnu_Exit_Click(1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Do you want to retain changes?");
+    EXPECT_EQ(ui.messages[0].title, "Changes Made");
+    EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel + msg::Question);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 1 - kU * 1.5 / kT);
+
+    // The close box asks the same; No puts the kept values back and leaves the k-factors.
+    ui.answer(msg::No);
+    w->close();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "Do you want to retain changes?");
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
+    EXPECT_EQ(s.UpperGuardbandFormat, "#,##0.0");
+    EXPECT_EQ(s.WorksheetFalseAcceptRisk, 1.5);
+    EXPECT_EQ(s.UpperKFactor, 1.5);
+    EXPECT_TRUE(s.UpperKFactorEntered);
+    EXPECT_FALSE(s.GuardbandWorksheetOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(GuardbandWorksheetTest, OkFillsTheObservedWorksheetWhileItIsActiveElseRefreshesTheMain) {
+    int mainRefreshes = 0;
+    QObject::connect(main->cmd_Form, &QPushButton::clicked, [&] { ++mainRefreshes; });
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = s.LowerGuardbandFormat = "#,##0.0";
+    s.ModeUnits = "V";
+
+    // A stand-in for the % in-tolerance worksheet with its guardband panels.
+    QWidget observed;
+    observed.setObjectName(QStringLiteral("ObservedPctWorksheet"));
+    auto* column = new QVBoxLayout(&observed);
+    auto* limitsOption = new QRadioButton;
+    limitsOption->setObjectName(QStringLiteral("opt_Limits(0)"));
+    limitsOption->setChecked(true);
+    column->addWidget(limitsOption);
+    for (const char* name : {"pnl_Multiplier(0)", "pnl_Multiplier(1)", "pnl_kFactor(0)",
+                             "pnl_kFactor(1)", "pnl_Limit(0)", "pnl_Limit(1)"}) {
+        auto* label = new QLabel;
+        label->setObjectName(QLatin1String(name));
+        column->addWidget(label);
+    }
+    const auto panel = [&](const char* name) {
+        return observed.findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    s.WorksheetActive = true;
+    open()->mnu_Exit_Click(0);
+    EXPECT_EQ(panel("pnl_Multiplier(0)"), QStringLiteral("0.8"));
+    EXPECT_EQ(panel("pnl_Multiplier(1)"), QStringLiteral("0.8"));
+    // k = 0.2 x T / u = 1.5679712, with the k box's mask taken at OK (one decimal).
+    EXPECT_EQ(panel("pnl_kFactor(0)"), QStringLiteral("1.6"));
+    // 10 + 0.8 x 1.959964 with 4 + 1 - 0 decimals.
+    EXPECT_EQ(panel("pnl_Limit(0)"), QStringLiteral("11.56797 V"));
+    EXPECT_EQ(panel("pnl_Limit(1)"), QStringLiteral("8.43203 V"));
+    EXPECT_EQ(mainRefreshes, 0);
+    EXPECT_FALSE(s.GuardbandWorksheetOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    s.WorksheetActive = false;
+    open()->mnu_Exit_Click(0);
+    EXPECT_EQ(mainRefreshes, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Loaded and unloaded without being shown: the open flag does not stay set.
+    GuardbandAnalysisInstance();
+    EXPECT_TRUE(s.GuardbandWorksheetOpen);
+    UnloadGuardbandAnalysis();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(s.GuardbandWorksheetOpen);
+}
+
+TEST_F(GuardbandWorksheetTest, LinksProcedurePanelAndRiskKey) {
+    AnalysisState& s = state();
+    s.GuardbandMode = 2;
+    GuardbandAnalysis* w = open();
+    EXPECT_TRUE(w->opt_EqualizeRisks->isChecked());
+    EXPECT_EQ(w->pnl_RiskKey->text(), QStringLiteral("Equalize Risks"));
+    w->txt_Procedure_LinkClick(QStringLiteral("False Accept"));
+    EXPECT_EQ(w->pnl_RiskKey->text(), QStringLiteral("False Accept Risk - Consumer Option"));
+    w->txt_Procedure_LinkClick(QStringLiteral("Equalize Risks"));
+    EXPECT_EQ(w->pnl_RiskKey->text(), QStringLiteral("Equalizing Risks"));
+
+    w->txt_Procedure_LinkClick(QStringLiteral("Symmetric k-Factors"));
+    EXPECT_TRUE(w->chk_SymmetricK->isChecked());
+    EXPECT_TRUE(s.SymmetricKFactors);
+    w->txt_Procedure_LinkClick(QStringLiteral("Displayed Resolution"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_DisplayedResolution);
+    w->txt_Procedure_LinkClick(QStringLiteral("symmetric k-factors")); // case counts: nothing
+
+    const int wide = w->width();
+    w->mnu_Procedure_Click();
+    EXPECT_FALSE(w->procedureShown());
+    EXPECT_LT(w->width(), wide);
+    EXPECT_EQ(w->mnu_Procedure->text(), QStringLiteral("Show Procedure"));
+    w->mnu_Procedure_Click();
+    EXPECT_EQ(w->width(), w->wideWidth());
+    EXPECT_EQ(w->mnu_Procedure->text(), QStringLiteral("Hide Procedure"));
+
+    w->mnu_Exit_Click(0);
+    EXPECT_EQ(s.GuardbandMode, 2);
+}
+
+TEST_F(GuardbandWorksheetTest, LimitOptionCaptions) {
+    state().GuardbandLimitsOption = true;
+    GuardbandAnalysis* w = open();
+    EXPECT_EQ(w->UpperLimitLabel->text(), QStringLiteral("Upper Limit"));
+    EXPECT_EQ(w->LowerGuardbandLabel->text(), QStringLiteral("Lower Guardband Limit"));
+    w->OffsetsOptionButton->click();
+    EXPECT_EQ(w->UpperLimitLabel->text(), QStringLiteral("Upper Limit:"));
+    EXPECT_FALSE(state().GuardbandLimitsOption);
+    w->LimitsOptionButton->click();
+    EXPECT_EQ(w->UpperLimitLabel->text(), QStringLiteral("Upper Tolerance:"));
+    EXPECT_EQ(w->LowerLimitLabel->text(), QStringLiteral("Lower Tolerance:"));
+    EXPECT_EQ(w->UpperGuardbandLabel->text(), QStringLiteral("Upper Guardband:"));
+    EXPECT_EQ(w->LowerGuardbandLabel->text(), QStringLiteral("Lower Guardband:"));
+    EXPECT_TRUE(state().GuardbandLimitsOption);
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,212 @@
+// The guardband worksheet's model: conversions between multipliers and k-factors with their
+// masks, the guardband limit texts, the displayed resolution, the risk texts and the texts of a
+// freshly loaded worksheet.
+#include "worksheets/plain/GuardbandModel.h"
+
+#include "frame/plain/NumberText.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+// Two-sided, T = 2 on both sides, u = 0.5 (T / u = 4).
+AnalysisState TwoSided() {
+    AnalysisState s;
+    s.SUMode = 10;
+    s.SUUpperOffset = s.SULowerOffset = 2;
+    s.SUUpperLimit = 12;
+    s.SULowerLimit = 8;
+    s.TestUncertainty = 0.5;
+    return s;
+}
+
+TEST(GuardbandModel, KFactorFollowsTheMultiplierWithItsTypedDecimals) {
+    struct Case {
+        double u;
+        double m;
+        const char* typed;
+        const char* shown;
+        double k; // (1 - m) x T / u, T = 2
+    };
+    const Case cases[] = {
+        {0.5, 0.9, "0.9", "0.4", 0.4},
+        {0.5, 0.95, "0.95", "0.20", 0.2},
+        // 0.02 shows as 0.0 with one decimal: six decimals instead.
+        {10, 0.9, "0.9", "0.020000", 0.02},
+        // 2e-8 does not show with six decimals: the longest mask, eleven decimals.
+        {1e7, 0.9, "0.9", "0.00000002000", 2e-8},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s = TwoSided();
+        s.TestUncertainty = c.u;
+        s.LowerGuardbandMultiplier = c.m;
+        EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Lower, c.typed), c.shown) << c.typed;
+        EXPECT_NEAR(s.LowerKFactor, c.k, 1e-15) << c.typed;
+    }
+}
+
+TEST(GuardbandModel, KFactorOfAUnitMultiplierAZeroUncertaintyAndAMissingSide) {
+    AnalysisState s = TwoSided();
+    s.UpperKFactor = s.LowerKFactor = 7;
+    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, "1"), "0.0000");
+    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Lower, "1"), "");
+    EXPECT_EQ(s.UpperKFactor, 0);
+    EXPECT_EQ(s.LowerKFactor, 0);
+
+    s.TestUncertainty = 0;
+    s.UpperKFactor = 7;
+    s.UpperGuardbandMultiplier = 0.5;
+    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, "0.5"), "0.0000");
+    EXPECT_EQ(s.UpperKFactor, 7) << "the stored k-factor is left alone";
+
+    s = TwoSided();
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    s.LowerKFactor = 7;
+    s.LowerGuardbandMultiplier = 0.5;
+    EXPECT_FALSE(KFactorFromMultiplier(s, GuardSide::Lower, "0.5"));
+    EXPECT_EQ(s.LowerKFactor, 7);
+}
+
+TEST(GuardbandModel, MultiplierFollowsTheKFactor) {
+    AnalysisState s = TwoSided();
+    // m = 1 - 0.5 x 1.5 / 2 = 0.625, shown with the k-factor's one decimal.
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.5"), "0.6");
+    EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 0.625);
+    s.SULowerOffset = 0;
+    s.LowerGuardbandMultiplier = 0.3;
+    EXPECT_FALSE(MultiplierFromKFactor(s, GuardSide::Lower, "1.5"));
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.3);
+}
+
+TEST(GuardbandModel, GuardbandLimitAndOffsetTexts) {
+    AnalysisState s = TwoSided();
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "mV";
+    s.LowerLimitFormat = "#,##0.00";
+    s.LowerGuardbandMultiplier = 0.9;
+    s.SUOffsetScale = 0; // read as 1
+    // d = round(log10 2) = 0; n = 2 + 1 typed - 0 = 3.
+    auto t = GuardbandLimitTexts(s, GuardSide::Lower, "0.9");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->limit, "8.200 V");
+    EXPECT_EQ(t->offset, "-1.800 mV");
+    EXPECT_EQ(s.SUOffsetScale, 1);
+
+    // Offsets shown in millivolts: d = round(log10 2000) = 3, n = 0; the offset text has
+    // n - 3 decimals, none.
+    s.SUOffsetScale = 1000;
+    s.SUUnitsExponent = 3;
+    t = GuardbandLimitTexts(s, GuardSide::Lower, "0.9");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->limit, "8 V");
+    EXPECT_EQ(t->offset, "-1,800 mV");
+
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    EXPECT_FALSE(GuardbandLimitTexts(s, GuardSide::Lower, "0.9"));
+}
+
+TEST(GuardbandModel, DisplayedResolutionIsAWholeNumberFrom0To15) {
+    const std::pair<const char*, int> cases[] = {{"2", 2},  {"2.5", 2},     {"3.5", 4},
+                                                 {"", 0},   {"abc", 0},     {"40", 15},
+                                                 {"-3", 0}, {"7 digits", 7}};
+    for (const auto& [textIn, r] : cases) {
+        EXPECT_EQ(DisplayedResolution(textIn), r) << textIn;
+    }
+}
+
+TEST(GuardbandModel, RiskTexts) {
+    EXPECT_EQ(WorksheetRiskText(0, "%"), "");
+    EXPECT_EQ(WorksheetRiskText(1.23, " % "), "1.2300");
+    EXPECT_EQ(WorksheetRiskText(512.34, "ppm"), "512.3");
+    // The computed-risk display rule.
+    const struct {
+        double fraction;
+        const char* text;
+        const char* units;
+    } cases[] = {{0.0005, "500.0", "ppm"},
+                 {0.0123, "1.2300", "%"},
+                 {1e-7, "0.1", "ppm"},
+                 {0.001, "0.1000", "%"}};
+    for (const auto& c : cases) {
+        const WorksheetRiskDisplay d = ComputedRiskDisplay(c.fraction);
+        EXPECT_EQ(d.text, c.text) << c.fraction;
+        EXPECT_EQ(d.units, c.units) << c.fraction;
+    }
+}
+
+TEST(GuardbandModel, LoadTurnsZeroMultipliersIntoOneAndResetsStaleResults) {
+    AnalysisState s = TwoSided();
+    s.UpperGuardbandMultiplier = 0;
+    s.LowerGuardbandMultiplier = 0;
+    s.GuardbandsChanged = true;
+    s.WorksheetFalseAcceptRisk = 3;
+    s.WorksheetFalseAcceptUnits = "ppm";
+    s.WorksheetEqRatio = 4;
+    s.WorksheetIncludeEqRatio = true;
+    PrepareGuardbandWorksheet(s, true);
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 1);
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 1);
+    EXPECT_EQ(s.WorksheetFalseAcceptRisk, 0);
+    EXPECT_EQ(s.WorksheetFalseAcceptUnits, "%");
+    EXPECT_EQ(s.WorksheetEqRatio, 0);
+    EXPECT_TRUE(s.WorksheetIncludeEqRatio) << "the include choice is kept";
+
+    // Results the main window copied in with the guardbands included are kept.
+    s.GuardbandsChanged = false;
+    s.GuardbandResultsStale = true;
+    s.WorksheetFalseRejectRisk = 2.5;
+    s.EqRatioCompute = true;
+    PrepareGuardbandWorksheet(s, true);
+    EXPECT_EQ(s.WorksheetFalseRejectRisk, 2.5);
+    EXPECT_TRUE(s.WorksheetEqRatioComputed);
+    PrepareGuardbandWorksheet(s, false);
+    EXPECT_EQ(s.WorksheetFalseRejectRisk, 0);
+}
+
+TEST(GuardbandModel, LoadTexts) {
+    AnalysisState s = TwoSided();
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "V";
+    s.SUModeFormat = "#,##0.0";
+    s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.00";
+    s.UpperGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = "#,##0.0";
+    s.LowerKFactorEntered = true;
+    s.LowerKFactor = 1;
+    s.LowerKFactorFormat = "#,##0.00";
+    s.TestUncertainty = 0.00002; // reads as 0 with four decimals: a longer mask
+    s.SUDistribution = "Uniform";
+    s.WorksheetFalseRejectRisk = 150;
+    s.WorksheetFalseRejectUnits = "ppm";
+    s.WorksheetEqRatio = 4.256;
+    GuardbandMainWindowTexts main{"12.00", "8.000", "%", "%"};
+    const GuardbandWorksheetTexts t = GuardbandWorksheetLoadTexts(s, main);
+    EXPECT_EQ(t.mode, "10.0 V");
+    EXPECT_EQ(t.processUncertainty, "0.000020000 V");
+    EXPECT_EQ(t.upperTolLimit, "12.00 V");
+    EXPECT_EQ(t.upperTolOffset, "2.00 V");
+    EXPECT_EQ(t.lowerTolOffset, "-2.000 V");
+    // Upper: the multiplier leads; k = 0.2 x 2 / 0.00002 = 20000, shown with the multiplier's
+    // one decimal.
+    EXPECT_EQ(t.multiplier[0], "0.8");
+    EXPECT_EQ(t.kFactor[0], "20,000.0");
+    // Lower: the entered k-factor leads; m = 1 - 0.00002 x 1 / 2 = 0.99999, shown with the
+    // k-factor's two decimals.
+    EXPECT_EQ(t.kFactor[1], "1.00");
+    EXPECT_EQ(t.multiplier[1], "1.00");
+    EXPECT_DOUBLE_EQ(s.LowerGuardbandMultiplier, 0.99999);
+    EXPECT_EQ(t.faRisk, "");
+    EXPECT_EQ(t.faUnits, "%") << "an empty units box takes the main window's units";
+    EXPECT_EQ(t.frRisk, "150.0");
+    EXPECT_EQ(t.frUnits, "ppm");
+    EXPECT_EQ(t.eqRatio, "4.26");
+    EXPECT_EQ(t.eqRatio2, "1");
+    // Upper guardband: 10 + 0.8 x 2 with 2 + 1 - 0 decimals.
+    EXPECT_EQ(t.guardband[0].limit, "11.600 V");
+}
+
+} // namespace
+} // namespace vx
