@@ -1,28 +1,51 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veltrax needs to build, run and test, when any is missing.
+#   scripts/deps.sh            installs what is missing (with sudo when not root)
+#   scripts/deps.sh --dry-run  only prints what it would install
+# When every package is installed it runs no apt command at all.
 set -euo pipefail
 
+# Real package names only: a virtual name (one that another package merely provides) is never
+# reported installed, so it would ask for an install on every run.
 PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6-dev
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
     libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
     libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core xdg-utils
 )
 
+dry_run=0
+if [ "${1:-}" = "--dry-run" ]; then
+    dry_run=1
+fi
+
+# One query for all of them; a package dpkg does not know is missing too.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ { printf "%s ", $1 }') "
 missing=()
 for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ "$installed" != *" $p "* ]]; then
         missing+=("$p")
     fi
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then
-        SUDO="sudo"
-    fi
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
 fi
+
+echo "Missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+echo "Would run: ${SUDO:+$SUDO }apt-get update && ${SUDO:+$SUDO }apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$dry_run" -eq 1 ]; then
+    exit 0
+fi
+if [ -n "$SUDO" ] && ! command -v sudo > /dev/null; then
+    echo "Not root and no sudo: install the packages above, then run this again." >&2
+    exit 1
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

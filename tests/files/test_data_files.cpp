@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,22 @@ TEST(TextFile, WritesCrLfAndReadsEitherLineEnd) {
     EXPECT_TRUE(SplitTextLines(QString()).isEmpty());
 }
 
-TEST(TextFile, FailedWriteKeepsThePreviousFile) {
+TEST(TextFile, LongNamesAreReplacedAgainAndFailuresReported) {
     test::TempEnvironment env;
-    // A name of 250 characters leaves no room for the temporary file beside it, so the write
-    // fails before the file is replaced (this holds for every user, root included).
-    const QString path = env.root() + QLatin1Char('/') + QString(250, QLatin1Char('k'));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old\r\n");
-    }
+    // A name of 251 bytes (the limit is 255) is saved, and saved over, through the short
+    // temporary name beside it.
+    const QString path =
+        env.root() + QLatin1Char('/') + QString(247, QLatin1Char('k')) + QStringLiteral(".qvz");
+    ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), 251);
+    ASSERT_TRUE(WriteTextLines(path, {QStringLiteral("first")}));
+    ASSERT_TRUE(WriteTextLines(path, {QStringLiteral("second")}));
+    EXPECT_EQ(fileBytes(path), QByteArray("second\r\n"));
+    EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
     QString error;
-    EXPECT_FALSE(WriteTextLines(path, {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(
+        WriteTextLines(env.root() + QStringLiteral("/no folder/x.txt"), {QString()}, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(fileBytes(path), QByteArray("old\r\n"));
     EXPECT_FALSE(ReadTextLines(env.root() + QStringLiteral("/missing.txt")).has_value());
 }
 

@@ -1,9 +1,11 @@
 // The import of the sibling's exchange file JZQTEMP: the questions, the current and older
 // layouts, the version gate, the rescaling into the MTE units, the all-or-nothing reading,
 // and the takeover of the tolerance and measuring-system data.
+#include "files/core/AnalysisFile.h"
 #include "files/core/SiblingImport.h"
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
+#include "files/core/VxTempFile.h"
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -457,6 +459,37 @@ TEST_F(SiblingImportTest, OnlyAPlainJZQTEMPInAnExistingFolderIsRead) {
     EXPECT_EQ(ui.messages.back().text, "Not a plain file: " + kestriumHome + "/JZQTEMP");
     EXPECT_EQ(ui.messages.size(), 3u);
     EXPECT_TRUE(QFile::exists(elsewhere));
+}
+
+TEST_F(SiblingImportTest, InfiniteDegreesOfFreedomSurviveTheExchange) {
+    // Analysis file -> VXTemp -> the sibling carries the text over into JZQTEMP -> import.
+    const std::string analysis = env.root().toStdString() + "/dof.qvz";
+    s().HomeDirectory = env.root().toStdString();
+    s().ErrorSourceTable[2][6] = kInfinityText;
+    SaveAnalysisFile(s(), analysis);
+    ASSERT_FALSE(s().OperationFailed);
+    s().ErrorSourceTable[2][6].clear();
+    OpenAnalysisFile(s(), analysis);
+    ASSERT_EQ(s().ErrorSourceTable[2][6], kInfinityText);
+
+    WriteVxTempFile(s());
+    const auto vxtemp = ReadRecordLines(env.root() + QStringLiteral("/VXTemp"));
+    ASSERT_TRUE(vxtemp.has_value());
+    // Line 4 is row 2; its fifth item the degrees of freedom, as the byte 165.
+    QFile raw(env.root() + QStringLiteral("/VXTemp"));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().split('\n').at(3).endsWith(",\"\xA5\"\r"));
+    RecordReader row((std::vector<std::string>{(*vxtemp)[3]}));
+    for (int i = 0; i < 4; ++i) {
+        row.skip();
+    }
+    KestriumData d;
+    d.degreesOfFreedom[2] = row.readText();
+    write(d);
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ImportSiblingResults(s());
+    EXPECT_FALSE(s().OperationFailed);
+    EXPECT_EQ(s().ErrorSourceTable[2][6], kInfinityText);
 }
 
 // ------------------------------------------------------------------ tolerance takeover

@@ -97,11 +97,6 @@ struct Screen {
     bool repaint = false;
 };
 
-// An error-source cell as held in the state: the character of code 165 is the infinity sign.
-std::string errorSourceCell(std::string text) {
-    return text == "\u00A5" ? kInfinityText : text;
-}
-
 // Report text of a number.
 std::string reportNumber(double value, const char* mask) {
     return FormatNumber(value, mask);
@@ -201,7 +196,7 @@ void Reader::measuringValues() {
 void Reader::errorSourceRows(int columns) {
     for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= columns; ++c) {
-            n_.ErrorSourceTable[r][c] = errorSourceCell(in_.text());
+            n_.ErrorSourceTable[r][c] = ErrorSourceTextFromFile(in_.text());
         }
     }
 }

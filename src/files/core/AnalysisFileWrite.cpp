@@ -13,11 +13,6 @@ namespace vx {
 
 namespace {
 
-// An error-source cell as the file keeps it: the infinity sign as the character of code 165.
-std::string errorSourceCell(const std::string& text) {
-    return text == kInfinityText ? std::string("\u00A5") : text;
-}
-
 class Writer {
 public:
     explicit Writer(const AnalysisState& s) : s_(s) {}
@@ -94,7 +89,7 @@ void Writer::errorSources() {
     for (int r = 1; r <= 8; ++r) {
         RecordLine b;
         for (int c = 1; c <= 6; ++c) {
-            b.text(errorSourceCell(s_.ErrorSourceTable[r][c]));
+            b.text(ErrorSourceTextToFile(s_.ErrorSourceTable[r][c]));
         }
         line(b);
     }

@@ -64,11 +64,13 @@ void ReadErrorSourceNames(AnalysisState& s) {
     }
 }
 
-void WriteErrorSourceNames(const AnalysisState& s) {
+bool WriteErrorSourceNames(const AnalysisState& s) {
     IniFile ini = SettingsFile();
+    bool ok = true;
     for (const auto& [key, row] : kNameKeys) {
-        ini.writeString("ErrorSourceNames", key, s.ErrorSourceNames[row]);
+        ok = ini.writeString("ErrorSourceNames", key, s.ErrorSourceNames[row]) && ok;
     }
+    return ok;
 }
 
 void SetWorksheetNameBoxes(NameBoxSource source) {

@@ -21,7 +21,7 @@ void SetDefaultErrorSources(AnalysisState& s);
 // [ErrorSourceNames]: the names of worksheet rows 2, 8, 3, 4, 5 and 6 (at most 29 characters;
 // a missing key gives the row's own default name).
 void ReadErrorSourceNames(AnalysisState& s);
-void WriteErrorSourceNames(const AnalysisState& s);
+bool WriteErrorSourceNames(const AnalysisState& s);
 
 // While the uncertainty worksheet is open it hands out the texts of its name boxes
 // txt_Description(row), so that names typed but not yet confirmed reach the report table.

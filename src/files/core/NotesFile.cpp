@@ -1,9 +1,9 @@
 #include "files/core/NotesFile.h"
 
 #include "engine/UiService.h"
+#include "files/core/TextFile.h"
 #include "files/plain/FileNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -33,10 +33,7 @@ void ensureNotesFile(const std::string& path) {
     if (QFileInfo::exists(file)) {
         return;
     }
-    QFile notes(file);
-    if (notes.open(QIODevice::WriteOnly)) {
-        notes.close();
-    }
+    WriteFileBytes(file, QByteArray());
 }
 
 // Lets the user name an untitled analysis. False when the user cancels or the name is unusable;

@@ -1,5 +1,7 @@
 #include "files/core/RecordText.h"
 
+#include "engine/AnalysisState.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -29,6 +31,19 @@ std::string FormatRecordNumber(double value, int digits) {
         }
     }
     return s;
+}
+
+namespace {
+// The character of code 165 as a UTF-8 text ("\u00A5"; the file layer writes it as one byte).
+const std::string kFileInfinity = "\u00A5";
+} // namespace
+
+std::string ErrorSourceTextToFile(const std::string& text) {
+    return text == kInfinityText ? kFileInfinity : text;
+}
+
+std::string ErrorSourceTextFromFile(const std::string& text) {
+    return text == kFileInfinity ? kInfinityText : text;
 }
 
 void RecordLine::separate() {

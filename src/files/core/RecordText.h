@@ -19,6 +19,12 @@ namespace vx {
 // below 1E-04 and from 10^digits up, no sign on zero.
 std::string FormatRecordNumber(double value, int digits = 15);
 
+// An error-source text as a data file keeps it, and back: the state holds infinite degrees of
+// freedom as the infinity sign (kInfinityText); the files hold it as the single character of
+// code 165. Every other text is kept as it is.
+std::string ErrorSourceTextToFile(const std::string& text);
+std::string ErrorSourceTextFromFile(const std::string& text);
+
 // Builds one line of items.
 class RecordLine {
 public:

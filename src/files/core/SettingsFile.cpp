@@ -109,14 +109,16 @@ void ReadHomeLocation(AnalysisState& s) {
         ini.readString("Home Location", "Units Database", s.UnitsDatabasePath, kPathBuffer);
 }
 
-void WriteHomeLocation(const AnalysisState& s) {
+bool WriteHomeLocation(const AnalysisState& s) {
     IniFile ini = SettingsFile();
-    ini.writeString("Home Location", "Directory", s.HomeDirectory);
-    ini.writeString("Home Location", "Units Database", s.UnitsDatabasePath);
+    bool ok = true;
+    ok = ini.writeString("Home Location", "Directory", s.HomeDirectory) && ok;
+    ok = ini.writeString("Home Location", "Units Database", s.UnitsDatabasePath) && ok;
+    return ok;
 }
 
-void WriteUnitsDatabaseName(const AnalysisState& s) {
-    SettingsFile().writeString("Units Database", "Database Name", s.UnitsDatabasePath);
+bool WriteUnitsDatabaseName(const AnalysisState& s) {
+    return SettingsFile().writeString("Units Database", "Database Name", s.UnitsDatabasePath);
 }
 
 void ReadBaselineDefaults(AnalysisState& s) {
@@ -158,23 +160,31 @@ void ReadBaselineDefaults(AnalysisState& s) {
     s.FalseAcceptConvention = s.DefaultProducerCriterion;
 }
 
-void WriteBaselineDefaults(const AnalysisState& s) {
+bool WriteBaselineDefaults(const AnalysisState& s) {
     IniFile ini = SettingsFile();
+    bool ok = true;
     const char* section = "BaselineDefaults";
-    ini.writeString(section, "Veltrax",
-                    GeneralNumberText(s.DefaultRatioNumerator) + ":" +
-                        GeneralNumberText(s.DefaultRatioDenominator));
-    ini.writeString(section, "MTEPctInTol", FormatNumber(s.DefaultMTEPctInTol, "##0.0000"));
-    ini.writeString(section, "SUPctInTol", FormatNumber(s.DefaultSUPctInTol, "##0.0000"));
-    ini.writeString(section, "FalseAcceptRisk",
-                    FormatNumber(s.DefaultFalseAcceptRisk, "#,##0.0000"));
-    ini.writeString(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits);
-    ini.writeString(section, "FalseAcceptCriterion",
-                    s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer");
-    ini.writeString(section, "FalseRejectRisk",
-                    FormatNumber(s.DefaultFalseRejectRisk, "#,##0.0000"));
-    ini.writeString(section, "FalseRejectUnits", s.DefaultFalseRejectUnits);
-    ini.writeString(section, "UserOption", s.DefaultBaselineOption);
+    ok = ini.writeString(section, "Veltrax",
+                         GeneralNumberText(s.DefaultRatioNumerator) + ":" +
+                             GeneralNumberText(s.DefaultRatioDenominator)) &&
+         ok;
+    ok = ini.writeString(section, "MTEPctInTol", FormatNumber(s.DefaultMTEPctInTol, "##0.0000")) &&
+         ok;
+    ok =
+        ini.writeString(section, "SUPctInTol", FormatNumber(s.DefaultSUPctInTol, "##0.0000")) && ok;
+    ok = ini.writeString(section, "FalseAcceptRisk",
+                         FormatNumber(s.DefaultFalseAcceptRisk, "#,##0.0000")) &&
+         ok;
+    ok = ini.writeString(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits) && ok;
+    ok = ini.writeString(section, "FalseAcceptCriterion",
+                         s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer") &&
+         ok;
+    ok = ini.writeString(section, "FalseRejectRisk",
+                         FormatNumber(s.DefaultFalseRejectRisk, "#,##0.0000")) &&
+         ok;
+    ok = ini.writeString(section, "FalseRejectUnits", s.DefaultFalseRejectUnits) && ok;
+    ok = ini.writeString(section, "UserOption", s.DefaultBaselineOption) && ok;
+    return ok;
 }
 
 int ReadFalseAcceptConvention() {
@@ -183,9 +193,9 @@ int ReadFalseAcceptConvention() {
     return upper(option) == "CONSUMER" ? 0 : 1;
 }
 
-void WriteFalseAcceptConvention(const AnalysisState& s) {
-    SettingsFile().writeString("FalseAcceptConvention", "RiskOption",
-                               s.FalseAcceptConvention == 0 ? "Consumer" : "Producer");
+bool WriteFalseAcceptConvention(const AnalysisState& s) {
+    return SettingsFile().writeString("FalseAcceptConvention", "RiskOption",
+                                      s.FalseAcceptConvention == 0 ? "Consumer" : "Producer");
 }
 
 void ReadColorScheme(AnalysisState& s) {
@@ -196,11 +206,13 @@ void ReadColorScheme(AnalysisState& s) {
     }
 }
 
-void WriteColorScheme(const AnalysisState& s) {
+bool WriteColorScheme(const AnalysisState& s) {
     IniFile ini = SettingsFile();
+    bool ok = true;
     for (const auto& c : colorKeys()) {
-        ini.writeString("ColorScheme", c.key, plainNumberText(s.*c.variable));
+        ok = ini.writeString("ColorScheme", c.key, plainNumberText(s.*c.variable)) && ok;
     }
+    return ok;
 }
 
 void ReadFontBoldOptions(AnalysisState& s) {
@@ -212,11 +224,13 @@ void ReadFontBoldOptions(AnalysisState& s) {
     }
 }
 
-void WriteFontBoldOptions(const AnalysisState& s) {
+bool WriteFontBoldOptions(const AnalysisState& s) {
     IniFile ini = SettingsFile();
+    bool ok = true;
     for (const auto& b : boldKeys()) {
-        ini.writeString("FontBoldOptions", b.key, plainNumberText(s.*b.variable));
+        ok = ini.writeString("FontBoldOptions", b.key, plainNumberText(s.*b.variable)) && ok;
     }
+    return ok;
 }
 
 void ReadReportFont(AnalysisState& s) {
@@ -224,8 +238,8 @@ void ReadReportFont(AnalysisState& s) {
                                                     s.DefaultReportFont, kValueBuffer);
 }
 
-void WriteReportFont(const AnalysisState& s) {
-    SettingsFile().writeString("ReportFormat", "DefCurrentFont", s.DefaultReportFont);
+bool WriteReportFont(const AnalysisState& s) {
+    return SettingsFile().writeString("ReportFormat", "DefCurrentFont", s.DefaultReportFont);
 }
 
 ReportHeadingSettings ReadReportHeadings() {
@@ -251,8 +265,9 @@ ReportHeadingSettings ReadReportHeadings() {
     return h;
 }
 
-void WriteReportHeadings(const ReportHeadingSettings& h) {
+bool WriteReportHeadings(const ReportHeadingSettings& h) {
     IniFile ini = SettingsFile();
+    bool ok = true;
     const std::pair<const char*, std::string> keys[] = {
         {"Organization", h.Organization},
         {"IncludeOrganization", yesNo(h.IncludeOrganization)},
@@ -269,16 +284,17 @@ void WriteReportHeadings(const ReportHeadingSettings& h) {
         {"IncludeRemarks", yesNo(h.IncludeRemarks)},
     };
     for (const auto& [key, value] : keys) {
-        ini.writeString("ReportFormat", key, value);
+        ok = ini.writeString("ReportFormat", key, value) && ok;
     }
+    return ok;
 }
 
 std::string ReadPreferredApplication(std::string_view kind) {
     return SettingsFile().readString(applicationSection(kind), "Path", "", kProgramPathBuffer);
 }
 
-void WritePreferredApplication(std::string_view kind, const std::string& path) {
-    SettingsFile().writeString(applicationSection(kind), "Path", path);
+bool WritePreferredApplication(std::string_view kind, const std::string& path) {
+    return SettingsFile().writeString(applicationSection(kind), "Path", path);
 }
 
 } // namespace vx

@@ -263,7 +263,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     for (int k = 1; k <= 8; ++k) {
         auto& row = f.rows[size_t(k)];
         for (int c = 0; c < (f.current ? 4 : 3); ++c) {
-            row[size_t(c)] = r.readText();
+            row[size_t(c)] = ErrorSourceTextFromFile(r.readText());
         }
     }
     for (int k = 1; k <= 2; ++k) {
@@ -356,7 +356,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
         f.standardUncertaintyEntered = r.readLogical();
     }
     for (int k = 1; k <= 8; ++k) {
-        f.degreesOfFreedom[size_t(k)] = r.readText();
+        f.degreesOfFreedom[size_t(k)] = ErrorSourceTextFromFile(r.readText());
     }
     for (int i = 1; i <= 9; ++i) {
         for (int j = i + 1; j <= 10; ++j) {

@@ -1,11 +1,17 @@
 #include "files/core/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace vx {
 
@@ -70,36 +76,122 @@ QString DecodeWindows1252(const QByteArray& bytes) {
     return out;
 }
 
+namespace {
+
+void setError(QString* error, const QString& what) {
+    if (error) {
+        *error = what;
+    }
+}
+
+QString systemError(const char* step, int code) {
+    return QString::fromLatin1(step) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The file a write replaces: the target of a symbolic link, so that the link stays.
+QString replacedFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+}
+
+// Writes all of data to fd; false (errno set) when any write fails or writes nothing.
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// The permissions a replaced file keeps; a new file gets those of a file the user creates.
+mode_t modeFor(const QByteArray& target) {
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error) {
+    const QString target = replacedFile(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    // A short name in the same folder: the rename below is then atomic, and a target name of
+    // any length the file system allows leaves room for it.
+    QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath()) + "/.vx.XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, systemError("Cannot create a file in the folder", errno));
+        return false;
+    }
+    const auto fail = [&](const char* step, int code) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        setError(error, systemError(step, code));
+        return false;
+    };
+    if (!writeAll(fd, data.constData(), size_t(data.size()))) {
+        return fail("Write failed", errno);
+    }
+    if (::fsync(fd) != 0) {
+        return fail("Write failed", errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return fail("Write failed", errno);
+    }
+    if (st.st_size != data.size()) {
+        return fail("Write failed", EIO);
+    }
+    if (::fchmod(fd, modeFor(targetName)) != 0) {
+        return fail("Write failed", errno);
+    }
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        setError(error, systemError("Write failed", code));
+        return false;
+    }
+    if (::rename(temporary.constData(), targetName.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        setError(error, systemError("Cannot replace the file", code));
+        return false;
+    }
+    // The new name reaches the disk with the folder.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error,
                     TextEncoding encoding) {
     const bool utf8 = encoding == TextEncoding::Windows1252OrUtf8 &&
                       !std::all_of(lines.begin(), lines.end(), FitsWindows1252);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
-    }
     QByteArray data;
     for (const QString& line : lines) {
         data.append(utf8 ? line.toUtf8() : EncodeWindows1252(line));
         data.append("\r\n", 2);
     }
-    if (file.write(data) != data.size()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, data, error);
 }
 
 QStringList SplitTextLines(const QString& contents) {

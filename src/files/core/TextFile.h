@@ -26,9 +26,14 @@ enum class TextEncoding { Windows1252, Windows1252OrUtf8 };
 // True when Windows-1252 has a code for every character of the text.
 bool FitsWindows1252(const QString& text);
 
-// Writes the lines, each followed by CR LF, to the file at path (created or replaced). The
-// file appears complete or not at all. On failure returns false and, when error is given,
-// a description of the failure.
+// Writes data as the whole new content of the file at path (created or replaced; through a
+// symbolic link, its target). The data goes to a new file of a short temporary name in the
+// same folder, every write checked, synced to the disk and its size checked; only then is it
+// renamed over the old file. On any failure the old file stays as it was, the temporary file
+// is removed, and the result is false with, when error is given, a description.
+bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Writes the lines, each followed by CR LF, to the file at path through WriteFileBytes.
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                     TextEncoding encoding = TextEncoding::Windows1252);
 

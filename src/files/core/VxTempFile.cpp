@@ -26,7 +26,12 @@ std::vector<std::string> VxTempLines(AnalysisState& s) {
     }
     for (int row = 0; row < kErrorSourceRows; ++row) {
         const auto& r = s.ErrorSourceTable[size_t(row)];
-        add(RecordLine().text(r[1]).text(r[2]).text(r[3]).number(ParseNumber(r[4])).text(r[6]));
+        add(RecordLine()
+                .text(ErrorSourceTextToFile(r[1]))
+                .text(ErrorSourceTextToFile(r[2]))
+                .text(ErrorSourceTextToFile(r[3]))
+                .number(ParseNumber(r[4]))
+                .text(ErrorSourceTextToFile(r[6])));
     }
     const std::string& misc = s.CorrelationVariableNames[10];
     lines.push_back(misc.empty() ? std::string() : RecordLine().text(misc).str());

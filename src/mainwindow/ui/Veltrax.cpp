@@ -4,12 +4,14 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/SiblingLink.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/ToolbarImages.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "units/plain/UnitsConversion.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -148,7 +150,7 @@ Veltrax::Veltrax(QWidget* parent) : QMainWindow(parent) {
 }
 
 Veltrax::~Veltrax() {
-    siblingLinkHooks().RefreshMainScreen = nullptr;
+    siblingLinkHooks() = SiblingLinkHooks{};
 }
 
 // ------------------------------------------------------------------------------ controls
@@ -721,8 +723,10 @@ void Veltrax::load() {
     setPartButtonColour(cmdMTE, PartButtonColour);
     ApplyBoldScheme(this, s);
 
-    // The sibling program's import refreshes this window.
-    siblingLinkHooks().RefreshMainScreen = [this] { RefreshMainScreen(); };
+    // The sibling program's import refreshes this window and runs the engine's checks and the
+    // units exponents on what it took over.
+    siblingLinkHooks() = SiblingLinkHooks{[this] { RefreshMainScreen(); }, &vx::ValidateAndPrepare,
+                                          &ComputeMTEUnitsExponent, &ComputeSUUnitsExponent};
     UpdateCommandStates();
 }
 
