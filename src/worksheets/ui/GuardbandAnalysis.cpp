@@ -215,6 +215,10 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
     LowerGuardbandLabel = Caption("LowerGuardbandLabel", "Lower Guardband Limit");
     UpperGuardbandBox = ValuePanel(QStringLiteral("UpperGuardbandBox"));
     LowerGuardbandBox = ValuePanel(QStringLiteral("LowerGuardbandBox"));
+    for (QLabel* box : {UpperGuardbandBox, LowerGuardbandBox}) {
+        // Room for a limit with the tolerance's and the multiplier's decimals and its units.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(S("-0,000.00000000000000 mm")));
+    }
     limits->addWidget(UpperGuardbandLabel, 0, 0);
     limits->addWidget(UpperGuardbandBox, 0, 1);
     limits->addWidget(LowerGuardbandLabel, 1, 0);
@@ -309,7 +313,7 @@ QFrame* GuardbandAnalysis::buildProcedurePanel() {
     txt_Procedure = Named(new QTextBrowser, S("txt_Procedure"));
     txt_Procedure->setOpenLinks(false);
     txt_Procedure->setMinimumWidth(
-        txt_Procedure->fontMetrics().horizontalAdvance(QString(26, QLatin1Char('M'))));
+        txt_Procedure->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('M'))));
     column->addWidget(txt_Procedure);
     return pnl_Procedure;
 }
@@ -339,7 +343,7 @@ void GuardbandAnalysis::Form_Load() {
     ShowGuardbandPanels();
     LoadRiskKey();
     txt_Procedure->setHtml(ProcedureHtml(ProcedureMarkup()));
-    DisableCommandsNotBuilt();
+    EnableCommands();
 
     adjustSize();
     WideWidth = width();

@@ -151,7 +151,13 @@ private:
     void Close();
 
     // ---- commands' shared steps
-    void DisableCommandsNotBuilt();
+    void EnableCommands();
+    bool ValidateForCommand();
+    bool ComputeWindowRisks(double& FA, double& FR);
+    void ShowComputedRisks(double& FA, double& FR);
+    void ComputeRatio(double FA, double FR);
+    void WriteSolvedMultipliers(double lower, double upper);
+    void RoundOffSide(GuardSide side, const std::string& mask, bool kLeads);
 
     // Window variables.
     bool SettingControls = false;

@@ -1,27 +1,313 @@
 // The guardband worksheet's commands: Compute Risks, Compute Guardbands, View Plot, Round Off.
 #include "worksheets/ui/GuardbandAnalysis.h"
 
+#include "engine/ChangeDetection.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "worksheets/plain/GuardbandSolvers.h"
+
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
 
 namespace vx {
 
-// Not built yet: the buttons and the risk boxes stay disabled.
-void GuardbandAnalysis::DisableCommandsNotBuilt() {
-    const QString tip = QStringLiteral("Not available in this version of Veltrax.");
-    for (QPushButton* b : {CmdCompute, cmdComputeGuardbands, CmdPlot, cmd_RoundOff}) {
-        b->setEnabled(false);
-        b->setToolTip(tip);
+namespace {
+
+constexpr const char* kSolvedMask = "#,##0.00000000";
+constexpr const char* kSymmetricOnly = "Only works for symmetric multipliers or k-Factors.";
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The busy pointer for the rest of a command, the normal one at every end.
+class BusyPointer {
+public:
+    BusyPointer() { ui().setBusy(true); }
+    ~BusyPointer() { ui().setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// A shown risk back to a fraction: "ppm" and "%" divide, other units leave it.
+double BoxFraction(const QLineEdit* box, const QLineEdit* units) {
+    const double value = GetControlValue(box);
+    const std::string u = TrimBlanks(units->text().toStdString());
+    return u == "ppm" ? value / 1e6 : u == "%" ? value / 100 : value;
+}
+
+} // namespace
+
+void GuardbandAnalysis::EnableCommands() {
+    const bool plot = ui().hasWindow("GuardPlot");
+    CmdPlot->setEnabled(plot);
+    CmdPlot->setToolTip(plot ? QString()
+                             : QStringLiteral("Not available in this version of Veltrax."));
+}
+
+bool GuardbandAnalysis::ValidateForCommand() {
+    AnalysisState& s = state();
+    KeyTyped = false;
+    s.InputsChanged = true;
+    s.AnalysisScope = "Both";
+    ValidateAndPrepare(s);
+    return !s.OperationFailed;
+}
+
+// ------------------------------------------------------------------------------- compute risks
+
+void GuardbandAnalysis::CmdCompute_Click() {
+    AnalysisState& s = state();
+    if (!ValidateForCommand()) {
+        return;
     }
-    for (QLineEdit* box : {FARiskBox, FRRiskBox, FARiskUnitsBox, FRRiskUnitsBox}) {
-        box->setReadOnly(true);
-        box->setToolTip(tip);
+    BusyPointer busy;
+    CheckInputsChanged(s);
+    const bool current =
+        s.RisksUpToDate && s.RisksUpToDate2 && !s.RiskOptionChanged && !s.GuardbandResultsStale;
+    CheckMultipliers();
+    const bool changed = !s.OperationFailed;
+    if (changed) {
+        EqRatioCurrent = false;
+    }
+    s.OperationFailed = false;
+    double FA = 0, FR = 0;
+    if (current && !changed) {
+        if (!IncludeEqAccRatBox->isChecked() || EqRatioCurrent) {
+            MsgBox("No changes have been made to guardband limits.", msg::OkOnly,
+                   "Compute Not Required");
+            return;
+        }
+        FR = BoxFraction(FRRiskBox, FRRiskUnitsBox);
+        FA = BoxFraction(FARiskBox, FARiskUnitsBox);
+    } else if (!ComputeWindowRisks(FA, FR)) {
+        return;
+    }
+    ComputeRatio(FA, FR);
+}
+
+bool GuardbandAnalysis::ComputeWindowRisks(double& FA, double& FR) {
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = GetControlValue(UpperMultiplierBox);
+    s.LowerGuardbandMultiplier = GetControlValue(LowerMultiplierBox);
+    const double lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
+    const double upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
+    if (!StateRiskEvaluator(s)(lower, upper, FA, FR)) {
+        MsgBox("Unable to compute risks.  Guardband may be unrealistic.", msg::OkOnly,
+               "Compute Failed");
+        return false;
+    }
+    ShowComputedRisks(FA, FR);
+    return true;
+}
+
+void GuardbandAnalysis::ShowComputedRisks(double& FA, double& FR) {
+    const bool uniform = state().SUDistribution == "Uniform";
+    const bool invalid = !uniform && (FA < -1e-9 || FA > 1);
+    FA = std::max(FA, 0.0);
+    FR = std::max(FR, 0.0);
+    KeyTyped = false;
+    if (uniform) {
+        FARiskBox->clear();
+        FARiskUnitsBox->clear();
+    } else {
+        const WorksheetRiskDisplay fa = ComputedRiskDisplay(FA);
+        FARiskBox->setText(q(fa.text));
+        FARiskUnitsBox->setText(q(fa.units));
+    }
+    const WorksheetRiskDisplay fr = ComputedRiskDisplay(FR);
+    FRRiskBox->setText(q(fr.text));
+    FRRiskUnitsBox->setText(q(fr.units));
+    if (invalid) {
+        MsgBox("Computed false accept risk is not valid.  Guardband multiplier is probably too "
+               "small.",
+               msg::Information, "Invalid Calculated Risk");
     }
 }
 
-void GuardbandAnalysis::CmdCompute_Click() {}
-void GuardbandAnalysis::cmdComputeGuardbands_Click() {}
-void GuardbandAnalysis::CmdPlot_Click() {}
-void GuardbandAnalysis::cmd_RoundOff_Click() {}
+void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
+    AnalysisState& s = state();
+    const double keptFA = s.WorksheetFalseAcceptRisk;
+    const double keptFR = s.WorksheetFalseRejectRisk;
+    s.WorksheetFalseAcceptRisk = FA;
+    s.WorksheetFalseRejectRisk = FR;
+    if (EqRatioCurrent) {
+        // the ratio shown belongs to these guardbands
+    } else if (!IncludeEqAccRatBox->isChecked()) {
+        s.WorksheetEqRatio = 0;
+        EqAccRatBox->clear();
+        EqAccRat2Box->clear();
+    } else {
+        s.OperationFailed = false;
+        s.ComputeWorksheetEqRatio = true;
+        s.ComputePending = true;
+        ui().showWindowModal("Computing");
+        ui().unloadWindow("Computing");
+        s.ComputeWorksheetEqRatio = false;
+        if (!s.OperationFailed) {
+            EqRatioCurrent = true;
+            EqAccRatBox->setText(q(FormatNumber(s.WorksheetEqRatio, "#,##0.00")));
+            EqAccRat2Box->setText(QStringLiteral("1"));
+        } else {
+            s.OperationFailed = false;
+            s.WorksheetEqRatio = 0;
+            EqAccRatBox->setText(QStringLiteral("0.00"));
+        }
+    }
+    s.WorksheetFalseAcceptRisk = keptFA;
+    s.WorksheetFalseRejectRisk = keptFR;
+    s.GuardbandResultsStale = false;
+}
+
+// ------------------------------------------------------------------------------- guardbands
+
+void GuardbandAnalysis::cmdComputeGuardbands_Click() {
+    AnalysisState& s = state();
+    if (!ValidateForCommand()) {
+        return;
+    }
+    BusyPointer busy;
+    txt_DisplayedResolution->clear();
+    const RiskEvaluator evaluate = StateRiskEvaluator(s);
+    const bool twoSided = s.ToleranceTwoSided;
+    const bool symmetricM = SymmetryCheckBox->isChecked();
+    const bool symmetricK = chk_SymmetricK->isChecked();
+    if (twoSided && !symmetricM && !symmetricK) {
+        MsgBox(kSymmetricOnly, msg::Exclamation, "Guardband Calculation");
+        s.OperationFailed = true;
+        return;
+    }
+    double lower = 1, upper = 1;
+    bool solved = false;
+    if (opt_EqualizeRisks->isChecked()) {
+        solved = twoSided && symmetricK ? SolveEqualRiskKFactors(s, evaluate, lower, upper)
+                                        : SolveEqualRiskMultipliers(s, evaluate, lower, upper);
+    } else {
+        const bool fa = opt_FARisk->isChecked();
+        const RiskKey key = fa ? RiskKey::FalseAccept : RiskKey::FalseReject;
+        const double target =
+            TargetRisk(GetControlValue(fa ? FARiskBox : FRRiskBox),
+                       (fa ? FARiskUnitsBox : FRRiskUnitsBox)->text().toStdString());
+        if (twoSided && symmetricK) {
+            if (s.SULowerOffset == 0 || s.SUUpperOffset == 0) {
+                MsgBox("Subject parameter tolerance offsets must be nonzero.", msg::OkOnly, "");
+                return;
+            }
+            double k = 0, k2 = 0;
+            bool zeroUncertainty = false;
+            solved = SolveKFactorsForRisk(s, evaluate, key, target, k, k2, zeroUncertainty);
+            if (zeroUncertainty) {
+                txt_kFactor[1]->setText(QStringLiteral("0.0000"));
+            }
+            lower = 1 - k * s.TestUncertainty / s.SULowerOffset;
+            upper = 1 - k * s.TestUncertainty / s.SUUpperOffset;
+        } else {
+            solved = SolveMultipliersForRisk(s, evaluate, key, target, lower, upper);
+        }
+    }
+    if (!solved) {
+        s.ZeroResultFailure = false;
+        s.OperationFailed = false;
+        return;
+    }
+    WriteSolvedMultipliers(lower, upper);
+}
+
+void GuardbandAnalysis::WriteSolvedMultipliers(double lower, double upper) {
+    AnalysisState& s = state();
+    KeyTyped = false;
+    s.UpperKFactorEntered = false;
+    s.LowerKFactorEntered = false;
+    s.UpperGuardbandMultiplier = upper;
+    UpperMultiplierBox->setText(q(FormatNumber(upper, kSolvedMask)));
+    ShowUpperGuardbandLimit();
+    UpdateUpperKFromMultiplier();
+    if (SymmetryCheckBox->isChecked()) {
+        LowerMultiplierBox->setText(UpperMultiplierBox->text());
+        s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+    } else {
+        s.LowerGuardbandMultiplier = lower;
+        LowerMultiplierBox->setText(q(FormatNumber(lower, kSolvedMask)));
+    }
+    ShowLowerGuardbandLimit();
+    UpdateLowerKFromMultiplier();
+    ShowGuardbandPanels();
+}
+
+// ------------------------------------------------------------------------------- plot
+
+void GuardbandAnalysis::CmdPlot_Click() {
+    AnalysisState& s = state();
+    const bool valid = ValidateForCommand();
+    BusyPointer busy;
+    if (s.ToleranceTwoSided) {
+        if (SymmetryCheckBox->isChecked()) {
+            s.RiskPlotVariable = "Guardbands";
+        } else if (chk_SymmetricK->isChecked()) {
+            s.RiskPlotVariable = "kFactors";
+        } else {
+            if (valid) {
+                MsgBox(kSymmetricOnly, msg::Exclamation, "Guardband Plot Function");
+            }
+            return;
+        }
+    } else {
+        s.RiskPlotVariable = "Guardbands";
+    }
+    ui().showWindowModal("GuardPlot");
+}
+
+// ------------------------------------------------------------------------------- round off
+
+void GuardbandAnalysis::cmd_RoundOff_Click() {
+    AnalysisState& s = state();
+    const std::string mask =
+        DecimalFormatMask(DisplayedResolution(txt_DisplayedResolution->text().toStdString()));
+    SettingControls = true;
+    KeyTyped = false;
+    if (s.ToleranceTwoSided) {
+        const bool kLeads = s.UpperKFactorEntered || s.LowerKFactorEntered;
+        RoundOffSide(GuardSide::Upper, mask, kLeads);
+        RoundOffSide(GuardSide::Lower, mask, kLeads);
+    } else if (s.ToleranceSingleUpper) {
+        RoundOffSide(GuardSide::Upper, mask, s.UpperKFactorEntered);
+    } else {
+        RoundOffSide(GuardSide::Lower, mask, s.LowerKFactorEntered);
+    }
+    ShowGuardbandPanels();
+    SettingControls = false;
+    CmdCompute_Click();
+}
+
+void GuardbandAnalysis::RoundOffSide(GuardSide side, const std::string& mask, bool kLeads) {
+    AnalysisState& s = state();
+    const bool upper = side == GuardSide::Upper;
+    QLineEdit* mBox = multiplierBox(side);
+    QLineEdit* kBox = txt_kFactor[upper ? 0 : 1];
+    double& m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
+    double& k = upper ? s.UpperKFactor : s.LowerKFactor;
+    const auto round = [&mask](QLineEdit* box, double value) {
+        box->setText(q(FormatNumber(value, mask)));
+        return GetControlValue(box);
+    };
+    if (kLeads) {
+        k = round(kBox, GetControlValue(kBox));
+        upper ? UpdateUpperMultiplierFromK() : UpdateLowerMultiplierFromK();
+        m = round(mBox, GetControlValue(mBox));
+    } else {
+        m = round(mBox, GetControlValue(mBox));
+        upper ? UpdateUpperKFromMultiplier() : UpdateLowerKFromMultiplier();
+        k = round(kBox, k);
+    }
+    upper ? ShowUpperGuardbandLimit() : ShowLowerGuardbandLimit();
+}
 
 } // namespace vx

@@ -1,0 +1,470 @@
+#include "worksheets/plain/GuardbandSolvers.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/RiskComputation.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kEqualizeMultipliers = "Could not compute guardbands to equalize risks.";
+constexpr const char* kEqualizeMultipliersPrecise =
+    "Could not compute precise guardbands to equalize risks.";
+constexpr const char* kEqualizeK = "Could not compute k-Factors to equalize risks.";
+constexpr const char* kEqualizeKPrecise =
+    "Could not compute precise guardbands for equalized risks.";
+constexpr const char* kEnteredRisk = "Could not compute guardbands for the entered risk.";
+constexpr const char* kEnteredRiskK = "Could not compute k-factors for the entered risk.";
+constexpr const char* kEnteredRiskPrecise =
+    "Could not compute precise guardbands for the entered risk.";
+
+bool fail(AnalysisState& s, const char* message) {
+    if (message) {
+        MsgBox(message, msg::OkOnly, "");
+    }
+    s.OperationFailed = true;
+    return false;
+}
+
+bool atMultiplier(const AnalysisState& s, const RiskEvaluator& evaluate, double m, double& FA,
+                  double& FR) {
+    return evaluate(s.SUMode - m * s.SULowerOffset, s.SUMode + m * s.SUUpperOffset, FA, FR);
+}
+
+bool atKFactor(const AnalysisState& s, const RiskEvaluator& evaluate, double k, double& FA,
+               double& FR) {
+    const double ku = k * s.TestUncertainty;
+    return evaluate(s.SUMode - (s.SULowerOffset - ku), s.SUMode + (s.SUUpperOffset - ku), FA, FR);
+}
+
+void clampRisks(double& FA, double& FR) {
+    FA = std::max(FA, 0.0);
+    FR = std::max(FR, 0.0);
+}
+
+double selected(RiskKey key, double FA, double FR) {
+    return key == RiskKey::FalseAccept ? FA : FR;
+}
+
+// The k-factor at which the acceptance limits reach the mode: the smaller offset over u.
+double kCeiling(const AnalysisState& s) {
+    if (s.TestUncertainty == 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::min(s.SULowerOffset, s.SUUpperOffset) / s.TestUncertainty;
+}
+
+// A trial k moved from `from` towards `to`, kept below the ceiling: halfway when it would reach it.
+double belowCeiling(double from, double to, double ceiling) {
+    return to < ceiling ? to : (from + ceiling) / 2;
+}
+
+RiskDifference equalRiskAtMultiplier(const AnalysisState& s, const RiskEvaluator& evaluate) {
+    return [&s, &evaluate](double m, double& d) {
+        double FA = 0, FR = 0;
+        if (!atMultiplier(s, evaluate, m, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        d = FA - FR;
+        return true;
+    };
+}
+
+// Ends a solve after its bracket: the bisection and the results' messages.
+bool finishBisection(AnalysisState& s, const RiskDifference& d, double B, double A,
+                     const char* bracketMessage, const char* preciseMessage, double& result) {
+    double dB = 0, dA = 0;
+    if (!d(B, dB) || !d(A, dA)) {
+        return fail(s, bracketMessage);
+    }
+    switch (Bisect(d, B, dB, A, dA, result)) {
+    case SolveStatus::Solved:
+        return true;
+    case SolveStatus::Imprecise:
+        return fail(s, preciseMessage);
+    default:
+        return fail(s, bracketMessage);
+    }
+}
+
+} // namespace
+
+RiskEvaluator StateRiskEvaluator(AnalysisState& s) {
+    return [&s](double lower, double upper, double& FA, double& FR) {
+        try {
+            return ComputeRisks(s, lower, upper, FA, FR);
+        } catch (const ArithmeticFault&) {
+            return false;
+        }
+    };
+}
+
+bool ExpandBracket(const RiskDifference& d, double& x1, double& x2, bool& failed) {
+    double f2 = 0, f1 = 0;
+    if (!d(x2, f2) || !d(x1, f1)) {
+        return false;
+    }
+    failed = true;
+    for (int tries = 0; tries <= kMaxBracketSteps && f1 * f2 >= 0; ++tries) {
+        if (std::fabs(f2) <= std::fabs(f1)) {
+            x2 += kExpansionFactor * (x2 - x1);
+            if (x2 < 0) {
+                x2 = kEndFloor;
+            }
+            if (!d(x2, f2)) {
+                return false;
+            }
+        } else {
+            x1 += kExpansionFactor * (x1 - x2);
+            if (x1 < 0) {
+                x1 = kEndFloor;
+            }
+            if (!d(x1, f1)) {
+                return false;
+            }
+        }
+    }
+    if (f1 * f2 < 0) {
+        failed = false;
+    }
+    return true;
+}
+
+SolveStatus Bisect(const RiskDifference& d, double B, double dB, double A, double dA,
+                   double& result) {
+    if (dA * dB > 0) {
+        return SolveStatus::NoSignChange;
+    }
+    double start = dA < 0 ? A : B;
+    double step = dA < 0 ? B - A : A - B;
+    double current = dB;
+    double x = B;
+    int count = 0;
+    while (std::fabs(current) >= kDifferenceTolerance && count <= kMaxHalvings &&
+           std::fabs(step) >= kStepTolerance) {
+        step /= 2;
+        ++count;
+        x = start + step;
+        if (!d(x, current)) {
+            return SolveStatus::EvaluationFailed;
+        }
+        if (current < 0) {
+            start = x;
+        }
+    }
+    if (count == 0 && std::fabs(dB) < kDifferenceTolerance) {
+        result = B;
+        return SolveStatus::Solved;
+    }
+    if (std::fabs(step) >= kStepTolerance &&
+        (std::fabs(current) <= kDifferenceTolerance || count <= kMaxHalvings)) {
+        result = x;
+        return SolveStatus::Solved;
+    }
+    return SolveStatus::Imprecise;
+}
+
+double TargetRisk(double boxValue, const std::string& unitsText) {
+    const std::string units = TrimBlanks(unitsText);
+    if (units == "%") {
+        return boxValue / 100;
+    }
+    if (units == "ppm") {
+        return boxValue / 1e6;
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------------------------- multipliers
+
+bool SolveEqualRiskMultipliers(AnalysisState& s, const RiskEvaluator& evaluate, double& lowerResult,
+                               double& upperResult) {
+    s.OperationFailed = false;
+    const RiskDifference d = equalRiskAtMultiplier(s, evaluate);
+    double x1 = 0.5, x2 = 1.5;
+    bool failed = true;
+    if (!ExpandBracket(d, x1, x2, failed) || failed) {
+        return fail(s, kEqualizeMultipliers);
+    }
+    double m = 0;
+    if (!finishBisection(s, d, x2, x1, kEqualizeMultipliers, kEqualizeMultipliersPrecise, m)) {
+        return false;
+    }
+    lowerResult = upperResult = m;
+    return true;
+}
+
+void BracketMultiplierForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                              double target, double& x1, double& x2, bool& failed) {
+    double FA = 0, FR = 0;
+    if (!atMultiplier(s, evaluate, 1, FA, FR)) {
+        failed = true;
+        return;
+    }
+    const double R1 = selected(key, FA, FR);
+    x1 = x2 = 1;
+    double step = 1;
+    int count = 0;
+    if (R1 == target) {
+        return;
+    }
+    // The risk at a trial multiplier less the target; false when it could not be computed.
+    const auto differenceAt = [&](double m, double& difference) {
+        if (!atMultiplier(s, evaluate, m, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        difference = selected(key, FA, FR) - target;
+        return true;
+    };
+    // A wider multiplier raises the false accept risk and lowers the false reject risk: the
+    // upper end doubles its step outward, the lower end halves.
+    const bool widen = (key == RiskKey::FalseAccept) == (R1 < target);
+    double difference = 0;
+    if (widen) {
+        while ((R1 < target ? difference <= 0 : difference >= 0) && count <= kMaxBracketSteps) {
+            x2 += step;
+            ++count;
+            if (!differenceAt(x2, difference)) {
+                failed = true;
+                return;
+            }
+            step *= 2;
+        }
+    } else {
+        while ((R1 < target ? difference <= 0 : difference >= 0) && count <= kMaxBracketSteps) {
+            ++count;
+            x1 /= 2;
+            if (!differenceAt(x1, difference)) {
+                failed = true;
+                return;
+            }
+        }
+    }
+    if (count > kMaxBracketSteps) {
+        failed = true;
+    }
+}
+
+bool SolveMultipliersForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                             double target, double& lowerResult, double& upperResult) {
+    s.OperationFailed = false;
+    if (!(target > 0)) {
+        return fail(s, nullptr);
+    }
+    double x1 = 1, x2 = 1;
+    bool failed = false;
+    BracketMultiplierForRisk(s, evaluate, key, target, x1, x2, failed);
+    if (failed) {
+        return fail(s, kEnteredRisk);
+    }
+    const RiskDifference d = [&](double m, double& difference) {
+        double FA = 0, FR = 0;
+        if (!atMultiplier(s, evaluate, m, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        difference = selected(key, FA, FR) - target;
+        return true;
+    };
+    double m = 0;
+    if (!finishBisection(s, d, x2, x1, kEnteredRisk, kEnteredRiskPrecise, m)) {
+        return false;
+    }
+    lowerResult = upperResult = m;
+    return true;
+}
+
+// ------------------------------------------------------------------------------- k-factors
+
+void BracketEqualRiskK(AnalysisState& s, const RiskEvaluator& evaluate, double& kLow, double& kHigh,
+                       bool& failed) {
+    const double ceiling = kCeiling(s);
+    const auto differenceAt = [&](double k, double& difference) {
+        double FA = 0, FR = 0;
+        if (!atKFactor(s, evaluate, k, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        difference = FA - FR;
+        return true;
+    };
+    kHigh = 0;
+    int count = 0;
+    double difference = 0;
+    while (difference >= 0 && count <= kMaxBracketSteps) {
+        if (!differenceAt(kHigh, difference)) {
+            failed = true;
+            return;
+        }
+        kHigh = belowCeiling(kHigh, kHigh + 1, ceiling);
+        ++count;
+    }
+    if (count > kMaxBracketSteps) {
+        s.OperationFailed = true;
+        failed = true;
+        return;
+    }
+    kLow = kHigh;
+    count = 0;
+    difference = 0;
+    while (difference <= 0 && count <= kMaxBracketSteps) {
+        if (!differenceAt(kLow, difference)) {
+            failed = true;
+            return;
+        }
+        kLow -= 1;
+        ++count;
+    }
+    if (count > kMaxBracketSteps) {
+        MsgBox("Unable to compute k-factors that equalize false accept and false reject risk.",
+               msg::OkOnly, "");
+        s.OperationFailed = true;
+        failed = true;
+    }
+}
+
+bool SolveEqualRiskKFactors(AnalysisState& s, const RiskEvaluator& evaluate, double& lowerResult,
+                            double& upperResult) {
+    s.OperationFailed = false;
+    if (s.SULowerOffset == 0 || s.SUUpperOffset == 0) {
+        return fail(
+            s, "Can equalize risks only if the subject parameters tolerances are both nonzero.");
+    }
+    double kLow = 0, kHigh = 0;
+    bool failed = false;
+    BracketEqualRiskK(s, evaluate, kLow, kHigh, failed);
+    if (failed) {
+        return fail(s, kEqualizeK);
+    }
+    const RiskDifference d = [&](double k, double& difference) {
+        double FA = 0, FR = 0;
+        if (!atKFactor(s, evaluate, k, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        difference = FA - FR;
+        return true;
+    };
+    double k = 0;
+    if (!finishBisection(s, d, kHigh, kLow, kEqualizeK, kEqualizeKPrecise, k)) {
+        return false;
+    }
+    lowerResult = 1 - k * s.TestUncertainty / s.SULowerOffset;
+    upperResult = 1 - k * s.TestUncertainty / s.SUUpperOffset;
+    return true;
+}
+
+void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                         double target, double& kLow, double& kHigh, bool& failed) {
+    const double ceiling = kCeiling(s);
+    const double first = belowCeiling(0, 1, ceiling);
+    double FA = 0, FR = 0;
+    const auto at = [&](double k) {
+        s.OperationFailed = false;
+        if (!atKFactor(s, evaluate, k, FA, FR)) {
+            s.OperationFailed = true;
+            failed = true;
+            return false;
+        }
+        return true;
+    };
+    kHigh = first;
+    int count = 0;
+    if (!at(kHigh)) {
+        return;
+    }
+    // Upward and downward steps compare the false accept risk with the target, whichever risk
+    // is selected.
+    while (FA >= target && count <= kMaxBracketSteps) {
+        kHigh = belowCeiling(kHigh, kHigh + 1, ceiling);
+        ++count;
+        if (!at(kHigh)) {
+            return;
+        }
+    }
+    if (count > kMaxBracketSteps) {
+        s.OperationFailed = failed = true;
+        return;
+    }
+    clampRisks(FA, FR);
+    double fHigh = selected(key, FA, FR) - target;
+    kLow = first;
+    if (!at(kLow)) {
+        return;
+    }
+    while (FA <= target && count <= kMaxBracketSteps) {
+        kLow -= 1;
+        ++count;
+        if (!at(kLow)) {
+            return;
+        }
+    }
+    if (count > kMaxBracketSteps) {
+        s.OperationFailed = failed = true;
+        return;
+    }
+    clampRisks(FA, FR);
+    double fLow = selected(key, FA, FR) - target;
+    failed = true;
+    for (int tries = 0; fHigh * fLow >= 0 && tries <= kMaxBracketSteps; ++tries) {
+        const bool moveHigh = std::fabs(fHigh) <= std::fabs(fLow);
+        double& end = moveHigh ? kHigh : kLow;
+        const double other = moveHigh ? kLow : kHigh;
+        double moved = end + kExpansionFactor * (end - other);
+        if (moved < 0) {
+            moved = kEndFloor;
+        }
+        end = belowCeiling(end, moved, ceiling);
+        if (!at(end)) {
+            return;
+        }
+        clampRisks(FA, FR);
+        (moveHigh ? fHigh : fLow) = selected(key, FA, FR) - target;
+    }
+    if (fHigh * fLow < 0) {
+        failed = false;
+    }
+}
+
+bool SolveKFactorsForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                          double target, double& k1, double& k2, bool& zeroUncertainty) {
+    s.OperationFailed = false;
+    zeroUncertainty = s.TestUncertainty == 0;
+    if (zeroUncertainty) {
+        return true;
+    }
+    if (!(target > 0)) {
+        return fail(s, nullptr);
+    }
+    double kLow = 0, kHigh = 0;
+    bool failed = false;
+    SolveKFactorForRisk(s, evaluate, key, target, kLow, kHigh, failed);
+    if (failed || s.OperationFailed) {
+        return fail(s, kEnteredRisk);
+    }
+    const RiskDifference d = [&](double k, double& difference) {
+        double FA = 0, FR = 0;
+        if (!atKFactor(s, evaluate, k, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        difference = selected(key, FA, FR) - target;
+        return true;
+    };
+    double k = 0;
+    if (!finishBisection(s, d, kLow, kHigh, kEnteredRiskK, kEnteredRiskPrecise, k)) {
+        return false;
+    }
+    k1 = k2 = k;
+    return true;
+}
+
+} // namespace vx

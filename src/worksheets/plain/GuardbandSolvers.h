@@ -1,0 +1,86 @@
+// The guardband solvers: guardbands (one multiplier or one k-factor for both sides) at which the
+// false accept risk equals the false reject risk, or at which the selected risk equals an
+// entered risk. Each is a one-dimensional root search: a bracket in which a risk difference d
+// changes sign, then a bisection.
+//
+// Trial acceptance limits: for a multiplier m, mode - m x lower offset and mode + m x upper
+// offset; for a k-factor k, mode - (lower offset - k x u) and mode + (upper offset - k x u).
+// Risks come from a RiskEvaluator (ComputeRisks on the prepared analysis unless a test gives
+// another); a negative risk counts as 0. The first evaluation that fails ends the solve as
+// failed, with its bracket message once and no further evaluation. k-factor trials stay below
+// the smaller offset over u, where the acceptance limits would meet: a step that would reach it
+// goes halfway to it instead.
+//
+// The solvers clear OperationFailed when they start and set it on failure; their messages are
+// OK-only boxes with the program's own title. They never validate: the caller prepares the
+// analysis first.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <functional>
+#include <string>
+
+namespace vx {
+
+// Acceptance limits in, risks (fractions) out; false when nothing was computed.
+using RiskEvaluator =
+    std::function<bool(double lowerLimit, double upperLimit, double& FA, double& FR)>;
+
+// ComputeRisks on s (an arithmetic fault counts as a failure).
+RiskEvaluator StateRiskEvaluator(AnalysisState& s);
+
+// A risk difference at a trial value; false when it could not be computed.
+using RiskDifference = std::function<bool(double x, double& d)>;
+
+inline constexpr double kDifferenceTolerance = 1e-8;
+inline constexpr double kStepTolerance = kDifferenceTolerance / 100;
+inline constexpr int kMaxHalvings = 100;
+inline constexpr int kMaxBracketSteps = 50; // tested before each step: at most 51 steps
+inline constexpr double kExpansionFactor = 1.6;
+inline constexpr double kEndFloor = 1e-7;
+
+enum class SolveStatus { Solved, NoSignChange, Imprecise, EvaluationFailed };
+
+// Widens [x1, x2] until d changes sign: evaluates x2 then x1, then moves the end with the
+// smaller |d| (x2 on equal magnitudes) away from the other by 1.6 times the width, an end that
+// becomes negative going to 1e-7; at most 51 moves. failed is false when the signs differ.
+// Returns false when an evaluation failed.
+bool ExpandBracket(const RiskDifference& d, double& x1, double& x2, bool& failed);
+
+// The shared bisection of the bracket [B, A] whose differences are dB (evaluated first) and
+// dA: halves from the negative end until |d| < 1e-8, at most 100 halvings, while the step is
+// at least 1e-10. A product of the two differences of exactly 0 is accepted. result receives
+// the root when Solved.
+SolveStatus Bisect(const RiskDifference& d, double B, double dB, double A, double dA,
+                   double& result);
+
+// Which risk an entered-risk solver matches.
+enum class RiskKey { FalseAccept, FalseReject };
+
+// The target of an entered-risk solver: the value of the selected risk box in its units ("%"
+// or "ppm", the trimmed units text); 0 for any other units.
+double TargetRisk(double boxValue, const std::string& unitsText);
+
+// The four solvers. Results go to lowerResult and upperResult (multipliers, or k-factors for
+// SolveKFactorsForRisk) and are to be ignored when the solver returns false.
+bool SolveEqualRiskMultipliers(AnalysisState& s, const RiskEvaluator& evaluate, double& lowerResult,
+                               double& upperResult);
+bool SolveEqualRiskKFactors(AnalysisState& s, const RiskEvaluator& evaluate, double& lowerResult,
+                            double& upperResult);
+bool SolveMultipliersForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                             double target, double& lowerResult, double& upperResult);
+// With a zero test uncertainty the k-factor has no effect: no search, the results are left as
+// they were, zeroUncertainty is set and the solve counts as done.
+bool SolveKFactorsForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                          double target, double& k1, double& k2, bool& zeroUncertainty);
+
+// The bracket searches of the solvers (failed set when no bracket was found).
+void BracketEqualRiskK(AnalysisState& s, const RiskEvaluator& evaluate, double& kLow, double& kHigh,
+                       bool& failed);
+void BracketMultiplierForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                              double target, double& x1, double& x2, bool& failed);
+void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
+                         double target, double& kLow, double& kHigh, bool& failed);
+
+} // namespace vx
