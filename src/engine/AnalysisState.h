@@ -444,6 +444,11 @@ struct AnalysisState {
     std::array<double, 42> ReliabilityGaussWeights{};
 
     // ---------------------------------------------------------------- plots
+    // The distribution plots' titles, set by each plot window as it loads.
+    std::string SUPlotTitle;
+    std::string MTEPlotTitle;
+    std::string ErrorPlotTitle;
+    // True: the plot labels its limits as signed offsets from the centre ("Limit").
     bool SUPlotShowLimits = true;
     bool MTEPlotShowLimits = true;
     bool ErrorPlotShowLimits = false;

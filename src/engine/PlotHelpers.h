@@ -8,4 +8,9 @@ inline float MinSingle(float a, float b) {
     return a > b ? b : a;
 }
 
+// The larger of two single-precision values (a when they are equal).
+inline float MaxSingle(float a, float b) {
+    return a < b ? b : a;
+}
+
 } // namespace vx

@@ -1,0 +1,308 @@
+// The probability density plot renderer: steps in drawing order, each on the surface that
+// SetPlotScale or SetPlotScaleReport scaled.
+#include "engine/PlotHelpers.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "plots/plain/Plots.h"
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+constexpr ColorValue kBlack = 0x000000;
+constexpr ColorValue kDarkRed = 0x000080;   // RGB(128, 0, 0)
+constexpr ColorValue kCurveGrey = 0xA0A0A0; // RGB(160, 160, 160)
+constexpr const char* kValueMask = "#,##0.0###";
+constexpr const char* kFineValueMask = "#,##0.0#########";
+constexpr const char* kScaleNote = "Vertical Scale X 10";
+
+// A value text as the plot shows it: the value in single precision, formatted.
+std::string SingleText(double value, const std::string& mask) {
+    return FormatNumber(static_cast<double>(static_cast<float>(value)), mask);
+}
+
+// Mark i of the plot; a mark the caller did not pass lies outside the plot.
+float Mark(const DistributionPlotData& p, std::size_t i) {
+    return i < p.marks.size() ? p.marks[i] : -1.0f;
+}
+
+bool InUnitRange(float mark) {
+    return mark >= 0 && mark <= 1;
+}
+
+// The title and the centre marker's label lines and value.
+struct CentreLabels {
+    std::string title;
+    std::string line1;
+    std::string line2; // "Error" plots only
+    double shownValue = 0;
+};
+
+CentreLabels ChooseCentreLabels(const AnalysisState& s, const DistributionPlotData& p) {
+    CentreLabels c;
+    if (p.plotKind != "Error") {
+        c.title = p.plotKind == "SU" ? s.SUPlotTitle : s.MTEPlotTitle;
+        c.line1 = "Nominal";
+        c.shownValue = p.centreValue;
+        return c;
+    }
+    c.title = s.ErrorPlotTitle;
+    if (s.BiasAnalysisDone) {
+        c.line1 = "Measurand";
+        c.line2 = "Bias";
+        c.shownValue = s.EstimatedDeviation * p.offsetScale;
+    } else if (s.SampleSize[1] > 0 || s.SampleSize[2] > 0) {
+        const int k = s.SampleSize[1] > 0 ? 1 : 2;
+        c.line1 = "Sample";
+        c.line2 = "Mean";
+        c.shownValue = (s.SampleMean[k] - s.SUMode) * p.offsetScale;
+    } else {
+        c.line2 = "Deviation";
+    }
+    return c;
+}
+
+// Vertical ticks and their labels; returns the top label text (axisMax formatted).
+std::string DrawVerticalTicks(DrawingSurface& surface, float axisMax) {
+    std::string mask = "#,##0";
+    int n = 4;
+    if (axisMax < 1) {
+        mask = ".000";
+        n = GetAxisDivisions(axisMax * 100000.0f);
+    } else if (axisMax < 10) {
+        mask = ".00";
+        n = GetAxisDivisions(axisMax * 10000.0f);
+    } else if (axisMax < 1000) {
+        mask = "##0.0";
+    }
+    const float step = axisMax / static_cast<float>(n);
+    const double end = axisMax * 1.01;
+    float y = 0;
+    for (int tick = 0; tick <= n + 1 && y <= end; ++tick) { // n + 1 ticks; bounded for any step
+        surface.Line(0, y, -0.03f, y);
+        const std::string label = FormatNumber(y, mask) + " ";
+        surface.SetCurrentX(-(0.03f + surface.TextWidth(label)));
+        surface.SetCurrentY(y + surface.TextHeight(label) / 2);
+        surface.Print(label);
+        if (!(step > 0)) {
+            break;
+        }
+        y += step;
+    }
+    return FormatNumber(axisMax, mask) + " ";
+}
+
+// The centre, range-minimum and range-maximum texts of step 9 and 10.
+struct ValueTexts {
+    std::string centre;
+    std::string minimum;
+    std::string maximum;
+};
+
+ValueTexts MakeValueTexts(const AnalysisState& s, const DistributionPlotData& p,
+                          const CentreLabels& c) {
+    ValueTexts t{SingleText(c.shownValue, kValueMask), SingleText(p.rangeMin, kValueMask),
+                 SingleText(p.rangeMax, kValueMask)};
+    if ((t.centre == t.minimum && Mark(p, 3) > 0) || t.maximum == t.minimum ||
+        (t.centre == t.maximum && Mark(p, 3) < 1)) {
+        t.minimum = FormatNumber(p.rangeMin, kFineValueMask);
+        t.maximum = FormatNumber(p.rangeMax, kFineValueMask);
+    }
+    t.centre += " " + (p.plotKind == "Error" ? p.offsetUnits : s.ModeUnits);
+    return t;
+}
+
+void DrawCentreMarker(DrawingSurface& surface, const DistributionPlotData& p, const CentreLabels& c,
+                      const std::string& centreText) {
+    const float m = Mark(p, 3);
+    if (!InUnitRange(m)) {
+        return;
+    }
+    surface.Line(m, 0, m, p.axisMax, kDarkRed);
+    PrintCenteredAt(surface, c.line1, m, 0, 1.5f);
+    if (p.plotKind == "Error") {
+        PrintCenteredAt(surface, c.line2, m, 0, 2.5f);
+    }
+    PrintCenteredAt(surface, centreText, m, p.axisMax, -1);
+}
+
+void DrawRangeEnds(DrawingSurface& surface, const DistributionPlotData& p, const ValueTexts& t) {
+    if (p.plotKind != "SU" && p.plotKind != "MTE") {
+        return;
+    }
+    const float tick = 0.03f * p.axisMax;
+    surface.Line(0, 0, 0, -tick);
+    PrintCenteredAt(surface, t.minimum, 0, -2 * tick, 0.5f);
+    surface.Line(1, 0, 1, -tick);
+    PrintCenteredAt(surface, t.maximum, 1, -2 * tick, 0.5f);
+}
+
+// One limit marker (lower or upper) with its labels when they clear the centre block of width
+// centreWidth.
+void DrawLimitMarker(const AnalysisState& s, DrawingSurface& surface, const DistributionPlotData& p,
+                     bool upper, float centreWidth) {
+    const bool anyKind = p.plotKind == "MTE" || p.plotKind == "Error";
+    const bool sideShown = upper ? !s.ToleranceSingleLower : !s.ToleranceSingleUpper;
+    const float mark = upper ? Mark(p, 5) : Mark(p, 4);
+    if (!(anyKind || sideShown) || !InUnitRange(mark)) {
+        return;
+    }
+    surface.Line(mark, 0, mark, p.axisMax, kDarkRed);
+    const double limit = upper ? p.upperLimit : p.lowerLimit;
+    std::string value;
+    if (p.showOffsets) {
+        value =
+            SingleText((limit - p.centreValue) * p.offsetScale, kValueMask) + " " + p.offsetUnits;
+        if (upper) {
+            value = "+" + value;
+        }
+    } else {
+        value = SingleText(limit, kValueMask);
+    }
+    const std::string word1 = upper ? "Upper" : "Lower";
+    const std::string word2 =
+        p.showOffsets ? "Limit" : (s.MTESpecMode == 1 ? "Bound" : "Tolerance");
+    // The block is measured with the words it shows, so a "Tolerance" block that would touch
+    // the centre block loses its labels like a "Limit" block.
+    const float width = MaxTextWidth3(surface, word1, word2, value);
+    const float centre = Mark(p, 3);
+    const bool clear = upper ? centre + centreWidth / 2 < mark - width / 2
+                             : centre - centreWidth / 2 > mark + width / 2;
+    if (!clear) {
+        return;
+    }
+    PrintCenteredAt(surface, word1, mark, 0, 1.5f);
+    PrintCenteredAt(surface, word2, mark, 0, 2.5f);
+    PrintCenteredAt(surface, value, mark, p.axisMax, -1);
+}
+
+void DrawScaleNote(DrawingSurface& surface, const DistributionPlotData& p,
+                   const std::string& topLabel) {
+    if (p.scaleFactor == 1) {
+        return;
+    }
+    PrintTextAt(surface, kScaleNote, -(0.03f + surface.TextWidth(topLabel)), p.axisMax, -1.9f);
+    if (p.scaleFactor != 10) {
+        surface.SetCurrentY(surface.CurrentY() - surface.TextHeight(kScaleNote) / 4);
+        surface.Print(FormatNumber(std::log10(static_cast<double>(p.scaleFactor)), "##0"));
+    }
+}
+
+// Legend lines 3 and on; false for an unknown distribution (nothing drawn).
+bool DrawLegendDetails(const AnalysisState& s, DrawingSurface& surface,
+                       const DistributionPlotData& p) {
+    const std::string& name = p.distributionName;
+    float next = 6.5f;
+    if (name == "Student's t") {
+        std::string line = "Degrees of Freedom: ";
+        if (p.plotKind == "MTE") {
+            line += FormatNumber(s.MTEPlotDf, "#,##0.00");
+        } else if (p.plotKind == "Error") {
+            line += FormatNumber(s.IncludeMTEBias != 0 ? s.TotalEffectiveDf : s.ProcessEffectiveDf,
+                                 "#,##0");
+        }
+        PrintCenteredAt(surface, line, 0.5f, 0, next);
+        next = 7.5f;
+    } else if (name == "LogNormal" || name == "Exponential") {
+        PrintCenteredAt(surface,
+                        "Physical Limit: " + GeneralNumberText(s.SUPhysLimit) + " " + p.centreUnits,
+                        0.5f, 0, next);
+        next = 7.5f;
+    } else if (name == "Uniform") {
+        PrintCenteredAt(surface, "Physical Limit: Unlimited", 0.5f, 0, next);
+        next = 7.5f;
+    } else if (name != "Normal") {
+        return false;
+    }
+    if (p.plotKind == "Error") {
+        PrintCenteredAt(surface,
+                        s.IncludeMTEBias != 0 ? "MTE Bias Uncertainty Included"
+                                              : "MTE Bias Uncertainty Excluded",
+                        0.5f, 0, next);
+    }
+    return true;
+}
+
+void DrawLegendHead(DrawingSurface& surface, const DistributionPlotData& p) {
+    const std::string shownName =
+        p.distributionName == "LogNormal" ? std::string("Lognormal") : p.distributionName;
+    PrintCenteredAt(surface, "Distribution: " + shownName, 0.5f, 0, 4.5f);
+    const double sd = p.showOffsets ? p.standardDeviation * p.offsetScale : p.standardDeviation;
+    std::string mask;
+    EnsureVisibleDecimals(sd, "#,##0.000", mask);
+    PrintCenteredAt(surface,
+                    "Standard Deviation: " + FormatNumber(sd, mask) + " " +
+                        (p.showOffsets ? p.offsetUnits : p.centreUnits),
+                    0.5f, 0, 5.5f);
+}
+
+void DrawCurve(DrawingSurface& surface, const DistributionPlotData& p) {
+    surface.SetForeColor(kCurveGrey);
+    surface.SetDrawWidth(2);
+    const int count = std::min<int>(p.pointCount, static_cast<int>(p.curve.size()) - 1);
+    if (count < 1) {
+        return;
+    }
+    SetPrintPosition(surface, p.curve[1][1], p.curve[1][2] / p.scaleFactor);
+    for (int i = 2; i <= count; ++i) {
+        surface.LineTo(p.curve[i][1], p.curve[i][2] / p.scaleFactor);
+    }
+}
+
+} // namespace
+
+void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
+                          const DistributionPlotData& p) {
+    ui().setBusy(true);
+    const CentreLabels labels = ChooseCentreLabels(s, p);
+    surface.Clear();
+    surface.SetForeColor(kBlack);
+    surface.SetDrawWidth(1);
+    surface.Line(0, 0, 1, 0);
+    surface.Line(0, 0, 0, p.axisMax);
+    surface.SetFontSize(10);
+    surface.SetFontBold(false);
+    PrintCenteredAt(surface, labels.title, 0.5f, p.axisMax, -4);
+    surface.SetFontSize(8);
+    surface.SetFontBold(true);
+    const std::string topLabel = DrawVerticalTicks(surface, p.axisMax);
+    const ValueTexts texts = MakeValueTexts(s, p, labels);
+    DrawCentreMarker(surface, p, labels, texts.centre);
+    DrawRangeEnds(surface, p, texts);
+    // The centre block: its value text and label lines as shown.
+    float centreWidth = MaxSingle(surface.TextWidth(labels.line1), surface.TextWidth(texts.centre));
+    if (p.plotKind == "Error") {
+        centreWidth = MaxSingle(centreWidth, surface.TextWidth(labels.line2));
+    }
+    DrawLimitMarker(s, surface, p, false, centreWidth);
+    DrawLimitMarker(s, surface, p, true, centreWidth);
+    DrawScaleNote(surface, p, topLabel);
+    DrawLegendHead(surface, p);
+    if (!DrawLegendDetails(s, surface, p)) {
+        ui().setBusy(false);
+        ui().messageBox("Unknown Distribution type: " + p.distributionName,
+                        msg::Critical | msg::OkOnly, "Subject Parameter Plot");
+        s.OperationFailed = true;
+        return;
+    }
+    DrawCurve(surface, p);
+    ui().setBusy(false);
+}
+
+void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface, const std::string& plotKind,
+                          PlotCurve curve, int pointCount, float axisMax, float scaleFactor,
+                          PlotMarks marks, double rangeMin, double rangeMax, double centreValue,
+                          double lowerLimit, double upperLimit, const std::string& distributionName,
+                          double standardDeviation, bool showOffsets, double offsetScale,
+                          const std::string& centreUnits, const std::string& offsetUnits) {
+    const DistributionPlotData plot{
+        plotKind,          curve,       pointCount,  axisMax,     scaleFactor, marks,
+        rangeMin,          rangeMax,    centreValue, lowerLimit,  upperLimit,  distributionName,
+        standardDeviation, showOffsets, offsetScale, centreUnits, offsetUnits};
+    DrawDistributionPlot(s, surface, plot);
+}
+
+} // namespace vx

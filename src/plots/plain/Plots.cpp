@@ -1,0 +1,146 @@
+#include "plots/plain/Plots.h"
+
+#include "engine/PlotHelpers.h"
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+// One text line of the surface's current font, in vertical user units.
+float LineHeight(DrawingSurface& surface) {
+    return surface.TextHeight("");
+}
+
+// The band table of the axis maximum: (upper bound of m, step).
+struct AxisBand {
+    float below;
+    double step;
+};
+constexpr std::array<AxisBand, 9> kAxisBands{{{0.001f, 0.00001},
+                                              {0.01f, 0.0001},
+                                              {0.1f, 0.001},
+                                              {1.0f, 0.01},
+                                              {10.0f, 0.1},
+                                              {100.0f, 1.0},
+                                              {1000.0f, 10.0},
+                                              {10000.0f, 100.0},
+                                              {100000.0f, 1000.0}}};
+constexpr double kLargestStep = 10000.0;
+
+void SetPlotScaleWithBottom(DrawingSurface& surface, const std::string& plotKind, float value,
+                            double bottom, float& axisMax, float& scaleFactor, float& leftX,
+                            float& rightX) {
+    if (plotKind == "Control") {
+        leftX = -0.25f;
+        rightX = 1.15f;
+    } else {
+        leftX = -0.2f;
+        rightX = 1.1f;
+    }
+    float mantissa = 0;
+    float power = 0;
+    SplitPowerOfTen(value, mantissa, power);
+    float x = value;
+    if (power > 1000.0 || power < 0.1) {
+        scaleFactor = power;
+        x = mantissa;
+    } else {
+        scaleFactor = 1;
+    }
+    axisMax = PlotAxisMaximum(static_cast<float>(x * 1.02));
+    surface.Scale(leftX, static_cast<float>(1.2 * axisMax), rightX,
+                  static_cast<float>(bottom * axisMax));
+}
+
+} // namespace
+
+void PrintTextAt(DrawingSurface& surface, const std::string& text, float x, float y, float lines) {
+    surface.SetCurrentX(x);
+    surface.SetCurrentY(y + lines * LineHeight(surface));
+    surface.Print(text);
+}
+
+void PrintCentered(DrawingSurface& surface, const std::string& text, float x, float y,
+                   float lines) {
+    surface.SetCurrentX(x - surface.TextWidth(text) / 2);
+    surface.SetCurrentY(y + lines * LineHeight(surface));
+    surface.Print(text);
+}
+
+void PrintCenteredAt(DrawingSurface& surface, const std::string& text, float x, float y,
+                     float lines) {
+    const float left = x - surface.TextWidth(text) / 2;
+    const float top = y + lines * LineHeight(surface);
+    SetPrintPosition(surface, left, top);
+    surface.Print(text);
+}
+
+void SetPrintPosition(DrawingSurface& surface, float x, float y) {
+    surface.SetCurrentX(x);
+    surface.SetCurrentY(y);
+}
+
+void SplitPowerOfTen(float value, float& mantissa, float& power) {
+    if (!(value > 0)) {
+        return;
+    }
+    const float logValue = static_cast<float>(std::log10(static_cast<double>(value)));
+    float exponent = std::floor(logValue);
+    float fraction = logValue - exponent;
+    if (fraction < 0) {
+        fraction += 1;
+        exponent -= 1;
+    }
+    mantissa = static_cast<float>(std::pow(10.0, static_cast<double>(fraction)));
+    power = static_cast<float>(std::pow(10.0, static_cast<double>(exponent)));
+}
+
+int GetAxisDivisions(float span) {
+    const long long n = std::llrint(static_cast<double>(span)); // ties to even
+    if (n % 4 == 0) {
+        return 4;
+    }
+    if (n % 5 == 0) {
+        return 5;
+    }
+    if (n % 3 == 0) {
+        return 3;
+    }
+    return n % 2 != 0 ? 1 : 2;
+}
+
+float MaxTextWidth3(DrawingSurface& surface, const std::string& a, const std::string& b,
+                    const std::string& c) {
+    return MaxSingle(MaxSingle(surface.TextWidth(a), surface.TextWidth(b)), surface.TextWidth(c));
+}
+
+float PlotAxisMaximum(float m) {
+    double step = kLargestStep;
+    for (const AxisBand& band : kAxisBands) {
+        if (m < band.below) {
+            step = band.step;
+            break;
+        }
+    }
+    // Int(m / step + 1) * step, written as the division by the reciprocal the bands state
+    // (Int(m x 100000 + 1) / 100000 ...), so the result is the nearest float to the decimal.
+    const double perStep = 1.0 / step;
+    const double scaled =
+        step < 1 ? static_cast<double>(m) * std::round(perStep) : static_cast<double>(m) * perStep;
+    const double count = std::floor(scaled + 1);
+    return static_cast<float>(step < 1 ? count / std::round(perStep) : count * step);
+}
+
+void SetPlotScale(DrawingSurface& surface, const std::string& plotKind, float value, float& axisMax,
+                  float& scaleFactor, float& leftX, float& rightX) {
+    SetPlotScaleWithBottom(surface, plotKind, value, -0.35, axisMax, scaleFactor, leftX, rightX);
+}
+
+void SetPlotScaleReport(DrawingSurface& surface, const std::string& plotKind, float value,
+                        float& axisMax, float& scaleFactor, float& leftX, float& rightX) {
+    SetPlotScaleWithBottom(surface, plotKind, value, -0.45, axisMax, scaleFactor, leftX, rightX);
+}
+
+} // namespace vx

@@ -1,0 +1,114 @@
+// The plot procedures shared by every hand-drawn plot: texts placed at plot coordinates plus a
+// number of text lines, axis divisions, the vertical display range of a plot, and the
+// probability density plot renderer.
+//
+// Text placement counts lines: one line is TextHeight("") of the surface's current font, so a
+// positive number of lines moves a text down the picture and a negative number up (the
+// vertical axis points up). Numbers are single precision as the plots keep them.
+//
+// Calling order for a density plot: fill the curve and its peak (engine/DensityCurves.h),
+// call SetPlotScale (screen) or SetPlotScaleReport (report page) with the peak, then
+// DrawDistributionPlot with the axis maximum and scale factor they returned.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "plots/plain/DrawingSurface.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace vx {
+
+// Prints the text with its left edge at x and its top edge lines text lines below y.
+void PrintTextAt(DrawingSurface& surface, const std::string& text, float x, float y, float lines);
+
+// Prints the text centred on x, its top edge lines text lines below y.
+void PrintCentered(DrawingSurface& surface, const std::string& text, float x, float y, float lines);
+
+// The same placement as PrintCentered, applied through SetPrintPosition.
+void PrintCenteredAt(DrawingSurface& surface, const std::string& text, float x, float y,
+                     float lines);
+
+// Sets the print position.
+void SetPrintPosition(DrawingSurface& surface, float x, float y);
+
+// Splits a positive value into mantissa x power, power a whole power of ten and
+// 1 <= mantissa < 10. A value that is zero, negative or not a number leaves both outputs as
+// the caller had them.
+void SplitPowerOfTen(float value, float& mantissa, float& power);
+
+// Divisions of an axis over the span (rounded half to even): 4, 5 or 3 when the whole number
+// is divisible by it (0 counts as divisible by 4), else 1 for odd and 2 for even.
+int GetAxisDivisions(float span);
+
+// The largest text width of the three texts in the surface's current font.
+float MaxTextWidth3(DrawingSurface& surface, const std::string& a, const std::string& b,
+                    const std::string& c);
+
+// The display maximum of a vertical axis whose headroom-adjusted peak is m: m rounded up to
+// the step of the first band that holds it (always strictly above m).
+float PlotAxisMaximum(float m);
+
+// The vertical display range and horizontal margins of a plot, applied to the surface with
+// Scale. plotKind "Control" (the reliability curve) gives the margins -0.25 and 1.15, any
+// other kind -0.2 and 1.1. A peak value whose power of ten is above 1000 or below 0.1 is shown
+// divided by that power (scaleFactor); the axis maximum is the shown peak plus 2 % rounded up.
+// The surface runs from 1.2 x axisMax at the top to -0.35 x axisMax at the bottom. value must
+// be positive (otherwise the scale factor comes out 0).
+void SetPlotScale(DrawingSurface& surface, const std::string& plotKind, float value, float& axisMax,
+                  float& scaleFactor, float& leftX, float& rightX);
+
+// The same for a plot drawn for a report page: -0.45 x axisMax at the bottom.
+void SetPlotScaleReport(DrawingSurface& surface, const std::string& plotKind, float value,
+                        float& axisMax, float& scaleFactor, float& leftX, float& rightX);
+
+// ---------------------------------------------------------------- density plot renderer
+
+// Curve rows from 1: column 1 the normalised position (0 at rangeMin, 1 at rangeMax), column 2
+// the density in natural units. Marks: element 3 the centre, 4 the lower and 5 the upper
+// reference, normalised the same way.
+using PlotCurve = std::span<const std::array<float, 3>>;
+using PlotMarks = std::span<const float>; // elements 0..5
+
+// What one distribution plot shows besides the analysis state's titles, sidedness and legend
+// values.
+struct DistributionPlotData {
+    std::string plotKind; // "SU", "MTE" or "Error"
+    PlotCurve curve;
+    int pointCount = 0;
+    float axisMax = 0;
+    float scaleFactor = 1;
+    PlotMarks marks;
+    double rangeMin = 0;
+    double rangeMax = 0;
+    double centreValue = 0;
+    double lowerLimit = 0;
+    double upperLimit = 0;
+    std::string distributionName; // "Normal", "Student's t", "LogNormal", "Exponential", "Uniform"
+    double standardDeviation = 0;
+    bool showOffsets = false; // limits as signed offsets from the centre ("Limit")
+    double offsetScale = 1;
+    std::string centreUnits;
+    std::string offsetUnits;
+};
+
+// Draws one complete probability density plot on a surface that SetPlotScale or
+// SetPlotScaleReport has scaled: axes with the vertical tick labels, the title, the centre
+// and limit markers with their labels, the vertical scale note, the legend and the curve
+// (grey, two pixels wide; the colour and width stay set). An unknown distribution name shows
+// "Unknown Distribution type: " and the name, sets OperationFailed and draws no curve.
+// Reads the plots' titles, the SU sidedness flags, MTESpecMode, SUPhysLimit and the bias
+// analysis and degrees-of-freedom values of the state; writes only OperationFailed.
+void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface, const std::string& plotKind,
+                          PlotCurve curve, int pointCount, float axisMax, float scaleFactor,
+                          PlotMarks marks, double rangeMin, double rangeMax, double centreValue,
+                          double lowerLimit, double upperLimit, const std::string& distributionName,
+                          double standardDeviation, bool showOffsets, double offsetScale,
+                          const std::string& centreUnits, const std::string& offsetUnits);
+
+// The same with its arguments gathered.
+void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
+                          const DistributionPlotData& plot);
+
+} // namespace vx

@@ -1,0 +1,354 @@
+// The probability density plot renderer on the recording surface: tick labels, the centre and
+// limit markers with their labels, the vertical scale note, the legend and the curve.
+#include "engine/AnalysisState.h"
+#include "plots/plain/Plots.h"
+
+#include "RecordingSurface.h"
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+namespace {
+
+constexpr ColorValue kDarkRed = 0x000080;
+constexpr ColorValue kGrey = 0xA0A0A0;
+
+class Renderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.SUPlotTitle = "Subject Parameter Bias Distribution";
+        s.MTEPlotTitle = "Measuring Parameter Distribution";
+        s.ErrorPlotTitle = "Measurement Process Error";
+        s.ModeUnits = "V";
+        // A normal density with standard deviation 0.25 V over 9 V to 11 V, 101 points.
+        for (int i = 1; i <= 101; ++i) {
+            const double x = 9 + 2.0 * (i - 1) / 100;
+            curve[i][1] = static_cast<float>((i - 1) / 100.0);
+            curve[i][2] = static_cast<float>(std::exp(-0.5 * std::pow((x - 10) / 0.25, 2)) /
+                                             (std::sqrt(2 * M_PI) * 0.25));
+        }
+        plot = {"SU", curve, 101,      0,    1,    marks, 9,   11, 10,
+                9.5,  10.5,  "Normal", 0.25, true, 1,     "V", "V"};
+    }
+
+    // Scales the surface for the axis maximum as the screen plots do, and draws.
+    void draw(float axisMax, float scaleFactor = 1) {
+        surface.Scale(-0.2f, 1.2f * axisMax, 1.1f, -0.35f * axisMax);
+        plot.axisMax = axisMax;
+        plot.scaleFactor = scaleFactor;
+        DrawDistributionPlot(s, surface, plot);
+    }
+
+    float line() { return surface.TextHeight(""); } // one text line, negative
+
+    int linesOfColour(ColorValue colour) const {
+        return static_cast<int>(std::count_if(surface.lines.begin(), surface.lines.end(),
+                                              [&](const auto& l) { return l.color == colour; }));
+    }
+    bool hasText(const std::string& text) const { return surface.findText(text) != nullptr; }
+
+    test::RecordingUi ui;
+    AnalysisState s;
+    test::RecordingSurface surface;
+    std::array<std::array<float, 3>, 103> curve{};
+    std::array<float, 6> marks{0, 0, 1, 0.5f, 0.25f, 0.75f};
+    DistributionPlotData plot;
+};
+
+// Tick labels: mask and divisions by the axis maximum; each label followed by a space, its
+// right edge at the tick's end (-0.03) and its top half a line below the tick.
+TEST_F(Renderer, VerticalTickLabels) {
+    const std::pair<float, std::vector<std::string>> cases[] = {
+        {0.38f, {".000 ", ".095 ", ".190 ", ".285 ", ".380 "}},
+        {2.6f, {".00 ", ".65 ", "1.30 ", "1.95 ", "2.60 "}},
+        {130, {"0.0 ", "32.5 ", "65.0 ", "97.5 ", "130.0 "}},
+        {2600, {"0 ", "650 ", "1,300 ", "1,950 ", "2,600 "}},
+    };
+    for (const auto& [axisMax, labels] : cases) {
+        draw(axisMax);
+        // The title comes first, then the tick labels in order from 0 up.
+        ASSERT_GE(surface.texts.size(), labels.size() + 1);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const test::SurfaceText& t = surface.texts[i + 1];
+            EXPECT_EQ(t.text, labels[i]) << axisMax;
+            const float y = axisMax * static_cast<float>(i) / static_cast<float>(labels.size() - 1);
+            EXPECT_NEAR(t.x + surface.TextWidth(t.text), -0.03f, 1e-6) << t.text;
+            EXPECT_NEAR(t.y, y + line() / 2, 1e-4 * axisMax) << t.text;
+            EXPECT_TRUE(t.bold);
+            EXPECT_EQ(t.size, 8);
+        }
+        EXPECT_NE(surface.texts[labels.size() + 1].text.back(), ' ') << "no further tick";
+    }
+    const test::SurfaceText* title = surface.findText("Subject Parameter Bias Distribution");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->size, 10);
+    EXPECT_FALSE(title->bold);
+}
+
+TEST_F(Renderer, VerticalScaleNote) {
+    draw(1.63f, 1);
+    EXPECT_FALSE(hasText("Vertical Scale X 10"));
+
+    draw(1.63f, 10);
+    const auto texts = surface.textList();
+    const auto note = std::find(texts.begin(), texts.end(), "Vertical Scale X 10");
+    ASSERT_NE(note, texts.end());
+    EXPECT_EQ(*(note + 1), "Distribution: Normal") << "no exponent for a factor of 10";
+
+    draw(6.2f, 0.001f);
+    const test::SurfaceText* n = surface.findText("Vertical Scale X 10");
+    const test::SurfaceText* e = surface.findText("-3");
+    ASSERT_TRUE(n && e);
+    // Left-aligned with the top tick label "6.20 ", 1.9 lines above the axis top; the exponent
+    // right after the note and a quarter line higher.
+    EXPECT_NEAR(n->x, -(0.03f + surface.TextWidth("6.20 ")), 1e-6);
+    EXPECT_NEAR(n->y, 6.2f - 1.9f * line(), 1e-5);
+    EXPECT_NEAR(e->x, n->x + surface.TextWidth(n->text), 1e-6);
+    EXPECT_NEAR(e->y, n->y - line() / 4, 1e-5);
+}
+
+struct LimitCase {
+    bool showOffsets;
+    int specMode;
+    std::string lowerValue, upperValue, word2;
+};
+
+TEST_F(Renderer, LimitLabelsAsOffsetsOrValues) {
+    const LimitCase cases[] = {{true, 0, "-0.5 V", "+0.5 V", "Limit"},
+                               {false, 0, "9.5", "10.5", "Tolerance"},
+                               {false, 1, "9.5", "10.5", "Bound"}};
+    for (const LimitCase& c : cases) {
+        plot.showOffsets = c.showOffsets;
+        s.MTESpecMode = c.specMode;
+        draw(1.63f);
+        const test::SurfaceText* lower = surface.findText("Lower");
+        const test::SurfaceText* upper = surface.findText("Upper");
+        const test::SurfaceText* lowerValue = surface.findText(c.lowerValue);
+        const test::SurfaceText* upperValue = surface.findText(c.upperValue);
+        ASSERT_TRUE(lower && upper && lowerValue && upperValue) << c.word2;
+        EXPECT_NEAR(lower->x + surface.TextWidth("Lower") / 2, 0.25f, 1e-6);
+        EXPECT_NEAR(lower->y, 1.5f * line(), 1e-6);
+        EXPECT_NEAR(upperValue->x + surface.TextWidth(c.upperValue) / 2, 0.75f, 1e-6);
+        EXPECT_NEAR(upperValue->y, 1.63f - line(), 1e-5);
+        const auto texts = surface.textList();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.word2), 2) << c.word2;
+        EXPECT_TRUE(hasText("Nominal"));
+        EXPECT_TRUE(hasText("10.0 V"));
+        EXPECT_TRUE(hasText("9.0") && hasText("11.0")) << "range end texts";
+        EXPECT_EQ(linesOfColour(kDarkRed), 3);
+    }
+}
+
+// A limit whose label block would touch the centre block keeps its line without labels. The
+// block is measured with the word shown: "Tolerance" is wider than "Limit".
+TEST_F(Renderer, CrowdedLimitLabelsAreDropped) {
+    marks = {0, 0, 1, 0.5f, 0.45f, 0.55f};
+    plot.marks = marks;
+    draw(1.63f);
+    EXPECT_FALSE(hasText("Lower") || hasText("Upper") || hasText("-0.5 V"));
+    EXPECT_EQ(linesOfColour(kDarkRed), 3);
+
+    // On this surface a character is 0.00975 units: the centre block ("Nominal") reaches
+    // 0.4659 on the left; a "Limit" block at 0.43 would end at 0.4544, a "Tolerance" block at
+    // 0.4739.
+    marks = {0, 0, 1, 0.5f, 0.43f, 0.9f};
+    plot.showOffsets = true;
+    draw(1.63f);
+    EXPECT_TRUE(hasText("Lower"));
+    plot.showOffsets = false;
+    draw(1.63f);
+    EXPECT_FALSE(hasText("Lower"));
+    EXPECT_TRUE(hasText("Upper"));
+}
+
+TEST_F(Renderer, SingleSidedSUPlotsShowOneLimitOtherPlotsBoth) {
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    draw(1.63f);
+    EXPECT_FALSE(hasText("Lower"));
+    EXPECT_TRUE(hasText("Upper"));
+    EXPECT_EQ(linesOfColour(kDarkRed), 2);
+
+    s.ToleranceSingleUpper = false;
+    s.ToleranceSingleLower = true;
+    draw(1.63f);
+    EXPECT_TRUE(hasText("Lower"));
+    EXPECT_FALSE(hasText("Upper"));
+
+    plot.plotKind = "MTE";
+    draw(1.63f);
+    EXPECT_TRUE(hasText("Lower") && hasText("Upper"));
+    EXPECT_TRUE(hasText("Measuring Parameter Distribution"));
+}
+
+TEST_F(Renderer, MarkersOutsideTheRangeAreNotDrawnOnesAtTheEndsAre) {
+    marks = {0, 0, 1, 0.5f, -0.01f, 1.0f};
+    draw(1.63f);
+    EXPECT_EQ(linesOfColour(kDarkRed), 2);
+    EXPECT_TRUE(hasText("Upper"));
+    marks = {0, 0, 1, 1.2f, 0.0f, 0.75f};
+    draw(1.63f);
+    EXPECT_EQ(linesOfColour(kDarkRed), 2);
+    EXPECT_FALSE(hasText("Nominal"));
+}
+
+struct ErrorCentreCase {
+    bool biasDone;
+    int sample1, sample2;
+    std::string line1, line2, centre;
+};
+
+// Error plots: the centre label by what is known of the measurand; values in offset units; no
+// range end labels.
+TEST_F(Renderer, ErrorPlotCentreLabels) {
+    s.SUMode = 10;
+    s.SampleMean = {0, 10.5, 9.75};
+    s.EstimatedDeviation = 0.125;
+    const ErrorCentreCase cases[] = {{false, 0, 0, "", "Deviation", "0.0 mV"},
+                                     {true, 4, 4, "Measurand", "Bias", "250.0 mV"},
+                                     {false, 4, 4, "Sample", "Mean", "1,000.0 mV"},
+                                     {false, 0, 4, "Sample", "Mean", "-500.0 mV"}};
+    plot.plotKind = "Error";
+    plot.offsetScale = 2000; // V to mV, doubled
+    plot.offsetUnits = "mV";
+    for (const ErrorCentreCase& c : cases) {
+        s.BiasAnalysisDone = c.biasDone;
+        s.SampleSize = {0, c.sample1, c.sample2};
+        draw(1.63f);
+        const test::SurfaceText* l1 = surface.findText(c.line1);
+        const test::SurfaceText* l2 = surface.findText(c.line2);
+        const test::SurfaceText* centre = surface.findText(c.centre);
+        ASSERT_TRUE(l1 && l2 && centre) << c.centre;
+        EXPECT_NEAR(l1->y, 1.5f * line(), 1e-6);
+        EXPECT_NEAR(l2->y, 2.5f * line(), 1e-6);
+        EXPECT_FALSE(hasText("9.0") || hasText("11.0"));
+        EXPECT_TRUE(hasText("Measurement Process Error"));
+    }
+    // Range end ticks are absent too: the only black lines below the axis are none.
+    for (const auto& l : surface.lines) {
+        EXPECT_FALSE(l.color == 0 && l.y2 < 0) << l.x1;
+    }
+}
+
+struct LegendCase {
+    std::string kind, distribution;
+    std::vector<std::pair<std::string, float>> lines; // text and its line below the axis
+};
+
+TEST_F(Renderer, LegendLines) {
+    s.SUPhysLimit = 8.5;
+    s.MTEPlotDf = 12;
+    s.TotalEffectiveDf = 1234.4;
+    s.ProcessEffectiveDf = 20;
+    s.IncludeMTEBias = -1;
+    const LegendCase cases[] = {
+        {"SU", "Normal", {{"Distribution: Normal", 4.5f}, {"Standard Deviation: 0.250 V", 5.5f}}},
+        {"SU", "LogNormal", {{"Distribution: Lognormal", 4.5f}, {"Physical Limit: 8.5 V", 6.5f}}},
+        {"SU", "Exponential", {{"Physical Limit: 8.5 V", 6.5f}}},
+        {"SU", "Uniform", {{"Physical Limit: Unlimited", 6.5f}}},
+        {"MTE", "Student's t", {{"Degrees of Freedom: 12.00", 6.5f}}},
+        {"Error", "Normal", {{"MTE Bias Uncertainty Included", 6.5f}}},
+        {"Error",
+         "Student's t",
+         {{"Degrees of Freedom: 1,234", 6.5f}, {"MTE Bias Uncertainty Included", 7.5f}}},
+    };
+    for (const LegendCase& c : cases) {
+        plot.plotKind = c.kind;
+        plot.distributionName = c.distribution;
+        draw(1.63f);
+        for (const auto& [text, at] : c.lines) {
+            const test::SurfaceText* t = surface.findText(text);
+            ASSERT_NE(t, nullptr) << text;
+            EXPECT_NEAR(t->x + surface.TextWidth(text) / 2, 0.5f, 1e-6) << text;
+            EXPECT_NEAR(t->y, at * line(), 1e-6) << text;
+        }
+    }
+    // A normal SU plot has two legend lines; excluded MTE bias and a zero deviation.
+    plot.plotKind = "SU";
+    plot.distributionName = "Normal";
+    plot.standardDeviation = 0.00012;
+    draw(1.63f);
+    const auto texts = surface.textList();
+    EXPECT_EQ(texts[texts.size() - 2], "Distribution: Normal");
+    EXPECT_EQ(texts.back(), "Standard Deviation: 0.0001200 V"); // widened mask
+    plot.plotKind = "Error";
+    plot.showOffsets = true;
+    plot.offsetScale = 1000;
+    plot.offsetUnits = "mV";
+    s.IncludeMTEBias = 0;
+    draw(1.63f);
+    EXPECT_TRUE(hasText("Standard Deviation: 0.120 mV"));
+    EXPECT_TRUE(hasText("MTE Bias Uncertainty Excluded"));
+}
+
+// A range so narrow that its ends print alike with four decimals is shown with more.
+TEST_F(Renderer, NarrowRangeEndsShowMoreDecimals) {
+    plot.rangeMin = 10.000012;
+    plot.rangeMax = 10.000034;
+    plot.centreValue = 10.000023;
+    draw(1.63f);
+    EXPECT_TRUE(hasText("10.000012"));
+    EXPECT_TRUE(hasText("10.000034"));
+    EXPECT_TRUE(hasText("10.0 V")) << "the centre text keeps its four decimals at most";
+}
+
+TEST_F(Renderer, UnknownDistributionFailsOnceWithoutACurve) {
+    plot.distributionName = "Gamma";
+    draw(1.63f);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Unknown Distribution type: Gamma");
+    EXPECT_EQ(ui.messages[0].title, "Subject Parameter Plot");
+    EXPECT_EQ(ui.messages[0].style, msg::Critical);
+    EXPECT_TRUE(s.OperationFailed);
+    EXPECT_FALSE(ui.busy);
+    EXPECT_EQ(linesOfColour(kGrey), 0);
+    EXPECT_TRUE(hasText("Standard Deviation: 0.250 V"));
+    ASSERT_GE(surface.lines.size(), 2u);
+    EXPECT_EQ(surface.lines[0].x2, 1) << "the horizontal axis";
+    EXPECT_EQ(surface.lines[1].y2, 1.63f) << "the vertical axis";
+}
+
+// The curve: pointCount - 1 grey segments two pixels wide through the densities divided by the
+// scale factor; an exponential SU curve has 102 rows.
+TEST_F(Renderer, CurveThroughEveryRow) {
+    for (int i = 1; i <= 102; ++i) {
+        curve[i][1] = static_cast<float>((i - 1) / 101.0);
+        curve[i][2] = static_cast<float>(2000 * std::exp(-(i - 1) / 20.0));
+    }
+    float axisMax = 0, factor = 0, left = 0, right = 0;
+    SetPlotScale(surface, "SU", 2000, axisMax, factor, left, right);
+    ASSERT_EQ(factor, 1);
+    DrawDistributionPlot(s, surface, "SU", curve, 102, axisMax, factor, marks, 0, 5, 0, 0, 5,
+                         "Exponential", 1, true, 1, "V", "V");
+    std::vector<test::SurfaceLine> grey;
+    std::copy_if(surface.lines.begin(), surface.lines.end(), std::back_inserter(grey),
+                 [](const auto& l) { return l.color == kGrey; });
+    ASSERT_EQ(grey.size(), 101u);
+    EXPECT_EQ(grey[0].x1, 0);
+    EXPECT_EQ(grey[0].y1, 2000);
+    EXPECT_EQ(grey[100].x2, 1);
+    EXPECT_FLOAT_EQ(grey[100].y2, curve[102][2]);
+    EXPECT_EQ(grey[0].width, 2);
+    EXPECT_EQ(surface.ForeColor(), kGrey);
+    EXPECT_EQ(surface.DrawWidth(), 2);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(s.OperationFailed);
+
+    // The same curve at a tenth of the density: shown times 10, over a factor of 0.01.
+    for (int i = 1; i <= 102; ++i) {
+        curve[i][2] /= 100000;
+    }
+    SetPlotScale(surface, "SU", 0.02f, axisMax, factor, left, right);
+    ASSERT_FLOAT_EQ(factor, 0.01f);
+    DrawDistributionPlot(s, surface, "SU", curve, 102, axisMax, factor, marks, 0, 5, 0, 0, 5,
+                         "Exponential", 1, true, 1, "V", "V");
+    EXPECT_FLOAT_EQ(surface.lines.back().y2, curve[102][2] / 0.01f);
+    EXPECT_TRUE(hasText("Vertical Scale X 10") && hasText("-2"));
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,123 @@
+// The plot surface helpers: the vertical display range of a plot, axis divisions, the split
+// into mantissa and power of ten, and text placement by lines.
+#include "engine/PlotHelpers.h"
+#include "plots/plain/Plots.h"
+
+#include "RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vx {
+namespace {
+
+struct ScaleCase {
+    float value;
+    float factor;
+    float axisMax;
+};
+
+// Worked values of the display range: the band table rounds the peak plus 2 % up to its step
+// (0.37 x 1.02 = 0.3774 -> 0.38; 6 x 1.02 = 6.12 -> 6.2; 123 x 1.02 = 125.46 -> 130;
+// 1000 x 1.02 = 1020 -> 1100; 25,000 = 2.5 x 10^4, 2.55 -> 2.6).
+TEST(SetPlotScale, ChoosesTheFactorAndRoundsTheAxisMaximumUp) {
+    const ScaleCase cases[] = {
+        {0.37f, 1, 0.38f},    {0.06f, 0.01f, 6.2f},     {123, 1, 130},          {1000, 1, 1100},
+        {25000, 10000, 2.6f}, {0.0004f, 0.0001f, 4.1f}, {500000, 100000, 5.1f},
+    };
+    for (const ScaleCase& c : cases) {
+        test::RecordingSurface surface;
+        float axisMax = 0, factor = 0, left = 0, right = 0;
+        SetPlotScale(surface, "SU", c.value, axisMax, factor, left, right);
+        EXPECT_FLOAT_EQ(factor, c.factor) << c.value;
+        EXPECT_FLOAT_EQ(axisMax, c.axisMax) << c.value;
+        EXPECT_FLOAT_EQ(left, -0.2f);
+        EXPECT_FLOAT_EQ(right, 1.1f);
+    }
+}
+
+TEST(SetPlotScale, ScreenReportAndControlMargins) {
+    test::RecordingSurface screen;
+    float axisMax = 0, factor = 0, left = 0, right = 0;
+    SetPlotScale(screen, "SU", 0.37f, axisMax, factor, left, right);
+    EXPECT_FLOAT_EQ(screen.scaleX1, -0.2f);
+    EXPECT_FLOAT_EQ(screen.scaleY1, 1.2f * 0.38f);
+    EXPECT_FLOAT_EQ(screen.scaleX2, 1.1f);
+    EXPECT_FLOAT_EQ(screen.scaleY2, -0.35f * 0.38f);
+
+    test::RecordingSurface report;
+    SetPlotScaleReport(report, "SU", 0.37f, axisMax, factor, left, right);
+    EXPECT_FLOAT_EQ(report.scaleY1, 1.2f * 0.38f);
+    EXPECT_FLOAT_EQ(report.scaleY2, -0.45f * 0.38f);
+
+    test::RecordingSurface control;
+    SetPlotScale(control, "Control", 1, axisMax, factor, left, right);
+    EXPECT_FLOAT_EQ(left, -0.25f);
+    EXPECT_FLOAT_EQ(right, 1.15f);
+    EXPECT_FLOAT_EQ(axisMax, 1.1f); // 1.02 -> 1.1
+}
+
+TEST(PlotAxisMaximum, IsStrictlyAboveAWholeStep) {
+    EXPECT_FLOAT_EQ(PlotAxisMaximum(2.0f), 2.1f);
+    EXPECT_FLOAT_EQ(PlotAxisMaximum(0.5f), 0.51f);
+    EXPECT_FLOAT_EQ(PlotAxisMaximum(0.0005f), 0.00051f);
+    EXPECT_FLOAT_EQ(PlotAxisMaximum(50), 51);
+    EXPECT_FLOAT_EQ(PlotAxisMaximum(123456), 130000);
+}
+
+TEST(GetAxisDivisions, DivisibleByFourFiveOrThreeElseOneOrTwo) {
+    const std::pair<float, int> cases[] = {
+        {0, 4}, {12, 4}, {400, 4}, {15, 5},    {30, 5},
+        {9, 3}, {7, 1},  {14, 2},  {38000, 4}, {12.5f, 4} /* 12.5 rounds to even 12 */};
+    for (const auto& [span, n] : cases) {
+        EXPECT_EQ(GetAxisDivisions(span), n) << span;
+    }
+}
+
+TEST(SplitPowerOfTen, MantissaAndPowerOrOutputsLeftAlone) {
+    float mantissa = -1, power = -1;
+    SplitPowerOfTen(1000, mantissa, power);
+    EXPECT_FLOAT_EQ(mantissa, 1);
+    EXPECT_FLOAT_EQ(power, 1000);
+    SplitPowerOfTen(0.06f, mantissa, power);
+    EXPECT_NEAR(mantissa, 6, 1e-5);
+    EXPECT_FLOAT_EQ(power, 0.01f);
+    mantissa = 7;
+    power = 8;
+    SplitPowerOfTen(-3, mantissa, power);
+    SplitPowerOfTen(0, mantissa, power);
+    SplitPowerOfTen(std::nanf(""), mantissa, power);
+    EXPECT_EQ(mantissa, 7);
+    EXPECT_EQ(power, 8);
+}
+
+TEST(SingleMinMax, EqualValuesGiveTheFirst) {
+    EXPECT_EQ(MaxSingle(2, 3), 3);
+    EXPECT_EQ(MinSingle(2, 3), 2);
+    EXPECT_TRUE(std::signbit(MaxSingle(-0.0f, 0.0f))); // equal: the first
+    EXPECT_FALSE(std::signbit(MinSingle(0.0f, -0.0f)));
+}
+
+// Text placement: top edge lines x TextHeight("") from y (negative heights move up), left
+// edge at x or centred on it.
+TEST(PlotText, PlacesTextsByLines) {
+    test::RecordingSurface surface(100, 100);
+    surface.Scale(0, 10, 10, 0); // one pixel = 0.1 units; a line at size 10 is 16 px = -1.6
+    surface.SetFontSize(10);
+    PrintTextAt(surface, "ab", 2, 5, 1);
+    PrintCentered(surface, "abcd", 5, 5, -1);
+    PrintCenteredAt(surface, "abcd", 5, 5, 2.5f);
+    ASSERT_EQ(surface.texts.size(), 3u);
+    EXPECT_FLOAT_EQ(surface.texts[0].x, 2);
+    EXPECT_FLOAT_EQ(surface.texts[0].y, 5 - 1.6f);
+    EXPECT_FLOAT_EQ(surface.texts[1].x, 5 - 1.2f); // 4 chars x 6 px = 2.4 units wide
+    EXPECT_FLOAT_EQ(surface.texts[1].y, 5 + 1.6f);
+    EXPECT_FLOAT_EQ(surface.texts[2].x, 5 - 1.2f);
+    EXPECT_FLOAT_EQ(surface.texts[2].y, 5 - 4.0f);
+    EXPECT_FLOAT_EQ(surface.CurrentX(), 5 + 1.2f) << "the print position ends after the text";
+    EXPECT_FLOAT_EQ(MaxTextWidth3(surface, "a", "abc", "ab"), 1.8f);
+}
+
+} // namespace
+} // namespace vx
