@@ -115,6 +115,11 @@ void WriteHomeLocation(const AnalysisState& s) {
     ini.writeString("Home Location", "Units Database", s.UnitsDatabasePath);
 }
 
+void ReadUnitsDatabaseLocation(AnalysisState& s) {
+    s.UnitsDatabasePath = SettingsFile().readString("Home Location", "Units Database",
+                                                    s.UnitsDatabasePath, kPathBuffer);
+}
+
 void WriteUnitsDatabaseName(const AnalysisState& s) {
     SettingsFile().writeString("Units Database", "Database Name", s.UnitsDatabasePath);
 }
