@@ -11,6 +11,7 @@
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
         "FAFORM", [] { vx::ShowFAFORM(); }, [] { vx::UnloadFAFORM(); });
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
+    service.registerWindow(
+        "UnitsRevision", [] { vx::ShowUnitsRevision(); }, [] { vx::UnloadUnitsRevision(); });
     // The baseline analysis window is shown without waiting: the user keeps working in the
     // main window while it is open.
     service.registerWindow(
