@@ -38,20 +38,28 @@ function(veltrax_subsystem_sources)
     endif()
 endfunction()
 
-# One test executable per test source file in the calling folder, registered with CTest.
+# One test executable per folder from the folder's test_*.cpp files, registered with CTest
+# test by test (<folder>.<Suite>.<Test>), so that each test still runs in a process of its own.
 # LIBS: libraries to link (besides GoogleTest and the test support library).
+# The executable is <folder>_tests; a precompiled header holds GoogleTest (and Qt Widgets and
+# QTest for tests of Qt code), which every file of a folder includes.
 function(veltrax_folder_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-    foreach(src ${test_sources})
-        get_filename_component(name ${src} NAME_WE)
-        set(target ${folder}_${name})
-        add_executable(${target} ${src})
-        target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-        veltrax_warnings(${target})
-        gtest_discover_tests(${target}
-            DISCOVERY_MODE PRE_TEST
-            TEST_PREFIX "${folder}."
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-    endforeach()
+    if(NOT test_sources)
+        return()
+    endif()
+    set(target ${folder}_tests)
+    add_executable(${target} ${test_sources})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    veltrax_warnings(${target})
+    set(pch_headers <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <cmath>)
+    if("veltrax_qt_test_main" IN_LIST ARG_LIBS)
+        list(APPEND pch_headers <QtWidgets/QtWidgets> <QtTest/QtTest>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${pch_headers})
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${folder}."
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()

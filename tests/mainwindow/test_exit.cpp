@@ -61,7 +61,7 @@ TEST_F(ExitTest, AnUnchangedAnalysisEndsAfterOneConfirmation) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(vxTemp())));
     // Both help viewers close.
     const std::vector<test::HelpRecord> help = {{state().HelpFilePath, help::Close, 0},
-                                                {"Winhelp.hlp", help::Close, 0}};
+                                                {"usinghelp.hlp", help::Close, 0}};
     EXPECT_EQ(ui.helpCalls, help);
     std::vector<std::string> unloaded = ExitUnloadOrder();
     unloaded.insert(unloaded.end(), ExitFinalUnloadOrder().begin(), ExitFinalUnloadOrder().end());

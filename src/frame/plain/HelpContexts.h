@@ -14,7 +14,7 @@ namespace vx {
 std::string HelpFilePathFor(const std::string& homeDirectory);
 
 // The help of the help viewer itself, opened by "Using &Help" and closed at exit.
-inline constexpr const char* kHelpOnHelpFile = "Winhelp.hlp";
+inline constexpr const char* kHelpOnHelpFile = "usinghelp.hlp";
 
 // The context number of a window's topic ("Veltrax" 1030, "ColorScheme" 1018, ...); 0 for a
 // window without a topic of its own. The decision risk plot chooses by GuardPlotHelpContext.
