@@ -12,6 +12,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
+#include "units/ui/UnitsRevision.h"
 
 #include <QApplication>
 
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
         "FAFORM", [] { vx::ShowFAFORM(); }, [] { vx::UnloadFAFORM(); });
     service.registerWindow(
         "form_RunExternal", [] { vx::ShowRunExternal(); }, [] { vx::UnloadRunExternal(); });
+    service.registerWindow(
+        "UnitsRevision", [] { vx::ShowUnitsRevision(); }, [] { vx::UnloadUnitsRevision(); });
     // The baseline analysis window is shown without waiting: the user keeps working in the
     // main window while it is open.
     service.registerWindow(

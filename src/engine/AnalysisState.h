@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -32,6 +33,28 @@ inline const std::string kNoTypedText = "wazoo";
 // Infinite degrees of freedom in an error-source text: the infinity sign. Analysis files keep
 // it as the single byte 165 (the sign's code in the Symbol font).
 inline const std::string kInfinityText = "\u221E";
+
+// The multipliers of the units listed last for a measurement area, by list position 0..n-1,
+// with element -1 (no selection) always 0. A position outside -1..n-1 also reads 0.
+class UnitMultiplierList {
+public:
+    // Bounds -1..n-1, every element 0.
+    void resize(int n) { values_.assign(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, 0.0); }
+    void set(int i, double m) {
+        if (i >= 0 && i + 1 < static_cast<int>(values_.size())) {
+            values_[static_cast<std::size_t>(i) + 1] = m;
+        }
+    }
+    double operator[](int i) const {
+        return i >= -1 && i + 1 < static_cast<int>(values_.size())
+                   ? values_[static_cast<std::size_t>(i) + 1]
+                   : 0.0;
+    }
+    int upperBound() const { return static_cast<int>(values_.size()) - 2; } // n - 1
+
+private:
+    std::vector<double> values_{0.0};
+};
 
 // The screen colour scheme (0x00BBGGRR) that a colour takes when the settings file stores
 // none: a readable light scheme, so that a first run does not show black on black.
@@ -51,6 +74,7 @@ struct AnalysisState {
     // ---------------------------------------------------------------- run-wide values (start-up)
     std::string HomeDirectory;
     std::string UnitsDatabasePath;
+    bool UnitsDatabaseOpen = false; // a units database has been opened and its areas listed
     std::string HelpFilePath;
     std::string KestriumHomeDirectory; // the sibling program's home folder as last learnt
     char ThousandSeparator = ',';
@@ -198,6 +222,7 @@ struct AnalysisState {
     bool OffsetDisplayToleranceUnits = true;
     int SUUnitsExponent = 0;
     int MTEUnitsExponent = 0;
+    UnitMultiplierList UnitMultipliers; // the units list filled last (LoadUnitsCombo)
     std::string SUUpperOffsetText = kNoTypedText;
     std::string SULowerOffsetText = kNoTypedText;
     std::string SUUpperFixedText = kNoTypedText;

@@ -35,7 +35,8 @@ public:
     std::string activeControlName() override { return {}; }
     void setControlEnabled(const std::string&, bool) override {}
     void showWindowModal(const std::string&) override {}
-    bool openFileDialog(const std::string&, const std::string&, std::string&) override {
+    bool openFileDialog(const std::string&, const std::string&, const std::string&,
+                        std::string&) override {
         return false;
     }
     bool saveFileDialog(const std::string&, const std::string&, const std::string&,

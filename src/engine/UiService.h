@@ -98,12 +98,18 @@ public:
     virtual void unloadWindow(const std::string& window) = 0;
 
     // ---- files and programs
-    // Shows a file-open dialog titled title. filter lists description and pattern pairs
-    // separated by "|" ("Text Files (*.txt)|*.txt|All Files (*)|*"; several patterns of one
-    // pair separated by ";"). Returns false when the user cancels; otherwise fileName holds the
-    // chosen file's full path.
+    // Shows a file-open dialog titled title, starting at initialName (a file or folder; empty:
+    // none). filter lists description and pattern pairs separated by "|" ("Text Files
+    // (*.txt)|*.txt|All Files (*)|*"; several patterns of one pair separated by ";"). Only an
+    // existing file can be chosen. Returns false when the user cancels; otherwise fileName
+    // holds the chosen file's full path.
     virtual bool openFileDialog(const std::string& title, const std::string& filter,
-                                std::string& fileName) = 0;
+                                const std::string& initialName, std::string& fileName) = 0;
+    // The same without an initial name.
+    bool openFileDialog(const std::string& title, const std::string& filter,
+                        std::string& fileName) {
+        return openFileDialog(title, filter, std::string(), fileName);
+    }
     // Shows a file-save dialog titled title, filter as above, proposing initialName (empty:
     // none). The dialog asks before an existing file is chosen. Returns false when the user
     // cancels; otherwise fileName holds the chosen file's full path.

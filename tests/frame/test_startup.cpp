@@ -107,11 +107,11 @@ TEST_F(Startup, FirstRunWritesTheHomeLocationAndShowsTheMainWindowOnTheTick) {
     // No settings file: the user's data folder, written back with the default units database.
     const std::string home = dataHome().toStdString();
     EXPECT_EQ(s.HomeDirectory, home);
-    EXPECT_EQ(s.UnitsDatabasePath, home + "/Measurement Units.mdb");
+    EXPECT_EQ(s.UnitsDatabasePath, home + "/Measurement Units.db");
     EXPECT_EQ(s.HelpFilePath, home + "/Help/morvane.hlp");
     const IniFile ini(SettingsFilePath());
     EXPECT_EQ(ini.value("Home Location", "Directory", 256), home);
-    EXPECT_EQ(ini.value("Home Location", "Units Database", 256), home + "/Measurement Units.mdb");
+    EXPECT_EQ(ini.value("Home Location", "Units Database", 256), home + "/Measurement Units.db");
 
     // Run-wide values.
     EXPECT_EQ(s.Pi, 3.14159265358979);
@@ -188,7 +188,7 @@ TEST_F(Startup, StoredHomeFolderAndAnAnalysisNamedOnTheCommandLine) {
     const AnalysisState& s = state();
     EXPECT_EQ(s.HomeDirectory, data.toStdString());
     EXPECT_EQ(s.HelpFilePath, data.toStdString() + "Help/morvane.hlp");
-    EXPECT_EQ(s.UnitsDatabasePath, data.toStdString() + "/Measurement Units.mdb");
+    EXPECT_EQ(s.UnitsDatabasePath, data.toStdString() + "/Measurement Units.db");
     EXPECT_EQ(IniFile(SettingsFilePath()).value("Home Location", "Units Database", 256),
               s.UnitsDatabasePath);
     EXPECT_EQ(s.BaselineFalseAcceptUnits, "ppm");

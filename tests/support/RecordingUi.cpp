@@ -117,8 +117,8 @@ void RecordingUi::setControlEnabled(const std::string& control, bool on) {
 }
 
 bool RecordingUi::openFileDialog(const std::string& title, const std::string& filter,
-                                 std::string& fileName) {
-    fileDialogs.push_back({title, filter, false, {}});
+                                 const std::string& initialName, std::string& fileName) {
+    fileDialogs.push_back({title, filter, false, initialName});
     events.push_back("file dialog " + title);
     return nextFileChoice(fileName);
 }

@@ -18,7 +18,7 @@ struct FileDialogRecord {
     std::string title;
     std::string filter;
     bool save = false;       // a save dialog (else an open dialog)
-    std::string initialName; // save dialogs: the name proposed
+    std::string initialName; // the name proposed or started from
 };
 
 struct DocumentOpen {
@@ -86,8 +86,9 @@ public:
     // Files chosen in the next file dialogs (open or save), in order; nullopt cancels one. A
     // dialog with no scripted choice left is cancelled.
     void chooseFile(std::optional<std::string> path) { fileChoices_.push_back(std::move(path)); }
+    using UiService::openFileDialog;
     bool openFileDialog(const std::string& title, const std::string& filter,
-                        std::string& fileName) override;
+                        const std::string& initialName, std::string& fileName) override;
     bool saveFileDialog(const std::string& title, const std::string& filter,
                         const std::string& initialName, std::string& fileName) override;
     // Records the request; succeeds unless openSucceeds is false.

@@ -80,5 +80,56 @@ TEST(UnitsConversion, MTEUnitsExponent) {
     EXPECT_EQ(s.MTEUnitsExponent, 0);
 }
 
+TEST(UnitsConversion, OffsetScalesFromTheThreeUnitLists) {
+    // Units listed at positions 0..3 with multipliers 0.001 (mV), 1 (V), 1 (ppm), 0 (bad).
+    const auto state = [] {
+        AnalysisState s;
+        s.MeasurementArea = "DC Voltage";
+        s.SUMode = 2.5;
+        s.SUOffsetScale = 7;
+        s.MTEOffsetScale = 7;
+        s.UnitMultipliers.resize(4);
+        s.UnitMultipliers.set(0, 0.001);
+        s.UnitMultipliers.set(1, 1);
+        s.UnitMultipliers.set(2, 1);
+        return s;
+    };
+    const UnitListChoice mV{0, "mV"}, V{1, "V"}, ppm{2, "ppm"}, bad{3, "x"}, none{-1, ""};
+    struct Case {
+        const char* what;
+        UnitListChoice mode, su, mte;
+        double suScale, mteScale; // closed forms: m(mode) / m(offset), 1E6 / |mode|
+    };
+    const Case cases[] = {
+        {"V shown in mV, MTE in V", V, mV, V, 1 / 0.001, 1},
+        {"mV shown in V", mV, V, V, 0.001, 0.001},
+        {"ppm offsets of the mode 2.5", V, ppm, ppm, 400000, 400000},
+        {"ppm mode units", ppm, mV, ppm, 1, 1},
+        {"an offset unit of multiplier 0", V, bad, mV, 1, 1000},
+        {"no mode unit selected: element -1 is 0", none, mV, V, 0, 0},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s = state();
+        ComputeOffsetScales(s, c.mode, c.su, c.mte);
+        EXPECT_DOUBLE_EQ(s.SUOffsetScale, c.suScale) << c.what;
+        EXPECT_DOUBLE_EQ(s.MTEOffsetScale, c.mteScale) << c.what;
+    }
+
+    AnalysisState s = state();
+    ComputeOffsetScales(s, V, none, mV); // an offset list without selection changes nothing
+    EXPECT_EQ(s.SUOffsetScale, 7);
+    s.MeasurementArea.clear(); // no area: both 1
+    ComputeOffsetScales(s, V, mV, mV);
+    EXPECT_EQ(s.SUOffsetScale, 1);
+    EXPECT_EQ(s.MTEOffsetScale, 1);
+    s = state();
+    s.SUMode = 0; // ppm of a zero mode is left open: 1
+    ComputeOffsetScales(s, V, ppm, ppm);
+    EXPECT_EQ(s.SUOffsetScale, 1);
+    EXPECT_EQ(s.MTEOffsetScale, 1);
+    EXPECT_EQ(s.UnitMultipliers[-1], 0);
+    EXPECT_EQ(s.UnitMultipliers[4], 0); // outside the list
+}
+
 } // namespace
 } // namespace vx

@@ -117,6 +117,11 @@ bool WriteHomeLocation(const AnalysisState& s) {
     return ok;
 }
 
+void ReadUnitsDatabaseLocation(AnalysisState& s) {
+    s.UnitsDatabasePath = SettingsFile().readString("Home Location", "Units Database",
+                                                    s.UnitsDatabasePath, kPathBuffer);
+}
+
 bool WriteUnitsDatabaseName(const AnalysisState& s) {
     return SettingsFile().writeString("Units Database", "Database Name", s.UnitsDatabasePath);
 }

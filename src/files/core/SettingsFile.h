@@ -15,6 +15,8 @@ namespace vx {
 // [Home Location] Directory and Units Database; a missing key keeps the current value.
 void ReadHomeLocation(AnalysisState& s);
 bool WriteHomeLocation(const AnalysisState& s);
+// [Home Location] Units Database alone; a missing key keeps the current UnitsDatabasePath.
+void ReadUnitsDatabaseLocation(AnalysisState& s);
 // [Units Database] Database Name = UnitsDatabasePath (written by the units database editor).
 bool WriteUnitsDatabaseName(const AnalysisState& s);
 

@@ -4,6 +4,7 @@
 #include "files/core/SettingsFile.h"
 #include "frame/core/AppPaths.h"
 #include "frame/plain/HelpContexts.h"
+#include "units/core/SeedUnits.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -22,6 +23,11 @@ void SetStartupPaths(AnalysisState& s) {
         !QFileInfo(QString::fromStdString(s.UnitsDatabasePath)).isFile()) {
         s.UnitsDatabasePath = s.HomeDirectory + "/" + kDefaultUnitsDatabaseName;
         WriteHomeLocation(s);
+        std::string error;
+        if (!QFileInfo::exists(QString::fromStdString(s.UnitsDatabasePath)) &&
+            !WriteSeedUnitsDatabase(s.UnitsDatabasePath, error)) {
+            MsgBox(error, msg::Critical, "Units Database Error");
+        }
     }
     s.HelpFilePath = HelpFilePathFor(s.HomeDirectory);
 }

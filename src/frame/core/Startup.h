@@ -11,12 +11,14 @@
 namespace vx {
 
 // The units database a home folder holds when the settings name none that exists.
-inline constexpr const char* kDefaultUnitsDatabaseName = "Measurement Units.mdb";
+inline constexpr const char* kDefaultUnitsDatabaseName = "Measurement Units.db";
 
 // HomeDirectory and UnitsDatabasePath from the settings file. A home folder that does not
 // exist (or none) becomes the user's data folder for the program, and a units database file
-// that does not exist becomes HomeDirectory + "/Measurement Units.mdb"; each replacement is
-// written back to the settings file at once. HelpFilePath follows from the home folder.
+// that does not exist becomes HomeDirectory + "/Measurement Units.db"; each replacement is
+// written back to the settings file at once. When no file is at that default path either, the
+// seed units database is built there ("Units Database Error" when that fails). HelpFilePath
+// follows from the home folder.
 void SetStartupPaths(AnalysisState& s);
 
 // What start-up knows of the screen, in pixels.

@@ -378,9 +378,9 @@ QString qtNameFilter(const std::string& filter) {
 }
 
 bool QtUiService::openFileDialog(const std::string& title, const std::string& filter,
-                                 std::string& fileName) {
+                                 const std::string& initialName, std::string& fileName) {
     const QString chosen = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), fromUtf8(title), QString(), qtNameFilter(filter));
+        QApplication::activeWindow(), fromUtf8(title), fromUtf8(initialName), qtNameFilter(filter));
     if (chosen.isEmpty()) {
         return false;
     }

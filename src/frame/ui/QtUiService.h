@@ -40,8 +40,9 @@ public:
     bool hasWindow(const std::string& window) override;
     void unloadWindow(const std::string& window) override;
 
+    using UiService::openFileDialog;
     bool openFileDialog(const std::string& title, const std::string& filter,
-                        std::string& fileName) override;
+                        const std::string& initialName, std::string& fileName) override;
     bool saveFileDialog(const std::string& title, const std::string& filter,
                         const std::string& initialName, std::string& fileName) override;
     bool openDocument(const std::string& path, const std::string& workingFolder) override;

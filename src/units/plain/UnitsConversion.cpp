@@ -29,7 +29,38 @@ int powerOfTen(double factor) {
     return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
 
+// The factor of one offset units list: see ComputeOffsetScales.
+double offsetScale(const AnalysisState& s, const UnitListChoice& mode,
+                   const UnitListChoice& offset) {
+    if (mode.text == "ppm") {
+        return 1;
+    }
+    if (offset.text == "ppm") {
+        return s.SUMode == 0 ? 1 : 1000000.0 / std::fabs(s.SUMode);
+    }
+    const double m = s.UnitMultipliers[offset.position];
+    if (m <= 0) {
+        return 1;
+    }
+    return s.UnitMultipliers[mode.position] / m;
+}
+
 } // namespace
+
+void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
+                         const UnitListChoice& suOffsetUnits,
+                         const UnitListChoice& mteOffsetUnits) {
+    if (suOffsetUnits.position < 0 || mteOffsetUnits.position < 0) {
+        return;
+    }
+    if (s.MeasurementArea.empty()) {
+        s.SUOffsetScale = 1;
+        s.MTEOffsetScale = 1;
+        return;
+    }
+    s.SUOffsetScale = offsetScale(s, modeUnits, suOffsetUnits);
+    s.MTEOffsetScale = offsetScale(s, modeUnits, mteOffsetUnits);
+}
 
 void ComputeSUUnitsExponent(AnalysisState& s) {
     if (s.MeasurementArea.empty() || s.MeasurementArea == " " || s.ModeUnits == "ppm") {

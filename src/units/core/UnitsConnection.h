@@ -1,0 +1,64 @@
+// One connection to a units database file for the length of one call: opened under a name of
+// its own and removed again when it goes out of scope, so that no connection outlives the
+// routine that needed it. Statements declared after the connection end before it.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace vx {
+
+class UnitsConnection {
+public:
+    enum class Mode {
+        ReadOnly,  // an existing file, read only
+        ReadWrite, // an existing file
+    };
+    // Opens the file at path; a missing file is not created (isOpen() is then false).
+    UnitsConnection(const std::string& path, Mode mode);
+    ~UnitsConnection();
+    UnitsConnection(const UnitsConnection&) = delete;
+    UnitsConnection& operator=(const UnitsConnection&) = delete;
+
+    bool isOpen() const { return open_; }
+    // The engine's text of the last failure of the connection.
+    const std::string& error() const { return error_; }
+    QSqlDatabase& db() { return *db_; }
+
+    // A statement prepared with its values bound in order and run; throws UnitsDatabaseError
+    // with the engine's text when it fails.
+    QSqlQuery run(const QString& sql, std::initializer_list<QVariant> values = {});
+
+    // A transaction that rolls back unless committed; commit() throws UnitsDatabaseError.
+    class Transaction {
+    public:
+        explicit Transaction(UnitsConnection& c);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        UnitsConnection& c_;
+        bool done_ = false;
+    };
+
+private:
+    QString name_;
+    std::optional<QSqlDatabase> db_;
+    bool open_ = false;
+    std::string error_;
+};
+
+// The text of a path and a text as the engine's strings.
+inline QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace vx

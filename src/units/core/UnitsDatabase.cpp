@@ -1,0 +1,235 @@
+#include "units/core/UnitsDatabase.h"
+
+#include "engine/UiService.h"
+#include "units/core/UnitsConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+
+#include <map>
+
+namespace vx {
+
+namespace {
+
+// The layout of the file. Index fields number themselves; names and unit names must not be
+// empty; areas and groups compare without regard to case.
+const char* const kCreateAreas = "CREATE TABLE [Areas] ("
+                                 "[Area Index] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                 "[Measurement Area] TEXT COLLATE NOCASE NOT NULL "
+                                 "CHECK (length([Measurement Area]) BETWEEN 1 AND 120))";
+const char* const kCreateUnits =
+    "CREATE TABLE [Units] ("
+    "[Units Index] INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "[Area Index] INTEGER NOT NULL, "
+    "[Measurement Area] TEXT COLLATE NOCASE NOT NULL "
+    "CHECK (length([Measurement Area]) BETWEEN 1 AND 120), "
+    "[Units] TEXT NOT NULL CHECK (length([Units]) BETWEEN 1 AND 80), "
+    "[Description] TEXT CHECK ([Description] IS NULL OR length([Description]) <= 255), "
+    "[Units Group] TEXT COLLATE NOCASE "
+    "CHECK ([Units Group] IS NULL OR length([Units Group]) <= 10), "
+    "[Multipliers] REAL NOT NULL)";
+
+const char* const kInsertArea = "INSERT INTO [Areas] ([Measurement Area]) VALUES (?)";
+const char* const kInsertUnit =
+    "INSERT INTO [Units] ([Area Index], [Measurement Area], [Units], [Description], "
+    "[Units Group], [Multipliers]) VALUES (?, ?, ?, ?, ?, ?)";
+
+bool fileExists(const std::string& path) {
+    return !path.empty() && QFileInfo(qs(path)).isFile();
+}
+
+// The field names a query result starts with equal the names given; an empty name is not
+// checked.
+bool fieldsAre(const QSqlRecord& record, std::initializer_list<const char*> names) {
+    int i = 0;
+    for (const char* name : names) {
+        if (i >= record.count()) {
+            return false;
+        }
+        if (*name && record.fieldName(i) != QLatin1String(name)) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool hasUnitsLayout(UnitsConnection& c) {
+    try {
+        const QSqlQuery areas = c.run(QStringLiteral("SELECT * FROM [Areas] LIMIT 0"));
+        if (!fieldsAre(areas.record(), {"Area Index", "Measurement Area"})) {
+            return false;
+        }
+        const QSqlQuery units = c.run(QStringLiteral("SELECT * FROM [Units] LIMIT 0"));
+        return fieldsAre(units.record(), {"Units Index", "Area Index", "", "Units", "Description",
+                                          "Units Group", "Multipliers"});
+    } catch (const UnitsDatabaseError&) {
+        return false;
+    }
+}
+
+void buildTables(UnitsConnection& c, const std::vector<UnitRecord>& rows) {
+    UnitsConnection::Transaction t(c);
+    c.run(QLatin1String(kCreateAreas));
+    c.run(QLatin1String(kCreateUnits));
+    std::map<std::string, int> areaIndex;
+    for (const UnitRecord& r : rows) {
+        auto found = areaIndex.find(r.area);
+        if (found == areaIndex.end()) {
+            const QSqlQuery q = c.run(QLatin1String(kInsertArea), {qs(r.area)});
+            found = areaIndex.emplace(r.area, q.lastInsertId().toInt()).first;
+        }
+        c.run(QLatin1String(kInsertUnit), {found->second, qs(r.area), qs(r.units),
+                                           qs(r.description), qs(r.group), r.multiplier});
+    }
+    t.commit();
+}
+
+std::string textOf(const QVariant& v) {
+    return v.isNull() ? std::string() : v.toString().toStdString();
+}
+
+} // namespace
+
+BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<UnitRecord>& rows,
+                                   std::string& error) {
+    QFile file(qs(path));
+    if (path.empty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = file.errorString().toStdString();
+        return BuildResult::NotCreated;
+    }
+    file.close();
+    bool built = false;
+    {
+        UnitsConnection c(path, UnitsConnection::Mode::ReadWrite);
+        try {
+            buildTables(c, rows);
+            built = true;
+        } catch (const UnitsDatabaseError& e) {
+            error = e.what();
+        }
+    }
+    if (!built) {
+        QFile::remove(qs(path));
+        return BuildResult::BuildFailed;
+    }
+    return BuildResult::Built;
+}
+
+bool OpenUnitsDatabase(const std::string& path) {
+    bool valid = false;
+    {
+        UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
+        valid = c.isOpen() && hasUnitsLayout(c);
+    }
+    if (!valid) {
+        MsgBox(path + kCrLf + "is not an Veltrax units database.", msg::Exclamation,
+               "Failure Opening Database");
+    }
+    return valid;
+}
+
+bool LocateUnitsDatabase(AnalysisState& s) {
+    if (fileExists(s.UnitsDatabasePath)) {
+        return true;
+    }
+    const std::string where =
+        s.UnitsDatabasePath.empty() ? std::string("the units database") : s.UnitsDatabasePath;
+    if (MsgBox("Unable to find " + where + "." + kCrLf + "Please locate the database.",
+               msg::OkCancel + msg::Critical, "Database Unavailable") != msg::Ok) {
+        ui().yieldEvents();
+        return false;
+    }
+    s.OperationFailed = false;
+    std::string chosen;
+    if (!ui().openFileDialog("Locate the Measurement Units Database", kUnitsDatabaseFilter,
+                             s.UnitsDatabasePath, chosen)) {
+        s.UnitsDatabaseOpen = false;
+        return false;
+    }
+    if (OpenUnitsDatabase(chosen)) {
+        s.UnitsDatabasePath = chosen;
+        return true;
+    }
+    s.UnitsDatabaseOpen = false;
+    return false;
+}
+
+std::vector<std::string> ReadAreaNames(const std::string& path) {
+    UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
+    QSqlQuery q = c.run(QStringLiteral(
+        "SELECT [Measurement Area] FROM [Areas] ORDER BY [Measurement Area], [Area Index]"));
+    std::vector<std::string> names;
+    while (q.next()) {
+        names.push_back(textOf(q.value(0)));
+    }
+    return names;
+}
+
+std::vector<UnitRecord> ReadAreaUnits(const std::string& path, const std::string& area) {
+    UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
+    QSqlQuery q =
+        c.run(QStringLiteral("SELECT [Units Index], [Area Index], [Measurement Area], [Units], "
+                             "[Description], [Units Group], [Multipliers] FROM [Units] "
+                             "WHERE [Measurement Area] = ? COLLATE NOCASE "
+                             "ORDER BY [Units Group] COLLATE NOCASE, [Multipliers], [Units Index]"),
+              {qs(area)});
+    std::vector<UnitRecord> units;
+    while (q.next()) {
+        UnitRecord r;
+        r.unitsIndex = q.value(0).toInt();
+        r.areaIndex = q.value(1).toInt();
+        r.area = textOf(q.value(2));
+        r.units = textOf(q.value(3));
+        r.description = textOf(q.value(4));
+        r.group = textOf(q.value(5));
+        r.multiplier = q.value(6).toDouble();
+        units.push_back(std::move(r));
+    }
+    return units;
+}
+
+bool AreaExists(const std::string& path, const std::string& area) {
+    try {
+        return !path.empty() && GetAreaIndex(path, area) != 0;
+    } catch (const UnitsDatabaseError&) {
+        return false;
+    }
+}
+
+bool UnitExists(const std::string& path, const std::string& area, const std::string& unit) {
+    try {
+        const int a = path.empty() ? 0 : GetAreaIndex(path, area);
+        return a != 0 && GetUnitsIndex(path, a, unit) != 0;
+    } catch (const UnitsDatabaseError&) {
+        return false;
+    }
+}
+
+int GetAreaIndex(const std::string& path, const std::string& area) {
+    if (path.empty()) {
+        return 0;
+    }
+    UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
+    QSqlQuery q = c.run(QStringLiteral("SELECT [Area Index] FROM [Areas] "
+                                       "WHERE [Measurement Area] = ? COLLATE NOCASE "
+                                       "ORDER BY [Measurement Area], [Area Index] LIMIT 1"),
+                        {qs(area)});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int GetUnitsIndex(const std::string& path, int areaIndex, const std::string& unit) {
+    if (path.empty()) {
+        return 0;
+    }
+    UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
+    QSqlQuery q = c.run(QStringLiteral("SELECT [Units Index] FROM [Units] "
+                                       "WHERE [Area Index] = ? AND [Units] = ? COLLATE BINARY "
+                                       "ORDER BY [Units Index] LIMIT 1"),
+                        {areaIndex, qs(unit)});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+} // namespace vx

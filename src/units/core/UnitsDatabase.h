@@ -1,0 +1,84 @@
+// The units database: one SQLite file with the tables "Areas" (the measurement areas) and
+// "Units" (the units of each area with their multipliers to the area's primary unit).
+//
+// Every routine opens its own connection to the file it is given and closes it before it
+// returns; nothing stays open between calls. Reads never create a file. Names reach the
+// statements only as bound values. Areas are compared without regard to letter case (the
+// columns are NOCASE); unit names exactly, so that SI prefixes that differ by case only (mΩ,
+// MΩ) are two units.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// The filter of every units database file dialog.
+inline constexpr const char* kUnitsDatabaseFilter = "Units Database (*.db)|*.db";
+// The extension of a units database file.
+inline constexpr const char* kUnitsDatabaseExtension = "db";
+
+// A failed statement: what() is the database engine's own text.
+class UnitsDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One row of "Units".
+struct UnitRecord {
+    int unitsIndex = 0;
+    int areaIndex = 0;
+    std::string area;
+    std::string units;
+    std::string description;
+    std::string group;
+    double multiplier = 0;
+};
+
+enum class BuildResult {
+    Built,
+    NotCreated,  // the file exists already or cannot be created: nothing was written
+    BuildFailed, // the tables could not be built; the partial file was removed
+};
+
+// Creates a new units database file at path with its two empty tables, then adds the rows
+// given (each row's area is added before its first unit, in the order of the rows; the rows'
+// indices are ignored), all in one transaction. An existing file is refused and left alone; a
+// failure after the file was created removes it. error receives the engine's text.
+BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<UnitRecord>& rows,
+                                   std::string& error);
+
+// True when the file at path is a units database: both tables there, "Areas" with "Area
+// Index" and "Measurement Area" first, "Units" with "Units Index", "Area Index", (any third
+// field), "Units", "Description", "Units Group" and "Multipliers" first. Otherwise shows
+// "<path>" CR LF "is not an Veltrax units database." ("Failure Opening Database") and returns
+// false. Changes nothing.
+bool OpenUnitsDatabase(const std::string& path);
+
+// True at once when a file is at UnitsDatabasePath; otherwise asks the user to locate one
+// ("Database Unavailable"). A located file that passes OpenUnitsDatabase becomes
+// UnitsDatabasePath; a cancelled dialog or a refused file sets UnitsDatabaseOpen false.
+bool LocateUnitsDatabase(AnalysisState& s);
+
+// The area names in name order. Throws UnitsDatabaseError.
+std::vector<std::string> ReadAreaNames(const std::string& path);
+// The units of an area (found without regard to case), by group and then multiplier. Throws
+// UnitsDatabaseError.
+std::vector<UnitRecord> ReadAreaUnits(const std::string& path, const std::string& area);
+
+// Whether an area of that name (any case) is stored; false without a path or on any error.
+bool AreaExists(const std::string& path, const std::string& area);
+// Whether that area exists and has a unit of exactly that name; false without a path or on
+// any error.
+bool UnitExists(const std::string& path, const std::string& area, const std::string& unit);
+// "Area Index" of the area (any case), 0 when absent or without a path. Throws
+// UnitsDatabaseError.
+int GetAreaIndex(const std::string& path, const std::string& area);
+// "Units Index" of the unit of exactly that name among the units of the area index, 0 when
+// absent or without a path. Throws UnitsDatabaseError.
+int GetUnitsIndex(const std::string& path, int areaIndex, const std::string& unit);
+
+} // namespace vx

@@ -1,0 +1,125 @@
+#include "units/ui/UnitsLists.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+#include "units/core/UnitsDatabase.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+// Redrawing and change handlers are held off while a list is cleared and refilled.
+class QuietRefill {
+public:
+    explicit QuietRefill(QComboBox* list) : list_(list), blocker_(list) {
+        list_->setUpdatesEnabled(false);
+    }
+    ~QuietRefill() { list_->setUpdatesEnabled(true); }
+    QuietRefill(const QuietRefill&) = delete;
+    QuietRefill& operator=(const QuietRefill&) = delete;
+
+private:
+    QComboBox* list_;
+    QSignalBlocker blocker_;
+};
+
+const char* const kMissingDatabase =
+    "The measurement units database was not located.  To locate this database, "
+    "attempt to open the Update Measurement Units screen and follow the "
+    "on-screen instructions.";
+
+} // namespace
+
+void LoadMeasurementAreas(QComboBox* list) {
+    AnalysisState& s = state();
+    s.OperationFailed = false;
+    const bool available = QFileInfo(QString::fromStdString(s.UnitsDatabasePath)).isFile()
+                               ? OpenUnitsDatabase(s.UnitsDatabasePath)
+                               : LocateUnitsDatabase(s);
+    if (!available) {
+        MsgBox(kMissingDatabase, msg::Critical, "Missing Database");
+        s.OperationFailed = true;
+        ui().setBusy(false);
+        return;
+    }
+    QuietRefill quiet(list);
+    list->clear();
+    std::vector<std::string> names;
+    try {
+        names = ReadAreaNames(s.UnitsDatabasePath);
+    } catch (const UnitsDatabaseError& e) {
+        MsgBox(e.what(), msg::Critical, "Units Database Error");
+        s.OperationFailed = true;
+        ui().setBusy(false);
+        return;
+    }
+    if (names.empty()) {
+        s.OperationFailed = true;
+        MsgBox("No measurement areas found in (" + s.UnitsDatabasePath + ").", msg::Information,
+               "Loading Error");
+        list->setCurrentIndex(-1);
+        return;
+    }
+    for (const std::string& name : names) {
+        list->addItem(QString::fromStdString(name));
+    }
+    list->setCurrentIndex(-1);
+}
+
+void LoadUnitsCombo(QComboBox* list, const std::string& area, std::string& wanted) {
+    if (area.empty()) {
+        list->setCurrentIndex(-1);
+        return;
+    }
+    AnalysisState& s = state();
+    int selected = 0;
+    {
+        QuietRefill quiet(list);
+        list->clear();
+        std::vector<UnitRecord> units;
+        try {
+            units = ReadAreaUnits(s.UnitsDatabasePath, area);
+        } catch (const UnitsDatabaseError&) {
+            units.clear(); // shows nothing: the list stays empty
+        }
+        list->setCurrentIndex(-1);
+        if (units.empty()) {
+            return;
+        }
+        s.UnitMultipliers.resize(static_cast<int>(units.size()));
+        wanted = TrimBlanks(wanted);
+        for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+            const std::string text = TrimBlanks(units[static_cast<std::size_t>(i)].units);
+            const double m = units[static_cast<std::size_t>(i)].multiplier;
+            list->addItem(QString::fromStdString(text));
+            s.UnitMultipliers.set(i, m);
+            if (wanted.empty() ? (text != "ppm" && m == 1) : text == wanted) {
+                selected = i;
+            }
+        }
+        list->setCurrentIndex(-1);
+    }
+    list->setCurrentIndex(selected);
+}
+
+void RestoreComboSelection(QComboBox* list, std::string& text) {
+    if (text == "None") {
+        text.clear();
+    }
+    if (text.empty()) {
+        list->setCurrentIndex(-1);
+        return;
+    }
+    const int row =
+        list->findText(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    list->setCurrentIndex(list->count() > 0 ? std::max(row, 0) : -1);
+}
+
+} // namespace vx

@@ -1,0 +1,30 @@
+// The measurement area and units lists of other windows, filled from the units database at
+// UnitsDatabasePath, and the selection of a list entry by its text.
+#pragma once
+
+#include <string>
+
+class QComboBox;
+
+namespace vx {
+
+// Fills the list with every area in name order and leaves it without a selection.
+// OperationFailed tells the caller whether it worked: a missing or refused database ("Missing
+// Database", list untouched), a failed query ("Units Database Error", list empty) and an empty
+// Areas table ("Loading Error", list empty) set it.
+void LoadMeasurementAreas(QComboBox* list);
+
+// Fills the list with the units of the area, by group and then multiplier, refills
+// UnitMultipliers (-1..n-1) and selects the wanted unit (compared exactly after its blanks
+// are trimmed, which the caller's text keeps); an empty wanted text selects the last unit
+// other than "ppm" whose multiplier is exactly 1, and a wanted text that matches nothing, or
+// no such unit, the first unit. An empty area only clears the selection; an area without
+// units leaves an empty list without selection and UnitMultipliers as they were. Shows
+// nothing. The final selection runs the list's change handlers.
+void LoadUnitsCombo(QComboBox* list, const std::string& area, std::string& wanted);
+
+// Selects the first entry whose text equals text exactly, else the first entry; "None"
+// becomes "" in the caller's text, and an empty text clears the selection.
+void RestoreComboSelection(QComboBox* list, std::string& text);
+
+} // namespace vx

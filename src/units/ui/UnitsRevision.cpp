@@ -1,0 +1,619 @@
+#include "units/ui/UnitsRevision.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "files/core/SettingsFile.h"
+#include "frame/core/PreferredApps.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/FocusHelpers.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string rowText(const QListWidget* list, int row) {
+    const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
+    return item ? item->text().toStdString() : std::string();
+}
+
+std::string currentText(const QListWidget* list) {
+    return rowText(list, list->currentRow());
+}
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ building
+
+UnitsRevision::UnitsRevision() {
+    setObjectName(QStringLiteral("UnitsRevision"));
+    setWindowTitle(QStringLiteral("Update Measurement Units"));
+    setModal(true);
+    new QVBoxLayout(this);
+    buildMenus();
+    buildLists();
+    buildEntryPanel();
+    connectHandlers();
+}
+
+void UnitsRevision::buildMenus() {
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    const auto command = [this](auto* menu, const char* name, const char* caption, auto handler) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    command(bar, "mnu_Return", "&Return", [this] { mnu_Return_Click(); });
+
+    mnu_Database = named(bar->addMenu(QStringLiteral("&Database")), "mnu_Database");
+    mnu_Database->menuAction()->setObjectName(QStringLiteral("mnu_Database"));
+    mnu_Database->setToolTipsVisible(true);
+    const char* files[][2] = {{"mnu_NewDatabase", "&New Database"},
+                              {"mnu_OpenDatabase", "&Open Database..."},
+                              {"mnu_SaveDatabase", "Save Database &As..."}};
+    for (const auto& f : files) {
+        command(mnu_Database, f[0], f[1], [] {});
+    }
+    mnu_Database->addSeparator()->setObjectName(QStringLiteral("mnu_Database_Space"));
+    command(mnu_Database, "mnu_CloseDatabase", "&Close Database", [] {});
+
+    mnu_Edit = named(bar->addMenu(QStringLiteral("&Edit")), "mnu_Edit");
+    mnu_Edit->menuAction()->setObjectName(QStringLiteral("mnu_Edit"));
+    mnu_Edit->setToolTipsVisible(true);
+    mnu_Add = command(mnu_Edit, "mnu_Add", "&Add", [] {});
+    mnu_Update = command(mnu_Edit, "mnu_Update", "&Update", [] {});
+    mnu_Delete = command(mnu_Edit, "mnu_Delete", "&Delete", [] {});
+    // The database and edit commands are not part of this version yet.
+    for (QMenu* menu : {mnu_Database, mnu_Edit}) {
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                a->setEnabled(false);
+                a->setToolTip(QStringLiteral("Not available in this version of Veltrax."));
+            }
+        }
+    }
+
+    QMenu* run = named(bar->addMenu(QStringLiteral("&Run")), "mnu_Run");
+    run->menuAction()->setObjectName(QStringLiteral("mnu_Run"));
+    const char* runs[] = {"&External Application", "&Spreadsheet", "&Calculator"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = run->addAction(QLatin1String(runs[i]));
+        a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_Run_Options_Click(i); });
+    }
+    run->addSeparator()->setObjectName(QStringLiteral("mnu_Run_Options(3)"));
+    QMenu* setups = named(run->addMenu(QStringLiteral("Se&lect")), "mnu_RunSetups");
+    setups->menuAction()->setObjectName(QStringLiteral("mnu_Run_Options(4)"));
+    const char* kinds[] = {"Spreadsheet", "Calculator"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = setups->addAction(QLatin1String(kinds[i]));
+        a->setObjectName(QStringLiteral("mnu_RunSetups(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_RunSetups_Click(i); });
+    }
+    command(bar, "mnu_Help", "&Help...", [this] { mnu_Help_Click(); });
+}
+
+// The area list and the four unit lists, side by side under their headings.
+void UnitsRevision::buildLists() {
+    auto* row = new QHBoxLayout;
+    const auto column = [&](const char* name, const char* heading, int stretch) {
+        auto* box = new QVBoxLayout;
+        auto* label = new QLabel(QLatin1String(heading));
+        label->setObjectName(QStringLiteral("Lbl_%1").arg(QLatin1String(name)));
+        auto* list = named(new QListWidget, name);
+        list->setMinimumHeight(220);
+        box->addWidget(label);
+        box->addWidget(list, 1);
+        row->addLayout(box, stretch);
+        return list;
+    };
+    List0 = column("List0", "Measurement Areas", 3);
+    List1 = column("List1", "Units", 2);
+    List2 = column("List2", "Multiplier", 2);
+    List3 = column("List3", "Units Group", 2);
+    List4 = column("List4", "Description", 4);
+    static_cast<QBoxLayout*>(layout())->addLayout(row, 1);
+    Text1 = named(new QLabel(this), "Text1");
+    Text1->hide();
+}
+
+QLineEdit* UnitsRevision::entryBox(const char* name, const char* caption, const char* panel) {
+    auto* frame = named(new QFrame, panel);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* box = new QVBoxLayout(frame);
+    box->setContentsMargins(4, 2, 4, 4);
+    box->addWidget(new QLabel(QLatin1String(caption)));
+    auto* edit = named(new QLineEdit, name);
+    box->addWidget(edit);
+    return edit;
+}
+
+// The entry boxes under the heading "  Units Definition".
+void UnitsRevision::buildEntryPanel() {
+    auto* panel = named(new QFrame, "pnl_Coefficients");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(panel);
+    auto* header = named(new QLabel(QStringLiteral("  Units Definition")), "pnl_CoefficientsHdr");
+    header->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(header, 0, 0, 1, 3);
+    MeasAreaBox = entryBox("MeasAreaBox", "Measurement Area", "Panel3D3");
+    txt_PrimaryUnits = entryBox("txt_PrimaryUnits", "Primary Units", "pnl_PrimaryUnits");
+    UnitsBox = entryBox("UnitsBox", "Units", "Panel3D1");
+    MultipliersBox = entryBox("MultipliersBox", "Units Multiplier", "Panel3D6");
+    txt_UnitsGroup = entryBox("txt_UnitsGroup", "Units Group", "pnl_UnitsGroup");
+    txt_Description =
+        entryBox("txt_Description", "Units Description (Optional)", "pnl_Description");
+    grid->addWidget(MeasAreaBox->parentWidget(), 1, 0, 1, 2);
+    grid->addWidget(txt_PrimaryUnits->parentWidget(), 1, 2);
+    grid->addWidget(UnitsBox->parentWidget(), 2, 0);
+    grid->addWidget(MultipliersBox->parentWidget(), 2, 1);
+    grid->addWidget(txt_UnitsGroup->parentWidget(), 2, 2);
+    grid->addWidget(txt_Description->parentWidget(), 3, 0, 1, 3);
+    auto* height =
+        named(new QLabel(QStringLiteral("Text Height Control"), panel), "Lbl_TextHeight");
+    height->hide();
+    layout()->addWidget(panel);
+}
+
+void UnitsRevision::connectHandlers() {
+    connect(List0, &QListWidget::currentRowChanged, this, [this] { List0_Click(); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(List2, &QListWidget::currentRowChanged, this, [this] { FollowerList_Click(List2); });
+    connect(List3, &QListWidget::currentRowChanged, this, [this] { FollowerList_Click(List3); });
+    connect(MeasAreaBox, &QLineEdit::textChanged, this, [this] { MeasAreaBox_Change(); });
+    for (QLineEdit* box : {UnitsBox, MultipliersBox, txt_UnitsGroup, txt_Description}) {
+        connect(box, &QLineEdit::textChanged, this, [this] { UnitEdited = true; });
+    }
+    for (QListWidget* list : {List0, List1, List2, List3}) {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+    for (QLineEdit* box : {MeasAreaBox, UnitsBox, MultipliersBox, txt_UnitsGroup, txt_PrimaryUnits,
+                           txt_Description}) {
+        box->installEventFilter(this);
+    }
+}
+
+// Focus, key and mouse events of the lists and boxes.
+bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) {
+        if (watched == List0->viewport()) {
+            EditTarget = "Area";
+        } else if (watched == List1->viewport() || watched == List2->viewport() ||
+                   watched == List3->viewport()) {
+            EditTarget = "Units";
+        }
+    } else if (type == QEvent::FocusIn) {
+        if (watched == List0) {
+            SelectedAreaRow = List0->currentRow();
+            PositionDataControls();
+        } else if (watched == List1) {
+            EditTarget = "Units";
+            PositionDataControls();
+        } else if (watched == List2 || watched == List3) {
+            EditTarget = "Units";
+        } else if (watched == MeasAreaBox) {
+            SelectActiveText();
+            EditTarget = "Area";
+            mnu_Delete->setText(QStringLiteral("&Delete Measurement Area"));
+        } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            UnitBox_Focus(box);
+        }
+    } else if (type == QEvent::KeyRelease) {
+        if (watched == List0) {
+            SelectedAreaRow = List0->currentRow();
+            PositionDataControls();
+        } else if (watched == List1) {
+            PositionDataControls();
+        }
+    } else if (type == QEvent::KeyPress && watched == UnitsBox) {
+        UnitEdited = true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------------------ load
+
+UnitsRevision* UnitsRevisionInstance() {
+    return LoadWindowInstance<UnitsRevision>();
+}
+
+UnitsRevision* LoadUnitsRevision() {
+    if (UnitsRevision* loaded = WindowInstance<UnitsRevision>()) {
+        return loaded;
+    }
+    UnitsRevision* window = UnitsRevisionInstance();
+    return window->Form_Load() ? window : nullptr;
+}
+
+void ShowUnitsRevision() {
+    if (UnitsRevision* window = LoadUnitsRevision()) {
+        window->exec();
+    }
+}
+
+void UnloadUnitsRevision() {
+    UnloadWindowInstance<UnitsRevision>();
+}
+
+bool UnitsRevision::Form_Load() {
+    SetFormFontArial(this);
+    UnitsDatabaseEdited = false;
+    ListsSyncing = false;
+    AnalysisState& s = state();
+    ReadUnitsDatabaseLocation(s);
+    if (!OpenOrLocateUnitsDatabase()) {
+        ui().setBusy(false);
+        unload();
+        return false;
+    }
+    std::vector<std::string> names;
+    try {
+        names = ReadAreaNames(s.UnitsDatabasePath);
+    } catch (const UnitsDatabaseError& e) {
+        showDatabaseError(e);
+    }
+    fillAreaList(names, false);
+    if (List0->count() > 0 && List0->currentRow() < 0) {
+        selectRow(List0, 0);
+    }
+    SelectListItem(List0, q(s.MeasurementArea));
+    adjustSize();
+    resize(std::max(width(), 760), height());
+    CentreOnScreen(this);
+    ui().setBusy(false);
+    return true;
+}
+
+bool UnitsRevision::OpenOrLocateUnitsDatabase() {
+    AnalysisState& s = state();
+    // A file that is there must also be a units database: a refused one gets its message and
+    // then the question, so that the editor never writes into another kind of file.
+    if (!s.UnitsDatabasePath.empty() && QFileInfo(q(s.UnitsDatabasePath)).isFile() &&
+        OpenUnitsDatabase(s.UnitsDatabasePath)) {
+        return true;
+    }
+    const std::string where =
+        s.UnitsDatabasePath.empty() ? std::string("the units database") : s.UnitsDatabasePath;
+    if (MsgBox("Unable to find " + where + "." + kCrLf + "Please locate the database.",
+               msg::OkCancel + msg::Critical, "Database Unavailable") != msg::Ok) {
+        return false;
+    }
+    s.OperationFailed = false;
+    std::string chosen;
+    if (ui().openFileDialog("Locate the Measurement Units Database", kUnitsDatabaseFilter,
+                            s.UnitsDatabasePath, chosen) &&
+        OpenUnitsDatabase(chosen)) {
+        s.UnitsDatabasePath = chosen;
+        return true;
+    }
+    List0->clear();
+    clearUnitLists();
+    mnu_Edit->menuAction()->setVisible(false);
+    s.UnitsDatabaseOpen = false;
+    return false;
+}
+
+// ------------------------------------------------------------------------------ lists
+
+void UnitsRevision::fillAreaList(const std::vector<std::string>& names, bool skipBlank) {
+    QSignalBlocker quiet(List0);
+    List0->setUpdatesEnabled(false);
+    List0->clear();
+    for (const std::string& name : names) {
+        if (!skipBlank || !TrimBlanks(name).empty()) {
+            List0->addItem(q(name));
+        }
+    }
+    List0->setCurrentRow(-1);
+    List0->setUpdatesEnabled(true);
+}
+
+void UnitsRevision::clearUnitLists() {
+    for (QListWidget* list : {List1, List2, List3, List4}) {
+        QSignalBlocker quiet(list);
+        list->clear();
+    }
+}
+
+void UnitsRevision::selectRow(QListWidget* list, int row) {
+    {
+        QSignalBlocker quiet(list);
+        list->setCurrentRow(row);
+    }
+    if (list == List0) {
+        List0_Click();
+    } else if (list == List1) {
+        List1_Click();
+    } else if (list == List2 || list == List3) {
+        FollowerList_Click(list);
+    }
+}
+
+std::string UnitsRevision::MultiplierText(double m) {
+    if (m != 0 && (m < 0.00001 || m > 100000)) {
+        return FormatNumber(m, "Scientific");
+    }
+    return GeneralNumberText(m);
+}
+
+void UnitsRevision::setText1(const QString& caption) {
+    if (Text1->text() != caption) {
+        Text1->setText(caption);
+        LoadAreaUnits();
+    }
+}
+
+void UnitsRevision::LoadAreaUnits() {
+    if (AreaEdited || UnitEdited || UnitsLoadSuppressed) {
+        return;
+    }
+    for (QListWidget* list : {List1, List2, List3}) {
+        list->setEnabled(false);
+    }
+    clearUnitLists();
+    const std::string area = TrimBlanks(Text1->text().toStdString());
+    bool read = true;
+    try {
+        areaUnits_ = ReadAreaUnits(state().UnitsDatabasePath, area);
+    } catch (const UnitsDatabaseError&) {
+        areaUnits_.clear();
+        read = false; // the rest of the load is abandoned without a message
+    }
+    if (read && areaUnits_.empty()) {
+        MsgBox("No units found", msg::Information, "Empty Record Set");
+        for (QListWidget* list : {List1, List2, List3}) {
+            list->setEnabled(true);
+        }
+        return;
+    }
+    for (const UnitRecord& u : areaUnits_) {
+        for (auto [list, text] :
+             {std::pair{List1, u.units}, std::pair{List2, MultiplierText(u.multiplier)},
+              std::pair{List3, u.group}, std::pair{List4, u.description}}) {
+            QSignalBlocker quiet(list);
+            list->addItem(q(text));
+        }
+    }
+    for (QListWidget* list : {List1, List2, List3}) {
+        list->setEnabled(true);
+    }
+    if (read) {
+        txt_PrimaryUnits->setText(q(" " + PrimaryUnitOfArea()));
+    }
+    MeasAreaBox->setText(q(area));
+    if (List1->count() > 0) {
+        selectRow(List1, 0);
+    }
+}
+
+std::string UnitsRevision::PrimaryUnitOfArea() const {
+    std::string ppm;
+    const int rows = std::min<int>(List2->count(), static_cast<int>(areaUnits_.size()));
+    for (int i = 0; i < rows; ++i) {
+        const UnitRecord& r = areaUnits_[static_cast<std::size_t>(i)];
+        if (r.multiplier != 1) {
+            continue;
+        }
+        const std::string u = TrimBlanks(r.units);
+        if (QString::fromStdString(u).toLower() != QStringLiteral("ppm")) {
+            return u;
+        }
+        ppm = u;
+    }
+    return ppm;
+}
+
+void UnitsRevision::List0_Click() {
+    AreaEdited = false;
+    UnitEdited = false;
+    UnitsLoadSuppressed = false;
+    const QString text = q(currentText(List0));
+    setText1(text);
+    MeasAreaBox->setText(text);
+    ui().yieldEvents();
+    EditTarget = "Area";
+    SelectedAreaRow = List0->currentRow();
+    PositionDataControls();
+    AreaEdited = false;
+}
+
+void UnitsRevision::List1_Click() {
+    const int row = List1->currentRow();
+    if (row < 0) {
+        return;
+    }
+    ListsSyncing = true;
+    const int top = List1->verticalScrollBar()->value();
+    CurrentUnitRow = row;
+    for (QListWidget* list : {List2, List3, List4}) {
+        list->setCurrentRow(row);
+        list->verticalScrollBar()->setValue(top);
+    }
+    ListsSyncing = false;
+    UnitsBox->setText(q(rowText(List1, row)));
+    MultipliersBox->setText(q(rowText(List2, row)));
+    txt_UnitsGroup->setText(q(rowText(List3, row)));
+    txt_Description->setText(q(rowText(List4, row)));
+    EditTarget = "Units";
+    PositionDataControls();
+}
+
+void UnitsRevision::FollowerList_Click(QListWidget* list) {
+    const int row = list->currentRow();
+    if (ListsSyncing || row < 0) {
+        return;
+    }
+    CurrentUnitRow = row;
+    List1->setCurrentRow(row); // runs List1's click when the row changes
+    List1->verticalScrollBar()->setValue(list->verticalScrollBar()->value());
+    UnitsBox->setText(q(currentText(List1)));
+    MultipliersBox->setText(q(currentText(List2)));
+    txt_UnitsGroup->setText(q(rowText(List3, row)));
+    txt_Description->setText(q(rowText(List4, row)));
+    EditTarget = "Units";
+}
+
+void UnitsRevision::setAreaCaptions(bool area) {
+    mnu_Add->setText(area ? QStringLiteral("&Add Measurement Area") : QStringLiteral("&Add Unit"));
+    mnu_Update->setText(area ? QStringLiteral("&Update Measurement Area")
+                             : QStringLiteral("&Update Unit"));
+}
+
+void UnitsRevision::MeasAreaBox_Change() {
+    AreaEdited = SelectedAreaRow == List0->currentRow();
+    setAreaCaptions(AreaEdited);
+}
+
+void UnitsRevision::UnitBox_Focus(QLineEdit* box) {
+    SelectActiveText();
+    if (box == UnitsBox || box == MultipliersBox || box == txt_Description) {
+        EditTarget = "Units";
+    }
+    if (!AreaEdited) {
+        setAreaCaptions(false);
+    }
+    mnu_Delete->setText(QStringLiteral("&Delete Unit"));
+}
+
+void UnitsRevision::PositionDataControls() {
+    PositionedAreaIndex = 0;
+    PositionedUnitsIndex = 0;
+    const std::string& path = state().UnitsDatabasePath;
+    try {
+        if (List0->currentRow() >= 0) {
+            PositionedAreaIndex = GetAreaIndex(path, currentText(List0));
+        }
+        if (List1->currentRow() >= 0) {
+            PositionedUnitsIndex = GetUnitsIndex(path, PositionedAreaIndex, currentText(List1));
+        }
+    } catch (const UnitsDatabaseError& e) {
+        showDatabaseError(e);
+    }
+}
+
+bool UnitsRevision::SelectAreaAndUnit(const std::string& area, const std::string& unit) {
+    const int a = AreaRowOf(area);
+    const int u = UnitRowOf(unit);
+    if (a < 0 || u < 0) {
+        return false;
+    }
+    List0->setCurrentRow(a);
+    List1->setCurrentRow(u);
+    return true;
+}
+
+int UnitsRevision::AreaRowOf(const std::string& text) const {
+    for (int i = 0; i < List0->count(); ++i) {
+        if (List0->item(i)->text() == q(text)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int UnitsRevision::UnitRowOf(const std::string& text) const {
+    for (int i = 0; i < List1->count(); ++i) {
+        if (List1->item(i)->text() == q(text)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void UnitsRevision::showDatabaseError(const UnitsDatabaseError& e) {
+    MsgBox(e.what(), msg::Critical, "Units Database Error");
+}
+
+// ------------------------------------------------------------------------------ commands
+
+void UnitsRevision::mnu_Return_Click() {
+    AnalysisState& s = state();
+    s.OperationFailed = true;
+    // Other windows read the file afresh at each list load, so an edited database is seen
+    // by them at once.
+    if (!s.UnitsDatabasePath.empty() && UnitsDatabaseEdited) {
+        s.OperationFailed = false;
+    }
+    unload();
+}
+
+void UnitsRevision::mnu_Help_Click() {
+    ShowWindowHelp("UnitsRevision");
+}
+
+void UnitsRevision::mnu_Run_Options_Click(int index) {
+    switch (index) {
+    case 0:
+        ui().showWindowModal("form_RunExternal");
+        break;
+    case 1:
+        RunSpreadsheet();
+        break;
+    case 2:
+        RunCalculator();
+        break;
+    default:
+        break;
+    }
+}
+
+void UnitsRevision::mnu_RunSetups_Click(int index) {
+    SetUpApplication(index);
+}
+
+void UnitsRevision::unload() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    ReleaseWindowInstance(this);
+    if (isVisible()) {
+        done(QDialog::Accepted);
+    }
+    hide();
+    deleteLater();
+}
+
+void UnitsRevision::closeEvent(QCloseEvent* event) {
+    if (!unloading_) {
+        mnu_Return_Click();
+    }
+    event->accept();
+}
+
+void UnitsRevision::reject() {
+    close();
+}
+
+} // namespace vx

@@ -1,0 +1,127 @@
+// The units editor "UnitsRevision" ("Update Measurement Units"): a modal window that shows the
+// measurement areas of the units database at UnitsDatabasePath and, for the selected area, its
+// units in four lists kept in step (name, multiplier, group, description), with the entry
+// boxes the Edit commands act on.
+//
+// The window reads the file through the units database routines; there is no record set kept
+// between calls: the units of the area shown are held as read (areaUnits_), and
+// PositionDataControls looks up the indices of the selected area and unit.
+#pragma once
+
+#include "units/core/UnitsDatabase.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+
+namespace vx {
+
+class UnitsRevision : public QDialog {
+public:
+    UnitsRevision();
+
+    // The window's load; false when no units database could be opened or located: the window
+    // has then unloaded itself and is never shown.
+    bool Form_Load();
+
+    // ---- menu commands
+    void mnu_Return_Click(); // also the close box and Escape
+    void mnu_Help_Click();
+    void mnu_Run_Options_Click(int index);
+    void mnu_RunSetups_Click(int index);
+
+    // ---- procedures
+    // Loads the units of the area named by Text1 unless an edit is pending or a delete works.
+    void LoadAreaUnits();
+    // The area's primary unit: the first listed unit of multiplier exactly 1 that is not ppm
+    // (any case), else the ppm unit of multiplier 1, else "".
+    std::string PrimaryUnitOfArea() const;
+    // The database indices of the selected area and unit (0 when none or absent).
+    void PositionDataControls();
+    bool SelectAreaAndUnit(const std::string& area, const std::string& unit);
+    int AreaRowOf(const std::string& text) const;
+    int UnitRowOf(const std::string& text) const;
+    bool OpenOrLocateUnitsDatabase();
+
+    // ---- window variables
+    std::string EditTarget; // "Area" or "Units": what Delete acts on
+    bool AreaEdited = false;
+    bool UnitEdited = false;
+    bool UnitsDatabaseEdited = false;
+    bool UnitsLoadSuppressed = false;
+    bool ListsSyncing = false;
+    int SelectedAreaRow = 0;
+    int CurrentUnitRow = 0;
+    int PositionedAreaIndex = 0;  // "Area Index" found by PositionDataControls
+    int PositionedUnitsIndex = 0; // "Units Index" found by PositionDataControls
+
+    // The multiplier as the unit lists show it: the general number text, or the "Scientific"
+    // form when it is not 0 and below 0.00001 or above 100000.
+    static std::string MultiplierText(double m);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void buildMenus();
+    void buildLists();
+    void buildEntryPanel();
+    void connectHandlers();
+    QLineEdit* entryBox(const char* name, const char* caption, const char* panel);
+
+    void List0_Click();
+    void List1_Click();
+    void FollowerList_Click(QListWidget* list);
+    void MeasAreaBox_Change();
+    void UnitBox_Focus(QLineEdit* box);
+    void setAreaCaptions(bool area);
+    // Sets Text1's caption; a change loads that area's units.
+    void setText1(const QString& caption);
+    // Selects a row of a list and runs its click handler once.
+    void selectRow(QListWidget* list, int row);
+    void fillAreaList(const std::vector<std::string>& names, bool skipBlank);
+    void clearUnitLists();
+    void showDatabaseError(const UnitsDatabaseError& e);
+    void unload();
+
+    bool unloading_ = false;
+    std::vector<UnitRecord> areaUnits_; // the units of the area shown, as read
+
+    QListWidget* List0 = nullptr;
+    QListWidget* List1 = nullptr;
+    QListWidget* List2 = nullptr;
+    QListWidget* List3 = nullptr;
+    QListWidget* List4 = nullptr;
+    QLabel* Text1 = nullptr;
+    QLineEdit* MeasAreaBox = nullptr;
+    QLineEdit* UnitsBox = nullptr;
+    QLineEdit* MultipliersBox = nullptr;
+    QLineEdit* txt_UnitsGroup = nullptr;
+    QLineEdit* txt_PrimaryUnits = nullptr;
+    QLineEdit* txt_Description = nullptr;
+    QMenu* mnu_Database = nullptr;
+    QMenu* mnu_Edit = nullptr;
+    QAction* mnu_Add = nullptr;
+    QAction* mnu_Update = nullptr;
+    QAction* mnu_Delete = nullptr;
+};
+
+// The window's instance, created on first use; released when it unloads.
+UnitsRevision* UnitsRevisionInstance();
+// Creates and loads the window; nullptr when its load unloaded it (no database).
+UnitsRevision* LoadUnitsRevision();
+// Shows the window modally when it loads; returns when it has unloaded.
+void ShowUnitsRevision();
+// Unloads the window when it is loaded.
+void UnloadUnitsRevision();
+
+} // namespace vx

@@ -1,0 +1,232 @@
+// The units database file: its layout and check, the look-ups, the seed database and the
+// locate question.
+#include "engine/AnalysisState.h"
+#include "frame/core/Startup.h"
+#include "units/core/SeedUnits.h"
+#include "units/core/UnitsDatabase.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+#include "UnitsTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+using test::RawDatabase;
+using test::RecordingUi;
+using test::unitRow;
+
+class UnitsDatabaseTest : public ::testing::Test {
+protected:
+    QString file(const char* name) const {
+        return env_.root() + QLatin1Char('/') + QLatin1String(name);
+    }
+    test::TempEnvironment env_;
+    RecordingUi ui_;
+};
+
+const std::string kNotADatabase = "is not an Veltrax units database.";
+
+TEST_F(UnitsDatabaseTest, ANewFilePassesTheCheckWithNoAreasAndIsNeverBuiltTwice) {
+    const std::string path = test::buildDatabase(file("new.db"), {});
+    EXPECT_TRUE(OpenUnitsDatabase(path));
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(ReadAreaNames(path).empty());
+
+    RawDatabase(file("new.db"))
+        .exec(QStringLiteral("INSERT INTO Areas ([Measurement Area]) VALUES ('Kept')"));
+    std::string error;
+    EXPECT_EQ(BuildUnitsDatabaseFile(path, {}, error), BuildResult::NotCreated);
+    EXPECT_EQ(ReadAreaNames(path), std::vector<std::string>{"Kept"}); // left untouched
+}
+
+TEST_F(UnitsDatabaseTest, TheLayoutRefusesEmptyAndOverlongNames) {
+    const std::string area120(120, 'a');
+    const std::string path = test::buildDatabase(file("u.db"), {unitRow(area120.c_str(), "V", 1)});
+    EXPECT_EQ(ReadAreaNames(path), std::vector<std::string>{area120}); // stored whole
+    // A unit without group or description is stored and listed.
+    ASSERT_EQ(ReadAreaUnits(path, area120).size(), 1u);
+
+    const std::string area121(121, 'a');
+    for (const UnitRecord& bad :
+         {unitRow(area121.c_str(), "V", 1), unitRow("", "V", 1), unitRow("Area", "", 1),
+          unitRow("Area", std::string(81, 'u').c_str(), 1),
+          unitRow("Area", "V", 1, "ElevenChars")}) {
+        std::string error;
+        EXPECT_EQ(BuildUnitsDatabaseFile(file("bad.db").toStdString(), {bad}, error),
+                  BuildResult::BuildFailed);
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(QFileInfo::exists(file("bad.db"))) << "the partial file is removed";
+    }
+}
+
+TEST_F(UnitsDatabaseTest, TheCheckNamesTheFileThatIsNotAUnitsDatabase) {
+    struct Case {
+        const char* what;
+        const char* damage; // statement run on a new file; empty: a text file
+        bool passes;
+    };
+    const Case cases[] = {
+        {"third field renamed", "ALTER TABLE Units RENAME COLUMN [Measurement Area] TO Area", true},
+        {"more fields after the seventh", "ALTER TABLE Units ADD COLUMN Extra TEXT", true},
+        {"fifth field renamed", "ALTER TABLE Units RENAME COLUMN Description TO Notes", false},
+        {"only six fields", "ALTER TABLE Units DROP COLUMN Multipliers", false},
+        {"Areas' second field renamed",
+         "ALTER TABLE Areas RENAME COLUMN [Measurement Area] TO Name", false},
+        {"no Units table", "DROP TABLE Units", false},
+        {"a text file", "", false},
+    };
+    for (const Case& c : cases) {
+        const QString name = file("check.db");
+        QFile::remove(name);
+        if (*c.damage) {
+            test::buildDatabase(name, {});
+            RawDatabase(name).exec(QLatin1String(c.damage));
+        } else {
+            QFile text(name);
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("Area,Unit\r\nDC Voltage,V\r\n");
+        }
+        ui_.messages.clear();
+        EXPECT_EQ(OpenUnitsDatabase(name.toStdString()), c.passes) << c.what;
+        if (c.passes) {
+            EXPECT_TRUE(ui_.messages.empty()) << c.what;
+        } else {
+            ASSERT_EQ(ui_.messages.size(), 1u) << c.what;
+            EXPECT_EQ(ui_.messages[0].text, name.toStdString() + "\r\n" + kNotADatabase);
+            EXPECT_EQ(ui_.messages[0].title, "Failure Opening Database");
+            EXPECT_EQ(ui_.messages[0].style, msg::Exclamation);
+        }
+    }
+    // A missing file is refused and not created.
+    EXPECT_FALSE(OpenUnitsDatabase(file("missing.db").toStdString()));
+    EXPECT_FALSE(QFileInfo::exists(file("missing.db")));
+}
+
+TEST_F(UnitsDatabaseTest, LookUpsTakeNamesAsValuesAreasWithoutCaseUnitsExactly) {
+    const std::vector<UnitRecord> rows = {
+        unitRow("O'Brien's \"area\"", "it's", 1), unitRow("50% [x]", "a]b", 2),
+        unitRow("Resistance", "mΩ", 0.001), unitRow("Resistance", "MΩ", 1e6),
+        unitRow("Other", "V", 1)};
+    const std::string path = test::buildDatabase(file("u.db"), rows);
+    for (const UnitRecord& r : rows) {
+        EXPECT_TRUE(AreaExists(path, r.area)) << r.area;
+        EXPECT_TRUE(UnitExists(path, r.area, r.units)) << r.units;
+        EXPECT_NE(GetUnitsIndex(path, GetAreaIndex(path, r.area), r.units), 0) << r.units;
+    }
+    const int resistance = GetAreaIndex(path, "RESISTANCE"); // areas: any case
+    EXPECT_EQ(resistance, GetAreaIndex(path, "Resistance"));
+    EXPECT_TRUE(AreaExists(path, "resistance"));
+    const int milli = GetUnitsIndex(path, resistance, "mΩ");
+    const int mega = GetUnitsIndex(path, resistance, "MΩ");
+    EXPECT_NE(milli, mega); // units: exactly
+    EXPECT_FALSE(UnitExists(path, "Resistance", "mω"));
+    EXPECT_FALSE(UnitExists(path, "Resistance", "V")); // a unit of another area
+    EXPECT_FALSE(AreaExists(path, "50%"));
+    EXPECT_EQ(GetAreaIndex(path, "Absent"), 0);
+    EXPECT_EQ(GetUnitsIndex(path, resistance, "Ω"), 0);
+    // No path: nothing is found, nothing is opened.
+    EXPECT_FALSE(AreaExists("", "Resistance"));
+    EXPECT_FALSE(UnitExists("", "Resistance", "mΩ"));
+    EXPECT_EQ(GetAreaIndex("", "Resistance"), 0);
+    EXPECT_EQ(GetUnitsIndex("", resistance, "mΩ"), 0);
+    // A missing file: the existence tests say no, the index look-ups pass the error on.
+    const std::string missing = file("missing.db").toStdString();
+    EXPECT_FALSE(AreaExists(missing, "Resistance"));
+    EXPECT_THROW(GetAreaIndex(missing, "Resistance"), UnitsDatabaseError);
+    EXPECT_FALSE(QFileInfo::exists(file("missing.db")));
+}
+
+TEST_F(UnitsDatabaseTest, ListsComeInNameAndInGroupThenMultiplierOrder) {
+    const std::string path = test::buildDatabase(
+        file("u.db"),
+        {unitRow("beta", "b2", 2, "G"), unitRow("beta", "b3", 0.5, "G"), unitRow("beta", "b1", 9),
+         unitRow("Alpha", "a", 1), unitRow("ALPHA", "A", 1), unitRow("gamma", "g", 1)});
+    EXPECT_EQ(ReadAreaNames(path), (std::vector<std::string>{"Alpha", "ALPHA", "beta", "gamma"}));
+    std::vector<std::string> units;
+    for (const UnitRecord& u : ReadAreaUnits(path, "BETA")) {
+        units.push_back(u.units);
+    }
+    EXPECT_EQ(units, (std::vector<std::string>{"b1", "b3", "b2"})); // no group first
+    EXPECT_EQ(ReadAreaUnits(path, "alpha").size(), 2u);             // areas of one name in any case
+}
+
+TEST_F(UnitsDatabaseTest, LocatingAMissingDatabase) {
+    AnalysisState s;
+    s.UnitsDatabaseOpen = true;
+    ui_.answer(msg::Cancel);
+    EXPECT_FALSE(LocateUnitsDatabase(s));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Unable to find the units database.\r\nPlease locate the database.");
+    EXPECT_EQ(ui_.messages[0].title, "Database Unavailable");
+    EXPECT_EQ(ui_.messages[0].style, msg::OkCancel + msg::Critical);
+    EXPECT_TRUE(s.UnitsDatabaseOpen); // Cancel at the question changes nothing
+
+    s.UnitsDatabasePath = file("gone.db").toStdString();
+    ui_.answer(msg::Ok);
+    ui_.chooseFile(std::nullopt);
+    EXPECT_FALSE(LocateUnitsDatabase(s));
+    EXPECT_FALSE(s.UnitsDatabaseOpen); // a cancelled dialog
+    ASSERT_EQ(ui_.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui_.fileDialogs[0].title, "Locate the Measurement Units Database");
+    EXPECT_EQ(ui_.fileDialogs[0].filter, kUnitsDatabaseFilter);
+    EXPECT_EQ(ui_.fileDialogs[0].initialName, s.UnitsDatabasePath);
+
+    const std::string good = test::buildDatabase(file("good.db"), test::sampleUnits());
+    ui_.answer(msg::Ok);
+    ui_.chooseFile(good);
+    EXPECT_TRUE(LocateUnitsDatabase(s));
+    EXPECT_EQ(s.UnitsDatabasePath, good);
+    EXPECT_TRUE(LocateUnitsDatabase(s)); // now there: no question
+    EXPECT_EQ(ui_.messages.size(), 3u);
+}
+
+TEST_F(UnitsDatabaseTest, FirstStartCopiesTheSeedAndALaterStartKeepsTheEditedFile) {
+    AnalysisState s;
+    SetStartupPaths(s);
+    const QString path = QString::fromStdString(s.UnitsDatabasePath);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Measurement Units.db"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QString::fromStdString(s.HomeDirectory));
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_TRUE(QFileInfo(path).isWritable());
+    EXPECT_TRUE(OpenUnitsDatabase(s.UnitsDatabasePath));
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // Multipliers equal their definitions (in = 0.0254 m, lb = 0.45359237 kg, °F = 5/9 K,
+    // psi = lbf / in² = 0.45359237 × 9.80665 / 0.0254² Pa), and every area has ppm 1.
+    const auto multiplier = [&](const char* area, const char* unit) {
+        for (const UnitRecord& u : ReadAreaUnits(s.UnitsDatabasePath, area)) {
+            if (u.units == unit) {
+                return u.multiplier;
+            }
+        }
+        return -1.0;
+    };
+    EXPECT_EQ(multiplier("Length", "in"), 0.0254);
+    EXPECT_EQ(multiplier("Length", "ft"), 0.3048);
+    EXPECT_EQ(multiplier("Mass", "lb"), 0.45359237);
+    EXPECT_EQ(multiplier("Temperature", "°F"), 5.0 / 9.0);
+    EXPECT_NEAR(multiplier("Pressure", "psi"), 6894.757293168361, 1e-9);
+    EXPECT_EQ(multiplier("Resistance", "MΩ"), 1e6);
+    const std::vector<std::string> areas = ReadAreaNames(s.UnitsDatabasePath);
+    EXPECT_GE(areas.size(), 12u);
+    for (const std::string& area : areas) {
+        EXPECT_EQ(multiplier(area.c_str(), "ppm"), 1) << area;
+    }
+
+    RawDatabase(path).exec(QStringLiteral("DELETE FROM Units WHERE Units = 'ft'"));
+    AnalysisState later;
+    SetStartupPaths(later);
+    EXPECT_EQ(later.UnitsDatabasePath, s.UnitsDatabasePath);
+    EXPECT_EQ(multiplier("Length", "ft"), -1.0); // the edited file is kept
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,254 @@
+// The units editor window: opening and locating its database, the area list and the four unit
+// lists in step, the boxes, captions and flags, the primary unit and Return.
+#include "engine/AnalysisState.h"
+#include "files/core/IniFile.h"
+#include "frame/core/AppPaths.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "units/ui/UnitsRevision.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+#include "UnitsTestSupport.h"
+#include "WindowRecordingUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+using test::unitRow;
+
+class UnitsRevisionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = state();
+        path_ = test::buildDatabase(env_.root() + QStringLiteral("/units.db"), rows());
+        state().UnitsDatabasePath = path_;
+    }
+    void TearDown() override {
+        UnloadUnitsRevision();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state() = saved_;
+    }
+    static std::vector<UnitRecord> rows() {
+        return {unitRow("DC Voltage", "ppm", 1, "", "parts per million"),
+                unitRow("DC Voltage", "µV", 1e-6, "", "microvolt"),
+                unitRow("DC Voltage", "mV", 0.001, "", "millivolt"),
+                unitRow("DC Voltage", "V", 1, "", "volt"),
+                unitRow("DC Voltage", "kV", 1000, "HV"),
+                unitRow("Mass", "kg", 1),
+                unitRow("Mass", "lb", 0.45359237, "US", "pound"),
+                unitRow("Ratio", "PPM", 1),
+                unitRow("Ratio", "part", 0.5),
+                unitRow("Scale", "x", 2)};
+    }
+    UnitsRevision* open() {
+        window_ = LoadUnitsRevision();
+        if (window_) {
+            window_->show();
+            window_->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        }
+        return window_;
+    }
+    template <class T> T* get(const char* name) const {
+        T* w = window_->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QListWidget* list(int i) const {
+        return get<QListWidget>(QStringLiteral("List%1").arg(i).toLatin1().constData());
+    }
+    QStringList column(int i) const {
+        QStringList texts;
+        for (int r = 0; r < list(i)->count(); ++r) {
+            texts << list(i)->item(r)->text();
+        }
+        return texts;
+    }
+    QString text(const char* box) const { return get<QLineEdit>(box)->text(); }
+    void click(QListWidget* l, int row) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(row)).center());
+    }
+
+    test::TempEnvironment env_;
+    test::RecordingUi ui_;
+    AnalysisState saved_;
+    std::string path_;
+    QPointer<UnitsRevision> window_;
+};
+
+TEST_F(UnitsRevisionTest, AnAreaFillsTheFourListsRowByRow) {
+    state().MeasurementArea = "Mass";
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Update Measurement Units"));
+    EXPECT_EQ(column(0), QStringList({"DC Voltage", "Mass", "Ratio", "Scale"}));
+    EXPECT_EQ(list(0)->currentRow(), 1); // the analysis's area
+    EXPECT_EQ(column(1), QStringList({"kg", "lb"}));
+    EXPECT_EQ(column(2), QStringList({"1", "0.45359237"}));
+    EXPECT_EQ(column(3), QStringList({"", "US"}));
+    EXPECT_EQ(column(4), QStringList({"", "pound"}));
+    EXPECT_EQ(text("txt_PrimaryUnits"), QStringLiteral(" kg"));
+    EXPECT_EQ(text("MeasAreaBox"), QStringLiteral("Mass"));
+    EXPECT_EQ(text("UnitsBox"), QStringLiteral("kg"));
+    EXPECT_EQ(get<QLabel>("Text1")->text(), QStringLiteral("Mass"));
+    EXPECT_EQ(window_->EditTarget, "Area");
+    EXPECT_TRUE(window_->UnitEdited);
+    EXPECT_FALSE(window_->AreaEdited);
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // Another area: group first (none before "HV"), then multiplier.
+    click(list(0), 0);
+    EXPECT_EQ(column(1), QStringList({"µV", "mV", "ppm", "V", "kV"}));
+    EXPECT_EQ(column(2), QStringList({"1.00E-06", "0.001", "1", "1", "1000"}));
+    EXPECT_EQ(column(4), QStringList({"microvolt", "millivolt", "parts per million", "volt", ""}));
+    EXPECT_EQ(text("txt_PrimaryUnits"), QStringLiteral(" V"));
+
+    // A click in List2 selects that row in every list and fills the boxes from it.
+    click(list(2), 3);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(list(i)->currentRow(), 3) << i;
+    }
+    EXPECT_EQ(window_->CurrentUnitRow, 3);
+    EXPECT_EQ(text("UnitsBox"), QStringLiteral("V"));
+    EXPECT_EQ(text("MultipliersBox"), QStringLiteral("1"));
+    EXPECT_EQ(text("txt_Description"), QStringLiteral("volt"));
+    EXPECT_EQ(window_->EditTarget, "Units");
+    EXPECT_EQ(window_->PositionedUnitsIndex,
+              GetUnitsIndex(path_, GetAreaIndex(path_, "DC Voltage"), "V"));
+    click(list(3), 4);
+    EXPECT_EQ(list(1)->currentRow(), 4);
+    EXPECT_EQ(text("UnitsBox"), QStringLiteral("kV"));
+    EXPECT_EQ(text("txt_UnitsGroup"), QStringLiteral("HV"));
+}
+
+TEST_F(UnitsRevisionTest, AnAreaWithoutUnitsSaysSo) {
+    test::RawDatabase(QString::fromStdString(path_))
+        .exec(QStringLiteral("INSERT INTO Areas ([Measurement Area]) VALUES ('Empty')"));
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(list(0)->currentRow(), 0);
+    click(list(0), 1); // "Empty"
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "No units found");
+    EXPECT_EQ(ui_.messages[0].title, "Empty Record Set");
+    EXPECT_EQ(ui_.messages[0].style, msg::Information);
+    EXPECT_EQ(list(1)->count(), 0);
+    EXPECT_TRUE(list(1)->isEnabled());
+    EXPECT_EQ(text("txt_PrimaryUnits"), QStringLiteral(" V")); // kept
+}
+
+TEST_F(UnitsRevisionTest, TypingAnAreaNameSwitchesTheCommandCaptions) {
+    ASSERT_NE(open(), nullptr);
+    auto* area = get<QLineEdit>("MeasAreaBox");
+    area->setFocus();
+    QTest::keyClicks(area, "Current");
+    EXPECT_TRUE(window_->AreaEdited);
+    EXPECT_EQ(get<QAction>("mnu_Add")->text(), QStringLiteral("&Add Measurement Area"));
+    EXPECT_EQ(get<QAction>("mnu_Update")->text(), QStringLiteral("&Update Measurement Area"));
+    EXPECT_EQ(get<QAction>("mnu_Delete")->text(), QStringLiteral("&Delete Measurement Area"));
+    EXPECT_EQ(window_->EditTarget, "Area");
+    // A unit box keeps the area captions while the area edit is pending.
+    get<QLineEdit>("UnitsBox")->setFocus();
+    EXPECT_EQ(get<QAction>("mnu_Add")->text(), QStringLiteral("&Add Measurement Area"));
+    EXPECT_EQ(get<QAction>("mnu_Delete")->text(), QStringLiteral("&Delete Unit"));
+    EXPECT_EQ(window_->EditTarget, "Units");
+}
+
+TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {
+    const std::pair<double, const char*> shown[] = {
+        {0, "0"},           {0.00001, "1E-05"},     {100000, "100000"},
+        {1e-6, "1.00E-06"}, {100000.5, "1.00E+05"}, {-1, "-1.00E+00"},
+        {0.5, "0.5"}};
+    for (const auto& [m, t] : shown) {
+        EXPECT_EQ(UnitsRevision::MultiplierText(m), t) << m;
+    }
+    ASSERT_NE(open(), nullptr);
+    const std::pair<int, const char*> primary[] = {{0, " V"}, {1, " kg"}, {2, " PPM"}, {3, " "}};
+    for (const auto& [row, unit] : primary) {
+        list(0)->setCurrentRow(row);
+        EXPECT_EQ(text("txt_PrimaryUnits"), QString::fromUtf8(unit)) << row;
+    }
+}
+
+TEST_F(UnitsRevisionTest, TheCloseBoxActsAsReturn) {
+    ASSERT_NE(open(), nullptr);
+    state().OperationFailed = false;
+    window_->close();
+    EXPECT_TRUE(state().OperationFailed); // nothing was edited
+    EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(UnitsRevisionTest, AMissingOrRefusedDatabaseIsLocatedOrTheWindowIsNotShown) {
+    // The settings name a file that is not there; Cancel at the question: no window.
+    const std::string gone = env_.root().toStdString() + "/gone.db";
+    IniFile(SettingsFilePath()).writeString("Home Location", "Units Database", gone);
+    ui_.answer(msg::Cancel);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(ui_.titles(), std::vector<std::string>{"Database Unavailable"});
+    EXPECT_EQ(ui_.messages[0].text, "Unable to find " + gone + ".\r\nPlease locate the database.");
+    EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
+
+    // A text file: its message, then the question; the located file is shown.
+    const QString textFile = env_.root() + QStringLiteral("/text.db");
+    QFile f(textFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("text\r\n");
+    f.close();
+    IniFile(SettingsFilePath())
+        .writeString("Home Location", "Units Database", textFile.toStdString());
+    ui_.messages.clear();
+    ui_.answer(msg::Ok);
+    ui_.chooseFile(path_);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(ui_.titles(),
+              (std::vector<std::string>{"Failure Opening Database", "Database Unavailable"}));
+    EXPECT_EQ(state().UnitsDatabasePath, path_);
+    EXPECT_EQ(column(0).size(), 4);
+}
+
+TEST_F(UnitsRevisionTest, OpensThroughTheMainWindowsMeasurementUnitsCommand) {
+    test::WindowRecordingUi ui;
+    ui.qt().registerWindow(
+        "UnitsRevision", [] { ShowUnitsRevision(); }, [] { UnloadUnitsRevision(); });
+    Veltrax* main = VeltraxInstance();
+    main->UpdateCommandStates();
+    auto* command = main->findChild<QAction*>(QStringLiteral("mnu_Units"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("Measurement &Units"));
+    EXPECT_TRUE(command->isEnabled());
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        UnitsRevision* w = WindowInstance<UnitsRevision>();
+        if (w && w->isVisible() && QApplication::activeModalWidget() == w) {
+            poll.stop();
+            auto* areas = w->findChild<QListWidget*>(QStringLiteral("List0"));
+            for (int r = 0; r < areas->count(); ++r) {
+                seen << areas->item(r)->text();
+            }
+            w->mnu_Return_Click();
+        }
+    });
+    poll.start(10);
+    command->trigger(); // returns once the editor has closed
+    EXPECT_EQ(seen, QStringList({"DC Voltage", "Mass", "Ratio", "Scale"}));
+    EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
+}
+
+} // namespace
+} // namespace vx
