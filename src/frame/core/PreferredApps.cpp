@@ -108,4 +108,20 @@ void SetUpApplication(int which) {
     }
 }
 
+void RunMenuOption(int index) {
+    switch (index) {
+    case 0:
+        ui().showWindowModal("form_RunExternal");
+        break;
+    case 1:
+        RunSpreadsheet();
+        break;
+    case 2:
+        RunCalculator();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace vx

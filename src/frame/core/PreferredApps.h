@@ -26,4 +26,9 @@ void LocateApplication(const std::string& kind);
 // other value does nothing.
 void SetUpApplication(int which);
 
+// The Run menu of the windows, by item index: 0 shows the external applications window
+// ("form_RunExternal") modally, 1 starts the spreadsheet, 2 the calculator; any other index
+// does nothing.
+void RunMenuOption(int index);
+
 } // namespace vx

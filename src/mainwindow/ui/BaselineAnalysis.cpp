@@ -1060,19 +1060,7 @@ void BaselineAnalysis::mnu_Help_Click() {
 }
 
 void BaselineAnalysis::mnu_Run_Options_Click(int index) {
-    switch (index) {
-    case 0:
-        ui().showWindowModal("form_RunExternal");
-        break;
-    case 1:
-        RunSpreadsheet();
-        break;
-    case 2:
-        RunCalculator();
-        break;
-    default:
-        break;
-    }
+    RunMenuOption(index);
 }
 
 void BaselineAnalysis::mnu_RunSetups_Click(int index) {

@@ -573,19 +573,7 @@ void UnitsRevision::mnu_Help_Click() {
 }
 
 void UnitsRevision::mnu_Run_Options_Click(int index) {
-    switch (index) {
-    case 0:
-        ui().showWindowModal("form_RunExternal");
-        break;
-    case 1:
-        RunSpreadsheet();
-        break;
-    case 2:
-        RunCalculator();
-        break;
-    default:
-        break;
-    }
+    RunMenuOption(index);
 }
 
 void UnitsRevision::mnu_RunSetups_Click(int index) {

@@ -1,0 +1,48 @@
+// Changes to a units database file and copies of it. Each change runs in one transaction on a
+// connection of its own: a failed statement rolls the whole change back and is thrown as
+// UnitsDatabaseError with the engine's text, so the file never keeps half of a change.
+#pragma once
+
+#include "units/core/UnitsDatabase.h"
+
+#include <string>
+
+namespace vx {
+
+// The fields of a unit that the editor writes.
+struct UnitFields {
+    std::string units;
+    std::string description;
+    std::string group;
+    double multiplier = 1;
+};
+
+// Adds an area and its first unit; returns the new "Area Index".
+int AddAreaWithUnit(const std::string& path, const std::string& area, const UnitFields& unit);
+// Adds a unit to the area of that index and name; returns the new "Units Index".
+int AddUnit(const std::string& path, int areaIndex, const std::string& area,
+            const UnitFields& unit);
+// Renames the area of that index and carries the name into its units; false (nothing
+// changed) when no area has that index.
+bool RenameArea(const std::string& path, int areaIndex, const std::string& name);
+// Writes the fields of the unit of that index (its area stays); false when there is none.
+bool UpdateUnit(const std::string& path, int unitsIndex, const UnitFields& unit);
+// Deletes the area of that index with all its units; false (nothing deleted) when there is
+// no such area.
+bool DeleteArea(const std::string& path, int areaIndex);
+// Deletes the unit of that index when it belongs to the area index; false when there is none.
+bool DeleteUnit(const std::string& path, int areaIndex, int unitsIndex);
+// The number of rows of "Areas".
+int CountAreas(const std::string& path);
+
+// The name a units database file is given: blanks trimmed; a name whose extension is "db" in
+// any case is kept, another extension is replaced by "db", a name without one gets ".db".
+// Empty for an empty name.
+std::string UnitsDatabaseFileName(const std::string& chosen);
+
+// Copies the file from to the path to through a temporary file in the target's folder that
+// replaces the target only once it is whole, so a failed copy leaves the target as it was.
+// False with the reason in error when the copy failed.
+bool CopyUnitsDatabase(const std::string& from, const std::string& to, std::string& error);
+
+} // namespace vx
