@@ -11,8 +11,8 @@
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
-#include "worksheets/ui/GuardbandAnalysis.h"
 #include "units/ui/UnitsRevision.h"
+#include "worksheets/ui/GuardbandAnalysis.h"
 
 #include <QApplication>
 
