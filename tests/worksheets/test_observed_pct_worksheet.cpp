@@ -4,13 +4,9 @@
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
 #include "frame/plain/NumberFormat.h"
-#include "frame/ui/Computing.h"
 #include "frame/ui/WindowInstance.h"
-#include "mainwindow/ui/Veltrax.h"
-#include "worksheets/ui/GuardbandAnalysis.h"
 
-#include "TempEnvironment.h"
-#include "WindowRecordingUi.h"
+#include "WorksheetTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,25 +24,7 @@
 namespace vx {
 namespace {
 
-constexpr double kT = 1.959964;
-constexpr double kMTELimit = 0.489991;
-
-void EnterExample(AnalysisState& s) {
-    s.SUMode = 10;
-    s.SUUpperLimit = 10 + kT;
-    s.SULowerLimit = 10 - kT;
-    s.SUUpperOffset = s.SULowerOffset = kT;
-    s.SUPctInTol = 95;
-    s.SUPctInTolFormat = "##0.00";
-    s.MTENominal = 10;
-    s.MTEUpperLimit = 10 + kMTELimit;
-    s.MTELowerLimit = 10 - kMTELimit;
-    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = kMTELimit;
-    s.MTEPctInTol = 95;
-    s.EqRatioBeep = false;
-    s.EqRatioCompute = false;
-    s.InputsChanged = true;
-}
+constexpr double kMTELimit = test::kExampleMTELimit;
 
 // Runs act once the modal worksheet is on the screen (the main window's command yields to the
 // event loop before it shows the window).
@@ -63,53 +41,22 @@ void WhenWorksheetShown(std::function<void(ObservedPctWorksheet*)> act) {
     timer->start(10);
 }
 
-class ObservedWorksheetTest : public ::testing::Test {
+class ObservedWorksheetTest : public test::WorksheetWindowTest {
 protected:
     void SetUp() override {
-        ui.qt().registerWindow(
-            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
-        ui.qt().registerWindow(
-            "ObservedPctWorksheet", [] { ShowObservedPctWorksheet(); },
-            [] { UnloadObservedPctWorksheet(); });
-        ui.qt().registerWindow(
-            "GuardbandAnalysis", [] { ShowGuardbandAnalysis(); },
-            [] { UnloadGuardbandAnalysis(); });
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
-        main->TwoSideOption->setChecked(true);
-        main->chk_IncludeGuardbands->setChecked(false);
-        state() = AnalysisState{};
-        EnterExample(state());
+        WorksheetWindowTest::SetUp();
+        test::EnterExample(state());
+        state().SUPctInTolFormat = "##0.00";
         main->RefreshMainScreen();
     }
 
-    void TearDown() override {
-        UnloadObservedPctWorksheet();
-        UnloadGuardbandAnalysis();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    ObservedPctWorksheet* open() {
-        ObservedPctWorksheet* w = ObservedPctWorksheetInstance();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        ui.messages.clear();
-        return w;
-    }
+    ObservedPctWorksheet* open() { return openWindow(ObservedPctWorksheetInstance()); }
 
     static void type(QLineEdit* box, const QString& keys) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         QTest::keyClicks(box, keys);
     }
-
-    test::TempEnvironment env;
-    test::WindowRecordingUi ui;
-    Veltrax* main = nullptr;
 };
 
 TEST_F(ObservedWorksheetTest, OpenedFromTheMainWindowComputesTheObservedPctOnce) {

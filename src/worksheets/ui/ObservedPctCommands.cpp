@@ -5,7 +5,6 @@
 #include "engine/ChangeDetection.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
-#include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -13,7 +12,6 @@
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
-#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,17 +23,8 @@
 
 namespace vx {
 
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::string text(const QLineEdit* box) {
-    return box->text().toStdString();
-}
-
-} // namespace
+using entry::q;
+using entry::text;
 
 void ObservedPctWorksheet::connectHandlers() {
     for (QLineEdit* box : {TruePctBox, ObservedPctBox, StatsData[0], StatsData[1], ObsID[0],
@@ -66,7 +55,7 @@ QString ObservedPctWorksheet::actionText() const {
 
 bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || unloading_) {
+    if (!box || unloading()) {
         return QDialog::eventFilter(watched, event);
     }
     const int obsIndex = int(std::find(ObsID.begin(), ObsID.end(), box) - ObsID.begin());
@@ -397,40 +386,13 @@ void ObservedPctWorksheet::OkCommand() {
 }
 
 void ObservedPctWorksheet::Unload() {
-    if (unloading_) {
-        return;
-    }
-    unloading_ = true;
     closedByCommand_ = true;
     ReleaseWindowInstance(this);
-    done(QDialog::Accepted);
-    deleteLater();
-}
-
-void ObservedPctWorksheet::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
-    CancelClose = false;
-    mnu_Exit_Click(1);
-    if (CancelClose) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-void ObservedPctWorksheet::reject() {
-    close();
+    UnloadSelf();
 }
 
 void ObservedPctWorksheet::mnu_Help_Click() {
     ShowWindowHelp("ObservedPctWorksheet");
-}
-
-void ObservedPctWorksheet::mnu_Notes_Click() {
-    OpenNotesFile(state());
 }
 
 } // namespace vx

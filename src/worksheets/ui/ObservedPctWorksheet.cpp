@@ -1,6 +1,7 @@
 // The % in-tolerance worksheet: its controls, its load, the observing parameter and the
 // guardband texts, and its instance.
 #include "worksheets/ui/ObservedPctWorksheet.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
@@ -25,19 +26,10 @@
 
 namespace vx {
 
+using entry::q;
+using entry::text;
+
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QLabel* Caption(const QString& name, const char* text) {
-    return Named(new QLabel(S(text)), name);
-}
 
 QString Indexed(const char* name, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
@@ -50,10 +42,9 @@ QString Plain(double value) {
 
 } // namespace
 
-ObservedPctWorksheet::ObservedPctWorksheet() {
-    setObjectName(QStringLiteral("ObservedPctWorksheet"));
-    setWindowTitle(QStringLiteral("% In-Tolerance Worksheet"));
-    setModal(true);
+ObservedPctWorksheet::ObservedPctWorksheet()
+    : WorksheetDialog(QStringLiteral("ObservedPctWorksheet"),
+                      QStringLiteral("% In-Tolerance Worksheet")) {
     buildMenus();
     auto* column = new QVBoxLayout(this);
     column->setMenuBar(findChild<QMenuBar*>());
@@ -78,36 +69,25 @@ ObservedPctWorksheet::~ObservedPctWorksheet() {
 }
 
 void ObservedPctWorksheet::buildMenus() {
-    auto* menuBar = new QMenuBar(this);
-    const char* exits[] = {"&OK", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        QAction* a = menuBar->addAction(S(exits[i]));
-        a->setObjectName(Indexed("mnu_Exit", i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
-    }
+    QMenuBar* menuBar = BuildExitMenus();
     AddRunMenu(menuBar);
-    QAction* notes = menuBar->addAction(QStringLiteral("&Notes"));
-    notes->setObjectName(QStringLiteral("mnu_Notes"));
-    connect(notes, &QAction::triggered, this, &ObservedPctWorksheet::mnu_Notes_Click);
-    QAction* help = menuBar->addAction(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this, &ObservedPctWorksheet::mnu_Help_Click);
+    AddNotesAndHelp(menuBar);
 }
 
 QWidget* ObservedPctWorksheet::buildPctPanel() {
-    auto* panel = Named(new QFrame, S("pnl_ObsPct"));
+    auto* panel = Named(new QFrame, Utf8("pnl_ObsPct"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(panel);
-    grid->addWidget(HeadingPanel(S("pnl_ObsPctHdr"), S("% In-Tolerance")), 0, 0, 1, 3);
-    QLabel* truePanel = ValuePanel(S("pnl_TruePct"));
-    QLabel* observedPanel = ValuePanel(S("pnl_ObservedPct"));
-    TruePctBox = EntryBoxIn(truePanel, S("TruePctBox"));
-    ObservedPctBox = EntryBoxIn(observedPanel, S("ObservedPctBox"));
-    grid->addWidget(Caption(S("lbl_True"), "True"), 1, 0);
+    grid->addWidget(HeadingPanel(Utf8("pnl_ObsPctHdr"), Utf8("% In-Tolerance")), 0, 0, 1, 3);
+    QLabel* truePanel = ValuePanel(Utf8("pnl_TruePct"));
+    QLabel* observedPanel = ValuePanel(Utf8("pnl_ObservedPct"));
+    TruePctBox = EntryBoxIn(truePanel, Utf8("TruePctBox"));
+    ObservedPctBox = EntryBoxIn(observedPanel, Utf8("ObservedPctBox"));
+    grid->addWidget(CaptionLabel(Utf8("lbl_True"), "True"), 1, 0);
     grid->addWidget(truePanel, 1, 1);
-    grid->addWidget(Caption(S("lbl_Observed"), "Observed"), 2, 0);
+    grid->addWidget(CaptionLabel(Utf8("lbl_Observed"), "Observed"), 2, 0);
     grid->addWidget(observedPanel, 2, 1);
-    CmdCompute = Named(new QPushButton(S("Compute")), S("CmdCompute"));
+    CmdCompute = Named(new QPushButton(Utf8("Compute")), Utf8("CmdCompute"));
     InstallButtonHover(CmdCompute);
     ResetButtonColorOverPanel(panel, CmdCompute);
     grid->addWidget(CmdCompute, 1, 2, 2, 1);
@@ -115,17 +95,18 @@ QWidget* ObservedPctWorksheet::buildPctPanel() {
 }
 
 QWidget* ObservedPctWorksheet::buildObservingPanel() {
-    auto* panel = Named(new QFrame, S("Frame3D4"));
+    auto* panel = Named(new QFrame, Utf8("Frame3D4"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(panel);
-    grid->addWidget(HeadingPanel(S("pnl_ObservingHdr"), S("  Observing Parameter Information")), 0,
-                    0, 1, 4);
-    auto* options = Named(new QGroupBox(S("Observing Parameter")), S("fra_ObservingUnit"));
+    grid->addWidget(
+        HeadingPanel(Utf8("pnl_ObservingHdr"), Utf8("  Observing Parameter Information")), 0, 0, 1,
+        4);
+    auto* options = Named(new QGroupBox(Utf8("Observing Parameter")), Utf8("fra_ObservingUnit"));
     auto* optionRow = new QHBoxLayout(options);
     const char* observing[] = {"Current MTE", "Other"};
     for (int i = 0; i < 2; ++i) {
         ObservingUnitOption[i] =
-            Named(new QRadioButton(S(observing[i])), Indexed("ObservingUnitOption", i));
+            Named(new QRadioButton(Utf8(observing[i])), Indexed("ObservingUnitOption", i));
         optionRow->addWidget(ObservingUnitOption[i]);
     }
     grid->addWidget(options, 1, 0, 1, 4);
@@ -135,63 +116,66 @@ QWidget* ObservedPctWorksheet::buildObservingPanel() {
         ObsIDPanel[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         ObsID[i] = EntryBoxIn(ObsIDPanel[i], Indexed("ObsID", i));
         ObsID[i]->setAlignment(Qt::AlignLeft);
-        grid->addWidget(Caption(Indexed("ObsIDLabel", i), ids[i]), 2 + i / 2 * 2, i % 2 * 2, 1, 2);
+        grid->addWidget(CaptionLabel(Indexed("ObsIDLabel", i), ids[i]), 2 + i / 2 * 2, i % 2 * 2, 1,
+                        2);
         grid->addWidget(ObsIDPanel[i], 3 + i / 2 * 2, i % 2 * 2, 1, 2);
     }
-    grid->addWidget(Caption(S("lbl_Statistics"), "Observing Parameter Statistics"), 6, 0, 1, 4);
+    grid->addWidget(CaptionLabel(Utf8("lbl_Statistics"), "Observing Parameter Statistics"), 6, 0, 1,
+                    4);
     const char* stats[] = {"± Limit", "Error Confidence Level"};
     for (int i = 0; i < 2; ++i) {
         StatsPanel[i] = ValuePanel(Indexed("StatsPanel", i));
         StatsData[i] = EntryBoxIn(StatsPanel[i], Indexed("StatsData", i));
-        grid->addWidget(Caption(Indexed("StatsLabel", i), stats[i]), 7 + i, 0);
+        grid->addWidget(CaptionLabel(Indexed("StatsLabel", i), stats[i]), 7 + i, 0);
         grid->addWidget(StatsPanel[i], 7 + i, 1, 1, 2);
     }
-    OffsetUnitsBox = Named(new QLabel, S("OffsetUnitsBox"));
+    OffsetUnitsBox = Named(new QLabel, Utf8("OffsetUnitsBox"));
     grid->addWidget(OffsetUnitsBox, 7, 3);
-    grid->addWidget(Caption(S("StatsUnitsLabel(1)"), "%"), 8, 3);
+    grid->addWidget(CaptionLabel(Utf8("StatsUnitsLabel(1)"), "%"), 8, 3);
     return panel;
 }
 
 QWidget* ObservedPctWorksheet::buildGuardbandPanel() {
-    auto* panel = Named(new QFrame, S("pnl_GuardbandData"));
+    auto* panel = Named(new QFrame, Utf8("pnl_GuardbandData"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(panel);
-    grid->addWidget(HeadingPanel(S("pnl_GuardbandHdr"), S("  Guardband Data")), 0, 0, 1, 4);
+    grid->addWidget(HeadingPanel(Utf8("pnl_GuardbandHdr"), Utf8("  Guardband Data")), 0, 0, 1, 4);
     const char* uses[] = {"Ignore Guardbands", "Use Guardbands", "Equalize Obs to True"};
-    auto* useBox = Named(new QGroupBox, S("fra_UseGuardbands"));
+    auto* useBox = Named(new QGroupBox, Utf8("fra_UseGuardbands"));
     auto* useColumn = new QVBoxLayout(useBox);
     for (int i = 0; i < 3; ++i) {
-        opt_UseGuardbands[i] = Named(new QRadioButton(S(uses[i])), Indexed("opt_UseGuardbands", i));
+        opt_UseGuardbands[i] =
+            Named(new QRadioButton(Utf8(uses[i])), Indexed("opt_UseGuardbands", i));
         useColumn->addWidget(opt_UseGuardbands[i]);
     }
     const bool twoSided = state().ToleranceTwoSided;
     const char* limits[] = {twoSided ? "Show Guardbands" : "Show Test Limit",
                             twoSided ? "Show Guardband Limits" : "Show Guardband"};
-    auto* limitBox = Named(new QGroupBox, S("fra_Limits"));
+    auto* limitBox = Named(new QGroupBox, Utf8("fra_Limits"));
     auto* limitColumn = new QVBoxLayout(limitBox);
     for (int i = 0; i < 2; ++i) {
-        opt_Limits[i] = Named(new QRadioButton(S(limits[i])), Indexed("opt_Limits", i));
+        opt_Limits[i] = Named(new QRadioButton(Utf8(limits[i])), Indexed("opt_Limits", i));
         limitColumn->addWidget(opt_Limits[i]);
     }
     grid->addWidget(useBox, 1, 0, 1, 2);
     grid->addWidget(limitBox, 1, 2, 1, 2);
     const char* multipliers[] = {"Upper Limit Multiplier", "Lower Limit Multiplier"};
     const char* kFactors[] = {"Upper k-Factor", "Lower k-Factor"};
-    UpperGuardbandLabel = Caption(S("UpperGuardbandLabel"), "Upper Guardband");
-    LowerGuardbandLabel = Caption(S("LowerGuardbandLabel"), "Lower Guardband");
+    UpperGuardbandLabel = CaptionLabel(Utf8("UpperGuardbandLabel"), "Upper Guardband");
+    LowerGuardbandLabel = CaptionLabel(Utf8("LowerGuardbandLabel"), "Lower Guardband");
     QLabel* limitLabels[] = {UpperGuardbandLabel, LowerGuardbandLabel};
     for (int i = 0; i < 2; ++i) {
         pnl_Multiplier[i] = ValuePanel(Indexed("pnl_Multiplier", i));
         pnl_kFactor[i] = ValuePanel(Indexed("pnl_kFactor", i));
         pnl_Limit[i] = ValuePanel(Indexed("pnl_Limit", i));
-        grid->addWidget(Caption(Indexed("lbl_Multiplier", i), multipliers[i]), 2, i * 2);
+        grid->addWidget(CaptionLabel(Indexed("lbl_Multiplier", i), multipliers[i]), 2, i * 2);
         grid->addWidget(pnl_Multiplier[i], 2, i * 2 + 1);
-        grid->addWidget(Caption(Indexed("lbl_kFactor", i), kFactors[i]), 3, i * 2);
+        grid->addWidget(CaptionLabel(Indexed("lbl_kFactor", i), kFactors[i]), 3, i * 2);
         grid->addWidget(pnl_kFactor[i], 3, i * 2 + 1);
         grid->addWidget(limitLabels[i], 4, i * 2);
         grid->addWidget(pnl_Limit[i], 4, i * 2 + 1);
     }
-    cmd_Update = Named(new QPushButton(S("Guardband Worksheet")), S("cmd_Update"));
+    cmd_Update = Named(new QPushButton(Utf8("Guardband Worksheet")), Utf8("cmd_Update"));
     InstallButtonHover(cmd_Update);
     ResetButtonColorOverPanel(panel, cmd_Update);
     grid->addWidget(cmd_Update, 5, 0, 1, 4);
@@ -276,8 +260,8 @@ void ObservedPctWorksheet::ShowGuardbandTexts() {
 
 void ObservedPctWorksheet::opt_Limits_Click(int index) {
     const bool guardbands = index == 0;
-    UpperGuardbandLabel->setText(guardbands ? S("Upper Guardband") : S("Upper Limit"));
-    LowerGuardbandLabel->setText(guardbands ? S("Lower Guardband") : S("Lower Limit"));
+    UpperGuardbandLabel->setText(guardbands ? Utf8("Upper Guardband") : Utf8("Upper Limit"));
+    LowerGuardbandLabel->setText(guardbands ? Utf8("Lower Guardband") : Utf8("Lower Limit"));
     ShowGuardbandTexts();
 }
 

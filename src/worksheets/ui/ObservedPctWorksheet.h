@@ -11,7 +11,7 @@
 #include "engine/AnalysisState.h"
 #include "worksheets/plain/ObservedPct.h"
 
-#include <QDialog>
+#include "worksheets/ui/WorksheetDialog.h"
 
 #include <array>
 #include <string>
@@ -23,7 +23,7 @@ class QRadioButton;
 
 namespace vx {
 
-class ObservedPctWorksheet : public QDialog {
+class ObservedPctWorksheet : public WorksheetDialog {
     Q_OBJECT
 public:
     ObservedPctWorksheet();
@@ -34,10 +34,8 @@ public:
     void ObservingUnitOption_Click(int index);
     void opt_UseGuardbands_Click(int index, bool value);
     void opt_Limits_Click(int index);
-    void mnu_Exit_Click(int index); // 0 OK, 1 Cancel
-    void mnu_Help_Click();
-    void mnu_Notes_Click();
-    void reject() override;
+    void mnu_Exit_Click(int index) override; // 0 OK, 1 Cancel
+    void mnu_Help_Click() override;
 
     // The action text of CmdCompute (shown as its tooltip).
     QString actionText() const;
@@ -63,7 +61,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // ---- building
@@ -111,9 +108,7 @@ private:
     double FocusMTEPctInTol = 0;
     std::string FocusBoxName;
     AnalysisState snapshot_;
-    bool CancelClose = false;
     bool closedByCommand_ = false;
-    bool unloading_ = false;
 };
 
 // The window's instance, created (and loaded, not shown) on first use.
