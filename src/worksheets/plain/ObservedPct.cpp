@@ -41,6 +41,24 @@ private:
     double limit_;
 };
 
+// The observing parameter's values as the MTE's.
+void takeObserving(AnalysisState& s, const ObservingValues& observing) {
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    s.MTEPctInTol = observing.pct;
+    s.MTETotalErrorLimit = observing.limit / s.MTEOffsetScale;
+}
+
+// The analysis validated and prepared at the true fraction p; false when that failed.
+bool prepareAt(AnalysisState& s, double p) {
+    s.SUPctInTol = 100 * p;
+    s.InputsChanged = true;
+    s.AnalysisScope = "Both";
+    ValidateAndPrepare(s);
+    return !s.OperationFailed;
+}
+
 double fraction(double value, const std::string& units) {
     return value / (TrimBlanks(units) == "ppm" ? 1e6 : 100);
 }
@@ -104,17 +122,9 @@ bool SolveObservedGuardbands(AnalysisState& s, const RiskEvaluator& evaluate, do
 
 std::optional<double> ComputeObservedPct(AnalysisState& s, double p, ObservedGuardbands option,
                                          const ObservingValues& observing, bool& guardbandsSolved) {
-    if (s.MTEOffsetScale == 0) {
-        s.MTEOffsetScale = 1;
-    }
-    s.MTEPctInTol = observing.pct;
-    s.MTETotalErrorLimit = observing.limit / s.MTEOffsetScale;
+    takeObserving(s, observing);
     // The risks belong to this true % and these observing values: prepare them first.
-    s.SUPctInTol = 100 * p;
-    s.InputsChanged = true;
-    s.AnalysisScope = "Both";
-    ValidateAndPrepare(s);
-    if (s.OperationFailed) {
+    if (!prepareAt(s, p)) {
         return std::nullopt;
     }
     const RiskEvaluator evaluate = StateRiskEvaluator(s);
@@ -145,17 +155,9 @@ TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool 
     return [&s, option, otherObserving, observing](double p, double& FA, double& FR) {
         const KeptMTEValues kept(s);
         if (otherObserving) {
-            if (s.MTEOffsetScale == 0) {
-                s.MTEOffsetScale = 1;
-            }
-            s.MTEPctInTol = observing.pct;
-            s.MTETotalErrorLimit = observing.limit / s.MTEOffsetScale;
+            takeObserving(s, observing);
         }
-        s.SUPctInTol = 100 * p;
-        s.InputsChanged = true;
-        s.AnalysisScope = "Both";
-        ValidateAndPrepare(s);
-        if (s.OperationFailed) {
+        if (!prepareAt(s, p)) {
             return false;
         }
         if (option == ObservedGuardbands::Use) {

@@ -138,18 +138,14 @@ void GuardbandAnalysis::OkToObservedWorksheet() {
 void GuardbandAnalysis::CancelCommand() {
     AnalysisState& s = state();
     if (KeptValuesChanged()) {
-        const int answer = MsgBox("Do you want to retain changes?",
-                                  msg::YesNoCancel + msg::Question, "Changes Made");
-        if (answer == msg::Yes) {
+        const Retain retain = AskRetainChanges("Changes Made");
+        if (retain == Retain::Keep) {
             OkCommand();
-            CancelClose = false;
             return;
         }
-        if (answer == msg::Cancel) {
-            CancelClose = true;
+        if (retain == Retain::StayOpen) {
             return;
         }
-        CancelClose = false;
     }
     s.UpperGuardbandMultiplier = KeptUpperMultiplier;
     s.UpperGuardbandFormat = KeptUpperFormat;

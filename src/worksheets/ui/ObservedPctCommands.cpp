@@ -331,19 +331,15 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
         return;
     }
     if (changed) {
-        const int answer = MsgBox("Do you want to retain changes?",
-                                  msg::YesNoCancel + msg::Question, "Change Made");
-        if (answer == msg::Yes) {
+        const Retain retain = AskRetainChanges("Change Made");
+        if (retain == Retain::Keep) {
             s.DataChanged = true;
             OkCommand();
-            CancelClose = false;
             return;
         }
-        if (answer == msg::Cancel) {
-            CancelClose = true;
+        if (retain == Retain::StayOpen) {
             return;
         }
-        CancelClose = false;
     }
     RestoreAnalysisValues();
     s.WorksheetActive = false;

@@ -1,6 +1,7 @@
 #include "worksheets/ui/WorksheetDialog.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/UiService.h"
 #include "files/core/NotesFile.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,13 @@ void WorksheetDialog::AddNotesAndHelp(QMenuBar* menuBar) {
 
 void WorksheetDialog::mnu_Notes_Click() {
     OpenNotesFile(state());
+}
+
+WorksheetDialog::Retain WorksheetDialog::AskRetainChanges(const char* title) {
+    const int answer =
+        MsgBox("Do you want to retain changes?", msg::YesNoCancel + msg::Question, title);
+    CancelClose = answer == msg::Cancel;
+    return answer == msg::Yes ? Retain::Keep : CancelClose ? Retain::StayOpen : Retain::Discard;
 }
 
 void WorksheetDialog::UnloadSelf() {

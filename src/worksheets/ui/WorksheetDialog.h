@@ -24,6 +24,10 @@ protected:
     // The menu bar with OK and Cancel; the caller adds its own menus, then AddNotesAndHelp.
     QMenuBar* BuildExitMenus();
     void AddNotesAndHelp(QMenuBar* menuBar);
+    // Cancel's question "Do you want to retain changes?" (Yes, No, Cancel; question icon) with
+    // the window's title for it; a Cancel answer sets CancelClose, the others clear it.
+    enum class Retain { Keep, Discard, StayOpen };
+    Retain AskRetainChanges(const char* title);
     // Set by Cancel when the user chose to keep the window open.
     bool CancelClose = false;
     bool unloading() const { return unloading_; }
