@@ -5,11 +5,8 @@
 #include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
-#include "frame/ui/Computing.h"
-#include "mainwindow/ui/Veltrax.h"
 
-#include "TempEnvironment.h"
-#include "WindowRecordingUi.h"
+#include "WorksheetTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,63 +20,12 @@
 namespace vx {
 namespace {
 
-// 10 +-1.959964 at 95 % in tolerance, the MTE +-0.489991 at 95 %: SU standard deviation 1,
-// test uncertainty 0.25 (4 : 1).
-constexpr double kT = 1.959964;
-constexpr double kMTELimit = 0.489991;
+constexpr double kT = test::kExampleT;
+using test::EnterExample;
 
-void EnterExample(AnalysisState& s, double pctInTol = 95) {
-    s.SUMode = 10;
-    s.SUUpperLimit = 10 + kT;
-    s.SULowerLimit = 10 - kT;
-    s.SUUpperOffset = s.SULowerOffset = kT;
-    s.SUPctInTol = pctInTol;
-    s.MTENominal = 10;
-    s.MTEUpperLimit = 10 + kMTELimit;
-    s.MTELowerLimit = 10 - kMTELimit;
-    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = kMTELimit;
-    s.MTEPctInTol = 95;
-    s.EqRatioBeep = false;
-    s.EqRatioCompute = false;
-    s.InputsChanged = true;
-}
-
-class GuardbandCommandsTest : public ::testing::Test {
+class GuardbandCommandsTest : public test::WorksheetWindowTest {
 protected:
-    void SetUp() override {
-        ui.qt().registerWindow(
-            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
-        ui.qt().registerWindow(
-            "GuardbandAnalysis", [] { ShowGuardbandAnalysis(); },
-            [] { UnloadGuardbandAnalysis(); });
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
-        main->TwoSideOption->setChecked(true);
-        main->chk_IncludeGuardbands->setChecked(false);
-        state() = AnalysisState{};
-    }
-
-    void TearDown() override {
-        UnloadGuardbandAnalysis();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    GuardbandAnalysis* open() {
-        GuardbandAnalysis* w = GuardbandAnalysisInstance();
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        ui.messages.clear();
-        ui.windowsShown.clear();
-        return w;
-    }
-
-    test::TempEnvironment env;
-    test::WindowRecordingUi ui;
-    Veltrax* main = nullptr;
+    GuardbandAnalysis* open() { return openWindow(GuardbandAnalysisInstance()); }
 };
 
 TEST_F(GuardbandCommandsTest, ComputeRisksThenNotRequiredWhileNothingChanged) {

@@ -1,6 +1,5 @@
 #include "frame/ui/RunMenu.h"
 
-#include "engine/UiService.h"
 #include "frame/core/PreferredApps.h"
 
 #include <QMenu>
@@ -16,15 +15,7 @@ QMenu* AddRunMenu(QMenuBar* menuBar) {
     for (int i = 0; i < 3; ++i) {
         QAction* a = runMenu->addAction(QLatin1String(runs[i]));
         a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
-        QObject::connect(a, &QAction::triggered, runMenu, [i] {
-            if (i == 0) {
-                ui().showWindowModal("form_RunExternal");
-            } else if (i == 1) {
-                RunSpreadsheet();
-            } else {
-                RunCalculator();
-            }
-        });
+        QObject::connect(a, &QAction::triggered, runMenu, [i] { RunMenuOption(i); });
     }
     runMenu->addSeparator();
     QMenu* setups = runMenu->addMenu(QStringLiteral("Se&lect"));

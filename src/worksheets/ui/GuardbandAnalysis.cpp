@@ -1,5 +1,6 @@
 // The guardband worksheet: its controls, its load and its instance.
 #include "worksheets/ui/GuardbandAnalysis.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include "engine/UiService.h"
 #include "frame/ui/ButtonHover.h"
@@ -23,29 +24,24 @@
 
 namespace vx {
 
+using entry::q;
+using entry::text;
+
 namespace {
 
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QLabel* Caption(const char* name, const char* text) {
-    return Named(new QLabel(S(text)), S(name));
+    return CaptionLabel(Utf8(name), text);
 }
 
 QFrame* Group(const char* name) {
-    auto* frame = Named(new QFrame, S(name));
+    auto* frame = Named(new QFrame, Utf8(name));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Sunken);
     return frame;
 }
 
 QPushButton* CommandButton(const char* name, const char* caption) {
-    auto* button = Named(new QPushButton(S(caption)), S(name));
+    auto* button = Named(new QPushButton(Utf8(caption)), Utf8(name));
     InstallButtonHover(button);
     return button;
 }
@@ -90,10 +86,9 @@ std::string ProcedureMarkup() {
 
 // ------------------------------------------------------------------------------- controls
 
-GuardbandAnalysis::GuardbandAnalysis() {
-    setObjectName(QStringLiteral("GuardbandAnalysis"));
-    setWindowTitle(QStringLiteral("Guardband Analysis Worksheet"));
-    setModal(true);
+GuardbandAnalysis::GuardbandAnalysis()
+    : WorksheetDialog(QStringLiteral("GuardbandAnalysis"),
+                      QStringLiteral("Guardband Analysis Worksheet")) {
     buildMenus();
     auto* row = new QHBoxLayout(this);
     row->setMenuBar(findChild<QMenuBar*>());
@@ -117,31 +112,21 @@ GuardbandAnalysis::~GuardbandAnalysis() {
 }
 
 void GuardbandAnalysis::buildMenus() {
-    auto* menuBar = new QMenuBar(this);
-    const char* exits[] = {"&OK", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        QAction* a = menuBar->addAction(S(exits[i]));
-        a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
-    }
+    QMenuBar* menuBar = BuildExitMenus();
     mnu_Procedure = menuBar->addAction(QStringLiteral("Hide &Procedure"));
     mnu_Procedure->setObjectName(QStringLiteral("mnu_Procedure"));
     connect(mnu_Procedure, &QAction::triggered, this, &GuardbandAnalysis::mnu_Procedure_Click);
     AddRunMenu(menuBar);
-    QAction* notes = menuBar->addAction(QStringLiteral("&Notes"));
-    notes->setObjectName(QStringLiteral("mnu_Notes"));
-    connect(notes, &QAction::triggered, this, &GuardbandAnalysis::mnu_Notes_Click);
-    QAction* help = menuBar->addAction(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this, &GuardbandAnalysis::mnu_Help_Click);
+    AddNotesAndHelp(menuBar);
 }
 
 QFrame* GuardbandAnalysis::buildSpecificationsPanel() {
     QFrame* panel = Group("SSPanel1Frame");
     auto* grid = new QGridLayout(panel);
-    grid->addWidget(HeadingPanel(QStringLiteral("SSPanel1"),
-                                 S("  Subject Parameter Specifications and Process Uncertainty")),
-                    0, 0, 1, 2);
+    grid->addWidget(
+        HeadingPanel(QStringLiteral("SSPanel1"),
+                     Utf8("  Subject Parameter Specifications and Process Uncertainty")),
+        0, 0, 1, 2);
     ModeBox = ValuePanel(QStringLiteral("ModeBox"));
     pnl_ProcessUncertainty = ValuePanel(QStringLiteral("pnl_ProcessUncertainty"));
     grid->addWidget(Caption("Label2", "Mode"), 1, 0);
@@ -155,8 +140,8 @@ QFrame* GuardbandAnalysis::buildLimitsPanel() {
     QFrame* panel = Group("pnl_LimitsFrame");
     auto* grid = new QGridLayout(panel);
     grid->addWidget(
-        HeadingPanel(QStringLiteral("pnl_Limits"), S("  Subject Parameter Tolerance Limits")), 0, 0,
-        1, 2);
+        HeadingPanel(QStringLiteral("pnl_Limits"), Utf8("  Subject Parameter Tolerance Limits")), 0,
+        0, 1, 2);
     UpperLimitLabel = Caption("UpperLimitLabel", "Upper Limit");
     LowerLimitLabel = Caption("LowerLimitLabel", "Lower Limit");
     UpperTolLimitBox = ValuePanel(QStringLiteral("UpperTolLimitBox"));
@@ -165,8 +150,8 @@ QFrame* GuardbandAnalysis::buildLimitsPanel() {
     grid->addWidget(UpperTolLimitBox, 1, 1);
     grid->addWidget(LowerLimitLabel, 2, 0);
     grid->addWidget(LowerTolLimitBox, 2, 1);
-    LimitsOptionButton = Named(new QRadioButton(S("&Tolerances")), S("LimitsOptionButton"));
-    OffsetsOptionButton = Named(new QRadioButton(S("Tol. Limits")), S("OffsetsOptionButton"));
+    LimitsOptionButton = Named(new QRadioButton(Utf8("&Tolerances")), Utf8("LimitsOptionButton"));
+    OffsetsOptionButton = Named(new QRadioButton(Utf8("Tol. Limits")), Utf8("OffsetsOptionButton"));
     auto* options = new QHBoxLayout;
     options->addWidget(LimitsOptionButton);
     options->addWidget(OffsetsOptionButton);
@@ -178,7 +163,7 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
     pnl_Guardbands = Group("pnl_Guardbands");
     auto* column = new QVBoxLayout(pnl_Guardbands);
     column->addWidget(
-        HeadingPanel(QStringLiteral("pnl_GuardbandsHdr"), S(" Guardbands and k-Factors")));
+        HeadingPanel(QStringLiteral("pnl_GuardbandsHdr"), Utf8(" Guardbands and k-Factors")));
 
     QFrame* multipliers = Group("Frame3D6");
     auto* mGrid = new QGridLayout(multipliers);
@@ -191,7 +176,8 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
     mGrid->addWidget(upperPanel, 1, 1);
     mGrid->addWidget(Caption("Label5", "Lower Multiplier"), 2, 0);
     mGrid->addWidget(lowerPanel, 2, 1);
-    SymmetryCheckBox = Named(new QCheckBox(S("&Symmetric Multipliers ")), S("SymmetryCheckBox"));
+    SymmetryCheckBox =
+        Named(new QCheckBox(Utf8("&Symmetric Multipliers ")), Utf8("SymmetryCheckBox"));
     mGrid->addWidget(SymmetryCheckBox, 3, 0, 1, 2);
     column->addWidget(multipliers);
 
@@ -206,7 +192,7 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
         kGrid->addWidget(Caption(kLabels[i], kCaptions[i]), i + 1, 0);
         kGrid->addWidget(panel, i + 1, 1);
     }
-    chk_SymmetricK = Named(new QCheckBox(S("Symmetric &k-Factors")), S("chk_SymmetricK"));
+    chk_SymmetricK = Named(new QCheckBox(Utf8("Symmetric &k-Factors")), Utf8("chk_SymmetricK"));
     kGrid->addWidget(chk_SymmetricK, 3, 0, 1, 2);
     column->addWidget(kFactors);
 
@@ -217,7 +203,8 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
     LowerGuardbandBox = ValuePanel(QStringLiteral("LowerGuardbandBox"));
     for (QLabel* box : {UpperGuardbandBox, LowerGuardbandBox}) {
         // Room for a limit with the tolerance's and the multiplier's decimals and its units.
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(S("-0,000.00000000000000 mm")));
+        box->setMinimumWidth(
+            box->fontMetrics().horizontalAdvance(Utf8("-0,000.00000000000000 mm")));
     }
     limits->addWidget(UpperGuardbandLabel, 0, 0);
     limits->addWidget(UpperGuardbandBox, 0, 1);
@@ -228,9 +215,9 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
     QFrame* key = Group("SSFrame1");
     auto* keyColumn = new QVBoxLayout(key);
     keyColumn->addWidget(Caption("SSFrame1Caption", "Key On"));
-    opt_FRRisk = Named(new QRadioButton(S("False Reject")), S("opt_FRRisk"));
-    opt_FARisk = Named(new QRadioButton(S("False Accept")), S("opt_FARisk"));
-    opt_EqualizeRisks = Named(new QRadioButton(S("Equalize Risks")), S("opt_EqualizeRisks"));
+    opt_FRRisk = Named(new QRadioButton(Utf8("False Reject")), Utf8("opt_FRRisk"));
+    opt_FARisk = Named(new QRadioButton(Utf8("False Accept")), Utf8("opt_FARisk"));
+    opt_EqualizeRisks = Named(new QRadioButton(Utf8("Equalize Risks")), Utf8("opt_EqualizeRisks"));
     keyColumn->addWidget(opt_FRRisk);
     keyColumn->addWidget(opt_FARisk);
     keyColumn->addWidget(opt_EqualizeRisks);
@@ -256,15 +243,15 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
 QFrame* GuardbandAnalysis::buildRisksPanel() {
     pnl_ComputedRisks = Group("pnl_ComputedRisks");
     auto* grid = new QGridLayout(pnl_ComputedRisks);
-    grid->addWidget(HeadingPanel(QStringLiteral("pnl_ComputedRisksHdr"), S("  Computed Risks")), 0,
-                    0, 1, 3);
+    grid->addWidget(HeadingPanel(QStringLiteral("pnl_ComputedRisksHdr"), Utf8("  Computed Risks")),
+                    0, 0, 1, 3);
     pnl_RiskKey = ValuePanel(QStringLiteral("pnl_RiskKey"));
     pnl_RiskKey->setAlignment(Qt::AlignCenter);
-    pnl_RiskKey->setMinimumWidth(
-        pnl_RiskKey->fontMetrics().horizontalAdvance(S("False Accept Risk - Producer Option  ")));
+    pnl_RiskKey->setMinimumWidth(pnl_RiskKey->fontMetrics().horizontalAdvance(
+        Utf8("False Accept Risk - Producer Option  ")));
     grid->addWidget(Caption("Panel3D6", "Keyed to:"), 1, 0);
     grid->addWidget(pnl_RiskKey, 1, 1, 1, 2);
-    grid->addWidget(HeadingPanel(QStringLiteral("pnl_RisksHdr"), S(" Risks")), 2, 0, 1, 3);
+    grid->addWidget(HeadingPanel(QStringLiteral("pnl_RisksHdr"), Utf8(" Risks")), 2, 0, 1, 3);
 
     FARiskLabel = Caption("FARiskLabel", "False Accept Risk");
     QLabel* faPanel = ValuePanel(QStringLiteral("pnl_FARisk"));
@@ -298,7 +285,7 @@ QFrame* GuardbandAnalysis::buildRisksPanel() {
     ratio->addWidget(Caption("Label3", ":"));
     ratio->addWidget(EqAccRat2Box, 1);
     grid->addLayout(ratio, 6, 0, 1, 3);
-    IncludeEqAccRatBox = Named(new QCheckBox(S(" &Include")), S("IncludeEqAccRatBox"));
+    IncludeEqAccRatBox = Named(new QCheckBox(Utf8(" &Include")), Utf8("IncludeEqAccRatBox"));
     grid->addWidget(IncludeEqAccRatBox, 7, 0, 1, 3);
     CmdCompute = CommandButton("CmdCompute", "Comp&ute Risks");
     grid->addWidget(CmdCompute, 8, 0, 1, 3);
@@ -309,8 +296,8 @@ QFrame* GuardbandAnalysis::buildRisksPanel() {
 QFrame* GuardbandAnalysis::buildProcedurePanel() {
     pnl_Procedure = Group("pnl_Procedure");
     auto* column = new QVBoxLayout(pnl_Procedure);
-    column->addWidget(HeadingPanel(QStringLiteral("pnl_ProcedureHeader"), S("Procedure")));
-    txt_Procedure = Named(new QTextBrowser, S("txt_Procedure"));
+    column->addWidget(HeadingPanel(QStringLiteral("pnl_ProcedureHeader"), Utf8("Procedure")));
+    txt_Procedure = Named(new QTextBrowser, Utf8("txt_Procedure"));
     txt_Procedure->setOpenLinks(false);
     txt_Procedure->setMinimumWidth(
         txt_Procedure->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('M'))));

@@ -13,7 +13,7 @@
 #include "engine/AnalysisState.h"
 #include "worksheets/plain/GuardbandModel.h"
 
-#include <QDialog>
+#include "worksheets/ui/WorksheetDialog.h"
 
 #include <array>
 #include <string>
@@ -30,7 +30,7 @@ class QUrl;
 
 namespace vx {
 
-class GuardbandAnalysis : public QDialog {
+class GuardbandAnalysis : public WorksheetDialog {
     Q_OBJECT
 public:
     GuardbandAnalysis();
@@ -52,14 +52,10 @@ public:
     void cmdComputeGuardbands_Click();
     void CmdPlot_Click();
     void cmd_RoundOff_Click();
-    void mnu_Exit_Click(int index); // 0 OK, 1 Cancel
+    void mnu_Exit_Click(int index) override; // 0 OK, 1 Cancel
     void mnu_Procedure_Click();
-    void mnu_Help_Click();
-    void mnu_Notes_Click();
+    void mnu_Help_Click() override;
     void txt_Procedure_LinkClick(const QString& link);
-    // Escape runs the close box's path.
-    void reject() override;
-
     // ---- window state the tests look at
     bool settingControls() const { return SettingControls; }
     bool eqRatioCurrent() const { return EqRatioCurrent; }
@@ -109,7 +105,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // ---- building (one function per panel)
@@ -163,7 +158,6 @@ private:
     bool SettingControls = false;
     bool KeyTyped = false;
     QString KFactorFocusText;
-    bool CancelClose = false;
     bool ProcedureShown = true;
     int WideWidth = 0;
     int NarrowWidth = 0;
@@ -182,7 +176,6 @@ private:
     double KeptFalseRejectRisk = 0;
     bool KeptLimitsOption = false;
     bool EqRatioCurrent = false;
-    bool unloading_ = false;
     bool inLeaveCheck_ = false;
 };
 

@@ -1,4 +1,5 @@
 // The guardband worksheet's commands: Compute Risks, Compute Guardbands, View Plot, Round Off.
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "engine/ChangeDetection.h"
@@ -19,14 +20,13 @@
 
 namespace vx {
 
+using entry::q;
+using entry::text;
+
 namespace {
 
 constexpr const char* kSolvedMask = "#,##0.00000000";
 constexpr const char* kSymmetricOnly = "Only works for symmetric multipliers or k-Factors.";
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The busy pointer for the rest of a command, the normal one at every end.
 class BusyPointer {

@@ -21,15 +21,10 @@
 
 namespace vx {
 
+using entry::q;
+using entry::text;
+
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::string text(const QLineEdit* box) {
-    return box->text().toStdString();
-}
 
 QString Fmt(double value, const char* mask) {
     return q(FormatNumber(value, mask));
@@ -93,7 +88,7 @@ void GuardbandAnalysis::connectHandlers() {
 
 bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || unloading_) {
+    if (!box || unloading()) {
         return QDialog::eventFilter(watched, event);
     }
     const bool multiplier = box == UpperMultiplierBox || box == LowerMultiplierBox;

@@ -1,9 +1,9 @@
 // The guardband worksheet's OK, Cancel and close box, its menus and the links of its procedure
 // text.
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "engine/UiService.h"
-#include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -25,13 +24,12 @@
 
 namespace vx {
 
+using entry::q;
+using entry::text;
+
 namespace {
 
 constexpr const char* kObservedWorksheet = "ObservedPctWorksheet";
-
-std::string text(const QLineEdit* box) {
-    return box->text().toStdString();
-}
 
 // Whether the observed % in-tolerance worksheet shows the guardbands as absolute limits (its
 // option opt_Limits(0) selected).
@@ -140,18 +138,14 @@ void GuardbandAnalysis::OkToObservedWorksheet() {
 void GuardbandAnalysis::CancelCommand() {
     AnalysisState& s = state();
     if (KeptValuesChanged()) {
-        const int answer = MsgBox("Do you want to retain changes?",
-                                  msg::YesNoCancel + msg::Question, "Changes Made");
-        if (answer == msg::Yes) {
+        const Retain retain = AskRetainChanges("Changes Made");
+        if (retain == Retain::Keep) {
             OkCommand();
-            CancelClose = false;
             return;
         }
-        if (answer == msg::Cancel) {
-            CancelClose = true;
+        if (retain == Retain::StayOpen) {
             return;
         }
-        CancelClose = false;
     }
     s.UpperGuardbandMultiplier = KeptUpperMultiplier;
     s.UpperGuardbandFormat = KeptUpperFormat;
@@ -170,31 +164,8 @@ void GuardbandAnalysis::Close() {
     AnalysisState& s = state();
     s.GuardbandMode = opt_FARisk->isChecked() ? 0 : opt_FRRisk->isChecked() ? 1 : 2;
     s.GuardbandWorksheetOpen = false;
-    if (unloading_) {
-        return;
-    }
-    unloading_ = true;
     ReleaseWindowInstance(this);
-    done(QDialog::Accepted);
-    deleteLater();
-}
-
-void GuardbandAnalysis::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
-    CancelClose = false;
-    CancelCommand();
-    if (CancelClose) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-void GuardbandAnalysis::reject() {
-    close();
+    UnloadSelf();
 }
 
 // ------------------------------------------------------------------------------- menus
@@ -222,10 +193,6 @@ void GuardbandAnalysis::mnu_Procedure_Click() {
 
 void GuardbandAnalysis::mnu_Help_Click() {
     ShowWindowHelp("GuardbandAnalysis");
-}
-
-void GuardbandAnalysis::mnu_Notes_Click() {
-    OpenNotesFile(state());
 }
 
 void GuardbandAnalysis::txt_Procedure_LinkClick(const QString& link) {

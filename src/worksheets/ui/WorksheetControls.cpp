@@ -7,6 +7,10 @@
 
 namespace vx {
 
+QLabel* CaptionLabel(const QString& name, const char* text) {
+    return Named(new QLabel(Utf8(text)), name);
+}
+
 QLabel* HeadingPanel(const QString& name, const QString& caption) {
     auto* label = Named(new QLabel(caption), name);
     label->setFrameShape(QFrame::Panel);

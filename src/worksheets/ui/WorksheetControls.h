@@ -14,6 +14,13 @@ class QWidget;
 
 namespace vx {
 
+inline QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A label with its name and caption.
+QLabel* CaptionLabel(const QString& name, const char* text);
+
 template <class W> W* Named(W* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;

@@ -1,0 +1,256 @@
+#include "worksheets/plain/ObservedPct.h"
+
+#include "engine/ChangeDetection.h"
+#include "engine/StatisticsPrimitives.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kSolvedFormat = "#,##0.0000000";
+
+bool unableToCompute(AnalysisState& s) {
+    MsgBox("Unable to compute risks.", msg::OkOnly, "Compute Failed");
+    s.OperationFailed = true;
+    return false;
+}
+
+// The MTE's values kept for the length of one step and put back at its end.
+class KeptMTEValues {
+public:
+    explicit KeptMTEValues(AnalysisState& s)
+        : s_(s), pct_(s.MTEPctInTol), limit_(s.MTETotalErrorLimit) {}
+    ~KeptMTEValues() {
+        s_.MTEPctInTol = pct_;
+        s_.MTETotalErrorLimit = limit_;
+    }
+    KeptMTEValues(const KeptMTEValues&) = delete;
+    KeptMTEValues& operator=(const KeptMTEValues&) = delete;
+
+private:
+    AnalysisState& s_;
+    double pct_;
+    double limit_;
+};
+
+// The observing parameter's values as the MTE's.
+void takeObserving(AnalysisState& s, const ObservingValues& observing) {
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    s.MTEPctInTol = observing.pct;
+    s.MTETotalErrorLimit = observing.limit / s.MTEOffsetScale;
+}
+
+// The analysis validated and prepared at the true fraction p; false when that failed.
+bool prepareAt(AnalysisState& s, double p) {
+    s.SUPctInTol = 100 * p;
+    s.InputsChanged = true;
+    s.AnalysisScope = "Both";
+    ValidateAndPrepare(s);
+    return !s.OperationFailed;
+}
+
+double fraction(double value, const std::string& units) {
+    return value / (TrimBlanks(units) == "ppm" ? 1e6 : 100);
+}
+
+} // namespace
+
+double ObservedFromTrue(double p, double FA, double FR, int falseAcceptConvention) {
+    return falseAcceptConvention == 0 ? (p - FR) / (1 - FA) : FA + p - FR;
+}
+
+double TrueFromObserved(double o, double FA, double FR, int falseAcceptConvention) {
+    return falseAcceptConvention == 0 ? (1 - FA) * o + FR : o - FA + FR;
+}
+
+bool SolveObservedGuardbands(AnalysisState& s, const RiskEvaluator& evaluate, double target,
+                             double& m, double& FA, double& FR) {
+    if (target == 0) {
+        s.OperationFailed = true;
+        return false;
+    }
+    s.OperationFailed = false;
+    const RiskDifference g = [&](double x, double& d) {
+        if (!evaluate(s.SUMode - x * s.SULowerOffset, s.SUMode + x * s.SUUpperOffset, FA, FR)) {
+            return false;
+        }
+        FA = std::max(FA, 0.0);
+        FR = std::max(FR, 0.0);
+        d = FA - FR / target;
+        return true;
+    };
+    const auto fail = [&s](const char* message) {
+        MsgBox(message, msg::OkOnly, "");
+        s.OperationFailed = true;
+        return false;
+    };
+    constexpr const char* kBracket = "Could not compute guardbands for equalized risks.";
+    double x1 = 0.5, x2 = 1.5;
+    bool failed = true;
+    if (!ExpandBracket(g, x1, x2, failed) || failed) {
+        return fail(kBracket);
+    }
+    double dB = 0, dA = 0, result = 0;
+    if (!g(x2, dB) || !g(x1, dA)) {
+        return fail(kBracket);
+    }
+    switch (Bisect(g, x2, dB, x1, dA, result)) {
+    case SolveStatus::Solved:
+        break;
+    case SolveStatus::Imprecise:
+        return fail("Could not compute precise guardbands for equalized risks.");
+    default:
+        return fail(kBracket);
+    }
+    double d = 0;
+    if (!g(result, d)) { // the risks at the result
+        return fail(kBracket);
+    }
+    m = result;
+    return true;
+}
+
+std::optional<double> ComputeObservedPct(AnalysisState& s, double p, ObservedGuardbands option,
+                                         const ObservingValues& observing, bool& guardbandsSolved) {
+    takeObserving(s, observing);
+    // The risks belong to this true % and these observing values: prepare them first.
+    if (!prepareAt(s, p)) {
+        return std::nullopt;
+    }
+    const RiskEvaluator evaluate = StateRiskEvaluator(s);
+    double FA = 0, FR = 0;
+    if (option == ObservedGuardbands::EqualizeObsToTrue) {
+        double m = 0;
+        const double target = s.FalseAcceptConvention == 0 ? p : 1.0;
+        if (!SolveObservedGuardbands(s, evaluate, target, m, FA, FR)) {
+            return std::nullopt;
+        }
+        s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier = m;
+        s.LowerGuardbandFormat = s.UpperGuardbandFormat = kSolvedFormat;
+        s.GuardbandResultsStale = false;
+        guardbandsSolved = true;
+    } else {
+        const double mL = option == ObservedGuardbands::Use ? s.LowerGuardbandMultiplier : 1;
+        const double mU = option == ObservedGuardbands::Use ? s.UpperGuardbandMultiplier : 1;
+        if (!evaluate(s.SUMode - mL * s.SULowerOffset, s.SUMode + mU * s.SUUpperOffset, FA, FR)) {
+            unableToCompute(s);
+            return std::nullopt;
+        }
+    }
+    return std::max(0.0, ObservedFromTrue(p, FA, FR, s.FalseAcceptConvention));
+}
+
+TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool otherObserving,
+                              const ObservingValues& observing) {
+    return [&s, option, otherObserving, observing](double p, double& FA, double& FR) {
+        const KeptMTEValues kept(s);
+        if (otherObserving) {
+            takeObserving(s, observing);
+        }
+        if (!prepareAt(s, p)) {
+            return false;
+        }
+        if (option == ObservedGuardbands::Use) {
+            if (!StateRiskEvaluator(s)(s.SUMode - s.LowerGuardbandMultiplier * s.SULowerOffset,
+                                       s.SUMode + s.UpperGuardbandMultiplier * s.SUUpperOffset, FA,
+                                       FR)) {
+                return unableToCompute(s);
+            }
+            return true;
+        }
+        if (!ComputeObservedRisks(s)) {
+            return false;
+        }
+        FA = fraction(s.FalseAcceptRisk, s.FalseAcceptUnits);
+        FR = fraction(s.FalseRejectRisk, s.FalseRejectUnits);
+        return true;
+    };
+}
+
+double TruePctTolerance(std::string_view observedText) {
+    const int d = std::max(CountTypedDecimals(observedText) + 1, 5);
+    return 1 / std::pow(10.0, d);
+}
+
+TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
+                             const TrueRiskStep& risks) {
+    // Observed rises with true, and the next estimate lies above the present one exactly when
+    // the present one observes less than o: every step narrows a bracket [lo, hi] of the root.
+    // A next estimate outside the bracket, or one that would not halve it, gives way to the
+    // bracket's middle, so the estimate never leaves (0, 1) and never cycles.
+    double lo = 0, hi = 1;
+    double p = std::clamp(o, tolerance, 1 - tolerance);
+    for (int step = 0; step < kMaxTruePctSteps; ++step) {
+        double FA = 0, FR = 0;
+        if (!risks(p, FA, FR)) {
+            return {TruePctOutcome::StepFailed, p};
+        }
+        const double next = TrueFromObserved(o, FA, FR, falseAcceptConvention);
+        if (!std::isfinite(next)) {
+            return {TruePctOutcome::StepFailed, p};
+        }
+        if (next > 0 && next <= 1 && std::fabs(next - p) < tolerance) {
+            return {TruePctOutcome::Converged, next};
+        }
+        (next > p ? lo : hi) = p;
+        if (hi - lo < tolerance && (hi == 1 || lo == 0)) {
+            // Pressed against an end: no true % in (0, 1) observes o.
+            return {TruePctOutcome::Infeasible, next};
+        }
+        const bool inside = next > lo && next < hi && std::fabs(next - p) <= (hi - lo) / 2;
+        p = inside ? next : (lo + hi) / 2;
+    }
+    return {TruePctOutcome::NoConvergence, p};
+}
+
+std::string ObservingUnitsCaption(const AnalysisState& s) {
+    return " " + s.MTEOffsetUnits;
+}
+
+std::string ObservedLimitMask(const AnalysisState& s, std::string_view limitBoxText) {
+    return DecimalFormatMask(CountTypedDecimals(limitBoxText) +
+                             (s.ShowLimitsNotOffsets != 0 ? s.SUUnitsExponent : 0));
+}
+
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands,
+                                  const std::string& limitMask) {
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+    if (!HasGuardSide(s, side)) {
+        return {};
+    }
+    const bool upper = side == GuardSide::Upper;
+    const double T = upper ? s.SUUpperOffset : s.SULowerOffset;
+    const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
+    const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
+    const int e = static_cast<int>(RoundHalfEven(Log10(T * s.SUOffsetScale)));
+    const int n = CountDecimals(G) + CountDecimals(limitMask) - e;
+    if (showGuardbands) {
+        const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
+        return FormatNumber(value, DecimalFormatMask(n)) + " " + s.ModeUnits;
+    }
+    return FormatNumber(m * T * s.SUOffsetScale, DecimalFormatMask(n - s.SUUnitsExponent)) + " " +
+           s.SUOffsetUnits;
+}
+
+std::string ObservedMultiplierText(const AnalysisState& s, GuardSide side) {
+    if (!HasGuardSide(s, side)) {
+        return {};
+    }
+    return side == GuardSide::Upper
+               ? FormatNumber(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)
+               : FormatNumber(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat);
+}
+
+} // namespace vx

@@ -1,0 +1,102 @@
+// True and observed % in-tolerance. With p the true in-tolerance probability and FA, FR the
+// risks at the acceptance limits (fractions), the share of tests that accept the SU parameter is
+//   consumer's convention:  observed = (p - FR) / (1 - FA)
+//   producer's convention:  observed = FA + p - FR
+// and, the risks held fixed, an observed fraction o gives the next estimate of p:
+//   consumer's: p = (1 - FA) x o + FR        producer's: p = o - FA + FR.
+//
+// The % in-tolerance worksheet's computations and the texts it shows after loading, over the
+// analysis state; the box values come in as arguments.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "worksheets/plain/GuardbandModel.h"
+#include "worksheets/plain/GuardbandSolvers.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+double ObservedFromTrue(double p, double FA, double FR, int falseAcceptConvention);
+double TrueFromObserved(double o, double FA, double FR, int falseAcceptConvention);
+
+// The worksheet's guardband options (opt_UseGuardbands).
+enum class ObservedGuardbands { Ignore = 0, Use = 1, EqualizeObsToTrue = 2 };
+
+// The observing parameter's values as typed: its +- limit in the MTE offset units and its AOP %.
+struct ObservingValues {
+    double limit = 0;
+    double pct = 0;
+};
+
+// The common multiplier m (both sides) at which observed equals true: g(m) = FA - FR / target =
+// 0 on the guardband solvers' expansion from [0.5, 1.5] and bisection. FA and FR receive the
+// risks at m. The first failed evaluation ends the search: "Could not compute guardbands for
+// equalized risks." once; a bisection that is not precise: "Could not compute precise
+// guardbands for equalized risks."; a target of 0: no message. OperationFailed is set on
+// failure; the multipliers in the state are not touched.
+bool SolveObservedGuardbands(AnalysisState& s, const RiskEvaluator& evaluate, double target,
+                             double& m, double& FA, double& FR);
+
+// The observed fraction for the true fraction p: the observing values become the MTE's limit
+// and % (kept in the state), the analysis is validated and prepared, and the risks are taken at
+// the tolerance limits, at the guardband limits, or at the multiplier solved for observed =
+// true (stored in both multipliers with "#,##0.0000000", GuardbandResultsStale cleared,
+// guardbandsSolved set). A negative result becomes 0. No value when a computation failed
+// (its message shown).
+std::optional<double> ComputeObservedPct(AnalysisState& s, double p, ObservedGuardbands option,
+                                         const ObservingValues& observing, bool& guardbandsSolved);
+
+// The risks (fractions) of the analysis at the true fraction p: false when they could not be
+// computed.
+using TrueRiskStep = std::function<bool(double p, double& FA, double& FR)>;
+
+// The step of the true-% iteration over the state: SUPctInTol = 100 p, the MTE's values from
+// the observing values under "Other" (put back after the step), validate and prepare, then the
+// risks at the guardband limits ("Use Guardbands", "Unable to compute risks." on failure) or
+// the observed risks (tolerance or main-window guardband limits).
+TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool otherObserving,
+                              const ObservingValues& observing);
+
+// The tolerance of the true-% iteration: 1 / 10^d, d = max(typed decimals of the observed % +
+// 1, 5).
+double TruePctTolerance(std::string_view observedText);
+
+enum class TruePctOutcome { Converged, Infeasible, StepFailed, NoConvergence };
+struct TruePctResult {
+    TruePctOutcome outcome = TruePctOutcome::StepFailed;
+    double p = 0;
+};
+
+inline constexpr int kMaxTruePctSteps = 1000;
+
+// The true fraction whose observed fraction is o: the iteration of the estimate from o and the
+// risks at the previous estimate, safeguarded by a bracket of the root that every step narrows
+// (a next estimate outside it, or one that would not halve it, gives way to its middle), so
+// the estimate stays inside (0, 1). Converged when a full step is below the tolerance;
+// Infeasible when the bracket closes on 0 or 1 (no true % in (0, 1) gives o); StepFailed when
+// the risks could not be computed; NoConvergence after 1,000 steps.
+TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
+                             const TrueRiskStep& risks);
+
+// ---- the texts the worksheet shows after loading (the data summary writes them too)
+
+// " " followed by MTEOffsetUnits: the units of the observing parameter's limit.
+std::string ObservingUnitsCaption(const AnalysisState& s);
+// The limit mask of a side from the main window's limit box text: the decimals typed, plus
+// SUUnitsExponent when the main window shows limits.
+std::string ObservedLimitMask(const AnalysisState& s, std::string_view limitBoxText);
+// A side's guardband text: with showGuardbands the guardband limit (mode +- m x T) in the mode
+// units, else the guardband distance m x T x SUOffsetScale in the offset units; decimals of the
+// multiplier's and the limit mask, less the power of ten of the shown offset (and
+// SUUnitsExponent for the distance). Empty for a side the tolerance does not have. A zero
+// SUOffsetScale becomes 1 (stored).
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands,
+                                  const std::string& limitMask);
+// A side's multiplier as the worksheet shows it (empty for a missing side).
+std::string ObservedMultiplierText(const AnalysisState& s, GuardSide side);
+
+} // namespace vx

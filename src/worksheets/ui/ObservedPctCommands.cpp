@@ -1,0 +1,394 @@
+// The % in-tolerance worksheet's entries, Compute, the guardband worksheet button, OK, Cancel
+// and the close box.
+#include "worksheets/ui/ObservedPctWorksheet.h"
+
+#include "engine/ChangeDetection.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace vx {
+
+using entry::q;
+using entry::text;
+
+void ObservedPctWorksheet::connectHandlers() {
+    for (QLineEdit* box : {TruePctBox, ObservedPctBox, StatsData[0], StatsData[1], ObsID[0],
+                           ObsID[1], ObsID[2], ObsID[3]}) {
+        box->installEventFilter(this);
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(ObservingUnitOption[i], &QRadioButton::clicked, this,
+                [this, i] { ObservingUnitOption_Click(i); });
+        connect(opt_Limits[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) {
+                opt_Limits_Click(i);
+            }
+        });
+        connect(StatsData[i], &QLineEdit::textChanged, this, [this] { StatsDataChange(); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        connect(opt_UseGuardbands[i], &QRadioButton::toggled, this,
+                [this, i](bool on) { opt_UseGuardbands_Click(i, on); });
+    }
+    connect(CmdCompute, &QPushButton::clicked, this, [this] { CmdCompute_Click(); });
+    connect(cmd_Update, &QPushButton::clicked, this, [this] { cmd_Update_Click(); });
+}
+
+QString ObservedPctWorksheet::actionText() const {
+    return CmdCompute->toolTip();
+}
+
+bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || unloading()) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const int obsIndex = int(std::find(ObsID.begin(), ObsID.end(), box) - ObsID.begin());
+    if (event->type() == QEvent::FocusIn &&
+        !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        entry::selectAllText(box);
+        if (box == ObservedPctBox) {
+            FocusObservedPct = GetControlValue(box);
+            FocusBoxName = "MTEObsPctBox";
+        } else if (box == StatsData[0] || box == StatsData[1]) {
+            const bool limit = box == StatsData[0];
+            (limit ? FocusMTELimit : FocusMTEPctInTol) = GetControlValue(box);
+            FocusBoxName = limit ? "MTELimBox" : "MTEPctBox";
+        }
+    } else if (event->type() == QEvent::FocusOut && obsIndex < 4 &&
+               !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        // Typed identification is kept in the box only under "Other".
+        if (state().ObservingUnitOption == 0 && !EnterNewObsID) {
+            box->clear();
+        }
+    } else if (event->type() == QEvent::KeyPress &&
+               !entry::isNavigationKey(static_cast<QKeyEvent*>(event))) {
+        if (box == TruePctBox || box == ObservedPctBox) {
+            PctBoxKey(box == ObservedPctBox);
+        } else if (box == StatsData[0] || box == StatsData[1]) {
+            StatsKeyTyped = true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ObservedPctWorksheet::PctBoxKey(bool observed) {
+    AnalysisState& s = state();
+    ObservedBoxEdited = observed;
+    NoChange = false;
+    s.AnalysisScope = "SU";
+    s.ObsPctFromMain = false;
+    s.DataChanged = true;
+    const bool equalize = opt_UseGuardbands[2]->isChecked();
+    CmdCompute->setToolTip(equalize   ? QStringLiteral("Compute Guardbands")
+                           : observed ? QStringLiteral("Compute True %")
+                                      : QStringLiteral("Compute Observed %"));
+}
+
+void ObservedPctWorksheet::StatsDataChange() {
+    if (!StatsKeyTyped) {
+        return;
+    }
+    AnalysisState& s = state();
+    StatsKeyTyped = false;
+    NoChange = false;
+    s.AnalysisScope = "MTE";
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    s.ObsToleranceOffset = GetControlValue(StatsData[0]) / s.MTEOffsetScale;
+    s.ObsAOPInTol = GetControlValue(StatsData[1]) / 100;
+    s.MTETotalErrorLimit = s.ObsToleranceOffset;
+    s.MTEPctInTol = 100 * s.ObsAOPInTol;
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+}
+
+void ObservedPctWorksheet::opt_UseGuardbands_Click(int index, bool value) {
+    if (index == 0) {
+        state().IgnoreGuardbandsOption = value;
+    }
+    if (!value || Loading) {
+        return;
+    }
+    if (index == 1) {
+        CmdCompute->setToolTip(ObservedBoxEdited ? QStringLiteral("Compute True %")
+                                                 : QStringLiteral("Compute Observed %"));
+    } else if (index == 2) {
+        CmdCompute->setToolTip(QStringLiteral("Compute Guardbands"));
+    }
+    NoChange = false;
+}
+
+// ------------------------------------------------------------------------------- compute
+
+ObservedGuardbands ObservedPctWorksheet::GuardbandOption() const {
+    return opt_UseGuardbands[2]->isChecked()   ? ObservedGuardbands::EqualizeObsToTrue
+           : opt_UseGuardbands[1]->isChecked() ? ObservedGuardbands::Use
+                                               : ObservedGuardbands::Ignore;
+}
+
+ObservingValues ObservedPctWorksheet::Observing() const {
+    return {GetControlValue(StatsData[0]), GetControlValue(StatsData[1])};
+}
+
+void ObservedPctWorksheet::CmdCompute_Click() {
+    AnalysisState& s = state();
+    if (NoChange) {
+        MsgBox("No changes have been made.", msg::Information, "No Change");
+        CmdCompute->setToolTip(QString());
+        return;
+    }
+    if (s.SUDistribution.empty()) {
+        s.OperationFailed = false;
+        s.InputsChanged = true;
+        s.AnalysisScope = "Both";
+        ValidateAndPrepare(s);
+        if (s.OperationFailed) {
+            return;
+        }
+    }
+    s.IgnoreGuardbandsOption = opt_UseGuardbands[0]->isChecked();
+    ui().setBusy(true);
+    if (GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue) {
+        ComputeFromTruePct();
+    } else if (!ObservedBoxEdited) {
+        const double t = GetControlValue(TruePctBox);
+        t > 0 && t <= 100 ? ComputeFromTruePct() : ComputeTruePct();
+    } else {
+        const double o = GetControlValue(ObservedPctBox);
+        o > 0 && o < 100 ? ComputeTruePct() : ComputeFromTruePct();
+    }
+    ui().yieldEvents();
+    ui().setBusy(false);
+    NoChange = true;
+    CmdCompute->setToolTip(QString());
+}
+
+void ObservedPctWorksheet::ComputeFromTruePct() {
+    AnalysisState& s = state();
+    const double t = GetControlValue(TruePctBox);
+    if (!(t > 0)) {
+        return;
+    }
+    s.SUPctInTol = t;
+    s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox));
+    bool solved = false;
+    if (auto o = ComputeObservedPct(s, t / 100, GuardbandOption(), Observing(), solved)) {
+        s.ObservedPctInTol = 100 * *o;
+    }
+    s.SUPctInTol = t;
+    if (solved) {
+        GuardbandsSolved = true;
+        ShowGuardbandTexts();
+    }
+    s.ObservedPctFormat = DecimalFormatMask(std::max(CountTypedDecimals(text(TruePctBox)), 4));
+    ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
+}
+
+void ObservedPctWorksheet::ComputeTruePct() {
+    AnalysisState& s = state();
+    const std::string observedText = text(ObservedPctBox);
+    const double observed = GetControlValue(ObservedPctBox);
+    if (!(observed > 0)) {
+        return;
+    }
+    const double oldTrue = GetControlValue(TruePctBox);
+    s.ObservedPctInTol = observed;
+    s.ObservedPctFormat = FormatMaskFromText(observedText);
+    const TruePctResult r = IterateTruePct(
+        observed / 100, TruePctTolerance(observedText), s.FalseAcceptConvention,
+        ObservedRiskStep(s, GuardbandOption(), s.ObservingUnitOption == 1, Observing()));
+    s.SUPctInTol = oldTrue;
+    switch (r.outcome) {
+    case TruePctOutcome::Converged:
+        s.SUPctInTol = 100 * r.p;
+        break;
+    case TruePctOutcome::Infeasible:
+        PutBackAfterInfeasible();
+        break;
+    case TruePctOutcome::NoConvergence:
+        MsgBox("Could not compute the true % in-tolerance.", msg::OkOnly, "Compute Failed");
+        break;
+    case TruePctOutcome::StepFailed:
+        break;
+    }
+    s.InputsChanged = true; // the SU statistics belong to the last estimate
+    s.SUPctInTolFormat = DecimalFormatMask(std::max(CountTypedDecimals(observedText), 4));
+    TruePctBox->setText(q(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat)));
+}
+
+void ObservedPctWorksheet::PutBackAfterInfeasible() {
+    AnalysisState& s = state();
+    const char* kNotObservable = "Can't observe the indicated % in-tolerance.";
+    if (FocusBoxName == "MTELimBox") {
+        MsgBox(kNotObservable, msg::OkOnly, "Unrealistic measuring parameter limits.");
+        StatsKeyTyped = false;
+        StatsData[0]->setText(FocusMTELimit > 0 ? q(GeneralNumberText(FocusMTELimit)) : QString());
+        s.ObsToleranceOffset = FocusMTELimit / (s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale);
+    } else if (FocusBoxName == "MTEPctBox") {
+        MsgBox(kNotObservable, msg::OkOnly, "Unrealistic measuring parameter % in-tolerance.");
+        StatsKeyTyped = false;
+        StatsData[1]->setText(FocusMTEPctInTol > 0 ? q(GeneralNumberText(FocusMTEPctInTol))
+                                                   : QString());
+        s.MTEPctInTol = FocusMTEPctInTol;
+        s.ObsAOPInTol = FocusMTEPctInTol / 100;
+    } else {
+        MsgBox("Observed % in-tolerance not feasible.", msg::OkOnly,
+               "Unrealistic observed % in-tolerance.");
+        s.ObservedPctInTol = FocusObservedPct;
+        ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
+    }
+}
+
+void ObservedPctWorksheet::cmd_Update_Click() {
+    ui().showWindowModal("GuardbandAnalysis");
+}
+
+// ------------------------------------------------------------------------------- OK, Cancel
+
+bool ObservedPctWorksheet::AnalysisValuesChanged() const {
+    const AnalysisState& s = state();
+    const AnalysisState& k = snapshot_;
+    return s.ObsManufacturer != k.ObsManufacturer || s.ObsModelNumber != k.ObsModelNumber ||
+           s.ObsDescription != k.ObsDescription || s.ObsParameterName != k.ObsParameterName ||
+           s.ObsToleranceOffset != k.ObsToleranceOffset ||
+           s.ObservingUnitOption != k.ObservingUnitOption || s.ObsAOPInTol != k.ObsAOPInTol ||
+           s.SUPctInTol != k.SUPctInTol || s.SUPctInTolFormat != k.SUPctInTolFormat ||
+           s.MTEPctInTol != k.MTEPctInTol || s.MTEPctInTolFormat != k.MTEPctInTolFormat ||
+           s.ObservedPctInTol != k.ObservedPctInTol || s.ObservedPctFormat != k.ObservedPctFormat ||
+           s.ObsPctValue2 != k.ObsPctValue2 || s.ObsPctFormat2 != k.ObsPctFormat2 ||
+           s.MTETotalErrorLimit != LoadMTETotalErrorLimit || s.MTEPctInTol != LoadMTEPctInTol ||
+           s.SUPctInTol != LoadSUPctInTol || s.FalseAcceptRisk != k.FalseAcceptRisk ||
+           s.FalseAcceptUnits != k.FalseAcceptUnits || s.FalseRejectRisk != k.FalseRejectRisk ||
+           s.FalseRejectUnits != k.FalseRejectUnits;
+}
+
+void ObservedPctWorksheet::RestoreAnalysisValues() {
+    AnalysisState& s = state();
+    const AnalysisState& k = snapshot_;
+    s.ObsManufacturer = k.ObsManufacturer;
+    s.ObsModelNumber = k.ObsModelNumber;
+    s.ObsDescription = k.ObsDescription;
+    s.ObsParameterName = k.ObsParameterName;
+    s.ObsToleranceOffset = k.ObsToleranceOffset;
+    s.ObservingUnitOption = k.ObservingUnitOption;
+    s.ObsAOPInTol = k.ObsAOPInTol;
+    s.SUPctInTolFormat = k.SUPctInTolFormat;
+    s.MTEPctInTolFormat = k.MTEPctInTolFormat;
+    s.ObservedPctInTol = k.ObservedPctInTol;
+    s.ObservedPctFormat = k.ObservedPctFormat;
+    s.ObsPctValue2 = k.ObsPctValue2;
+    s.ObsPctFormat2 = k.ObsPctFormat2;
+    s.DataChanged = k.DataChanged;
+    s.FalseAcceptRisk = k.FalseAcceptRisk;
+    s.FalseAcceptUnits = k.FalseAcceptUnits;
+    s.FalseRejectRisk = k.FalseRejectRisk;
+    s.FalseRejectUnits = k.FalseRejectUnits;
+    s.UpperGuardbandMultiplier = k.UpperGuardbandMultiplier;
+    s.UpperGuardbandFormat = k.UpperGuardbandFormat;
+    s.LowerGuardbandMultiplier = k.LowerGuardbandMultiplier;
+    s.LowerGuardbandFormat = k.LowerGuardbandFormat;
+    s.SymmetricGuardbandLimits = k.SymmetricGuardbandLimits;
+    s.WorksheetFalseAcceptRisk = k.WorksheetFalseAcceptRisk;
+    s.WorksheetFalseRejectRisk = k.WorksheetFalseRejectRisk;
+    s.GuardbandLimitsOption = k.GuardbandLimitsOption;
+    s.MTETotalErrorLimit = LoadMTETotalErrorLimit;
+    s.MTEPctInTol = LoadMTEPctInTol;
+    s.SUPctInTol = LoadSUPctInTol;
+}
+
+void ObservedPctWorksheet::mnu_Exit_Click(int index) {
+    AnalysisState& s = state();
+    s.IgnoreGuardbandsOption = false;
+    s.MTETotalErrorLimit = LoadMTETotalErrorLimit;
+    s.MTEPctInTol = LoadMTEPctInTol;
+    const bool changed = AnalysisValuesChanged();
+    ui().yieldEvents();
+    if (GetControlValue(TruePctBox) != LoadSUPctInTol) {
+        s.ObsPctFromMain = false;
+    }
+    if (index == 0) {
+        if (changed) {
+            s.DataChanged = true;
+        }
+        OkCommand();
+        return;
+    }
+    if (changed) {
+        const Retain retain = AskRetainChanges("Change Made");
+        if (retain == Retain::Keep) {
+            s.DataChanged = true;
+            OkCommand();
+            return;
+        }
+        if (retain == Retain::StayOpen) {
+            return;
+        }
+    }
+    RestoreAnalysisValues();
+    s.WorksheetActive = false;
+    ui().setBusy(false);
+    Unload();
+}
+
+void ObservedPctWorksheet::OkCommand() {
+    AnalysisState& s = state();
+    s.SUPctInTol = GetControlValue(TruePctBox);
+    if (EnterNewObsID) {
+        std::string* ids[] = {&s.ObsManufacturer, &s.ObsModelNumber, &s.ObsDescription,
+                              &s.ObsParameterName};
+        for (int i = 0; i < 4; ++i) {
+            std::string t = text(ObsID[i]);
+            t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size()
+                                                                     : t.find_first_not_of(' '));
+            *ids[i] = t;
+        }
+    }
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    s.ObsToleranceOffset = GetControlValue(StatsData[0]) / s.MTEOffsetScale;
+    s.ObsAOPInTol = GetControlValue(StatsData[1]) / 100;
+    if (!s.ObsPctFromMain) {
+        // The analysis's risks for the committed true % with the MTE of the opening.
+        s.AnalysisScope = "Both";
+        s.InputsChanged = true;
+        ComputeObservedRisks(s);
+    }
+    s.OperationFailed = false;
+    s.WorksheetActive = false;
+    ui().yieldEvents();
+    if (GuardbandsSolved) {
+        s.GuardbandResultsStale = false;
+    }
+    ui().setBusy(false);
+    Unload();
+}
+
+void ObservedPctWorksheet::Unload() {
+    closedByCommand_ = true;
+    ReleaseWindowInstance(this);
+    UnloadSelf();
+}
+
+void ObservedPctWorksheet::mnu_Help_Click() {
+    ShowWindowHelp("ObservedPctWorksheet");
+}
+
+} // namespace vx

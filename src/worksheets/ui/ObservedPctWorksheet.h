@@ -1,0 +1,121 @@
+// The % in-tolerance worksheet "ObservedPctWorksheet": relates the true % in-tolerance of the SU
+// parameter to the % the observing parameter (the current MTE or another instrument) would
+// observe, with or without guardbands, and solves the guardbands at which both are equal.
+//
+// Modal; loaded when shown, unloaded by OK, Cancel or the close box (which runs Cancel). While
+// it is open WorksheetActive is set and its computations work on the analysis; Load keeps a
+// copy that Cancel puts back, and however the window goes the MTE's limit and % in-tolerance are
+// those it found at Load. Its computations and texts are worksheets/plain/ObservedPct.h.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "worksheets/plain/ObservedPct.h"
+
+#include "worksheets/ui/WorksheetDialog.h"
+
+#include <array>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vx {
+
+class ObservedPctWorksheet : public WorksheetDialog {
+    Q_OBJECT
+public:
+    ObservedPctWorksheet();
+    ~ObservedPctWorksheet() override;
+
+    void CmdCompute_Click();
+    void cmd_Update_Click();
+    void ObservingUnitOption_Click(int index);
+    void opt_UseGuardbands_Click(int index, bool value);
+    void opt_Limits_Click(int index);
+    void mnu_Exit_Click(int index) override; // 0 OK, 1 Cancel
+    void mnu_Help_Click() override;
+
+    // The action text of CmdCompute (shown as its tooltip).
+    QString actionText() const;
+
+    // ---- controls ([0] upper, [1] lower where there are two sides)
+    QLineEdit* TruePctBox = nullptr;
+    QLineEdit* ObservedPctBox = nullptr;
+    std::array<QRadioButton*, 2> ObservingUnitOption{};
+    std::array<QLineEdit*, 4> ObsID{};
+    std::array<QLabel*, 4> ObsIDPanel{};
+    std::array<QLineEdit*, 2> StatsData{};
+    std::array<QLabel*, 2> StatsPanel{};
+    QLabel* OffsetUnitsBox = nullptr;
+    std::array<QRadioButton*, 3> opt_UseGuardbands{};
+    std::array<QRadioButton*, 2> opt_Limits{};
+    std::array<QLabel*, 2> pnl_Multiplier{};
+    std::array<QLabel*, 2> pnl_kFactor{};
+    std::array<QLabel*, 2> pnl_Limit{};
+    QLabel* UpperGuardbandLabel = nullptr;
+    QLabel* LowerGuardbandLabel = nullptr;
+    QPushButton* CmdCompute = nullptr;
+    QPushButton* cmd_Update = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- building
+    void buildMenus();
+    QWidget* buildPctPanel();
+    QWidget* buildObservingPanel();
+    QWidget* buildGuardbandPanel();
+    void connectHandlers();
+
+    // ---- load and texts
+    void Form_Load();
+    void ShowGuardbandTexts();
+    void ShowCurrentMTE();
+    void ShowOtherObserving();
+    void SetBoxShown(QLineEdit* box, QLabel* panel, bool shown, bool white);
+
+    // ---- computations
+    ObservedGuardbands GuardbandOption() const;
+    ObservingValues Observing() const;
+    void ComputeFromTruePct();
+    void ComputeTruePct();
+    void PutBackAfterInfeasible();
+    void PctBoxKey(bool observed);
+    void StatsDataChange();
+
+    // ---- OK and Cancel
+    bool AnalysisValuesChanged() const;
+    void RestoreAnalysisValues();
+    void OkCommand();
+    void CancelCommand();
+    void Unload();
+
+    bool Loading = false;
+    bool StatsKeyTyped = false;
+    std::string UpperLimitMask, LowerLimitMask;
+    bool GuardbandsSolved = false;
+    bool EnterNewObsID = false;
+    bool ObservedBoxEdited = false;
+    bool NoChange = true;
+    double LoadMTETotalErrorLimit = 0;
+    double LoadMTEPctInTol = 0;
+    double LoadSUPctInTol = 0;
+    double FocusObservedPct = 0;
+    double FocusMTELimit = 0;
+    double FocusMTEPctInTol = 0;
+    std::string FocusBoxName;
+    AnalysisState snapshot_;
+    bool closedByCommand_ = false;
+};
+
+// The window's instance, created (and loaded, not shown) on first use.
+ObservedPctWorksheet* ObservedPctWorksheetInstance();
+// Shows the window modally (loading it first); returns when it has unloaded.
+void ShowObservedPctWorksheet();
+// Unloads the window when it is loaded, storing nothing.
+void UnloadObservedPctWorksheet();
+
+} // namespace vx

@@ -1,0 +1,86 @@
+// The worksheet windows' test fixture: the real main window, the progress window and both
+// worksheets registered by name on a recording UI, and the normal two-sided example analysis.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "frame/ui/Computing.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "worksheets/ui/GuardbandAnalysis.h"
+#include "worksheets/ui/ObservedPctWorksheet.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vx::test {
+
+// 10 +-1.959964 at 95 % in tolerance (SU standard deviation 1), the MTE +-0.489991 at 95 %
+// (test uncertainty 0.25, 4 : 1); no equivalent ratio search, no beep.
+inline constexpr double kExampleT = 1.959964;
+inline constexpr double kExampleMTELimit = 0.489991;
+
+inline void EnterExample(AnalysisState& s, double pctInTol = 95) {
+    s.SUMode = 10;
+    s.SUUpperLimit = 10 + kExampleT;
+    s.SULowerLimit = 10 - kExampleT;
+    s.SUUpperOffset = s.SULowerOffset = kExampleT;
+    s.SUPctInTol = pctInTol;
+    s.MTENominal = 10;
+    s.MTEUpperLimit = 10 + kExampleMTELimit;
+    s.MTELowerLimit = 10 - kExampleMTELimit;
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = kExampleMTELimit;
+    s.MTEPctInTol = 95;
+    s.EqRatioBeep = false;
+    s.EqRatioCompute = false;
+    s.InputsChanged = true;
+}
+
+class WorksheetWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        ui.qt().registerWindow(
+            "GuardbandAnalysis", [] { ShowGuardbandAnalysis(); },
+            [] { UnloadGuardbandAnalysis(); });
+        ui.qt().registerWindow(
+            "ObservedPctWorksheet", [] { ShowObservedPctWorksheet(); },
+            [] { UnloadObservedPctWorksheet(); });
+        main = VeltraxInstance();
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        main->TwoSideOption->setChecked(true);
+        main->chk_IncludeGuardbands->setChecked(false);
+        state() = AnalysisState{};
+    }
+
+    void TearDown() override {
+        UnloadObservedPctWorksheet();
+        UnloadGuardbandAnalysis();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window loaded from the state and shown (not modally), active; messages cleared.
+    template <class Window> Window* openWindow(Window* w) {
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        ui.messages.clear();
+        ui.windowsShown.clear();
+        return w;
+    }
+
+    TempEnvironment env;
+    WindowRecordingUi ui;
+    Veltrax* main = nullptr;
+};
+
+} // namespace vx::test

@@ -1,0 +1,153 @@
+// True and observed % in-tolerance: the relations, the true-% iteration (tolerance, bound,
+// staying inside (0, 1)), the equal-% guardband solve on the real engine, and the worksheet's
+// guardband texts.
+#include "worksheets/plain/ObservedPct.h"
+
+#include "engine/ValidateAndPrepare.h"
+
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vx {
+namespace {
+
+// Two-sided 10 +-T at the true %, the MTE +-mteLimit at 95 % (u = mteLimit / 1.959964).
+AnalysisState Analysis(double truePct, double T, double mteLimit, int convention = 0) {
+    AnalysisState s;
+    s.SUMode = 10;
+    s.SUUpperLimit = 10 + T;
+    s.SULowerLimit = 10 - T;
+    s.SUUpperOffset = s.SULowerOffset = T;
+    s.SUPctInTol = truePct;
+    s.MTENominal = 10;
+    s.MTEUpperLimit = 10 + mteLimit;
+    s.MTELowerLimit = 10 - mteLimit;
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = mteLimit;
+    s.MTEPctInTol = 95;
+    s.FalseAcceptConvention = convention;
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    return s;
+}
+
+TEST(ObservedPct, RelationsAndTolerance) {
+    EXPECT_DOUBLE_EQ(ObservedFromTrue(0.9, 0.01, 0.02, 0), 8.0 / 9.0);
+    EXPECT_DOUBLE_EQ(ObservedFromTrue(0.9, 0.01, 0.02, 1), 0.89);
+    // The inverses give p back.
+    EXPECT_DOUBLE_EQ(TrueFromObserved(8.0 / 9.0, 0.01, 0.02, 0), 0.9);
+    EXPECT_DOUBLE_EQ(TrueFromObserved(0.89, 0.01, 0.02, 1), 0.9);
+    EXPECT_DOUBLE_EQ(TruePctTolerance("90.5"), 1e-5);
+    EXPECT_DOUBLE_EQ(TruePctTolerance("90.123456"), 1e-7);
+    EXPECT_DOUBLE_EQ(TruePctTolerance("90"), 1e-5);
+}
+
+TEST(ObservedPct, AnOscillatingEstimateStopsAtTheBound) {
+    int calls = 0;
+    // Consumer's: next = o + FR; FR flips the estimate between 0.2 and 0.8 around o = 0.5.
+    const TrueRiskStep flip = [&](double p, double& FA, double& FR) {
+        ++calls;
+        FA = 0;
+        FR = p < 0.5 ? 0.3 : -0.3;
+        return true;
+    };
+    const TruePctResult r = IterateTruePct(0.5, 1e-5, 0, flip);
+    EXPECT_EQ(r.outcome, TruePctOutcome::NoConvergence);
+    EXPECT_EQ(calls, kMaxTruePctSteps);
+
+    // No true % gives o = 0.99 when FR is always 0.2: the iteration presses against 1.
+    const TrueRiskStep high = [](double, double& FA, double& FR) { return FA = 0, FR = 0.2, true; };
+    EXPECT_EQ(IterateTruePct(0.99, 1e-5, 0, high).outcome, TruePctOutcome::Infeasible);
+    const TrueRiskStep failing = [](double, double&, double&) { return false; };
+    EXPECT_EQ(IterateTruePct(0.9, 1e-5, 0, failing).outcome, TruePctOutcome::StepFailed);
+}
+
+TEST(ObservedPct, RealEngineTrueToObservedAndBack) {
+    test::RecordingUi ui;
+    for (int convention : {0, 1}) {
+        AnalysisState s = Analysis(95, 1.959964, 0.489991, convention);
+        bool solved = false;
+        const ObservingValues mte{s.MTETotalErrorLimit, s.MTEPctInTol};
+        const auto o = ComputeObservedPct(s, 0.95, ObservedGuardbands::Ignore, mte, solved);
+        ASSERT_TRUE(o);
+        EXPECT_FALSE(solved);
+        const double tolerance = TruePctTolerance("0.000000"); // six decimals: 1e-7
+        const TruePctResult r = IterateTruePct(
+            *o, tolerance, convention, ObservedRiskStep(s, ObservedGuardbands::Ignore, false, mte));
+        ASSERT_EQ(r.outcome, TruePctOutcome::Converged) << convention;
+        EXPECT_NEAR(r.p, 0.95, tolerance) << convention;
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+TEST(ObservedPct, TrueFromObservedStaysBelowOne) {
+    // TUR 1, consumer's: a typed observed 90 % has a true % just below 100, although the first
+    // step of the plain iteration goes above 1.
+    test::RecordingUi ui;
+    const double T = 1.959964;
+    AnalysisState s = Analysis(95, T, T);
+    const ObservingValues mte{s.MTETotalErrorLimit, s.MTEPctInTol};
+    const TruePctResult r =
+        IterateTruePct(0.9, 1e-7, 0, ObservedRiskStep(s, ObservedGuardbands::Ignore, false, mte));
+    ASSERT_EQ(r.outcome, TruePctOutcome::Converged);
+    EXPECT_LT(r.p, 1);
+    EXPECT_NEAR(r.p, 0.9975, 5e-4);
+    bool solved = false;
+    const auto o = ComputeObservedPct(s, r.p, ObservedGuardbands::Ignore, mte, solved);
+    ASSERT_TRUE(o);
+    EXPECT_NEAR(*o, 0.9, 1e-6) << "the true % found gives the typed observed %";
+}
+
+TEST(ObservedPct, EqualizeObservedToTrue) {
+    test::RecordingUi ui;
+    for (int convention : {0, 1}) {
+        AnalysisState s = Analysis(90, 1.959964, 0.489991, convention);
+        bool solved = false;
+        const ObservingValues mte{s.MTETotalErrorLimit, s.MTEPctInTol};
+        const auto o =
+            ComputeObservedPct(s, 0.9, ObservedGuardbands::EqualizeObsToTrue, mte, solved);
+        ASSERT_TRUE(o) << convention;
+        EXPECT_TRUE(solved);
+        const double m = s.UpperGuardbandMultiplier;
+        EXPECT_EQ(s.LowerGuardbandMultiplier, m);
+        EXPECT_EQ(s.UpperGuardbandFormat, "#,##0.0000000");
+        EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.0000000");
+        double FA = 0, FR = 0;
+        ASSERT_TRUE(StateRiskEvaluator(s)(10 - m * 1.959964, 10 + m * 1.959964, FA, FR));
+        if (convention == 0) {
+            EXPECT_NEAR(FR, 0.9 * FA, 1e-8);
+        } else {
+            EXPECT_NEAR(FA, FR, 1e-8);
+        }
+        EXPECT_NEAR(*o, 0.9, 1e-7) << "observed equals true";
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ObservedPct, GuardbandTexts) {
+    AnalysisState s;
+    s.SUMode = 100;
+    s.SUUpperOffset = s.SULowerOffset = 10;
+    s.SUOffsetScale = 1;
+    s.UpperGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = "#,##0.0";
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "mV";
+    s.MTEOffsetUnits = "mV";
+    // e = round(log10 10) = 1; decimals 1 + 0 - 1 = 0.
+    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, false, "#,##0"), "8 mV");
+    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, true, "#,##0"), "108 V");
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Lower, true, "#,##0"), "");
+    EXPECT_EQ(ObservedMultiplierText(s, GuardSide::Upper), "0.8");
+    EXPECT_EQ(ObservingUnitsCaption(s), " mV");
+    s.ShowLimitsNotOffsets = 1;
+    s.SUUnitsExponent = 2;
+    EXPECT_EQ(ObservedLimitMask(s, "12.5"), "#,##0.000");
+}
+
+} // namespace
+} // namespace vx

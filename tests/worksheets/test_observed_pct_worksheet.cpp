@@ -1,0 +1,217 @@
+// The % in-tolerance worksheet window on the offscreen platform with the real engine: its load
+// from the main window, Compute and its direction, the observing parameter, OK, Cancel and the
+// guardband worksheet's answer.
+#include "worksheets/ui/ObservedPctWorksheet.h"
+
+#include "frame/plain/NumberFormat.h"
+#include "frame/ui/WindowInstance.h"
+
+#include "WorksheetTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vx {
+namespace {
+
+constexpr double kMTELimit = test::kExampleMTELimit;
+
+// Runs act once the modal worksheet is on the screen (the main window's command yields to the
+// event loop before it shows the window).
+void WhenWorksheetShown(std::function<void(ObservedPctWorksheet*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        ObservedPctWorksheet* w = WindowInstance<ObservedPctWorksheet>();
+        if (w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start(10);
+}
+
+class ObservedWorksheetTest : public test::WorksheetWindowTest {
+protected:
+    void SetUp() override {
+        WorksheetWindowTest::SetUp();
+        test::EnterExample(state());
+        state().SUPctInTolFormat = "##0.00";
+        main->RefreshMainScreen();
+    }
+
+    ObservedPctWorksheet* open() { return openWindow(ObservedPctWorksheetInstance()); }
+
+    static void type(QLineEdit* box, const QString& keys) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+    }
+};
+
+TEST_F(ObservedWorksheetTest, OpenedFromTheMainWindowComputesTheObservedPctOnce) {
+    QString observed;
+    bool active = false;
+    WhenWorksheetShown([&](ObservedPctWorksheet* w) {
+        observed = w->ObservedPctBox->text();
+        active = state().WorksheetActive;
+        w->mnu_Exit_Click(1);
+    });
+    ASSERT_TRUE(main->RunCommand(QStringLiteral("CtrlSURel")));
+    EXPECT_TRUE(active);
+    // Shown with the true %'s format, two decimals.
+    ASSERT_FALSE(observed.isEmpty());
+    EXPECT_EQ(observed.size() - observed.indexOf(QLatin1Char('.')) - 1, 2)
+        << observed.toStdString();
+    EXPECT_GT(observed.toDouble(), 90);
+    EXPECT_LT(observed.toDouble(), 95);
+    EXPECT_FALSE(state().WorksheetActive);
+    EXPECT_TRUE(state().ObsPctFromMain) << "nothing edited";
+}
+
+TEST_F(ObservedWorksheetTest, ComputeDirectionAndNoChange) {
+    ObservedPctWorksheet* w = open();
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
+    EXPECT_EQ(ui.messages[0].title, "No Change");
+    EXPECT_EQ(ui.messages[0].style, msg::Information);
+
+    // A key in the true box with 100: the observed % from it.
+    type(w->TruePctBox, QStringLiteral("100"));
+    EXPECT_EQ(w->actionText(), QStringLiteral("Compute Observed %"));
+    const QString observedBefore = w->ObservedPctBox->text();
+    w->CmdCompute->click();
+    EXPECT_EQ(state().SUPctInTol, 100);
+    EXPECT_NE(w->ObservedPctBox->text(), observedBefore);
+    EXPECT_TRUE(w->actionText().isEmpty());
+
+    // With 101: the true % from the observed box instead.
+    type(w->ObservedPctBox, QStringLiteral("90"));
+    type(w->TruePctBox, QStringLiteral("101"));
+    w->CmdCompute->click();
+    const double truePct = w->TruePctBox->text().toDouble();
+    EXPECT_GT(truePct, 90);
+    EXPECT_LT(truePct, 100);
+    EXPECT_NEAR(state().SUPctInTol, truePct, 1e-4);
+}
+
+TEST_F(ObservedWorksheetTest, OtherObservingParameter) {
+    AnalysisState& s = state();
+    ObservedPctWorksheet* w = open();
+    // The current MTE: its values in grey panels, no boxes.
+    EXPECT_FALSE(w->ObsID[0]->isVisibleTo(w));
+    EXPECT_FALSE(w->StatsData[0]->isVisibleTo(w));
+    EXPECT_EQ(w->StatsPanel[0]->text(), QStringLiteral(" 0.489991"));
+    UnloadObservedPctWorksheet();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Another instrument identified earlier.
+    s.ObservingUnitOption = 1;
+    s.ObsManufacturer = "Fluke";
+    w = open();
+
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Do you want to enter new ID data for the Observing Parameter?");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(w->ObsID[i]->isVisibleTo(w));
+        EXPECT_TRUE(w->ObsIDPanel[i]->text().isEmpty());
+    }
+    EXPECT_TRUE(w->StatsData[0]->isVisibleTo(w));
+    EXPECT_TRUE(w->StatsData[0]->text().isEmpty());
+
+    // Typed statistics are used at once.
+    type(w->StatsData[0], QStringLiteral("0.25"));
+    type(w->StatsData[1], QStringLiteral("90"));
+    EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.25);
+    EXPECT_DOUBLE_EQ(s.MTEPctInTol, 90);
+
+    // OK without a Yes keeps the identification; the MTE's values are those of the opening.
+    w->mnu_Exit_Click(0);
+    EXPECT_EQ(s.ObsManufacturer, "Fluke");
+    EXPECT_DOUBLE_EQ(s.ObsToleranceOffset, 0.25);
+    EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, kMTELimit);
+    EXPECT_DOUBLE_EQ(s.MTEPctInTol, 95);
+    EXPECT_FALSE(s.WorksheetActive);
+}
+
+TEST_F(ObservedWorksheetTest, OtherAnsweredYesShowsEmptyWhiteBoxes) {
+    state().ObsManufacturer = "Fluke";
+    ObservedPctWorksheet* w = open();
+    ui.answer(msg::Yes);
+    w->ObservingUnitOption[1]->click();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(w->ObsID[i]->isVisibleTo(w));
+        EXPECT_TRUE(w->ObsID[i]->text().isEmpty());
+        EXPECT_EQ(w->ObsID[i]->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    type(w->ObsID[0], QStringLiteral("  Acme"));
+    w->mnu_Exit_Click(0);
+    EXPECT_EQ(state().ObsManufacturer, "Acme");
+}
+
+TEST_F(ObservedWorksheetTest, CancelWithChangesAsks) {
+    ObservedPctWorksheet* w = open();
+    QPointer<ObservedPctWorksheet> guard = w;
+    type(w->TruePctBox, QStringLiteral("90"));
+    w->CmdCompute->click();
+    ui.messages.clear();
+    ui.answer(msg::Cancel);
+    w->mnu_Exit_Click(1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Do you want to retain changes?");
+    EXPECT_EQ(ui.messages[0].title, "Change Made");
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(state().SUPctInTol, 90);
+
+    ui.answer(msg::No);
+    w->close();
+    EXPECT_EQ(state().SUPctInTol, 95) << "put back";
+    EXPECT_FALSE(state().WorksheetActive);
+}
+
+TEST_F(ObservedWorksheetTest, GuardbandWorksheetOkFillsTheGuardbandPanels) {
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = s.LowerGuardbandFormat = "#,##0.0";
+    ObservedPctWorksheet* w = open();
+    w->pnl_kFactor[0]->clear();
+    QTimer::singleShot(0, [] { GuardbandAnalysisInstance()->mnu_Exit_Click(0); });
+    w->cmd_Update->click();
+    EXPECT_EQ(w->pnl_Multiplier[0]->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(w->pnl_Multiplier[1]->text(), QStringLiteral("0.8"));
+    // k = 0.2 x T / u = 1.5679712 with the multiplier's one decimal.
+    EXPECT_EQ(w->pnl_kFactor[0]->text(), QStringLiteral("1.6"));
+    EXPECT_EQ(w->pnl_kFactor[1]->text(), QStringLiteral("1.6"));
+    // "Show Guardbands": the guardband limits, 10 +- 0.8 x T with 4 + 1 decimals, no mode units.
+    EXPECT_EQ(w->pnl_Limit[0]->text(), QStringLiteral("11.56797 "));
+    EXPECT_EQ(w->pnl_Limit[1]->text(), QStringLiteral("8.43203 "));
+}
+
+TEST_F(ObservedWorksheetTest, UnloadedWithoutOkOrCancelPutsTheMteBack) {
+    ObservedPctWorksheet* w = open();
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    type(w->StatsData[0], QStringLiteral("0.3"));
+    EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, 0.3);
+    UnloadObservedPctWorksheet();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(state().WorksheetActive);
+    EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, kMTELimit);
+}
+
+} // namespace
+} // namespace vx
