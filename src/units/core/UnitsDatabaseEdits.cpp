@@ -48,9 +48,9 @@ int AddUnit(const std::string& path, int areaIndex, const std::string& area,
 bool RenameArea(const std::string& path, int areaIndex, const std::string& name) {
     UnitsConnection c(path, Mode::ReadWrite);
     UnitsConnection::Transaction t(c);
-    const QSqlQuery area = c.run(
-        QStringLiteral("UPDATE [Areas] SET [Measurement Area] = ? WHERE [Area Index] = ?"),
-        {qs(name), areaIndex});
+    const QSqlQuery area =
+        c.run(QStringLiteral("UPDATE [Areas] SET [Measurement Area] = ? WHERE [Area Index] = ?"),
+              {qs(name), areaIndex});
     if (area.numRowsAffected() < 1) {
         return false;
     }
@@ -90,9 +90,9 @@ bool DeleteArea(const std::string& path, int areaIndex) {
 bool DeleteUnit(const std::string& path, int areaIndex, int unitsIndex) {
     UnitsConnection c(path, Mode::ReadWrite);
     UnitsConnection::Transaction t(c);
-    const QSqlQuery q = c.run(
-        QStringLiteral("DELETE FROM [Units] WHERE [Area Index] = ? AND [Units Index] = ?"),
-        {areaIndex, unitsIndex});
+    const QSqlQuery q =
+        c.run(QStringLiteral("DELETE FROM [Units] WHERE [Area Index] = ? AND [Units Index] = ?"),
+              {areaIndex, unitsIndex});
     if (q.numRowsAffected() < 1) {
         return false;
     }

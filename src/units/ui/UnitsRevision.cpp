@@ -77,30 +77,21 @@ void UnitsRevision::buildMenus() {
     mnu_Database = named(bar->addMenu(QStringLiteral("&Database")), "mnu_Database");
     mnu_Database->menuAction()->setObjectName(QStringLiteral("mnu_Database"));
     mnu_Database->setToolTipsVisible(true);
-    const char* files[][2] = {{"mnu_NewDatabase", "&New Database"},
-                              {"mnu_OpenDatabase", "&Open Database..."},
-                              {"mnu_SaveDatabase", "Save Database &As..."}};
-    for (const auto& f : files) {
-        command(mnu_Database, f[0], f[1], [] {});
-    }
+    command(mnu_Database, "mnu_NewDatabase", "&New Database", [this] { mnu_NewDatabase_Click(); });
+    command(mnu_Database, "mnu_OpenDatabase", "&Open Database...",
+            [this] { mnu_OpenDatabase_Click(); });
+    command(mnu_Database, "mnu_SaveDatabase", "Save Database &As...",
+            [this] { mnu_SaveDatabase_Click(); });
     mnu_Database->addSeparator()->setObjectName(QStringLiteral("mnu_Database_Space"));
-    command(mnu_Database, "mnu_CloseDatabase", "&Close Database", [] {});
+    command(mnu_Database, "mnu_CloseDatabase", "&Close Database",
+            [this] { mnu_CloseDatabase_Click(); });
 
     mnu_Edit = named(bar->addMenu(QStringLiteral("&Edit")), "mnu_Edit");
     mnu_Edit->menuAction()->setObjectName(QStringLiteral("mnu_Edit"));
     mnu_Edit->setToolTipsVisible(true);
-    mnu_Add = command(mnu_Edit, "mnu_Add", "&Add", [] {});
-    mnu_Update = command(mnu_Edit, "mnu_Update", "&Update", [] {});
-    mnu_Delete = command(mnu_Edit, "mnu_Delete", "&Delete", [] {});
-    // The database and edit commands are not part of this version yet.
-    for (QMenu* menu : {mnu_Database, mnu_Edit}) {
-        for (QAction* a : menu->actions()) {
-            if (!a->isSeparator()) {
-                a->setEnabled(false);
-                a->setToolTip(QStringLiteral("Not available in this version of Veltrax."));
-            }
-        }
-    }
+    mnu_Add = command(mnu_Edit, "mnu_Add", "&Add", [this] { mnu_Add_Click(); });
+    mnu_Update = command(mnu_Edit, "mnu_Update", "&Update", [this] { mnu_Update_Click(); });
+    mnu_Delete = command(mnu_Edit, "mnu_Delete", "&Delete", [this] { mnu_Delete_Click(); });
 
     QMenu* run = named(bar->addMenu(QStringLiteral("&Run")), "mnu_Run");
     run->menuAction()->setObjectName(QStringLiteral("mnu_Run"));

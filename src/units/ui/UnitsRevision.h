@@ -36,6 +36,13 @@ public:
     void mnu_Help_Click();
     void mnu_Run_Options_Click(int index);
     void mnu_RunSetups_Click(int index);
+    void mnu_NewDatabase_Click();
+    void mnu_OpenDatabase_Click();
+    void mnu_SaveDatabase_Click();
+    void mnu_CloseDatabase_Click();
+    void mnu_Add_Click();
+    void mnu_Update_Click();
+    void mnu_Delete_Click();
 
     // ---- procedures
     // Loads the units of the area named by Text1 unless an edit is pending or a delete works.
@@ -49,6 +56,11 @@ public:
     int AreaRowOf(const std::string& text) const;
     int UnitRowOf(const std::string& text) const;
     bool OpenOrLocateUnitsDatabase();
+    // New Database's file: asks for the name and builds the file; OperationFailed tells
+    // whether it worked (UnitsDatabasePath is then put back).
+    void CreateUnitsDatabase();
+    // Empties the five lists and the six boxes.
+    void ClearUnitsEditor();
 
     // ---- window variables
     std::string EditTarget; // "Area" or "Units": what Delete acts on
@@ -92,6 +104,26 @@ private:
     void clearUnitLists();
     void showDatabaseError(const UnitsDatabaseError& e);
     void unload();
+
+    // ---- edit commands (UnitsRevisionCommands.cpp)
+    struct EditEntries {
+        std::string area;
+        std::string unit;
+        double multiplier = 0;
+        std::string group;
+        std::string description;
+    };
+    bool readEntries(EditEntries& e);
+    bool areaEntered();
+    bool primaryUnitEntered(std::string& primary);
+    void refillAreaList();
+    void appendUnitRow(const UnitRecord& r);
+    void addCommand();
+    void updateCommand();
+    bool renameArea(const EditEntries& e, const std::string& selectedArea);
+    void deleteCommand();
+    void deleteArea();
+    void deleteUnit();
 
     bool unloading_ = false;
     std::vector<UnitRecord> areaUnits_; // the units of the area shown, as read

@@ -1,0 +1,411 @@
+// The units editor's Database and Edit commands on a temporary copy of the seed database.
+#include "engine/AnalysisState.h"
+#include "files/core/IniFile.h"
+#include "frame/core/AppPaths.h"
+#include "frame/ui/WindowInstance.h"
+#include "units/core/SeedUnits.h"
+#include "units/core/UnitsDatabaseEdits.h"
+#include "units/ui/UnitsRevision.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+#include "UnitsTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+using test::RawDatabase;
+
+class UnitsEditorCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = state();
+        path_ = (env_.root() + QStringLiteral("/seed.db")).toStdString();
+        std::string error;
+        ASSERT_TRUE(WriteSeedUnitsDatabase(path_, error)) << error;
+        state().UnitsDatabasePath = path_;
+        state().UnitsDatabaseOpen = true;
+        open();
+    }
+    void TearDown() override {
+        UnloadUnitsRevision();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state() = saved_;
+    }
+    void open() {
+        w_ = LoadUnitsRevision();
+        ASSERT_NE(w_, nullptr);
+        w_->show();
+        w_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
+    }
+    template <class T> T* get(const char* name) const {
+        T* c = w_->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QListWidget* list(int i) const {
+        return get<QListWidget>(QStringLiteral("List%1").arg(i).toLatin1().constData());
+    }
+    QLineEdit* box(const char* name) const { return get<QLineEdit>(name); }
+    QStringList column(int i) const {
+        QStringList t;
+        for (int r = 0; r < list(i)->count(); ++r) {
+            t << list(i)->item(r)->text();
+        }
+        return t;
+    }
+    void selectArea(const char* area) {
+        list(0)->setCurrentRow(column(0).indexOf(QString::fromUtf8(area)));
+    }
+    // Types into a box as the user would.
+    void type(const char* name, const char* text) {
+        QLineEdit* b = box(name);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClicks(b, QString::fromUtf8(text));
+    }
+    QByteArray fileHash() const {
+        QFile f(QString::fromStdString(path_));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    int count(const QString& sql) {
+        return RawDatabase(QString::fromStdString(path_)).value(sql).toInt();
+    }
+
+    test::TempEnvironment env_;
+    test::RecordingUi ui_;
+    AnalysisState saved_;
+    std::string path_;
+    QPointer<UnitsRevision> w_;
+};
+
+TEST_F(UnitsEditorCommandsTest, RefusalsInTheirOrderWriteNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        void (UnitsRevision::*command)();
+        const char* text;
+        const char* title;
+        int style;
+        const char* focus; // "" when the focus is not moved
+    };
+    const Case cases[] = {
+        {"no area", [&] { type("MeasAreaBox", " "); }, &UnitsRevision::mnu_Add_Click,
+         "Please enter a measurement area.", "Missing Data", msg::Question, "MeasAreaBox"},
+        {"existing area", [&] { type("MeasAreaBox", "mass"); }, &UnitsRevision::mnu_Add_Click,
+         "The Measurement Area you are attempting to add already exists in the database.",
+         "Existing Measurement Area", msg::Information, "MeasAreaBox"},
+        {"existing unit",
+         [&] {
+             selectArea("Mass");
+             type("UnitsBox", "lb");
+         },
+         &UnitsRevision::mnu_Add_Click,
+         "The Unit you are attempting to add already exists for this Measurement Area.",
+         "Existing Unit", msg::Information, "MeasAreaBox"},
+        {"quote in area", [&] { type("MeasAreaBox", "O'Hms"); }, &UnitsRevision::mnu_Add_Click,
+         "Illegal character in measurement area.", "Operation Cancelled", msg::Information, ""},
+        {"quote in unit",
+         [&] {
+             selectArea("Mass");
+             type("UnitsBox", "it's");
+         },
+         &UnitsRevision::mnu_Update_Click, "Illegal character in units.", "Operation Cancelled",
+         msg::Information, ""},
+        {"no primary unit",
+         [&] {
+             type("MeasAreaBox", "Luminance");
+             type("txt_PrimaryUnits", "");
+         },
+         &UnitsRevision::mnu_Add_Click, "Please enter a primary unit.", "Missing Unit",
+         msg::Information, "txt_PrimaryUnits"},
+        {"rename onto another area",
+         [&] {
+             selectArea("Mass");
+             type("MeasAreaBox", "FORCE");
+         },
+         &UnitsRevision::mnu_Update_Click,
+         "The Measurement Area you are attempting to update already exists in the database.",
+         "Existing Measurement Area", msg::Information, "MeasAreaBox"},
+        {"unit renamed onto another",
+         [&] {
+             selectArea("Mass");
+             type("UnitsBox", "lb");
+         },
+         &UnitsRevision::mnu_Update_Click,
+         "The Unit you are attempting to update already exists for this Measurement Area.",
+         "Existing Unit", msg::Information, "UnitsBox"},
+        {"quote in the area box at Delete", [&] { type("MeasAreaBox", "a'b"); },
+         &UnitsRevision::mnu_Delete_Click, "Illegal character in measurement area.", "",
+         msg::OkOnly, ""},
+    };
+    const QByteArray before = fileHash();
+    for (const Case& c : cases) {
+        selectArea("DC Voltage");
+        ui_.messages.clear();
+        c.prepare();
+        box("txt_UnitsGroup")->setFocus(); // a box whose focus leaves EditTarget alone
+        (w_->*c.command)();
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui_.messages[0].text, c.text) << c.what;
+        EXPECT_EQ(ui_.messages[0].title, c.title) << c.what;
+        EXPECT_EQ(ui_.messages[0].style, c.style) << c.what;
+        if (*c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), box(c.focus)) << c.what;
+        }
+        EXPECT_FALSE(w_->UnitsDatabaseEdited) << c.what;
+    }
+    EXPECT_EQ(fileHash(), before);
+}
+
+TEST_F(UnitsEditorCommandsTest, AddAnAreaWithItsPrimaryUnitThenAUnitNamedPpm) {
+    const int areas = count(QStringLiteral("SELECT COUNT(*) FROM Areas"));
+    type("MeasAreaBox", "Luminance");
+    type("txt_PrimaryUnits", "cd/m²");
+    type("MultipliersBox", "");
+    w_->mnu_Add_Click();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(w_->UnitsDatabaseEdited);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Areas")), areas + 1);
+    EXPECT_EQ(list(0)->currentItem()->text(), QStringLiteral("Luminance"));
+    EXPECT_EQ(column(1), QStringList({QStringLiteral("cd/m²")}));
+    EXPECT_EQ(column(2), QStringList({"1"})); // multiplier 0 becomes 1
+
+    // A unit typed without a name is stored as "ppm"; a second one is refused.
+    type("UnitsBox", "");
+    w_->mnu_Add_Click();
+    EXPECT_TRUE(UnitExists(path_, "Luminance", "ppm"));
+    EXPECT_EQ(column(1), QStringList({QStringLiteral("cd/m²"), "ppm"}));
+    EXPECT_EQ(list(1)->currentRow(), 1);
+    EXPECT_EQ(w_->EditTarget, "Area");
+    EXPECT_FALSE(w_->UnitEdited);
+    type("UnitsBox", "");
+    w_->mnu_Add_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Existing Unit");
+}
+
+TEST_F(UnitsEditorCommandsTest, ARenameReachesEveryUnitOrNothingAtAll) {
+    selectArea("Mass");
+    const int units =
+        count(QStringLiteral("SELECT COUNT(*) FROM Units WHERE [Measurement Area] = 'Mass'"));
+    ASSERT_GT(units, 3);
+    // A trigger that fails the units' update: both tables stay as they were.
+    RawDatabase(QString::fromStdString(path_))
+        .exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON Units BEGIN "
+                             "SELECT RAISE(ABORT, 'units are locked'); END"));
+    type("MeasAreaBox", "Weight");
+    w_->mnu_Update_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "units are locked");
+    EXPECT_EQ(ui_.messages[0].title, "Units Database Error");
+    EXPECT_TRUE(AreaExists(path_, "Mass"));
+    EXPECT_FALSE(AreaExists(path_, "Weight"));
+    EXPECT_TRUE(column(0).contains(QStringLiteral("Mass")));
+    EXPECT_FALSE(w_->UnitsDatabaseEdited);
+
+    RawDatabase(QString::fromStdString(path_)).exec(QStringLiteral("DROP TRIGGER locked"));
+    ui_.messages.clear();
+    w_->mnu_Update_Click();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Units WHERE [Measurement Area] = 'Weight'")),
+        units);
+    EXPECT_EQ(list(0)->currentItem()->text(), QStringLiteral("Weight"));
+    EXPECT_EQ(list(1)->count(), units);
+}
+
+TEST_F(UnitsEditorCommandsTest, DeleteUnitsAndAreas) {
+    selectArea("Power"); // µW mW W ppm kW
+    list(1)->setCurrentRow(2);
+    w_->EditTarget = "Units";
+    ui_.answer(msg::Yes);
+    w_->mnu_Delete_Click();
+    EXPECT_EQ(ui_.messages[0].text, "Are you sure you want to delete the selected Unit?");
+    EXPECT_EQ(column(1), QStringList({QStringLiteral("µW"), "mW", "ppm", "kW"}));
+    EXPECT_EQ(list(1)->currentRow(), 1); // row k selects k - 1
+    EXPECT_EQ(list(4)->currentRow(), 1);
+    list(1)->setCurrentRow(0);
+    w_->EditTarget = "Units";
+    ui_.answer(msg::Yes);
+    w_->mnu_Delete_Click();
+    EXPECT_EQ(list(1)->currentRow(), 0); // row 0 selects row 0
+    EXPECT_EQ(column(1), QStringList({"mW", "ppm", "kW"}));
+
+    // An area of one unit: Delete of its unit asks about the area; No changes nothing.
+    type("MeasAreaBox", "Single");
+    type("txt_PrimaryUnits", "s1");
+    w_->mnu_Add_Click();
+    ASSERT_EQ(column(1), QStringList({"s1"}));
+    const QByteArray before = fileHash();
+    w_->EditTarget = "Units";
+    ui_.messages.clear();
+    ui_.answer(msg::No);
+    w_->mnu_Delete_Click();
+    EXPECT_EQ(ui_.messages[0].text, "Are you sure you want to delete the Measurement Area Single?");
+    EXPECT_EQ(ui_.messages[0].style, msg::YesNo + msg::Question);
+    EXPECT_EQ(fileHash(), before);
+    ui_.answer(msg::Yes);
+    w_->EditTarget = "Units";
+    w_->mnu_Delete_Click();
+    EXPECT_FALSE(AreaExists(path_, "Single"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Units WHERE Units = 's1'")), 0);
+    EXPECT_FALSE(column(0).contains(QStringLiteral("Single")));
+    EXPECT_EQ(list(0)->currentRow(), 0);
+
+    // Deleting every area leaves the area list empty.
+    while (list(0)->count() > 0) {
+        w_->EditTarget = "Area";
+        ui_.answer(msg::Yes);
+        w_->mnu_Delete_Click();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Areas")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Units")), 0);
+    EXPECT_EQ(list(0)->currentRow(), -1);
+}
+
+TEST_F(UnitsEditorCommandsTest, DatabaseFileNames) {
+    const std::pair<const char*, const char*> names[] = {
+        {"/d/x", "/d/x.db"},      {"/d/x.txt", "/d/x.db"}, {"/d/x.DB", "/d/x.DB"},
+        {" /d/x.db ", "/d/x.db"}, {"/d.v/x", "/d.v/x.db"}, {"", ""}};
+    for (const auto& [chosen, name] : names) {
+        EXPECT_EQ(UnitsDatabaseFileName(chosen), name) << chosen;
+    }
+}
+
+TEST_F(UnitsEditorCommandsTest, NewDatabase) {
+    // An existing file: refused, the old path kept, the window unchanged.
+    const QString existing = env_.root() + QStringLiteral("/old.db");
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QStringList areas = column(0);
+    ui_.answer(msg::Ok);
+    ui_.chooseFile(existing.toStdString());
+    w_->mnu_NewDatabase_Click();
+    EXPECT_EQ(ui_.titles(), (std::vector<std::string>{"Close Database?", ""}));
+    EXPECT_EQ(
+        ui_.messages[0].text,
+        "Creating a new database will close the current database.\r\nDo you want to continue?");
+    EXPECT_EQ(ui_.messages[1].text, "Could not create database");
+    EXPECT_EQ(ui_.fileDialogs[0].title, "Create Units Database");
+    EXPECT_EQ(ui_.fileDialogs[0].filter, "Units Database (*.db)|*.db");
+    EXPECT_TRUE(ui_.fileDialogs[0].save);
+    EXPECT_EQ(state().UnitsDatabasePath, path_);
+    EXPECT_TRUE(state().OperationFailed);
+    EXPECT_EQ(column(0), areas);
+
+    const std::string created = (env_.root() + QStringLiteral("/lab.db")).toStdString();
+    ui_.answer(msg::Ok);
+    ui_.chooseFile((env_.root() + QStringLiteral("/lab.txt")).toStdString());
+    w_->mnu_NewDatabase_Click();
+    EXPECT_EQ(state().UnitsDatabasePath, created);
+    EXPECT_TRUE(state().UnitsDatabaseOpen);
+    EXPECT_TRUE(column(0).isEmpty());
+    EXPECT_TRUE(column(1).isEmpty());
+    EXPECT_TRUE(box("MeasAreaBox")->text().isEmpty());
+    EXPECT_TRUE(OpenUnitsDatabase(created));
+    EXPECT_EQ(IniFile(SettingsFilePath()).value("Units Database", "Database Name", 256), created);
+    EXPECT_TRUE(get<QAction>("mnu_Edit")->isVisible());
+
+    // The next load goes back to [Home Location] "Units Database".
+    IniFile(SettingsFilePath()).writeString("Home Location", "Units Database", path_);
+    w_->mnu_Return_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    EXPECT_EQ(state().UnitsDatabasePath, path_);
+    EXPECT_EQ(column(0), areas);
+}
+
+TEST_F(UnitsEditorCommandsTest, OpenAFileThatIsNotAUnitsDatabase) {
+    const QString text = env_.root() + QStringLiteral("/notes.db");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("notes\r\n");
+    f.close();
+    const QStringList areas = column(0);
+    ui_.chooseFile(text.toStdString());
+    w_->mnu_OpenDatabase_Click();
+    EXPECT_EQ(ui_.titles(), std::vector<std::string>{"Failure Opening Database"});
+    EXPECT_FALSE(get<QAction>("mnu_Edit")->isVisible());
+    EXPECT_FALSE(state().UnitsDatabaseOpen);
+    EXPECT_EQ(state().UnitsDatabasePath, path_);
+    EXPECT_EQ(column(0), areas);
+
+    // A units database: its areas, the analysis's area selected, editing back on.
+    const std::string other =
+        test::buildDatabase(env_.root() + QStringLiteral("/o.db"), test::sampleUnits());
+    state().MeasurementArea = "Resistance";
+    ui_.chooseFile(other);
+    w_->mnu_OpenDatabase_Click();
+    EXPECT_EQ(column(0), QStringList({"DC Voltage", "Resistance"}));
+    EXPECT_EQ(list(0)->currentRow(), 1);
+    EXPECT_EQ(column(1), QStringList({QStringLiteral("mΩ"), QStringLiteral("Ω"), "ppm",
+                                      QStringLiteral("MΩ")}));
+    EXPECT_TRUE(get<QAction>("mnu_Edit")->isVisible());
+    EXPECT_TRUE(state().UnitsDatabaseOpen);
+}
+
+TEST_F(UnitsEditorCommandsTest, SaveAsAndClose) {
+    const QByteArray before = fileHash();
+    const std::string bare = path_.substr(0, path_.size() - 3); // ".../seed"
+    for (const std::string& self : {path_, bare}) {
+        ui_.chooseFile(self);
+        w_->mnu_SaveDatabase_Click();
+        EXPECT_EQ(state().UnitsDatabasePath, path_);
+        EXPECT_EQ(fileHash(), before);
+    }
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(ui_.fileDialogs[0].title, "Save the Database As...");
+    EXPECT_EQ(ui_.fileDialogs[0].initialName, path_);
+
+    // Another existing file that the added ".db" names: asked first.
+    const std::string other = test::buildDatabase(env_.root() + QStringLiteral("/other.db"), {});
+    ui_.chooseFile(other.substr(0, other.size() - 3));
+    ui_.answer(msg::No);
+    w_->mnu_SaveDatabase_Click();
+    EXPECT_EQ(ui_.messages[0].text, other + " already exists.\r\nDo you want to replace it?");
+    EXPECT_TRUE(ReadAreaNames(other).empty());
+    EXPECT_EQ(state().UnitsDatabasePath, path_);
+    ui_.chooseFile(other.substr(0, other.size() - 3));
+    ui_.answer(msg::Yes);
+    w_->mnu_SaveDatabase_Click();
+    EXPECT_EQ(state().UnitsDatabasePath, other);
+    EXPECT_EQ(ReadAreaNames(other), ReadAreaNames(path_));
+
+    w_->mnu_CloseDatabase_Click();
+    EXPECT_TRUE(state().UnitsDatabasePath.empty());
+    EXPECT_FALSE(state().UnitsDatabaseOpen);
+    EXPECT_TRUE(column(0).isEmpty());
+    EXPECT_FALSE(get<QAction>("mnu_Edit")->isVisible());
+    w_->mnu_CloseDatabase_Click(); // again: only clears
+    EXPECT_TRUE(column(0).isEmpty());
+    // Save As with nothing open copies nothing.
+    ui_.chooseFile((env_.root() + QStringLiteral("/copy.db")).toStdString());
+    w_->mnu_SaveDatabase_Click();
+    EXPECT_FALSE(QFile::exists(env_.root() + QStringLiteral("/copy.db")));
+    // New with nothing open: no question.
+    ui_.messages.clear();
+    ui_.chooseFile((env_.root() + QStringLiteral("/fresh")).toStdString());
+    w_->mnu_NewDatabase_Click();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(QFile::exists(env_.root() + QStringLiteral("/fresh.db")));
+}
+
+} // namespace
+} // namespace vx
