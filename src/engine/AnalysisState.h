@@ -88,7 +88,8 @@ struct AnalysisState {
     int FrameWidth = 0;
     int MenuHeight = 0;
     int VScrollWidth = 0;
-    double Pi = 3.14159265358979; // pi to 15 significant digits: the value every risk and plot of the program is computed with
+    double Pi = 3.14159265358979; // pi to 15 significant digits: the value every risk and plot of
+                                  // the program is computed with
     double Ln10 = 2.302585092994046;
     std::string SymbolFontName;
     bool StartupPending = false;

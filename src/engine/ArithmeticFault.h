@@ -44,4 +44,12 @@ inline double CheckedDivide(double numerator, double denominator) {
     return RequireFinite(numerator / denominator);
 }
 
+// ln x; throws ArithmeticFault for x that is not above 0 (or not finite).
+inline double CheckedLog(double x) {
+    if (!(x > 0)) {
+        throw ArithmeticFault(kInvalidArgumentFault);
+    }
+    return RequireFinite(std::log(x));
+}
+
 } // namespace vx

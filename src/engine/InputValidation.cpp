@@ -25,17 +25,6 @@ constexpr int kErrorStyle = msg::OkOnly + msg::Critical;
 constexpr int kInformationStyle = msg::OkOnly + msg::Information;
 constexpr int kQuestionStyle = msg::OkCancel + msg::Question;
 
-std::string Lines(std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines) {
-        if (!text.empty()) {
-            text += kCrLf;
-        }
-        text += line;
-    }
-    return text;
-}
-
 bool NoSUData(const AnalysisState& s) {
     return s.SUMode == 0 && s.SUUpperLimit == 0 && s.SULowerLimit == 0 && s.SUPctInTol == 0;
 }
@@ -78,8 +67,8 @@ bool AskPhysLimitAtMode(AnalysisState& s, const char* box) {
         if (mark) {
             ui().setBackColor(box, kYellow);
         }
-        const int answer = MsgBox(Lines({"You have set the Physical Limit equal to the Mode.",
-                                         "This is non-physical.  Continue?"}),
+        const int answer = MsgBox(JoinLines({"You have set the Physical Limit equal to the Mode.",
+                                             "This is non-physical.  Continue?"}),
                                   kQuestionStyle, kNonPhysical);
         if (mark) {
             ui().setBackColor(box, kWhite);
@@ -94,13 +83,13 @@ bool AskPhysLimitAtMode(AnalysisState& s, const char* box) {
 }
 
 const std::string& MissingPhysLimitText() {
-    static const std::string text = Lines(
+    static const std::string text = JoinLines(
         {"You indicated an Physical Limit was to entered,", "but did not enter one.  Try again."});
     return text;
 }
 
 const std::string& FiftyPercentText() {
-    static const std::string text = Lines(
+    static const std::string text = JoinLines(
         {"Must be greater than 50% for single-sided", "cases with an unspecified Physical Limit."});
     return text;
 }
@@ -114,8 +103,8 @@ bool SingleLowerPasses(AnalysisState& s) {
     }
     if (s.SUPhysLimit < s.SUMode && s.SUPhysLimit >= s.SULowerLimit && s.PhysLimitRequired) {
         MarkedError(s, "UpperLimitBox", nullptr,
-                    Lines({"If the Physical Limit is less than the Mode,",
-                           "it must also be less than the lower tolerance limit."}),
+                    JoinLines({"If the Physical Limit is less than the Mode,",
+                               "it must also be less than the lower tolerance limit."}),
                     kPhysViolation);
         return false;
     }
@@ -137,7 +126,7 @@ bool SingleLowerPasses(AnalysisState& s) {
         return true;
     }
     MarkedError(s, "LowerLimitBox", nullptr,
-                Lines({"Must be less than the Mode for", "single-sided lower limit cases."}),
+                JoinLines({"Must be less than the Mode for", "single-sided lower limit cases."}),
                 kSULowerTitle);
     return false;
 }
@@ -150,8 +139,8 @@ bool SingleUpperPasses(AnalysisState& s) {
     }
     if (s.SUPhysLimit > s.SUMode && s.SUPhysLimit <= s.SUUpperLimit && s.PhysLimitRequired) {
         MarkedError(s, "LowerLimitBox", nullptr,
-                    Lines({"If the Physical Limit is greater than the Mode,",
-                           "it must also be greater than upper tolerance limit."}),
+                    JoinLines({"If the Physical Limit is greater than the Mode,",
+                               "it must also be greater than upper tolerance limit."}),
                     kPhysViolation);
         return false;
     }
@@ -166,9 +155,10 @@ bool SingleUpperPasses(AnalysisState& s) {
         return AskPhysLimitAtMode(s, "LowerLimitBox");
     }
     if (s.SUMode == s.SUUpperLimit) {
-        MarkedError(s, "UpperLimitBox", nullptr,
-                    Lines({"Must be greater than the Mode for", "single-sided upper limit cases."}),
-                    kSUUpperTitle);
+        MarkedError(
+            s, "UpperLimitBox", nullptr,
+            JoinLines({"Must be greater than the Mode for", "single-sided upper limit cases."}),
+            kSUUpperTitle);
         return false;
     }
     if (s.SUPctInTol <= 50 && !s.PhysLimitRequired) {
@@ -212,12 +202,12 @@ bool SUDataPasses(AnalysisState& s) {
             if (mark) {
                 ui().setBackColor("PctInTolBox", kYellow);
             }
-            const int answer = MsgBox(
-                Lines({"You have indicated 100% in-tolerance.", "This is a non-physical situation.",
-                       "(Note that continuing will cause the computed",
-                       "equivalent accuracy ratio to be based on",
-                       "the false reject risk.)  Continue anyway?"}),
-                kQuestionStyle, kNonPhysical);
+            const int answer = MsgBox(JoinLines({"You have indicated 100% in-tolerance.",
+                                                 "This is a non-physical situation.",
+                                                 "(Note that continuing will cause the computed",
+                                                 "equivalent accuracy ratio to be based on",
+                                                 "the false reject risk.)  Continue anyway?"}),
+                                      kQuestionStyle, kNonPhysical);
             if (mark) {
                 ui().setBackColor("PctInTolBox", ui().backColor("pnl_MTEPctInTol"));
             }
@@ -243,8 +233,8 @@ bool SUDataPasses(AnalysisState& s) {
     }
     if (s.SUPctInTol == 100 && (!s.ToleranceTwoSided || d > 1e-13)) {
         MarkedError(s, "PctInTolBox", nullptr,
-                    Lines({"Cannot be 100% unless you select Two-Sided",
-                           "with equal upper and lower tolerance offsets."}),
+                    JoinLines({"Cannot be 100% unless you select Two-Sided",
+                               "with equal upper and lower tolerance offsets."}),
                     kSUPctTitle);
         return false;
     }

@@ -28,10 +28,7 @@ inline double Exp(double x) {
 }
 
 inline double Log(double x) {
-    if (!(x > 0)) {
-        Fault();
-    }
-    return Fin(std::log(x));
+    return CheckedLog(x);
 }
 
 inline double Sqrt(double x) {

@@ -201,6 +201,162 @@ void FindCoefficientRoot(AnalysisState& s, double BOP, double EOP, double AOP, d
     }
 }
 
+namespace {
+
+// One solution of a model's coefficients. Each step of it that meets an arithmetic fault reports
+// it, fails the solution and is left without effect; the next step still runs.
+struct CoefficientSolver {
+    AnalysisState& s;
+    double& BOP;
+    double AOP;
+    double EOP;
+    double T;
+    double& a;
+    double& b;
+    double& c;
+    int model;
+    bool questionable = false;
+    double x = 0;
+    double tol = 0;
+
+    template <class Body> void step(Body&& body) {
+        try {
+            body();
+        } catch (const ArithmeticFault&) {
+            MsgBox(kSolveFault, msg::Critical, "Reliability Function Error");
+            s.OperationFailed = true;
+        }
+    }
+    void search(double start) {
+        questionable = false;
+        x = start;
+        step([&] { FindCoefficientRoot(s, BOP, EOP, AOP, T, model, tol, x, questionable); });
+    }
+    void busySearch(double start) {
+        BusyPointer busy;
+        search(start);
+    }
+    // For the random walks the coefficient a comes from BOP before any guard.
+    void randomWalkStart() {
+        if (BOP > 0 && BOP < 1) {
+            step([&] { a = RandomWalkTerm(BOP); });
+        } else if (BOP == 1) {
+            a = 0;
+        }
+    }
+
+    // Each model's solution; false when a guard ends it before the glitch report.
+    bool exponential() {
+        if (BOP > 0) {
+            a = BOP;
+        }
+        if (EOP <= 0 || T <= 0 || a <= 0) {
+            return false;
+        }
+        step([&] { b = Div(-Log(Div(EOP, a)), T); });
+        return true;
+    }
+    bool mixedExponential() {
+        if (AOP <= 0 || EOP <= 0 || T <= 0) {
+            return false;
+        }
+        search(1.0);
+        if (1.0 + x > 0) {
+            step([&] { b = Div(Log(Div(1.0, EOP)), Log(1.0 + x)); });
+        }
+        step([&] { a = Div(x * b, T); });
+        if (a * b < 0) {
+            a = std::fabs(a);
+            b = std::fabs(b);
+            questionable = true;
+        }
+        return true;
+    }
+    bool weibull() {
+        a = BOP;
+        if (AOP <= 0 || EOP <= 0 || T <= 0) {
+            return false;
+        }
+        search(1.0);
+        step([&] { b = Div(Pow(Log(Div(BOP, EOP)), x), T); });
+        step([&] { c = Div(1.0, x); });
+        return true;
+    }
+    bool gamma() {
+        a = BOP;
+        if (EOP <= 0 || T <= 0) {
+            return false;
+        }
+        search(0.01 * T);
+        step([&] { b = Div(x, T); });
+        return true;
+    }
+    bool mortalityDrift() {
+        a = BOP;
+        if (AOP <= 0 || EOP <= 0 || T <= 0) {
+            return false;
+        }
+        busySearch(0.0001);
+        step([&] { b = Fin(Div(Log(Div(BOP, EOP)), T) - x * T); });
+        c = x;
+        return true;
+    }
+    bool warranty() {
+        if (BOP <= 0 || EOP <= 0 || T <= 0) {
+            return false;
+        }
+        if (BOP == 1) {
+            BOP = 0.999999999999;
+        }
+        step([&] { a = Div(Log(Div(Div(1.0, EOP) - 1.0, Div(1.0, BOP) - 1.0)), T); });
+        step([&] { b = Div(Log(Div(BOP, 1.0 - BOP)), a); });
+        return true;
+    }
+    bool randomWalk() {
+        randomWalkStart();
+        if (BOP <= 0 || EOP <= 0 || T <= 0) {
+            return false;
+        }
+        step([&] { b = Div(RandomWalkTerm(EOP) - a, T); });
+        return true;
+    }
+    bool restrictedRandomWalk() {
+        randomWalkStart();
+        if (BOP <= 0 || AOP <= 0 || EOP <= 0 || T <= 0) {
+            return false;
+        }
+        busySearch(0.01);
+        step([&] { b = Div(RandomWalkTerm(EOP) - a, 1.0 - Exp(-x * T)); });
+        c = x;
+        return true;
+    }
+
+    bool solve() {
+        switch (model) {
+        case 1:
+            return exponential();
+        case 2:
+            return mixedExponential();
+        case 3:
+            return weibull();
+        case 4:
+            return gamma();
+        case 5:
+            return mortalityDrift();
+        case 6:
+            return warranty();
+        case 7:
+            return randomWalk();
+        case 8:
+            return restrictedRandomWalk();
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 void SolveReliabilityCoefficients(AnalysisState& s, double& BOP, double AOP, double EOP, double T,
                                   double& a, double& b, double& c, int model) {
     s.OperationFailed = false;
@@ -216,122 +372,8 @@ void SolveReliabilityCoefficients(AnalysisState& s, double& BOP, double AOP, dou
         return;
     }
 
-    // One step of the solution: a fault is reported, fails the solution and leaves that step
-    // without effect; the next step still runs.
-    auto step = [&](auto&& body) {
-        try {
-            body();
-        } catch (const ArithmeticFault&) {
-            MsgBox(kSolveFault, msg::Critical, "Reliability Function Error");
-            s.OperationFailed = true;
-        }
-    };
-
-    bool questionable = false;
-    double x = 0;
-    double tol = 0;
-    auto search = [&](double start) {
-        questionable = false;
-        x = start;
-        step([&] { FindCoefficientRoot(s, BOP, EOP, AOP, T, model, tol, x, questionable); });
-    };
-    // For the random walks the coefficient a comes from BOP before any guard.
-    auto randomWalkStart = [&] {
-        if (BOP > 0 && BOP < 1) {
-            step([&] { a = RandomWalkTerm(BOP); });
-        } else if (BOP == 1) {
-            a = 0;
-        }
-    };
-
-    switch (model) {
-    case 1:
-        if (BOP > 0) {
-            a = BOP;
-        }
-        if (EOP <= 0 || T <= 0 || a <= 0) {
-            return;
-        }
-        step([&] { b = Div(-Log(Div(EOP, a)), T); });
-        break;
-    case 2:
-        if (AOP <= 0 || EOP <= 0 || T <= 0) {
-            return;
-        }
-        search(1.0);
-        if (1.0 + x > 0) {
-            step([&] { b = Div(Log(Div(1.0, EOP)), Log(1.0 + x)); });
-        }
-        step([&] { a = Div(x * b, T); });
-        if (a * b < 0) {
-            a = std::fabs(a);
-            b = std::fabs(b);
-            questionable = true;
-        }
-        break;
-    case 3:
-        a = BOP;
-        if (AOP <= 0 || EOP <= 0 || T <= 0) {
-            return;
-        }
-        search(1.0);
-        step([&] { b = Div(Pow(Log(Div(BOP, EOP)), x), T); });
-        step([&] { c = Div(1.0, x); });
-        break;
-    case 4:
-        a = BOP;
-        if (EOP <= 0 || T <= 0) {
-            return;
-        }
-        search(0.01 * T);
-        step([&] { b = Div(x, T); });
-        break;
-    case 5:
-        a = BOP;
-        if (AOP <= 0 || EOP <= 0 || T <= 0) {
-            return;
-        }
-        {
-            BusyPointer busy;
-            search(0.0001);
-        }
-        step([&] { b = Fin(Div(Log(Div(BOP, EOP)), T) - x * T); });
-        c = x;
-        break;
-    case 6:
-        if (BOP <= 0 || EOP <= 0 || T <= 0) {
-            return;
-        }
-        if (BOP == 1) {
-            BOP = 0.999999999999;
-        }
-        step([&] { a = Div(Log(Div(Div(1.0, EOP) - 1.0, Div(1.0, BOP) - 1.0)), T); });
-        step([&] { b = Div(Log(Div(BOP, 1.0 - BOP)), a); });
-        break;
-    case 7:
-        randomWalkStart();
-        if (BOP <= 0 || EOP <= 0 || T <= 0) {
-            return;
-        }
-        step([&] { b = Div(RandomWalkTerm(EOP) - a, T); });
-        break;
-    case 8:
-        randomWalkStart();
-        if (BOP <= 0 || AOP <= 0 || EOP <= 0 || T <= 0) {
-            return;
-        }
-        {
-            BusyPointer busy;
-            search(0.01);
-        }
-        step([&] { b = Div(RandomWalkTerm(EOP) - a, 1.0 - Exp(-x * T)); });
-        c = x;
-        break;
-    default:
-        return;
-    }
-
-    if (questionable) {
+    CoefficientSolver solver{s, BOP, AOP, EOP, T, a, b, c, model};
+    if (solver.solve() && solver.questionable) {
         ReportGlitch();
     }
 }

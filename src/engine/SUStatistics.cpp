@@ -47,6 +47,154 @@ void ReportFieldError(AnalysisState& s, const FieldError& e) {
     DefaultPointer(s);
 }
 
+// The tolerance's shape as the derivation needs it: the distribution's name, the offsets of a
+// two-sided tolerance from the mode, and the limit of a single-sided one.
+struct ToleranceShape {
+    std::string dist;
+    bool singleUpper = false;
+    double a = 0;   // two-sided: upper offset from the mode
+    double b = 0;   // two-sided: lower offset from the mode
+    double lim = 0; // single-sided: the limit
+};
+
+// Chooses the distribution from the tolerance's shape and sets the limit flags.
+ToleranceShape ChooseDistribution(AnalysisState& s, double pctInTol) {
+    const double mode = s.SUMode;
+    ToleranceShape t;
+    t.singleUpper = !s.ToleranceTwoSided && s.ToleranceSingleUpper;
+    if (s.ToleranceTwoSided) {
+        t.a = std::fabs(s.SUUpperLimit - mode);
+        t.b = std::fabs(s.SULowerLimit - mode);
+        if (std::fabs(t.b - t.a) < 1e-13) {
+            t.b = t.a;
+        }
+        if (t.a == t.b) {
+            t.dist = pctInTol == 100.0 ? "Uniform" : "Normal";
+        } else {
+            t.dist = "LogNormal";
+            s.SULimitFlagA = t.a > t.b;
+            s.SULimitFlagB = !s.SULimitFlagA;
+        }
+        return t;
+    }
+    if (!s.PhysLimitRequired) {
+        t.dist = "Normal";
+    } else if (s.SUPhysLimit == mode) {
+        t.dist = "Exponential";
+    } else {
+        t.dist = "LogNormal";
+    }
+    t.lim = t.singleUpper ? s.SUUpperLimit : s.SULowerLimit;
+    if (t.dist != "Normal") {
+        s.SULimitFlagA = t.lim > s.SUPhysLimit;
+        s.SULimitFlagB = t.lim <= s.SUPhysLimit;
+    }
+    return t;
+}
+
+// The lognormal case codes 1 to 3: sigma of the log, w and the standard deviation.
+bool DeriveLogNormal(AnalysisState& s, double pctInTol, const ToleranceShape& t, double& sd) {
+    const double p = pctInTol / 100.0;
+    const double mode = s.SUMode;
+    double sigma = 0;
+    if (s.ToleranceTwoSided) {
+        s.SUDistributionCase = 3;
+        const double near = s.SULimitFlagA ? s.SULowerLimit : s.SUUpperLimit;
+        const double far = s.SULimitFlagA ? s.SUUpperLimit : s.SULowerLimit;
+        sigma = FitTwoSidedLogNormal(s, pctInTol, near, far, t.a, t.b);
+    } else {
+        const int code = t.singleUpper ? (s.SULimitFlagA ? 2 : 1) : (s.SULimitFlagA ? 1 : 2);
+        s.SUDistributionCase = code;
+        const double ratio = (t.lim - s.SUPhysLimit) / (mode - s.SUPhysLimit);
+        if (code == 2) {
+            const double h = InvNorm(p) / 2.0;
+            sigma = std::sqrt(h * h + std::log(ratio)) - h;
+        } else {
+            const double q = InvNorm(1.0 - p);
+            if (q >= 0) {
+                if (t.singleUpper) {
+                    DefaultPointer(s);
+                }
+                ReportFieldError(s, kPctInTolError1);
+                return false;
+            }
+            const double h = q / 2.0;
+            const double d = h * h + std::log(RequireFinite(ratio));
+            if (std::isnan(d)) {
+                throw ArithmeticFault(kInvalidArgumentFault);
+            }
+            if (d < 0) {
+                ReportPhysicalLimitViolation(s, q, t.lim);
+                return false;
+            }
+            sigma = -std::sqrt(d) - h;
+            if (sigma < 0) {
+                sigma = std::sqrt(d) - h;
+            }
+        }
+    }
+    RequireFinite(sigma);
+    const double w = RequireFinite(std::exp(sigma * sigma));
+    sd = RequireFinite(std::fabs(mode - s.SUPhysLimit) * std::sqrt(w * w * w * (w - 1.0)));
+    s.SULogNormalSigma = sigma;
+    s.SULogNormalW = w;
+    return true;
+}
+
+// The normal case codes 4 to 6; z is the two-sided quantile of the % in-tolerance.
+bool DeriveNormal(AnalysisState& s, double pctInTol, const ToleranceShape& t, double z,
+                  double& sd) {
+    const double p = pctInTol / 100.0;
+    const double mode = s.SUMode;
+    if (s.ToleranceTwoSided) {
+        s.SUDistributionCase = 6;
+        sd = RequireFinite((s.SUUpperLimit - mode) / z);
+    } else if (!t.singleUpper) {
+        s.SUDistributionCase = 4;
+        if (!(s.SULowerLimit < mode)) {
+            ReportFieldError(s, kLowerLimitError);
+            return false;
+        }
+        if (!(p > 0.5)) {
+            ReportFieldError(s, kPctInTolError1);
+            return false;
+        }
+        sd = RequireFinite((mode - s.SULowerLimit) / InvNorm(p));
+    } else {
+        s.SUDistributionCase = 5;
+        if (!(s.SUUpperLimit > mode)) {
+            ReportFieldError(s, kUpperLimitError);
+            return false;
+        }
+        if (!(p > 0.5)) {
+            ReportFieldError(s, kPctInTolError2);
+            return false;
+        }
+        sd = RequireFinite((s.SUUpperLimit - mode) / InvNorm(p));
+    }
+    return true;
+}
+
+// The exponential case codes 7 and 8: the rate and the standard deviation.
+void DeriveExponential(AnalysisState& s, double pctInTol, const ToleranceShape& t, double& sd) {
+    const double p = pctInTol / 100.0;
+    const double d = std::fabs(t.lim - s.SUMode);
+    const bool decaysUpward = t.singleUpper ? s.SULimitFlagA : s.SULimitFlagB;
+    double rateNorm = 0;
+    if (decaysUpward) {
+        s.SUDistributionCase = 8;
+        rateNorm = -std::log(1.0 - p);
+    } else {
+        s.SUDistributionCase = 7;
+        rateNorm = -std::log(p);
+    }
+    RequireFinite(rateNorm);
+    const double rate = RequireFinite(rateNorm / (t.lim - s.SUMode));
+    sd = RequireFinite(d / rateNorm);
+    s.SUExpRateNorm = rateNorm;
+    s.SUExpRate = rate;
+}
+
 // Returns false after a field error or a physical limit report (OperationFailed set);
 // otherwise stores the distribution's parameters and its standard deviation in sd.
 bool Derive(AnalysisState& s, double pctInTol, double& sd) {
@@ -62,134 +210,20 @@ bool Derive(AnalysisState& s, double pctInTol, double& sd) {
         s.SUUpperQuantile = upper;
     }
 
-    const double mode = s.SUMode;
-    const bool singleUpper = !s.ToleranceTwoSided && s.ToleranceSingleUpper;
-    double a = 0; // two-sided: upper offset from the mode
-    double b = 0; // two-sided: lower offset from the mode
-    double lim = 0;
-
-    // ---- the distribution
-    std::string dist;
-    if (s.ToleranceTwoSided) {
-        a = std::fabs(s.SUUpperLimit - mode);
-        b = std::fabs(s.SULowerLimit - mode);
-        if (std::fabs(b - a) < 1e-13) {
-            b = a;
-        }
-        if (a == b) {
-            dist = pctInTol == 100.0 ? "Uniform" : "Normal";
-        } else {
-            dist = "LogNormal";
-            s.SULimitFlagA = a > b;
-            s.SULimitFlagB = !s.SULimitFlagA;
-        }
-    } else {
-        if (!s.PhysLimitRequired) {
-            dist = "Normal";
-        } else if (s.SUPhysLimit == mode) {
-            dist = "Exponential";
-        } else {
-            dist = "LogNormal";
-        }
-        lim = singleUpper ? s.SUUpperLimit : s.SULowerLimit;
-        if (dist != "Normal") {
-            s.SULimitFlagA = lim > s.SUPhysLimit;
-            s.SULimitFlagB = lim <= s.SUPhysLimit;
-        }
+    const ToleranceShape t = ChooseDistribution(s, pctInTol);
+    s.SUDistribution = t.dist;
+    if (t.dist == "LogNormal") {
+        return DeriveLogNormal(s, pctInTol, t, sd);
     }
-    s.SUDistribution = dist;
-
-    // ---- case code and spread
-    if (dist == "LogNormal") {
-        double sigma = 0;
-        if (s.ToleranceTwoSided) {
-            s.SUDistributionCase = 3;
-            const double near = s.SULimitFlagA ? s.SULowerLimit : s.SUUpperLimit;
-            const double far = s.SULimitFlagA ? s.SUUpperLimit : s.SULowerLimit;
-            sigma = FitTwoSidedLogNormal(s, pctInTol, near, far, a, b);
-        } else {
-            const int code = singleUpper ? (s.SULimitFlagA ? 2 : 1) : (s.SULimitFlagA ? 1 : 2);
-            s.SUDistributionCase = code;
-            const double ratio = (lim - s.SUPhysLimit) / (mode - s.SUPhysLimit);
-            if (code == 2) {
-                const double h = InvNorm(p) / 2.0;
-                sigma = std::sqrt(h * h + std::log(ratio)) - h;
-            } else {
-                const double t = InvNorm(1.0 - p);
-                if (t >= 0) {
-                    if (singleUpper) {
-                        DefaultPointer(s);
-                    }
-                    ReportFieldError(s, kPctInTolError1);
-                    return false;
-                }
-                const double h = t / 2.0;
-                const double d = h * h + std::log(RequireFinite(ratio));
-                if (std::isnan(d)) {
-                    throw ArithmeticFault(kInvalidArgumentFault);
-                }
-                if (d < 0) {
-                    ReportPhysicalLimitViolation(s, t, lim);
-                    return false;
-                }
-                sigma = -std::sqrt(d) - h;
-                if (sigma < 0) {
-                    sigma = std::sqrt(d) - h;
-                }
-            }
-        }
-        RequireFinite(sigma);
-        const double w = RequireFinite(std::exp(sigma * sigma));
-        sd = RequireFinite(std::fabs(mode - s.SUPhysLimit) * std::sqrt(w * w * w * (w - 1.0)));
-        s.SULogNormalSigma = sigma;
-        s.SULogNormalW = w;
-    } else if (dist == "Normal") {
-        if (s.ToleranceTwoSided) {
-            s.SUDistributionCase = 6;
-            sd = RequireFinite((s.SUUpperLimit - mode) / z);
-        } else if (!singleUpper) {
-            s.SUDistributionCase = 4;
-            if (!(s.SULowerLimit < mode)) {
-                ReportFieldError(s, kLowerLimitError);
-                return false;
-            }
-            if (!(p > 0.5)) {
-                ReportFieldError(s, kPctInTolError1);
-                return false;
-            }
-            sd = RequireFinite((mode - s.SULowerLimit) / InvNorm(p));
-        } else {
-            s.SUDistributionCase = 5;
-            if (!(s.SUUpperLimit > mode)) {
-                ReportFieldError(s, kUpperLimitError);
-                return false;
-            }
-            if (!(p > 0.5)) {
-                ReportFieldError(s, kPctInTolError2);
-                return false;
-            }
-            sd = RequireFinite((s.SUUpperLimit - mode) / InvNorm(p));
-        }
-    } else if (dist == "Exponential") {
-        const double d = std::fabs(lim - mode);
-        const bool decaysUpward = singleUpper ? s.SULimitFlagA : s.SULimitFlagB;
-        double rateNorm = 0;
-        if (decaysUpward) {
-            s.SUDistributionCase = 8;
-            rateNorm = -std::log(1.0 - p);
-        } else {
-            s.SUDistributionCase = 7;
-            rateNorm = -std::log(p);
-        }
-        RequireFinite(rateNorm);
-        const double rate = RequireFinite(rateNorm / (lim - mode));
-        sd = RequireFinite(d / rateNorm);
-        s.SUExpRateNorm = rateNorm;
-        s.SUExpRate = rate;
-    } else { // Uniform
-        s.SUDistributionCase = 9;
-        sd = (s.SUUpperLimit - s.SULowerLimit) / (2.0 * std::sqrt(3.0));
+    if (t.dist == "Normal") {
+        return DeriveNormal(s, pctInTol, t, z, sd);
     }
+    if (t.dist == "Exponential") {
+        DeriveExponential(s, pctInTol, t, sd);
+        return true;
+    }
+    s.SUDistributionCase = 9; // Uniform
+    sd = (s.SUUpperLimit - s.SULowerLimit) / (2.0 * std::sqrt(3.0));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // install a scripted recorder. Nothing else in the engine or the logic layers shows anything.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ inline constexpr ColorValue kLightGrey = 0xF0F0F0; // RGB 240, 240, 240
 
 // Lines of a several-line message are joined by CR LF.
 inline constexpr const char* kCrLf = "\r\n";
+
+// The lines of a several-line message joined by CR LF.
+inline std::string JoinLines(std::initializer_list<const char*> lines) {
+    std::string text;
+    bool first = true;
+    for (const char* line : lines) {
+        text += first ? "" : kCrLf;
+        text += line;
+        first = false;
+    }
+    return text;
+}
 
 class UiService {
 public:

@@ -80,8 +80,8 @@ TEST(HelpContexts, CommandsReachTheHelpOfTheHelpFile) {
     CloseHelp();
 
     const std::vector<HelpRecord> expected{
-        {file, help::ShowTopic, 1018},  {file, help::Contents, 0}, {file, help::HelpOnHelp, 0},
-        {file, help::Contents, 0},      {file, help::Contents, 0}, {file, help::Close, 0},
+        {file, help::ShowTopic, 1018},    {file, help::Contents, 0}, {file, help::HelpOnHelp, 0},
+        {file, help::Contents, 0},        {file, help::Contents, 0}, {file, help::Close, 0},
         {"usinghelp.hlp", help::Close, 0}};
     EXPECT_EQ(ui.helpCalls, expected);
 }

@@ -9,6 +9,7 @@
 #include "files/core/SettingsFile.h"
 #include "files/plain/FileNames.h"
 #include "frame/plain/NumberText.h"
+#include "frame/plain/TextCase.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -63,9 +64,7 @@ bool IsUntitledAnalysis(const std::string& fileName) {
     if (fileName == kUntitledFileName) {
         return true;
     }
-    std::string name = TrimBlanks(fileName);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string name = UpperCase(TrimBlanks(fileName));
     return name.empty() || name == "(UNTITLED).QVZ";
 }
 

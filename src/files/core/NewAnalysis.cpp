@@ -41,16 +41,8 @@ void resetSamples(AnalysisState& s) {
     }
 }
 
-} // namespace
-
-void ResetAnalysisData(AnalysisState& s) {
-    s.SUBiasStdDev = 0;
-    s.TestUncertainty = 0;
-    s.ShowLimitsNotOffsets = 0;
-    FormatUncertaintyRatio(s); // the ratio panels show the reset state
-    clearBoxes(std::array{"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox"});
-
-    // Measuring system uncertainty, process uncertainty, MTE plot, offsets display.
+// Measuring system uncertainty, process uncertainty, MTE plot, offsets display.
+void resetMeasuringSystem(AnalysisState& s) {
     s.MTEStandardUncertainty = 0;
     s.MTEDegreesOfFreedom = 0;
     s.MTEStandardUncertaintyFormat = "#,##0.0000";
@@ -66,16 +58,10 @@ void ResetAnalysisData(AnalysisState& s) {
         row.fill(0.0);
     }
     s.SUPlotUseMTETols = false;
+}
 
-    clearBoxes(std::array{"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox"});
-
-    s.FalseAcceptUnits = "%";
-    s.FalseRejectUnits = "%";
-    s.DistributionParamsPending = true;
-    s.SUPlotShowLimits = true;
-    s.PlotShowsSU = false;
-
-    // % in-tolerance worksheet.
+// The % in-tolerance worksheet.
+void resetObservedPctWorksheet(AnalysisState& s) {
     s.ObservedPctInTol = 0;
     s.ObsPctValue2 = 0;
     s.ObsLegacyValue1 = 0;
@@ -93,8 +79,10 @@ void ResetAnalysisData(AnalysisState& s) {
     s.ObsDescription.clear();
     s.ObsParameterName.clear();
     s.ObsOffsetUnits.clear();
+}
 
-    // Guardbands and the guardband worksheet.
+// Guardbands and the guardband worksheet.
+void resetGuardbands(AnalysisState& s) {
     s.UpperGuardbandMultiplier = 1;
     s.LowerGuardbandMultiplier = 1;
     s.UpperGuardbandFormat = "#,###";
@@ -120,8 +108,10 @@ void ResetAnalysisData(AnalysisState& s) {
     s.RiskPlotPointCount = 0;
     s.RiskPlotStale = true;
     s.GuardbandResultsStale = true;
+}
 
-    // Error plot.
+// The error plot, the error-source tables and the units exponents.
+void resetErrorPlotAndTable(AnalysisState& s) {
     s.ErrorPlotShowLimits = false;
     s.ErrorPlotReference = "SU";
     s.ErrorPlotNominalUnits.clear();
@@ -138,10 +128,10 @@ void ResetAnalysisData(AnalysisState& s) {
     s.ModeUnits.clear();
     s.SUUnitsExponent = 0;
     s.MTEUnitsExponent = 0;
+}
 
-    resetSamples(s);
-
-    // Bias analysis.
+// The bias analysis.
+void resetBiasAnalysis(AnalysisState& s) {
     for (int i = 1; i <= 2; ++i) {
         s.BiasInput1[i] = 0;
         s.BiasInput2[i] = 0;
@@ -160,8 +150,10 @@ void ResetAnalysisData(AnalysisState& s) {
     s.BiasConfidenceFormat = "##0.00";
     s.BiasAnalysisDone = false;
     s.BiasCoverageFactorEntered = false;
+}
 
-    // Reliability models of the SU (0) and the MTE (1).
+// The reliability models of the SU (0) and the MTE (1).
+void resetReliabilityModels(AnalysisState& s) {
     for (int p = 0; p <= 1; ++p) {
         for (int c = 1; c <= 3; ++c) {
             s.RelCoefficients[p][c] = 0;
@@ -183,8 +175,10 @@ void ResetAnalysisData(AnalysisState& s) {
         s.RelIntervalFormat[p] = "#,##0";
         s.ElapsedTimeFormat[p] = "#,##0";
     }
+}
 
-    // Printing and the report heading.
+// Printing and the report heading.
+void resetPrinting(AnalysisState& s) {
     s.IncludeRiskReport = false;
     s.IncludeParameterPlots = false;
     s.IncludeUncertaintyReport = false;
@@ -209,6 +203,33 @@ void ResetAnalysisData(AnalysisState& s) {
     s.ReportSubmitter = kBlankHeading60;
     s.ReportApprover = kBlankHeading60;
     s.ReportRemarks.clear();
+}
+
+} // namespace
+
+void ResetAnalysisData(AnalysisState& s) {
+    s.SUBiasStdDev = 0;
+    s.TestUncertainty = 0;
+    s.ShowLimitsNotOffsets = 0;
+    FormatUncertaintyRatio(s); // the ratio panels show the reset state
+    clearBoxes(std::array{"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox"});
+
+    resetMeasuringSystem(s);
+    clearBoxes(std::array{"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox"});
+
+    s.FalseAcceptUnits = "%";
+    s.FalseRejectUnits = "%";
+    s.DistributionParamsPending = true;
+    s.SUPlotShowLimits = true;
+    s.PlotShowsSU = false;
+
+    resetObservedPctWorksheet(s);
+    resetGuardbands(s);
+    resetErrorPlotAndTable(s);
+    resetSamples(s);
+    resetBiasAnalysis(s);
+    resetReliabilityModels(s);
+    resetPrinting(s);
 
     ReadErrorSourceNames(s);
 }

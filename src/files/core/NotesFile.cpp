@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "files/core/TextFile.h"
 #include "files/plain/FileNames.h"
+#include "frame/plain/TextCase.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -13,18 +14,6 @@
 namespace vx {
 
 namespace {
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // Creates an empty notes file when none exists; a failure is passed over (the open is still
 // asked for).
@@ -48,7 +37,7 @@ bool nameAnalysis(AnalysisState& s) {
         return false;
     }
     std::string title = GetFileTitle(chosen);
-    if (title.find_first_not_of(' ') == std::string::npos || upper(title) == "(UNTITLED)") {
+    if (title.find_first_not_of(' ') == std::string::npos || UpperCase(title) == "(UNTITLED)") {
         return false;
     }
     // A name typed without extension takes the analysis extension, as the dialog's default.
@@ -64,7 +53,7 @@ bool nameAnalysis(AnalysisState& s) {
 } // namespace
 
 void OpenNotesFile(AnalysisState& s) {
-    const std::string extension = lower(GetFileExtension(s.AnalysisFileName));
+    const std::string extension = LowerCase(GetFileExtension(s.AnalysisFileName));
     if (extension != kAnalysisExtension && extension != kOldAnalysisExtension) {
         if (!nameAnalysis(s)) {
             return;

@@ -3,6 +3,7 @@
 #include "files/core/IniFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/plain/TextCase.h"
 
 #include <algorithm>
 #include <array>
@@ -18,15 +19,6 @@ constexpr int kValueBuffer = 60;
 constexpr int kHeadingBuffer = 150;
 // Room for the longest path of the system, so that no stored program path is cut.
 constexpr int kProgramPathBuffer = 4097;
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = char(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 // A number as the program's plain number-to-text conversion writes it: a leading blank for a
 // value that is not negative, a minus sign otherwise, a point as the decimal separator.
@@ -154,7 +146,7 @@ void ReadBaselineDefaults(AnalysisState& s) {
     s.DefaultFalseAcceptRisk = baselineNumber(ini, "FalseAcceptRisk", 4.1);
     s.DefaultFalseAcceptUnits = baselineText(ini, "FalseAcceptUnits", "%");
     s.DefaultProducerCriterion =
-        upper(baselineText(ini, "FalseAcceptCriterion", "Consumer")) == "CONSUMER" ? 0 : 1;
+        UpperCase(baselineText(ini, "FalseAcceptCriterion", "Consumer")) == "CONSUMER" ? 0 : 1;
     s.DefaultFalseRejectRisk = baselineNumber(ini, "FalseRejectRisk", 3.75);
     s.DefaultFalseRejectUnits = baselineText(ini, "FalseRejectUnits", "%");
     s.DefaultBaselineOption = baselineText(ini, "UserOption", "User");
@@ -195,7 +187,7 @@ bool WriteBaselineDefaults(const AnalysisState& s) {
 int ReadFalseAcceptConvention() {
     const std::string option =
         SettingsFile().readString("FalseAcceptConvention", "RiskOption", "Consumer", kValueBuffer);
-    return upper(option) == "CONSUMER" ? 0 : 1;
+    return UpperCase(option) == "CONSUMER" ? 0 : 1;
 }
 
 bool WriteFalseAcceptConvention(const AnalysisState& s) {
@@ -252,7 +244,7 @@ ReportHeadingSettings ReadReportHeadings() {
     const auto text = [&](const char* key, const char* defaultValue) {
         return ini.readString("ReportFormat", key, defaultValue, kHeadingBuffer);
     };
-    const auto on = [&](const char* key) { return upper(text(key, "No")) == "YES"; };
+    const auto on = [&](const char* key) { return UpperCase(text(key, "No")) == "YES"; };
     ReportHeadingSettings h;
     h.Organization = text("Organization", "");
     h.IncludeOrganization = on("IncludeOrganization");

@@ -5,6 +5,7 @@
 #include "files/core/LocalLink.h"
 #include "files/core/SiblingImport.h"
 #include "files/core/VxTempFile.h"
+#include "frame/plain/TextCase.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -55,13 +56,6 @@ LinkStatus pokeSibling(const char* item, std::initializer_list<std::string> text
         return first;
     }
     return pokeThrough(kKestrium3LinkAddress, item, texts);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) {
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
 }
 
 } // namespace
@@ -185,7 +179,7 @@ bool LocateSiblingProgram(AnalysisState& s) {
         return false;
     }
     const QFileInfo chosen(qs(path));
-    const std::string name = lower(chosen.fileName().toStdString());
+    const std::string name = LowerCase(chosen.fileName().toStdString());
     std::string message;
     if (name == "kestr1.exe" || name == "kestr1") {
         message = "Please locate Version 2 or 3 of Kestrium";

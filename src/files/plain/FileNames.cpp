@@ -1,21 +1,12 @@
 #include "files/plain/FileNames.h"
 
 #include "frame/plain/NumberText.h"
+#include "frame/plain/TextCase.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace vx {
-
-namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
 
 std::string GetFileExtension(const std::string& path) {
     const auto dot = path.rfind('.');
@@ -49,7 +40,7 @@ void AddDefaultExtension(std::string& path, std::string& title, std::string& dir
     if (path.empty() || extension.empty()) {
         return;
     }
-    if (lower(GetFileExtension(path)) != lower(extension)) {
+    if (LowerCase(GetFileExtension(path)) != LowerCase(extension)) {
         title = GetFileTitle(path);
         const auto titleDot = title.rfind('.');
         if (titleDot != std::string::npos) {
@@ -86,7 +77,7 @@ void EnsureAnalysisExtension(std::string& path) {
         path += ".qvz";
         return;
     }
-    const std::string extension = lower(path.substr(dot + 1));
+    const std::string extension = LowerCase(path.substr(dot + 1));
     if (extension == kOldAnalysisExtension) {
         path.replace(dot, std::string::npos, ".qvz");
     } else if (extension != kAnalysisExtension) {

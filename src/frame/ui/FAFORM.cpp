@@ -18,21 +18,6 @@
 
 namespace vx {
 
-namespace {
-
-std::string Lines(std::initializer_list<const char*> lines) {
-    std::string text;
-    bool first = true;
-    for (const char* line : lines) {
-        text += (first ? "" : kCrLf);
-        text += line;
-        first = false;
-    }
-    return text;
-}
-
-} // namespace
-
 FAFORM::FAFORM() {
     setObjectName(QStringLiteral("FAFORM"));
     setWindowTitle(QStringLiteral("False Accept Risk"));
@@ -108,16 +93,16 @@ void FAFORM::mnu_Exit_Click(int index) {
         if (SelectedConvention != s.FalseAcceptConvention) {
             const std::string text =
                 s.BaselineFormLoaded
-                    ? Lines({"Changing the False Accept Risk option will cause a",
-                             "recalculation of the Baseline False Accept Risk.", "",
-                             "The Computed False Accept Risk, and the Equivalent",
-                             "Accuracy Ratio will automatically be updated when",
-                             "the Baseline Risk Analysis screen is closed."})
-                    : Lines({"Changing the False Accept Risk option requires a",
-                             "recalculation of the Baseline False Accept Risk,",
-                             "the Computed False Accept Risk, and the Equivalent",
-                             "Accuracy Ratio.  This will proceed automatically if",
-                             "you choose OK here."});
+                    ? JoinLines({"Changing the False Accept Risk option will cause a",
+                                 "recalculation of the Baseline False Accept Risk.", "",
+                                 "The Computed False Accept Risk, and the Equivalent",
+                                 "Accuracy Ratio will automatically be updated when",
+                                 "the Baseline Risk Analysis screen is closed."})
+                    : JoinLines({"Changing the False Accept Risk option requires a",
+                                 "recalculation of the Baseline False Accept Risk,",
+                                 "the Computed False Accept Risk, and the Equivalent",
+                                 "Accuracy Ratio.  This will proceed automatically if",
+                                 "you choose OK here."});
             if (MsgBox(text, msg::OkCancel + msg::Information, "False Accept Risk Option Change") !=
                 msg::Ok) {
                 return;
@@ -136,10 +121,10 @@ void FAFORM::mnu_Exit_Click(int index) {
         if (Chk_SetDefault_->isChecked()) {
             if (ReadFalseAcceptConvention() != s.FalseAcceptConvention) {
                 const std::string text =
-                    Lines({"You have requested that the current False Accept",
-                           "option be saved as the system default.  This may",
-                           "also cause the default baseline false accept value to be",
-                           "recomputed and saved.  Continue?"});
+                    JoinLines({"You have requested that the current False Accept",
+                               "option be saved as the system default.  This may",
+                               "also cause the default baseline false accept value to be",
+                               "recomputed and saved.  Continue?"});
                 if (MsgBox(text, msg::OkCancel + msg::Information, "Baseline Default Change") !=
                     msg::Ok) {
                     return;

@@ -1,6 +1,7 @@
 // The help viewer: a window beside the program that shows the help pages shipped with it. Each
 // help file has at most one viewer; the program's help file shows the program's topics by
-// context number, the help on using help ("usinghelp.hlp", the page usinghelp.html) shows how to use the viewer.
+// context number, the help on using help ("usinghelp.hlp", the page usinghelp.html) shows how to
+// use the viewer.
 #pragma once
 
 #include <QUrl>

@@ -55,7 +55,33 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Run External Application"));
     setModal(true);
 
-    // ---- menus
+    QMenuBar* menuBar = buildMenus();
+    QVBoxLayout* listSide = buildAppList();
+    QGridLayout* fields = buildEntryFields();
+
+    // Takes the focus away from a pressed button, so that no button keeps it.
+    txt_Focus_ = new QLineEdit(QStringLiteral("Txt Focus"), this);
+    txt_Focus_->setObjectName(QStringLiteral("txt_Focus"));
+    txt_Focus_->setFixedSize(0, 0);
+    txt_Focus_->setFrame(false);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(listSide, 2);
+    body->addLayout(fields, 3);
+    body->addWidget(txt_Focus_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(body);
+
+    list_.load(ExternalAppListPath());
+    refillList(list_.rowCount() > 0 ? list_.row(1).name : QString());
+
+    resize(720, 420);
+    CentreOnScreen(this);
+}
+
+// The menu bar: Close, Add, Update (name, path, extension), Delete and Help.
+QMenuBar* form_RunExternal::buildMenus() {
     auto* menuBar = new QMenuBar(this);
     auto* mnu_Close = menuBar->addAction(QStringLiteral("&Close"));
     mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
@@ -81,7 +107,11 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
     connect(mnu_Help, &QAction::triggered, this, [] { ShowWindowHelp("form_RunExternal"); });
 
-    // ---- the list
+    return menuBar;
+}
+
+// The applications list in its panel.
+QVBoxLayout* form_RunExternal::buildAppList() {
     auto* listSide = new QVBoxLayout;
     listSide->addWidget(panelHeader("pnl_AppListHeader", "Applications List", this));
     pnl_AppList_ = new QFrame(this);
@@ -94,7 +124,13 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
     listLayout->addWidget(Lst_Apps_);
     listSide->addWidget(pnl_AppList_, 1);
 
-    // ---- the entry fields
+    connect(Lst_Apps_, &QListWidget::itemSelectionChanged, this, &form_RunExternal::Lst_Apps_Click);
+    Lst_Apps_->installEventFilter(this);
+    return listSide;
+}
+
+// The application's data boxes, the browse buttons, the two check boxes and the commands.
+QGridLayout* form_RunExternal::buildEntryFields() {
     auto* fields = new QGridLayout;
     fields->addWidget(panelHeader("pnl_AppDataHeader", "Application Data", this), 0, 0, 1, 2);
     const auto field = [&](int row, const char* label, const char* labelName, const char* panel,
@@ -154,36 +190,13 @@ form_RunExternal::form_RunExternal(QWidget* parent) : QDialog(parent) {
     fields->addLayout(commands, 10, 0, 1, 2);
     fields->setRowStretch(11, 1);
 
-    // Takes the focus away from a pressed button, so that no button keeps it.
-    txt_Focus_ = new QLineEdit(QStringLiteral("Txt Focus"), this);
-    txt_Focus_->setObjectName(QStringLiteral("txt_Focus"));
-    txt_Focus_->setFixedSize(0, 0);
-    txt_Focus_->setFrame(false);
-
-    auto* body = new QHBoxLayout;
-    body->addLayout(listSide, 2);
-    body->addLayout(fields, 3);
-    body->addWidget(txt_Focus_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addLayout(body);
-
-    // ---- events
-    connect(Lst_Apps_, &QListWidget::itemSelectionChanged, this, &form_RunExternal::Lst_Apps_Click);
     connect(Lst_Apps_, &QListWidget::itemDoubleClicked, cmd_Run, &QPushButton::click);
-    Lst_Apps_->installEventFilter(this);
     connect(chk_Exe_, &QCheckBox::toggled, this, &form_RunExternal::chk_Exe_Click);
     connect(cmd_Browse, &QPushButton::clicked, this, &form_RunExternal::cmd_Browse_Click);
     connect(cmd_BrowseFiles, &QPushButton::clicked, this, &form_RunExternal::cmd_BrowseFiles_Click);
     connect(cmd_NewApp, &QPushButton::clicked, this, &form_RunExternal::cmd_NewApp_Click);
     connect(cmd_Run, &QPushButton::clicked, this, &form_RunExternal::cmd_Run_Click);
-
-    // ---- load
-    list_.load(ExternalAppListPath());
-    refillList(list_.rowCount() > 0 ? list_.row(1).name : QString());
-
-    resize(720, 420);
-    CentreOnScreen(this);
+    return fields;
 }
 
 // ------------------------------------------------------------------------------- the list

@@ -10,8 +10,11 @@
 class QAction;
 class QCheckBox;
 class QLineEdit;
+class QGridLayout;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace vx {
 
@@ -32,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QMenuBar* buildMenus();
+    QVBoxLayout* buildAppList();
+    QGridLayout* buildEntryFields();
     void Lst_Apps_Click();
     void chk_Exe_Click();
     void cmd_NewApp_Click();

@@ -1,11 +1,11 @@
 #include "units/core/UnitsDatabaseEdits.h"
 
+#include "files/core/TextFile.h"
 #include "files/plain/FileNames.h"
 #include "frame/plain/NumberText.h"
 #include "units/core/UnitsConnection.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace vx {
 
@@ -130,26 +130,16 @@ bool CopyUnitsDatabase(const std::string& from, const std::string& to, std::stri
         error = source.errorString().toStdString();
         return false;
     }
-    QSaveFile target(qs(to));
-    if (!target.open(QIODevice::WriteOnly)) {
-        error = target.errorString().toStdString();
+    const QByteArray content = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        error = source.errorString().toStdString();
         return false;
     }
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) {
-            error = source.errorString().toStdString();
-            target.cancelWriting();
-            return false;
-        }
-        if (target.write(block) != block.size()) {
-            error = target.errorString().toStdString();
-            target.cancelWriting();
-            return false;
-        }
-    }
-    if (!target.commit()) {
-        error = target.errorString().toStdString();
+    // Through the program's one file writer: the target is replaced only once the copy is
+    // whole on disk.
+    QString writeError;
+    if (!WriteFileBytes(qs(to), content, &writeError)) {
+        error = writeError.toStdString();
         return false;
     }
     return true;
