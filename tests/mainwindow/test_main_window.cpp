@@ -9,6 +9,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "RecordingUi.h"
+#include "WithheldFocusReports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,6 +259,33 @@ TEST_F(MainWindowTest, ClosingAProgramWindowRefreshesButAMessageBoxDoesNot) {
     box.exec();
     QTest::qWait(50);
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a message box closed";
+}
+
+// The refresh on the return from a window of the program does not wait for the window system:
+// with its focus reports withheld, a modal window and the baseline window (shown without
+// waiting) leave the screen showing what they changed once they have closed.
+TEST_F(MainWindowTest, ReturningFromAProgramWindowRefreshesWithoutFocusReports) {
+    test::WithheldFocusReports reports(w);
+    state().SUPctInTol = 12.5;
+    w->ShowFormModal("EqRatio");
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"EqRatio"});
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a modal window closed";
+
+    QTest::mouseClick(w->cmd_Baseline, Qt::LeftButton);
+    ASSERT_TRUE(BaselineAnalysisInstance()->isVisible());
+    state().SUPctInTol = 33;
+    QTest::qWait(20);
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "still open";
+    BaselineAnalysisInstance()->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(BaselineAnalysisLoaded());
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000")) << "the baseline window closed";
+
+    // The reports arrive after all: the screen is refreshed already, and stays as it is.
+    state().SUPctInTol = 50;
+    reports.deliverLate();
+    QTest::qWait(20);
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000"));
 }
 
 TEST_F(MainWindowTest, ACloseRequestFromTheProgramIsRefused) {
@@ -662,7 +690,6 @@ TEST_F(MainWindowTest, PctInTolAcceptsZeroToOneHundred) {
         {"99.99996", true, "100.0000", 100},
         {"-1", false, "50.0000", 50},
         {"0", true, "0.0000", 0},
-        {"abc", true, "0.0000", 0},
         {"85.5%", true, "85.5000", 85.5},
         {"1e2", true, "100.0000", 100},
     };

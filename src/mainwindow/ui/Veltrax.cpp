@@ -6,6 +6,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/SiblingLink.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
@@ -107,14 +108,15 @@ QFrame* shape(const QString& name, QFrame::Shape kind) {
     return f;
 }
 
-// The program window behind a window handle; the toolkit's own windows are none.
+// The program window behind a window handle; the toolkit's own windows are none, and neither
+// is a window that has closed by the time the window system reports its focus.
 bool isProgramWindow(QWindow* window) {
     if (!window) {
         return false;
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->windowHandle() == window) {
-            return !entry::isToolkitWindow(w);
+            return w->isVisible() && !entry::isToolkitWindow(w);
         }
     }
     return false;
@@ -781,7 +783,56 @@ void Veltrax::formHidden() {
     });
 }
 
+void Veltrax::ShowFormModal(const std::string& window) {
+    ui().showWindowModal(window);
+    returnFromForm();
+}
+
+void Veltrax::returnFromForm() {
+    // Whatever the window system did with the focus, or will report later: the activation
+    // that the closing stands for runs now, and a later report of it finds nothing to do.
+    returningFromForm_ = false;
+    if (everActivated_) {
+        Activate();
+    }
+}
+
+void Veltrax::refreshWhenClosed(QWidget* window) {
+    if (!window || window == modelessForm_) {
+        return;
+    }
+    if (modelessForm_) {
+        modelessForm_->removeEventFilter(this);
+    }
+    disconnect(modelessDestroyed_);
+    modelessForm_ = window;
+    window->installEventFilter(this);
+    // Hidden, or unloaded without being hidden first.
+    modelessDestroyed_ =
+        connect(window, &QObject::destroyed, this, [this] { modelessFormClosed(); });
+}
+
+void Veltrax::modelessFormClosed() {
+    if (!modelessDestroyed_) {
+        return; // its closing has been dealt with
+    }
+    disconnect(modelessDestroyed_);
+    modelessDestroyed_ = {};
+    if (modelessForm_) {
+        modelessForm_->removeEventFilter(this);
+        modelessForm_ = nullptr;
+    }
+    // Once the closing command has run to its end; an activation reported by then has
+    // refreshed already.
+    QTimer::singleShot(0, this, [this, seen = activations_] {
+        if (activations_ == seen) {
+            returnFromForm();
+        }
+    });
+}
+
 void Veltrax::Activate() {
+    ++activations_;
     AnalysisState& s = state();
     if (s.AnalysisFileName.empty() || s.AnalysisFileName == "(Untitled)") {
         s.AnalysisFileName = "(Untitled)";
@@ -833,7 +884,26 @@ void Veltrax::RunLeaveCheck(QWidget* control) {
     }
 }
 
+bool Veltrax::typedNumberRefused(QLineEdit* box, const std::string& title) {
+    const std::string typed = box->text().toStdString();
+    double value = 0;
+    if (ReadTypedNumber(typed, value)) {
+        return false;
+    }
+    MsgBox(typed + " is not a valid number.", msg::Exclamation, title);
+    box->setText(entryTexts_.value(box));
+    return true;
+}
+
+void Veltrax::keepEntryText(QLineEdit* box) {
+    entryTexts_.insert(box, box->text());
+}
+
 bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == modelessForm_ && modelessForm_) {
+        modelessFormClosed();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Hide && watched == lastForm_ && lastForm_) {
         formHidden();
         return QMainWindow::eventFilter(watched, event);
@@ -855,6 +925,11 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (entry::isFocusMoveOutsideWindow(reason)) {
             break;
+        }
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                entryTexts_.insert(box, box->text());
+            }
         }
         const auto handler = event->type() == QEvent::FocusIn ? it->gotFocus : it->lostFocus;
         if (handler) {
