@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -158,8 +159,15 @@ Veltrax::~Veltrax() {
 // ------------------------------------------------------------------------------ controls
 
 void Veltrax::buildControls() {
+    // The controls keep their design size, centred in the window; a window smaller than that
+    // (a laptop screen) scrolls them, so that every control stays within reach.
+    auto* scroller = named(new QScrollArea, QStringLiteral("scr_Controls"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    setCentralWidget(scroller);
     auto* central = named(new QWidget, QStringLiteral("pnl_Background"));
-    setCentralWidget(central);
+    scroller->setWidget(central);
     auto* outer = new QGridLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -215,7 +223,9 @@ void Veltrax::buildControls() {
         auto* h = new QHBoxLayout;
         h->setSpacing(0);
         h->addSpacing(twX(168));
-        button->setFixedSize(twX(1596), twY(buttonHeight));
+        // At least the design size, and as wide as its caption in the window's font.
+        button->setMinimumSize(twX(1596), twY(buttonHeight));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         h->addWidget(button, 0, Qt::AlignTop);
         h->addSpacing(twX(36));
         auto* rows = new QVBoxLayout;
@@ -585,7 +595,8 @@ void Veltrax::buildControls() {
             QFont bf = button->font();
             bf.setBold(true);
             button->setFont(bf);
-            button->setFixedWidth(twX(1900));
+            button->setMinimumWidth(twX(1900));
+            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             hl->addWidget(button);
             Heading[size_t(index)] = head;
             v->addWidget(head);
