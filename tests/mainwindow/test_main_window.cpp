@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -286,6 +287,40 @@ TEST_F(MainWindowTest, ReturningFromAProgramWindowRefreshesWithoutFocusReports) 
     reports.deliverLate();
     QTest::qWait(20);
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000"));
+}
+
+// A window smaller than the controls' design size (a 1366 x 768 laptop screen under a window
+// manager, or a screen of another shape than the design's) scrolls them: the window can be
+// made that small, and every control can be scrolled into view.
+TEST_F(MainWindowTest, ASmallWindowScrollsItsControlsIntoReach) {
+    const QSize design = w->pnl_Controls->size();
+    EXPECT_LT(w->minimumSizeHint().width(), design.width());
+    EXPECT_LT(w->minimumSizeHint().height(), design.height());
+
+    const Qt::WindowStates states = w->windowState();
+    const QRect geometry = w->geometry();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(design.width() * 2 / 3, design.height() / 2);
+    QTest::qWait(20);
+    auto* scroller = w->findChild<QScrollArea*>(QStringLiteral("scr_Controls"));
+    ASSERT_NE(scroller, nullptr);
+    const QRect view = scroller->viewport()->rect();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{w->ComputeResults, w->cmd_Baseline, w->MTEPctInTolBox,
+                                         w->chk_IncludeUncertainty, w->SystemIDBox, w->cmdSU}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        scroller->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+        ASSERT_TRUE(control->isVisibleTo(w));
+        EXPECT_TRUE(view.contains(shown.center()));
+    }
+    // The command buttons are as wide as their captions.
+    for (QPushButton* b : {w->ComputeResults, w->cmd_Baseline, w->cmdSU, w->cmdMTE}) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+    }
+    w->setWindowState(states);
+    w->setGeometry(geometry);
+    QTest::qWait(20);
 }
 
 TEST_F(MainWindowTest, ACloseRequestFromTheProgramIsRefused) {
