@@ -63,6 +63,19 @@ std::string KeepFirstNumberRun(std::string_view text, IsNumberChar isNumberChar)
     return out;
 }
 
+// The text without the blanks and tabs at its ends.
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) {
+        ++b;
+    }
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
+        --e;
+    }
+    return text.substr(b, e - b);
+}
+
 // A blank thousands separator: the no-break spaces a locale or a pasted text may use count as
 // blanks, and a blank between two digits is a thousands separator (not the end of the number).
 std::string JoinBlankGroups(std::string_view text) {
@@ -109,15 +122,7 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 bool IsNumericText(std::string_view text, NumberSeparators seps) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) {
-        ++b;
-    }
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
-        --e;
-    }
-    const std::string_view t = text.substr(b, e - b);
+    const std::string_view t = TrimBlanksAndTabs(text);
     if (t.empty()) {
         return false;
     }
@@ -345,15 +350,7 @@ bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps
             normalised.replace(p, nbsp.size(), " ");
         }
     }
-    std::size_t b = 0;
-    std::size_t e = normalised.size();
-    while (b < e && (normalised[b] == ' ' || normalised[b] == '\t')) {
-        ++b;
-    }
-    while (e > b && (normalised[e - 1] == ' ' || normalised[e - 1] == '\t')) {
-        --e;
-    }
-    const std::string_view t = std::string_view(normalised).substr(b, e - b);
+    const std::string_view t = TrimBlanksAndTabs(normalised);
     if (t.empty()) {
         value = 0;
         return true;
