@@ -266,6 +266,68 @@ TEST(CleanNumberText, BlankThousandsSeparatorJoinsDigitGroups) {
     EXPECT_EQ(n, 2);
 }
 
+// The strict reading of typed entries: a misplaced separator, a second decimal separator or
+// letters in place of digits are refused instead of read as another number (10,5 read as 105,
+// abc as 0). Values are the numbers the texts spell.
+TEST(ReadTypedNumber, AcceptsWellFormedEntriesAndRefusesMisreadableOnes) {
+    const NumberSeparators enUS{'.', ','};
+    const NumberSeparators deDE{',', '.'};
+    const NumberSeparators frFR{',', ' '};
+    struct Row {
+        const char* text;
+        NumberSeparators seps;
+        double value; // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Row rows[] = {
+        {"1,000.5", enUS, 1000.5},
+        {"1.000,5", deDE, 1000.5},
+        {"1 000,5", frFR, 1000.5},
+        {"1\xC2\xA0"
+         "000,5",
+         frFR, 1000.5},
+        {"  -12.5 mV ", enUS, -12.5},
+        {"+.5", enUS, 0.5},
+        {"12.", enUS, 12},
+        {"1,234,567", enUS, 1234567},
+        {"1.5E-3", enUS, 0.0015},
+        {"2D3", enUS, 2000},
+        {"95%", enUS, 95},
+        {"10,5 %", deDE, 10.5},
+        {"", enUS, 0},
+        {"   ", enUS, 0},
+        {"abc", enUS, refused},
+        {"1.2.3", enUS, refused},
+        {"10,5", enUS, refused},
+        {"10.5", deDE, refused},
+        {"1,00,0", enUS, refused},
+        {"1000,000", enUS, refused},
+        {"1,0000", enUS, refused},
+        {"1,000,", enUS, refused},
+        {",5", enUS, refused},
+        {"12 5", enUS, refused},
+        {"12 5", frFR, refused},
+        {"1 000", enUS, refused},
+        {"12.5mV", enUS, refused},
+        {"1e", enUS, refused},
+        {"1E400", enUS, refused},
+        {"-", enUS, refused},
+        {"&HFF", enUS, refused},
+        {"$12", enUS, refused},
+    };
+    for (const Row& row : rows) {
+        double value = -7;
+        const bool read = ReadTypedNumber(row.text, value, row.seps);
+        if (std::isnan(row.value)) {
+            EXPECT_FALSE(read) << row.text;
+            EXPECT_EQ(value, -7) << row.text << ": a refused text leaves the value alone";
+        } else {
+            EXPECT_TRUE(read) << row.text;
+            EXPECT_EQ(value, row.value) << row.text;
+        }
+    }
+}
+
 TEST(CountDecimalsAfterPoint, TrimsTheCallersText) {
     std::string text = "  12.50 ";
     EXPECT_EQ(CountDecimalsAfterPoint(text), 2);

@@ -3,10 +3,12 @@
 // (only of risks that a successful run produced) and the include-uncertainty check box.
 #include "engine/AnalysisState.h"
 #include "frame/ui/Computing.h"
+#include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
+#include "WithheldFocusReports.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -162,6 +164,52 @@ TEST_F(ComputeRequestTest, AClickWhileAFieldIsEditedChecksTheFieldAndComputes) {
     // (mpmath quadrature, 30 digits).
     EXPECT_EQ(shown(w->AcceptRisk), QStringLiteral("1.5645"));
     EXPECT_EQ(shown(w->RejectRisk), QStringLiteral("2.1404"));
+}
+
+// A window manager reports focus changes when it gets to them: a short run can end before the
+// progress window is reported as focused, or the reports come after the request has ended.
+// Each computation of a sweep of the MTE % in-tolerance shows its own risks all the same,
+// with the window system's focus reports withheld, and reports arriving late change nothing.
+TEST_F(ComputeRequestTest, EachComputeShowsItsOwnRisksWhateverTheFocusReports) {
+    AnalysisState& s = state();
+    QString previous;
+    for (const char* pct : {"95", "94", "93", "92", "91", "90"}) {
+        SCOPED_TRACE(pct);
+        ui.windowsShown.clear();
+        // The user comes back to the window (no window manager does that here).
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        test::WithheldFocusReports reports(w);
+        w->MTEPctInTolBox->setFocus(Qt::TabFocusReason);
+        w->MTEPctInTolBox->selectAll();
+        QTest::keyClicks(w->MTEPctInTolBox, QString::fromLatin1(pct));
+        w->ComputeResults->click();
+        EXPECT_GT(reports.count(), 0) << "the progress window took the focus and gave it back";
+        ASSERT_EQ(ui.windowsShown, std::vector<std::string>{"Computing"});
+        ASSERT_FALSE(s.OperationFailed);
+        EXPECT_EQ(s.MTEPctInTol, std::stod(pct));
+        const QString risk = shown(w->AcceptRisk);
+        EXPECT_EQ(risk, QString::fromStdString(
+                            ComputedFalseAcceptText(s.FalseAcceptRisk, s.FalseAcceptUnits)));
+        EXPECT_EQ(shown(w->RejectRisk), QString::fromStdString(ComputedFalseRejectText(
+                                            s.FalseRejectRisk, s.FalseRejectUnits)));
+        if (previous.isEmpty()) {
+            EXPECT_EQ(risk, QStringLiteral("0.9239")) << "the worked example at 95 %";
+        } else {
+            EXPECT_NE(risk, previous) << "a changed MTE % in-tolerance changes the risk";
+        }
+        previous = risk;
+
+        // The reports that were withheld arrive now: the display stays as it is.
+        reports.deliverLate();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(w->AcceptRisk), risk);
+    }
+    // The display was right, so a second press has nothing to compute.
+    ui.messages.clear();
+    w->ComputeResults->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Compute Not Required");
 }
 
 TEST_F(ComputeRequestTest, AFailedValidationOpensNoProgressWindow) {

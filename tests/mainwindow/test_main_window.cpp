@@ -9,6 +9,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "RecordingUi.h"
+#include "WithheldFocusReports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -258,6 +260,67 @@ TEST_F(MainWindowTest, ClosingAProgramWindowRefreshesButAMessageBoxDoesNot) {
     box.exec();
     QTest::qWait(50);
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a message box closed";
+}
+
+// The refresh on the return from a window of the program does not wait for the window system:
+// with its focus reports withheld, a modal window and the baseline window (shown without
+// waiting) leave the screen showing what they changed once they have closed.
+TEST_F(MainWindowTest, ReturningFromAProgramWindowRefreshesWithoutFocusReports) {
+    test::WithheldFocusReports reports(w);
+    state().SUPctInTol = 12.5;
+    w->ShowFormModal("EqRatio");
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"EqRatio"});
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a modal window closed";
+
+    QTest::mouseClick(w->cmd_Baseline, Qt::LeftButton);
+    ASSERT_TRUE(BaselineAnalysisInstance()->isVisible());
+    state().SUPctInTol = 33;
+    QTest::qWait(20);
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "still open";
+    BaselineAnalysisInstance()->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(BaselineAnalysisLoaded());
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000")) << "the baseline window closed";
+
+    // The reports arrive after all: the screen is refreshed already, and stays as it is.
+    state().SUPctInTol = 50;
+    reports.deliverLate();
+    QTest::qWait(20);
+    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000"));
+}
+
+// A window smaller than the controls' design size (a 1366 x 768 laptop screen under a window
+// manager, or a screen of another shape than the design's) scrolls them: the window can be
+// made that small, and every control can be scrolled into view.
+TEST_F(MainWindowTest, ASmallWindowScrollsItsControlsIntoReach) {
+    const QSize design = w->pnl_Controls->size();
+    EXPECT_LT(w->minimumSizeHint().width(), design.width());
+    EXPECT_LT(w->minimumSizeHint().height(), design.height());
+
+    const Qt::WindowStates states = w->windowState();
+    const QRect geometry = w->geometry();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(design.width() * 2 / 3, design.height() / 2);
+    QTest::qWait(20);
+    auto* scroller = w->findChild<QScrollArea*>(QStringLiteral("scr_Controls"));
+    ASSERT_NE(scroller, nullptr);
+    const QRect view = scroller->viewport()->rect();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{w->ComputeResults, w->cmd_Baseline, w->MTEPctInTolBox,
+                                         w->chk_IncludeUncertainty, w->SystemIDBox, w->cmdSU}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        scroller->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+        ASSERT_TRUE(control->isVisibleTo(w));
+        EXPECT_TRUE(view.contains(shown.center()));
+    }
+    // The command buttons are as wide as their captions.
+    for (QPushButton* b : {w->ComputeResults, w->cmd_Baseline, w->cmdSU, w->cmdMTE}) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+    }
+    w->setWindowState(states);
+    w->setGeometry(geometry);
+    QTest::qWait(20);
 }
 
 TEST_F(MainWindowTest, ACloseRequestFromTheProgramIsRefused) {
@@ -662,7 +725,6 @@ TEST_F(MainWindowTest, PctInTolAcceptsZeroToOneHundred) {
         {"99.99996", true, "100.0000", 100},
         {"-1", false, "50.0000", 50},
         {"0", true, "0.0000", 0},
-        {"abc", true, "0.0000", 0},
         {"85.5%", true, "85.5000", 85.5},
         {"1e2", true, "100.0000", 100},
     };

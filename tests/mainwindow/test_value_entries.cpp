@@ -469,10 +469,9 @@ TEST_F(ValueEntryTest, MeasuringSystemPctInToleranceAcceptsZeroUpToBelowOneHundr
         double stored;
     };
     const Case cases[] = {
-        {"100", false, "50.0000", 50},   {"99.99999", true, "100.0000", 100},
-        {"0", true, "0.0000", 0},        {"-1", false, "50.0000", 50},
-        {"abc", true, "0.0000", 0},      {"95.45", true, "95.4500", 95.45},
-        {"100.5", false, "50.0000", 50},
+        {"100", false, "50.0000", 50},     {"99.99999", true, "100.0000", 100},
+        {"0", true, "0.0000", 0},          {"-1", false, "50.0000", 50},
+        {"95.45", true, "95.4500", 95.45}, {"100.5", false, "50.0000", 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -492,6 +491,97 @@ TEST_F(ValueEntryTest, MeasuringSystemPctInToleranceAcceptsZeroUpToBelowOneHundr
         }
         EXPECT_FALSE(state().SilentValidation);
     }
+}
+
+// A mistyped number is refused in every value box: the typed text and " is not a valid
+// number." with the box's title and the exclamation icon, the box shows its text from when it
+// took the focus, and nothing is stored (no tenfold value from a misplaced separator, no 0
+// from letters). Well-formed numbers with the locale's separators are read in full.
+TEST_F(ValueEntryTest, MistypedNumbersAreRefusedInEveryValueBox) {
+    AnalysisState& s = state();
+    struct Box {
+        QLineEdit* box;
+        const char* title;
+        double* stored;
+    };
+    const Box boxes[] = {
+        {w->ModeBox, "Illegal Mode Value", &s.SUMode},
+        {w->UpperLimitBox, "Upper Tolerance Offset", &s.SUUpperLimit},
+        {w->LowerLimitBox, "Lower Tolerance Offset", &s.SULowerLimit},
+        {w->PctInTolBox, "Illegal Entry", &s.SUPctInTol},
+        {w->MTEOffsetBox, "Illegal Entry", &s.MTETotalErrorLimit},
+        {w->MTEFixedOffsetBox, "Illegal Entry", &s.MTEFixedErrorLimit},
+        {w->MTEPctOfReadingBox, "Illegal Entry", &s.MTEPctOfReading},
+        {w->MTEPctInTolBox, "Illegal Entry", &s.MTEPctInTol},
+        {w->txt_GuardbandMultiplier[0], "Illegal Entry", &s.UpperGuardbandMultiplier},
+    };
+    struct Typed {
+        const char* text;
+        char decimal, thousands;
+    };
+    const Typed refused[] = {{"abc", '.', ','},    {"1.2.3", '.', ','}, {"10,5", '.', ','},
+                             {"1,00,0", '.', ','}, {"10.5", ',', '.'},  {"12 5", '.', ','}};
+    for (const Typed& t : refused) {
+        s.DecimalSeparator = t.decimal;
+        s.ThousandSeparator = t.thousands;
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(std::string(t.text) + " in " + b.box->objectName().toStdString());
+            s.SUMode = 10;
+            s.SUUpperLimit = 11;
+            s.SULowerLimit = 9;
+            s.SUUpperOffset = s.SULowerOffset = 1;
+            s.SUPctInTol = 95;
+            s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
+            s.MTEPctOfReading = 0;
+            s.MTEPctInTol = 95;
+            s.UpperGuardbandMultiplier = 0.8;
+            show();
+            const QString before = b.box->text();
+            const double storedBefore = *b.stored;
+            enter(b.box, QString::fromUtf8(t.text));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, std::string(t.text) + " is not a valid number.");
+            EXPECT_EQ(ui.messages[0].title, b.title);
+            EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+            EXPECT_EQ(b.box->text(), before);
+            EXPECT_EQ(*b.stored, storedBefore);
+        }
+    }
+
+    // 1000.5 written with each locale's separators.
+    for (const Typed& t : {Typed{"1,000.5", '.', ','}, Typed{"1.000,5", ',', '.'}}) {
+        SCOPED_TRACE(t.text);
+        s.DecimalSeparator = t.decimal;
+        s.ThousandSeparator = t.thousands;
+        s.SUMode = 10;
+        show();
+        enter(w->ModeBox, QString::fromUtf8(t.text));
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(s.SUMode, 1000.5);
+        EXPECT_EQ(w->ModeBox->text().trimmed(), QString::fromUtf8(t.text));
+    }
+    s.DecimalSeparator = '.';
+    s.ThousandSeparator = ',';
+}
+
+// Enter on a mistyped entry refuses it in place; the box then holds the value accepted last.
+TEST_F(ValueEntryTest, AMistypedEntryAfterAnAcceptedOneGetsTheAcceptedTextBack) {
+    state().SUMode = 10;
+    show();
+    typeInto(w->ModeBox, QStringLiteral("12.5"));
+    QTest::keyClick(w->ModeBox, Qt::Key_Return);
+    ASSERT_EQ(state().SUMode, 12.5);
+    const QString accepted = w->ModeBox->text();
+    w->ModeBox->selectAll();
+    QTest::keyClicks(w->ModeBox, QStringLiteral("12..5"));
+    QTest::keyClick(w->ModeBox, Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "12..5 is not a valid number.");
+    EXPECT_EQ(w->ModeBox->text(), accepted);
+    EXPECT_EQ(state().SUMode, 12.5);
+    leave();
+    EXPECT_EQ(ui.messages.size(), 1u) << "the restored text passes";
+    EXPECT_EQ(state().SUMode, 12.5);
 }
 
 TEST_F(ValueEntryTest, UnitsBoxRefusesTyping) {
@@ -669,7 +759,7 @@ TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
 }
 
 TEST_F(ValueEntryTest, MultipliersOfZeroOrLessBecomeOne) {
-    for (const char* typed : {"0", "-0.5", "none"}) {
+    for (const char* typed : {"0", "-0.5", ""}) {
         SCOPED_TRACE(typed);
         state().UpperGuardbandMultiplier = 0.8;
         show();

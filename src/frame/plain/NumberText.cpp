@@ -63,6 +63,19 @@ std::string KeepFirstNumberRun(std::string_view text, IsNumberChar isNumberChar)
     return out;
 }
 
+// The text without the blanks and tabs at its ends.
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) {
+        ++b;
+    }
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
+        --e;
+    }
+    return text.substr(b, e - b);
+}
+
 // A blank thousands separator: the no-break spaces a locale or a pasted text may use count as
 // blanks, and a blank between two digits is a thousands separator (not the end of the number).
 std::string JoinBlankGroups(std::string_view text) {
@@ -109,15 +122,7 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 bool IsNumericText(std::string_view text, NumberSeparators seps) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) {
-        ++b;
-    }
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
-        --e;
-    }
-    const std::string_view t = text.substr(b, e - b);
+    const std::string_view t = TrimBlanksAndTabs(text);
     if (t.empty()) {
         return false;
     }
@@ -292,6 +297,124 @@ std::string CleanNumberText(std::string_view text, NumberSeparators seps) {
 
 double ParseNumber(std::string_view text, NumberSeparators seps) {
     return ReadLeadingNumber(CleanNumberText(TrimBlanks(text), seps));
+}
+
+namespace {
+
+// The digits of a typed integer part with its thousands separators: a first group of one to
+// three digits and further groups of exactly three, or digits without any separator. Returns
+// the position after the part, or npos when a separator is misplaced.
+std::size_t ScanGroupedDigits(std::string_view t, std::size_t i, char thousands,
+                              std::string& digits) {
+    const std::size_t start = i;
+    while (i < t.size() && IsDigit(t[i])) {
+        digits.push_back(t[i++]);
+    }
+    const std::size_t firstGroup = i - start;
+    // A separator followed by exactly three digits.
+    const auto groupFollows = [&](std::size_t at) {
+        return at + 3 < t.size() && t[at] == thousands && IsDigit(t[at + 1]) &&
+               IsDigit(t[at + 2]) && IsDigit(t[at + 3]) &&
+               (at + 4 == t.size() || !IsDigit(t[at + 4]));
+    };
+    if (i >= t.size() || t[i] != thousands || firstGroup == 0) {
+        return i;
+    }
+    // A blank thousands separator that is not followed by a group of three digits ends the
+    // number (a units text follows); any other separator must be followed by one.
+    if (!groupFollows(i)) {
+        return thousands == ' ' ? i : std::string_view::npos;
+    }
+    if (firstGroup > 3) {
+        return std::string_view::npos;
+    }
+    while (groupFollows(i)) {
+        digits.append(t.substr(i + 1, 3));
+        i += 4;
+    }
+    if (i < t.size() && t[i] == thousands && thousands != ' ') {
+        return std::string_view::npos;
+    }
+    return i;
+}
+
+} // namespace
+
+bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps) {
+    // No-break spaces a locale or a pasted text may use count as blanks.
+    std::string normalised(text);
+    for (const std::string_view nbsp :
+         {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")}) {
+        for (std::size_t p = normalised.find(nbsp); p != std::string::npos;
+             p = normalised.find(nbsp)) {
+            normalised.replace(p, nbsp.size(), " ");
+        }
+    }
+    const std::string_view t = TrimBlanksAndTabs(normalised);
+    if (t.empty()) {
+        value = 0;
+        return true;
+    }
+    std::size_t i = 0;
+    std::string number;
+    if (t[i] == '+' || t[i] == '-') {
+        number.push_back(t[i++]);
+    }
+    std::string integer;
+    i = ScanGroupedDigits(t, i, seps.thousands, integer);
+    if (i == std::string_view::npos) {
+        return false;
+    }
+    std::string fraction;
+    const bool point = i < t.size() && t[i] == seps.decimal;
+    if (point) {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) {
+            fraction.push_back(t[i++]);
+        }
+    }
+    if (integer.empty() && fraction.empty()) {
+        return false;
+    }
+    number += (integer.empty() ? "0" : integer) + (fraction.empty() ? "" : "." + fraction);
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
+            exponent.push_back(t[j++]);
+        }
+        const std::size_t digitsStart = j;
+        while (j < t.size() && IsDigit(t[j])) {
+            exponent.push_back(t[j++]);
+        }
+        if (j > digitsStart) {
+            number += exponent;
+            i = j;
+        }
+    }
+    // What may follow the number: nothing, a percent sign, or blanks and a units text.
+    std::string_view rest = t.substr(i);
+    if (rest == "%") {
+        rest = {};
+    } else if (!rest.empty()) {
+        if (rest[0] != ' ' && rest[0] != '\t') {
+            return false;
+        }
+        const std::size_t unit = rest.find_first_not_of(" \t");
+        const char c = rest[unit];
+        if (IsDigit(c) || c == '+' || c == '-' || c == seps.decimal || c == seps.thousands ||
+            c == '.' || c == ',') {
+            return false;
+        }
+    }
+    double read = 0;
+    const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+    const auto res = std::from_chars(first, number.data() + number.size(), read);
+    if (res.ec != std::errc() || res.ptr != number.data() + number.size() || !std::isfinite(read)) {
+        return false;
+    }
+    value = read;
+    return true;
 }
 
 double ParseNumber(double value, NumberSeparators seps) {

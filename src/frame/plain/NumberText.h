@@ -45,6 +45,19 @@ std::string CleanNumberText(std::string_view text, NumberSeparators seps = Local
 
 // The number in a text: trimmed, cleaned and read; 0 when there is none.
 double ParseNumber(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
+// The strict reading of a number the user typed into a value box, for the box's leave check
+// (texts read from files keep the lenient reading above). Blanks and tabs around are ignored;
+// then come an optional sign, digits in which the thousands separator stands only between
+// groups of exactly three digits ("1,000,000", never "10,5" or "1,00,0"), at most one decimal
+// separator of the locale followed by digits, an optional exponent (E or D, optional sign,
+// digits), and after the number either nothing, a "%", or blanks and a units text that starts
+// with neither a digit, a sign nor a separator ("12.5 mV"). An empty text is a valid entry
+// and reads as 0 (each box gives it its own meaning). On success value is the number (a value
+// too large for a double is no number); on failure value is left alone and false returned:
+// "abc", "1.2.3", "10,5" and "12 5" are refused in a point locale, "10.5" in a comma one.
+bool ReadTypedNumber(std::string_view text, double& value,
+                     NumberSeparators seps = LocaleSeparators());
 // The number a value stands for once written as its general text (15 significant digits).
 double ParseNumber(double value, NumberSeparators seps = LocaleSeparators());
 

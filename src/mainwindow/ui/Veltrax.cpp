@@ -6,6 +6,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/SiblingLink.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -107,14 +109,15 @@ QFrame* shape(const QString& name, QFrame::Shape kind) {
     return f;
 }
 
-// The program window behind a window handle; the toolkit's own windows are none.
+// The program window behind a window handle; the toolkit's own windows are none, and neither
+// is a window that has closed by the time the window system reports its focus.
 bool isProgramWindow(QWindow* window) {
     if (!window) {
         return false;
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->windowHandle() == window) {
-            return !entry::isToolkitWindow(w);
+            return w->isVisible() && !entry::isToolkitWindow(w);
         }
     }
     return false;
@@ -156,8 +159,15 @@ Veltrax::~Veltrax() {
 // ------------------------------------------------------------------------------ controls
 
 void Veltrax::buildControls() {
+    // The controls keep their design size, centred in the window; a window smaller than that
+    // (a laptop screen) scrolls them, so that every control stays within reach.
+    auto* scroller = named(new QScrollArea, QStringLiteral("scr_Controls"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    setCentralWidget(scroller);
     auto* central = named(new QWidget, QStringLiteral("pnl_Background"));
-    setCentralWidget(central);
+    scroller->setWidget(central);
     auto* outer = new QGridLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -213,7 +223,9 @@ void Veltrax::buildControls() {
         auto* h = new QHBoxLayout;
         h->setSpacing(0);
         h->addSpacing(twX(168));
-        button->setFixedSize(twX(1596), twY(buttonHeight));
+        // At least the design size, and as wide as its caption in the window's font.
+        button->setMinimumSize(twX(1596), twY(buttonHeight));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         h->addWidget(button, 0, Qt::AlignTop);
         h->addSpacing(twX(36));
         auto* rows = new QVBoxLayout;
@@ -583,7 +595,8 @@ void Veltrax::buildControls() {
             QFont bf = button->font();
             bf.setBold(true);
             button->setFont(bf);
-            button->setFixedWidth(twX(1900));
+            button->setMinimumWidth(twX(1900));
+            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             hl->addWidget(button);
             Heading[size_t(index)] = head;
             v->addWidget(head);
@@ -781,7 +794,56 @@ void Veltrax::formHidden() {
     });
 }
 
+void Veltrax::ShowFormModal(const std::string& window) {
+    ui().showWindowModal(window);
+    returnFromForm();
+}
+
+void Veltrax::returnFromForm() {
+    // Whatever the window system did with the focus, or will report later: the activation
+    // that the closing stands for runs now, and a later report of it finds nothing to do.
+    returningFromForm_ = false;
+    if (everActivated_) {
+        Activate();
+    }
+}
+
+void Veltrax::refreshWhenClosed(QWidget* window) {
+    if (!window || window == modelessForm_) {
+        return;
+    }
+    if (modelessForm_) {
+        modelessForm_->removeEventFilter(this);
+    }
+    disconnect(modelessDestroyed_);
+    modelessForm_ = window;
+    window->installEventFilter(this);
+    // Hidden, or unloaded without being hidden first.
+    modelessDestroyed_ =
+        connect(window, &QObject::destroyed, this, [this] { modelessFormClosed(); });
+}
+
+void Veltrax::modelessFormClosed() {
+    if (!modelessDestroyed_) {
+        return; // its closing has been dealt with
+    }
+    disconnect(modelessDestroyed_);
+    modelessDestroyed_ = {};
+    if (modelessForm_) {
+        modelessForm_->removeEventFilter(this);
+        modelessForm_ = nullptr;
+    }
+    // Once the closing command has run to its end; an activation reported by then has
+    // refreshed already.
+    QTimer::singleShot(0, this, [this, seen = activations_] {
+        if (activations_ == seen) {
+            returnFromForm();
+        }
+    });
+}
+
 void Veltrax::Activate() {
+    ++activations_;
     AnalysisState& s = state();
     if (s.AnalysisFileName.empty() || s.AnalysisFileName == "(Untitled)") {
         s.AnalysisFileName = "(Untitled)";
@@ -833,7 +895,26 @@ void Veltrax::RunLeaveCheck(QWidget* control) {
     }
 }
 
+bool Veltrax::typedNumberRefused(QLineEdit* box, const std::string& title) {
+    const std::string typed = box->text().toStdString();
+    double value = 0;
+    if (ReadTypedNumber(typed, value)) {
+        return false;
+    }
+    MsgBox(typed + " is not a valid number.", msg::Exclamation, title);
+    box->setText(entryTexts_.value(box));
+    return true;
+}
+
+void Veltrax::keepEntryText(QLineEdit* box) {
+    entryTexts_.insert(box, box->text());
+}
+
 bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == modelessForm_ && modelessForm_) {
+        modelessFormClosed();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Hide && watched == lastForm_ && lastForm_) {
         formHidden();
         return QMainWindow::eventFilter(watched, event);
@@ -855,6 +936,11 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (entry::isFocusMoveOutsideWindow(reason)) {
             break;
+        }
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                entryTexts_.insert(box, box->text());
+            }
         }
         const auto handler = event->type() == QEvent::FocusIn ? it->gotFocus : it->lostFocus;
         if (handler) {

@@ -71,6 +71,16 @@ public:
     // Ends the edit of the field that has the focus, so that its leave check runs first.
     void EndPendingEdit();
 
+    // The window system's report that the focus moved to another window (nullptr: to another
+    // program). Coming back from a window of the program that has not run this window's
+    // activation yet runs it; the reports may come late, or not at all.
+    void focusWindowChanged(QWindow* window);
+
+    // Shows a window of the program modally and, once it has closed, runs this window's
+    // activation (the refresh) exactly once, whether the window system has moved the focus
+    // yet, does so later or never. An activation reported later finds nothing left to do.
+    void ShowFormModal(const std::string& window);
+
     // ---- entry handlers
     // Handlers of an entry control's focus and key events (one set per control). GotFocus and
     // LostFocus run only for focus moves inside the window: not when a menu, a pop-up or
@@ -205,16 +215,33 @@ private:
     void fillUpperSide();
     void fillLowerSide();
     void setPartButtonColour(QPushButton* button, long colour);
-    void focusWindowChanged(QWindow* window);
+    // The first step of a value box's leave check: a text that is not a number as typed
+    // ("abc", "1.2.3", a misplaced thousands separator) gives the message "<text> is not a
+    // valid number." with the box's title, and the box gets back the text it had when it took
+    // the focus (or after its last accepted entry); true when refused, nothing is stored then.
+    bool typedNumberRefused(QLineEdit* box, const std::string& title);
+    // An entry of the box has run: its text is the one to restore from now on.
+    void keepEntryText(QLineEdit* box);
+
     void formHidden();
+    // A window of the program shown from this one has closed: this window is active again.
+    void returnFromForm();
+    // Refreshes once when a window shown without waiting (the baseline window) closes, unless
+    // a reported activation has refreshed in the meantime.
+    void refreshWhenClosed(QWidget* window);
+    void modelessFormClosed();
 
     QHash<QObject*, EntryHandlers> entryHandlers_;
+    QHash<QObject*, QString> entryTexts_; // a value box's text to restore after a refusal
     QHash<QString, Command> commands_;
     QHash<QString, QAction*> menuActions_; // every menu item and menu by name
     QHash<QString, QMenu*> menus_;
     bool everActivated_ = false;
     bool returningFromForm_ = false;
-    QPointer<QWidget> lastForm_; // the program window that last had the focus
+    QPointer<QWidget> lastForm_;     // the program window that last had the focus
+    QPointer<QWidget> modelessForm_; // a window shown without waiting, watched for its closing
+    QMetaObject::Connection modelessDestroyed_;
+    unsigned activations_ = 0; // activations run so far
 
 public:
     // ---- controls (object names as in the program)

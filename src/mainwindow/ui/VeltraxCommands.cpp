@@ -128,11 +128,11 @@ void Veltrax::addWindowCommand(const QString& name, const std::string& window,
                                std::function<void()> before) {
     addCommand(
         name,
-        [window, before] {
+        [this, window, before] {
             if (before) {
                 before();
             }
-            ui().showWindowModal(window);
+            ShowFormModal(window);
         },
         [window] { return windowAvailable(window); });
 }
@@ -235,9 +235,9 @@ void Veltrax::registerCommands() {
     });
     addCommand(
         QStringLiteral("mnu_Units"),
-        [] {
+        [this] {
             try {
-                ui().showWindowModal("UnitsRevision");
+                ShowFormModal("UnitsRevision");
             } catch (const std::exception&) {
                 // A failure of the units editor is not reported here.
             }
@@ -283,14 +283,14 @@ void Veltrax::registerCommands() {
             ValidateAndPrepare(s);
             ui().setBusy(false);
             s.AnalysisScope = scope;
-            ui().showWindowModal("ErrorPlot");
+            ShowFormModal("ErrorPlot");
             ui().setBusy(false);
         },
         [] { return windowAvailable("ErrorPlot"); });
     for (int i = 1; i <= 2; ++i) {
         addCommand(
             QStringLiteral("mnu_Plot_Risk(%1)").arg(i),
-            [&s, i] {
+            [this, &s, i] {
                 s.InputsChanged = true;
                 s.AnalysisScope = "Both";
                 s.OperationFailed = false;
@@ -300,18 +300,19 @@ void Veltrax::registerCommands() {
                 }
                 ui().setBusy(true);
                 s.RiskPlotVariable = i == 1 ? "SUPctInTol" : "MTEPctInTol";
-                ui().showWindowModal("GuardPlot");
+                ShowFormModal("GuardPlot");
                 ui().setBusy(false);
             },
             [] { return windowAvailable("GuardPlot"); });
     }
 
-    // The baseline window, shown without waiting.
+    // The baseline window, shown without waiting; its closing refreshes this window.
     const auto baseline = [this, &s] {
         s.InputsChanged = false;
         EndPendingEdit();
         s.BaselineOptionChanged = false;
         ShowBaselineAnalysis();
+        refreshWhenClosed(BaselineAnalysisInstance());
     };
     addCommand(QStringLiteral("BaselineAnalysisScreen"), baseline);
     addCommand(QStringLiteral("cmd_Baseline"), baseline);
@@ -322,12 +323,13 @@ void Veltrax::registerCommands() {
         QStringLiteral("FalseAcceptOptions"),
         [this, &s] {
             s.OperationFailed = false;
-            ui().showWindowModal("FAFORM");
+            ShowFormModal("FAFORM");
             if (!s.RiskOptionChanged) {
                 return;
             }
             ShowBaselineAnalysis();
             BaselineAnalysis* baselineWindow = BaselineAnalysisInstance();
+            refreshWhenClosed(baselineWindow);
             baselineWindow->repaint();
             for (const char* button : {"ComputeBaselineResults", "cmd_OK"}) {
                 if (auto* b = baselineWindow->findChild<QPushButton*>(QLatin1String(button))) {
@@ -344,7 +346,7 @@ void Veltrax::registerCommands() {
         QStringLiteral("EqAccRatOptions"),
         [this, &s] {
             const bool basis = s.EqRatioBasisFalseAccept;
-            ui().showWindowModal("EqRatio");
+            ShowFormModal("EqRatio");
             if (s.EqRatioBasisFalseAccept != basis) {
                 ComputeResults->click();
             }
@@ -361,7 +363,7 @@ void Veltrax::registerCommands() {
             s.ObsPctParameter = "SU";
             ui().unloadWindow("ObservedPctWorksheet");
             QApplication::processEvents();
-            ui().showWindowModal("ObservedPctWorksheet");
+            ShowFormModal("ObservedPctWorksheet");
             if (!s.ObsPctFromMain) {
                 ComputeResults->click();
             }
@@ -389,7 +391,7 @@ void Veltrax::registerCommands() {
             s.InputsChanged = false;
             EndPendingEdit();
             s.UncertaintyWorksheetOpen = true;
-            ui().showWindowModal("MTEError");
+            ShowFormModal("MTEError");
             QApplication::processEvents();
             s.UncertaintyWorksheetOpen = false;
         },
@@ -455,7 +457,7 @@ void Veltrax::plotCommand(bool su) {
         if (!PrepareDistributionPlot(s, su)) {
             return;
         }
-        ui().showWindowModal(su ? "SUPlot" : "MTEPlot");
+        ShowFormModal(su ? "SUPlot" : "MTEPlot");
     } catch (const std::exception& e) {
         s.SilentValidation = false;
         MsgBox(IllegalInputCombinationText(e), msg::Critical, kIllegalInputCombinationTitle);
@@ -466,7 +468,7 @@ void Veltrax::plotCommand(bool su) {
 
 void Veltrax::partButtonClick(QLineEdit* focusAfter) {
     QApplication::processEvents();
-    ui().showWindowModal("OffsetCalc");
+    ShowFormModal("OffsetCalc");
     if (!state().FormLoading) {
         focusAfter->setFocus(Qt::OtherFocusReason);
     }

@@ -57,19 +57,14 @@ void Veltrax::ComputeResults_Click() {
 
         ComputeResults->setEnabled(false);
         s.ComputePending = true;
-        ui().showWindowModal("Computing");
+        // The new risks are on display when this returns, however short the run was.
+        ShowFormModal("Computing");
         // Every failure of the run (a risk integral that failed, Cancel, an arithmetic fault,
         // a ratio search that was cancelled) leaves the failure flag set.
         const bool computed = !s.OperationFailed;
 
         QApplication::processEvents();
         ui().unloadWindow("Computing");
-        if (returningFromForm_) {
-            // The progress window has closed but the window system has not yet made this
-            // window active again: its activation (the refresh) is due now.
-            returningFromForm_ = false;
-            Activate();
-        }
         repaint();
         ComputeResults->setEnabled(true);
 

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace vx {
 
@@ -156,6 +157,10 @@ void Veltrax::SymmetricGuardbandsClick(int value) {
 void Veltrax::GuardbandEntry(int index) {
     AnalysisState& s = state();
     QLineEdit* box = txt_GuardbandMultiplier[size_t(index)];
+    if (typedNumberRefused(box, "Illegal Entry")) {
+        return;
+    }
+    const auto kept = qScopeGuard([this, box] { keepEntryText(box); });
     if (GuardbandTextEdited) {
         GuardbandTextEdited = false;
         s.GuardbandsChanged = true;
@@ -173,7 +178,7 @@ void Veltrax::GuardbandEntry(int index) {
         return;
     }
 
-    // A multiplier of 0 or less, or a text without a number, becomes 1.
+    // A multiplier of 0 or less, or an empty box, becomes 1.
     double& multiplier = index == 0 ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     std::string& format = index == 0 ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
     multiplier = GetControlValue(box);

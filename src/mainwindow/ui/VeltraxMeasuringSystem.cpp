@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -33,6 +34,9 @@ using entry::step;
 using entry::text;
 
 namespace {
+
+// The title of the boxes' own range checks; the boxes without one use it as well.
+inline constexpr const char* kIllegalEntryTitle = "Illegal Entry";
 
 void scaleGuard(AnalysisState& s) {
     if (s.MTEOffsetScale == 0) {
@@ -91,6 +95,10 @@ void Veltrax::connectMeasuringSystemHandlers() {
 
 void Veltrax::MTEFixedLimitEntry() {
     AnalysisState& s = state();
+    if (typedNumberRefused(MTEFixedOffsetBox, kIllegalEntryTitle)) {
+        return;
+    }
+    const auto kept = qScopeGuard([this] { keepEntryText(MTEFixedOffsetBox); });
     ReformatControlText(MTEFixedOffsetBox);
     scaleGuard(s);
 
@@ -147,6 +155,10 @@ void Veltrax::MTEFixedLimitEntry() {
 
 void Veltrax::MTETotalLimitEntry() {
     AnalysisState& s = state();
+    if (typedNumberRefused(MTEOffsetBox, kIllegalEntryTitle)) {
+        return;
+    }
+    const auto kept = qScopeGuard([this] { keepEntryText(MTEOffsetBox); });
     ReformatControlText(MTEOffsetBox);
 
     if (text(MTEOffsetBox) != MTEOffsetBoxOldText) {
@@ -200,6 +212,10 @@ void Veltrax::MTETotalLimitEntry() {
 
 void Veltrax::MTEPctOfReadingEntry() {
     AnalysisState& s = state();
+    if (typedNumberRefused(MTEPctOfReadingBox, kIllegalEntryTitle)) {
+        return;
+    }
+    const auto kept = qScopeGuard([this] { keepEntryText(MTEPctOfReadingBox); });
     ReformatControlText(MTEPctOfReadingBox);
     scaleGuard(s);
 
@@ -270,10 +286,14 @@ void Veltrax::MTEPctOfReadingEntry() {
 
 void Veltrax::MTEPctInTolEntry() {
     AnalysisState& s = state();
+    if (typedNumberRefused(MTEPctInTolBox, kIllegalEntryTitle)) {
+        return;
+    }
+    const auto kept = qScopeGuard([this] { keepEntryText(MTEPctInTolBox); });
     double x = GetControlValue(MTEPctInTolBox);
     if (!(x >= 0 && x < 100)) {
         MsgBox("The Measuring Parameter % In-Tolerance must be greater than 0 and less than 100.",
-               msg::Information, "Illegal Entry");
+               msg::Information, kIllegalEntryTitle);
         MTEPctInTolBox->setText(q(SavedPctInTolText));
         return;
     }

@@ -222,6 +222,13 @@ void Veltrax::RefreshMainScreen() {
         s.OffsetsInUse = false;
         SystemIDBox->setFocus(Qt::OtherFocusReason);
     }
+
+    // A value box refuses a mistyped entry by putting back what it shows now.
+    for (QLineEdit* box : {ModeBox, UpperLimitBox, LowerLimitBox, PctInTolBox, MTEOffsetBox,
+                           MTEFixedOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox,
+                           txt_GuardbandMultiplier[0], txt_GuardbandMultiplier[1]}) {
+        keepEntryText(box);
+    }
 }
 
 void Veltrax::ShowBaselineRisksPanel() {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <exception>
@@ -104,6 +105,10 @@ void Veltrax::connectHandlers() {
 
 void Veltrax::PctInTolEntry() {
     AnalysisState& s = state();
+    if (typedNumberRefused(PctInTolBox, "Illegal Entry")) {
+        return;
+    }
+    const auto kept = qScopeGuard([this] { keepEntryText(PctInTolBox); });
     double x = 0;
     step([&] { x = GetControlValue(PctInTolBox); });
     if (!(x >= 0 && x <= 100)) {
@@ -118,7 +123,7 @@ void Veltrax::PctInTolEntry() {
     const double old = s.SUPctInTol;
     step([&] { s.SUPctInTol = GetControlValue(PctInTolBox); });
     if (s.OffsetsInUse) {
-        step([&] { ui().showWindowModal("OffsetCalc"); });
+        step([&] { ShowFormModal("OffsetCalc"); });
     } else if (s.SUPctInTol != old) {
         step([&] { ValidateAndPrepare(s); });
         step([&] { RefreshMainScreen(); });
@@ -278,7 +283,7 @@ void Veltrax::SymmetricClick(bool checked) {
         LowerLimitBox->setEnabled(true);
     }
     if (s.OffsetsInUse) {
-        ui().showWindowModal("OffsetCalc");
+        ShowFormModal("OffsetCalc");
     }
     if (s.ResultsStale) {
         update();

@@ -3,8 +3,8 @@
 // offsets from the nominal value.
 //
 // None of these entries runs the risk engine: a changed entry stores its value, re-derives what
-// depends on it, keeps the boxes consistent and marks the shown results as stale. A text that
-// holds no number reads as 0; there is no "not a valid number" message in these boxes.
+// depends on it, keeps the boxes consistent and marks the shown results as stale. A typed text
+// that is not a number is refused with a message; an empty box reads as 0.
 #include "engine/AnalysisState.h"
 #include "engine/ArithmeticFault.h"
 #include "engine/MathLibrary.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -83,13 +84,17 @@ void Veltrax::connectToleranceHandlers() {
 }
 
 void Veltrax::ShowOffsetWorksheet() {
-    ui().showWindowModal("OffsetCalc");
+    ShowFormModal("OffsetCalc");
 }
 
 // ------------------------------------------------------------------------------ nominal value
 
 void Veltrax::ModeEntry() {
     AnalysisState& s = state();
+    if (typedNumberRefused(ModeBox, "Illegal Mode Value")) {
+        return;
+    }
+    const auto kept = qScopeGuard([this] { keepEntryText(ModeBox); });
 
     // The value with the decimals that were typed, without units.
     ReformatControlText(ModeBox);
@@ -263,6 +268,10 @@ void Veltrax::limitEntry(bool upper) {
     double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
     double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
     std::string& format = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+    if (typedNumberRefused(box, upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset")) {
+        return;
+    }
+    const auto kept = qScopeGuard([this, box] { keepEntryText(box); });
 
     ReformatControlText(box);
     s.SilentValidation = true;
