@@ -126,8 +126,7 @@ BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000, LogNormalTest(0.0005), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Guardband, LogNormalTest(0.0005), 0.9);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Beyond, LogNormalTest(0.0005), 1.001);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTwoSidedTUR1000, TwoSidedLogNormalTest(0.00025), 1.0);
-BENCHMARK_CAPTURE(ComputeRisks, LogNormalSkewedTUR1000Guardband, SkewedLogNormalTest(0.0005),
-                  0.7);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalSkewedTUR1000Guardband, SkewedLogNormalTest(0.0005), 0.7);
 BENCHMARK_CAPTURE(ComputeRisks, Exponential, ExponentialTest(0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1, ExponentialTest(0.5), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1000, ExponentialTest(0.0005), 1.0);

@@ -29,7 +29,7 @@ constexpr double kPanelEdgeWidths = 30;
 // ... and at most this length of the standard normal density,
 constexpr double kNormalPanel = 16;
 // this many units of 1 / sigma of a LogNormal (m(x) turns by exp(sigma x)),
-constexpr double kLogNormalPanelTurn = 2.5;
+constexpr double kLogNormalPanelTurn = 6;
 // and this many units of 1 / lambda of an Exponential.
 constexpr double kExponentialPanel = 16;
 // Where the density is below this (relative to its peak), the rest of a zone is one panel and
@@ -91,6 +91,7 @@ struct RiskModel {
     double EdgeWidth(double x) const;
     double DensityPanel() const;
     double NegligibleBeyond(double direction) const;
+    double Density(double x) const;
 };
 
 RiskModel MakeModel(const AnalysisState& s, std::string_view distribution, double A, double B,
@@ -226,6 +227,79 @@ double RiskModel::Factor(double x) const {
     return 0;
 }
 
+struct Zone {
+    double a = 0;
+    double b = 0;
+};
+using Zones = std::array<Zone, 4>;
+
+void AddZone(Zones& zones, int& n, double a, double b) {
+    if (std::isfinite(a) && std::isfinite(b)) {
+        zones[n++] = {std::min(a, b), std::max(a, b)};
+    }
+}
+
+// The zones of the integration variable in which the acceptance probability changes: beyond
+// them each acceptance edge's normal tail is below Phi(-kZoneHalfWidth), so the probability
+// is constant there to far better than the accuracy sought.
+int ZonesOf(const RiskModel& m, Zones& zones) {
+    int n = 0;
+    const double reach = kZoneHalfWidth * std::fabs(m.scale);
+    const auto linear = [&](double e) { AddZone(zones, n, e - reach, e + reach); };
+    switch (m.dist) {
+    case Dist::Normal:
+        if (m.twoSided || !m.singleUpper) {
+            linear(m.A);
+        }
+        if (m.twoSided || m.singleUpper) {
+            linear(m.B);
+        }
+        break;
+    case Dist::LogNormal:
+        // In normalised values m(x) the edge at a is linear: [a - reach, a + reach]. Below
+        // kFlatFraction * q the probability is constant too (it changes by less than
+        // kFlatFraction / sqrt(2 pi) between 0 and there).
+        for (int i = 0; i < (m.beyondLimit ? 1 : 2); ++i) {
+            const double a = i == 0 ? m.A : m.B;
+            const double floor = kFlatFraction * m.scale;
+            if (a + reach > floor) {
+                const double lowValue = std::max(a - reach, floor);
+                AddZone(zones, n, std::log(lowValue / m.W) / m.sigma,
+                        std::log((a + reach) / m.W) / m.sigma);
+            }
+        }
+        break;
+    case Dist::Exponential:
+        if (m.withinLimit) {
+            linear(0);
+            linear(m.B);
+        } else {
+            linear(m.A);
+        }
+        break;
+    case Dist::Uniform:
+        linear(m.A);
+        linear(m.B);
+        break;
+    case Dist::Other:
+        break;
+    }
+    return n;
+}
+
+// The gap between acceptance zones that holds x (the number of zones below it), or -1 when
+// x lies in a zone.
+int GapOf(const Zones& zones, int count, double x) {
+    int below = 0;
+    for (int i = 0; i < count; ++i) {
+        if (x >= zones[i].a && x <= zones[i].b) {
+            return -1;
+        }
+        below += zones[i].b < x ? 1 : 0;
+    }
+    return below;
+}
+
 // Walks from x0 in steps of h (at least kWalkMinStep, in direction dir when h is 0, doubling
 // every kWalkStepsPerDoubling steps) until the integrand is at or below probeRatio times its
 // value at xr; end is the first such point.
@@ -255,9 +329,27 @@ Outcome Walk(const RiskModel& m, double x0, double xr, double h, double dir, dou
         end = step < 0 ? std::min(x0, negligible) : std::max(x0, negligible);
         return Outcome::Ok;
     }
+    // Between the acceptance zones the acceptance probability is constant: there the walk
+    // multiplies the density by the probability found at the first point of the same gap.
+    Zones zones;
+    const int zoneCount = ZonesOf(m, zones);
+    int cachedGap = -1;
+    double cachedFactor = 0;
     double x = x0;
     for (int n = 0;; ++n) {
-        const double f = (x == xr) ? f0 : m.Evaluate(x);
+        const int gap = GapOf(zones, zoneCount, x);
+        double f = 0;
+        if (x == xr) {
+            f = f0;
+        } else if (gap >= 0 && gap == cachedGap) {
+            f = cachedFactor * m.Density(x);
+        } else {
+            f = m.Evaluate(x);
+            if (gap >= 0) {
+                cachedGap = gap;
+                cachedFactor = m.Factor(x);
+            }
+        }
         if (!std::isfinite(f)) {
             return Outcome::Fault;
         }
@@ -588,64 +680,20 @@ template <class F> double Panel(const F& f, double a, double b) {
     return sum;
 }
 
-struct Zone {
-    double a = 0;
-    double b = 0;
-};
-using Zones = std::array<Zone, 4>;
-
-void AddZone(Zones& zones, int& n, double a, double b) {
-    if (std::isfinite(a) && std::isfinite(b)) {
-        zones[n++] = {std::min(a, b), std::max(a, b)};
-    }
-}
-
-// The zones of the integration variable in which the acceptance probability changes: beyond
-// them each acceptance edge's normal tail is below Phi(-kZoneHalfWidth), so the probability
-// is constant there to far better than the accuracy sought.
-int ZonesOf(const RiskModel& m, Zones& zones) {
-    int n = 0;
-    const double reach = kZoneHalfWidth * std::fabs(m.scale);
-    const auto linear = [&](double e) { AddZone(zones, n, e - reach, e + reach); };
-    switch (m.dist) {
+// The density at x, as in the integrand.
+double RiskModel::Density(double x) const {
+    switch (dist) {
     case Dist::Normal:
-        if (m.twoSided || !m.singleUpper) {
-            linear(m.A);
-        }
-        if (m.twoSided || m.singleUpper) {
-            linear(m.B);
-        }
-        break;
     case Dist::LogNormal:
-        // In normalised values m(x) the edge at a is linear: [a - reach, a + reach]. Below
-        // kFlatFraction * q the probability is constant too (it changes by less than
-        // kFlatFraction / sqrt(2 pi) between 0 and there).
-        for (int i = 0; i < (m.beyondLimit ? 1 : 2); ++i) {
-            const double a = i == 0 ? m.A : m.B;
-            const double floor = kFlatFraction * m.scale;
-            if (a + reach > floor) {
-                const double lowValue = std::max(a - reach, floor);
-                AddZone(zones, n, std::log(lowValue / m.W) / m.sigma,
-                        std::log((a + reach) / m.W) / m.sigma);
-            }
-        }
-        break;
+        return std::exp(-x * x / 2.0) / sqrt2Pi;
     case Dist::Exponential:
-        if (m.withinLimit) {
-            linear(0);
-            linear(m.B);
-        } else {
-            linear(m.A);
-        }
-        break;
+        return lambda * std::exp(-lambda * x);
     case Dist::Uniform:
-        linear(m.A);
-        linear(m.B);
-        break;
+        return (x > D || x < -C) ? 0.0 : 1.0 / (2.0 * D);
     case Dist::Other:
         break;
     }
-    return n;
+    return 0;
 }
 
 // The integral of the density alone over [a, b] (closed forms).

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -140,10 +141,10 @@ TEST(ComputeRisks, AgreesWithTheReferenceWithAcceptanceBeyondTheTolerance) {
     const double d = 1.959964;
     const Config configs[] = {
         {"Normal two-sided", [](double u) { return test::NormalTwoSided(0, 1.959964, 1, u); }, d},
-        {"Normal upper",
-         [](double u) { return test::NormalSingle(true, 10, 1.644854, 1, u); }, 1.644854},
-        {"Normal lower",
-         [](double u) { return test::NormalSingle(false, 10, 1.644854, 1, u); }, 1.644854},
+        {"Normal upper", [](double u) { return test::NormalSingle(true, 10, 1.644854, 1, u); },
+         1.644854},
+        {"Normal lower", [](double u) { return test::NormalSingle(false, 10, 1.644854, 1, u); },
+         1.644854},
         {"LogNormal code 2 upper",
          [](double u) { return test::LogNormalSingle(true, 10, 11, 9, 0.95, u); }, 1},
         {"LogNormal code 2 lower",
@@ -156,8 +157,8 @@ TEST(ComputeRisks, AgreesWithTheReferenceWithAcceptanceBeyondTheTolerance) {
          [](double u) { return test::ExponentialSingle(true, 0, 1, 0.95, u); }, 1},
         {"Exponential code 8 lower",
          [](double u) { return test::ExponentialSingle(false, 0, -1, 0.95, u); }, 1},
-        {"Exponential code 7", [](double u) { return test::ExponentialSingle(true, 0, -1, 0.8, u); },
-         1},
+        {"Exponential code 7",
+         [](double u) { return test::ExponentialSingle(true, 0, -1, 0.8, u); }, 1},
         {"Uniform", [](double u) { return test::Uniform(0, 1, u); }, 1},
     };
     // Acceptance limits: each tolerance limit moved outward by (multiplier - 1) offsets, or by
@@ -205,15 +206,17 @@ TEST(ComputeRisks, AgreesWithTheReferenceWithAcceptanceBeyondTheTolerance) {
             }
         }
     }
-    // Skewed LogNormal code 2 (the physical limit close to the mode), acceptance well inside.
-    for (double phys : {9.9, 9.99}) {
+    // LogNormal code 2 with acceptance well inside, so that the integrand vanishes at the
+    // tolerance limit: skewed (the physical limit close to the mode), and below 50 % in
+    // tolerance (the in-tolerance walk starts at the tolerance limit itself).
+    for (const auto& [phys, p] : {std::pair{9.9, 0.95}, {9.99, 0.95}, {9.0, 0.3}}) {
         for (double tur : {100.0, 250.0, 1000.0}) {
             for (double g : {0.7, 0.8}) {
-                const AnalysisState s =
-                    test::LogNormalSingle(true, 10, 11, phys, 0.95, 1 / (2 * tur));
+                const AnalysisState s = test::LogNormalSingle(true, 10, 11, phys, p, 1 / (2 * tur));
                 check(s, 0, 10 + g,
-                      "skewed LogNormal phys " + std::to_string(phys) + " TUR " +
-                          std::to_string(static_cast<int>(tur)) + " x " + std::to_string(g));
+                      "LogNormal code 2 phys " + std::to_string(phys) + " at " + std::to_string(p) +
+                          " TUR " + std::to_string(static_cast<int>(tur)) + " x " +
+                          std::to_string(g));
             }
         }
     }
