@@ -786,7 +786,8 @@ double IntegrateZone(const RiskModel& m, double a, double b) {
         if (!(length > minimum)) {
             length = minimum;
         }
-        if (length >= rest || m.DensityBound(nearest) < kNegligibleDensity) {
+        if (length >= rest || i + 1 == kMaxZonePanels ||
+            m.DensityBound(nearest) < kNegligibleDensity) {
             length = rest;
         }
         const double q = fromRight ? p - length : p + length;
