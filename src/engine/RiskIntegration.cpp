@@ -36,7 +36,7 @@ constexpr double kExponentialPanel = 16;
 // an outward walk ends: all the probability beyond is below 1e-30.
 constexpr double kNegligibleDensity = 1e-30;
 // Below this the Normal model's closed form gives way to panels.
-constexpr double kClosedFormSmallest = 1e-7;
+constexpr double kClosedFormSmallest = 1e-5;
 // Phi(-kUnderflowWidths) underflows to 0.
 constexpr double kUnderflowWidths = 40;
 // A zone is never cut into more panels than this.

@@ -28,7 +28,7 @@
 // reference value is 0 (an acceptance limit far inside the tolerance) ends there directly.
 //
 // IntegrateRisk integrates RiskIntegrand over that interval. The Normal model's integral is a
-// bivariate normal probability, computed in closed form (a value below 1e-7 is summed in
+// bivariate normal probability, computed in closed form (a value below 1e-5 is summed in
 // panels instead, to keep its relative digits). For the other models the acceptance
 // probability is constant outside a zone of ten measurement widths about each acceptance
 // edge, whether the edge lies inside the interval or just outside it; there the density is
