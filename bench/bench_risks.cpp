@@ -1,5 +1,6 @@
 // Cost of one false accept / false reject risk computation per SU distribution, and of one
-// baseline risk. Typical analyses (accuracy ratio about 4) and a sharp one (ratio 1000).
+// baseline risk: typical analyses (accuracy ratio 4), soft ones (ratio 1) and sharp ones
+// (ratio 1000) with and without guardbands and with acceptance just beyond the tolerance.
 #include "engine/AnalysisState.h"
 #include "engine/BaselineRisks.h"
 #include "engine/MathLibrary.h"
@@ -80,9 +81,23 @@ vx::AnalysisState ExponentialTest(double u) {
     return s;
 }
 
-void Run(benchmark::State& st, vx::AnalysisState s, double guardband) {
-    const double lower = s.SUMode - guardband * s.SULowerOffset;
-    const double upper = s.SUMode + guardband * s.SUUpperOffset;
+// Skewed single-sided upper LogNormal: the physical limit 9.99 close to the mode 10, limit 11,
+// 95 % in tolerance (shape about 1.5).
+vx::AnalysisState SkewedLogNormalTest(double u) {
+    vx::AnalysisState s = LogNormalTest(u);
+    s.SUPhysLimit = 9.99;
+    const double h = vx::InvNorm(0.95) / 2;
+    s.SULogNormalSigma = std::sqrt(h * h + std::log(101.0)) - h;
+    s.SULogNormalW = std::exp(s.SULogNormalSigma * s.SULogNormalSigma);
+    s.SUBiasStdDev = 0.01 * std::sqrt(std::pow(s.SULogNormalW, 3) * (s.SULogNormalW - 1));
+    return s;
+}
+
+// ComputeRisks with each acceptance limit at the mode plus multiplier times its offset
+// (1: at the tolerance limits; below 1: guardbands; above 1: acceptance beyond the tolerance).
+void ComputeRisks(benchmark::State& st, vx::AnalysisState s, double multiplier) {
+    const double lower = s.SUMode - multiplier * s.SULowerOffset;
+    const double upper = s.SUMode + multiplier * s.SUUpperOffset;
     double fa = 0, fr = 0;
     for (auto _ : st) {
         benchmark::DoNotOptimize(vx::ComputeRisks(s, lower, upper, fa, fr));
@@ -90,36 +105,35 @@ void Run(benchmark::State& st, vx::AnalysisState s, double guardband) {
     }
 }
 
-void BM_ComputeRisks_Normal(benchmark::State& st) {
-    Run(st, NormalTest(0.25), 1);
-}
-void BM_ComputeRisks_NormalGuardband(benchmark::State& st) {
-    Run(st, NormalTest(0.25), 0.9);
-}
-void BM_ComputeRisks_NormalTUR1000(benchmark::State& st) {
-    Run(st, NormalTest(0.00098), 0.9);
-}
-void BM_ComputeRisks_LogNormal(benchmark::State& st) {
-    Run(st, LogNormalTest(0.125), 1);
-}
-void BM_ComputeRisks_LogNormalTwoSided(benchmark::State& st) {
-    Run(st, TwoSidedLogNormalTest(0.0625), 1);
-}
-void BM_ComputeRisks_LogNormalTUR1000(benchmark::State& st) {
-    Run(st, LogNormalTest(0.0005), 0.9);
-}
-void BM_ComputeRisks_Exponential(benchmark::State& st) {
-    Run(st, ExponentialTest(0.125), 1);
-}
-void BM_ComputeRisks_ExponentialTUR1000(benchmark::State& st) {
-    Run(st, ExponentialTest(0.0005), 0.9);
-}
-void BM_ComputeRisks_Uniform(benchmark::State& st) {
-    vx::AnalysisState s = NormalTest(0.25);
+vx::AnalysisState UniformTest(double u) {
+    vx::AnalysisState s = NormalTest(u);
     s.SUDistribution = "Uniform";
     s.SUDistributionCase = 9;
-    Run(st, s, 1);
+    return s;
 }
+
+// Accuracy ratio (tolerance offset over twice the uncertainty) 4 unless named.
+BENCHMARK_CAPTURE(ComputeRisks, Normal, NormalTest(0.25), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, NormalGuardband, NormalTest(0.25), 0.9);
+BENCHMARK_CAPTURE(ComputeRisks, NormalTUR1, NormalTest(0.98), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, NormalTUR1000, NormalTest(0.00098), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, NormalTUR1000Guardband, NormalTest(0.00098), 0.9);
+BENCHMARK_CAPTURE(ComputeRisks, NormalTUR1000Beyond, NormalTest(0.00098), 1.001);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormal, LogNormalTest(0.125), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalTwoSided, TwoSidedLogNormalTest(0.0625), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1, LogNormalTest(0.5), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000, LogNormalTest(0.0005), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Guardband, LogNormalTest(0.0005), 0.9);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Beyond, LogNormalTest(0.0005), 1.001);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalTwoSidedTUR1000, TwoSidedLogNormalTest(0.00025), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalSkewedTUR1000Guardband, SkewedLogNormalTest(0.0005), 0.7);
+BENCHMARK_CAPTURE(ComputeRisks, Exponential, ExponentialTest(0.125), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1, ExponentialTest(0.5), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1000, ExponentialTest(0.0005), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1000Guardband, ExponentialTest(0.0005), 0.9);
+BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1000Beyond, ExponentialTest(0.0005), 1.001);
+BENCHMARK_CAPTURE(ComputeRisks, Uniform, UniformTest(0.25), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, UniformTUR1000, UniformTest(0.00098), 1.0);
 
 void BM_ComputeBaselineRisk(benchmark::State& st) {
     vx::AnalysisState s;
@@ -139,15 +153,6 @@ void BM_ComputeBaselineRiskRatio1000(benchmark::State& st) {
     }
 }
 
-BENCHMARK(BM_ComputeRisks_Normal);
-BENCHMARK(BM_ComputeRisks_NormalGuardband);
-BENCHMARK(BM_ComputeRisks_NormalTUR1000);
-BENCHMARK(BM_ComputeRisks_LogNormal);
-BENCHMARK(BM_ComputeRisks_LogNormalTwoSided);
-BENCHMARK(BM_ComputeRisks_LogNormalTUR1000);
-BENCHMARK(BM_ComputeRisks_Exponential);
-BENCHMARK(BM_ComputeRisks_ExponentialTUR1000);
-BENCHMARK(BM_ComputeRisks_Uniform);
 BENCHMARK(BM_ComputeBaselineRisk);
 BENCHMARK(BM_ComputeBaselineRiskRatio1000);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace vx {
 
@@ -15,12 +16,31 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// An edge narrower than the interval over this ratio splits the interval at the edge.
-constexpr double kSplitRatio = 30;
-// A panel wider than this many edge widths gets a refinement panel beside the edge ...
-constexpr double kRefineRatio = 100;
-// ... kEdgeHalfWidth edge widths wide (the edge's normal tail is below 1e-23 beyond it).
-constexpr double kEdgeHalfWidth = 10;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Acceptance zones reach this many edge widths to either side of an acceptance edge: beyond,
+// the edge's normal tail is below Phi(-10) = 7.6e-24.
+constexpr double kZoneHalfWidth = 10;
+// A LogNormal value below this fraction of the measurement scale counts as the bound itself.
+constexpr double kFlatFraction = 1e-17;
+// A panel holds at most this many edge widths (the 100-point rule resolves a normal edge in
+// such a panel to rounding) ...
+constexpr double kPanelEdgeWidths = 30;
+// ... and at most this length of the standard normal density,
+constexpr double kNormalPanel = 16;
+// this many units of 1 / sigma of a LogNormal (m(x) turns by exp(sigma x)),
+constexpr double kLogNormalPanelTurn = 6;
+// and this many units of 1 / lambda of an Exponential.
+constexpr double kExponentialPanel = 16;
+// Where the density is below this (relative to its peak), the rest of a zone is one panel and
+// an outward walk ends: all the probability beyond is below 1e-30.
+constexpr double kNegligibleDensity = 1e-30;
+// Below this the Normal model's closed form gives way to panels.
+constexpr double kClosedFormSmallest = 1e-5;
+// Phi(-kUnderflowWidths) underflows to 0.
+constexpr double kUnderflowWidths = 40;
+// A zone is never cut into more panels than this.
+constexpr int kMaxZonePanels = 64;
 
 enum class Dist { Normal, LogNormal, Exponential, Uniform, Other };
 
@@ -65,6 +85,13 @@ struct RiskModel {
     bool fault = false;  // an arithmetic fault at every x (a zero divisor)
 
     double Evaluate(double x) const;
+    double Factor(double x) const;
+    double DensityIntegral(double a, double b) const;
+    double DensityBound(double x) const;
+    double EdgeWidth(double x) const;
+    double DensityPanel() const;
+    double NegligibleBeyond(double direction) const;
+    double Density(double x) const;
 };
 
 RiskModel MakeModel(const AnalysisState& s, std::string_view distribution, double A, double B,
@@ -172,6 +199,107 @@ double RiskModel::Evaluate(double x) const {
     return 0;
 }
 
+// The probability that a unit at x is accepted: the integrand without the density.
+double RiskModel::Factor(double x) const {
+    switch (dist) {
+    case Dist::Normal:
+        if (twoSided) {
+            return Normal((B - x) / scale) - Normal((A - x) / scale);
+        }
+        return singleUpper ? Normal((B - x) / scale) : Normal((x - A) / scale);
+    case Dist::LogNormal: {
+        const double m = W * std::exp(sigma * x);
+        if (beyondLimit) {
+            return 1.0 - Normal((A - m) / scale);
+        }
+        return Normal((B - m) / scale) - Normal((A - m) / scale);
+    }
+    case Dist::Exponential:
+        if (withinLimit) {
+            return Normal((B - x) / scale) + Normal(x / scale) - 1.0;
+        }
+        return 1.0 - Normal((A - x) / scale);
+    case Dist::Uniform:
+        return Normal((B - x) / scale) - Normal((A - x) / scale);
+    case Dist::Other:
+        break;
+    }
+    return 0;
+}
+
+struct Zone {
+    double a = 0;
+    double b = 0;
+};
+using Zones = std::array<Zone, 4>;
+
+void AddZone(Zones& zones, int& n, double a, double b) {
+    if (std::isfinite(a) && std::isfinite(b)) {
+        zones[n++] = {std::min(a, b), std::max(a, b)};
+    }
+}
+
+// The zones of the integration variable in which the acceptance probability changes: beyond
+// them each acceptance edge's normal tail is below Phi(-kZoneHalfWidth), so the probability
+// is constant there to far better than the accuracy sought.
+int ZonesOf(const RiskModel& m, Zones& zones) {
+    int n = 0;
+    const double reach = kZoneHalfWidth * std::fabs(m.scale);
+    const auto linear = [&](double e) { AddZone(zones, n, e - reach, e + reach); };
+    switch (m.dist) {
+    case Dist::Normal:
+        if (m.twoSided || !m.singleUpper) {
+            linear(m.A);
+        }
+        if (m.twoSided || m.singleUpper) {
+            linear(m.B);
+        }
+        break;
+    case Dist::LogNormal:
+        // In normalised values m(x) the edge at a is linear: [a - reach, a + reach]. Below
+        // kFlatFraction * q the probability is constant too (it changes by less than
+        // kFlatFraction / sqrt(2 pi) between 0 and there).
+        for (int i = 0; i < (m.beyondLimit ? 1 : 2); ++i) {
+            const double a = i == 0 ? m.A : m.B;
+            const double floor = kFlatFraction * m.scale;
+            if (a + reach > floor) {
+                const double lowValue = std::max(a - reach, floor);
+                AddZone(zones, n, std::log(lowValue / m.W) / m.sigma,
+                        std::log((a + reach) / m.W) / m.sigma);
+            }
+        }
+        break;
+    case Dist::Exponential:
+        if (m.withinLimit) {
+            linear(0);
+            linear(m.B);
+        } else {
+            linear(m.A);
+        }
+        break;
+    case Dist::Uniform:
+        linear(m.A);
+        linear(m.B);
+        break;
+    case Dist::Other:
+        break;
+    }
+    return n;
+}
+
+// The gap between acceptance zones that holds x (the number of zones below it), or -1 when
+// x lies in a zone.
+int GapOf(const Zones& zones, int count, double x) {
+    int below = 0;
+    for (int i = 0; i < count; ++i) {
+        if (x >= zones[i].a && x <= zones[i].b) {
+            return -1;
+        }
+        below += zones[i].b < x ? 1 : 0;
+    }
+    return below;
+}
+
 // Walks from x0 in steps of h (at least kWalkMinStep, in direction dir when h is 0, doubling
 // every kWalkStepsPerDoubling steps) until the integrand is at or below probeRatio times its
 // value at xr; end is the first such point.
@@ -193,13 +321,39 @@ Outcome Walk(const RiskModel& m, double x0, double xr, double h, double dir, dou
     if (std::fabs(step) < kWalkMinStep) {
         step = std::copysign(kWalkMinStep, step != 0 ? step : dir);
     }
+    // The integrand vanishes at the reference (an acceptance limit far inside the tolerance):
+    // no point of the walk can fall below it, so the walk ends where the density has become
+    // negligible.
+    const double negligible = m.NegligibleBeyond(step);
+    if (!(threshold > 0) && std::isfinite(negligible)) {
+        end = step < 0 ? std::min(x0, negligible) : std::max(x0, negligible);
+        return Outcome::Ok;
+    }
+    // Between the acceptance zones the acceptance probability is constant: there the walk
+    // multiplies the density by the probability found at the first point of the same gap.
+    Zones zones;
+    const int zoneCount = ZonesOf(m, zones);
+    int cachedGap = -1;
+    double cachedFactor = 0;
     double x = x0;
     for (int n = 0;; ++n) {
-        const double f = (x == xr) ? f0 : m.Evaluate(x);
+        const int gap = GapOf(zones, zoneCount, x);
+        double f = 0;
+        if (x == xr) {
+            f = f0;
+        } else if (gap >= 0 && gap == cachedGap) {
+            f = cachedFactor * m.Density(x);
+        } else {
+            f = m.Evaluate(x);
+            if (gap >= 0) {
+                cachedGap = gap;
+                cachedFactor = m.Factor(x);
+            }
+        }
         if (!std::isfinite(f)) {
             return Outcome::Fault;
         }
-        if (!(threshold < f)) {
+        if (!(threshold < f) || m.DensityBound(x) < kNegligibleDensity) {
             end = x;
             return Outcome::Ok;
         }
@@ -436,59 +590,83 @@ Outcome FullRangeLimits(const RiskModel& m, double probeRatio, double& lower, do
     return Outcome::Ok;
 }
 
-// A place where the integrand changes within a width w (0: a jump).
-struct Edge {
-    double x = 0;
-    double w = 0;
-};
-using Edges = std::array<Edge, 4>;
+// ------------------------------------------------------------------ bivariate normal
 
-void AddEdge(Edges& edges, int& n, double x, double w) {
-    if (std::isfinite(x) && std::isfinite(w)) {
-        edges[n++] = {x, std::fabs(w)};
+// P(X > h, Y > k) for standard normal X, Y of correlation r > 0, with oneMinusR2 = 1 - r^2
+// given separately so that it keeps its digits when r is close to 1. The method of Drezner
+// and Wesolowsky as refined by Genz: Gauss-Legendre sums over the correlation for r < 0.925,
+// an asymptotic series with a Gauss-Legendre correction near r = 1; about 1e-15 absolute.
+double UpperOrthant(double h, double k, double r, double oneMinusR2) {
+    if (h == kInf || k == kInf) {
+        return 0;
     }
+    if (h == -kInf) {
+        return k == -kInf ? 1.0 : Normal(-k);
+    }
+    if (k == -kInf) {
+        return Normal(-h);
+    }
+    constexpr int n = 20;
+    std::array<double, n + 2> xs;
+    std::array<double, n + 2> ws;
+    GaussLegendre(-1.0, 1.0, xs.data(), ws.data(), n);
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    const double hk = h * k;
+    double bvn = 0;
+    if (r < 0.925) {
+        const double hs = (h * h + k * k) / 2.0;
+        const double asr = std::asin(r) / 2.0;
+        for (int i = 1; i <= n; ++i) {
+            const double sn = std::sin(asr * (1.0 + xs[i]));
+            bvn += ws[i] * std::exp((sn * hk - hs) / (1.0 - sn * sn));
+        }
+        return bvn * asr / twoPi + Normal(-h) * Normal(-k);
+    }
+    const double as = oneMinusR2;
+    double a = std::sqrt(as);
+    const double bs = (h - k) * (h - k);
+    const double c = (4.0 - hk) / 8.0;
+    const double d = (12.0 - hk) / 80.0;
+    double asr = -(bs / as + hk) / 2.0;
+    if (asr > -100) {
+        bvn = a * std::exp(asr) * (1.0 - c * (bs - as) * (1.0 - d * bs) / 3.0 + c * d * as * as);
+    }
+    if (hk > -100) {
+        const double b = std::sqrt(bs);
+        const double sp = std::sqrt(twoPi) * Normal(-b / a);
+        bvn -= std::exp(-hk / 2.0) * sp * b * (1.0 - c * bs * (1.0 - d * bs) / 3.0);
+    }
+    a /= 2.0;
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double x = a * (1.0 + xs[i]);
+        const double x2 = x * x;
+        asr = -(bs / x2 + hk) / 2.0;
+        if (asr > -100) {
+            const double sp = 1.0 + c * x2 * (1.0 + 5.0 * d * x2);
+            const double rs = std::sqrt(1.0 - x2);
+            const double ep = std::exp(-(hk / 2.0) * x2 / ((1.0 + rs) * (1.0 + rs))) / rs;
+            sum += ws[i] * std::exp(asr) * (sp - ep);
+        }
+    }
+    bvn = (a * sum - bvn) / twoPi;
+    return bvn + Normal(-std::max(h, k));
 }
 
-// The acceptance edges of the integrand in the integration variable.
-int EdgesOf(const RiskModel& m, Edges& edges) {
-    int n = 0;
-    switch (m.dist) {
-    case Dist::Normal:
-        if (m.twoSided || !m.singleUpper) {
-            AddEdge(edges, n, m.A, m.scale);
-        }
-        if (m.twoSided || m.singleUpper) {
-            AddEdge(edges, n, m.B, m.scale);
-        }
-        break;
-    case Dist::LogNormal:
-        // m(x) crosses a normalised limit a > 0 at ln(a / W) / sigma, within q / (sigma a).
-        for (int i = 0; i < (m.beyondLimit ? 1 : 2); ++i) {
-            const double a = i == 0 ? m.A : m.B;
-            if (a > 0) {
-                AddEdge(edges, n, std::log(a / m.W) / m.sigma, m.scale / (m.sigma * a));
-            }
-        }
-        break;
-    case Dist::Exponential:
-        if (m.withinLimit) {
-            AddEdge(edges, n, 0, m.scale);
-            AddEdge(edges, n, m.B, m.scale);
-        } else {
-            AddEdge(edges, n, m.A, m.scale);
-        }
-        break;
-    case Dist::Uniform:
-        AddEdge(edges, n, m.A, m.scale);
-        AddEdge(edges, n, m.B, m.scale);
-        AddEdge(edges, n, -m.C, 0);
-        AddEdge(edges, n, m.D, 0);
-        break;
-    case Dist::Other:
-        break;
-    }
-    return n;
+// P(lo < X < hi, A < X + t Z < B) for independent standard normal X and Z and t > 0: the
+// Normal model's integral of phi(x) [Phi((B - x) / t) - Phi((A - x) / t)] over [lo, hi] in
+// closed form (lo <= hi; A and B may be infinite).
+double NormalRectangle(double lo, double hi, double A, double B, double t) {
+    const double norm = std::sqrt(1.0 + t * t);
+    const double r = 1.0 / norm;
+    const double oneMinusR2 = t * t / (1.0 + t * t);
+    const double a = A / norm;
+    const double b = B / norm;
+    return UpperOrthant(lo, a, r, oneMinusR2) - UpperOrthant(hi, a, r, oneMinusR2) -
+           UpperOrthant(lo, b, r, oneMinusR2) + UpperOrthant(hi, b, r, oneMinusR2);
 }
+
+// ------------------------------------------------------------------ panels
 
 // The 100-point rule on [a, b].
 template <class F> double Panel(const F& f, double a, double b) {
@@ -502,9 +680,126 @@ template <class F> double Panel(const F& f, double a, double b) {
     return sum;
 }
 
-// The integral of f from lower to upper, in panels split at the sharp edges (see the header).
-template <class F>
-double IntegratePanels(const F& f, double lower, double upper, const Edge* edges, int edgeCount) {
+// The density at x, as in the integrand.
+double RiskModel::Density(double x) const {
+    switch (dist) {
+    case Dist::Normal:
+    case Dist::LogNormal:
+        return std::exp(-x * x / 2.0) / sqrt2Pi;
+    case Dist::Exponential:
+        return lambda * std::exp(-lambda * x);
+    case Dist::Uniform:
+        return (x > D || x < -C) ? 0.0 : 1.0 / (2.0 * D);
+    case Dist::Other:
+        break;
+    }
+    return 0;
+}
+
+// The integral of the density alone over [a, b] (closed forms).
+double RiskModel::DensityIntegral(double a, double b) const {
+    switch (dist) {
+    case Dist::Normal:
+    case Dist::LogNormal:
+        return Normal(b) - Normal(a);
+    case Dist::Exponential:
+        return -std::exp(-lambda * a) * std::expm1(-lambda * (b - a));
+    case Dist::Uniform:
+        return std::max(0.0, std::min(b, D) - std::max(a, -C)) / (2.0 * D);
+    case Dist::Other:
+        break;
+    }
+    return 0;
+}
+
+// The density at x relative to its peak (for the Exponential also the probability beyond x).
+double RiskModel::DensityBound(double x) const {
+    switch (dist) {
+    case Dist::Normal:
+    case Dist::LogNormal:
+        return std::exp(-x * x / 2.0);
+    case Dist::Exponential:
+        return std::exp(-lambda * x);
+    case Dist::Uniform:
+    case Dist::Other:
+        break;
+    }
+    return 1;
+}
+
+// The point in the direction given beyond which the density is negligible (below
+// kNegligibleDensity of its peak); infinite when there is none.
+double RiskModel::NegligibleBeyond(double direction) const {
+    const double score = std::sqrt(-2.0 * std::log(kNegligibleDensity));
+    switch (dist) {
+    case Dist::Normal:
+    case Dist::LogNormal:
+        return std::copysign(score, direction);
+    case Dist::Exponential:
+        return (direction > 0 && lambda > 0) ? -std::log(kNegligibleDensity) / lambda : kInf;
+    case Dist::Uniform:
+    case Dist::Other:
+        break;
+    }
+    return kInf;
+}
+
+// The width over which the acceptance probability changes at x.
+double RiskModel::EdgeWidth(double x) const {
+    if (dist == Dist::LogNormal) {
+        return std::fabs(scale / (sigma * W * std::exp(sigma * x)));
+    }
+    return std::fabs(scale);
+}
+
+// The longest panel the density allows (see kPanelEdgeWidths for the edges).
+double RiskModel::DensityPanel() const {
+    switch (dist) {
+    case Dist::Normal:
+        return kNormalPanel;
+    case Dist::LogNormal:
+        return std::min(kNormalPanel, kLogNormalPanelTurn / std::fabs(sigma));
+    case Dist::Exponential:
+        return kExponentialPanel / std::fabs(lambda);
+    case Dist::Uniform:
+    case Dist::Other:
+        break;
+    }
+    return kInf;
+}
+
+// A zone in panels, marched from its sharp end (where the edge is narrowest) towards the
+// other: each panel at most kPanelEdgeWidths edge widths and the density's own panel long; a
+// rest where the density has become negligible is one panel.
+double IntegrateZone(const RiskModel& m, double a, double b) {
+    const auto f = [&m](double x) { return m.Evaluate(x); };
+    const bool fromRight = m.dist == Dist::LogNormal && m.sigma > 0;
+    const double minimum = (b - a) / kMaxZonePanels;
+    const double densityPanel = m.DensityPanel();
+    double sum = 0;
+    double p = fromRight ? b : a;
+    for (int i = 0; i < kMaxZonePanels && (fromRight ? p > a : p < b); ++i) {
+        const double rest = fromRight ? p - a : b - p;
+        // The point of the rest nearest the density's peak bounds the density on it.
+        const double nearest = std::clamp(0.0, fromRight ? a : p, fromRight ? p : b);
+        double length = std::min(densityPanel, kPanelEdgeWidths * m.EdgeWidth(p));
+        if (!(length > minimum)) {
+            length = minimum;
+        }
+        if (length >= rest || i + 1 == kMaxZonePanels ||
+            m.DensityBound(nearest) < kNegligibleDensity) {
+            length = rest;
+        }
+        const double q = fromRight ? p - length : p + length;
+        sum += fromRight ? Panel(f, q, p) : Panel(f, p, q);
+        p = (length == rest) ? (fromRight ? a : b) : q;
+    }
+    return sum;
+}
+
+// The integral of the model's integrand from lower to upper: closed forms where the
+// acceptance probability is constant, panels in the zones where it changes.
+double IntegrateZones(const RiskModel& m, double lower, double upper) {
     double a = lower;
     double b = upper;
     double sign = 1;
@@ -512,55 +807,89 @@ double IntegratePanels(const F& f, double lower, double upper, const Edge* edges
         std::swap(a, b);
         sign = -1;
     }
-    const double length = b - a;
-    if (!(length > 0)) {
-        return sign * Panel(f, a, b); // a degenerate interval: every weight is 0
+    if (!(b > a)) {
+        return 0;
     }
-    const double near = 1e-9 * length;
-
-    // Panel ends: the interval's ends and the sharp edges inside it.
-    std::array<double, 16> ends{};
+    Zones zones;
+    const int count = ZonesOf(m, zones);
+    std::array<Zone, 6> cuts{}; // clipped, merged, ascending
     int n = 0;
-    ends[n++] = a;
-    ends[n++] = b;
-    for (int e = 0; e < edgeCount; ++e) {
-        const Edge& edge = edges[e];
-        if (edge.x > a + near && edge.x < b - near && edge.w * kSplitRatio < length) {
-            ends[n++] = edge.x;
+    for (int i = 1; i < count; ++i) { // ascending by start (at most four)
+        for (int j = i; j > 0 && zones[j].a < zones[j - 1].a; --j) {
+            std::swap(zones[j], zones[j - 1]);
         }
     }
-    std::sort(ends.begin(), ends.begin() + n);
-
-    // Refinement panels beside every sharp edge at a panel end.
-    const int base = n;
-    for (int e = 0; e < edgeCount; ++e) {
-        const Edge& edge = edges[e];
-        if (edge.w == 0) {
+    for (int i = 0; i < count; ++i) {
+        const double za = std::max(zones[i].a, a);
+        const double zb = std::min(zones[i].b, b);
+        if (!(zb > za)) {
             continue;
         }
-        for (int i = 0; i < base; ++i) {
-            if (std::fabs(ends[i] - edge.x) > near) {
-                continue;
-            }
-            const double half = kEdgeHalfWidth * edge.w;
-            if (i > 0 && ends[i] - ends[i - 1] > kRefineRatio * edge.w) {
-                ends[n++] = ends[i] - half;
-            }
-            if (i + 1 < base && ends[i + 1] - ends[i] > kRefineRatio * edge.w) {
-                ends[n++] = ends[i] + half;
-            }
-            break;
+        if (n > 0 && za <= cuts[n - 1].b) {
+            cuts[n - 1].b = std::max(cuts[n - 1].b, zb);
+        } else {
+            cuts[n++] = {za, zb};
         }
     }
-    std::sort(ends.begin(), ends.begin() + n);
-
-    double sum = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        if (ends[i + 1] > ends[i]) {
-            sum += Panel(f, ends[i], ends[i + 1]);
+    // The uniform density jumps at -C and D: a zone is split there.
+    if (m.dist == Dist::Uniform) {
+        for (const double jump : {-m.C, m.D}) {
+            for (int i = 0; i < n && n < static_cast<int>(cuts.size()); ++i) {
+                if (jump > cuts[i].a && jump < cuts[i].b) {
+                    std::copy_backward(cuts.begin() + i + 1, cuts.begin() + n,
+                                       cuts.begin() + n + 1);
+                    cuts[i + 1] = {jump, cuts[i].b};
+                    cuts[i].b = jump;
+                    ++n;
+                    break;
+                }
+            }
         }
+    }
+    double sum = 0;
+    double cursor = a;
+    const auto gap = [&m](double g0, double g1) {
+        return m.Factor((g0 + g1) / 2.0) * m.DensityIntegral(g0, g1);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (cuts[i].a > cursor) {
+            sum += gap(cursor, cuts[i].a);
+        }
+        sum += IntegrateZone(m, cuts[i].a, cuts[i].b);
+        cursor = cuts[i].b;
+    }
+    if (b > cursor) {
+        sum += gap(cursor, b);
     }
     return sign * sum;
+}
+
+// The integral of the model's integrand over [lower, upper]: the Normal model in closed form.
+double IntegrateModel(const RiskModel& m, double lower, double upper) {
+    if (m.dist == Dist::Normal && m.scale > 0 && std::isfinite(m.scale)) {
+        const double A = (m.twoSided || !m.singleUpper) ? m.A : -kInf;
+        const double B = (m.twoSided || m.singleUpper) ? m.B : kInf;
+        const double lo = std::min(lower, upper);
+        const double hi = std::max(lower, upper);
+        const double sign = lower > upper ? -1.0 : 1.0;
+        if (!(A <= B)) {
+            return sign * NormalRectangle(lo, hi, A, B, m.scale); // crossed: negative
+        }
+        // The integrand is never negative. Acceptance so far from the interval that every
+        // acceptance probability in it underflows gives exactly 0, as a sum of the integrand
+        // would.
+        const double reach = kUnderflowWidths * m.scale;
+        if (A - reach > hi || B + reach < lo) {
+            return 0;
+        }
+        const double value = NormalRectangle(lo, hi, A, B, m.scale);
+        // The closed form is accurate to about 1e-15 absolute; a smaller probability is summed
+        // in panels, which keep its relative digits.
+        if (value > kClosedFormSmallest) {
+            return sign * value;
+        }
+    }
+    return IntegrateZones(m, lower, upper);
 }
 
 void ReportIntegrationFault() {
@@ -625,10 +954,7 @@ std::optional<double> IntegrateRisk(AnalysisState& s, std::string_view mode,
         ReportIntegrationFault();
         return std::nullopt;
     }
-    Edges edges;
-    const int edgeCount = EdgesOf(m, edges);
-    const double sum = IntegratePanels([&m](double x) { return m.Evaluate(x); }, lower, upper,
-                                       edges.data(), edgeCount);
+    const double sum = IntegrateModel(m, lower, upper);
     if (!std::isfinite(sum)) {
         ReportIntegrationFault();
         return std::nullopt;
@@ -643,24 +969,24 @@ std::optional<double> IntegrateNormalRisk(AnalysisState& s, double ratio, double
         ReportIntegrationFault();
         return std::nullopt;
     }
-    // In tolerance at x (SU standard deviations) and measured within +-zSU: the measured value
-    // has the standard deviation zSU / k.
-    const auto integrand = [k, zSU](double x) {
-        return std::exp(-x * x / 2.0) *
-               (Normal(k * (1.0 + x / zSU)) + Normal(k * (1.0 - x / zSU)) - 1.0);
-    };
-    Edges edges;
-    int edgeCount = 0;
+    // In tolerance at x (SU standard deviations) and measured within +-zSU: the Normal model
+    // with the acceptance limits at the tolerance limits and the measurement scale zSU / k.
+    double sum = 0;
     if (k != 0) {
-        AddEdge(edges, edgeCount, -zSU, zSU / k);
-        AddEdge(edges, edgeCount, zSU, zSU / k);
+        RiskModel m;
+        m.dist = Dist::Normal;
+        m.twoSided = true;
+        m.A = -zSU;
+        m.B = zSU;
+        m.scale = zSU / k;
+        m.sqrt2Pi = std::sqrt(s.Pi * 2.0);
+        sum = IntegrateModel(m, -zSU, zSU);
     }
-    const double sum = IntegratePanels(integrand, -zSU, zSU, edges.data(), edgeCount);
     if (!std::isfinite(sum)) {
         ReportIntegrationFault();
         return std::nullopt;
     }
-    const double result = sum / std::sqrt(s.Pi * 2.0);
+    const double result = sum;
     ui().yieldEvents();
     return result;
 }

@@ -5,13 +5,12 @@
 // a Normal measurement error. The integration variable and the units of the acceptance
 // limits A, B depend on the distribution:
 //
-//   Normal       x = (v - mode) / s          A, B = (limit - mode) / s        scale u / s
-//   LogNormal    x = score of the log,       A, B = (limit - phys) /          scale u / |mode -
-//   phys|
-//                m(x) = W exp(sigma x)              (mode - phys)
-//   Exponential  x = distance from the mode  the same normalisation           scale u / D (upper)
-//                in tolerance offsets                                           or u / C (lower)
-//   Uniform      x = v - mode                A, B = limit - mode              scale u
+//   Normal       x = (v - mode) / s       A, B = (limit - mode) / s      scale u / s
+//   LogNormal    x = score of the log,    A, B = (limit - phys)           scale
+//                m(x) = W exp(sigma x)           / (mode - phys)           u / |mode - phys|
+//   Exponential  x = distance from the    the same normalisation          scale u / D (upper)
+//                mode in tolerance offsets                                 or u / C (lower)
+//   Uniform      x = v - mode             A, B = limit - mode             scale u
 //
 // s is the SU standard deviation, u the measurement standard uncertainty, C and D the lower
 // and upper tolerance offsets (positive magnitudes). The distribution's own parameters
@@ -25,13 +24,19 @@
 // outward from a start point until the integrand has fallen to probeRatio times its value at
 // a reference point. A walk's step is at least kWalkMinStep, doubles after every
 // kWalkStepsPerDoubling steps, and a walk that has not ended after kWalkMaxSteps steps fails.
+// A walk also ends where the density has fallen below 1e-30 of its peak, and a walk whose
+// reference value is 0 (an acceptance limit far inside the tolerance) ends there directly.
 //
-// IntegrateRisk sums RiskIntegrand with the 100-point Gauss-Legendre rule. An acceptance limit
-// whose measurement edge is sharp against the interval (a high accuracy ratio) splits the
-// interval there, and such an edge gets its own panel ten edge widths wide on each side, so
-// that every panel holds a smooth integrand; a soft edge leaves the interval whole. The
-// integrals are accurate to about 1e-12 absolute for accuracy ratios from 1 to several
-// thousand. Nothing is allocated and nothing is shown on the success path.
+// IntegrateRisk integrates RiskIntegrand over that interval. The Normal model's integral is a
+// bivariate normal probability, computed in closed form (a value below 1e-5 is summed in
+// panels instead, to keep its relative digits). For the other models the acceptance
+// probability is constant outside a zone of ten measurement widths about each acceptance
+// edge, whether the edge lies inside the interval or just outside it; there the density is
+// integrated in closed form, and only the zones are summed, in kRiskNodes-point
+// Gauss-Legendre panels of at most 30 edge widths and a few units of the density's own scale.
+// Against an independent composite rule the risks agree to about 1e-14 absolute for accuracy
+// ratios from 1 to several thousand, acceptance limits inside or just beyond the tolerance and
+// skewed LogNormal shapes. Nothing is allocated and nothing is shown on the success path.
 //
 // Failures:
 //   - a zero spread (s = 0 for "Normal", sigma = 0 for "LogNormal") or, for "Normal", a zero
@@ -51,7 +56,7 @@
 
 namespace vx {
 
-inline constexpr int kRiskNodes = 100;            // points of the rule on each panel
+inline constexpr int kRiskNodes = 64;             // points of the rule on each panel
 inline constexpr double kWalkMinStep = 1e-3;      // smallest step of an outward walk
 inline constexpr int kWalkStepsPerDoubling = 100; // the step doubles after this many steps
 inline constexpr int kWalkMaxSteps = 10000;       // a walk that needs more fails

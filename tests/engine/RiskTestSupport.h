@@ -150,7 +150,8 @@ inline double Phi(double z) {
     return 0.5 * std::erfc(-z / std::sqrt(2.0));
 }
 
-// Composite 5-point Gauss-Legendre rule with n equal panels on [a, b].
+// Composite 5-point Gauss-Legendre rule with n equal panels on [a, b], summed with
+// compensation (Neumaier) so that a hundred thousand panels add no rounding of their own.
 inline double Composite(const std::function<double(double)>& f, double a, double b, int n) {
     static const double r = std::sqrt(10.0 / 7.0);
     const double x[5] = {0, std::sqrt(5 - 2 * r) / 3, -std::sqrt(5 - 2 * r) / 3,
@@ -160,13 +161,18 @@ inline double Composite(const std::function<double(double)>& f, double a, double
                          (322 - 13 * std::sqrt(70.0)) / 900};
     const double h = (b - a) / n;
     double sum = 0;
+    double carry = 0;
     for (int i = 0; i < n; ++i) {
         const double c = a + (i + 0.5) * h;
+        double panel = 0;
         for (int k = 0; k < 5; ++k) {
-            sum += w[k] * f(c + x[k] * h / 2);
+            panel += w[k] * f(c + x[k] * h / 2);
         }
+        const double next = sum + panel;
+        carry += std::fabs(sum) >= std::fabs(panel) ? (sum - next) + panel : (panel - next) + sum;
+        sum = next;
     }
-    return sum * h / 2;
+    return (sum + carry) * h / 2;
 }
 
 // J, Pacc and Pin of the analysis in s for the acceptance limits [lowerAccept, upperAccept].

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -124,6 +126,102 @@ TEST(ComputeRisks, AgreesWithAnIndependentReferenceAtHighAccuracyRatios) {
         // The in-tolerance probability of the case code agrees with the reference's.
         EXPECT_NEAR(producer.FR + ref.J, ref.Pin, 1e-10) << k.name;
     }
+}
+
+// Acceptance limits just beyond the tolerance (guardband multipliers above 1, or the tolerance
+// limit plus k u) at accuracy ratios 100 to 1000, in every distribution and sidedness, and a
+// skewed LogNormal whose integrand vanishes at the tolerance limit (acceptance well inside):
+// every false accept and false reject risk within 1e-9 of the independent reference.
+TEST(ComputeRisks, AgreesWithTheReferenceWithAcceptanceBeyondTheTolerance) {
+    struct Config {
+        std::string name;
+        AnalysisState (*make)(double u); // the analysis at measurement uncertainty u
+        double offset;                   // tolerance offset that sets the accuracy ratio
+    };
+    const double d = 1.959964;
+    const Config configs[] = {
+        {"Normal two-sided", [](double u) { return test::NormalTwoSided(0, 1.959964, 1, u); }, d},
+        {"Normal upper", [](double u) { return test::NormalSingle(true, 10, 1.644854, 1, u); },
+         1.644854},
+        {"Normal lower", [](double u) { return test::NormalSingle(false, 10, 1.644854, 1, u); },
+         1.644854},
+        {"LogNormal code 2 upper",
+         [](double u) { return test::LogNormalSingle(true, 10, 11, 9, 0.95, u); }, 1},
+        {"LogNormal code 2 lower",
+         [](double u) { return test::LogNormalSingle(false, -10, -11, -9, 0.95, u); }, 1},
+        {"LogNormal code 1 lower",
+         [](double u) { return test::LogNormalSingle(false, 11, 10, 5, 0.95, u); }, 1},
+        {"LogNormal code 3",
+         [](double u) { return test::LogNormalTwoSided(10, 9.5, 11.5, 8, 0.3, u); }, 0.5},
+        {"Exponential code 8 upper",
+         [](double u) { return test::ExponentialSingle(true, 0, 1, 0.95, u); }, 1},
+        {"Exponential code 8 lower",
+         [](double u) { return test::ExponentialSingle(false, 0, -1, 0.95, u); }, 1},
+        {"Exponential code 7",
+         [](double u) { return test::ExponentialSingle(true, 0, -1, 0.8, u); }, 1},
+        {"Uniform", [](double u) { return test::Uniform(0, 1, u); }, 1},
+    };
+    // Acceptance limits: each tolerance limit moved outward by (multiplier - 1) offsets, or by
+    // k measurement uncertainties.
+    struct Acceptance {
+        std::string name;
+        double multiplier;
+        double k;
+    };
+    const Acceptance acceptances[] = {
+        {"x 1.0002", 1.0002, 0}, {"x 1.0005", 1.0005, 0}, {"x 1.001", 1.001, 0},
+        {"x 1.01", 1.01, 0},     {"+ 0.5 u", 1, 0.5},     {"+ 1 u", 1, 1},
+        {"+ 2 u", 1, 2},
+    };
+    double worst = 0;
+    const auto check = [&worst](AnalysisState s, double lower, double upper,
+                                const std::string& name) {
+        const test::Probabilities ref = test::Reference(s, lower, upper);
+        const Risks producer = Compute(s, lower, upper, 1);
+        const Risks consumer = Compute(s, lower, upper, 0);
+        ASSERT_TRUE(producer.ok && consumer.ok) << name;
+        const bool uniform = s.SUDistribution == "Uniform";
+        const double errors[] = {
+            producer.FA - (uniform ? 0 : ref.Pacc - ref.J),
+            consumer.FA - (uniform ? 0 : 1 - ref.J / ref.Pacc),
+            producer.FR - (ref.Pin - ref.J),
+        };
+        for (const double e : errors) {
+            EXPECT_LE(std::fabs(e), 1e-9) << name;
+            worst = std::max(worst, std::fabs(e));
+        }
+    };
+    for (const Config& c : configs) {
+        for (double tur : {100.0, 250.0, 1000.0}) {
+            const double u = c.offset / (2 * tur);
+            for (const Acceptance& a : acceptances) {
+                const AnalysisState s = c.make(u);
+                const double outU = (a.multiplier - 1) * s.SUUpperOffset + a.k * u;
+                const double outL = (a.multiplier - 1) * s.SULowerOffset + a.k * u;
+                // The limit of the open side of a single-sided tolerance is ignored.
+                const double upper = s.ToleranceSingleLower ? 0 : s.SUUpperLimit + outU;
+                const double lower = s.ToleranceSingleUpper ? 0 : s.SULowerLimit - outL;
+                check(s, lower, upper,
+                      c.name + " TUR " + std::to_string(static_cast<int>(tur)) + " " + a.name);
+            }
+        }
+    }
+    // LogNormal code 2 with acceptance well inside, so that the integrand vanishes at the
+    // tolerance limit: skewed (the physical limit close to the mode), and below 50 % in
+    // tolerance (the in-tolerance walk starts at the tolerance limit itself).
+    for (const auto& [phys, p] : {std::pair{9.9, 0.95}, {9.99, 0.95}, {9.0, 0.3}}) {
+        for (double tur : {100.0, 250.0, 1000.0}) {
+            for (double g : {0.7, 0.8}) {
+                const AnalysisState s = test::LogNormalSingle(true, 10, 11, phys, p, 1 / (2 * tur));
+                check(s, 0, 10 + g,
+                      "LogNormal code 2 phys " + std::to_string(phys) + " at " + std::to_string(p) +
+                          " TUR " + std::to_string(static_cast<int>(tur)) + " x " +
+                          std::to_string(g));
+            }
+        }
+    }
+    RecordProperty("worst", std::to_string(worst));
+    std::printf("worst error against the reference: %.3g\n", worst);
 }
 
 TEST(ComputeRisks, UniformHasNoFalseAcceptRisk) {

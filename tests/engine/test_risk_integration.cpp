@@ -150,6 +150,23 @@ TEST(RiskIntegration, LogNormalSingleSidedIntervalsStartOrEndAtTheToleranceScore
     }
 }
 
+TEST(RiskIntegration, AWalkWhoseReferenceVanishesEndsWhereTheDensityIsNegligible) {
+    // LogNormal code 2 at TUR 1000 with acceptance at 1.7 of the normalised limit 2: the
+    // integrand is 0 at the tolerance limit, the reference of the in-tolerance walk.
+    const double negligible = -std::sqrt(-2 * std::log(1e-30)); // phi(x) / phi(0) = 1e-30
+    for (double p : {0.95, 0.30}) {
+        AnalysisState s = test::LogNormalSingle(true, 10, 11, 9, p, 0.0005);
+        const Call c{"LogNormal", 0, 1.7};
+        ASSERT_EQ(c.F(s, std::log(2 / s.SULogNormalW) / s.SULogNormalSigma), 0) << p;
+        double lower = 0, upper = 0;
+        ASSERT_TRUE(c.InTolerance(s, lower, upper)) << p;
+        // Neither run out to underflow (about -39) nor stopped at the start (the tolerance
+        // limit's own score below 50 %).
+        EXPECT_DOUBLE_EQ(lower, negligible) << p;
+        EXPECT_NEAR(*c.Integrate(s, "xy"), test::Reference(s, 0, 10.7).J, 1e-13) << p;
+    }
+}
+
 TEST(RiskIntegration, ExponentialIntervals) {
     AnalysisState s = test::ExponentialSingle(true, 0, 1, 0.95, 0.05); // code 8
     const Call c{"Exponential", 0, 1};
