@@ -350,6 +350,8 @@ void LocalLinkServer::admit(int fd) {
             return;
         }
         QLocalSocket* socket = oldest->socket;
+        oldest->idle->stop();
+        QObject::disconnect(oldest->idle, nullptr, this, nullptr);
         QObject::disconnect(socket, nullptr, this, nullptr);
         connections_.erase(socket);
         socket->abort();
