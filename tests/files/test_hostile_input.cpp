@@ -11,6 +11,7 @@
 #include "files/core/TextFile.h"
 #include "frame/core/AppPaths.h"
 
+#include "FileBytes.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -30,17 +31,8 @@
 namespace vx {
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using test::fileBytes;
+using test::putBytes;
 
 // A file of the given size whose blocks are not written (a hole): large at no cost.
 void putSparse(const QString& path, qint64 size) {
@@ -154,6 +146,13 @@ TEST_F(HostileInputTest, TextsReadBackExactlyInEitherEncoding) {
         EXPECT_EQ(ini.readString("S", "K", "", 255), text);
     }
     EXPECT_EQ(fileBytes(path("enc.ini")), QByteArray("\xEF\xBB\xBF[S]\r\nK=5 \xCE\xA9 shunt\r\n"));
+
+    // A first line that begins with the three characters whose Windows-1252 bytes are those of
+    // the mark (found by fuzzing the lists) is written in UTF-8, so it does not read as a mark.
+    const QString lookalike = QString::fromUtf8("\u00EF\u00BB\u00BF\tEditor");
+    ASSERT_TRUE(
+        WriteTextLines(path("apps.txt"), {lookalike}, nullptr, TextEncoding::Windows1252OrUtf8));
+    EXPECT_EQ(ReadTextLines(path("apps.txt")), QStringList({lookalike}));
 
     // A file another program wrote with a byte order mark: the mark is not part of the first
     // value, in the analysis file and in the settings file alike.

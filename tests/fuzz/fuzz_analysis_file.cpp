@@ -9,6 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vx;
     fuzz::Session& s = fuzz::session();
+    s.ui.messages.clear(); // what one input showed says nothing about the next
+    s.ui.captions.clear();
     const QString input = s.env.root() + QStringLiteral("/input.qvz");
     const std::string first = (s.env.root() + QStringLiteral("/first.qvz")).toStdString();
     const std::string second = (s.env.root() + QStringLiteral("/second.qvz")).toStdString();

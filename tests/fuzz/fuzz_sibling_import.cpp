@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     a.KestriumHomeDirectory = folder.toStdString();
     // Yes to the import, Yes to the tolerance data, No to clearing the entries; an older
     // layout's questions: OK, Yes.
-    s.ui.answers({msg::Yes, msg::Yes, msg::No});
+    // A service of its own for each input: one refused before the questions leaves its
+    // answers unused.
+    test::RecordingUi ui;
+    ui.answers({msg::Yes, msg::Yes, msg::No});
     ImportSiblingResults(a);
-    s.ui.messages.clear();
     return 0;
 }

@@ -183,8 +183,12 @@ bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error)
 
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error,
                     TextEncoding encoding) {
-    const bool utf8 = encoding == TextEncoding::Windows1252OrUtf8 &&
-                      !std::all_of(lines.begin(), lines.end(), FitsWindows1252);
+    // A Windows-1252 text that begins "ï»¿" has the bytes of the byte order mark: such a file
+    // is written in UTF-8 too, so that it reads back as written.
+    const bool utf8 =
+        encoding == TextEncoding::Windows1252OrUtf8 &&
+        (!std::all_of(lines.begin(), lines.end(), FitsWindows1252) ||
+         (!lines.isEmpty() && lines.front().startsWith(QStringLiteral("\u00EF\u00BB\u00BF"))));
     QByteArray data;
     if (utf8) {
         data.append("\xEF\xBB\xBF"); // the byte order mark tells the reader
