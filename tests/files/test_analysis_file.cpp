@@ -337,7 +337,6 @@ AnalysisState populatedState(RecordingUi& ui) {
     s.SampleSize[1] = 3;
     s.SampleSize[2] = 2;
     s.SampleReadings[3][2] = 0; // beyond the SU sample's count: not in the file
-    s.SampleReadingDecimals[3][2] = 0;
     s.SampleUseMeanStdDev = {0, 1, 1};
     s.IncludeMTEBias = -1;
     s.ErrorSourceTable[1][6] = kInfinityText;                // infinite degrees of freedom
@@ -353,6 +352,15 @@ AnalysisState populatedState(RecordingUi& ui) {
     s.MeasurementArea = "DC Voltage";
     s.SUOffsetScale = 1000;
     s.SUUnitsExponent = 5; // stored; a file without it derives 3 from the scale
+    // Units exponents and decimal counts stay within what a double can show (the reader
+    // refuses more); distinct small values still tell misplaced items.
+    s.MTEUnitsExponent = 7;
+    for (size_t j = 1; j <= 3; ++j) {
+        for (size_t k = 1; k <= 2; ++k) {
+            s.SampleReadingDecimals[j][k] = int(j + 3 * k);
+        }
+    }
+    s.SampleReadingDecimals[3][2] = 0;
     s.MTETotalFormat = "#,##0.000000";
     s.MTEFixedFormat = "#,##0.00";
     s.MTEPctOfReadingFormat = "#,##0.0000";

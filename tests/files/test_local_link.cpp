@@ -1,6 +1,6 @@
 // The link over local sockets within one process: pokes and acknowledgements, "no
-// application", serving incoming pokes while a poke waits, refused frames, time-outs, and the
-// socket names.
+// application", serving incoming pokes while a poke waits, refused frames, time-outs, the
+// socket names, and a server that holds under floods, nested pokes and a want of descriptors.
 #include "files/core/LocalLink.h"
 
 #include "TempEnvironment.h"
@@ -13,6 +13,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -170,6 +176,124 @@ TEST(LocalLink, MalformedFramesAreRefusedAndTheConnectionClosed) {
     EXPECT_EQ(raw.readLine(), QByteArray("ACK\n"));
     ASSERT_EQ(got.pokes.size(), 1u);
     EXPECT_EQ(got.pokes[0].second, "abc");
+}
+
+TEST(LocalLink, IdleFloodDoesNotShutOutAWellBehavedPoke) {
+    test::TempEnvironment env;
+    Received got;
+    LocalLinkServer server(got.handler());
+    server.setIdleTimeout(500);
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    // Fifty connections that never send anything.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 50; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(server.socketPath());
+        ASSERT_TRUE(socket->waitForConnected(1000));
+        idle.push_back(std::move(socket));
+    }
+    QTest::qWait(50);
+    EXPECT_LE(server.connectionCount(), kMaxLinkConnections);
+    LocalLinkTransport transport;
+    LinkStatus status = LinkStatus::Failed;
+    auto conversation = transport.initiate("Veltrax|DDE_Form", status);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "/k"), LinkStatus::Ok);
+    ASSERT_EQ(got.pokes.size(), 1u);
+    EXPECT_LE(server.connectionCount(), kMaxLinkConnections);
+
+    // Connections on which nothing arrives are closed after the idle time-out.
+    conversation.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return idle.back()->state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(server.isListening());
+}
+
+TEST(LocalLink, APokeWhileAnotherIsHandledIsAnsweredBusy) {
+    test::TempEnvironment env;
+    std::vector<std::string> handled;
+    QByteArray nestedReply;
+    LocalLinkServer* self = nullptr;
+    LocalLinkServer server([&](const std::string& item, const std::string& text) {
+        handled.push_back(text);
+        if (text == "outer") {
+            // While this poke is handled, another program pokes this one: no nesting.
+            QLocalSocket other;
+            other.connectToServer(self->socketPath());
+            EXPECT_TRUE(other.waitForConnected(1000));
+            other.write("POKE " + QByteArray::fromStdString(item) + " 5\ninner");
+            other.flush();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return other.canReadLine(); }, 2000));
+            nestedReply = other.readLine();
+        }
+        return true;
+    });
+    self = &server;
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    LocalLinkTransport transport;
+    LinkStatus status = LinkStatus::Failed;
+    auto conversation = transport.initiate("Veltrax|DDE_Form", status);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "outer"), LinkStatus::Ok);
+    EXPECT_EQ(nestedReply, QByteArray("NAK busy\n"));
+    EXPECT_EQ(handled, std::vector<std::string>{"outer"});
+    // Once the handler has returned, pokes are served again.
+    EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "next"), LinkStatus::Ok);
+    EXPECT_EQ(handled.back(), "next");
+}
+
+TEST(LocalLink, KeepsListeningWhenNoDescriptorIsLeft) {
+    test::TempEnvironment env;
+    Received got;
+    LocalLinkServer server(got.handler());
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    // Use up the descriptors this process may open, less one for the peer's socket.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit low = previous;
+    low.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
+        taken.push_back(fd);
+    }
+    ASSERT_FALSE(taken.empty());
+    ::close(taken.back());
+    taken.pop_back();
+    {
+        QLocalSocket peer;
+        peer.connectToServer(server.socketPath());
+        peer.waitForConnected(1000);
+        QTest::qWait(100); // the server's accept fails for want of a descriptor
+    }
+    for (const int fd : taken) {
+        ::close(fd);
+    }
+    setrlimit(RLIMIT_NOFILE, &previous);
+    QTest::qWait(200);
+    EXPECT_TRUE(server.isListening());
+    EXPECT_TRUE(QFileInfo::exists(server.socketPath()));
+    LocalLinkTransport transport;
+    LinkStatus status = LinkStatus::Failed;
+    auto conversation = transport.initiate("Veltrax|DDE_Form", status);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "/k"), LinkStatus::Ok);
+}
+
+TEST(LocalLink, DestroyingTheServerClosesItsConnections) {
+    test::TempEnvironment env;
+    Received got;
+    QLocalSocket peer;
+    {
+        LocalLinkServer server(got.handler());
+        ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+        peer.connectToServer(server.socketPath());
+        ASSERT_TRUE(peer.waitForConnected(1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 1; }, 2000));
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 2000));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "frame/core/AppPaths.h"
 #include "frame/core/ExternalApps.h"
 
+#include "FileBytes.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -30,18 +31,8 @@
 namespace vx {
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using test::fileBytes;
+using test::putBytes;
 
 // Lets this process write no file past `bytes` while it lives.
 class DiskRoom {

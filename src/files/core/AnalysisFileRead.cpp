@@ -19,6 +19,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -32,22 +33,27 @@ namespace {
 // The items of the file in sequence, read as the types the file's lines hold.
 class ItemReader {
 public:
-    explicit ItemReader(const std::vector<std::string>& lines) : in_(lines) {}
+    explicit ItemReader(RecordReader in) : in_(std::move(in)) {}
 
     bool atEnd() const { return in_.atEnd(); }
     std::string text() { return in_.readText(); }
     double number() { return in_.readNumber(); }
-    float single() { return static_cast<float>(inRange(number(), 3.4028234663852886e38)); }
+    // Below 2^128 - 2^103 a value rounds to a finite single (the largest is 3.4028235E+38).
+    float single() { return static_cast<float>(inRange(number(), 3.4028235677973366e38)); }
     // Integers are rounded half to even; 16-bit and 32-bit values outside their range do not
     // belong in the file.
     int integer16() { return static_cast<int>(rounded(-32768, 32767)); }
     long integer32() { return static_cast<long>(rounded(-2147483648.0, 2147483647.0)); }
     bool flag() { return integer16() != 0; } // any non-zero value is True (-1 or 1)
+    // A power of ten and a count of decimals that display masks are built from: beyond what a
+    // double can show they do not belong in the file.
+    int exponent() { return static_cast<int>(rounded(-kMaxMaskExponent, kMaxMaskExponent)); }
+    int decimals() { return static_cast<int>(rounded(-32768, kMaxMaskDecimals)); }
     bool logical() { return in_.readLogical(); }
 
 private:
     static double inRange(double v, double limit) {
-        if (std::fabs(v) > limit) {
+        if (std::fabs(v) >= limit) {
             throw RecordError("Overflow");
         }
         return v;
@@ -320,7 +326,7 @@ void Reader::entryOptions() {
     n_.MTEStandardUncertaintyFormat = in_.text();
     n_.MTEStandardUncertaintyEntered = in_.flag();
     n_.IncludeGuardbands = in_.flag();
-    n_.SUUnitsExponent = in_.integer16();
+    n_.SUUnitsExponent = in_.exponent();
 }
 
 // The MTE % of reading shows as many decimals as the total error limit has beyond the fixed
@@ -341,7 +347,7 @@ void Reader::rebuildMTEPctOfReading(bool typedDecimals) {
 
 void Reader::modeUnitsAgain() {
     n_.ModeUnits = in_.text();
-    n_.MTEUnitsExponent = in_.integer16();
+    n_.MTEUnitsExponent = in_.exponent();
 }
 
 void Reader::samples() {
@@ -359,10 +365,11 @@ void Reader::samples() {
         n_.SampleSpareValue2[k] = in_.number();
         n_.SampleCoverageFactor[k] = in_.number();
         n_.SampleLimits[k] = in_.number();
-        n_.SampleUseMeanStdDev[k] = std::abs(in_.integer16()); // a stored -1 is 1
+        // A stored -1 is 1; -32768 has no positive 16-bit value and is held as 32767.
+        n_.SampleUseMeanStdDev[k] = std::min(std::abs(in_.integer16()), 32767);
         for (int j = 1; j <= count; ++j) {
             n_.SampleReadings[j][k] = in_.number();
-            n_.SampleReadingDecimals[j][k] = in_.integer16();
+            n_.SampleReadingDecimals[j][k] = in_.decimals();
         }
         n_.SampleEntryMode[k] = in_.integer16();
         n_.SampleUncertaintyTyped[k] = in_.flag();
@@ -687,13 +694,20 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
         s.OperationFailed = true;
     };
 
-    const auto lines =
-        ReadRecordLines(QString::fromStdString(fileName), nullptr, TextEncoding::Windows1252OrUtf8);
-    if (!lines) {
-        readError();
+    QString why;
+    ReadFailure failure = ReadFailure::None;
+    auto text =
+        ReadRecordText(QString::fromStdString(fileName), kMaxAnalysisFileBytes, &why, &failure);
+    if (!text) {
+        if (failure == ReadFailure::NotAFile || failure == ReadFailure::TooLarge) {
+            refuse(s, std::string("Not a valid Analysis file.") + kCrLf + why.toStdString(),
+                   fileName);
+        } else {
+            readError();
+        }
         return;
     }
-    ItemReader in(*lines);
+    ItemReader in(RecordReader::OfText(std::move(*text)));
 
     float version = 0;
     try {

@@ -15,7 +15,7 @@ QString fromUtf8(std::string_view s) {
 
 // The lines of the file without their line ends; empty when the file cannot be read.
 QStringList loadLines(const QString& path) {
-    return ReadTextLines(path, nullptr, TextEncoding::Windows1252OrUtf8).value_or(QStringList());
+    return ReadTextLines(path).value_or(QStringList());
 }
 
 bool saveLines(const QString& path, const QStringList& lines) {
@@ -108,7 +108,14 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString keyText = fromUtf8(key).trimmed();
 
-    QStringList lines = loadLines(path_);
+    // A file that exists but cannot be read (no permission, not a file, far too large) is left
+    // alone: writing one key would replace every setting it holds.
+    ReadFailure failure = ReadFailure::None;
+    std::optional<QStringList> read = ReadTextLines(path_, nullptr, kMaxSmallFileBytes, &failure);
+    if (!read && failure != ReadFailure::Missing) {
+        return false;
+    }
+    QStringList lines = read.value_or(QStringList());
     const qsizetype start = findSection(lines, section);
     if (start < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) {

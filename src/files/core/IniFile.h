@@ -13,8 +13,9 @@
 //
 // The file is written atomically (a failed write leaves the previous file intact) with CR LF
 // line ends, encoded Windows-1252; a value that Windows-1252 cannot hold (a path with letters
-// of another script) makes the whole file UTF-8 instead, so that nothing is lost. Reading
-// accepts either encoding and LF line ends. Texts handed in and out are UTF-8.
+// of another script) makes the whole file UTF-8 after a byte order mark instead, so that
+// nothing is lost. Reading takes a file with the mark as UTF-8, any other as Windows-1252, and
+// accepts LF line ends. Texts handed in and out are UTF-8.
 #pragma once
 
 #include <QString>
@@ -42,7 +43,8 @@ public:
                            std::string_view defaultValue, int bufferSize) const;
 
     // Stores key=value in the section. Line breaks in the value become blanks (a value is one
-    // line). Returns false when the file could not be written; the previous file then stands.
+    // line). Returns false when the file could not be written, and without writing when the
+    // file exists but cannot be read; the previous file then stands.
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
 
 private:

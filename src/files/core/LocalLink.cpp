@@ -1,17 +1,24 @@
 #include "files/core/LocalLink.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace vx {
 
@@ -170,18 +177,33 @@ std::unique_ptr<LinkConversation> LocalLinkTransport::initiate(const std::string
 
 // ------------------------------------------------------------------------------------- server
 
+namespace {
+
+int openSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// Tells a peer that is turned away why, without waiting, and closes its descriptor.
+void turnAway(int descriptor) {
+    static const char reply[] = "NAK busy\n";
+    [[maybe_unused]] const ssize_t sent =
+        ::send(descriptor, reply, sizeof reply - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(descriptor);
+}
+
+} // namespace
+
 struct LocalLinkServer::Connection {
     QLocalSocket* socket = nullptr;
+    QTimer* idle = nullptr;
     QByteArray item;
     qint64 expected = -1; // payload bytes still to come for the frame read, -1 between frames
     bool busy = false;    // a poke is being handled; further frames wait until it returns
+    qint64 lastActive = 0;
 };
 
 LocalLinkServer::LocalLinkServer(PokeHandler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &LocalLinkServer::accept);
-}
+    : QObject(parent), handler_(std::move(handler)) {}
 
 LocalLinkServer::~LocalLinkServer() {
     close();
@@ -190,12 +212,13 @@ LocalLinkServer::~LocalLinkServer() {
 bool LocalLinkServer::listen(const std::string& address) {
     close();
     const QString path = LinkSocketPath(address);
-    if (path.isEmpty()) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr{};
+    if (path.isEmpty() || size_t(name.size()) >= sizeof addr.sun_path) {
         return false;
     }
     // The name may be taken: by a running program (leave it alone) or by a socket that a
-    // program which ended left behind (replace it). Listening with user-only access binds a
-    // new socket and moves it over the name, so the check must come first.
+    // program which ended left behind (replace it).
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         QLocalSocket probe;
         probe.connectToServer(path);
@@ -203,40 +226,167 @@ bool LocalLinkServer::listen(const std::string& address) {
             probe.abort();
             return false;
         }
-        QLocalServer::removeServer(path);
+        ::unlink(name.constData());
     }
-    return server_->listen(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    // Bound under a temporary name, made user-only, then moved over the name: the socket is
+    // never reachable with wider access.
+    const QByteArray temporary = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.link-" +
+                                 QByteArray::number(::getpid());
+    addr.sun_family = AF_UNIX;
+    if (size_t(temporary.size()) >= sizeof addr.sun_path) {
+        ::close(fd);
+        return false;
+    }
+    std::memcpy(addr.sun_path, temporary.constData(), size_t(temporary.size()));
+    ::unlink(temporary.constData());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::chmod(temporary.constData(), 0600) != 0 || ::listen(fd, 64) != 0 ||
+        ::rename(temporary.constData(), name.constData()) != 0) {
+        ::unlink(temporary.constData());
+        ::close(fd);
+        return false;
+    }
+    listenFd_ = fd;
+    path_ = path;
+    spareFd_ = openSpare();
+    notifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &LocalLinkServer::acceptPending);
+    return true;
 }
 
 void LocalLinkServer::close() {
-    if (server_->isListening()) {
-        server_->close(); // removes the socket file
+    // Every open connection goes with the server.
+    for (auto& [socket, connection] : connections_) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        delete socket;
     }
+    connections_.clear();
+    if (listenFd_ < 0) {
+        return;
+    }
+    delete notifier_;
+    notifier_ = nullptr;
+    ::close(listenFd_);
+    listenFd_ = -1;
+    if (spareFd_ >= 0) {
+        ::close(spareFd_);
+        spareFd_ = -1;
+    }
+    ::unlink(QFile::encodeName(path_).constData());
+    path_.clear();
 }
 
 bool LocalLinkServer::isListening() const {
-    return server_->isListening();
+    return listenFd_ >= 0;
 }
 
 QString LocalLinkServer::socketPath() const {
-    return server_->fullServerName();
+    return path_;
 }
 
-void LocalLinkServer::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!PeerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+void LocalLinkServer::pauseAccepting() {
+    // A failure that does not go away (no descriptor even with the spare given back): try
+    // again shortly instead of spinning on the ready socket.
+    notifier_->setEnabled(false);
+    QTimer::singleShot(100, this, [this] {
+        if (notifier_) {
+            notifier_->setEnabled(true);
+        }
+    });
+}
+
+void LocalLinkServer::acceptPending() {
+    while (listenFd_ >= 0) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            admit(fd);
             continue;
         }
-        auto* connection = new Connection;
-        connection->socket = socket;
-        connect(socket, &QObject::destroyed, this, [connection] { delete connection; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, connection] { serve(connection); });
-        if (socket->bytesAvailable() > 0) {
-            serve(connection);
+        if (errno == EINTR || errno == ECONNABORTED) {
+            continue;
         }
+        if (errno == EMFILE || errno == ENFILE) {
+            // No descriptor left: the spare one takes the peer in to turn it away, so that it
+            // does not wait in the queue, and the server goes on listening.
+            if (spareFd_ >= 0) {
+                ::close(spareFd_);
+                const int peer = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (peer >= 0) {
+                    turnAway(peer);
+                }
+                spareFd_ = openSpare();
+                if (peer >= 0) {
+                    continue;
+                }
+            }
+            pauseAccepting();
+        }
+        return; // nothing more pending (EAGAIN), or a failure that passes
+    }
+}
+
+void LocalLinkServer::admit(int fd) {
+    if (!PeerIsSameUser(fd)) {
+        ::close(fd);
+        return;
+    }
+    if (int(connections_.size()) >= kMaxLinkConnections) {
+        // The connection idle the longest makes room; when every one is in a poke, the
+        // newcomer is turned away.
+        Connection* oldest = nullptr;
+        for (auto& [socket, connection] : connections_) {
+            if (!connection->busy && connection->expected < 0 &&
+                (!oldest || connection->lastActive < oldest->lastActive)) {
+                oldest = connection.get();
+            }
+        }
+        if (!oldest) {
+            turnAway(fd);
+            return;
+        }
+        QLocalSocket* socket = oldest->socket;
+        oldest->idle->stop();
+        QObject::disconnect(oldest->idle, nullptr, this, nullptr);
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        connections_.erase(socket);
+        socket->abort();
+        socket->deleteLater();
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(qintptr(fd))) {
+        ::close(fd);
+        delete socket;
+        return;
+    }
+    auto owned = std::make_unique<Connection>();
+    Connection* connection = owned.get();
+    connection->socket = socket;
+    connection->lastActive = QDateTime::currentMSecsSinceEpoch();
+    connection->idle = new QTimer(socket);
+    connection->idle->setSingleShot(true);
+    connections_[socket] = std::move(owned);
+    connect(connection->idle, &QTimer::timeout, this, [connection] {
+        if (connection->busy) {
+            connection->idle->start(); // a poke in hand is never cut off
+        } else {
+            connection->socket->abort();
+        }
+    });
+    connect(socket, &QObject::destroyed, this, [this, socket] { connections_.erase(socket); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, connection] {
+        connection->lastActive = QDateTime::currentMSecsSinceEpoch();
+        connection->idle->start(idleTimeoutMs_);
+        serve(connection);
+    });
+    connection->idle->start(idleTimeoutMs_);
+    if (socket->bytesAvailable() > 0) {
+        serve(connection);
     }
 }
 
@@ -281,7 +431,15 @@ void LocalLinkServer::serve(Connection* connection) {
         }
         const QByteArray payload = socket->read(connection->expected);
         connection->expected = -1;
+        if (serving_) {
+            // Another poke's handler is running (and waiting): this one is not nested in it.
+            socket->write("NAK busy\n");
+            socket->flush();
+            continue;
+        }
+        serving_ = true;
         const bool accepted = handler_(connection->item.toStdString(), payload.toStdString());
+        serving_ = false;
         if (!socket) {
             return; // the peer went away while the poke was handled; its state is gone
         }

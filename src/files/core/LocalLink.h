@@ -11,10 +11,11 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace vx {
 
@@ -22,6 +23,10 @@ namespace vx {
 inline constexpr int kMaxLinkPayload = 4096;
 // How long a poke waits for its acknowledgement, in milliseconds.
 inline constexpr int kDefaultLinkTimeoutMs = 5000;
+// How long a server keeps a connection on which nothing arrives, in milliseconds.
+inline constexpr int kDefaultLinkIdleTimeoutMs = 30000;
+// How many connections a server keeps open at once.
+inline constexpr int kMaxLinkConnections = 8;
 
 // The folder of the link sockets, created (private to the user) when missing; empty when the
 // system has no runtime folder.
@@ -45,6 +50,13 @@ private:
 // Serves a link window: accepts connections from programs of the same user and hands each
 // poke to the handler, which returns false to refuse it. The acknowledgement goes back once
 // the handler has returned.
+//
+// A peer cannot wear the server down: a connection on which nothing arrives for the idle
+// time-out is closed; at most kMaxLinkConnections are kept, a newcomer replacing the one idle
+// the longest (or turned away with "NAK busy" when every one is in a poke); a poke that
+// arrives while another poke's handler runs is answered "NAK busy" at once, so handlers never
+// nest; and a failed accept (no descriptor left) turns that peer away but never stops the
+// listening.
 class LocalLinkServer final : public QObject {
     Q_OBJECT
 public:
@@ -60,13 +72,24 @@ public:
     bool isListening() const;
     QString socketPath() const;
 
+    void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
+    int connectionCount() const { return int(connections_.size()); }
+
 private:
     struct Connection;
-    void accept();
+    void acceptPending();
+    void admit(int descriptor);
     void serve(Connection* connection);
+    void pauseAccepting();
 
     PokeHandler handler_;
-    QLocalServer* server_;
+    int listenFd_ = -1;
+    int spareFd_ = -1; // kept free to turn a peer away when the process has no descriptor left
+    QSocketNotifier* notifier_ = nullptr;
+    QString path_;
+    std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
+    int idleTimeoutMs_ = kDefaultLinkIdleTimeoutMs;
+    bool serving_ = false; // a poke's handler runs
 };
 
 } // namespace vx

@@ -24,6 +24,13 @@ std::string FormatRecordNumber(double value, int digits) {
         r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
                           digits);
     }
+    // Rounded to `digits`, a value next to the largest one overflows on reading
+    // (1.7976931348623157E+308 would become 1.79769313486232E+308): such a value is written
+    // with as many digits as it takes to read back.
+    double back = 0;
+    if (digits > 7 && std::from_chars(buffer, r.ptr, back).ec == std::errc::result_out_of_range) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    }
     std::string s(buffer, r.ptr);
     for (char& c : s) {
         if (c == 'e') {
@@ -152,43 +159,65 @@ bool parseDecimal(std::string s, double& out) {
 } // namespace
 
 RecordReader::RecordReader(const std::vector<std::string>& lines) {
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        const int lineNo = int(n) + 1;
-        size_t pos = 0;
-        while (true) {
-            while (pos < line.size() && isBlank(line[pos])) {
-                ++pos;
-            }
-            Item item;
-            item.line = lineNo;
-            if (pos < line.size() && line[pos] == '"') {
-                const size_t close = line.find('"', pos + 1);
-                const size_t end = close == std::string::npos ? line.size() : close;
-                item.text = line.substr(pos + 1, end - pos - 1);
-                item.quoted = true;
-                // Anything between the closing quote and the next comma is passed over.
-                pos = close == std::string::npos ? line.size() : line.find(',', close);
-            } else {
-                const size_t comma = line.find(',', pos);
-                const size_t end = comma == std::string::npos ? line.size() : comma;
-                item.text = trimmed(std::string_view(line).substr(pos, end - pos));
-                pos = comma;
-            }
-            items_.push_back(std::move(item));
-            if (pos == std::string::npos || pos >= line.size()) {
-                break;
-            }
-            ++pos; // past the comma: another item follows, even an empty one
-        }
+    size_t size = 0;
+    for (const std::string& line : lines) {
+        size += line.size() + 1;
     }
+    text_.reserve(size);
+    for (const std::string& line : lines) {
+        text_ += line;
+        text_ += '\n';
+    }
+}
+
+RecordReader RecordReader::OfText(std::string text) {
+    RecordReader r;
+    r.text_ = std::move(text);
+    return r;
 }
 
 const RecordReader::Item& RecordReader::item() {
     if (atEnd()) {
         throw RecordError("Input past end of file");
     }
-    return items_[next_++];
+    if (!inLine_) {
+        const size_t lf = text_.find('\n', pos_);
+        lineNext_ = lf == std::string::npos ? text_.size() : lf + 1;
+        lineEnd_ = lf == std::string::npos ? text_.size() : lf;
+        if (lineEnd_ > pos_ && text_[lineEnd_ - 1] == '\r') {
+            --lineEnd_;
+        }
+        inLine_ = true;
+        ++line_;
+    }
+    const std::string_view line(text_.data() + pos_, lineEnd_ - pos_);
+    size_t at = 0;
+    while (at < line.size() && isBlank(line[at])) {
+        ++at;
+    }
+    Item it;
+    it.line = line_;
+    size_t comma = std::string_view::npos;
+    if (at < line.size() && line[at] == '"') {
+        const size_t close = line.find('"', at + 1);
+        const size_t end = close == std::string_view::npos ? line.size() : close;
+        it.text = std::string(line.substr(at + 1, end - at - 1));
+        it.quoted = true;
+        // Anything between the closing quote and the next comma is passed over.
+        comma = close == std::string_view::npos ? close : line.find(',', close);
+    } else {
+        comma = line.find(',', at);
+        const size_t end = comma == std::string_view::npos ? line.size() : comma;
+        it.text = trimmed(line.substr(at, end - at));
+    }
+    if (comma == std::string_view::npos) {
+        pos_ = lineNext_;
+        inLine_ = false;
+    } else {
+        pos_ += comma + 1; // another item follows on this line, even an empty one
+    }
+    current_ = std::move(it);
+    return current_;
 }
 
 void RecordReader::mismatch(const Item& item, const char* kind) const {

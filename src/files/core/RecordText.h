@@ -25,6 +25,11 @@ std::string FormatRecordNumber(double value, int digits = 15);
 std::string ErrorSourceTextToFile(const std::string& text);
 std::string ErrorSourceTextFromFile(const std::string& text);
 
+// The largest power of ten and the most decimals a display mask built from a file's data may
+// take: beyond them a double has nothing to show, and a mask would only eat memory.
+inline constexpr int kMaxMaskExponent = 308;
+inline constexpr int kMaxMaskDecimals = 30;
+
 // Builds one line of items.
 class RecordLine {
 public:
@@ -49,10 +54,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads items in sequence from the lines of a file.
+// Reads items in sequence from the lines of a file. Items are taken from the text one at a
+// time, as they are asked for: a reader that stops at a wrong first line has looked at
+// nothing else.
 class RecordReader {
 public:
     explicit RecordReader(const std::vector<std::string>& lines);
+    // The whole text of a file, lines ended by LF or CR LF.
+    static RecordReader OfText(std::string text);
 
     struct Item {
         std::string text;
@@ -60,8 +69,9 @@ public:
         int line = 0; // 1-based line of the file
     };
 
-    bool atEnd() const { return next_ >= items_.size(); }
-    // The next item as it stands (throws RecordError at the end of the data).
+    bool atEnd() const { return !inLine_ && pos_ >= text_.size(); }
+    // The next item as it stands (throws RecordError at the end of the data). It stays valid
+    // until the next item is read.
     const Item& item();
     std::string readText();
     // A number: an unquoted decimal number, #TRUE# (-1) or #FALSE# (0); an empty item reads 0.
@@ -77,10 +87,16 @@ public:
     static bool isTrue(const Item& item);
 
 private:
+    RecordReader() = default;
     double numberOf(const Item& item) const;
     [[noreturn]] void mismatch(const Item& item, const char* kind) const;
-    std::vector<Item> items_;
-    size_t next_ = 0;
+    std::string text_;
+    size_t pos_ = 0;      // where the next item starts
+    size_t lineEnd_ = 0;  // end of the current line's items (before its CR LF)
+    size_t lineNext_ = 0; // start of the next line
+    bool inLine_ = false; // the current line has an item still to come
+    int line_ = 0;
+    Item current_;
 };
 
 } // namespace vx

@@ -22,9 +22,6 @@ namespace vx {
 
 namespace {
 
-// JZQTEMP is a few hundred lines; anything far larger is not an exchange file.
-constexpr qint64 kMaxExchangeFileBytes = 1 << 20;
-
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
@@ -33,24 +30,68 @@ std::string indexed(const char* name, int i) {
     return std::string(name) + "(" + std::to_string(i) + ")";
 }
 
-// The lines of the exchange file at path, checked to be a plain file of a sensible size.
-std::vector<std::string> exchangeFileLines(const std::string& path) {
-    const QFileInfo info(qs(path));
-    if (!info.exists()) {
-        throw RecordError("File not found: " + path);
-    }
-    if (info.isSymLink() || !info.isFile()) {
+// A reader of the exchange file at path, checked to be a plain file of a sensible size
+// (JZQTEMP is a few hundred lines).
+RecordReader exchangeFile(const std::string& path) {
+    if (QFileInfo(qs(path)).isSymLink()) {
         throw RecordError("Not a plain file: " + path);
     }
-    if (info.size() > kMaxExchangeFileBytes) {
-        throw RecordError("The file is too large to be an exchange file: " + path);
-    }
     QString error;
-    auto lines = ReadRecordLines(info.filePath(), &error);
-    if (!lines) {
-        throw RecordError(error.toStdString() + ": " + path);
+    ReadFailure failure = ReadFailure::None;
+    auto text = ReadRecordText(qs(path), kMaxExchangeFileBytes, &error, &failure);
+    switch (failure) {
+    case ReadFailure::None:
+        return RecordReader::OfText(std::move(*text));
+    case ReadFailure::Missing:
+        throw RecordError("File not found: " + path);
+    case ReadFailure::NotAFile:
+        throw RecordError("Not a plain file: " + path);
+    case ReadFailure::TooLarge:
+        throw RecordError("The file is too large to be an exchange file: " + path);
+    case ReadFailure::CannotRead:
+        break;
     }
-    return std::move(*lines);
+    throw RecordError(error.toStdString() + ": " + path);
+}
+
+// Refuses a units exponent, or a number or mask text with more decimals, than a double can
+// show: display masks are built from them.
+void checkExponent(int e, const char* what) {
+    if (e < -kMaxMaskExponent || e > kMaxMaskExponent) {
+        throw RecordError(std::string("The exchange file's ") + what + " " + std::to_string(e) +
+                          " is outside -" + std::to_string(kMaxMaskExponent) + " to " +
+                          std::to_string(kMaxMaskExponent) + ".");
+    }
+}
+
+void checkDecimals(const std::string& text) {
+    if (CountDecimals(text) > kMaxMaskDecimals ||
+        CountDecimals(FormatMaskFromNumberText(text)) > kMaxMaskDecimals) {
+        throw RecordError("The exchange file's number \"" + text.substr(0, 40) +
+                          (text.size() > 40 ? "..." : "") + "\" has more than " +
+                          std::to_string(kMaxMaskDecimals) + " decimals.");
+    }
+}
+
+// Every text of the file that a display mask is built from.
+void checkMasks(const SiblingExchangeFile& f) {
+    checkExponent(f.suUnitsExponent, "SU units exponent");
+    for (const auto& row : f.rows) {
+        checkDecimals(row[0]);
+        checkDecimals(row[2]);
+    }
+    for (const auto& readings : f.readings) {
+        for (const auto& reading : readings) {
+            checkDecimals(reading.first);
+        }
+    }
+    for (const std::string* text :
+         {&f.physLimitText, &f.suUpperText, &f.suLowerText, &f.suPctInTolText, &f.mteUpperText,
+          &f.mteLowerText, &f.mtePctInTolText, &f.suModeFormat, &f.symmetricToleranceFormat,
+          &f.symmetricMTELimitFormat, &f.mteStandardUncertaintyFormat, &f.suUpperFixedFormat,
+          &f.suUpperPctFormat, &f.suLowerFixedFormat, &f.suLowerPctFormat}) {
+        checkDecimals(*text);
+    }
 }
 
 // Reads past n items of the given kinds: 'n' a number, 't' a text, '*' any item.
@@ -246,14 +287,14 @@ std::string SiblingFilePath(const std::string& kestriumHome) {
 }
 
 bool ReadSiblingHeader(const std::string& path, std::string& version) {
-    RecordReader r(exchangeFileLines(path));
+    RecordReader r = exchangeFile(path);
     const bool current = RecordReader::isTrue(r.item());
     version = r.readText();
     return current;
 }
 
 SiblingExchangeFile ReadSiblingFile(const std::string& path) {
-    RecordReader r(exchangeFileLines(path));
+    RecordReader r = exchangeFile(path);
     SiblingExchangeFile f;
     f.current = RecordReader::isTrue(r.item());
     f.version = r.readText();
@@ -366,6 +407,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     for (int n = 0; n < 10; ++n) {
         r.readInteger();
     }
+    checkMasks(f);
     return f;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,9 +183,16 @@ bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error)
 
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error,
                     TextEncoding encoding) {
-    const bool utf8 = encoding == TextEncoding::Windows1252OrUtf8 &&
-                      !std::all_of(lines.begin(), lines.end(), FitsWindows1252);
+    // A Windows-1252 text that begins "ï»¿" has the bytes of the byte order mark: such a file
+    // is written in UTF-8 too, so that it reads back as written.
+    const bool utf8 =
+        encoding == TextEncoding::Windows1252OrUtf8 &&
+        (!std::all_of(lines.begin(), lines.end(), FitsWindows1252) ||
+         (!lines.isEmpty() && lines.front().startsWith(QStringLiteral("\u00EF\u00BB\u00BF"))));
     QByteArray data;
+    if (utf8) {
+        data.append("\xEF\xBB\xBF"); // the byte order mark tells the reader
+    }
     for (const QString& line : lines) {
         data.append(utf8 ? line.toUtf8() : EncodeWindows1252(line));
         data.append("\r\n", 2);
@@ -213,31 +219,85 @@ QStringList SplitTextLines(const QString& contents) {
     return lines;
 }
 
-std::optional<QStringList> ReadTextLines(const QString& path, QString* error,
-                                         TextEncoding encoding) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = file.errorString();
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes, QString* error,
+                                        ReadFailure* failure) {
+    const auto fail = [&](ReadFailure why, const QString& what) -> std::optional<QByteArray> {
+        setError(error, what);
+        if (failure) {
+            *failure = why;
         }
         return std::nullopt;
+    };
+    if (failure) {
+        *failure = ReadFailure::None;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFile::NoError) {
-        if (error) {
-            *error = file.errorString();
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(code == ENOENT || code == ENOTDIR ? ReadFailure::Missing
+                                                      : ReadFailure::CannotRead,
+                    systemError("Cannot open the file", code));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return fail(ReadFailure::CannotRead, systemError("Cannot read the file", errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail(ReadFailure::NotAFile,
+                    QStringLiteral("It is not a file but a folder or a device."));
+    }
+    const QString tooLarge = QStringLiteral("The file is larger than %1 KB.").arg(maxBytes / 1024);
+    if (st.st_size > maxBytes) {
+        return fail(ReadFailure::TooLarge, tooLarge);
+    }
+    QByteArray data;
+    data.resize(qsizetype(st.st_size) + 1); // one byte more tells a file that grew
+    qsizetype have = 0;
+    while (true) {
+        if (have == data.size()) {
+            if (have > maxBytes) {
+                return fail(ReadFailure::TooLarge, tooLarge);
+            }
+            data.resize(std::min<qsizetype>(have * 2 + 4096, qsizetype(maxBytes) + 1));
         }
+        const ssize_t n = ::read(fd, data.data() + have, size_t(data.size() - have));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail(ReadFailure::CannotRead, systemError("Cannot read the file", errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        have += n;
+    }
+    if (have > maxBytes) {
+        return fail(ReadFailure::TooLarge, tooLarge);
+    }
+    data.truncate(have);
+    return data;
+}
+
+QString DecodeTextFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    }
+    return DecodeWindows1252(bytes);
+}
+
+std::optional<QStringList> ReadTextLines(const QString& path, QString* error, qint64 maxBytes,
+                                         ReadFailure* failure) {
+    const auto data = ReadFileBytes(path, maxBytes, error, failure);
+    if (!data) {
         return std::nullopt;
     }
-    if (encoding == TextEncoding::Windows1252OrUtf8) {
-        const QByteArray text = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString decoded = decoder.decode(text);
-        if (!decoder.hasError()) {
-            return SplitTextLines(decoded);
-        }
-    }
-    return SplitTextLines(DecodeWindows1252(data));
+    return SplitTextLines(DecodeTextFile(*data));
 }
 
 bool WriteRecordLines(const QString& path, const std::vector<std::string>& lines, QString* error,
@@ -251,8 +311,8 @@ bool WriteRecordLines(const QString& path, const std::vector<std::string>& lines
 }
 
 std::optional<std::vector<std::string>> ReadRecordLines(const QString& path, QString* error,
-                                                        TextEncoding encoding) {
-    const auto text = ReadTextLines(path, error, encoding);
+                                                        qint64 maxBytes) {
+    const auto text = ReadTextLines(path, error, maxBytes);
     if (!text) {
         return std::nullopt;
     }
@@ -262,6 +322,15 @@ std::optional<std::vector<std::string>> ReadRecordLines(const QString& path, QSt
         lines.push_back(line.toStdString());
     }
     return lines;
+}
+
+std::optional<std::string> ReadRecordText(const QString& path, qint64 maxBytes, QString* error,
+                                          ReadFailure* failure) {
+    const auto data = ReadFileBytes(path, maxBytes, error, failure);
+    if (!data) {
+        return std::nullopt;
+    }
+    return DecodeTextFile(*data).toStdString();
 }
 
 } // namespace vx

@@ -280,8 +280,7 @@ ListOutcome ExternalAppList::Delete(const QString& name) {
 
 void ExternalAppList::load(const QString& file) {
     rows_.clear();
-    const std::optional<QStringList> lines =
-        ReadTextLines(file, nullptr, TextEncoding::Windows1252OrUtf8);
+    const std::optional<QStringList> lines = ReadTextLines(file);
     if (!lines) {
         return;
     }

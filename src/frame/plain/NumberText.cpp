@@ -264,17 +264,32 @@ double ReadLeadingNumber(std::string_view text) {
 
 std::string CleanNumberText(std::string_view text, NumberSeparators seps) {
     std::string t = seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text);
-    // 1. Keep the first blank-separated piece that is a number.
-    for (std::size_t blank = t.find(' '); blank != std::string::npos; blank = t.find(' ')) {
-        std::string before = t.substr(0, blank);
-        if (IsNumericText(before, seps)) {
-            t = std::move(before);
-            break;
+    // 1. Keep the first blank-separated piece that is a number. The piece and the rest are
+    // views into the text (no copies), the rest is tested without the trailing blanks that the
+    // test ignores anyway, and a run of blanks is passed in one step (the rest it leaves tests
+    // the same): each character is so looked at a bounded number of times, however many blanks
+    // the text holds.
+    {
+        const std::string_view v(t);
+        const std::size_t last = v.find_last_not_of(" \t");
+        const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
+        std::size_t start = 0;
+        std::size_t stop = v.size();
+        for (std::size_t blank = v.find(' '); blank != std::string_view::npos;
+             blank = v.find(' ', start)) {
+            if (IsNumericText(v.substr(start, blank - start), seps)) {
+                stop = blank;
+                break;
+            }
+            start = blank + 1;
+            if (start < end && IsNumericText(v.substr(start, end - start), seps)) {
+                break;
+            }
+            while (start < v.size() && v[start] == ' ') {
+                ++start;
+            }
         }
-        t.erase(0, blank + 1);
-        if (IsNumericText(t, seps)) {
-            break;
-        }
+        t = std::string(v.substr(start, stop - start));
     }
     // 2.-4. Percent, currency and thousands separators.
     t = RemoveAll(t, '%');

@@ -1,0 +1,30 @@
+// The number text helpers on any text, under the point and the comma locales: nothing may
+// crash, and the masks they build stay of a size a double can show.
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace vx;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const NumberSeparators seps :
+         {NumberSeparators{'.', ','}, NumberSeparators{',', '.'}, NumberSeparators{',', ' '}}) {
+        const std::string cleaned = CleanNumberText(text, seps);
+        if (cleaned.size() > text.size()) {
+            std::abort();
+        }
+        const double value = ParseNumber(text, seps);
+        (void)CountDecimals(text, seps);
+        (void)CountTypedDecimals(text, seps);
+        (void)CountSignificantDecimals(text, seps);
+        (void)FormatMaskFromText(text, seps);
+        (void)FormatMaskFromNumberText(text, seps);
+        (void)GeneralNumberText(value, seps);
+        (void)FormatNumber(value, "#,##0.0000", seps);
+    }
+    return 0;
+}
