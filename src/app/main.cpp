@@ -13,6 +13,7 @@
 #include "mainwindow/ui/Veltrax.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
 
 #include <QApplication>
 
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
     service.registerWindow(
         "GuardbandAnalysis", [] { vx::ShowGuardbandAnalysis(); },
         [] { vx::UnloadGuardbandAnalysis(); });
+    service.registerWindow(
+        "ReliabilityModelCoefficients", [] { vx::ShowReliabilityModelCoefficients(); },
+        [] { vx::UnloadReliabilityModelCoefficients(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)
