@@ -97,6 +97,7 @@ private:
     void LoadParameterModel();
     void SetCaptionFor(int parameter);
     void SelectParameterOption(int parameter);
+    bool ModelIntervalUnitsChecks(int p, bool noModelQuiet);
     bool FitChecks(int p);
     bool InputsComplete() const;
     void EntryChanged(QLineEdit* box);

@@ -41,25 +41,35 @@ void ReliabilityModelCoefficients::MissingData(const char* message, QWidget* foc
     focus->setFocus();
 }
 
-// The checks of the fit after the interval, units, BOP and EOP were read; false ends the fit.
-bool ReliabilityModelCoefficients::FitChecks(int p) {
-    const bool quiet = W.SuppressEvents;
+// The checks the fit and the probabilities share, in order: a model, an interval above 0,
+// interval units. A missing model is silent when noModelQuiet; the other two while
+// SuppressEvents is set.
+bool ReliabilityModelCoefficients::ModelIntervalUnitsChecks(int p, bool noModelQuiet) {
     if (TrimBlanks(S.RelModelName[p]).empty()) {
-        if (!W.Initializing) {
+        if (!noModelQuiet) {
             MissingData("Please specify a Reliability Model.", cbo_RModels);
         }
         return false;
     }
     if (S.RelInterval[p] <= 0) {
-        if (!quiet) {
+        if (!W.SuppressEvents) {
             MissingData("Please specify a Calibration Interval.", CalibrationIntervalBox);
         }
         return false;
     }
     if (S.RelIntervalUnits[p].empty()) {
-        if (!quiet) {
+        if (!W.SuppressEvents) {
             MissingData("Please select the Calibration Interval units.", IntervalUnitsBox);
         }
+        return false;
+    }
+    return true;
+}
+
+// The checks of the fit after the interval, units, BOP and EOP were read; false ends the fit.
+bool ReliabilityModelCoefficients::FitChecks(int p) {
+    const bool quiet = W.SuppressEvents;
+    if (!ModelIntervalUnitsChecks(p, W.Initializing)) {
         return false;
     }
     if (S.RelBOP[p] < S.RelEOP[p]) {
@@ -144,23 +154,7 @@ bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
     const int p = W.ShownParameter;
     S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
     S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
-    const bool quiet = W.SuppressEvents;
-    if (TrimBlanks(S.RelModelName[p]).empty()) {
-        if (!quiet) {
-            MissingData("Please specify a Reliability Model.", cbo_RModels);
-        }
-        return false;
-    }
-    if (S.RelInterval[p] <= 0) {
-        if (!quiet) {
-            MissingData("Please specify a Calibration Interval.", CalibrationIntervalBox);
-        }
-        return false;
-    }
-    if (S.RelIntervalUnits[p].empty()) {
-        if (!quiet) {
-            MissingData("Please select the Calibration Interval units.", IntervalUnitsBox);
-        }
+    if (!ModelIntervalUnitsChecks(p, W.SuppressEvents)) {
         return false;
     }
     const auto& c = S.RelCoefficients[p];
