@@ -393,6 +393,7 @@ void ReliabilityModelCoefficients::RunOK() {
         }
     }
     S.CallingFormName.clear();
+    ui().unloadWindow("form_RunExternal");
     Closing = true;
     ReleaseWindowInstance(this);
     done(QDialog::Accepted);
