@@ -14,6 +14,7 @@
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 #include "worksheets/ui/ObservedPctWorksheet.h"
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
 
 #include <QApplication>
 
@@ -47,6 +48,9 @@ int main(int argc, char* argv[]) {
     service.registerWindow(
         "ObservedPctWorksheet", [] { vx::ShowObservedPctWorksheet(); },
         [] { vx::UnloadObservedPctWorksheet(); });
+    service.registerWindow(
+        "ReliabilityModelCoefficients", [] { vx::ShowReliabilityModelCoefficients(); },
+        [] { vx::UnloadReliabilityModelCoefficients(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

@@ -7,7 +7,13 @@ void RecordingSurface::Scale(float x1, float y1, float x2, float y2) {
     scaleY1 = y1;
     scaleX2 = x2;
     scaleY2 = y2;
+    scales.push_back({x1, y1, x2, y2});
     calls.push_back("Scale");
+}
+
+void RecordingSurface::ScaleDefault() {
+    Scale(0, 0, widthPixels_, heightPixels_);
+    calls.back() = "ScaleDefault";
 }
 
 float RecordingSurface::TextWidth(const std::string& text) {

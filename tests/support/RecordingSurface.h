@@ -7,6 +7,7 @@
 
 #include "plots/plain/DrawingSurface.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
         : widthPixels_(widthPixels), heightPixels_(heightPixels) {}
 
     void Scale(float x1, float y1, float x2, float y2) override;
+    void ScaleDefault() override;
     float CurrentX() const override { return currentX_; }
     float CurrentY() const override { return currentY_; }
     void SetCurrentX(float x) override { currentX_ = x; }
@@ -55,11 +57,12 @@ public:
     void SetFontBold(bool bold) override { bold_ = bold; }
     bool FontBold() const override { return bold_; }
 
-    // What was drawn since the last Clear, and every call in order ("Scale", "Clear", "Line",
-    // "Print <text>").
+    // What was drawn since the last Clear, and every call in order ("Scale", "ScaleDefault",
+    // "Clear", "Line", "Print <text>").
     std::vector<SurfaceText> texts;
     std::vector<SurfaceLine> lines;
     std::vector<std::string> calls;
+    std::vector<std::array<float, 4>> scales; // every Scale and ScaleDefault, in order
     float scaleX1 = 0;
     float scaleY1 = 0;
     float scaleX2 = 1;

@@ -7,11 +7,11 @@
 
 namespace vx {
 
-QMenu* AddRunMenu(QMenuBar* menuBar) {
+QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption) {
     QMenu* runMenu = menuBar->addMenu(QStringLiteral("&Run"));
     runMenu->setObjectName(QStringLiteral("mnuRun"));
     runMenu->menuAction()->setObjectName(QStringLiteral("mnuRun"));
-    const char* runs[] = {"&External Application", "&Spreadsheet", "&Calculator"};
+    const char* runs[] = {externalCaption, "&Spreadsheet", "&Calculator"};
     for (int i = 0; i < 3; ++i) {
         QAction* a = runMenu->addAction(QLatin1String(runs[i]));
         a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));

@@ -9,6 +9,7 @@ class QMenuBar;
 
 namespace vx {
 
-QMenu* AddRunMenu(QMenuBar* menuBar);
+// externalCaption is the first item's caption.
+QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption = "&External Application");
 
 } // namespace vx

@@ -22,6 +22,8 @@ public:
     // User coordinates: x1 at the left edge, x2 at the right edge, y1 at the top edge, y2 at
     // the bottom edge.
     virtual void Scale(float x1, float y1, float x2, float y2) = 0;
+    // Back to the surface's own coordinates (pixels from the top-left corner, y downwards).
+    virtual void ScaleDefault() = 0;
 
     // The print position in user units; lines and prints move it (see below).
     virtual float CurrentX() const = 0;

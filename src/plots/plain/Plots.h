@@ -111,4 +111,17 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface, const std::
 void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
                           const DistributionPlotData& plot);
 
+// ---------------------------------------------------------------- reliability curve
+
+// Draws the in-tolerance probability R(t) of the named reliability model (engine/Reliability.h)
+// on a surface whose coordinates the caller set (time as a fraction of span from 0 to 1,
+// probabilities divided by f up to axisMax): the axis texts "R(t)" and "Time Since
+// Measurement" in white, two yellow title lines naming the model, the curve in 100 light grey
+// segments from t = 0 to span, a yellow marker at markedTime and the teal axes. A step whose
+// arithmetic fails is skipped: a failed division keeps the previous x, a failed R(t) skips its
+// segment and the next one starts from the last point drawn. Shows the busy pointer, yields
+// once at the end and restores the default pointer; reports nothing.
+void DrawReliabilityPlot(DrawingSurface& surface, const std::string& modelName, float axisMax,
+                         float f, double span, double markedTime, double a, double b, double c);
+
 } // namespace vx

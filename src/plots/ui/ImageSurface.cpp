@@ -36,8 +36,14 @@ void ImageSurface::Resize(QSize size) {
     QImage resized(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     resized.setDotsPerMeterX(image_.dotsPerMeterX());
     resized.setDotsPerMeterY(image_.dotsPerMeterY());
+    const bool pixels = scaleX1_ == 0 && scaleY1_ == 0 &&
+                        scaleX2_ == static_cast<float>(image_.width()) &&
+                        scaleY2_ == static_cast<float>(image_.height());
     image_ = resized;
     image_.fill(toQColor(background_));
+    if (pixels) {
+        ScaleDefault();
+    }
 }
 
 void ImageSurface::SetBackColor(ColorValue color) {
@@ -62,6 +68,10 @@ void ImageSurface::Scale(float x1, float y1, float x2, float y2) {
     scaleY1_ = y1;
     scaleX2_ = x2;
     scaleY2_ = y2;
+}
+
+void ImageSurface::ScaleDefault() {
+    Scale(0, 0, static_cast<float>(image_.width()), static_cast<float>(image_.height()));
 }
 
 float ImageSurface::TextWidth(const std::string& text) {

@@ -25,7 +25,8 @@ public:
 
     // The picture as drawn so far.
     const QImage& image() const { return image_; }
-    // A new size (the picture is cleared; the user coordinates keep their edges).
+    // A new size: the picture is cleared; user coordinates keep their edges, pixel coordinates
+    // (ScaleDefault) follow the new size.
     void Resize(QSize size);
     void SetBackColor(ColorValue color);
     ColorValue BackColor() const { return background_; }
@@ -33,6 +34,7 @@ public:
     QPointF DevicePoint(float x, float y) const;
 
     void Scale(float x1, float y1, float x2, float y2) override;
+    void ScaleDefault() override;
     float CurrentX() const override { return currentX_; }
     float CurrentY() const override { return currentY_; }
     void SetCurrentX(float x) override { currentX_ = x; }

@@ -1,0 +1,177 @@
+#include "worksheets/plain/ReliabilityPlot.h"
+
+#include "engine/MathLibrary.h"
+#include "engine/Reliability.h"
+#include "engine/ReliabilityArithmetic.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "plots/plain/Plots.h"
+
+#include <cmath>
+#include <functional>
+
+namespace vx {
+
+namespace {
+
+using namespace reliability;
+
+constexpr double kFallOff = 50;        // the span aims at R fallen to 1/50 of its scale
+constexpr double kWidening = 1.2;      // the span's margin beyond its estimate or the interval
+constexpr double kSpanFloor = 1e-6;    // no span below this is drawn or halved further
+constexpr double kWarrantyLimit = 250; // exponent limits of the Warranty model's R(0)
+
+// Runs one arithmetic step; a fault skips it (nothing it would write is written).
+void Step(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const ArithmeticFault&) {
+    }
+}
+
+// The first estimate of the span for the models that have a formula; false when the Warranty
+// model ends the routine at once (its R(0) is 0).
+bool FirstEstimate(AnalysisState& s, ReliabilityWorksheetState& w, const std::string& model) {
+    const int p = w.ShownParameter;
+    const double a = w.PlotA;
+    const double b = w.PlotB;
+    const double c = w.PlotC;
+    const double lnFall = std::log(kFallOff);
+    switch (ReliabilityModelNumber(model)) {
+    case 1: // Exponential
+    case 4: // Gamma: the exponential model's value
+        Step([&] { w.PlotSpan = Div(lnFall, b); });
+        break;
+    case 2: // Mixed Exponential
+        Step([&] { w.PlotSpan = Div(Fin((Pow(kFallOff, Div(1, b)) - 1) * b), a); });
+        break;
+    case 3: // Weibull
+        Step([&] { w.PlotSpan = Div(Pow(lnFall, Div(1, c)), b); });
+        break;
+    case 5: // Mortality Drift
+        Step([&] {
+            const double u = Div(b, 2 * c);
+            w.PlotSpan = Fin(Sqrt(std::fabs(Fin(Div(lnFall, c) + Fin(u * u)))) - u);
+        });
+        break;
+    case 6: { // Warranty
+        double x = 0;
+        Step([&] { x = Fin(-a * b); });
+        if (x > kWarrantyLimit) {
+            s.RelBOP[p] = 0;
+            w.PlotSpan = 10;
+            return false;
+        }
+        if (x < -kWarrantyLimit) {
+            s.RelBOP[p] = 1;
+        } else {
+            Step([&] { s.RelBOP[p] = Div(1, 1 + Exp(x)); });
+        }
+        Step([&] { w.PlotSpan = Fin(Div(Log(Div(kFallOff, s.RelBOP[p]) - 1), a) + b); });
+        break;
+    }
+    case 7: // Random Walk
+        Step([&] {
+            const double r =
+                a == 0 ? 0.01 : (2 * Normal(Sqrt(std::fabs(Div(2, a)))) - 1) / kFallOff;
+            const double q = InvNorm((1 + r) / 2);
+            w.PlotSpan = Div(Div(2, Fin(q * q)) - a, b);
+        });
+        break;
+    case 8: // Restricted Random Walk
+        if (c * b > 0 && a + b > 0) {
+            Step([&] {
+                w.PlotSpan = Div(Fin(Log(c * b) - Div(1, a + b) - 1.5 * Log(a + b) + 20), c);
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// The halving test: ten intervals or more, or R at half the span at most a quarter of BOP (in
+// single precision); a failing R counts as the test holding.
+bool HalveSpan(const ReliabilityWorksheetState& w, const std::string& model, double bop) {
+    const double T = w.PlotTime;
+    if (10 * T <= w.PlotSpan) {
+        return true;
+    }
+    try {
+        const float r = ReliabilityFunction(model, w.PlotSpan / 2, w.PlotA, w.PlotB, w.PlotC);
+        return static_cast<float>(bop / 4) >= r;
+    } catch (const ArithmeticFault&) {
+        return true;
+    }
+}
+
+} // namespace
+
+void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w) {
+    const int p = w.ShownParameter;
+    const std::string& model = s.RelModelName[p];
+    if (!FirstEstimate(s, w, model)) {
+        return;
+    }
+    ui().setBusy(true);
+    const double T = w.PlotTime;
+    Step([&] { w.PlotSpan = Fin(dMax(w.PlotSpan, T) * kWidening); });
+    if (TrimBlanks(model).empty() || w.PlotSpan < kSpanFloor ||
+        (w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0)) {
+        ui().setBusy(false);
+        return;
+    }
+    while (w.PlotSpan >= kSpanFloor && HalveSpan(w, model, s.RelBOP[p])) {
+        w.PlotSpan /= 2;
+    }
+    if (w.PlotSpan < T) {
+        Step([&] { w.PlotSpan = Fin(kWidening * T); });
+    }
+    ui().setBusy(false);
+}
+
+void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
+                         DrawingSurface& surface) {
+    const std::string& model = s.RelModelName[w.ShownParameter];
+    float r0 = 0;
+    try {
+        r0 = ReliabilityFunction(model, 0, w.PlotA, w.PlotB, w.PlotC);
+    } catch (const ArithmeticFault&) {
+        return; // drawn as nothing, like R(0) = 0
+    }
+    if (r0 == 0) {
+        return;
+    }
+    s.OperationFailed = false;
+    float axisMax = 0;
+    float f = 0;
+    float left = 0;
+    float right = 0;
+    SetPlotScale(surface, "Control", r0, axisMax, f, left, right);
+    surface.Scale(left, static_cast<float>(1.35 * axisMax), right,
+                  static_cast<float>(-0.2 * axisMax));
+    DrawReliabilityPlot(surface, model, axisMax, f, w.PlotSpan, w.PlotTime, w.PlotA, w.PlotB,
+                        w.PlotC);
+    surface.ScaleDefault();
+}
+
+bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
+                            DrawingSurface& surface, std::array<std::string, 3>& texts) {
+    if (w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0) {
+        return false;
+    }
+    DrawReliabilityPlot(s, w, surface);
+    ui().yieldEvents();
+    texts[0] = FormatNumber(w.PlotTime, "#,###");
+    try {
+        const float r = ReliabilityFunction(s.RelModelName[w.ShownParameter], w.PlotTime, w.PlotA,
+                                            w.PlotB, w.PlotC);
+        texts[1] = FormatNumber(static_cast<double>(r) * 100, "#,##0.00");
+    } catch (const ArithmeticFault&) {
+    }
+    texts[2] = FormatNumber(w.PlotSpan, "#,###");
+    return true;
+}
+
+} // namespace vx

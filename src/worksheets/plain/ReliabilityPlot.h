@@ -1,0 +1,39 @@
+// The reliability worksheet's curve: the plot span (ComputePlotData), the drawing with its
+// vertical scale (DrawReliabilityPlot) and the plot-data texts (ComputePlotReliability), all
+// for the parameter the worksheet shows (ReliabilityWorksheetState::ShownParameter) and the
+// curve's coefficients PlotA, PlotB, PlotC.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "plots/plain/DrawingSurface.h"
+#include "worksheets/plain/ReliabilityWorksheetState.h"
+
+#include <array>
+#include <string>
+
+namespace vx {
+
+// Chooses PlotSpan, the time at the right end of the plot: a first estimate by model (the time
+// at which R has fallen to 1/50 of its scale; the Warranty model also rewrites RelBOP),
+// widened to 1.2 x the larger of it and PlotTime, halved while it is ten intervals or more or
+// R at its half is at most a quarter of RelBOP, and at least 1.2 x PlotTime. A step whose
+// arithmetic fails changes nothing and the routine goes on (a failed halving test halves). The
+// halving also ends once the span falls below 1e-6. Shows the busy pointer from the widening
+// on; reports nothing.
+void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w);
+
+// Draws the curve on the surface: nothing when R(0) is 0 or fails; otherwise clears
+// OperationFailed, takes the axis maximum M and factor f from SetPlotScale ("Control", R(0)),
+// scales the surface from 1.35 M at the top to -0.2 M at the bottom and draws
+// (plots/plain/Plots.h), then returns the surface to its own coordinates.
+void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
+                         DrawingSurface& surface);
+
+// Redraws the curve and yields, then writes the plot-data texts: (0) PlotTime with "#,###",
+// (1) 100 x R(PlotTime) with "#,##0.00", (2) PlotSpan with "#,###". Nothing happens, and false
+// is returned, when PlotA, PlotB and PlotC are all 0. When R(PlotTime) fails text (1) keeps
+// what it held.
+bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
+                            DrawingSurface& surface, std::array<std::string, 3>& texts);
+
+} // namespace vx

@@ -1,0 +1,124 @@
+// The reliability model worksheet "ReliabilityModelCoefficients": for the subject parameter or
+// the measuring parameter, one of eight reliability models, its interval, the in-tolerance
+// probabilities at the beginning, on average over and at the end of the interval, and the
+// model's coefficients, fitted from the probabilities or typed; the curve R(t) with a time, its
+// probability and the plot limit; OK commits the model and refreshes the opener.
+//
+// Modal; loaded when shown, unloaded by OK, Cancel or the close box (which runs Cancel). The
+// rules without a window are worksheets/plain/ReliabilityWorksheet.h and ReliabilityPlot.h; the
+// worksheet's variables are the ReliabilityWorksheetState member W. Entries are stored only
+// while KeyTyped is set (a key went down in an entry box), so texts the window writes itself
+// store nothing; the model list and the parameter options do nothing while SuppressEvents is
+// set.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "plots/ui/ImageSurface.h"
+#include "worksheets/plain/ReliabilityWorksheetState.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace vx {
+
+class ReliabilityModelCoefficients : public QDialog {
+    Q_OBJECT
+public:
+    ReliabilityModelCoefficients();
+    ~ReliabilityModelCoefficients() override;
+
+    // ---- routines of the worksheet
+    void Compute_Click();              // the coefficient fit
+    void cmdComputePct_Click();        // probabilities from the typed coefficients, then a refit
+    bool ComputePctFromCoefficients(); // false when a check stopped it
+    void ShowModelValues();
+    void TakeDisplaySnapshot();
+    void DetectWorksheetChanges();
+    void ClearCoefficients();
+    void ClearModelDisplay();
+    void FillIntervalUnits();
+    void ModelChosen(); // the model list's exit
+    void optParameter_Click(int index);
+    void txt_RPlotData_LostFocus(int index);
+    void mnu_Exit_Click(int index); // 0 OK, 1 Cancel
+    void reject() override;         // Escape and the close box run Cancel
+
+    const ReliabilityWorksheetState& worksheet() const { return W; }
+    ReliabilityWorksheetState& worksheet() { return W; }
+    const ImageSurface& plotSurface() const { return Plot; }
+
+    // ---- controls
+    QRadioButton* optParameter0 = nullptr;
+    QRadioButton* optParameter1 = nullptr;
+    QLabel* ReliabilityModelID = nullptr;
+    QComboBox* cbo_RModels = nullptr;
+    QLabel* ReliabilityModelCaption = nullptr;
+    QLineEdit* CalibrationIntervalBox = nullptr;
+    QComboBox* IntervalUnitsBox = nullptr;
+    QLabel* BOPLabel = nullptr;
+    QLabel* AOPLabel = nullptr;
+    QLabel* EOPLabel = nullptr;
+    QLineEdit* BOPBox = nullptr;
+    QLineEdit* AOPBox = nullptr;
+    QLineEdit* EOPBox = nullptr;
+    QPushButton* Compute = nullptr;
+    std::array<QLabel*, 3> thetaLabel{};
+    std::array<QLineEdit*, 3> thetaBox{};
+    QPushButton* cmdComputePct = nullptr;
+    QLabel* pic_RPlot = nullptr;
+    std::array<QLineEdit*, 3> txt_RPlotData{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building, one panel or menu each.
+    QWidget* BuildParameterPanel();
+    QWidget* BuildModelPanel();
+    QWidget* BuildProbabilityPanel();
+    QWidget* BuildCoefficientPanel();
+    QWidget* BuildPlotPanel();
+    void BuildMenus();
+    void ConnectEntries();
+
+    void Load();
+    void FirstActivation();
+    void LoadParameterModel();
+    void SetCaptionFor(int parameter);
+    void SelectParameterOption(int parameter);
+    bool ModelIntervalUnitsChecks(int p, bool noModelQuiet);
+    bool FitChecks(int p);
+    bool InputsComplete() const;
+    void EntryChanged(QLineEdit* box);
+    void IntervalUnitsChanged();
+    void ComputePlotReliability();
+    void ShowPlot();
+    void MissingData(const char* message, QWidget* focus);
+    void RunOK();
+    bool RunCancel(); // false when the window stays open
+
+    AnalysisState& S;
+    ReliabilityWorksheetState W;
+    ImageSurface Plot;
+    bool Activated = false;
+    bool Closing = false;
+};
+
+// The single instance, created on first use.
+ReliabilityModelCoefficients* ReliabilityModelCoefficientsInstance();
+// Shows the worksheet modally (registered as "ReliabilityModelCoefficients").
+void ShowReliabilityModelCoefficients();
+void UnloadReliabilityModelCoefficients();
+
+} // namespace vx

@@ -1,0 +1,295 @@
+// The reliability model worksheet's computations on its boxes: the coefficient fit, the
+// probabilities from typed coefficients, the display of a model, the display snapshot and its
+// change detection, clearing, and the curve.
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
+
+#include "engine/Reliability.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
+#include "worksheets/plain/ReliabilityPlot.h"
+#include "worksheets/plain/ReliabilityWorksheet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+namespace vx {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string Text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+// Clears a flag when the scope ends, however it ends.
+struct ClearOnExit {
+    bool& flag;
+    ~ClearOnExit() { flag = false; }
+};
+
+} // namespace
+
+void ReliabilityModelCoefficients::MissingData(const char* message, QWidget* focus) {
+    ui().messageBox(message, msg::Exclamation, "Missing Data");
+    focus->setFocus();
+}
+
+// The checks the fit and the probabilities share, in order: a model, an interval above 0,
+// interval units. A missing model is silent when noModelQuiet; the other two while
+// SuppressEvents is set.
+bool ReliabilityModelCoefficients::ModelIntervalUnitsChecks(int p, bool noModelQuiet) {
+    if (TrimBlanks(S.RelModelName[p]).empty()) {
+        if (!noModelQuiet) {
+            MissingData("Please specify a Reliability Model.", cbo_RModels);
+        }
+        return false;
+    }
+    if (S.RelInterval[p] <= 0) {
+        if (!W.SuppressEvents) {
+            MissingData("Please specify a Calibration Interval.", CalibrationIntervalBox);
+        }
+        return false;
+    }
+    if (S.RelIntervalUnits[p].empty()) {
+        if (!W.SuppressEvents) {
+            MissingData("Please select the Calibration Interval units.", IntervalUnitsBox);
+        }
+        return false;
+    }
+    return true;
+}
+
+// The checks of the fit after the interval, units, BOP and EOP were read; false ends the fit.
+bool ReliabilityModelCoefficients::FitChecks(int p) {
+    const bool quiet = W.SuppressEvents;
+    if (!ModelIntervalUnitsChecks(p, W.Initializing)) {
+        return false;
+    }
+    if (S.RelBOP[p] < S.RelEOP[p]) {
+        if (!quiet) {
+            MissingData("Can't have End-of-Period reliability higher than Beginning-of-Period "
+                        "reliability.",
+                        BOPBox);
+            S.OperationFailed = true;
+        }
+        return false;
+    }
+    if (W.ModelNumber == 2) {
+        S.RelBOP[p] = 1;
+    }
+    const int m = W.ModelNumber;
+    if (m == 1 || m == 4 || m == 6 || m == 7) {
+        S.RelAOP[p] = 0;
+        if (!(S.RelBOP[p] > 0)) {
+            if (!quiet) {
+                MissingData("Please input a Beginning of Period % in-tolerance", BOPBox);
+            }
+            return false;
+        }
+        if (!(S.RelEOP[p] > 0)) {
+            if (!quiet) {
+                MissingData("Please input an End of Period % in-tolerance", EOPBox);
+            }
+            return false;
+        }
+    } else if (!(S.RelAOP[p] > 0)) {
+        if (!quiet) {
+            MissingData("Please input an Average over Period % in-tolerance", AOPBox);
+        }
+        return false;
+    }
+    return true;
+}
+
+void ReliabilityModelCoefficients::Compute_Click() {
+    ClearOnExit keep{W.KeepCoefficientTexts};
+    const int p = W.ShownParameter;
+    S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
+    S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
+    S.RelBOP[p] = GetControlValue(BOPBox) / 100;
+    S.RelEOP[p] = GetControlValue(EOPBox) / 100;
+    if (!FitChecks(p)) {
+        return;
+    }
+    auto& c = S.RelCoefficients[p];
+    SolveReliabilityCoefficients(S, S.RelBOP[p], S.RelAOP[p], S.RelEOP[p], S.RelInterval[p], c[1],
+                                 c[2], c[3], W.ModelNumber);
+    ui().yieldEvents();
+    if (S.OperationFailed) {
+        S.OperationFailed = false;
+        return;
+    }
+    if (!W.KeepCoefficientTexts) {
+        for (int i = 0; i < 3; ++i) {
+            thetaBox[i]->setText(Q(GeneralNumberText(c[i + 1])));
+        }
+    }
+    W.KeepCoefficientTexts = false;
+    W.PlotA = c[1];
+    W.PlotB = c[2];
+    W.PlotC = c[3];
+    if (S.RelAOP[p] == 0) {
+        ComputePctFromCoefficients();
+    }
+    W.PlotTime = S.RelInterval[p];
+    const double r = S.RelEOP[p] * 100;
+    ComputePlotData(S, W);
+    txt_RPlotData[0]->setText(Q(FormatNumber(W.PlotTime, "#,##0.0")));
+    txt_RPlotData[1]->setText(Q(FormatNumber(r, "#,##0.00")));
+    W.PlotReliability = r;
+    ComputePlotData(S, W);
+    txt_RPlotData[2]->setText(Q(FormatNumber(W.PlotSpan, "#,##0")));
+    W.LastPlotTime = W.PlotTime;
+    ComputePlotReliability();
+}
+
+bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
+    const int p = W.ShownParameter;
+    S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
+    S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
+    if (!ModelIntervalUnitsChecks(p, W.SuppressEvents)) {
+        return false;
+    }
+    const auto& c = S.RelCoefficients[p];
+    EvaluateReliabilityModel(S, S.RelModelName[p], c[1], c[2], c[3], S.RelInterval[p], S.RelBOP[p],
+                             S.RelAOP[p], S.RelEOP[p]);
+    BOPBox->setText(Q(PercentDisplayText(S.RelBOP[p], S.RelBOPFormat[p])));
+    EOPBox->setText(Q(PercentDisplayText(S.RelEOP[p], S.RelEOPFormat[p])));
+    AOPBox->setText(Q(PercentDisplayText(S.RelAOP[p], S.RelAOPFormat[p])));
+    return true;
+}
+
+void ReliabilityModelCoefficients::cmdComputePct_Click() {
+    S.OperationFailed = false;
+    if (!ComputePctFromCoefficients() || S.OperationFailed) {
+        return;
+    }
+    std::array<QString, 3> typed;
+    for (int i = 0; i < 3; ++i) {
+        typed[i] = thetaBox[i]->text();
+    }
+    W.KeepCoefficientTexts = true;
+    Compute_Click();
+    const int p = W.ShownParameter;
+    for (int i = 0; i < 3; ++i) {
+        thetaBox[i]->setText(typed[i]);
+        S.RelCoefficients[p][i + 1] = GetControlValue(thetaBox[i]);
+    }
+    W.LastPlotTime = W.PlotTime;
+}
+
+void ReliabilityModelCoefficients::ShowModelValues() {
+    const int p = W.ShownParameter;
+    const std::string& name = S.RelModelName[p];
+    ReliabilityModelID->setText(Q(name));
+    ReliabilityModelCaption->setText(Q(W.FormulaCaption));
+    FillIntervalUnits();
+    const bool threePoint =
+        name == "Weibull" || name == "Mortality Drift" || name == "Restricted Random Walk";
+    const bool mixed = name == "Mixed Exponential";
+    thetaBox[2]->setEnabled(threePoint);
+    thetaLabel[2]->setEnabled(threePoint);
+    BOPBox->setEnabled(!mixed);
+    BOPLabel->setEnabled(!mixed);
+    AOPBox->setEnabled(threePoint || mixed);
+    AOPLabel->setEnabled(threePoint || mixed);
+    if (mixed) {
+        S.RelBOP[p] = 1;
+        S.RelCoefficients[p][3] = 0;
+    }
+    CalibrationIntervalBox->setText(Q(GeneralNumberText(S.RelInterval[p])));
+    EOPBox->setText(Q(PercentDisplayText(S.RelEOP[p], S.RelEOPFormat[p])));
+    BOPBox->setText(Q(PercentDisplayText(S.RelBOP[p], S.RelBOPFormat[p])));
+    AOPBox->setText(Q(PercentDisplayText(S.RelAOP[p], S.RelAOPFormat[p])));
+    for (int i = 0; i < 3; ++i) {
+        thetaBox[i]->setText(Q(" " + GeneralNumberText(S.RelCoefficients[p][i + 1])));
+    }
+    W.PlotTime = S.RelInterval[p];
+    const double r = S.RelEOP[p] * 100;
+    ComputePlotData(S, W);
+    txt_RPlotData[0]->setText(Q(FormatNumber(W.PlotTime, "#,##0.0")));
+    txt_RPlotData[1]->setText(Q(FormatNumber(r, "#,##0.00")));
+    txt_RPlotData[2]->setText(Q(FormatNumber(W.PlotSpan, "#,##0")));
+    ComputePlotReliability();
+    ui().yieldEvents();
+    ui().setBusy(false);
+}
+
+void ReliabilityModelCoefficients::FillIntervalUnits() {
+    const QSignalBlocker quiet(IntervalUnitsBox);
+    IntervalUnitsBox->clear();
+    for (const std::string& units : kReliabilityIntervalUnits) {
+        IntervalUnitsBox->addItem(Q(units));
+    }
+    IntervalUnitsBox->setCurrentIndex(IntervalUnitsBox->findText(
+        Q(S.RelIntervalUnits[W.ShownParameter]), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ReliabilityModelCoefficients::TakeDisplaySnapshot() {
+    W.SnapModelIndex = cbo_RModels->currentIndex() + 1;
+    W.SnapModelText = cbo_RModels->currentText().toStdString();
+    W.SnapIntervalText = Text(CalibrationIntervalBox);
+    W.SnapUnitsText = IntervalUnitsBox->currentText().toStdString();
+    W.SnapTheta1Text = Text(thetaBox[0]);
+    W.SnapTheta2Text = Text(thetaBox[1]);
+    W.SnapTheta3Text = Text(thetaBox[2]);
+    W.SnapBOPText = Text(BOPBox);
+    W.SnapAOPText = Text(AOPBox);
+    W.SnapEOPText = Text(EOPBox);
+    W.SnapPctFormat = W.ShownPctFormat;
+}
+
+void ReliabilityModelCoefficients::DetectWorksheetChanges() {
+    W.ChangesMade = cbo_RModels->currentText().toStdString() != W.SnapModelText ||
+                    Text(CalibrationIntervalBox) != W.SnapIntervalText ||
+                    IntervalUnitsBox->currentText().toStdString() != W.SnapUnitsText ||
+                    Text(thetaBox[0]) != W.SnapTheta1Text ||
+                    Text(thetaBox[1]) != W.SnapTheta2Text ||
+                    Text(thetaBox[2]) != W.SnapTheta3Text || Text(BOPBox) != W.SnapBOPText ||
+                    Text(AOPBox) != W.SnapAOPText || Text(EOPBox) != W.SnapEOPText;
+}
+
+void ReliabilityModelCoefficients::ClearModelDisplay() {
+    Plot.Clear();
+    ShowPlot();
+    for (QLineEdit* box : {BOPBox, AOPBox, EOPBox, thetaBox[0], thetaBox[1], thetaBox[2],
+                           txt_RPlotData[0], txt_RPlotData[1], txt_RPlotData[2]}) {
+        box->clear();
+    }
+    auto& c = S.RelCoefficients[W.ShownParameter];
+    c[1] = c[2] = c[3] = 0;
+}
+
+void ReliabilityModelCoefficients::ClearCoefficients() {
+    auto& c = S.RelCoefficients[W.ShownParameter];
+    c[1] = c[2] = c[3] = 0;
+    W.PlotA = W.PlotB = W.PlotC = 0;
+    ClearModelDisplay();
+}
+
+void ReliabilityModelCoefficients::ComputePlotReliability() {
+    std::array<std::string, 3> texts;
+    for (int i = 0; i < 3; ++i) {
+        texts[i] = Text(txt_RPlotData[i]);
+    }
+    if (!vx::ComputePlotReliability(S, W, Plot, texts)) {
+        return;
+    }
+    ShowPlot();
+    for (int i = 0; i < 3; ++i) {
+        txt_RPlotData[i]->setText(Q(texts[i]));
+    }
+}
+
+void ReliabilityModelCoefficients::ShowPlot() {
+    pic_RPlot->setPixmap(QPixmap::fromImage(Plot.image()));
+}
+
+} // namespace vx

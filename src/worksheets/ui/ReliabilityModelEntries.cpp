@@ -1,0 +1,179 @@
+// The reliability model worksheet's entries: the probability, interval and coefficient boxes,
+// the interval units, the model list's exit and the plot-data boxes.
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
+
+#include "engine/Reliability.h"
+#include "frame/ui/FocusHelpers.h"
+#include "frame/ui/NumberControls.h"
+#include "worksheets/plain/ReliabilityPlot.h"
+#include "worksheets/plain/ReliabilityWorksheet.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace vx {
+
+namespace {
+
+std::string Text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+bool IsTabKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
+} // namespace
+
+void ReliabilityModelCoefficients::ConnectEntries() {
+    for (QLineEdit* box :
+         {BOPBox, AOPBox, EOPBox, CalibrationIntervalBox, thetaBox[0], thetaBox[1], thetaBox[2]}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, box] { EntryChanged(box); });
+    }
+    for (QLineEdit* box : txt_RPlotData) {
+        box->installEventFilter(this);
+    }
+    cbo_RModels->installEventFilter(this);
+    IntervalUnitsBox->installEventFilter(this);
+    connect(IntervalUnitsBox, &QComboBox::currentIndexChanged, this,
+            [this] { IntervalUnitsChanged(); });
+}
+
+bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    const bool popupFocus = type == QEvent::FocusOut &&
+                            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+    if (watched == cbo_RModels || watched == IntervalUnitsBox) {
+        if (type == QEvent::FocusOut && !popupFocus) {
+            if (watched == cbo_RModels) {
+                ModelChosen();
+            } else if (IntervalUnitsBox->currentText().toStdString() != W.LastIntervalUnits) {
+                W.KeyTyped = true;
+                IntervalUnitsChanged();
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const int plotIndex = box == txt_RPlotData[0]   ? 0
+                          : box == txt_RPlotData[1] ? 1
+                          : box == txt_RPlotData[2] ? 2
+                                                    : -1;
+    if (type == QEvent::FocusIn) {
+        box->selectAll();
+    } else if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (plotIndex >= 0 && enter) {
+            txt_RPlotData_LostFocus(plotIndex);
+            return true;
+        }
+        if (!IsTabKey(key)) {
+            W.KeyTyped = true;
+        }
+    } else if (type == QEvent::FocusOut && !popupFocus) {
+        if (plotIndex >= 0) {
+            txt_RPlotData_LostFocus(plotIndex);
+        } else if (box == CalibrationIntervalBox) {
+            W.KeyTyped = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
+    if (!W.KeyTyped) {
+        return;
+    }
+    const int p = W.ShownParameter;
+    W.KeyTyped = false;
+    if (box == BOPBox) {
+        StoreBOPEntry(S, p, Text(box));
+    } else if (box == AOPBox) {
+        StoreAOPEntry(S, p, Text(box));
+    } else if (box == EOPBox) {
+        StoreEOPEntry(S, p, Text(box));
+    } else if (box == CalibrationIntervalBox) {
+        S.RelInterval[p] = GetControlValue(box);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            S.RelCoefficients[p][i + 1] = GetControlValue(thetaBox[i]);
+        }
+        if (box != thetaBox[0]) {
+            ComputePctFromCoefficients();
+        }
+    }
+}
+
+void ReliabilityModelCoefficients::IntervalUnitsChanged() {
+    if (!W.KeyTyped) {
+        return;
+    }
+    W.KeyTyped = false;
+    const std::string units = IntervalUnitsBox->currentText().toStdString();
+    S.RelIntervalUnits[W.ShownParameter] = units;
+    W.LastIntervalUnits = units;
+}
+
+bool ReliabilityModelCoefficients::InputsComplete() const {
+    return vx::InputsComplete(W.ModelNumber, Text(CalibrationIntervalBox), Text(BOPBox),
+                              Text(AOPBox), Text(EOPBox));
+}
+
+// A time, a probability or a plot limit applied. A fault of the model's arithmetic while a
+// time or a probability is turned into the other leaves the curve's variables as they were.
+void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
+    if (!W.KeyTyped) {
+        return;
+    }
+    W.KeyTyped = false;
+    const std::string& model = S.RelModelName[W.ShownParameter];
+    const double v = GetControlValue(txt_RPlotData[index]);
+    if (index == 0) {
+        if (v == W.LastPlotTime) {
+            W.PlotTime = v;
+            return;
+        }
+        try {
+            W.PlotReliability = 100.0 * ReliabilityFunction(model, v, W.PlotA, W.PlotB, W.PlotC);
+        } catch (const ArithmeticFault&) {
+            return;
+        }
+        W.PlotTime = W.LastPlotTime = v;
+    } else if (index == 1) {
+        if (!(v > 0 && v < 100)) {
+            ui().messageBox("Must be between 0 and 100.", msg::OkOnly, "");
+            return;
+        }
+        if (v == W.PlotReliability) {
+            return;
+        }
+        const double previous = W.PlotReliability;
+        W.PlotReliability = v;
+        ui().yieldEvents();
+        double t = 0;
+        try {
+            SolveIntervalFromEOP(model, t, W.PlotA, W.PlotB, W.PlotC, v / 100);
+        } catch (const ArithmeticFault&) {
+            W.PlotReliability = previous;
+            return;
+        }
+        ui().yieldEvents();
+        W.PlotTime = W.LastPlotTime = t;
+    } else {
+        W.PlotSpan = v;
+        if (v == W.LastPlotSpan) {
+            return;
+        }
+        W.LastPlotSpan = v;
+    }
+    ComputePlotReliability();
+}
+
+} // namespace vx

@@ -1,0 +1,276 @@
+// The reliability model worksheet on the offscreen platform, opened from the main window's
+// Reliability menu: the fit and its checks, probabilities from typed coefficients, the
+// parameter switch, OK, Cancel and the plot-data boxes.
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
+
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace vx {
+namespace {
+
+// Model 1 for the SU: 12 "Months", BOP 95 %, EOP 80 %.
+void ExponentialRecord(AnalysisState& s, int p) {
+    s.RelModelIndex[p] = 1;
+    s.RelModelName[p] = "Exponential";
+    s.RelInterval[p] = 12;
+    s.RelIntervalUnits[p] = "Months";
+    s.RelBOP[p] = 0.95;
+    s.RelEOP[p] = 0.8;
+}
+
+class ReliabilityWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "ReliabilityModelCoefficients", [] { ShowReliabilityModelCoefficients(); },
+            [] { UnloadReliabilityModelCoefficients(); });
+        main = VeltraxInstance();
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        state() = AnalysisState{};
+        ui.messages.clear();
+    }
+
+    void TearDown() override {
+        UnloadReliabilityModelCoefficients();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens the worksheet from the main window's menu for parameter 1 (SU) or 2 (MTE) and
+    // runs the steps while it is shown modally, once its first activation has ended (the
+    // activation yields, so a timer can fire inside it).
+    void openFromMenu(int parameter,
+                      const std::function<void(ReliabilityModelCoefficients*)>& steps) {
+        std::function<void()> whenReady = [steps, &whenReady] {
+            ReliabilityModelCoefficients* w = ReliabilityModelCoefficientsInstance();
+            if (w->worksheet().Initializing) {
+                QTimer::singleShot(0, whenReady);
+                return;
+            }
+            steps(w);
+            if (ReliabilityModelCoefficients* still = ReliabilityModelCoefficientsInstance();
+                still == w && w->isVisible()) {
+                UnloadReliabilityModelCoefficients();
+            }
+        };
+        QTimer::singleShot(0, whenReady);
+        ASSERT_TRUE(
+            main->RunCommand(QStringLiteral("mnu_Reliability_Parameter(%1)").arg(parameter)));
+    }
+
+    static void type(QLineEdit* box, const QString& keys) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+    }
+
+    test::TempEnvironment env;
+    test::WindowRecordingUi ui;
+    Veltrax* main = nullptr;
+};
+
+// The fit of the first activation: a = BOP, b = ln(BOP / EOP) / T; the AOP box shows the
+// model's average 95 (1 - 80/95) / ln(95/80) = 87.29 (closed form, two decimals).
+TEST_F(ReliabilityWindowTest, FitOfTheExponentialModel) {
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        EXPECT_EQ(w->windowTitle(),
+                  QStringLiteral("Subject Parameter Reliability Model Worksheet"));
+        // Shown by the model display, each after a blank; the fit writes them without.
+        EXPECT_EQ(w->thetaBox[0]->text(), QStringLiteral(" 0.95"));
+        w->Compute->click();
+        EXPECT_EQ(w->thetaBox[0]->text(), QStringLiteral("0.95"));
+        const std::string b = w->thetaBox[1]->text().toStdString();
+        EXPECT_NEAR(ParseNumber(b), std::log(0.95 / 0.8) / 12, 1e-14);
+        EXPECT_EQ(b, GeneralNumberText(ParseNumber(b))) << "the general format";
+        EXPECT_EQ(w->AOPBox->text(), QStringLiteral("87.29"));
+        EXPECT_FALSE(w->thetaBox[2]->isEnabled());
+        EXPECT_FALSE(w->AOPBox->isEnabled());
+        EXPECT_EQ(w->ReliabilityModelCaption->text(), QStringLiteral("R( t ) = a exp( - bt )"));
+        EXPECT_EQ(w->txt_RPlotData[0]->text(), QStringLiteral("12"));
+        EXPECT_EQ(w->txt_RPlotData[1]->text(), QStringLiteral("80.00"));
+        EXPECT_TRUE(ui.messages.empty());
+    });
+}
+
+TEST_F(ReliabilityWindowTest, FitChecks) {
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        AnalysisState& s = state();
+        const auto coefficients = s.RelCoefficients[0];
+        w->BOPBox->setText(QStringLiteral("80"));
+        w->EOPBox->setText(QStringLiteral("95"));
+        w->Compute->click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Can't have End-of-Period reliability higher than "
+                                       "Beginning-of-Period reliability.");
+        EXPECT_EQ(ui.messages[0].title, "Missing Data");
+        EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+        EXPECT_TRUE(s.OperationFailed);
+        EXPECT_EQ(w->focusWidget(), w->BOPBox);
+        EXPECT_EQ(s.RelCoefficients[0], coefficients);
+
+        // Mixed Exponential with AOP empty; Weibull with BOP = EOP = 0 and AOP 50 reaches the
+        // engine, whose own check answers.
+        w->cbo_RModels->setCurrentIndex(1);
+        w->ModelChosen();
+        w->AOPBox->setFocus();
+        w->AOPBox->selectAll();
+        QTest::keyClick(w->AOPBox, Qt::Key_Delete); // typed empty: AOP 0
+        EXPECT_EQ(s.RelAOP[0], 0);
+        w->EOPBox->setText(QStringLiteral("80"));
+        ui.messages.clear();
+        w->Compute->click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Please input an Average over Period % in-tolerance");
+        w->cbo_RModels->setCurrentIndex(2);
+        w->ModelChosen();
+        s.RelAOP[0] = 0.5;
+        w->BOPBox->setText(QStringLiteral("0"));
+        w->EOPBox->setText(QStringLiteral("0"));
+        ui.messages.clear();
+        w->Compute->click();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages[0].title, "Illegal Input Probabilities");
+        EXPECT_FALSE(s.OperationFailed) << "the fit clears the solver's failure";
+    });
+}
+
+TEST_F(ReliabilityWindowTest, NoModelAtOpeningIsSilent) {
+    openFromMenu(2, [&](ReliabilityModelCoefficients* w) {
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(w->windowTitle(),
+                  QStringLiteral("Measuring Parameter Reliability Model Worksheet"));
+        EXPECT_TRUE(w->optParameter1->isChecked());
+        EXPECT_EQ(w->worksheet().ShownParameter, 1);
+        EXPECT_EQ(w->cbo_RModels->currentIndex(), -1);
+    });
+}
+
+// Typed coefficients a = 0.9, b = 0.01: the boxes show BOP 90, EOP 100 x 0.9 e^-0.12 = 79.82
+// and AOP 90 (1 - e^-0.12) / 0.12 = 84.81 (closed forms); the typed texts stay after the refit.
+TEST_F(ReliabilityWindowTest, ProbabilitiesFromTypedCoefficients) {
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->thetaBox[0], QStringLiteral("0.9"));
+        type(w->thetaBox[1], QStringLiteral("0.010"));
+        w->cmdComputePct->click();
+        EXPECT_EQ(w->BOPBox->text(), QStringLiteral("90.00"));
+        EXPECT_EQ(w->EOPBox->text(), QStringLiteral("79.82"));
+        EXPECT_EQ(w->AOPBox->text(), QStringLiteral("84.81"));
+        EXPECT_EQ(w->thetaBox[0]->text(), QStringLiteral("0.9"));
+        EXPECT_EQ(w->thetaBox[1]->text(), QStringLiteral("0.010"));
+        EXPECT_DOUBLE_EQ(state().RelCoefficients[0][2], 0.01);
+        EXPECT_TRUE(ui.messages.empty());
+    });
+}
+
+TEST_F(ReliabilityWindowTest, ParameterSwitchCancelKeepsTheShownParameter) {
+    ExponentialRecord(state(), 0);
+    ui.answer(msg::Cancel);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->BOPBox, QStringLiteral("96"));
+        w->optParameter1->setChecked(true);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Do you want to implement changes made to the subject "
+                                       "parameter reliability model?");
+        EXPECT_EQ(ui.messages[0].title, "Save Changes?");
+        EXPECT_TRUE(w->optParameter0->isChecked());
+        EXPECT_EQ(w->worksheet().ShownParameter, 0);
+    });
+}
+
+// Edits to both parameters, the switch answered Yes (which commits the SU model into an empty
+// % in-tolerance), then Cancel answered No: both records and the % in-tolerance come back.
+TEST_F(ReliabilityWindowTest, CancelRestoresBothParameters) {
+    AnalysisState& s = state();
+    ExponentialRecord(s, 0);
+    ExponentialRecord(s, 1);
+    const AnalysisState before = s;
+    ui.answers({msg::Yes, msg::No});
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->EOPBox, QStringLiteral("70"));
+        w->optParameter1->setChecked(true);
+        EXPECT_GT(s.SUPctInTol, 0) << "the switch committed the SU model";
+        EXPECT_EQ(w->worksheet().ShownParameter, 1);
+        type(w->thetaBox[0], QStringLiteral("0.5"));
+        w->mnu_Exit_Click(1);
+    });
+    EXPECT_EQ(ui.titles(), (std::vector<std::string>{"Save Changes?", "Changes Made"}));
+    EXPECT_EQ(s.SUPctInTol, 0);
+    EXPECT_EQ(s.RelEOP, before.RelEOP);
+    EXPECT_EQ(s.RelCoefficients, before.RelCoefficients);
+    EXPECT_EQ(s.RelModelName, before.RelModelName);
+    EXPECT_EQ(s.SUPctInTolFormat, before.SUPctInTolFormat);
+    EXPECT_FALSE(s.DataChanged);
+    EXPECT_EQ(s.CallingFormName, "Veltrax") << "Cancel presses nothing";
+}
+
+TEST_F(ReliabilityWindowTest, OkCommitsAndRefreshesTheMainWindow) {
+    ExponentialRecord(state(), 1);
+    int refreshes = 0;
+    QObject::connect(main->cmd_Form, &QPushButton::clicked, [&] { ++refreshes; });
+    openFromMenu(2, [&](ReliabilityModelCoefficients* w) { w->mnu_Exit_Click(0); });
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state().CallingFormName, "");
+    EXPECT_NEAR(state().MTEPctInTol, 100 * state().RelAOP[1], 1e-12) << "AOP for the MTE";
+    EXPECT_TRUE(state().ResultsStale);
+}
+
+// Model 1 fitted to BOP 100 % and EOP 80 % over 12: R(t) = e^(-b t), b = ln(1.25) / 12.
+TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
+    ExponentialRecord(state(), 0);
+    state().RelBOP[0] = 1;
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        QLineEdit* reliability = w->txt_RPlotData[1];
+        for (const char* bad : {"0", "100"}) {
+            ui.messages.clear();
+            type(reliability, QLatin1String(bad));
+            QTest::keyClick(reliability, Qt::Key_Return);
+            ASSERT_EQ(ui.messages.size(), 1u) << bad;
+            EXPECT_EQ(ui.messages[0].text, "Must be between 0 and 100.");
+        }
+        // 99.5 %: t = -ln(0.995) / b (closed form), applied by Enter at once.
+        ui.messages.clear();
+        type(reliability, QStringLiteral("99.5"));
+        QTest::keyClick(reliability, Qt::Key_Return);
+        const double b = std::log(1.25) / 12;
+        EXPECT_NEAR(w->worksheet().PlotTime, -std::log(0.995) / b, 1e-6);
+        EXPECT_EQ(w->txt_RPlotData[0]->text(),
+                  QString::fromStdString(FormatNumber(-std::log(0.995) / b, "#,###")));
+        const double timeAfterEnter = w->worksheet().PlotTime;
+        w->txt_RPlotData[2]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w->worksheet().PlotTime, timeAfterEnter) << "leaving adds nothing";
+        EXPECT_TRUE(ui.messages.empty());
+
+        type(w->txt_RPlotData[0], QStringLiteral("6"));
+        QTest::keyClick(w->txt_RPlotData[0], Qt::Key_Return);
+        EXPECT_NEAR(w->worksheet().PlotReliability, 100 * std::exp(-6 * b), 1e-4);
+        EXPECT_EQ(w->txt_RPlotData[1]->text(),
+                  QString::fromStdString(FormatNumber(100 * std::exp(-6 * b), "#,##0.00")));
+    });
+}
+
+} // namespace
+} // namespace vx

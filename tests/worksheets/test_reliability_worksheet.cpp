@@ -1,0 +1,186 @@
+// The reliability worksheet's rules without a window: percent display, typed probabilities,
+// the copies Cancel puts back, the revert from the snapshot, the commit and the completeness
+// test.
+#include "engine/AnalysisState.h"
+#include "worksheets/plain/ReliabilityWorksheet.h"
+
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vx {
+namespace {
+
+TEST(ReliabilityWorksheet, PercentShowsTwoDecimalsFewerThanTheFractionWithinTwoToFour) {
+    const std::pair<const char*, const char*> cases[] = {{"#,##0.000000", "95.1235"},
+                                                         {"#,##0.00000", "95.123"},
+                                                         {"#,##0.0000", "95.12"},
+                                                         {"#,##0.00000000", "95.1235"},
+                                                         {"", "95.12"}};
+    for (const auto& [format, shown] : cases) {
+        EXPECT_EQ(PercentDisplayText(0.95123456, format), shown) << format;
+    }
+}
+
+TEST(ReliabilityWorksheet, TypedProbabilities) {
+    test::RecordingUi ui;
+    AnalysisState s;
+    s.MTEPctInTolFormat = "##0.0000";
+    StoreEOPEntry(s, 1, "97");
+    EXPECT_DOUBLE_EQ(s.RelEOP[1], 0.97);
+    EXPECT_EQ(s.RelEOPFormat[1], "#,##0.0000");
+    EXPECT_EQ(s.RelAOPFormat[1], "#,##0.0000");
+    EXPECT_EQ(s.MTEPctInTolFormat, "#,##0") << "the parameter's format from the text";
+    EXPECT_EQ(s.SUPctInTolFormat, "##0.0000");
+
+    StoreEOPEntry(s, 0, "97.1234"); // four decimals: six in the fraction
+    EXPECT_EQ(s.RelEOPFormat[0], "#,##0.000000");
+    EXPECT_DOUBLE_EQ(s.RelEOP[0], 0.971234);
+    EXPECT_EQ(s.SUPctInTolFormat, "#,##0.0000");
+    StoreBOPEntry(s, 0, "99.99999"); // five decimals: six at most, rounded
+    EXPECT_EQ(s.RelBOPFormat[0], "#,##0.000000");
+    EXPECT_DOUBLE_EQ(s.RelBOP[0], 1.0);
+
+    s.RelBOP[0] = 0.9;
+    s.RelBOPFormat[0] = "#,##0.0000";
+    StoreBOPEntry(s, 0, "150");
+    EXPECT_DOUBLE_EQ(s.RelBOP[0], 0.9) << "above 100 % stores nothing";
+    EXPECT_EQ(s.RelBOPFormat[0], "#,##0.0000");
+    StoreAOPEntry(s, 0, "150");
+    EXPECT_DOUBLE_EQ(s.RelAOP[0], 1.5) << "no upper test";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+struct CommitCase {
+    std::string name;
+    int p;
+    std::string source;
+    double elapsed;
+    double pctBefore;
+    double pctAfter;
+};
+
+// Record of the commit cases: BOP 0.95, AOP 0.9, EOP 0.85, Exponential a = 0.95, b = 0.01.
+TEST(ReliabilityWorksheet, CommitFillsAnEmptyPctInTolerance) {
+    const CommitCase cases[] = {
+        {"EOP", 0, "EOP", 0, 0, 85},
+        {"AOP", 0, "AOP", 0, 0, 90},
+        {"User at 0", 0, "User", 0, 0, 95},
+        // 100 x 0.95 e^(-0.01 x 6), closed form.
+        {"User at 6", 1, "User", 6, 0, 95 * std::exp(-0.06)},
+        {"none, SU", 0, "", 0, 0, 85},
+        {"none, MTE", 1, "", 0, 0, 90},
+        {"already set", 0, "EOP", 0, 72, 72},
+    };
+    for (const CommitCase& c : cases) {
+        test::RecordingUi ui;
+        AnalysisState s;
+        ReliabilityWorksheetState w;
+        w.ShownParameter = c.p;
+        w.ShownPctFormat = "##0.00";
+        w.SnapModelIndex = 1;
+        s.RelBOP[c.p] = 0.95;
+        s.RelAOP[c.p] = 0.9;
+        s.RelEOP[c.p] = 0.85;
+        s.RelCoefficients[c.p] = {0, 0.95, 0.01, 0};
+        s.RelPctSource[c.p] = c.source;
+        s.ElapsedTimeInIntervalUnits[c.p] = c.elapsed;
+        (c.p == 0 ? s.SUPctInTol : s.MTEPctInTol) = c.pctBefore;
+        CommitReliabilityModel(s, w, 0, "Exponential");
+        EXPECT_NEAR(c.p == 0 ? s.SUPctInTol : s.MTEPctInTol, c.pctAfter, 1e-12) << c.name;
+        EXPECT_EQ(c.p == 0 ? s.MTEPctInTol : s.SUPctInTol, 0) << c.name;
+        const std::string& format = c.p == 0 ? s.SUPctInTolFormat : s.MTEPctInTolFormat;
+        EXPECT_EQ(format, c.pctBefore == 0 ? "##0.00" : "##0.0000") << c.name;
+        EXPECT_EQ(s.RelModelIndex[c.p], 1);
+        EXPECT_EQ(s.RelModelName[c.p], "Exponential");
+        EXPECT_FALSE(s.DataChanged) << "the model number is the snapshot's";
+    }
+    test::RecordingUi ui;
+    AnalysisState s;
+    ReliabilityWorksheetState w;
+    w.SnapModelIndex = 1;
+    CommitReliabilityModel(s, w, 2, "Weibull");
+    EXPECT_TRUE(s.DataChanged);
+    EXPECT_EQ(s.RelModelIndex[0], 3);
+}
+
+TEST(ReliabilityWorksheet, RevertPutsTheSnapshotTextsBack) {
+    AnalysisState s;
+    ReliabilityWorksheetState w;
+    w.ShownParameter = 1;
+    w.SnapModelIndex = 3;
+    w.SnapModelText = "Weibull";
+    w.SnapIntervalText = "1,200";
+    w.SnapUnitsText = "Days";
+    w.SnapBOPText = "95.00";
+    w.SnapAOPText = "90.5";
+    w.SnapEOPText = "";
+    w.SnapTheta1Text = " 0.98";
+    w.SnapTheta2Text = " 0.002";
+    w.SnapTheta3Text = " 1.5";
+    w.SnapPctFormat = "#,##0.00";
+    s.RelBOP[1] = 0.9;
+    RevertToSnapshot(s, w);
+    EXPECT_EQ(s.RelModelIndex[1], 3);
+    EXPECT_EQ(s.RelModelName[1], "Weibull");
+    EXPECT_EQ(s.RelInterval[1], 1200);
+    EXPECT_EQ(s.RelIntervalUnits[1], "Days");
+    EXPECT_DOUBLE_EQ(s.RelBOP[1], 0.95);
+    EXPECT_EQ(s.RelBOPFormat[1], "#,##0.00");
+    EXPECT_DOUBLE_EQ(s.RelAOP[1], 0.905);
+    EXPECT_EQ(s.RelEOP[1], 0);
+    EXPECT_EQ(s.RelCoefficients[1], (std::array<double, 4>{0, 0.98, 0.002, 1.5}));
+    EXPECT_EQ(w.ShownPctFormat, "#,##0.00");
+    EXPECT_EQ(s.RelModelName[0], "") << "the other parameter is left alone";
+}
+
+// Cancel's copies include the % in-tolerance values: a model committed into an empty value by
+// a parameter switch does not stay after Cancel.
+TEST(ReliabilityWorksheet, KeptCopiesRestoreBothParametersAndThePctInTolerance) {
+    AnalysisState s;
+    s.RelModelName = {"Exponential", "Gamma"};
+    s.RelCoefficients[1] = {0, 1, 2, 3};
+    s.SUPctInTolFormat = "##0.0";
+    s.DataChanged = false;
+    ReliabilityWorksheetState w;
+    KeepReliabilityRecords(s, w);
+    s.RelModelName = {"Weibull", "Warranty"};
+    s.RelCoefficients[1] = {0, 4, 5, 6};
+    s.RelBOP[0] = 0.5;
+    s.SUPctInTol = 85;
+    s.SUPctInTolFormat = "##0.00";
+    s.MTEPctInTol = 90;
+    s.DataChanged = true;
+    RestoreReliabilityRecords(s, w);
+    EXPECT_EQ(s.RelModelName, (std::array<std::string, 2>{"Exponential", "Gamma"}));
+    EXPECT_EQ(s.RelCoefficients[1], (std::array<double, 4>{0, 1, 2, 3}));
+    EXPECT_EQ(s.RelBOP[0], 0);
+    EXPECT_EQ(s.SUPctInTol, 0);
+    EXPECT_EQ(s.MTEPctInTol, 0);
+    EXPECT_EQ(s.SUPctInTolFormat, "##0.0");
+    EXPECT_FALSE(s.DataChanged);
+}
+
+TEST(ReliabilityWorksheet, InputsComplete) {
+    struct Case {
+        int model;
+        const char *interval, *bop, *aop, *eop;
+        bool complete;
+    };
+    const Case cases[] = {
+        {1, "12", "95", "", "80", true},   {1, "0", "95", "", "80", false},
+        {1, "12", "", "", "80", false},    {1, "12", "95", "", "abc", false},
+        {2, "12", "95", "", "80", false},  {2, "12", "95", "90", "80", true},
+        {3, "12", "95", "0", "80", false}, {5, "12", "95", "-1", "80", false},
+        {8, "12", "95", "90", "80", true}, {4, "12 months", "95 %", "", "80", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InputsComplete(c.model, c.interval, c.bop, c.aop, c.eop), c.complete)
+            << c.model << " " << c.interval << " " << c.bop << " " << c.aop << " " << c.eop;
+    }
+}
+
+} // namespace
+} // namespace vx
