@@ -1,5 +1,6 @@
 #include "uncertainty/plain/ProcessUncertainty.h"
 
+#include "engine/EffectiveDegreesOfFreedom.h"
 #include "engine/ErrorSourceRows.h"
 #include "engine/MTEStatistics.h"
 #include "engine/MathLibrary.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace vx::uncertainty {
 
@@ -201,56 +203,34 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
 }
 
 void ProcessUncertaintyTable::ComputeEffectiveDf() {
-    // A sum whose arithmetic fails (an overflow) keeps its previous value and the rest goes on.
-    auto add = [](double& target, double value) {
-        if (std::isfinite(value)) {
-            target = value;
-        }
-    };
-    double squares = 0;
-    double fourth = 0;
-    auto addRow = [&](int row) {
-        const double u = Value(Column::Uncertainty, row);
-        const double nu = Value(Column::DegreesFreedom, row);
-        add(squares, squares + u * u);
-        if (nu > 0) {
-            add(fourth, fourth + u * u * u * u / nu);
-        }
+    std::array<DfComponent, kErrorSourceRows> rows{};
+    std::size_t count = 0;
+    auto component = [this](int row) {
+        return DfComponent{Value(Column::Uncertainty, row), Value(Column::DegreesFreedom, row)};
     };
     for (int row = 1; row <= 8; ++row) {
         if (Included(row)) {
-            addRow(row);
+            rows[count++] = component(row);
         }
     }
+    // Row 0 counts in the total whatever its include state. The bias-excluded figure is kept
+    // up to 5000, the total only up to 4999.
+    const EffectiveDf df =
+        WelchSatterthwaiteDf(std::span(rows.data(), count), component(0), DfCutoff{5000, true},
+                             DfCutoff{kStudentTLimit, true});
+    s_.ProcessEffectiveDf = df.process;
+    s_.TotalEffectiveDf = df.total;
+
     const NumberSeparators seps = Separators(s_);
     const std::string infinity = InfinityDisplayText(s_);
-    double process = 0;
-    if (fourth > 0) {
-        add(process, squares * squares / fourth);
-        if (process > 5000) {
-            process = 0;
-        }
-    }
-    s_.ProcessEffectiveDf = process;
-    if (squares <= 0) {
-        cells.txt_ProcessDf.clear();
+    auto dfText = [&](double value) {
+        return value == 0 ? infinity : FormatNumber(value, kDfMask, seps);
+    };
+    cells.txt_ProcessDf = df.processSums.squares <= 0 ? std::string() : dfText(df.process);
+    if (df.totalSums.fourth <= 0) {
+        cells.txt_TotalDegFreedom = df.totalSums.squares <= 0 ? std::string() : infinity;
     } else {
-        cells.txt_ProcessDf = process == 0 ? infinity : FormatNumber(process, kDfMask, seps);
-    }
-
-    addRow(0);
-    s_.TotalEffectiveDf = 0;
-    if (fourth <= 0) {
-        cells.txt_TotalDegFreedom = squares <= 0 ? std::string() : infinity;
-        return;
-    }
-    double total = 0;
-    add(total, squares * squares / fourth);
-    if (total != 0 && total <= kStudentTLimit) {
-        cells.txt_TotalDegFreedom = FormatNumber(total, kDfMask, seps);
-        s_.TotalEffectiveDf = total;
-    } else {
-        cells.txt_TotalDegFreedom = infinity;
+        cells.txt_TotalDegFreedom = dfText(df.total);
     }
 }
 
