@@ -337,8 +337,9 @@ TEST(WorksheetSnapshot, SaveRestoreAndTheBorrowedSampleStatistics) {
     EXPECT_EQ(s.ProcessEffectiveDf, 4);
     EXPECT_EQ(s.ErrorSourceNames[3], "Renamed");
     EXPECT_EQ(s.ErrorSourceTable[0][3], "row 0 changed");
-    EXPECT_EQ(s.CorrelationVariableNames[6], "Scale reading");
     EXPECT_EQ(snap.ErrorSourceNames[3], "Data Acquisition");
+    // The correlation names the save wrote come back with the rest of the load's state.
+    EXPECT_EQ(s.CorrelationVariableNames[6], "");
 
     s.SampleSize = {0, 1, 1};
     s.SampleStdDev = {0, 9, 9};

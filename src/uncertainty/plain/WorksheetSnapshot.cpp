@@ -26,6 +26,23 @@ template <class From, class To> void CopyValues(const From& from, To& to) {
     to.BiasAnalysisDone = from.BiasAnalysisDone;
     to.TotalEffectiveDf = from.TotalEffectiveDf;
     to.IncludeMTEBias = from.IncludeMTEBias;
+    to.SampleReadings = from.SampleReadings;
+    to.SampleReadingDecimals = from.SampleReadingDecimals;
+    to.SampleReadingFormat = from.SampleReadingFormat;
+    to.SampleSize = from.SampleSize;
+    to.SampleSizeLong = from.SampleSizeLong;
+    to.SampleMean = from.SampleMean;
+    to.SampleStdDev = from.SampleStdDev;
+    to.SampleCoverageFactor = from.SampleCoverageFactor;
+    to.SampleLimits = from.SampleLimits;
+    to.SampleSpareValue1 = from.SampleSpareValue1;
+    to.SampleSpareValue2 = from.SampleSpareValue2;
+    to.SampleFormat = from.SampleFormat;
+    to.SampleEntryMode = from.SampleEntryMode;
+    to.SampleUseMeanStdDev = from.SampleUseMeanStdDev;
+    to.SampleUncertaintyTyped = from.SampleUncertaintyTyped;
+    to.CorrelationMatrix = from.CorrelationMatrix;
+    to.CorrelationVariableNames = from.CorrelationVariableNames;
 }
 
 } // namespace

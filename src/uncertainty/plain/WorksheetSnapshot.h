@@ -30,6 +30,25 @@ struct WorksheetSnapshot {
     bool BiasAnalysisDone = false;
     double TotalEffectiveDf = 0;
     int IncludeMTEBias = 0;
+    // What the data entry and correlation worksheets commit while this one is open, so that
+    // Cancel leaves rows 1 and 7 with their samples and the totals with their correlations.
+    std::array<std::array<double, 3>, kMaxSampleReadings + 1> SampleReadings{};
+    std::array<std::array<int, 3>, kMaxSampleReadings + 1> SampleReadingDecimals{};
+    std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat{};
+    std::array<int, 3> SampleSize{};
+    std::array<long, 3> SampleSizeLong{};
+    std::array<double, 3> SampleMean{};
+    std::array<double, 3> SampleStdDev{};
+    std::array<double, 3> SampleCoverageFactor{};
+    std::array<double, 3> SampleLimits{};
+    std::array<double, 3> SampleSpareValue1{};
+    std::array<double, 3> SampleSpareValue2{};
+    std::array<std::string, 3> SampleFormat{};
+    std::array<int, 3> SampleEntryMode{};
+    std::array<int, 3> SampleUseMeanStdDev{};
+    std::array<bool, 3> SampleUncertaintyTyped{};
+    std::array<std::array<double, kCorrelationSize>, kCorrelationSize> CorrelationMatrix{};
+    std::array<std::string, kCorrelationSize> CorrelationVariableNames{};
     // Copied but not restored: OK compares the names typed with these.
     std::array<std::string, kErrorSourceRows> ErrorSourceNames{};
 };
