@@ -11,12 +11,13 @@
 namespace vx::uncertainty {
 namespace {
 
-struct BiasRunTest : ::testing::Test {
+// An analysis with SU and MTE data and one reading per sample.
+struct Analysis {
     test::RecordingUi ui;
     AnalysisState s;
     ProcessUncertaintyTable table{s};
     SavedSampleStatistics saved;
-    BiasRunTest() {
+    Analysis() {
         // SU 10 +-1 at 95 %, MTE +-1 at 95 %; one MTE reading of 10.3, one SU reading of 10.1.
         s.SUMode = 10;
         s.SUUpperLimit = 11;
@@ -46,8 +47,10 @@ struct BiasRunTest : ::testing::Test {
     }
 };
 
-TEST_F(BiasRunTest, ResultsTheirTextsAndTheSamplesPutBack) {
-    const BiasRun run = RunBiasAnalysis(s, table, "1.9600", saved);
+TEST(BiasRun, ResultsTheirTextsAndTheSamplesPutBack) {
+    Analysis a;
+    AnalysisState& s = a.s;
+    const BiasRun run = RunBiasAnalysis(s, a.table, "1.9600", a.saved);
     ASSERT_EQ(run.update, BiasPanelUpdate::Show);
     EXPECT_TRUE(s.BiasAnalysisDone);
     EXPECT_EQ(run.texts.MTEBiasBox, "-0.1000"); // -G Y / (1 + G), G = 1, Y = 0.2
@@ -57,7 +60,7 @@ TEST_F(BiasRunTest, ResultsTheirTextsAndTheSamplesPutBack) {
     EXPECT_FALSE(s.OffsetsInUse);
 }
 
-TEST_F(BiasRunTest, EndsWithoutAnEstimate) {
+TEST(BiasRun, EndsWithoutAnEstimate) {
     struct Case {
         const char* what;
         void (*change)(AnalysisState&);
@@ -67,8 +70,8 @@ TEST_F(BiasRunTest, EndsWithoutAnEstimate) {
     const Case cases[] = {
         // SU % in-tolerance 100: no normal prior (the prior limit would be infinite).
         {"SU 100 %", [](AnalysisState& a) { a.SUPctInTol = 100; }, BiasPanelUpdate::Show, false},
-        // A missing % in-tolerance: the message, the panel left as it was.
-        {"MTE 0 %", [](AnalysisState& a) { a.MTEPctInTol = 0; }, BiasPanelUpdate::Unchanged, true},
+        // A % in-tolerance of 0 fails the validation: zeros shown, no analysis done.
+        {"MTE 0 %", [](AnalysisState& a) { a.MTEPctInTol = 0; }, BiasPanelUpdate::Show, false},
         // Both samples empty: empty captions, results cleared.
         {"no samples",
          [](AnalysisState& a) {
@@ -78,7 +81,7 @@ TEST_F(BiasRunTest, EndsWithoutAnEstimate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BiasRunTest fresh;
+        Analysis fresh;
         fresh.s.BiasAnalysisDone = true;
         c.change(fresh.s);
         const BiasRun run = RunBiasAnalysis(fresh.s, fresh.table, "2", fresh.saved);
@@ -89,7 +92,9 @@ TEST_F(BiasRunTest, EndsWithoutAnEstimate) {
     }
 }
 
-TEST_F(BiasRunTest, ThePanelAtLoadComesFromTheState) {
+TEST(BiasRun, ThePanelAtLoadComesFromTheState) {
+    Analysis a;
+    AnalysisState& s = a.s;
     s.BiasCoverageFactor = 0;
     s.BiasConfidence = 0.95;
     s.BiasConfidenceFormat = "";
