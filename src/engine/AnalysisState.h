@@ -192,6 +192,7 @@ struct AnalysisState {
     bool MTECoverageFactorEntered = false;
     double TestUncertainty = 0;
     double ProcessUncertainty = 0;
+    std::string ProcessUncertaintyFormat = "#,##0.000"; // display mask of ProcessUncertainty
     double TotalEffectiveDf = 0;
     double ProcessEffectiveDf = 0;
     int IncludeProcessUncertainty = 0; // check-box value
@@ -335,6 +336,12 @@ struct AnalysisState {
                                                                "SU Resolution"};
     bool UncertaintyWorksheetOpen = false;
     bool UncertaintyScreenOpen = false; // the uncertainty worksheet MTEError is open
+    // The uncertainty worksheet's mailboxes: the command word its Form Control button acts on
+    // ("Random", "Correlations"; never cleared by it), and a reload of its "MTE Bias" row at
+    // its next repaint.
+    std::string FormControlCommand;
+    bool BiasRowPending = false;
+    bool SiblingDataImported = false; // Kestrium's data were imported (the worksheet clears it)
 
     // ---------------------------------------------------------------- measurement samples
     // Sample k = 1 MTE, k = 2 SU; readings j = 1..200: SampleReadings[j][k].
@@ -352,6 +359,9 @@ struct AnalysisState {
     std::array<int, 3> SampleUseMeanStdDev{};
     std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat{};
     std::array<bool, 3> SampleUncertaintyTyped{}; // the Random row's uncertainty was typed
+    // RowUncertaintyEntered(row), rows 0..8 of the uncertainty table used: the row was last
+    // entered as a standard uncertainty (true) or as error limits (false).
+    std::array<bool, kCorrelationSize> RowUncertaintyEntered{};
 
     // ---------------------------------------------------------------- sibling program exchange
     // Reading texts of the exchange files (readings 0..200 by samples 0..2): 1 the deviation

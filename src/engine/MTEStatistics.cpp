@@ -1,6 +1,7 @@
 #include "engine/MTEStatistics.h"
 
 #include "engine/EffectiveDegreesOfFreedom.h"
+#include "engine/ErrorSourceRows.h"
 #include "engine/MathLibrary.h"
 #include "engine/PlotHelpers.h"
 #include "engine/StatisticsPrimitives.h"
@@ -16,10 +17,8 @@ namespace vx {
 
 namespace {
 
-// Correlation index of each error-source row 1..8 (row 0, the MTE bias, is index 2 and comes
-// from MTEStandardUncertainty).
-constexpr std::array<int, 9> kCorrelationIndex = {2, 4, 6, 7, 8, 9, 10, 3, 5};
-constexpr int kMTEBiasIndex = 2;
+// Row 0, the MTE bias, comes from MTEStandardUncertainty.
+constexpr int kMTEBiasIndex = kCorrelationIndex[0];
 
 NumberSeparators Separators(const AnalysisState& s) {
     return {s.DecimalSeparator, s.ThousandSeparator};
@@ -38,10 +37,14 @@ double RowUncertainty(const AnalysisState& s, int row) {
     return Cell(s, row, 3);
 }
 
-// Sum of c(i)^2 plus the correlation terms 2 rho(i, j) c(i) c(j) over first <= i < j <= 10.
-// A sum that is negative only by rounding (perfect negative correlations) counts as 0; a
-// really negative one is returned negative.
-double VarianceSum(const AnalysisState& s, const std::array<double, 11>& c, int first) {
+double Fourth(double x) {
+    return x * x * x * x;
+}
+
+} // namespace
+
+double VarianceSum(const AnalysisState& s, const std::array<double, kCorrelationSize>& c,
+                   int first) {
     double squares = 0;
     double cross = 0;
     for (int i = first; i <= 10; ++i) {
@@ -57,11 +60,12 @@ double VarianceSum(const AnalysisState& s, const std::array<double, 11>& c, int 
     return sum;
 }
 
-double Fourth(double x) {
-    return x * x * x * x;
+void ShowNegativeVarianceMessage() {
+    MsgBox(std::string("The correlation coefficients entered make the variance of the "
+                       "combined error sources negative.") +
+               kCrLf + "Please check the correlation coefficients.",
+           msg::Exclamation, kNegativeVarianceTitle);
 }
-
-} // namespace
 
 bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& combined) {
     std::array<double, 11> c{};
@@ -80,10 +84,7 @@ bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& 
     if (!(processSum >= 0) || !(totalSum >= 0) || !std::isfinite(processSum) ||
         !std::isfinite(totalSum)) {
         if (!s.SilentValidation) {
-            MsgBox(std::string("The correlation coefficients entered make the variance of the "
-                               "combined error sources negative.") +
-                       kCrLf + "Please check the correlation coefficients.",
-                   msg::Exclamation, kNegativeVarianceTitle);
+            ShowNegativeVarianceMessage();
         }
         s.OperationFailed = true;
         return false;

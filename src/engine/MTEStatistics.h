@@ -6,6 +6,8 @@
 
 #include "engine/AnalysisState.h"
 
+#include <array>
+
 namespace vx {
 
 // Derives MTECoverageFactor and MTEStandardUncertainty from MTETotalErrorLimit and pctInTol
@@ -32,7 +34,15 @@ void CombineDegreesOfFreedom(AnalysisState& s);
 // and pnlTUR (test uncertainty ratio of a symmetric two-sided tolerance, else "N/A").
 void FormatUncertaintyRatio(AnalysisState& s);
 
+// The sum of c(i)^2 plus the correlation terms 2 CorrelationMatrix(i, j) c(i) c(j) over
+// first <= i < j <= 10, c indexed by correlation variable. A sum that is negative only by
+// rounding (perfect negative correlations) counts as 0; a really negative one is returned
+// negative, and the caller refuses it.
+double VarianceSum(const AnalysisState& s, const std::array<double, kCorrelationSize>& c,
+                   int first);
+
 // The message shown when the correlations make a combined variance negative.
 inline constexpr const char* kNegativeVarianceTitle = "Measurement Process Uncertainty";
+void ShowNegativeVarianceMessage();
 
 } // namespace vx

@@ -219,7 +219,7 @@ void Reader::correlations() {
 void Reader::copyToReport() {
     for (int c = 1; c <= 6; ++c) {
         for (int r = 1; r <= 8; ++r) {
-            n_.ReportErrorSourceTable[r][c] = n_.ErrorSourceTable[kReportErrorSourceOrder[r]][c];
+            n_.ReportErrorSourceTable[r][c] = n_.ErrorSourceTable[kErrorSourceDisplayOrder[r]][c];
         }
     }
 }

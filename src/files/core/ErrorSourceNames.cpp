@@ -81,7 +81,7 @@ void FillErrorSourceNameLists(AnalysisState& s) {
     auto& report = s.ReportErrorSourceTable;
     for (int r = 0; r <= 8; ++r) {
         for (int column = 1; column <= 6; ++column) {
-            report[r][column] = s.ErrorSourceTable[kReportErrorSourceOrder[r]][column];
+            report[r][column] = s.ErrorSourceTable[kErrorSourceDisplayOrder[r]][column];
         }
     }
     report[0][kDescription] = "MTE Bias";
@@ -90,7 +90,7 @@ void FillErrorSourceNameLists(AnalysisState& s) {
 
     if (s.UncertaintyWorksheetOpen && nameBoxes()) {
         for (int r = 3; r <= 8; ++r) {
-            report[r][kDescription] = nameBoxes()(kReportErrorSourceOrder[r]);
+            report[r][kDescription] = nameBoxes()(kErrorSourceDisplayOrder[r]);
         }
     } else {
         // Stored names replace the correlation variable names of their sources; an empty

@@ -4,15 +4,12 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "engine/ErrorSourceRows.h"
 
-#include <array>
 #include <functional>
 #include <string>
 
 namespace vx {
-
-// The worksheet row shown in each row 0..8 of the report's table.
-inline constexpr std::array<int, 9> kReportErrorSourceOrder{0, 1, 7, 2, 8, 3, 4, 5, 6};
 
 // Default descriptions of worksheet rows 1..8, of report rows 0..8, and the correlation
 // variable names 1..10.

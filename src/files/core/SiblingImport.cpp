@@ -629,6 +629,7 @@ void ImportSiblingResults(AnalysisState& s) {
     if (withTolerances) {
         takeover = takeOverTolerances(n, f);
     }
+    n.SiblingDataImported = true;
     s = std::move(n);
 
     // The windows show what was taken over.

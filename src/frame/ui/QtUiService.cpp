@@ -163,6 +163,12 @@ QWidget* mainWindowControl(const std::string& name) {
     return main->findChild<QWidget*>(fromUtf8(name));
 }
 
+void PressMainWindowButton(const std::string& name) {
+    if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl(name))) {
+        button->click();
+    }
+}
+
 QColor toQColor(ColorValue value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }

@@ -74,6 +74,9 @@ QString qtNameFilter(const std::string& filter);
 QWidget* mainWindowWidget();
 // A control of the main window by its object name, or nullptr.
 QWidget* mainWindowControl(const std::string& name);
+// Presses a button of the main window by its object name ("cmd_Form"), as a click does;
+// nothing happens when there is no such button.
+void PressMainWindowButton(const std::string& name);
 // A top-level window by its object name, or nullptr.
 QWidget* windowWidget(const std::string& name);
 

@@ -120,12 +120,6 @@ QPushButton* smallButton(const char* name, const char* text, const char* tip) {
     return button;
 }
 
-void pressMainWindowButton(const char* name) {
-    if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl(name))) {
-        button->click();
-    }
-}
-
 // Toolkit dialogs (message boxes, file and colour dialogs), menus and the help viewer are no
 // windows of the program: returning from them does not count as activating this window.
 bool isProgramWindow(const QWidget* window, const QWidget* self) {
@@ -969,14 +963,14 @@ void BaselineAnalysis::OkCommand() {
     }
 
     StoreAnalysisBaseline(s, working_, userTexts_, pnlDefBaselineOption->text().toStdString());
-    pressMainWindowButton("cmd_Form");
+    PressMainWindowButton("cmd_Form");
     if (s.FalseAcceptConvention != BaselineOpeningCopy_.FalseAcceptConvention) {
         s.LastMTEPctInTol = 0;
     }
     if ((s.FalseAcceptConvention != BaselineOpeningCopy_.FalseAcceptConvention ||
          s.BaselineOptionChanged) &&
         (s.SUMode != 0 || s.SUUpperLimit != 0 || s.SULowerLimit != 0 || s.SUPctInTol != 0)) {
-        pressMainWindowButton("ComputeResults");
+        PressMainWindowButton("ComputeResults");
     }
     ui().unloadWindow("GuardPlot");
     Unload();

@@ -879,19 +879,24 @@ void Veltrax::closeEvent(QCloseEvent* event) {
 // ------------------------------------------------------------------------------ events
 
 void Veltrax::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {
-    if (!control) {
-        return;
+    if (!entryFilter_) {
+        entryFilter_ = new EntryFilter(this);
     }
-    if (!entryHandlers_.contains(control)) {
-        control->installEventFilter(this);
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        // A value box keeps the text it had when it took the focus, to restore after a refusal.
+        handlers.gotFocus = [this, box, gotFocus = std::move(handlers.gotFocus)] {
+            entryTexts_.insert(box, box->text());
+            if (gotFocus) {
+                gotFocus();
+            }
+        };
     }
-    entryHandlers_.insert(control, std::move(handlers));
+    entryFilter_->SetEntryHandlers(control, std::move(handlers));
 }
 
 void Veltrax::RunLeaveCheck(QWidget* control) {
-    const auto it = entryHandlers_.constFind(control);
-    if (it != entryHandlers_.constEnd() && it->lostFocus) {
-        it->lostFocus();
+    if (entryFilter_) {
+        entryFilter_->RunLeaveCheck(control);
     }
 }
 
@@ -927,36 +932,6 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
         state().WarnedUpperPhysLimit = false;
     }
     switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        const auto it = entryHandlers_.constFind(watched);
-        if (it == entryHandlers_.constEnd()) {
-            break;
-        }
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (entry::isFocusMoveOutsideWindow(reason)) {
-            break;
-        }
-        if (event->type() == QEvent::FocusIn) {
-            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-                entryTexts_.insert(box, box->text());
-            }
-        }
-        const auto handler = event->type() == QEvent::FocusIn ? it->gotFocus : it->lostFocus;
-        if (handler) {
-            handler();
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto it = entryHandlers_.constFind(watched);
-        if (it != entryHandlers_.constEnd() && it->keyDown) {
-            if (it->keyDown(static_cast<QKeyEvent*>(event))) {
-                return true;
-            }
-        }
-        break;
-    }
     case QEvent::Enter:
         if (watched == cmdSU || watched == cmdMTE) {
             setPartButtonColour(static_cast<QPushButton*>(watched), PartButtonHoverColour);

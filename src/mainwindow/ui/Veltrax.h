@@ -10,6 +10,8 @@
 // (after a worksheet or dialog of the program closes; not after a message box).
 #pragma once
 
+#include "frame/ui/EntryFilter.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -81,16 +83,8 @@ public:
     // yet, does so later or never. An activation reported later finds nothing left to do.
     void ShowFormModal(const std::string& window);
 
-    // ---- entry handlers
-    // Handlers of an entry control's focus and key events (one set per control). GotFocus and
-    // LostFocus run only for focus moves inside the window: not when a menu, a pop-up or
-    // another window (a message box, a dialog) takes or gives back the focus. A key handler
-    // returns true when it consumed the key.
-    struct EntryHandlers {
-        std::function<void()> gotFocus;
-        std::function<void()> lostFocus;
-        std::function<bool(QKeyEvent*)> keyDown;
-    };
+    // ---- entry handlers (the window's EntryFilter)
+    using EntryHandlers = EntryFilter::EntryHandlers;
     void SetEntryHandlers(QWidget* control, EntryHandlers handlers);
     // Runs a control's LostFocus handler, when it has one.
     void RunLeaveCheck(QWidget* control);
@@ -231,8 +225,8 @@ private:
     void refreshWhenClosed(QWidget* window);
     void modelessFormClosed();
 
-    QHash<QObject*, EntryHandlers> entryHandlers_;
     QHash<QObject*, QString> entryTexts_; // a value box's text to restore after a refusal
+    EntryFilter* entryFilter_ = nullptr;
     QHash<QString, Command> commands_;
     QHash<QString, QAction*> menuActions_; // every menu item and menu by name
     QHash<QString, QMenu*> menus_;

@@ -4,6 +4,7 @@
 // return from a window of the program.
 #pragma once
 
+#include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
 
 #include <QKeyEvent>
@@ -74,13 +75,6 @@ inline void selectAllText(QLineEdit* box) {
             SelectActiveText();
         }
     });
-}
-
-// Focus that moves to a menu, a pop-up or another window (a message box, a dialog) is no leave
-// of a field, and focus that comes back from one is no entry.
-inline bool isFocusMoveOutsideWindow(Qt::FocusReason reason) {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-           reason == Qt::MenuBarFocusReason;
 }
 
 // Whether a top-level widget belongs to the toolkit rather than to the program: a pop-up, a

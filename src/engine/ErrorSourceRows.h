@@ -1,0 +1,31 @@
+// The nine error-source rows of the uncertainty table. A row number 0..8 indexes the worksheet's
+// cells and ErrorSourceTable; each row also has a correlation index, its place among the
+// correlatable variables of CorrelationMatrix (1 is the SU bias, which has no row; 0 carries
+// no variable), and a place on the screen, which is also its place in the report's table.
+//
+//   row  name                correlation index
+//   0    "MTE Bias"          2
+//   1    "MTE Random"        4
+//   2    "MTE Resolution"    6
+//   3    "Data Acquisition"  7
+//   4    "Stress Response"   8
+//   5    "Ancillary"         9
+//   6    "Miscellaneous"     10
+//   7    "SU Random"         3
+//   8    "SU Resolution"     5
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <array>
+
+namespace vx {
+
+// The correlation index of each row 0..8.
+inline constexpr std::array<int, kErrorSourceRows> kCorrelationIndex{2, 4, 6, 7, 8, 9, 10, 3, 5};
+
+// The rows from top to bottom on the screen and in the report.
+inline constexpr std::array<int, kErrorSourceRows> kErrorSourceDisplayOrder{0, 1, 7, 2, 8,
+                                                                            3, 4, 5, 6};
+
+} // namespace vx

@@ -1,0 +1,63 @@
+#include "frame/ui/EntryFilter.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace vx {
+
+void EntryFilter::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {
+    if (!control) {
+        return;
+    }
+    if (!handlers_.contains(control)) {
+        control->installEventFilter(this);
+        connect(control, &QObject::destroyed, this,
+                [this](QObject* gone) { handlers_.remove(gone); });
+    }
+    handlers_.insert(control, std::move(handlers));
+}
+
+void EntryFilter::RunLeaveCheck(QWidget* control) {
+    const auto it = handlers_.constFind(control);
+    if (it != handlers_.constEnd() && it->lostFocus) {
+        it->lostFocus();
+    }
+}
+
+bool EntryFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const auto it = handlers_.constFind(watched);
+        if (it == handlers_.constEnd()) {
+            break;
+        }
+        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+            break;
+        }
+        // A copy: the handler may replace the control's handlers.
+        const auto handler = event->type() == QEvent::FocusIn ? it->gotFocus : it->lostFocus;
+        if (handler) {
+            handler();
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto it = handlers_.constFind(watched);
+        if (it != handlers_.constEnd() && it->keyDown) {
+            const auto handler = it->keyDown;
+            if (handler(static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vx

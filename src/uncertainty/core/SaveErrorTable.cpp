@@ -1,0 +1,41 @@
+#include "uncertainty/core/SaveErrorTable.h"
+
+#include "engine/ErrorSourceRows.h"
+#include "files/core/ErrorSourceNames.h"
+#include "frame/plain/NumberText.h"
+
+namespace vx::uncertainty {
+
+namespace {
+
+// A whole number as text with a blank in place of the sign when it is not negative.
+std::string SignedNumberText(int value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+} // namespace
+
+void SaveErrorTable(const WorksheetCells& cells, AnalysisState& s) {
+    s.IncludeMTEBias = cells.IncludeBox[0];
+    for (int row = 0; row < kErrorSourceRows; ++row) {
+        auto& line = s.ErrorSourceTable[row];
+        line[1] = cells.LimitsBox[row];
+        line[2] = cells.ConfidenceBox[row];
+        line[3] = cells.UncertaintyBox[row];
+        line[4] = SignedNumberText(cells.IncludeBox[row]);
+        if (row >= 2 && row <= 6) {
+            line[5] = cells.txt_Description[row];
+        }
+        line[6] = cells.txt_DegreesFreedom[row];
+    }
+    FillErrorSourceNameLists(s);
+    for (const int row : {8, 2, 3, 4, 5, 6}) {
+        s.CorrelationVariableNames[kCorrelationIndex[row]] = TrimBlanks(cells.txt_Description[row]);
+    }
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1.0;
+    }
+    s.IncludeProcessUncertainty = cells.OptUncertainty;
+}
+
+} // namespace vx::uncertainty

@@ -1,0 +1,81 @@
+// The parameter bias analysis of the measurement process uncertainty worksheet: the run that
+// prepares the engine's estimation (ComputeSampleStatistics) from the analysis state and the
+// worksheet's table, and the texts of its panel. The data summary builds the same texts from
+// the analysis state without loading the window.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
+#include "uncertainty/plain/WorksheetSnapshot.h"
+
+#include <array>
+#include <string>
+
+namespace vx::uncertainty {
+
+// The captions of the panel's result boxes; pnl_InTolProbability elements 1 (MTE), 2 (SU).
+struct BiasPanelTexts {
+    std::string MTEBiasBox;
+    std::string MTEUncertaintyBox;
+    std::string MTEUncertaintyLimitsBox;
+    std::string TrueValueBox;
+    std::string SUBiasBox;
+    std::string SUUncertaintyBox;
+    std::string SUUncertaintyLimitsBox;
+    std::array<std::string, 3> pnl_InTolProbability{};
+};
+
+// The two entry boxes of the panel.
+struct BiasEntryTexts {
+    std::string PctConfidenceBox;
+    std::string CoverageFactorBox;
+};
+
+// The mask of the results: as many decimals as typed in the coverage factor, at least 4.
+std::string BiasResultMask(const AnalysisState& s, const std::string& coverageFactorText);
+
+// The results multiplied by MTEOffsetScale with the mask; the in-tolerance probabilities as
+// fractions with "##0.0000", not scaled.
+BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask);
+
+// Sets the estimates, their uncertainties, limits and in-tolerance probabilities and the
+// estimated true offset to 0.
+void ClearBiasResults(AnalysisState& s);
+
+// The panel's entry texts from the analysis state: empty formats take their defaults, and a
+// coverage factor of 0 or less is derived from the confidence by the normal distribution.
+BiasEntryTexts LoadBiasEntries(AnalysisState& s);
+
+// The whole panel as the worksheet shows it right after loading: the units (an empty
+// MTEOffsetUnits takes the SU offset units and scale; a scale of 0 becomes 1), the entries,
+// and the stored results, or empty captions with the results cleared when both samples are
+// empty.
+struct BiasPanelAtLoad {
+    std::string UncerUnitsBox;
+    BiasEntryTexts entries;
+    BiasPanelTexts results;
+};
+BiasPanelAtLoad LoadBiasPanel(AnalysisState& s);
+
+// What a run leaves on the panel.
+enum class BiasPanelUpdate {
+    Show,     // show texts (results, or zeros after a failure)
+    Unchanged // the panel keeps what it showed (a % in-tolerance is missing)
+};
+struct BiasRun {
+    BiasPanelUpdate update = BiasPanelUpdate::Unchanged;
+    BiasPanelTexts texts;
+};
+
+// The bias analysis over the analysis state: validation of both parameters (the busy pointer
+// and one yield around it), the samples prepared (an empty one borrows from the other; standard
+// deviations to mode units and to single readings), the a-priori limits, BiasProcessRSS from
+// the table, one yield, the estimation. A failed validation or estimation (an arithmetic fault,
+// such as a zero prior spread, or a non-finite prior limit) clears the results and shows zeros
+// with BiasAnalysisDone false; both samples empty show empty captions; a missing % in-tolerance
+// shows its message and leaves the panel. The samples' sizes and standard deviations are put
+// back through saved at every end after the copy.
+BiasRun RunBiasAnalysis(AnalysisState& s, ProcessUncertaintyTable& table,
+                        const std::string& coverageFactorText, SavedSampleStatistics& saved);
+
+} // namespace vx::uncertainty

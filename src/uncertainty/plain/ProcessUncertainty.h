@@ -1,0 +1,117 @@
+// The arithmetic of the measurement process uncertainty worksheet over the texts of its table:
+// the conversions inside one error-source row (error limits = coverage factor x standard
+// uncertainty, the coverage factor from the % confidence and the degrees of freedom), the
+// process totals with correlation terms, and the Welch-Satterthwaite effective degrees of
+// freedom. The worksheet window copies its boxes into WorksheetCells, calls a routine of the
+// same name as its own member and writes the texts back; so the window's members only read and
+// write boxes, and everything here runs without a window.
+//
+// The value of a cell is the number in its text (the number text helpers' reading with the
+// analysis' separators), 0 when it holds none: an empty cell, a text that is no number, the
+// infinity sign. "> 5000", shown for infinity when the Symbol font is missing, reads as 5000.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace vx::uncertainty {
+
+// The four number columns of the table.
+enum class Column { Limits, Confidence, DegreesFreedom, Uncertainty };
+
+// The texts and check states of the worksheet's table (rows 0..8) and of its totals panel, as
+// the window shows them.
+struct WorksheetCells {
+    std::array<std::string, kErrorSourceRows> LimitsBox{};
+    std::array<std::string, kErrorSourceRows> ConfidenceBox{};
+    std::array<std::string, kErrorSourceRows> txt_DegreesFreedom{};
+    std::array<std::string, kErrorSourceRows> UncertaintyBox{};
+    std::array<std::string, kErrorSourceRows> txt_Description{}; // name boxes of rows 2..6, 8
+    std::array<int, kErrorSourceRows> IncludeBox{};              // 0 clear, non-zero checked
+    std::string txt_ProcessUncertainty;
+    std::string txt_ProcessDf;
+    std::string MTEErrorSigmaBox;
+    std::string txt_TotalDegFreedom;
+    int OptUncertainty = 0;
+
+    std::string& text(Column column, int row);
+    const std::string& text(Column column, int row) const;
+};
+
+// The coverage factor of a row for the confidence p (a fraction) and degrees of freedom nu:
+// sqrt(3) at p = 1 exactly; the two-sided Student t factor for 0 < nu <= 4999; else the normal
+// factor InvNorm((1 + p) / 2). tFactor is k only in the Student t case, else 0.
+struct RowCoverage {
+    double k = 0;
+    double tFactor = 0;
+};
+RowCoverage RowCoverageFactor(double p, double nu);
+
+// What a box shows for infinite degrees of freedom: the infinity sign while the Symbol font is
+// installed (SymbolFontName set), else "> 5000".
+std::string InfinityDisplayText(const AnalysisState& s);
+
+// The worksheet's table with the routines that convert a row and combine the rows. The
+// routines read and write the cells and the analysis state they were given; messages go
+// through the UI service.
+class ProcessUncertaintyTable {
+public:
+    explicit ProcessUncertaintyTable(AnalysisState& s) : s_(s) {}
+
+    WorksheetCells cells;
+    // True while the window loads: a refused value does not take the focus back.
+    bool Loading = false;
+    // Decimals of the totals display.
+    int TotalDecimals = 3;
+    // The full total (row 0 counted whether or not it is included) as displayed.
+    double TotalUncertaintyShown = 0;
+    // Standard uncertainty of each correlation index as last combined.
+    std::array<double, kCorrelationSize> SourceUncertainties{};
+    // Gives a cell the focus back after a refused value (the window's; nothing by default).
+    std::function<void(Column column, int row)> focusCell;
+
+    AnalysisState& state() { return s_; }
+
+    // The value of a text, and of a row's cell.
+    double Value(const std::string& text) const;
+    double Value(Column column, int row) const { return Value(cells.text(column, row)); }
+    bool Included(int row) const { return cells.IncludeBox[row] != 0; }
+
+    // Error limits from the standard uncertainty and the % confidence; standard uncertainty
+    // from the limits and the confidence; % confidence from the limits and the uncertainty.
+    // Each recomputes the totals when the row is included. The first two refuse a confidence
+    // outside 0..100 ("Must be between 0 and 100." / "Confidence Level") and change nothing.
+    void ComputeRowLimits(int row);
+    void ComputeRowUncertainty(int row);
+    void ComputeRowConfidence(int row);
+
+    // Both totals and their display, ProcessUncertainty and ProcessUncertaintyFormat,
+    // TotalDecimals and TotalUncertaintyShown; then ComputeEffectiveDf. Correlations that make
+    // a variance really negative are refused with the engine's message: the result texts and
+    // ProcessUncertainty stay as they were. Returns false then.
+    bool ComputeProcessUncertainty();
+    // ProcessEffectiveDf (included rows 1..8) and TotalEffectiveDf (with row 0, whatever its
+    // include state), and their boxes.
+    void ComputeEffectiveDf();
+    // The display of one row's degrees of freedom.
+    void ShowRowDf(int row);
+    // Include check boxes from the uncertainties (checked when the leading number is above 0).
+    void SyncIncludeFlags();
+    // Empties the limits and uncertainty cells whose value is 0.
+    void BlankZeroEntries();
+    // BiasProcessRSS: root-sum-square of the included rows 2..6 and 8, no correlation terms.
+    void ComputeBiasProcessRSS();
+
+private:
+    // A confidence outside 0..100 for a conversion: the message, the focus back; true when
+    // refused.
+    bool RefuseConfidence(int row, double p);
+    // Rows 1 and 7 keep the coverage factor last used or found in SampleCoverageFactor.
+    void SetSampleCoverageFactor(int row, double k);
+    AnalysisState& s_;
+};
+
+} // namespace vx::uncertainty

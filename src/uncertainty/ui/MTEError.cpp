@@ -1,0 +1,505 @@
+#include "uncertainty/ui/MTEError.h"
+
+#include "engine/ErrorSourceRows.h"
+#include "engine/UiService.h"
+#include "files/core/ErrorSourceNames.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/EntryFilter.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "uncertainty/core/SaveErrorTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kMTEBiasMask = "#,##0.0000";
+constexpr const char* kDfMask = "#,##0.00";
+
+NumberSeparators Separators(const AnalysisState& s) {
+    return {s.DecimalSeparator, s.ThousandSeparator};
+}
+
+// The include flag of a stored table text: "True" and "False" as written, else its leading
+// number is not 0.
+bool IncludeFlagFromText(const std::string& text) {
+    if (text == "True") {
+        return true;
+    }
+    if (text == "False") {
+        return false;
+    }
+    return ReadLeadingNumber(text) != 0;
+}
+
+bool Differs(double a, double b) {
+    return std::fabs(a - b) > 1e-13;
+}
+
+// Toolkit dialogs and menus are no windows of the program: returning from them does not count
+// as activating this window.
+bool isProgramWindow(const QWidget* window, const QWidget* self) {
+    return window && window != self && !entry::isToolkitWindow(window);
+}
+
+} // namespace
+
+MTEError::MTEError(QWidget* parent) : QDialog(parent), table_(state()) {
+    buildControls();
+    connectHandlers();
+    table_.focusCell = [this](Column column, int row) { FocusBack(box(column, row)); };
+}
+
+MTEError::~MTEError() {
+    ReleaseWindowInstance(this);
+}
+
+// ------------------------------------------------------------------------------ the cells
+
+void MTEError::ReadCells() {
+    uncertainty::WorksheetCells& c = table_.cells;
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        c.LimitsBox[r] = LimitsBox[r]->text().toStdString();
+        c.ConfidenceBox[r] = ConfidenceBox[r]->text().toStdString();
+        c.txt_DegreesFreedom[r] = txt_DegreesFreedom[r]->text().toStdString();
+        c.UncertaintyBox[r] = UncertaintyBox[r]->text().toStdString();
+        c.txt_Description[r] = txt_Description[r] ? txt_Description[r]->text().toStdString() : "";
+        c.IncludeBox[r] = IncludeBox[r]->isChecked() ? 1 : 0;
+    }
+    c.txt_ProcessUncertainty = txt_ProcessUncertainty->text().toStdString();
+    c.txt_ProcessDf = txt_ProcessDf->text().toStdString();
+    c.MTEErrorSigmaBox = MTEErrorSigmaBox->text().toStdString();
+    c.txt_TotalDegFreedom = txt_TotalDegFreedom->text().toStdString();
+    c.OptUncertainty = OptUncertainty->isChecked() ? 1 : 0;
+}
+
+void MTEError::WriteCells() {
+    auto set = [](QLineEdit* box, const std::string& text) {
+        if (box && box->text() != entry::q(text)) {
+            box->setText(entry::q(text));
+        }
+    };
+    const uncertainty::WorksheetCells& c = table_.cells;
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        set(LimitsBox[r], c.LimitsBox[r]);
+        set(ConfidenceBox[r], c.ConfidenceBox[r]);
+        set(txt_DegreesFreedom[r], c.txt_DegreesFreedom[r]);
+        set(UncertaintyBox[r], c.UncertaintyBox[r]);
+        set(txt_Description[r], c.txt_Description[r]);
+        IncludeBox[r]->setChecked(c.IncludeBox[r] != 0);
+    }
+    set(txt_ProcessUncertainty, c.txt_ProcessUncertainty);
+    set(txt_ProcessDf, c.txt_ProcessDf);
+    set(txt_TotalDegFreedom, c.txt_TotalDegFreedom);
+    // Last: its change reruns the bias analysis over the texts now shown.
+    set(MTEErrorSigmaBox, c.MTEErrorSigmaBox);
+}
+
+template <class Routine> void MTEError::WithTable(Routine routine) {
+    ReadCells();
+    table_.Loading = Loading_;
+    routine();
+    WriteCells();
+}
+
+void MTEError::ComputeRowLimits(int row) {
+    WithTable([&] { table_.ComputeRowLimits(row); });
+}
+void MTEError::ComputeRowUncertainty(int row) {
+    WithTable([&] { table_.ComputeRowUncertainty(row); });
+}
+void MTEError::ComputeRowConfidence(int row) {
+    WithTable([&] { table_.ComputeRowConfidence(row); });
+}
+void MTEError::ComputeProcessUncertainty() {
+    WithTable([&] { table_.ComputeProcessUncertainty(); });
+}
+void MTEError::ComputeEffectiveDf() {
+    WithTable([&] { table_.ComputeEffectiveDf(); });
+}
+void MTEError::ShowRowDf(int row) {
+    WithTable([&] { table_.ShowRowDf(row); });
+}
+void MTEError::SyncIncludeFlags() {
+    WithTable([&] { table_.SyncIncludeFlags(); });
+}
+void MTEError::BlankZeroEntries() {
+    WithTable([&] { table_.BlankZeroEntries(); });
+}
+
+void MTEError::ShowBiasTexts(const uncertainty::BiasPanelTexts& t) {
+    MTEBiasBox->setText(entry::q(t.MTEBiasBox));
+    MTEUncertaintyBox->setText(entry::q(t.MTEUncertaintyBox));
+    MTEUncertaintyLimitsBox->setText(entry::q(t.MTEUncertaintyLimitsBox));
+    TrueValueBox->setText(entry::q(t.TrueValueBox));
+    SUBiasBox->setText(entry::q(t.SUBiasBox));
+    SUUncertaintyBox->setText(entry::q(t.SUUncertaintyBox));
+    SUUncertaintyLimitsBox->setText(entry::q(t.SUUncertaintyLimitsBox));
+    for (int k = 1; k <= 2; ++k) {
+        pnl_InTolProbability[k]->setText(entry::q(t.pnl_InTolProbability[k]));
+    }
+}
+
+void MTEError::RunBiasAnalysis() {
+    ReadCells();
+    const uncertainty::BiasRun run = uncertainty::RunBiasAnalysis(
+        state(), table_, CoverageFactorBox->text().toStdString(), saved_);
+    if (run.update == uncertainty::BiasPanelUpdate::Show && !unloading_) {
+        ShowBiasTexts(run.texts);
+    }
+}
+
+// ------------------------------------------------------------------------------ load
+
+void MTEError::Form_Load() {
+    AnalysisState& s = state();
+    Loading_ = true;
+    table_.Loading = true;
+    s.WorksheetActive = true;
+    s.SilentValidation = true;
+    if (s.SampleUncertaintyTyped[1]) {
+        s.RowUncertaintyEntered[1] = true;
+    }
+    if (s.SampleUncertaintyTyped[2]) {
+        s.RowUncertaintyEntered[7] = true;
+    }
+    table_.TotalDecimals = 3;
+    ReadCells();
+    LoadTableRows();
+    LoadNameBoxes();
+    snapshot_ = uncertainty::SnapshotState(s);
+    LoadMTEBiasRow(false);
+    WriteCells();
+    LoadBiasPanel();
+    SetWorksheetNameBoxes([this](int row) -> std::string {
+        QLineEdit* name = row >= 0 && row < kErrorSourceRows ? txt_Description[row] : nullptr;
+        return name ? name->text().toStdString() : std::string();
+    });
+    if (s.SiblingDataImported) {
+        s.SiblingDataImported = false;
+        SyncIncludeFlags();
+    }
+    ComputeProcessUncertainty();
+    OpenProcessUncertainty_ = table_.TotalUncertaintyShown;
+    OpenIncludeProcess_ = s.IncludeProcessUncertainty;
+    if (s.SampleSize[1] > 0 || s.SampleSize[2] > 0) {
+        RunBiasAnalysis();
+    }
+    BlankZeroEntries();
+    s.BiasRowPending = false;
+    loaded_ = true;
+}
+
+void MTEError::LoadTableRows() {
+    const AnalysisState& s = state();
+    uncertainty::WorksheetCells& c = table_.cells;
+    const NumberSeparators seps = Separators(s);
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        const auto& line = s.ErrorSourceTable[r];
+        c.LimitsBox[r] = line[1];
+        c.ConfidenceBox[r] = line[2];
+        c.UncertaintyBox[r] = line[3];
+        c.txt_DegreesFreedom[r] = line[6];
+        table_.ShowRowDf(r);
+        table_.TotalDecimals =
+            std::max(table_.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[r], seps));
+        c.IncludeBox[r] = IncludeFlagFromText(line[4]) ? 1 : 0;
+    }
+    c.IncludeBox[0] = s.IncludeMTEBias != 0 ? 1 : 0;
+}
+
+void MTEError::LoadNameBoxes() {
+    AnalysisState& s = state();
+    for (const int r : {8, 2, 3, 4, 5, 6}) {
+        const std::string& name = s.ErrorSourceNames[r];
+        if (!name.empty()) {
+            table_.cells.txt_Description[r] = name;
+            s.CorrelationVariableNames[kCorrelationIndex[r]] = name;
+        }
+    }
+}
+
+// The "MTE Bias" row from the MTE data. At load (always false) only when the MTE has a
+// standard uncertainty, else from the stored row 0 when it holds one, else empty.
+void MTEError::LoadMTEBiasRow(bool always) {
+    const AnalysisState& s = state();
+    uncertainty::WorksheetCells& c = table_.cells;
+    const NumberSeparators seps = Separators(s);
+    if (always || s.MTEStandardUncertainty > 0) {
+        c.UncertaintyBox[0] =
+            FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, kMTEBiasMask, seps);
+        c.LimitsBox[0] = FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, kMTEBiasMask, seps);
+        c.ConfidenceBox[0] = FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps);
+        c.txt_DegreesFreedom[0] = FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps);
+        table_.ShowRowDf(0);
+    } else if (ParseNumber(s.ErrorSourceTable[0][3], seps) > 0) {
+        const auto& line = s.ErrorSourceTable[0];
+        c.UncertaintyBox[0] = line[3];
+        c.LimitsBox[0] = line[1];
+        c.ConfidenceBox[0] = line[2];
+        c.txt_DegreesFreedom[0] = line[6];
+    } else {
+        c.UncertaintyBox[0].clear();
+        c.LimitsBox[0].clear();
+        c.ConfidenceBox[0].clear();
+        c.txt_DegreesFreedom[0].clear();
+    }
+    table_.TotalDecimals =
+        std::max(table_.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[0], seps));
+}
+
+void MTEError::LoadBiasPanel() {
+    AnalysisState& s = state();
+    const uncertainty::BiasPanelAtLoad panel = uncertainty::LoadBiasPanel(s);
+    UncerUnitsBox->setText(entry::q(panel.UncerUnitsBox));
+    OptUncertainty->setChecked(s.IncludeProcessUncertainty != 0);
+    PctConfidenceBox->setText(entry::q(panel.entries.PctConfidenceBox));
+    CoverageFactorBox->setText(entry::q(panel.entries.CoverageFactorBox));
+    ShowBiasTexts(panel.results);
+}
+
+// ------------------------------------------------------------------------------ activation
+
+void MTEError::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+    if (!everActivated_) {
+        // The first show is the first activation, whether or not the window system reports
+        // the window as active.
+        everActivated_ = true;
+        Form_Activate();
+        Form_Paint();
+    }
+}
+
+bool MTEError::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool run = !everActivated_ || returningFromWindow_;
+        everActivated_ = true;
+        returningFromWindow_ = false;
+        if (run && !unloading_) {
+            Form_Activate();
+            Form_Paint();
+        }
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        returningFromWindow_ = isProgramWindow(QApplication::activeWindow(), this);
+    }
+    return QDialog::event(event);
+}
+
+void MTEError::Form_Activate() {
+    adjustSize();
+    CentreOnScreen(this);
+    Loading_ = false;
+    table_.Loading = false;
+    state().UncertaintyScreenOpen = true;
+}
+
+void MTEError::Form_Paint() {
+    AnalysisState& s = state();
+    IncludeBox[0]->setChecked(s.IncludeMTEBias != 0);
+    if (s.BiasRowPending) {
+        s.BiasRowPending = false;
+        WithTable([&] {
+            LoadMTEBiasRow(true);
+            table_.ComputeProcessUncertainty();
+        });
+    }
+}
+
+// ------------------------------------------------------------------------------ Form Control
+
+void MTEError::cmdFormControl_Click() {
+    AnalysisState& s = state();
+    const std::string command = s.FormControlCommand;
+    if (command == "Random") {
+        if (!s.OperationFailed) {
+            ComputeRowLimits(RandomRow);
+            ComputeEffectiveDf();
+        }
+        s.OperationFailed = false;
+    } else if (command == "Correlations") {
+        ComputeProcessUncertainty();
+    }
+    RunBiasAnalysis();
+}
+
+// ------------------------------------------------------------------------------ OK and Cancel
+
+void MTEError::mnu_Exit_Click(int index) {
+    if (index == 2) {
+        CancelCommand();
+    } else {
+        OkCommand();
+    }
+}
+
+// Steps 1 to 3 of OK: the names typed become the source names; a change asks whether they
+// become the default names. False when the user cancelled (the names and DataChanged back).
+bool MTEError::AskNameChange(bool& keepOpen) {
+    AnalysisState& s = state();
+    const bool dataChanged = s.DataChanged;
+    bool renamed = false;
+    for (const int r : {2, 3, 4, 5, 6, 8}) {
+        s.ErrorSourceNames[r] = TrimBlanks(txt_Description[r]->text().toStdString());
+        if (s.ErrorSourceNames[r] != snapshot_.ErrorSourceNames[r]) {
+            renamed = true;
+            s.DataChanged = true;
+        }
+    }
+    keepOpen = false;
+    if (!renamed) {
+        return true;
+    }
+    const int answer = MsgBox("You have changed one or more error source names.  Do you want "
+                              "the current names to be the default names?",
+                              msg::YesNoCancel + msg::Question, "Error Source Name Change");
+    if (answer == msg::Cancel) {
+        for (int r = 1; r <= 8; ++r) {
+            s.ErrorSourceNames[r] = snapshot_.ErrorSourceNames[r];
+        }
+        s.DataChanged = dataChanged;
+        keepOpen = true;
+        return false;
+    }
+    if (answer == msg::Yes) {
+        WriteErrorSourceNames(s);
+    }
+    return true;
+}
+
+void MTEError::OkCommand() {
+    AnalysisState& s = state();
+    bool keepOpen = false;
+    if (!AskNameChange(keepOpen)) {
+        return;
+    }
+    ReadCells();
+    uncertainty::SaveErrorTable(table_.cells, s);
+    s.InputsChanged = true;
+    RunBiasAnalysis();
+    if (s.SampleSize[1] == 0 && s.SampleSize[2] == 0) {
+        s.BiasAnalysisDone = false;
+    }
+    const uncertainty::WorksheetSnapshot& w = snapshot_;
+    if (s.ProcessUncertainty != w.ProcessUncertainty) {
+        s.DataChanged = true;
+        s.InputsChanged = true;
+        if (s.IncludeProcessUncertainty != 0) {
+            s.LastMTEPctInTol = 0;
+        }
+    }
+    if (s.IncludeProcessUncertainty != w.IncludeProcessUncertainty) {
+        s.DataChanged = true;
+        s.LastMTEPctInTol = 0;
+    }
+    for (int p = 1; p <= 2; ++p) {
+        if (Differs(s.BiasInput3[p], w.BiasInput3[p]) ||
+            Differs(s.BiasInput4[p], w.BiasInput4[p]) ||
+            Differs(s.BiasInput2[p], w.BiasInput2[p])) {
+            s.DataChanged = true;
+        }
+    }
+    if (Differs(s.EstimatedBiasA, w.EstimatedBiasA) ||
+        Differs(s.EstimatedBiasB, w.EstimatedBiasB) ||
+        Differs(s.BiasCoverageFactor, w.BiasCoverageFactor) ||
+        s.BiasCoverageFactorFormat != w.BiasCoverageFactorFormat ||
+        Differs(s.BiasConfidence, w.BiasConfidence) ||
+        s.BiasConfidenceFormat != w.BiasConfidenceFormat ||
+        s.BiasCoverageFactorEntered != w.BiasCoverageFactorEntered) {
+        s.DataChanged = true;
+    }
+    if (table_.TotalUncertaintyShown != OpenProcessUncertainty_ ||
+        s.IncludeProcessUncertainty != OpenIncludeProcess_) {
+        s.ResultsStale = true;
+    }
+    s.OffsetsInUse = false;
+    s.WorksheetActive = false;
+    const int include = s.IncludeProcessUncertainty;
+    ui().setControlValue("chk_IncludeUncertainty", include);
+    s.IncludeProcessUncertainty = include;
+    s.UncertaintyScreenOpen = false;
+    s.SilentValidation = false;
+    ui().unloadWindow("CorrelationList");
+    ui().unloadWindow("form_RunExternal");
+    Unload();
+    PressMainWindowButton("cmd_Form");
+}
+
+void MTEError::CancelCommand() {
+    AnalysisState& s = state();
+    uncertainty::RestoreState(snapshot_, s);
+    s.OffsetsInUse = false;
+    s.WorksheetActive = false;
+    ui().unloadWindow("CorrelationList");
+    Unload();
+    s.UncertaintyScreenOpen = false;
+    s.SilentValidation = false;
+}
+
+void MTEError::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // The close box runs Cancel, which unloads the window.
+    event->ignore();
+    mnu_Exit_Click(2);
+}
+
+void MTEError::reject() {
+    // Escape belongs to the cells (a name box takes back its name); it closes nothing.
+    if (unloading_) {
+        QDialog::reject();
+    }
+}
+
+void MTEError::Unload() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    SetWorksheetNameBoxes({});
+    ReleaseWindowInstance(this);
+    done(QDialog::Rejected);
+    hide();
+    deleteLater();
+}
+
+// ------------------------------------------------------------------------------ instance
+
+MTEError* MTEErrorInstance() {
+    return LoadWindowInstance<MTEError>(mainWindowWidget());
+}
+
+bool MTEErrorLoaded() {
+    return WindowInstance<MTEError>() != nullptr;
+}
+
+void ShowMTEError() {
+    MTEErrorInstance()->exec();
+}
+
+void UnloadMTEError() {
+    if (MTEError* window = WindowInstance<MTEError>()) {
+        window->unloading_ = true;
+        SetWorksheetNameBoxes({});
+    }
+    UnloadWindowInstance<MTEError>();
+}
+
+} // namespace vx

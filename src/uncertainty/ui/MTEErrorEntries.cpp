@@ -1,0 +1,323 @@
+// The entry fields of the measurement process uncertainty worksheet: the table's cells with
+// their leave checks and the conversion each accepted entry runs, the include check boxes, the
+// totals' boxes, and the bias analysis panel's coverage factor and % confidence.
+#include "uncertainty/ui/MTEError.h"
+
+#include "engine/MathLibrary.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/EntryFilter.h"
+#include "frame/ui/NumberControls.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace vx {
+
+namespace {
+
+// The title of the message for a text that is not a number, by column.
+const char* NotANumberTitle(uncertainty::Column column) {
+    switch (column) {
+    case uncertainty::Column::Confidence:
+        return "Confidence Level";
+    case uncertainty::Column::Uncertainty:
+        return "Uncertainty";
+    case uncertainty::Column::Limits:
+    case uncertainty::Column::DegreesFreedom:
+        break;
+    }
+    return "Error Limits";
+}
+
+} // namespace
+
+QLineEdit* MTEError::box(Column column, int row) const {
+    switch (column) {
+    case Column::Limits:
+        return LimitsBox[row];
+    case Column::Confidence:
+        return ConfidenceBox[row];
+    case Column::DegreesFreedom:
+        return txt_DegreesFreedom[row];
+    case Column::Uncertainty:
+        break;
+    }
+    return UncertaintyBox[row];
+}
+
+void MTEError::connectHandlers() {
+    entries_ = new EntryFilter(this);
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        for (const Column column :
+             {Column::Limits, Column::Confidence, Column::DegreesFreedom, Column::Uncertainty}) {
+            QLineEdit* cell = box(column, r);
+            entries_->SetEntryHandlers(
+                cell, {[this, cell] { CellGotFocus(cell); },
+                       [this, column, r] { CellLeaveCheck(column, r); },
+                       [this, column, r](QKeyEvent* key) { return CellKeyDown(column, r, key); }});
+        }
+        if (QLineEdit* name = txt_Description[r]) {
+            entries_->SetEntryHandlers(name, {[this, name] { CellGotFocus(name); },
+                                              {},
+                                              [this, name](QKeyEvent* key) {
+                                                  if (key->key() != Qt::Key_Escape) {
+                                                      return false;
+                                                  }
+                                                  name->setText(entry::q(EntryTextAtFocus_));
+                                                  return true;
+                                              }});
+        }
+        connect(IncludeBox[r], &QCheckBox::toggled, this,
+                [this, r](bool checked) { IncludeBoxClick(r, checked); });
+        IncludeBox[r]->installEventFilter(this);
+    }
+    for (QLineEdit* total :
+         {txt_ProcessUncertainty, txt_ProcessDf, txt_TotalDegFreedom, MTEErrorSigmaBox}) {
+        entries_->SetEntryHandlers(total, {[total] { entry::selectAllText(total); }, {}, {}});
+    }
+    for (QLineEdit* entry : {CoverageFactorBox, PctConfidenceBox}) {
+        const bool coverage = entry == CoverageFactorBox;
+        auto check = [this, coverage] { coverage ? CoverageFactorEntry() : PctConfidenceEntry(); };
+        entries_->SetEntryHandlers(entry, {[entry] { entry::selectAllText(entry); }, check,
+                                           [this, check](QKeyEvent* key) {
+                                               if (entry::isNavigationKey(key)) {
+                                                   return false;
+                                               }
+                                               if (entry::isEnter(key)) {
+                                                   check();
+                                                   return true;
+                                               }
+                                               EntryEdited_ = true;
+                                               return false;
+                                           }});
+    }
+    connect(MTEErrorSigmaBox, &QLineEdit::textChanged, this, [this] {
+        if (OptUncertainty->isChecked() && !Loading_ && !unloading_) {
+            RunBiasAnalysis();
+        }
+    });
+    connect(OptUncertainty, &QCheckBox::clicked, this, [this] {
+        if (!Loading_) {
+            RunBiasAnalysis();
+        }
+    });
+    cmdFormControl->setAutoDefault(false);
+    connect(cmdFormControl, &QPushButton::clicked, this, [this] { cmdFormControl_Click(); });
+}
+
+// ------------------------------------------------------------------------------ table cells
+
+void MTEError::CellGotFocus(QLineEdit* cell) {
+    entry::selectAllText(cell);
+    EntryTextAtFocus_ = cell->text().toStdString();
+}
+
+bool MTEError::CellKeyDown(Column column, int row, QKeyEvent* key) {
+    if (entry::isNavigationKey(key)) {
+        return false;
+    }
+    if (entry::isEnter(key)) {
+        CellLeaveCheck(column, row);
+        return true;
+    }
+    EntryEdited_ = true;
+    AnalysisState& s = state();
+    if (column == Column::Limits) {
+        s.RowUncertaintyEntered[row] = false;
+    } else if (column == Column::Uncertainty) {
+        s.RowUncertaintyEntered[row] = true;
+        if (row == 1) {
+            s.SampleUncertaintyTyped[1] = true;
+        } else if (row == 7) {
+            s.SampleUncertaintyTyped[2] = true;
+        }
+    }
+    return false;
+}
+
+void MTEError::FocusBack(QLineEdit* cell) {
+    if (!Loading_ && cell && !unloading_) {
+        cell->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MTEError::CellLeaveCheck(Column column, int row) {
+    if (unloading_) {
+        return;
+    }
+    QLineEdit* cell = box(column, row);
+    if (EntryEdited_) {
+        const std::string text = cell->text().toStdString();
+        if (!text.empty() && !IsNumericText(text)) {
+            MsgBox(text + " is not a valid number.", msg::Exclamation, NotANumberTitle(column));
+            cell->setText(entry::q(EntryTextAtFocus_));
+            FocusBack(cell);
+            return;
+        }
+        EntryEdited_ = false;
+        ReformatControlText(cell);
+        const double value = GetControlValue(cell);
+        if (column == Column::Confidence) {
+            if (value < 0 || value > 100) {
+                MsgBox("Must be between 0 and 100.", msg::Exclamation, "Confidence Level");
+                FocusBack(cell);
+                return;
+            }
+        } else if (value < 0) {
+            MsgBox("Must be greater that zero", msg::Information, "Improper Input");
+            cell->clear();
+            return;
+        }
+        CellRecompute(column, row);
+    } else if (column == Column::DegreesFreedom) {
+        return;
+    }
+    if (column != Column::DegreesFreedom && ParseNumber(cell->text().toStdString()) == 0) {
+        cell->clear();
+    }
+}
+
+// Rows 1 and 7 take their uncertainty from their sample unless it was typed.
+bool MTEError::SampleDriven(int row) const {
+    const AnalysisState& s = state();
+    const int k = row == 1 ? 1 : (row == 7 ? 2 : 0);
+    return k != 0 && !s.SampleUncertaintyTyped[k] && s.SampleStdDev[k] > 0 &&
+           s.SampleCoverageFactor[k] > 0;
+}
+
+void MTEError::CellRecompute(Column column, int row) {
+    const double limits = GetControlValue(LimitsBox[row]);
+    const double confidence = GetControlValue(ConfidenceBox[row]);
+    const double uncertainty = GetControlValue(UncertaintyBox[row]);
+    const bool random = row == 1 || row == 7;
+    switch (column) {
+    case Column::Limits:
+        if (random) {
+            SampleDriven(row) ? ComputeRowConfidence(row) : ComputeRowUncertainty(row);
+        } else if (confidence > 0) {
+            ComputeRowUncertainty(row);
+        } else if (uncertainty > 0) {
+            ComputeRowConfidence(row);
+        }
+        break;
+    case Column::Confidence:
+        if (random && SampleDriven(row)) {
+            ComputeRowLimits(row);
+        } else if (limits > 0) {
+            ComputeRowUncertainty(row);
+        } else if (uncertainty > 0) {
+            ComputeRowLimits(row);
+        }
+        break;
+    case Column::Uncertainty:
+        if (ConfidenceBox[row]->text().isEmpty()) {
+            if (!LimitsBox[row]->text().isEmpty()) {
+                ComputeRowConfidence(row);
+            }
+        } else {
+            ComputeRowLimits(row);
+        }
+        break;
+    case Column::DegreesFreedom:
+        ShowRowDf(row);
+        if (confidence > 0) {
+            state().RowUncertaintyEntered[row] ? ComputeRowLimits(row) : ComputeRowUncertainty(row);
+        } else if (limits > 0 && uncertainty > 0) {
+            ComputeRowConfidence(row);
+        }
+        ComputeEffectiveDf();
+        EntryEdited_ = false;
+        break;
+    }
+}
+
+void MTEError::IncludeBoxClick(int row, bool checked) {
+    if (Loading_ || unloading_) {
+        return;
+    }
+    AnalysisState& s = state();
+    if (row == 0) {
+        s.IncludeMTEBias = checked ? 1 : 0;
+    } else {
+        s.ErrorSourceTable[row][4].assign(1, checked ? '1' : '0');
+    }
+}
+
+bool MTEError::eventFilter(QObject* watched, QEvent* event) {
+    // A mouse button released over an include box recomputes the totals and reruns the
+    // analysis, once the click it ends has set the box.
+    if (event->type() == QEvent::MouseButtonRelease && !Loading_ && !unloading_) {
+        auto* include = qobject_cast<QCheckBox*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (include && include->rect().contains(mouse->position().toPoint())) {
+            QTimer::singleShot(0, this, [this] {
+                if (!unloading_) {
+                    ComputeProcessUncertainty();
+                    RunBiasAnalysis();
+                }
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------------------ bias entries
+
+void MTEError::CoverageFactorEntry() {
+    if (!EntryEdited_ || unloading_) {
+        return;
+    }
+    EntryEdited_ = false;
+    AnalysisState& s = state();
+    const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+    const double v = GetControlValue(CoverageFactorBox);
+    if (!(v > 0)) {
+        MsgBox("Must be greater than 0.", msg::OkOnly, "Coverage Factor Error");
+        CoverageFactorBox->setText(entry::q(LastCoverageFactorText_));
+        return;
+    }
+    const std::string text = CoverageFactorBox->text().toStdString();
+    LastCoverageFactorText_ = text;
+    s.BiasCoverageFactor = v;
+    s.BiasCoverageFactorFormat = FormatMaskFromText(text, seps);
+    s.BiasCoverageFactorEntered = true;
+    s.BiasConfidence = 2.0 * Normal(v) - 1.0;
+    s.BiasConfidenceFormat = DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2));
+    PctConfidenceBox->setText(
+        entry::q(FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps)));
+    RunBiasAnalysis();
+}
+
+void MTEError::PctConfidenceEntry() {
+    if (!EntryEdited_ || unloading_) {
+        return;
+    }
+    EntryEdited_ = false;
+    AnalysisState& s = state();
+    const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+    const double v = GetControlValue(PctConfidenceBox);
+    // 100 % would make the coverage factor infinite: refused like 0.
+    if (!(v > 0) || v >= 100) {
+        MsgBox("Must be between 0 and 100", msg::OkOnly, "Confidence Level Error");
+        PctConfidenceBox->setText(entry::q(LastPctConfidenceText_));
+        return;
+    }
+    const std::string text = PctConfidenceBox->text().toStdString();
+    LastPctConfidenceText_ = text;
+    s.BiasConfidence = v / 100.0;
+    s.BiasConfidenceFormat = FormatMaskFromText(text, seps);
+    s.BiasCoverageFactorEntered = false;
+    s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
+    s.BiasCoverageFactorFormat = DecimalFormatMask(CountTypedDecimals(text, seps) + 2);
+    CoverageFactorBox->setText(
+        entry::q(FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps)));
+    RunBiasAnalysis();
+}
+
+} // namespace vx

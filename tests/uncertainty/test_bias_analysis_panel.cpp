@@ -1,0 +1,117 @@
+// The parameter bias analysis run over the analysis state and the texts of its panel: the
+// results, the ends where the estimation cannot run, and the panel as the window loads it.
+#include "uncertainty/plain/BiasAnalysisPanel.h"
+
+#include "RecordingUi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vx::uncertainty {
+namespace {
+
+// An analysis with SU and MTE data and one reading per sample.
+struct Analysis {
+    test::RecordingUi ui;
+    AnalysisState s;
+    ProcessUncertaintyTable table{s};
+    SavedSampleStatistics saved;
+    Analysis() {
+        // SU 10 +-1 at 95 %, MTE +-1 at 95 %; one MTE reading of 10.3, one SU reading of 10.1.
+        s.SUMode = 10;
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.SUPctInTol = 95;
+        s.MTENominal = 10;
+        s.MTEUpperLimit = 11;
+        s.MTELowerLimit = 9;
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 1;
+        s.MTEPctInTol = 95;
+        s.SilentValidation = true;
+        s.SampleSize = {0, 1, 1};
+        s.SampleMean = {0, 10.3, 10.1};
+        s.BiasInput3 = {0, 9, 9};
+    }
+    bool AllFinite() const {
+        for (int i = 1; i <= 2; ++i) {
+            for (double v : {s.BiasInput1[i], s.BiasInput2[i], s.BiasInput3[i], s.BiasInput4[i],
+                             s.BiasInput5[i]}) {
+                if (!std::isfinite(v)) {
+                    return false;
+                }
+            }
+        }
+        return std::isfinite(s.EstimatedBiasA) && std::isfinite(s.EstimatedBiasB);
+    }
+};
+
+TEST(BiasRun, ResultsTheirTextsAndTheSamplesPutBack) {
+    Analysis a;
+    AnalysisState& s = a.s;
+    const BiasRun run = RunBiasAnalysis(s, a.table, "1.9600", a.saved);
+    ASSERT_EQ(run.update, BiasPanelUpdate::Show);
+    EXPECT_TRUE(s.BiasAnalysisDone);
+    EXPECT_EQ(run.texts.MTEBiasBox, "-0.1000"); // -G Y / (1 + G), G = 1, Y = 0.2
+    EXPECT_EQ(run.texts.SUBiasBox, "0.1000");
+    EXPECT_EQ(run.texts.TrueValueBox, "0.4000"); // 10.3 - 10 - (-0.1)
+    EXPECT_EQ(s.SampleSize, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_FALSE(s.OffsetsInUse);
+}
+
+TEST(BiasRun, EndsWithoutAnEstimate) {
+    struct Case {
+        const char* what;
+        void (*change)(AnalysisState&);
+        BiasPanelUpdate update;
+        bool done;
+    };
+    const Case cases[] = {
+        // SU % in-tolerance 100: no normal prior (the prior limit would be infinite).
+        {"SU 100 %", [](AnalysisState& a) { a.SUPctInTol = 100; }, BiasPanelUpdate::Show, false},
+        // A % in-tolerance of 0 fails the validation: zeros shown, no analysis done.
+        {"MTE 0 %", [](AnalysisState& a) { a.MTEPctInTol = 0; }, BiasPanelUpdate::Show, false},
+        // Both samples empty: empty captions, results cleared.
+        {"no samples",
+         [](AnalysisState& a) {
+             a.SampleSize = {0, 0, 0};
+         },
+         BiasPanelUpdate::Show, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Analysis fresh;
+        fresh.s.BiasAnalysisDone = true;
+        c.change(fresh.s);
+        const BiasRun run = RunBiasAnalysis(fresh.s, fresh.table, "2", fresh.saved);
+        EXPECT_EQ(run.update, c.update);
+        EXPECT_EQ(fresh.s.BiasAnalysisDone, c.done);
+        EXPECT_TRUE(fresh.AllFinite());
+        EXPECT_FALSE(fresh.s.OperationFailed);
+    }
+}
+
+TEST(BiasRun, ThePanelAtLoadComesFromTheState) {
+    Analysis a;
+    AnalysisState& s = a.s;
+    s.BiasCoverageFactor = 0;
+    s.BiasConfidence = 0.95;
+    s.BiasConfidenceFormat = "";
+    s.MTEOffsetUnits = "";
+    s.SUOffsetUnits = "mV";
+    s.SUOffsetScale = 1000;
+    s.BiasInput3 = {0, -0.0001, 0.0001};
+    BiasPanelAtLoad panel = LoadBiasPanel(s);
+    EXPECT_EQ(panel.UncerUnitsBox, "mV");
+    EXPECT_EQ(panel.entries.PctConfidenceBox, "95.00");
+    EXPECT_EQ(panel.entries.CoverageFactorBox, "1.9600");
+    EXPECT_EQ(panel.results.MTEBiasBox, "-0.1000"); // scaled to mV
+    s.SampleSize = {0, 0, 0};
+    panel = LoadBiasPanel(s);
+    EXPECT_EQ(panel.results.MTEBiasBox, "");
+    EXPECT_EQ(s.BiasInput3[1], 0);
+}
+
+} // namespace
+} // namespace vx::uncertainty

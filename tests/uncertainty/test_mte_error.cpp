@@ -1,0 +1,333 @@
+// The measurement process uncertainty worksheet as a user meets it through the main window's
+// Uncertainty command: typing into the table's cells and their checks, the totals, the bias
+// analysis panel, the Form Control button, OK with its name prompt, Cancel and the close box.
+#include "uncertainty/ui/MTEError.h"
+
+#include "engine/AnalysisState.h"
+#include "files/core/ErrorSourceNames.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <boost/math/distributions/normal.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace vx {
+namespace {
+
+QString indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+class WorksheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "MTEError", [] { ShowMTEError(); }, [] { UnloadMTEError(); });
+        w = VeltraxInstance();
+        if (!w->isVisible()) {
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        w->UpdateCommandStates();
+        ASSERT_TRUE(w->CommandAvailable(QStringLiteral("mnu_Uncertainty")));
+        // SU 10 V +-1 V at 95 %, MTE +-0.25 V at 95 %.
+        enterMain(w->ModeBox, "10");
+        enterMain(w->UpperLimitBox, "11");
+        enterMain(w->LowerLimitBox, "9");
+        enterMain(w->PctInTolBox, "95");
+        enterMain(w->MTEFixedOffsetBox, "0.25");
+        enterMain(w->MTEPctInTolBox, "95");
+        state().MTEOffsetUnits = "V";
+        ui.messages.clear();
+    }
+    void TearDown() override {
+        UnloadMTEError();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void enterMain(QLineEdit* box, const char* typed) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
+    }
+
+    // Opens the worksheet through the Uncertainty command and runs steps while it is up; a
+    // worksheet the steps left open is cancelled.
+    void inWorksheet(const std::function<void(MTEError&)>& steps) {
+        bool ran = false;
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (!MTEErrorLoaded() || !MTEErrorInstance()->isVisible() ||
+                MTEErrorInstance()->loading()) {
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            m = MTEErrorInstance();
+            m->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] { return QGuiApplication::focusWindow() == m->windowHandle(); }));
+            steps(*m);
+            ran = true;
+            if (MTEErrorLoaded()) {
+                MTEErrorInstance()->mnu_Exit_Click(2);
+            }
+        });
+        // The offscreen platform gives the focus back to no window when a worksheet closes; a
+        // user's click on the main window activates it again.
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        poll->start();
+        ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_Uncertainty")));
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(MTEErrorLoaded());
+    }
+
+    template <class T> T* get(const QString& name) {
+        T* control = m->findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+    QLineEdit* box(const char* name, int row) { return get<QLineEdit>(indexed(name, row)); }
+    QLineEdit* box(const char* name) { return get<QLineEdit>(QLatin1String(name)); }
+    QString caption(const char* name) { return get<QLabel>(QLatin1String(name))->text(); }
+
+    // Types over a cell's text; then Tab leaves it (or Enter checks it in place).
+    void type(QLineEdit* cell, const char* typed, Qt::Key end = Qt::Key_Tab) {
+        QTest::mouseClick(cell, Qt::LeftButton);
+        cell->selectAll();
+        QTest::keyClicks(cell, QLatin1String(typed));
+        QTest::keyClick(cell, end);
+    }
+
+    test::TempEnvironment env;
+    test::WindowRecordingUi ui;
+    Veltrax* w = nullptr;
+    MTEError* m = nullptr;
+};
+
+TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
+    inWorksheet([&](MTEError& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Measurement Process Uncertainty Worksheet"));
+        // The MTE bias row comes from the MTE: 0.25 / 1.959964 = 0.127553.
+        EXPECT_EQ(box("UncertaintyBox", 0)->text(), QStringLiteral("0.1276"));
+        EXPECT_EQ(box("LimitsBox", 0)->text(), QStringLiteral("0.2500"));
+
+        type(box("ConfidenceBox", 3), "95");
+        type(box("UncertaintyBox", 3), "0.0123");
+        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.0241")); // 1.959964 x u
+        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
+        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(state().ErrorSourceTable[3][4], "1");
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.0123 V"));
+        EXPECT_EQ(box("txt_ProcessDf")->text(),
+                  QString::fromStdString(uncertainty::InfinityDisplayText(state())));
+        EXPECT_TRUE(ui.messages.empty());
+
+        type(box("LimitsBox", 3), "abc");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
+        EXPECT_EQ(ui.messages[0].title, "Error Limits");
+        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.0241"));
+        EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 3));
+
+        type(box("UncertaintyBox", 5), "-1");
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[1].text, "Must be greater that zero");
+        EXPECT_EQ(ui.messages[1].title, "Improper Input");
+        EXPECT_EQ(box("UncertaintyBox", 5)->text(), QString());
+
+        type(box("ConfidenceBox", 4), "150");
+        ASSERT_EQ(ui.messages.size(), 3u);
+        EXPECT_EQ(ui.messages[2].text, "Must be between 0 and 100.");
+        EXPECT_EQ(box("ConfidenceBox", 4)->text(), QStringLiteral("150"));
+        EXPECT_EQ(QApplication::focusWidget(), box("ConfidenceBox", 4));
+        type(box("ConfidenceBox", 4), "95");
+
+        // Enter checks the cell and converts its row without leaving it.
+        type(box("LimitsBox", 4), "0.50", Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 4));
+        EXPECT_EQ(box("UncertaintyBox", 4)->text(), QStringLiteral("0.26")); // 0.5 / 1.96
+        EXPECT_EQ(ui.messages.size(), 3u);
+    });
+}
+
+TEST_F(WorksheetTest, OkStoresTheTableAsksAboutRenamesAndHandsOverTheIncludeFlag) {
+    AnalysisState& s = state();
+    s.DataChanged = false;
+    inWorksheet([&](MTEError& sheet) {
+        type(box("ConfidenceBox", 2), "95");
+        type(box("UncertaintyBox", 2), "0.020");
+        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 2));
+        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+        QApplication::processEvents();
+        get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
+        type(box("txt_Description", 3), "  DAQ card ");
+
+        ui.answer(msg::Cancel); // the name prompt's Cancel keeps the worksheet open
+        sheet.mnu_Exit_Click(1);
+        ASSERT_TRUE(MTEErrorLoaded());
+        EXPECT_EQ(s.ErrorSourceNames[3], "Data Acquisition");
+        EXPECT_FALSE(s.DataChanged);
+
+        ui.answer(msg::Yes);
+        sheet.mnu_Exit_Click(1);
+    });
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].title, "Error Source Name Change");
+    EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel + msg::Question);
+    EXPECT_EQ(s.ErrorSourceTable[2][3], "0.020");
+    EXPECT_EQ(s.ErrorSourceTable[2][4], " 1");
+    EXPECT_EQ(s.ErrorSourceTable[3][5], "  DAQ card ");
+    EXPECT_EQ(s.ErrorSourceNames[3], "DAQ card");
+    EXPECT_EQ(s.CorrelationVariableNames[7], "DAQ card");
+    EXPECT_DOUBLE_EQ(s.ProcessUncertainty, 0.02); // the shown total over the scale of 1
+    EXPECT_TRUE(s.DataChanged);
+    EXPECT_EQ(s.IncludeProcessUncertainty, 1);
+    EXPECT_TRUE(w->chk_IncludeUncertainty->isChecked());
+    EXPECT_FALSE(s.UncertaintyScreenOpen);
+    EXPECT_FALSE(s.SilentValidation);
+    // Yes made the names the default names in the settings file.
+    AnalysisState fresh;
+    ReadErrorSourceNames(fresh);
+    EXPECT_EQ(fresh.ErrorSourceNames[3], "DAQ card");
+    EXPECT_EQ(fresh.ErrorSourceNames[2], "MTE Resolution");
+}
+
+TEST_F(WorksheetTest, CancelAndTheCloseBoxGiveBackTheStateAtLoadSamplesIncluded) {
+    AnalysisState& s = state();
+    s.ErrorSourceTable[4][3] = "0.5";
+    s.ErrorSourceTable[4][4] = "1";
+    s.ProcessUncertainty = 0.5;
+    s.SampleSize[1] = 3;
+    s.SampleStdDev[1] = 0.01;
+    const AnalysisState before = s;
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        inWorksheet([&](MTEError& sheet) {
+            type(box("ConfidenceBox", 4), "95");
+            type(box("LimitsBox", 4), "3");
+            EXPECT_NE(s.ProcessUncertainty, before.ProcessUncertainty);
+            // What the data entry and correlation worksheets would commit meanwhile.
+            s.SampleSize[1] = 7;
+            s.SampleStdDev[1] = 0.2;
+            s.CorrelationMatrix[3][8] = 0.4;
+            closeBox ? (void)sheet.close() : sheet.mnu_Exit_Click(2);
+        });
+        EXPECT_EQ(s.ProcessUncertainty, before.ProcessUncertainty);
+        EXPECT_EQ(s.ErrorSourceTable, before.ErrorSourceTable);
+        EXPECT_EQ(s.SampleSize, before.SampleSize);
+        EXPECT_EQ(s.SampleStdDev, before.SampleStdDev);
+        EXPECT_EQ(s.CorrelationMatrix, before.CorrelationMatrix);
+        EXPECT_EQ(s.IncludeProcessUncertainty, before.IncludeProcessUncertainty);
+        EXPECT_FALSE(s.UncertaintyScreenOpen);
+    }
+}
+
+TEST_F(WorksheetTest, BiasPanelOnTheWorkedExample) {
+    // Limits 1 at 95 % for both parameters, one reading each: means 10.3 (MTE), 10.1 (SU).
+    enterMain(w->MTEFixedOffsetBox, "1");
+    AnalysisState& s = state();
+    s.SampleSize = {0, 1, 1};
+    s.SampleMean = {0, 10.3, 10.1};
+    s.SampleStdDev = {0, 0, 0};
+    // Closed form: sigma = 1 / z95 for both, g = 1, so the bias uncertainty is sigma / sqrt 2,
+    // the limits z95 times it = 1 / sqrt 2, and the in-tolerance probability
+    // Phi((1 + 0.1) q) + Phi((1 - 0.1) q) - 1 with q = sqrt 2 / sigma.
+    const boost::math::normal n;
+    const double z = boost::math::quantile(n, 0.975);
+    const double sigma = 1 / z;
+    const double q = std::sqrt(2.0) / sigma;
+    const double inTol = boost::math::cdf(n, 1.1 * q) + boost::math::cdf(n, 0.9 * q) - 1;
+    inWorksheet([&](MTEError&) {
+        EXPECT_EQ(caption("MTEBiasBox"), QStringLiteral("-0.1000"));
+        EXPECT_EQ(caption("SUBiasBox"), QStringLiteral("0.1000"));
+        EXPECT_NEAR(caption("MTEUncertaintyBox").toDouble(), sigma / std::sqrt(2.0), 5e-5);
+        EXPECT_NEAR(caption("MTEUncertaintyLimitsBox").toDouble(), 1 / std::sqrt(2.0), 5e-5);
+        EXPECT_NEAR(get<QLabel>(indexed("pnl_InTolProbability", 1))->text().toDouble(), inTol,
+                    5e-5);
+        EXPECT_NEAR(s.EstimatedBiasB, sigma / std::sqrt(2.0), 1e-12);
+        EXPECT_NEAR(s.BiasInput4[1], 1 / std::sqrt(2.0), 1e-12);
+        EXPECT_NEAR(s.BiasInput2[1], inTol, 1e-12);
+        EXPECT_EQ(s.SampleSize[2], 1); // put back after the run
+
+        type(box("CoverageFactorBox"), "2");
+        EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
+        EXPECT_NEAR(s.BiasInput4[1], 2 * sigma / std::sqrt(2.0), 1e-12);
+        type(box("PctConfidenceBox"), "95");
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
+        type(box("PctConfidenceBox"), "95.45");
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("2.0000"));
+        type(box("PctConfidenceBox"), "100");
+        EXPECT_EQ(ui.messages.back().text, "Must be between 0 and 100");
+        EXPECT_EQ(ui.messages.back().title, "Confidence Level Error");
+        EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
+        EXPECT_TRUE(std::isfinite(s.BiasCoverageFactor));
+    });
+
+    s.SampleSize = {0, 0, 0};
+    inWorksheet([&](MTEError&) {
+        for (const char* name :
+             {"MTEBiasBox", "MTEUncertaintyBox", "MTEUncertaintyLimitsBox", "TrueValueBox",
+              "SUBiasBox", "SUUncertaintyBox", "SUUncertaintyLimitsBox"}) {
+            EXPECT_EQ(caption(name), QString()) << name;
+        }
+        EXPECT_EQ(s.BiasInput3[1], 0);
+    });
+}
+
+TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
+    AnalysisState& s = state();
+    s.ErrorSourceTable[3][3] = "1.0";
+    s.ErrorSourceTable[3][4] = "1";
+    s.ErrorSourceTable[4][3] = "1.0";
+    s.ErrorSourceTable[4][4] = "1";
+    inWorksheet([&](MTEError& sheet) {
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.4 V"));
+        s.CorrelationMatrix[7][8] = 0.5;
+        s.FormControlCommand = "Correlations";
+        get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.7 V")); // sqrt 3
+
+        // "Random" after a failed data entry only reruns the bias analysis.
+        sheet.RandomRow = 1;
+        box("UncertaintyBox", 1)->setText(QStringLiteral("0.5"));
+        box("ConfidenceBox", 1)->setText(QStringLiteral("95"));
+        s.FormControlCommand = "Random";
+        s.OperationFailed = true;
+        const int busyBefore = static_cast<int>(ui.events.size());
+        get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
+        EXPECT_EQ(box("LimitsBox", 1)->text(), QString());
+        EXPECT_FALSE(s.OperationFailed);
+        EXPECT_GT(static_cast<int>(ui.events.size()), busyBefore); // the analysis ran
+        s.OperationFailed = false;
+        get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
+        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("1.0")); // 1.96 x 0.5
+    });
+}
+
+} // namespace
+} // namespace vx

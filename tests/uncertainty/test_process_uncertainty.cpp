@@ -1,0 +1,356 @@
+// The process uncertainty worksheet's arithmetic over its cell texts: row conversions, the
+// correlated totals, the effective degrees of freedom, and the snapshot and save of the table.
+#include "uncertainty/core/SaveErrorTable.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
+#include "uncertainty/plain/WorksheetSnapshot.h"
+
+#include "engine/MTEStatistics.h"
+#include "frame/plain/NumberText.h"
+
+#include "RecordingUi.h"
+
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vx::uncertainty {
+namespace {
+
+// Two-sided coverage factors and probabilities computed here with Boost, independently of the
+// engine's own routines.
+double TFactor(double df, double p) {
+    return boost::math::quantile(boost::math::students_t(df), (1 + p) / 2);
+}
+double NormalFactor(double p) {
+    return boost::math::quantile(boost::math::normal(), (1 + p) / 2);
+}
+double TCoverage(double df, double k) {
+    return 2 * boost::math::cdf(boost::math::students_t(df), k) - 1;
+}
+double NormalCoverage(double k) {
+    return 2 * boost::math::cdf(boost::math::normal(), k) - 1;
+}
+
+struct Table : ::testing::Test {
+    test::RecordingUi ui;
+    AnalysisState s;
+    ProcessUncertaintyTable t{s};
+    Table() {
+        s.MTEOffsetUnits = "V";
+        s.SymbolFontName = "Symbol";
+    }
+    void Row(int row, const std::string& u, const std::string& df = "", bool include = true) {
+        t.cells.UncertaintyBox[row] = u;
+        t.cells.txt_DegreesFreedom[row] = df;
+        t.cells.IncludeBox[row] = include ? 1 : 0;
+    }
+};
+
+TEST_F(Table, RowLimitsFromTheUncertaintyFollowTheCoverageRule) {
+    struct Case {
+        int row;
+        std::string u, confidence, df, limits;
+        double sampleK; // SampleCoverageFactor of the row's sample afterwards (rows 1, 7)
+    };
+    const double root3 = std::sqrt(3.0);
+    auto text = [](double v, int decimals) { return FormatNumber(v, DecimalFormatMask(decimals)); };
+    const Case cases[] = {
+        {3, "0.0123", "95", "", "0.0241", 0},
+        {3, "0.0123", "100", "", text(0.0123 * root3, 4), 0},
+        {3, "1.000000", "95", "4999", text(TFactor(4999, 0.95), 6), 0},
+        {3, "1.000000", "95", "5000", text(NormalFactor(0.95), 6), 0},
+        {3, "1.000000", "95", "0", text(NormalFactor(0.95), 6), 0},
+        {1, "1.000000", "95", "9", text(TFactor(9, 0.95), 6), TFactor(9, 0.95)},
+        {1, "1.000000", "100", "9", text(root3, 6), 0},
+        {7, "1.000000", "95", "", text(NormalFactor(0.95), 6), 0},
+        {3, "0", "95", "", "", 0},                    // no uncertainty: the limits are emptied
+        {3, "0.00000001", "95", "", "0.00000002", 0}, // decimals raised until u shows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.u + " " + c.confidence + " " + c.df);
+        s.SampleCoverageFactor = {-1, -1, -1};
+        Row(c.row, c.u, c.df, false);
+        t.cells.ConfidenceBox[c.row] = c.confidence;
+        t.cells.LimitsBox[c.row] = "x";
+        t.ComputeRowLimits(c.row);
+        EXPECT_EQ(t.cells.LimitsBox[c.row], c.limits);
+        if (c.row == 1 || c.row == 7) {
+            EXPECT_NEAR(s.SampleCoverageFactor[c.row == 1 ? 1 : 2], c.sampleK, 1e-9);
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, ""); // excluded rows leave the totals alone
+}
+
+TEST_F(Table, RowUncertaintyFromTheLimitsAndAnIncludedRowRecomputesTheTotals) {
+    Row(3, "", "");
+    t.cells.LimitsBox[3] = "0.0241";
+    t.cells.ConfidenceBox[3] = "95";
+    t.ComputeRowUncertainty(3);
+    EXPECT_EQ(t.cells.UncertaintyBox[3], "0.0123"); // 0.0241 / 1.959964 = 0.012296
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.0123 V");
+    EXPECT_NEAR(s.ProcessUncertainty, 0.0123, 1e-15);
+}
+
+TEST_F(Table, AConfidenceOutsideZeroToHundredIsRefusedAndChangesNothing) {
+    int focused = -1;
+    t.focusCell = [&](Column column, int row) {
+        EXPECT_EQ(column, Column::Confidence);
+        focused = row;
+    };
+    Row(4, "0.5");
+    t.cells.LimitsBox[4] = "1.0";
+    for (const char* confidence : {"150", "-1"}) {
+        t.cells.ConfidenceBox[4] = confidence;
+        t.ComputeRowLimits(4);
+        t.ComputeRowUncertainty(4);
+    }
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_EQ(ui.messages[0].text, "Must be between 0 and 100.");
+    EXPECT_EQ(ui.messages[0].title, "Confidence Level");
+    EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+    EXPECT_EQ(focused, 4);
+    EXPECT_EQ(t.cells.LimitsBox[4], "1.0");
+    EXPECT_EQ(t.cells.UncertaintyBox[4], "0.5");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "");
+
+    focused = -1;
+    t.Loading = true; // while the window loads the focus stays where it is
+    t.ComputeRowLimits(4);
+    EXPECT_EQ(focused, -1);
+}
+
+TEST_F(Table, RowConfidenceFromLimitsAndUncertainty) {
+    struct Case {
+        std::string df;
+        double expected; // percent
+    };
+    const Case cases[] = {
+        {"9.5", 100 * TCoverage(9.5, 2.5)},
+        {"0", 100 * NormalCoverage(2.5)},
+        {"", 100 * NormalCoverage(2.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.df);
+        Row(7, "1.0", c.df, false);
+        t.cells.LimitsBox[7] = "2.5";
+        t.ComputeRowConfidence(7);
+        EXPECT_NEAR(ParseNumber(t.cells.ConfidenceBox[7]), c.expected, 0.005);
+        EXPECT_EQ(CountTypedDecimals(t.cells.ConfidenceBox[7]), 2);
+        EXPECT_DOUBLE_EQ(s.SampleCoverageFactor[2], 2.5);
+    }
+    // Nothing to convert without both values.
+    t.cells.ConfidenceBox[7] = "keep";
+    t.cells.LimitsBox[7] = "";
+    t.ComputeRowConfidence(7);
+    EXPECT_EQ(t.cells.ConfidenceBox[7], "keep");
+}
+
+TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
+    struct Case {
+        const char* what;
+        double rho78;       // CorrelationMatrix(7, 8): rows 3 and 4
+        std::string u3, u4; // rows 3 and 4 (included)
+        std::string df3, df4;
+        std::string process, processDf, totalDf;
+        double processEffectiveDf, totalEffectiveDf;
+    };
+    const std::string inf = kInfinityText;
+    const Case cases[] = {
+        {"rho 0.5", 0.5, "1.0", "1.0", "", "", "1.7 V", inf, inf, 0, 0}, // sqrt(3)
+        {"rho -1", -1, "1.0", "1.0", "", "", "0.0 V", inf, inf, 0, 0},
+        {"two rows nu 10", 0, "1", "1", "10", "10", "1 V", "20.00", "20.00", 20, 20},
+        {"one row of finite nu", 0, "1", "1", "", "10", "1 V", "40.00", "40.00", 40, 40},
+        // 2 nu: 5000.5 is infinite in both boxes, 4999.5 only in the total.
+        {"5000.5", 0, "1", "1", "2500.25", "2500.25", "1 V", inf, inf, 0, 0},
+        {"4999.5", 0, "1", "1", "2499.75", "2499.75", "1 V", "4,999.50", inf, 4999.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.CorrelationMatrix[7][8] = c.rho78;
+        Row(3, c.u3, c.df3);
+        Row(4, c.u4, c.df4);
+        ASSERT_TRUE(t.ComputeProcessUncertainty());
+        EXPECT_EQ(t.cells.txt_ProcessUncertainty, c.process);
+        EXPECT_EQ(t.cells.MTEErrorSigmaBox, c.process); // row 0 excluded: the same text
+        EXPECT_EQ(t.cells.txt_ProcessDf, c.processDf);
+        EXPECT_EQ(t.cells.txt_TotalDegFreedom, c.totalDf);
+        EXPECT_DOUBLE_EQ(s.ProcessEffectiveDf, c.processEffectiveDf);
+        EXPECT_DOUBLE_EQ(s.TotalEffectiveDf, c.totalEffectiveDf);
+    }
+    EXPECT_NEAR(s.ProcessUncertainty, std::sqrt(2.0), 1e-15);
+    s.CorrelationMatrix[7][8] = 0.5;
+    Row(3, "1.0");
+    Row(4, "1.0");
+    t.ComputeProcessUncertainty();
+    EXPECT_NEAR(s.ProcessUncertainty, std::sqrt(3.0), 1e-15);
+    EXPECT_EQ(s.ProcessUncertaintyFormat, "#,##0.0");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Table, RowZeroEntersTheTotalOnlyWhenIncludedButAlwaysTheShownTotalAndItsDf) {
+    Row(3, "0.30", "");
+    Row(0, "0.4000", "8", false);
+    t.ComputeProcessUncertainty();
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.30 V");
+    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "0.30 V");
+    EXPECT_DOUBLE_EQ(t.TotalUncertaintyShown, 0.5); // sqrt(0.09 + 0.16), four decimals
+    EXPECT_EQ(t.TotalDecimals, 4);
+    EXPECT_EQ(t.cells.txt_ProcessDf, kInfinityText);
+    // nu = 0.25^2 / (0.4^4 / 8) = 19.53125
+    EXPECT_EQ(t.cells.txt_TotalDegFreedom, "19.53");
+    t.cells.IncludeBox[0] = 1;
+    t.ComputeProcessUncertainty();
+    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "0.5000 V");
+}
+
+TEST_F(Table, AllRowsExcludedAndAZeroScale) {
+    s.MTEOffsetScale = 0;
+    Row(3, "0.5", "", false);
+    ASSERT_TRUE(t.ComputeProcessUncertainty());
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0 V");
+    EXPECT_EQ(t.cells.txt_ProcessDf, "");
+    EXPECT_EQ(t.cells.txt_TotalDegFreedom, "");
+    EXPECT_EQ(s.ProcessUncertainty, 0);
+    EXPECT_EQ(s.MTEOffsetScale, 1.0);
+
+    s.MTEOffsetScale = 0;
+    Row(3, "0.5");
+    t.ComputeProcessUncertainty();
+    EXPECT_EQ(s.MTEOffsetScale, 1.0);
+    EXPECT_EQ(s.ProcessUncertainty, 0.5); // equals the shown total
+}
+
+TEST_F(Table, CorrelationsThatMakeTheVarianceNegativeAreRefusedWithoutNaN) {
+    // u = 1 on indices 3, 4, 5 (rows 7, 1, 8) with rho(3,4) = rho(4,5) = -1: S1 = -1.
+    Row(7, "1");
+    Row(1, "1");
+    Row(8, "1");
+    t.cells.txt_ProcessUncertainty = "before";
+    t.cells.MTEErrorSigmaBox = "before";
+    s.ProcessUncertainty = 0.25;
+    s.CorrelationMatrix[3][4] = -1;
+    s.CorrelationMatrix[4][5] = -1;
+    EXPECT_FALSE(t.ComputeProcessUncertainty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "The correlation coefficients entered make the variance of the combined error "
+              "sources negative.\r\nPlease check the correlation coefficients.");
+    EXPECT_EQ(ui.messages[0].title, "Measurement Process Uncertainty");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "before");
+    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "before");
+    EXPECT_EQ(s.ProcessUncertainty, 0.25);
+    EXPECT_TRUE(std::isfinite(t.TotalUncertaintyShown));
+}
+
+TEST_F(Table, DegreesOfFreedomDisplayAndItsReadingBack) {
+    Row(2, "0.1", "12");
+    t.ShowRowDf(2);
+    EXPECT_EQ(t.cells.txt_DegreesFreedom[2], "12.00");
+    t.cells.txt_DegreesFreedom[2] = "5000";
+    t.ShowRowDf(2);
+    EXPECT_EQ(t.cells.txt_DegreesFreedom[2], kInfinityText);
+    EXPECT_EQ(t.Value(kInfinityText), 0); // infinity reads back as 0
+    s.SymbolFontName.clear();
+    t.ShowRowDf(2);
+    EXPECT_EQ(t.cells.txt_DegreesFreedom[2], "> 5000");
+    EXPECT_EQ(t.Value("> 5000"), 5000);
+    Row(2, "", "12");
+    t.ShowRowDf(2);
+    EXPECT_EQ(t.cells.txt_DegreesFreedom[2], "");
+}
+
+TEST_F(Table, IncludeFlagsZeroEntriesAndTheBiasProcessRSS) {
+    t.cells.UncertaintyBox = {"0.1", "", "0", "abc", "2", "0.3 V", "-1", "0.2", "0.4"};
+    t.cells.LimitsBox = {"0", "1", "", "0.0", "2", "", "", "", ""};
+    t.SyncIncludeFlags();
+    EXPECT_EQ(t.cells.IncludeBox, (std::array<int, 9>{1, 0, 0, 0, 1, 1, 0, 1, 1}));
+    t.BlankZeroEntries();
+    EXPECT_EQ(t.cells.LimitsBox[0], "");
+    EXPECT_EQ(t.cells.LimitsBox[3], "");
+    EXPECT_EQ(t.cells.LimitsBox[1], "1");
+    EXPECT_EQ(t.cells.UncertaintyBox[2], "");
+    EXPECT_EQ(t.cells.UncertaintyBox[3], ""); // no number reads as 0
+    s.MTEOffsetScale = 10;
+    t.ComputeBiasProcessRSS(); // rows 4, 5, 8 included: 2, 0.3, 0.4 (rows 0, 1, 7 never)
+    EXPECT_NEAR(s.BiasProcessRSS, std::sqrt(4 + 0.09 + 0.16) / 10, 1e-15);
+}
+
+TEST(WorksheetSnapshot, SaveRestoreAndTheBorrowedSampleStatistics) {
+    test::RecordingUi ui;
+    AnalysisState s;
+    s.ProcessUncertainty = 0.1;
+    s.ErrorSourceTable[0][3] = "row 0";
+    s.ErrorSourceTable[3][1] = "2.0";
+    s.BiasInput3 = {0, 0.5, -0.5};
+    s.TotalEffectiveDf = 12;
+    s.ProcessEffectiveDf = 7;
+    const WorksheetSnapshot snap = SnapshotState(s);
+
+    WorksheetCells cells;
+    cells.UncertaintyBox[3] = "0.5";
+    cells.IncludeBox[3] = 0;
+    cells.IncludeBox[0] = 1;
+    cells.txt_Description[2] = "  Scale reading ";
+    cells.txt_Description[8] = " Display ";
+    cells.txt_DegreesFreedom[3] = kInfinityText;
+    cells.OptUncertainty = 1;
+    s.MTEOffsetScale = 0;
+    SaveErrorTable(cells, s);
+    struct Case {
+        std::string got, expected;
+    };
+    const Case saved[] = {
+        {s.ErrorSourceTable[3][4], " 0"},
+        {s.ErrorSourceTable[0][4], " 1"},
+        {s.ErrorSourceTable[3][1], ""},
+        {s.ErrorSourceTable[3][6], kInfinityText},
+        {s.ErrorSourceTable[2][5], "  Scale reading "},
+        {s.ErrorSourceTable[8][5], ""}, // row 8's name goes only to the correlation names
+        {s.CorrelationVariableNames[6], "Scale reading"},
+        {s.CorrelationVariableNames[5], "Display"},
+    };
+    for (const Case& c : saved) {
+        EXPECT_EQ(c.got, c.expected);
+    }
+    EXPECT_EQ(s.IncludeMTEBias, 1);
+    EXPECT_EQ(s.IncludeProcessUncertainty, 1);
+    EXPECT_EQ(s.MTEOffsetScale, 1.0);
+
+    s.ProcessUncertainty = 0.2;
+    s.BiasInput3 = {0, 1, 1};
+    s.TotalEffectiveDf = 3;
+    s.ProcessEffectiveDf = 4;
+    s.ErrorSourceNames[3] = "Renamed";
+    s.ErrorSourceTable[0][3] = "row 0 changed";
+    RestoreState(snap, s);
+    EXPECT_EQ(s.ProcessUncertainty, 0.1);
+    EXPECT_EQ(s.BiasInput3, (std::array<double, 3>{0, 0.5, -0.5}));
+    EXPECT_EQ(s.TotalEffectiveDf, 12);
+    EXPECT_EQ(s.ErrorSourceTable[3][1], "2.0");
+    EXPECT_EQ(s.ErrorSourceTable[3][4], "");
+    EXPECT_EQ(s.IncludeProcessUncertainty, 0);
+    // Not part of what Restore puts back:
+    EXPECT_EQ(s.ProcessEffectiveDf, 4);
+    EXPECT_EQ(s.ErrorSourceNames[3], "Renamed");
+    EXPECT_EQ(s.ErrorSourceTable[0][3], "row 0 changed");
+    EXPECT_EQ(snap.ErrorSourceNames[3], "Data Acquisition");
+    // The correlation names the save wrote come back with the rest of the load's state.
+    EXPECT_EQ(s.CorrelationVariableNames[6], "");
+
+    s.SampleSize = {0, 1, 1};
+    s.SampleStdDev = {0, 9, 9};
+    s.SampleMean = {0, 4, 4};
+    s.OffsetsInUse = true;
+    StoreSampleStatistics({{0, 3, 0}, {0, 0.25, 0}}, s);
+    EXPECT_EQ(s.SampleSize, (std::array<int, 3>{0, 3, 0}));
+    EXPECT_EQ(s.SampleStdDev, (std::array<double, 3>{0, 0.25, 0}));
+    EXPECT_EQ(s.SampleMean[2], 4); // the means are not put back
+    EXPECT_FALSE(s.OffsetsInUse);
+}
+
+} // namespace
+} // namespace vx::uncertainty
