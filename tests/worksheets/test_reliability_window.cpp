@@ -235,7 +235,9 @@ TEST_F(ReliabilityWindowTest, OkCommitsAndRefreshesTheMainWindow) {
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(state().CallingFormName, "");
     EXPECT_NEAR(state().MTEPctInTol, 100 * state().RelAOP[1], 1e-12) << "AOP for the MTE";
-    EXPECT_TRUE(state().ResultsStale);
+    // The main window's refresh ran on return and shows the committed value.
+    EXPECT_EQ(main->MTEPctInTolBox->text().toStdString(),
+              FormatNumber(100 * state().RelAOP[1], "#0.0000"));
 }
 
 // Model 1 fitted to BOP 100 % and EOP 80 % over 12: R(t) = e^(-b t), b = ln(1.25) / 12.
