@@ -1,0 +1,139 @@
+#include "offsets/plain/BiasReference.h"
+
+#include "engine/InputValidation.h"
+#include "engine/MTEStatistics.h"
+#include "engine/Reliability.h"
+#include "engine/SUStatistics.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "worksheets/plain/ReliabilityWorksheetState.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vx {
+
+double UnitDays(int index) {
+    static constexpr std::array<double, 6> days{0, 1.0 / 24, 1, 7, 365.0 / 12, 365};
+    return index >= 0 && index < static_cast<int>(days.size()) ? days[index] : 0;
+}
+
+double ComputeTimeUnitRatio(int timeUnitsIndex, int intervalUnitsIndex) {
+    if (timeUnitsIndex < 0 || intervalUnitsIndex < 0) {
+        return 1;
+    }
+    double intervalDays = UnitDays(intervalUnitsIndex);
+    if (intervalDays == 0) {
+        intervalDays = 1;
+    }
+    return UnitDays(timeUnitsIndex) / intervalDays;
+}
+
+int TimeUnitIndex(const std::string& units) {
+    const auto it =
+        std::find(kReliabilityIntervalUnits.begin(), kReliabilityIntervalUnits.end(), units);
+    return it == kReliabilityIntervalUnits.end()
+               ? 0
+               : static_cast<int>(it - kReliabilityIntervalUnits.begin());
+}
+
+std::string ProbabilityDisplayMask(const std::string& pctInTolFormat) {
+    return DecimalFormatMask(std::clamp(CountDecimals(pctInTolFormat), 2, 4));
+}
+
+std::string BasisText(int basisIndex) {
+    switch (basisIndex) {
+    case 0:
+        return "EOP";
+    case 1:
+        return "AOP";
+    case 2:
+        return "User";
+    default:
+        return {};
+    }
+}
+
+int BasisIndexOf(const std::string& source) {
+    for (int i = 0; i < 3; ++i) {
+        if (source == BasisText(i)) {
+            return i;
+        }
+    }
+    return kNoBasis;
+}
+
+void NormaliseElapsedTime(AnalysisState& s, int p) {
+    if (s.ElapsedTimeUnits[p].empty()) {
+        s.ElapsedTimeUnits[p] = s.RelIntervalUnits[p];
+    }
+    s.ElapsedTimeInIntervalUnits[p] =
+        ParseNumber(FormatNumber(s.ElapsedTimeInIntervalUnits[p], "#,##0.0000"));
+    const double ratio = ComputeTimeUnitRatio(TimeUnitIndex(s.ElapsedTimeUnits[p]),
+                                              TimeUnitIndex(s.RelIntervalUnits[p]));
+    s.ElapsedTime[p] =
+        ratio == 0 ? s.ElapsedTimeInIntervalUnits[p] : s.ElapsedTimeInIntervalUnits[p] / ratio;
+}
+
+double ProbabilityAtElapsedTime(AnalysisState& s, int p, double t) {
+    if (t == 0) {
+        return s.RelBOP[p];
+    }
+    double probability = 0;
+    ReliabilityAt(s, s.RelModelName[p], s.RelCoefficients[p][1], s.RelCoefficients[p][2],
+                  s.RelCoefficients[p][3], t, probability);
+    return probability;
+}
+
+namespace {
+
+// Writes the % in-tolerance of parameter p and re-derives its statistics when the parameter
+// is defined well enough for them.
+void WritePctInTol(AnalysisState& s, int p, double pct) {
+    if (p == 0) {
+        s.SUPctInTol = pct;
+        CheckParameterDefined(s, s.SUPctInTol, s.SUMode, s.SULowerLimit, s.SUUpperLimit,
+                              s.ToleranceTwoSided, s.ToleranceSingleUpper, s.ToleranceSingleLower);
+        if (s.OperationFailed) {
+            s.OperationFailed = false;
+        } else {
+            ComputeSUStatistics(s, s.SUPctInTol, s.SUBiasStdDev);
+        }
+        return;
+    }
+    s.MTEPctInTol = pct;
+    CheckParameterDefined(s, s.MTEPctInTol, s.MTENominal, s.MTELowerLimit, s.MTEUpperLimit, true,
+                          false, false);
+    if (s.OperationFailed) {
+        s.OperationFailed = false;
+    } else {
+        ComputeMTEStatistics(s, s.MTEPctInTol, s.TestUncertainty);
+    }
+}
+
+} // namespace
+
+void StoreBiasReference(AnalysisState& s, int p, const BiasReferenceEntry& entry,
+                        const BiasReferenceKept& kept) {
+    s.ElapsedTime[p] = entry.elapsedTime;
+    s.ElapsedTimeFormat[p] = entry.elapsedTimeFormat;
+    s.ElapsedTimeUnits[p] = entry.elapsedTimeUnits;
+    s.ElapsedTimeInIntervalUnits[p] = entry.elapsedTime * entry.timeUnitRatio;
+    if (entry.basisIndex != kNoBasis) {
+        s.RelPctSource[p] = BasisText(entry.basisIndex);
+        WritePctInTol(s, p, entry.shownPct);
+        if (entry.shownPct != kept.pctInTolAtLoad) {
+            s.ResultsStale = true;
+        }
+    } else {
+        // No basis acted on: the display is empty and holds no value to write.
+        s.OperationFailed = false;
+    }
+    if (std::abs(s.ElapsedTime[p] - kept.elapsedTime) > 1e-13 ||
+        s.ElapsedTimeFormat[p] != kept.elapsedTimeFormat || s.RelPctSource[p] != kept.pctSource) {
+        s.DataChanged = true;
+    }
+}
+
+} // namespace vx

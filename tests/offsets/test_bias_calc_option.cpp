@@ -1,0 +1,201 @@
+// The bias reference dialog over the real main window: the basis options, the elapsed time,
+// OK, Cancel and the close box.
+#include "offsets/ui/BiasCalcOption.h"
+
+#include "engine/AnalysisState.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <boost/math/distributions/normal.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace vx {
+namespace {
+
+// SU 10 within 9 and 11 (two-sided), 95 %; the Exponential model R(t) = a e^(-b t) with a = 1,
+// b = 0.1 over an interval of 1 year.
+void Record(AnalysisState& s) {
+    s.SUMode = 10;
+    s.SULowerLimit = 9;
+    s.SUUpperLimit = 11;
+    s.ToleranceTwoSided = true;
+    s.SUPctInTol = 95;
+    s.SUPctInTolFormat = "##0.00";
+    s.RelModelName[0] = "Exponential";
+    s.RelCoefficients[0] = {0, 1, 0.1, 0};
+    s.RelInterval[0] = 1;
+    s.RelIntervalUnits[0] = "Years";
+    s.RelBOP[0] = 1;
+    s.RelEOP[0] = std::exp(-0.1); // 90.4837... %
+    s.RelAOP[0] = (1 - std::exp(-0.1)) / 0.1;
+}
+
+class BiasCalcOptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "BiasCalcOption", [] { ShowBiasCalcOption(); }, [] { UnloadBiasCalcOption(); });
+        main = VeltraxInstance();
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        state() = AnalysisState{};
+        Record(state());
+        state().AnalysisScope = "SU";
+        ui.messages.clear();
+    }
+    void TearDown() override {
+        UnloadBiasCalcOption();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Shows the dialog modally (from the main window's menu when fromMenu) and runs the steps
+    // once its first focus has run.
+    void open(const std::function<void(BiasCalcOption*)>& steps, bool fromMenu = false) {
+        std::function<void()> whenReady = [steps, &whenReady] {
+            BiasCalcOption* w = BiasCalcOptionInstance();
+            if (!w->isVisible() || w->txt_Focus->focusPolicy() != Qt::NoFocus) {
+                QTimer::singleShot(0, whenReady);
+                return;
+            }
+            steps(w);
+            if (BiasCalcOption* still = WindowInstance<BiasCalcOption>(); still == w) {
+                UnloadBiasCalcOption();
+            }
+        };
+        QTimer::singleShot(0, whenReady);
+        if (fromMenu) {
+            ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)")));
+        } else {
+            ShowBiasCalcOption();
+        }
+    }
+
+    static void typeTime(BiasCalcOption* w, const char* text) {
+        w->TimeBox->setFocus(Qt::TabFocusReason);
+        w->TimeBox->selectAll();
+        QTest::keyClicks(w->TimeBox, QLatin1String(text));
+    }
+
+    static void menu(BiasCalcOption* w, int index) {
+        w->findChild<QAction*>(QStringLiteral("mnu(%1)").arg(index))->trigger();
+    }
+
+    test::TempEnvironment env;
+    test::WindowRecordingUi ui;
+    Veltrax* main = nullptr;
+};
+
+// 1 / z with z the normal quantile of (1 + p) / 2: the SU sigma of a symmetric two-sided
+// tolerance of half-width 1 (closed form, Boost's quantile).
+double SigmaFor(double p) {
+    return 1 / boost::math::quantile(boost::math::normal(), (1 + p) / 2);
+}
+
+TEST_F(BiasCalcOptionTest, EndOfPeriodWritesTheRoundedDisplay) {
+    state().DataChanged = false;
+    open([&](BiasCalcOption* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Subject Parameter % In-Tolerance Reference"));
+        EXPECT_EQ(w->IntervalPanel->text(), QStringLiteral("1 Years"));
+        EXPECT_TRUE(w->InTolPanel->text().isEmpty()) << "no basis yet";
+        w->BiasOption[0]->click();
+        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("90.48"));
+        EXPECT_FALSE(w->TimeBox->isEnabled());
+        menu(w, 1);
+    });
+    EXPECT_EQ(state().SUPctInTol, 90.48) << "the shown value, not 100 e^-0.1";
+    EXPECT_EQ(state().RelPctSource[0], "EOP");
+    EXPECT_NEAR(state().SUBiasStdDev, SigmaFor(0.9048), 1e-9);
+    EXPECT_TRUE(state().DataChanged);
+    EXPECT_TRUE(state().ResultsStale);
+    EXPECT_FALSE(state().OperationFailed);
+}
+
+TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
+    open([&](BiasCalcOption* w) {
+        w->BiasOption[2]->click();
+        EXPECT_TRUE(w->TimeBox->isEnabled());
+        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("100.00")) << "time 0: BOP";
+        w->TimeUnitsBox->setCurrentIndex(4); // Months
+        typeTime(w, "6");
+        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.12")) << "100 e^-0.05";
+        menu(w, 1);
+    });
+    const AnalysisState& s = state();
+    EXPECT_EQ(s.SUPctInTol, 95.12);
+    EXPECT_NEAR(s.SUBiasStdDev, SigmaFor(0.9512), 1e-9);
+    EXPECT_EQ(s.RelPctSource[0], "User");
+    EXPECT_EQ(s.ElapsedTime[0], 6);
+    EXPECT_EQ(s.ElapsedTimeUnits[0], "Months");
+    EXPECT_DOUBLE_EQ(s.ElapsedTimeInIntervalUnits[0], 0.5);
+    EXPECT_TRUE(s.DataChanged);
+    EXPECT_TRUE(s.ResultsStale);
+
+    // Opening again shows the model at the stored time, in the stored units.
+    open([&](BiasCalcOption* w) {
+        EXPECT_TRUE(w->BiasOption[2]->isChecked());
+        EXPECT_EQ(w->TimeBox->text(), QStringLiteral("6"));
+        EXPECT_EQ(w->TimeUnitsBox->currentText(), QStringLiteral("Months"));
+        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.12"));
+        // Other units, left: the recompute (6 weeks of a year).
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->TimeUnitsBox->setFocus(Qt::TabFocusReason);
+        w->TimeUnitsBox->setCurrentIndex(3);
+        w->BiasOption[2]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w->InTolPanel->text().toStdString(),
+                  FormatNumber(100 * std::exp(-0.1 * 42 / 365.0), "#,##0.00"));
+    });
+}
+
+TEST_F(BiasCalcOptionTest, CancelAndCloseStoreNothing) {
+    for (int how = 0; how < 2; ++how) {
+        state().OperationFailed = false;
+        open([&](BiasCalcOption* w) {
+            w->BiasOption[1]->click();
+            if (how == 0) {
+                menu(w, 2);
+            } else {
+                w->close();
+            }
+        });
+        EXPECT_TRUE(state().OperationFailed) << how;
+        EXPECT_EQ(state().SUPctInTol, 95) << how;
+        EXPECT_TRUE(state().RelPctSource[0].empty()) << how;
+    }
+}
+
+// From the main window's menu: OK refreshes it through cmd_Form and clears CallingFormName.
+// Nothing chosen: the % in-tolerance stays.
+TEST_F(BiasCalcOptionTest, FromTheMainWindowWithoutABasis) {
+    int refreshes = 0;
+    QObject::connect(main->findChild<QPushButton*>(QStringLiteral("cmd_Form")),
+                     &QPushButton::clicked, [&] { ++refreshes; });
+    open([&](BiasCalcOption* w) { menu(w, 1); }, true);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state().CallingFormName, "");
+    EXPECT_EQ(state().SUPctInTol, 95);
+    EXPECT_FALSE(state().ResultsStale);
+    EXPECT_FALSE(state().OperationFailed);
+}
+
+} // namespace
+} // namespace vx
