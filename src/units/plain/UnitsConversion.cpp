@@ -29,23 +29,36 @@ int powerOfTen(double factor) {
     return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
 
-// The factor of one offset units list: see ComputeOffsetScales.
-double offsetScale(const AnalysisState& s, const UnitListChoice& mode,
-                   const UnitListChoice& offset) {
-    if (mode.text == "ppm") {
-        return 1;
+} // namespace
+
+bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
+                             const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
+                             const UnitListChoice& offsetUnits) {
+    if (TrimBlanks(areaText).empty() || modeUnits.text == "ppm") {
+        return true;
     }
-    if (offset.text == "ppm") {
-        return s.SUMode == 0 ? 1 : 1000000.0 / std::fabs(s.SUMode);
+    if (offsetUnits.text == "ppm") {
+        return mode != 0;
     }
-    const double m = s.UnitMultipliers[offset.position];
-    if (m <= 0) {
-        return 1;
-    }
-    return s.UnitMultipliers[mode.position] / m;
+    return modeUnits.position >= 0 && offsetUnits.position >= 0 &&
+           multipliers[modeUnits.position] > 0 && multipliers[offsetUnits.position] > 0;
 }
 
-} // namespace
+double OffsetUnitFactor(const std::string& areaText, double mode,
+                        const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
+                        const UnitListChoice& offsetUnits) {
+    if (TrimBlanks(areaText).empty() || modeUnits.text == "ppm") {
+        return 1;
+    }
+    if (offsetUnits.text == "ppm") {
+        return mode == 0 ? 1 : 1000000.0 / std::fabs(mode);
+    }
+    if (modeUnits.position < 0 || offsetUnits.position < 0) {
+        return 1;
+    }
+    const double divisor = multipliers[offsetUnits.position];
+    return divisor > 0 ? multipliers[modeUnits.position] / divisor : 1;
+}
 
 void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
                          const UnitListChoice& suOffsetUnits,
@@ -58,8 +71,10 @@ void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
         s.MTEOffsetScale = 1;
         return;
     }
-    s.SUOffsetScale = offsetScale(s, modeUnits, suOffsetUnits);
-    s.MTEOffsetScale = offsetScale(s, modeUnits, mteOffsetUnits);
+    s.SUOffsetScale =
+        OffsetUnitFactor(s.MeasurementArea, s.SUMode, s.UnitMultipliers, modeUnits, suOffsetUnits);
+    s.MTEOffsetScale =
+        OffsetUnitFactor(s.MeasurementArea, s.SUMode, s.UnitMultipliers, modeUnits, mteOffsetUnits);
 }
 
 void ComputeSUUnitsExponent(AnalysisState& s) {
