@@ -132,11 +132,7 @@ DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView
         if (TrimBlanks(units.mte.text) == "ppm") {
             exponent = 6;
         } else {
-            const double e = std::log(f) / std::log(10.0);
-            exponent = RoundedExponent(f);
-            if (e < 0) {
-                exponent = static_cast<int>(std::max(std::trunc(e), -300.0));
-            }
+            exponent = UnitsExponentOf(f);
         }
     }
     const std::string unitsText = units.toleranceUnits ? units.mte.text : s.ModeUnits;

@@ -18,18 +18,17 @@ int toExponent(double e) {
     return static_cast<int>(std::clamp(e, -32768.0, 32767.0));
 }
 
-// The power of ten of a factor: the quotient of natural logarithms (not a direct base-10
-// logarithm, so 0.001 gives just above -3), truncated toward zero when negative and rounded
-// half to even otherwise. A factor that is not positive gives 0.
-int powerOfTen(double factor) {
+} // namespace
+
+// The quotient of natural logarithms (not a direct base-10 logarithm, so 0.001 gives just
+// above -3).
+int UnitsExponentOf(double factor) {
     if (!(factor > 0)) {
         return 0;
     }
     const double e = std::log(factor) / std::log(10.0);
     return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
-
-} // namespace
 
 bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
                              const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
@@ -94,7 +93,7 @@ void ComputeSUUnitsExponent(AnalysisState& s) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
-    s.SUUnitsExponent = powerOfTen(s.SUOffsetScale);
+    s.SUUnitsExponent = UnitsExponentOf(s.SUOffsetScale);
 }
 
 void ComputeMTEUnitsExponent(AnalysisState& s) {
@@ -109,7 +108,7 @@ void ComputeMTEUnitsExponent(AnalysisState& s) {
     if (s.MTEOffsetScale == 0) {
         s.MTEOffsetScale = 1;
     }
-    s.MTEUnitsExponent = powerOfTen(s.MTEOffsetScale);
+    s.MTEUnitsExponent = UnitsExponentOf(s.MTEOffsetScale);
 }
 
 } // namespace vx

@@ -32,6 +32,11 @@ bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
                              const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
                              const UnitListChoice& offsetUnits);
 
+// The power of ten of a unit factor as the exponents take it: log10 (natural logarithms)
+// rounded half to even when 0 or more, cut toward zero when negative; 0 for a factor that is
+// not positive.
+int UnitsExponentOf(double factor);
+
 // SUOffsetScale and MTEOffsetScale from the three units lists of the tolerance offset
 // worksheet, filled for one area (their positions index UnitMultipliers): OffsetUnitFactor of
 // MeasurementArea and SUMode for each offset list. Nothing changes unless both offset units
