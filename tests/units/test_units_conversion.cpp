@@ -106,7 +106,7 @@ TEST(UnitsConversion, OffsetScalesFromTheThreeUnitLists) {
         {"ppm offsets of the mode 2.5", V, ppm, ppm, 400000, 400000},
         {"ppm mode units", ppm, mV, ppm, 1, 1},
         {"an offset unit of multiplier 0", V, bad, mV, 1, 1000},
-        {"no mode unit selected: element -1 is 0", none, mV, V, 0, 0},
+        {"no mode unit selected", none, mV, V, 1, 1},
     };
     for (const Case& c : cases) {
         AnalysisState s = state();

@@ -497,6 +497,13 @@ int CountSignificantDecimals(std::string_view text, NumberSeparators seps) {
     return static_cast<int>(t.size() - pos - 1);
 }
 
+int CountValueDecimals(std::string_view text, NumberSeparators seps) {
+    // A value whose general text is in exponent form (1.5E-07) is counted written out
+    // (0.00000015), not by the characters after its point.
+    return CountSignificantDecimals(
+        ExpandExponentText(GeneralNumberText(ParseNumber(text, seps), seps), seps), seps);
+}
+
 std::string DecimalFormatMask(int n) {
     if (n < 1) {
         return "#,##0";

@@ -76,6 +76,10 @@ int CountTypedDecimals(std::string_view text, NumberSeparators seps = LocaleSepa
 // (12.500 gives 1, 12.000 gives 0).
 int CountSignificantDecimals(std::string_view text, NumberSeparators seps = LocaleSeparators());
 
+// The significant decimals of the number in a text, counted on its general text written out
+// (trailing zeros not counted, so 12.500 gives 1; 1.5E-7 gives the 8 of 0.00000015).
+int CountValueDecimals(std::string_view text, NumberSeparators seps = LocaleSeparators());
+
 // "#,##0" for n < 1, else "#,##0." followed by n zeros.
 std::string DecimalFormatMask(int n);
 

@@ -74,10 +74,7 @@ double GetControlValue(const QWidget* control) {
 void GetControlDecimals(const QWidget* control, int& count) {
     const std::optional<QString> text = TextOrCaption(control);
     if (text) {
-        // A value whose general text is in exponent form (1.5E-07) is counted written out
-        // (0.00000015), not by the characters after its point.
-        count = CountSignificantDecimals(
-            ExpandExponentText(GeneralNumberText(ParseNumber(text->toStdString()))));
+        count = CountValueDecimals(text->toStdString());
     }
 }
 

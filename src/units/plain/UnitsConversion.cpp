@@ -18,10 +18,11 @@ int toExponent(double e) {
     return static_cast<int>(std::clamp(e, -32768.0, 32767.0));
 }
 
-// The power of ten of a factor: the quotient of natural logarithms (not a direct base-10
-// logarithm, so 0.001 gives just above -3), truncated toward zero when negative and rounded
-// half to even otherwise. A factor that is not positive gives 0.
-int powerOfTen(double factor) {
+} // namespace
+
+// The quotient of natural logarithms (not a direct base-10 logarithm, so 0.001 gives just
+// above -3).
+int UnitsExponentOf(double factor) {
     if (!(factor > 0)) {
         return 0;
     }
@@ -29,23 +30,34 @@ int powerOfTen(double factor) {
     return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
 
-// The factor of one offset units list: see ComputeOffsetScales.
-double offsetScale(const AnalysisState& s, const UnitListChoice& mode,
-                   const UnitListChoice& offset) {
-    if (mode.text == "ppm") {
-        return 1;
+bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
+                             const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
+                             const UnitListChoice& offsetUnits) {
+    if (TrimBlanks(areaText).empty() || modeUnits.text == "ppm") {
+        return true;
     }
-    if (offset.text == "ppm") {
-        return s.SUMode == 0 ? 1 : 1000000.0 / std::fabs(s.SUMode);
+    if (offsetUnits.text == "ppm") {
+        return mode != 0;
     }
-    const double m = s.UnitMultipliers[offset.position];
-    if (m <= 0) {
-        return 1;
-    }
-    return s.UnitMultipliers[mode.position] / m;
+    return modeUnits.position >= 0 && offsetUnits.position >= 0 &&
+           multipliers[modeUnits.position] > 0 && multipliers[offsetUnits.position] > 0;
 }
 
-} // namespace
+double OffsetUnitFactor(const std::string& areaText, double mode,
+                        const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
+                        const UnitListChoice& offsetUnits) {
+    if (TrimBlanks(areaText).empty() || modeUnits.text == "ppm") {
+        return 1;
+    }
+    if (offsetUnits.text == "ppm") {
+        return mode == 0 ? 1 : 1000000.0 / std::fabs(mode);
+    }
+    if (modeUnits.position < 0 || offsetUnits.position < 0) {
+        return 1;
+    }
+    const double divisor = multipliers[offsetUnits.position];
+    return divisor > 0 ? multipliers[modeUnits.position] / divisor : 1;
+}
 
 void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
                          const UnitListChoice& suOffsetUnits,
@@ -58,8 +70,10 @@ void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
         s.MTEOffsetScale = 1;
         return;
     }
-    s.SUOffsetScale = offsetScale(s, modeUnits, suOffsetUnits);
-    s.MTEOffsetScale = offsetScale(s, modeUnits, mteOffsetUnits);
+    s.SUOffsetScale =
+        OffsetUnitFactor(s.MeasurementArea, s.SUMode, s.UnitMultipliers, modeUnits, suOffsetUnits);
+    s.MTEOffsetScale =
+        OffsetUnitFactor(s.MeasurementArea, s.SUMode, s.UnitMultipliers, modeUnits, mteOffsetUnits);
 }
 
 void ComputeSUUnitsExponent(AnalysisState& s) {
@@ -79,7 +93,7 @@ void ComputeSUUnitsExponent(AnalysisState& s) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
-    s.SUUnitsExponent = powerOfTen(s.SUOffsetScale);
+    s.SUUnitsExponent = UnitsExponentOf(s.SUOffsetScale);
 }
 
 void ComputeMTEUnitsExponent(AnalysisState& s) {
@@ -94,7 +108,7 @@ void ComputeMTEUnitsExponent(AnalysisState& s) {
     if (s.MTEOffsetScale == 0) {
         s.MTEOffsetScale = 1;
     }
-    s.MTEUnitsExponent = powerOfTen(s.MTEOffsetScale);
+    s.MTEUnitsExponent = UnitsExponentOf(s.MTEOffsetScale);
 }
 
 } // namespace vx

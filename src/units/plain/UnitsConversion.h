@@ -15,13 +15,32 @@ struct UnitListChoice {
     std::string text;
 };
 
+// The unit factor f of an offset units list against the mode units list: a value typed in the
+// offset units divided by f is in mode units (mV offsets of V mode units: 1000). 1 without a
+// measurement area (areaText blank) or with "ppm" mode units; 1,000,000 / |mode| for "ppm"
+// offset units (1 for a zero mode, which the worksheet refuses before it gets here); otherwise
+// the mode unit's multiplier over the offset unit's, where a list without selection or an
+// offset unit whose multiplier is not positive gives 1.
+double OffsetUnitFactor(const std::string& areaText, double mode,
+                        const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
+                        const UnitListChoice& offsetUnits);
+
+// Whether OffsetUnitFactor computes f by its rule rather than falling back to 1: false for
+// "ppm" offset units of a zero mode, a list without selection or a multiplier that is not
+// positive (while an area is set and the mode units are not "ppm").
+bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
+                             const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
+                             const UnitListChoice& offsetUnits);
+
+// The power of ten of a unit factor as the exponents take it: log10 (natural logarithms)
+// rounded half to even when 0 or more, cut toward zero when negative; 0 for a factor that is
+// not positive.
+int UnitsExponentOf(double factor);
+
 // SUOffsetScale and MTEOffsetScale from the three units lists of the tolerance offset
-// worksheet, filled for one area (their positions index UnitMultipliers). Nothing changes
-// unless both offset units lists have a selection. Without a measurement area, or with "ppm"
-// mode units, a factor is 1; "ppm" offset units give 1,000,000 / |SUMode| (1 while the mode is
-// 0); an offset unit whose multiplier is not positive gives 1; otherwise the mode unit's
-// multiplier over the offset unit's (0 when the mode list has no selection, which the
-// exponent routines read as 1).
+// worksheet, filled for one area (their positions index UnitMultipliers): OffsetUnitFactor of
+// MeasurementArea and SUMode for each offset list. Nothing changes unless both offset units
+// lists have a selection.
 void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
                          const UnitListChoice& suOffsetUnits, const UnitListChoice& mteOffsetUnits);
 

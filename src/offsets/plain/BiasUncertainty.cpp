@@ -1,0 +1,158 @@
+#include "offsets/plain/BiasUncertainty.h"
+
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberText.h"
+#include "frame/plain/TextCase.h"
+#include "offsets/plain/MTEUncertaintyMode.h"
+#include "units/plain/UnitsConversion.h"
+
+#include <algorithm>
+
+namespace vx::offsets {
+
+namespace {
+
+// A shown value in mode units: divided by the scale in tolerance units. A scale of 0 is a
+// step that cannot be done: the target keeps its value.
+void StoreShown(double& target, double shown, bool toleranceUnits, double scale) {
+    if (!toleranceUnits) {
+        target = shown;
+    } else if (scale != 0) {
+        target = shown / scale;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> ValidateOffsetEntries(AnalysisState& s, const PartEntries& e) {
+    s.OperationFailed = false;
+    struct Check {
+        const std::string& text;
+        bool tested;
+        const char* box;
+        const char* title;
+    };
+    const Check checks[] = {
+        {e.SUUpperFixedBox, true, "SUUpperFixedBox", "Subject Parameter Upper Fixed Offset"},
+        {e.SULowerFixedBox, s.ToleranceTwoSided, "SULowerFixedBox",
+         "Subject Parameter Lower Fixed Offset"},
+        {e.MTEFixedBox, true, "MTEFixedBox", "MTE Fixed Offset"},
+        {e.SUUpperPctBox, true, "SUUpperPctBox", "Subject Parameter Upper Percent of Reading Spec"},
+        {e.SULowerPctBox, true, "SULowerPctBox", "Subject Parameter Lower Percent of Reading Spec"},
+        {e.MTEPctBox, true, "MTEPctBox", "MTE Percent of Reading Spec"},
+    };
+    for (const Check& c : checks) {
+        if (c.tested && ParseNumber(c.text) < 0) {
+            MsgBox(JoinLines({"Must be greater than or equal to zero.", "Try again."}),
+                   msg::Critical, c.title);
+            s.OperationFailed = true;
+            return std::string(c.box);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SUDistributionCaption(const AnalysisState& s) {
+    return UpperCase(s.SUDistribution) == "LOGNORMAL" ? std::string("Lognormal") : s.SUDistribution;
+}
+
+BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Sidedness sidedness,
+                                    const PartEntries& entries, const SUOffsetTexts& offsets) {
+    BiasResult result;
+    s.OperationFailed = false;
+    result.focus = ValidateOffsetEntries(s, entries);
+    ui().yieldEvents();
+    if (s.SUPctInTol <= 0) {
+        s.OperationFailed = true;
+    }
+    if (s.OperationFailed) {
+        ui().setBusy(false);
+        return result;
+    }
+    s.OffsetsInUse = true;
+    s.ModeUnits = units.mode.text;
+    s.MeasurementArea = units.area;
+    ui().yieldEvents();
+    s.MTENominal = s.SUMode;
+    s.SUOffsetUnits = units.su.text;
+    const std::string& unitsText = units.toleranceUnits ? s.SUOffsetUnits : s.ModeUnits;
+
+    const bool tol = units.toleranceUnits;
+    int decimals = 0;
+    if (sidedness == Sidedness::SingleLower) {
+        StoreShown(s.SULowerOffset, -ParseNumber(offsets.upper), tol, s.SUOffsetScale);
+        decimals = CountTypedDecimals(offsets.upper);
+    } else if (sidedness == Sidedness::TwoSided) {
+        StoreShown(s.SUUpperOffset, ParseNumber(offsets.upper), tol, s.SUOffsetScale);
+        StoreShown(s.SULowerOffset, -ParseNumber(offsets.lower), tol, s.SUOffsetScale);
+        decimals = std::max(CountTypedDecimals(offsets.upper), CountTypedDecimals(offsets.lower));
+    } else {
+        StoreShown(s.SUUpperOffset, ParseNumber(offsets.upper), tol, s.SUOffsetScale);
+        decimals = CountTypedDecimals(offsets.upper);
+    }
+
+    s.AnalysisScope = "SU";
+    s.InputsChanged = false;
+    ValidateAndPrepare(s);
+    if (s.OperationFailed) {
+        ui().setBusy(false);
+        return result;
+    }
+    const double shown = tol ? s.SUBiasStdDev * s.SUOffsetScale : s.SUBiasStdDev;
+    result.biasText =
+        FormatNumber(shown, DecimalFormatMask(std::max(decimals, 4))) + " " + unitsText;
+    ui().setBusy(false);
+    result.distribution = SUDistributionCaption(s);
+    return result;
+}
+
+BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
+                                     const PartEntries& entries, const std::string& mteOffsetText,
+                                     int mteDisplayExponent) {
+    BiasResult result;
+    result.focus = ValidateOffsetEntries(s, entries);
+    if (s.MTEPctInTol <= 0) {
+        s.OperationFailed = true;
+    }
+    if (s.OperationFailed) {
+        ui().setBusy(false);
+        return result;
+    }
+    s.OffsetsInUse = true;
+    s.MeasurementArea = units.area;
+    s.ModeUnits = units.mode.text;
+    s.MTENominal = s.SUMode;
+    s.MTEOffsetUnits = units.mte.text;
+    if (!s.MeasurementArea.empty()) {
+        ComputeOffsetScales(s, units.mode, units.su, units.mte);
+    } else {
+        s.SUOffsetScale = 1;
+        s.MTEOffsetScale = 1;
+    }
+    const bool tol = units.toleranceUnits;
+    StoreShown(s.MTETotalErrorLimit, ParseNumber(mteOffsetText), tol, s.MTEOffsetScale);
+    const int typed = CountTypedDecimals(mteOffsetText);
+    s.MTETotalFormat = DecimalFormatMask(typed + mteDisplayExponent);
+
+    s.AnalysisScope = "MTE";
+    s.InputsChanged = false;
+    ValidateAndPrepare(s);
+    if (s.OperationFailed) {
+        ui().setBusy(false);
+        return result;
+    }
+    ui().yieldEvents();
+    if (tol) {
+        result.biasText = FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000") +
+                          " " + s.MTEOffsetUnits;
+    } else {
+        result.biasText =
+            FormatNumber(s.MTEStandardUncertainty, DecimalFormatMask(std::max(4, typed))) + " " +
+            s.ModeUnits;
+    }
+    result.distribution = MTEDistributionCaption(s);
+    return result;
+}
+
+} // namespace vx::offsets

@@ -1,0 +1,117 @@
+#include "offsets/plain/OffsetArithmetic.h"
+
+#include "frame/plain/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx::offsets {
+
+namespace {
+
+const UnitListChoice& OffsetList(const UnitsView& units, bool su) {
+    return su ? units.su : units.mte;
+}
+
+bool FactorDefined(const AnalysisState& s, const UnitsView& units, bool su) {
+    return OffsetUnitFactorDefined(units.area, s.SUMode, s.UnitMultipliers, units.mode,
+                                   OffsetList(units, su));
+}
+
+// One offset F / f + p / 100 x |mode| of a row, with its box text and mask; the lower offset
+// is shown negative.
+OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
+                       const PartTexts& row, const std::string& modeText, bool lower) {
+    const double f = UnitFactor(s, units, su);
+    const int e = RoundedExponent(f);
+    OffsetResult r;
+    r.offset = ParseNumber(row.fixed) / f + ParseNumber(row.pct) / 100.0 * std::fabs(s.SUMode);
+    r.displayExponent = units.toleranceUnits ? e : 0;
+    r.mask = FixedDecimalsMask(
+        OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText, !su, lower}));
+    const double shown = (units.toleranceUnits ? r.offset * f : r.offset) * (lower ? -1 : 1);
+    const std::string& unitsText =
+        units.toleranceUnits ? OffsetList(units, su).text : units.mode.text;
+    r.boxText = FormatNumber(shown, r.mask) + " " + unitsText;
+    return r;
+}
+
+} // namespace
+
+std::string FixedDecimalsMask(int n) {
+    return n <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(n), '0');
+}
+
+double UnitFactor(const AnalysisState& s, const UnitsView& units, bool su) {
+    return OffsetUnitFactor(units.area, s.SUMode, s.UnitMultipliers, units.mode,
+                            OffsetList(units, su));
+}
+
+int RoundedExponent(double f) {
+    if (!(f > 0) || !std::isfinite(f)) {
+        return 0;
+    }
+    return static_cast<int>(
+        std::clamp(std::nearbyint(std::log(f) / std::log(10.0)), -300.0, 300.0));
+}
+
+int OffsetDecimals(const DecimalsInputs& in) {
+    const double fixed = ParseNumber(in.fixedText);
+    const double pct = ParseNumber(in.pctText);
+    int fixedDecimals = CountTypedDecimals(in.fixedText) + (in.toleranceUnits ? 0 : in.e);
+    if (in.mte && fixed == 0) {
+        fixedDecimals = 0;
+    }
+    const bool pctCounts = in.lower ? pct > 0 : pct != 0;
+    int pctDecimals = 0;
+    if (pctCounts) {
+        pctDecimals = CountTypedDecimals(in.pctText) + CountValueDecimals(in.modeText) + 2 -
+                      (in.toleranceUnits ? in.e : 0);
+    } else if (!in.mte) {
+        return fixedDecimals;
+    }
+    return std::max(fixedDecimals, pctDecimals);
+}
+
+std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,
+                                                 const PartTexts& upper,
+                                                 const std::string& modeText) {
+    if (!FactorDefined(s, units, true)) {
+        return std::nullopt;
+    }
+    OffsetResult r = RowOffset(s, units, true, upper, modeText, false);
+    r.box = OffsetBox::SUUpperOffsetBox;
+    r.limit = s.SUMode + r.offset;
+    return r;
+}
+
+std::optional<OffsetResult> ComputeSULowerOffset(const AnalysisState& s, const UnitsView& units,
+                                                 Sidedness sidedness, const PartTexts& upper,
+                                                 const PartTexts& lower,
+                                                 const std::string& modeText) {
+    if (!FactorDefined(s, units, true)) {
+        return std::nullopt;
+    }
+    if (sidedness == Sidedness::SingleUpper) {
+        OffsetResult r;
+        r.displayExponent = units.toleranceUnits ? RoundedExponent(UnitFactor(s, units, true)) : 0;
+        return r;
+    }
+    const bool singleLower = sidedness == Sidedness::SingleLower;
+    OffsetResult r = RowOffset(s, units, true, singleLower ? upper : lower, modeText, true);
+    r.box = singleLower ? OffsetBox::SUUpperOffsetBox : OffsetBox::SULowerOffsetBox;
+    r.limit = s.SUMode - r.offset;
+    return r;
+}
+
+std::optional<OffsetResult> ComputeMTEOffset(const AnalysisState& s, const UnitsView& units,
+                                             const PartTexts& parts, const std::string& modeText) {
+    if (!FactorDefined(s, units, false)) {
+        return std::nullopt;
+    }
+    OffsetResult r = RowOffset(s, units, false, parts, modeText, false);
+    r.box = OffsetBox::MTEOffsetBox;
+    return r;
+}
+
+} // namespace vx::offsets

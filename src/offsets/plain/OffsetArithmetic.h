@@ -1,0 +1,91 @@
+// The arithmetic of the tolerance offset worksheet: the unit factor of the SU and MTE offset
+// units, the SU upper and lower offsets and the MTE offset (a fixed part in the offset units
+// plus a % of the mode's magnitude), and the decimals they are shown with.
+//
+// The functions read what the worksheet's boxes show (texts, list selections, the display
+// option) and return what the worksheet writes: the offset box's text, the limit, the mask
+// and the display exponent. They change nothing themselves; the window stores the results
+// and then asks for the bias uncertainty (BiasUncertainty.h).
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "units/plain/UnitsConversion.h"
+
+#include <optional>
+#include <string>
+
+namespace vx::offsets {
+
+// The units side of the worksheet as shown: the measurement area box's text, the three units
+// lists (positions index UnitMultipliers) and the display option.
+struct UnitsView {
+    std::string area;            // MeasAreaBox
+    UnitListChoice mode;         // ModeUnitsBox
+    UnitListChoice su;           // SUOffsetUnitsBox
+    UnitListChoice mte;          // MTEOffsetUnitsBox
+    bool toleranceUnits = false; // OffsetUnitsButton selected ("Tolerance Units")
+};
+
+// The texts of one row of part entries: the fixed part and the % of reading.
+struct PartTexts {
+    std::string fixed;
+    std::string pct;
+};
+
+// opt_Tolerance: 0 "Two-Sided", 1 "Single-Sided Upper", 2 "Single-Sided Lower".
+enum class Sidedness { TwoSided = 0, SingleUpper = 1, SingleLower = 2 };
+
+// The box a computation writes.
+enum class OffsetBox { None, SUUpperOffsetBox, SULowerOffsetBox, MTEOffsetBox };
+
+struct OffsetResult {
+    OffsetBox box = OffsetBox::None; // None: only displayExponent is meaningful
+    std::string boxText;             // shown value with mask, one blank, the units shown
+    double offset = 0;               // the offset's magnitude in mode units
+    double limit = 0;                // SUUpperLimit / SULowerLimit (SU only)
+    std::string mask;                // UpperLimitFormat / LowerLimitFormat / MTEOffsetFormat
+    int displayExponent = 0;         // SUOffsetDisplayExponent / MTEOffsetDisplayExponent
+};
+
+// "0" for n <= 0, else "0." followed by n zeros.
+std::string FixedDecimalsMask(int n);
+
+// The unit factor f of the SU (su true) or the MTE offset units as the worksheet shows them.
+double UnitFactor(const AnalysisState& s, const UnitsView& units, bool su);
+
+// log10 f (natural logarithms) rounded to the nearest integer, ties to even.
+int RoundedExponent(double f);
+
+// The decimals of a computed offset: fixed-part decimals d + e (mode units) or d (tolerance
+// units), 0 for an MTE fixed part of exactly 0; % part decimals q + m + 2 (- e in tolerance
+// units), none for a % of 0 (a lower % of 0 or less); the larger of the two.
+struct DecimalsInputs {
+    int e = 0; // RoundedExponent of the unit factor
+    bool toleranceUnits = false;
+    std::string fixedText; // typed fixed part
+    std::string pctText;   // typed % of reading
+    std::string modeText;  // txt_Mode
+    bool mte = false;
+    bool lower = false;
+};
+int OffsetDecimals(const DecimalsInputs& in);
+
+// SUUpperOffsetBox from the upper row; limit SUMode + U. No result outside the preconditions
+// ("ppm" offset units of a zero mode, a list without selection, a multiplier not positive).
+std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,
+                                                 const PartTexts& upper,
+                                                 const std::string& modeText);
+
+// The lower offset, shown negative: from the lower row into SULowerOffsetBox (two-sided) or
+// from the upper row into SUUpperOffsetBox (single-sided lower); limit SUMode - L. For a
+// single-sided upper tolerance only the display exponent (box None).
+std::optional<OffsetResult> ComputeSULowerOffset(const AnalysisState& s, const UnitsView& units,
+                                                 Sidedness sidedness, const PartTexts& upper,
+                                                 const PartTexts& lower,
+                                                 const std::string& modeText);
+
+// MTEOffsetBox from MTEFixedBox and MTEPctBox with the MTE unit factor (no limit).
+std::optional<OffsetResult> ComputeMTEOffset(const AnalysisState& s, const UnitsView& units,
+                                             const PartTexts& parts, const std::string& modeText);
+
+} // namespace vx::offsets
