@@ -11,6 +11,8 @@
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "plots/ui/MTEPlot.h"
+#include "plots/ui/SUPlot.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -54,6 +56,10 @@ int main(int argc, char* argv[]) {
         [] { vx::UnloadReliabilityModelCoefficients(); });
     service.registerWindow(
         "MTEError", [] { vx::ShowMTEError(); }, [] { vx::UnloadMTEError(); });
+    service.registerWindow(
+        "SUPlot", [] { vx::ShowSUPlot(); }, [] { vx::UnloadSUPlot(); });
+    service.registerWindow(
+        "MTEPlot", [] { vx::ShowMTEPlot(); }, [] { vx::UnloadMTEPlot(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)
