@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,7 @@ DistributionPlotFrame::DistributionPlotFrame(const PlotFrameNames& names)
         }
     };
     pic_Plot->onResize = [this] {
-        if (firstPaintDone_) {
+        if (firstPaintDone_ && pic_Plot->size() != pic_Plot->image().size()) {
             Form_Resize();
         }
     };
@@ -145,12 +146,13 @@ void DistributionPlotFrame::BuildMenus(const PlotFrameNames& names) {
 // ------------------------------------------------------------------------------ placement
 
 void DistributionPlotFrame::SetOuterGeometry(int left, int top, int width, int height) {
-    QMargins& margins = KnownFrameMargins();
-    if (isVisible()) {
-        const QRect frame = frameGeometry();
-        const QRect inner = geometry();
-        margins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    // The frame widths of the platform window when it knows them, else those last seen.
+    create();
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull()) {
+        margins = KnownFrameMargins();
+    } else {
+        KnownFrameMargins() = margins;
     }
     resize(std::max(1, width - margins.left() - margins.right()),
            std::max(1, height - margins.top() - margins.bottom()));
@@ -234,9 +236,9 @@ void DistributionPlotFrame::Form_Paint() {
     if (!BeginPaint()) {
         return;
     }
-    ++drawCount_;
     PaintBody();
     ShowDrawnImage();
+    ++drawCount_;
 }
 
 void DistributionPlotFrame::QueuePaint() {
