@@ -12,6 +12,8 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "offsets/ui/BiasCalcOption.h"
+#include "plots/ui/MTEPlot.h"
+#include "plots/ui/SUPlot.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -57,6 +59,9 @@ int main(int argc, char* argv[]) {
         "MTEError", [] { vx::ShowMTEError(); }, [] { vx::UnloadMTEError(); });
     service.registerWindow(
         "BiasCalcOption", [] { vx::ShowBiasCalcOption(); }, [] { vx::UnloadBiasCalcOption(); });
+        "SUPlot", [] { vx::ShowSUPlot(); }, [] { vx::UnloadSUPlot(); });
+    service.registerWindow(
+        "MTEPlot", [] { vx::ShowMTEPlot(); }, [] { vx::UnloadMTEPlot(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

@@ -495,6 +495,13 @@ struct AnalysisState {
     std::string
         RiskPlotVariable; // what the decision risk plot sweeps ("SUPctInTol", "Veltrax", ...)
     bool PlotShowsMTE = false;
+    // The process error window lies on the SU or MTE window that opened it.
+    bool ErrorPlotFromSUPlot = false;
+    // Draw once: a window with its guard set draws only when its painted flag is clear.
+    bool SUPlotPainted = false;
+    bool MTEPlotPainted = false;
+    bool SUPlotPaintGuard = false;
+    bool MTEPlotPaintGuard = false;
     bool SUPlotUseMTETols = false;
     bool MTEPlotUseSUTols = false;
     std::string ErrorPlotReference = "SU";

@@ -164,7 +164,13 @@ QWidget* mainWindowControl(const std::string& name) {
 }
 
 void PressMainWindowButton(const std::string& name) {
-    if (auto* button = qobject_cast<QAbstractButton*>(mainWindowControl(name))) {
+    PressWindowButton("Veltrax", name);
+}
+
+void PressWindowButton(const std::string& window, const std::string& name) {
+    QWidget* w = windowWidget(window);
+    if (auto* button =
+            w ? qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(fromUtf8(name))) : nullptr) {
         button->click();
     }
 }

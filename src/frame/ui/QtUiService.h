@@ -77,6 +77,8 @@ QWidget* mainWindowControl(const std::string& name);
 // Presses a button of the main window by its object name ("cmd_Form"), as a click does;
 // nothing happens when there is no such button.
 void PressMainWindowButton(const std::string& name);
+// The same for a button of a top-level window found by its object name ("SUPlot", "cmd_Form").
+void PressWindowButton(const std::string& window, const std::string& name);
 // A top-level window by its object name, or nullptr.
 QWidget* windowWidget(const std::string& name);
 

@@ -12,4 +12,9 @@ namespace vx {
 // externalCaption is the first item's caption.
 QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption = "&External Application");
 
+// The plot windows' "Ru&n" menu (mnu_Run): the same items named mnu_RunOptions(0..4), the
+// separator being item 3 and "Se&lect" item 4; calculatorSetupCaption is the second setup item's
+// caption ("Calculator" or "&Calculator").
+QMenu* AddPlotRunMenu(QMenuBar* menuBar, const char* calculatorSetupCaption);
+
 } // namespace vx

@@ -1,0 +1,117 @@
+#include "plots/plain/PlotWindowRules.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/DensityCurves.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+
+#include <array>
+
+namespace vx {
+
+double ZoomRangeFactor(int item) {
+    switch (item) {
+    case 0:
+        return 0.25;
+    case 1:
+        return 0.5;
+    case 2:
+        return 1.0 / 1.5;
+    case 3:
+        return 1.0;
+    case 4:
+        return 1.0 / 0.75;
+    case 5:
+        return 2.0;
+    case 6:
+        return 4.0;
+    default:
+        return 0;
+    }
+}
+
+int ZoomItemForFactor(double factor) {
+    for (int item = 0; item < kZoomItemCount; ++item) {
+        if (ZoomRangeFactor(item) == factor) {
+            return item;
+        }
+    }
+    return -1;
+}
+
+const char* ZoomItemCaption(int item) {
+    static constexpr std::array<const char*, kZoomItemCount> captions{
+        "400%", "200%", "150%", "100%", "75%", "50%", "25%"};
+    return item >= 0 && item < kZoomItemCount ? captions[static_cast<std::size_t>(item)] : "";
+}
+
+PlotMenuState DistributionPlotMenuState(const PlotMenuInputs& in) {
+    const std::string other = in.su ? "MTE" : "SU";
+    PlotMenuState m;
+    if (in.otherOpen) {
+        m.errorEnabled = false;
+        m.otherEnabled = in.ownActive;
+        m.otherCaption = !in.ownActive  ? "&" + other + " Plot"
+                         : in.maximised ? "&Compare " + other + " Plot"
+                                        : "Re&draw " + other + " Plot";
+    } else if (in.errorFromPlot) {
+        m.otherEnabled = false;
+        m.errorEnabled = in.ownActive;
+        m.errorCaption = !in.ownActive  ? "&Error Plot"
+                         : in.maximised ? "&Compare Error Plot"
+                                        : "Re&draw Error Plot";
+    } else {
+        m.errorEnabled = in.processUncertainty;
+        m.errorCaption = "&Error Plot";
+        m.otherEnabled = in.otherAvailable;
+        m.otherCaption = "&" + other + " Plot";
+    }
+    m.optionsEnabled = in.ownActive;
+    if (!in.ownActive) {
+        m.errorEnabled = false;
+        m.otherEnabled = false;
+    }
+    return m;
+}
+
+void FillPlotCurve(AnalysisState& s, bool withParameters) {
+    try {
+        if (withParameters) {
+            SetDistributionParameters(s);
+        }
+        FillDensityCurve(s);
+    } catch (const ArithmeticFault&) {
+        if (s.AnalysisScope != "MTE") {
+            s.SUCurvePeak = 0;
+        }
+        if (s.AnalysisScope != "SU") {
+            s.MTECurvePeak = 0;
+        }
+    }
+}
+
+bool PrepareOtherDistribution(AnalysisState& s, bool otherSU) {
+    s.AnalysisScope = otherSU ? "SU" : "MTE";
+    ui().setBusy(true);
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    ui().yieldEvents();
+    if (s.OperationFailed) {
+        ui().setBusy(false);
+        s.OperationFailed = false;
+        s.AnalysisScope = otherSU ? "MTE" : "SU";
+        s.PlotShowsSU = !otherSU;
+        s.PlotShowsMTE = otherSU;
+        return false;
+    }
+    FillPlotCurve(s, otherSU);
+    ui().setBusy(false);
+    if (otherSU) {
+        s.SUPlotRecompute = false;
+    } else {
+        s.MTEPlotRecompute = false;
+    }
+    return true;
+}
+
+} // namespace vx

@@ -1,0 +1,63 @@
+// The rules of the distribution plot windows that need no window: the zoom table, the menu
+// state that each drawing of the SU or MTE plot window sets for its stack commands, and the
+// curve computations the windows run.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <optional>
+#include <string>
+
+namespace vx {
+
+// The zoom items 0..6 ("400%" ... "25%") and the factor each gives the plotted half-width:
+// 0.25, 0.5, 1 / 1.5, 1, 1 / 0.75, 2, 4 (items 2 and 4 computed in double precision). An item
+// outside 0..6 gives 0.
+inline constexpr int kZoomItemCount = 7;
+double ZoomRangeFactor(int item);
+// The item whose factor equals the factor exactly, or -1 when none does.
+int ZoomItemForFactor(double factor);
+// The caption of a zoom item ("400%" ...), empty outside 0..6.
+const char* ZoomItemCaption(int item);
+
+// What a distribution plot window knows when its drawing sets its menus. "Other" is the other
+// distribution window (the MTE window for the SU window and the reverse).
+struct PlotMenuInputs {
+    bool su = true;                  // the SU window (else the MTE window)
+    bool otherOpen = false;          // the other distribution window is in the stack
+    bool ownActive = false;          // this window is the active one (PlotShowsSU / PlotShowsMTE)
+    bool errorFromPlot = false;      // ErrorPlotFromSUPlot
+    bool maximised = false;          // this window is maximised
+    bool processUncertainty = false; // ProcessUncertainty > 0
+    bool otherAvailable = false;     // the other parameter's data passed the silent check at Load
+};
+
+// The state of the stack commands; a caption left empty keeps the item's caption.
+struct PlotMenuState {
+    bool otherEnabled = false;
+    std::optional<std::string> otherCaption;
+    bool errorEnabled = false;
+    std::optional<std::string> errorCaption;
+    bool optionsEnabled = false; // Options, Redraw and Return together
+};
+
+// The menu state a drawing sets: beside the other distribution window, the show-other command
+// compares ("&Compare ... Plot" when maximised, "Re&draw ... Plot" otherwise) and Error Plot is
+// off; above the error window, Error Plot compares and show-other is off; alone, show-other
+// follows the other parameter's data and Error Plot the process uncertainty. A window that is
+// not active has all five stack commands off.
+PlotMenuState DistributionPlotMenuState(const PlotMenuInputs& in);
+
+// The density curve of AnalysisScope ("SU", "MTE", else both), after the distribution
+// parameters when withParameters: an arithmetic fault of the curve routines leaves the curves
+// of the scope empty (peak 0), which the windows show as "No Data to Plot.".
+void FillPlotCurve(AnalysisState& s, bool withParameters);
+
+// A plot window readying the other distribution window's curve (otherSU: the SU curve, from
+// the MTE window; else the MTE curve): validates the other parameter with its messages, then
+// computes its curve and clears its recompute flag. When the validation fails, the failure
+// flag is cleared, the scope and the active flags go back to the opener and the result is
+// false.
+bool PrepareOtherDistribution(AnalysisState& s, bool otherSU);
+
+} // namespace vx

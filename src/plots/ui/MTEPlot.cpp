@@ -1,0 +1,399 @@
+#include "plots/ui/MTEPlot.h"
+
+#include "engine/ArithmeticFault.h"
+#include "engine/InputValidation.h"
+#include "engine/MTEStatistics.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/WindowInstance.h"
+#include "plots/plain/PlotWindowRules.h"
+#include "plots/plain/Plots.h"
+#include "plots/ui/SUPlot.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace vx {
+
+namespace {
+
+const PlotFrameNames kMTEPlotNames{"MTEPlot",     "Measuring Parameter Bias Distribution",
+                                   "Cmd_Return",  "Cmd_ShowSUPlot",
+                                   "&SU Plot",    "SUPlot",
+                                   true,          "Cmd_Options",
+                                   "mnu_Refresh", "&Calculator"};
+
+QAction* CheckableItem(QMenu* menu, const char* caption, const char* name) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QLatin1String(name));
+    a->setCheckable(true);
+    return a;
+}
+
+// A value rounded to the decimals it shows with the mask.
+double Rounded(double value, const std::string& mask) {
+    return ParseNumber(FormatNumber(value, mask));
+}
+
+} // namespace
+
+MTEPlot::MTEPlot() : DistributionPlotFrame(kMTEPlotNames) {
+    AnalysisState& s = state();
+    BuildOptions();
+    WindowLoading = true;
+    if (s.MTESpecMode == 1) {
+        Cmd_ShowTolerances->setText(QStringLiteral("Show Error &Boundaries"));
+        Cmd_ShowOffsets->setText(QString::fromUtf8("Show \u00B1 Error &Limits"));
+        mnu_UseMTETols->setText(QStringLiteral("Use MTE &Expanded Uncertainty"));
+    }
+    PlaceOnHalf(s.SUPlotOpen);
+    if (s.SUPlotOpen) {
+        mnu_ErrorPlot->setEnabled(false);
+    }
+    s.MTEPlotPainted = false;
+    s.MTEPlotPaintGuard = true;
+    SetProcessCaptions(true);
+    ui().yieldEvents();
+    s.SilentValidation = true;
+    ValidateSUData(s);
+    if (s.OperationFailed) {
+        s.OperationFailed = false;
+        mnu_UseSUTols->setEnabled(false);
+        otherCommand->setEnabled(false);
+        s.MTEPlotUseSUTols = false;
+        OtherPlotAvailable = false;
+    } else {
+        OtherPlotAvailable = true;
+    }
+    s.SilentValidation = false;
+    mnu_UseSUTols->setChecked(s.MTEPlotUseSUTols);
+    mnu_UseMTETols->setChecked(!s.MTEPlotUseSUTols);
+    Cmd_ShowOffsets->setChecked(s.MTEPlotShowLimits);
+    Cmd_ShowTolerances->setChecked(!s.MTEPlotShowLimits);
+    CheckZoomItems();
+    WindowLoading = false;
+}
+
+void MTEPlot::BuildOptions() {
+    Cmd_ShowTolerances = CheckableItem(optionsMenu, "Show &Tolerances", "Cmd_ShowTolerances");
+    connect(Cmd_ShowTolerances, &QAction::triggered, this, [this] { Cmd_ShowTolerances_Click(); });
+    Cmd_ShowOffsets = CheckableItem(optionsMenu, "Show Tolerance &Limits", "Cmd_ShowOffsets");
+    connect(Cmd_ShowOffsets, &QAction::triggered, this, [this] { Cmd_ShowOffsets_Click(); });
+    optionsMenu->addSeparator()->setObjectName(QStringLiteral("OptSep1"));
+    mnu_UseMTETols = CheckableItem(optionsMenu, "Use &MTE Tolerances", "mnu_UseMTETols");
+    connect(mnu_UseMTETols, &QAction::triggered, this, [this] { mnu_UseMTETols_Click(); });
+    mnu_UseSUTols =
+        CheckableItem(optionsMenu, "Use &Subject Parameter Tolerances", "mnu_UseSUTols");
+    connect(mnu_UseSUTols, &QAction::triggered, this, [this] { mnu_UseSUTols_Click(); });
+    optionsMenu->addSeparator()->setObjectName(QStringLiteral("OptSep2"));
+    CmdIncludeUncertainty = optionsMenu->addAction(QStringLiteral("&Include Process Uncertainty"));
+    CmdIncludeUncertainty->setObjectName(QStringLiteral("CmdIncludeUncertainty"));
+    connect(CmdIncludeUncertainty, &QAction::triggered, this,
+            [this] { CmdIncludeUncertainty_Click(); });
+}
+
+// The toggle caption, the window caption and the plot title by the process option: Load's
+// texts, or those after a toggle.
+void MTEPlot::SetProcessCaptions(bool atLoad) {
+    AnalysisState& s = state();
+    if (s.MTEPlotIncludeProcess) {
+        CmdIncludeUncertainty->setText(QStringLiteral("&Exclude Process Uncertainty"));
+        setWindowTitle(QStringLiteral("Total Measurement Error Distribution"));
+        s.MTEPlotTitle = atLoad ? "Probability Density vs. Measured Value"
+                                : "Probability Density vs. Measurement Error";
+    } else {
+        CmdIncludeUncertainty->setText(QStringLiteral("&Include Process Uncertainty"));
+        setWindowTitle(atLoad ? QStringLiteral("Measuring Parameter Bias Distribution")
+                              : QStringLiteral("MTE Bias Error Distribution"));
+        s.MTEPlotTitle = "Probability Density vs. MTE Bias";
+    }
+}
+
+// ------------------------------------------------------------------------------ painting
+
+bool MTEPlot::BeginPaint() {
+    AnalysisState& s = state();
+    if (s.MTEPlotPainted && s.MTEPlotPaintGuard) {
+        return false;
+    }
+    s.MTEPlotPainted = true;
+    return true;
+}
+
+void MTEPlot::Invalidate() {
+    state().MTEPlotPainted = false;
+}
+
+bool MTEPlot::Invalidated() const {
+    return !state().MTEPlotPainted;
+}
+
+double& MTEPlot::RangeFactor() {
+    return state().MTEPlotRangeFactor;
+}
+
+void MTEPlot::ZoomChanged() {
+    state().MTEPlotRecompute = true;
+}
+
+void MTEPlot::Refresh() {
+    Invalidate();
+    Form_Paint();
+}
+
+void MTEPlot::RedrawCommand() {
+    AnalysisState& s = state();
+    const bool guard = s.MTEPlotPaintGuard;
+    s.MTEPlotPaintGuard = false;
+    s.MTEPlotPainted = false;
+    Form_Paint();
+    state().MTEPlotPaintGuard = guard;
+}
+
+void MTEPlot::SetMenuState() {
+    const AnalysisState& s = state();
+    PlotMenuInputs in;
+    in.su = false;
+    in.otherOpen = s.SUPlotOpen;
+    in.ownActive = s.PlotShowsMTE;
+    in.errorFromPlot = s.ErrorPlotFromSUPlot;
+    in.maximised = isMaximized();
+    in.processUncertainty = s.ProcessUncertainty > 0;
+    in.otherAvailable = OtherPlotAvailable;
+    ApplyMenuState(DistributionPlotMenuState(in));
+}
+
+void MTEPlot::PaintBody() {
+    AnalysisState& s = state();
+    if (s.MTEPlotRecompute) { // stays set: every later drawing recomputes too
+        s.AnalysisScope = s.MTEPlotUseSUTols ? "Both" : "MTE";
+        ui().setBusy(true);
+        ValidateAndPrepare(s);
+        FillPlotCurve(s, s.MTEPlotUseSUTols);
+        ui().setBusy(false);
+    }
+    // The centre and the limits rounded to the decimals they show; each SU offset with its
+    // own limit's mask.
+    s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
+    const double centre = Rounded(s.SUMode, s.SUModeFormat);
+    double upper = 0;
+    double lower = 0;
+    double offsetScale = 1;
+    std::string offsetUnits;
+    if (s.MTEPlotUseSUTols) {
+        upper = centre + Rounded(s.SUUpperOffset, s.UpperLimitFormat);
+        lower = centre - Rounded(s.SULowerOffset, s.LowerLimitFormat);
+        offsetUnits = s.SUOffsetUnits;
+        offsetScale = s.SUOffsetScale;
+    } else {
+        const double e = Rounded(s.MTETotalErrorLimit, s.MTETotalFormat);
+        upper = centre + e;
+        lower = centre - e;
+        offsetUnits = s.MTEOffsetUnits;
+        offsetScale = s.MTEOffsetScale;
+    }
+    SetMenuState();
+    if (s.MTECurvePeak == 0) {
+        ShowNoData();
+    } else {
+        s.OperationFailed = false;
+        float axisMax = 0;
+        float scaleFactor = 1;
+        float leftX = 0;
+        float rightX = 0;
+        DrawingSurface& surface = Surface();
+        SetPlotScale(surface, "MTE", s.MTECurvePeak, axisMax, scaleFactor, leftX, rightX);
+        const char* name = s.MTEPlotDf > 0 && s.MTEPlotDf < 5000 ? "Student's t" : "Normal";
+        DrawDistributionPlot(s, surface, "MTE", s.MTECurve, 101, axisMax, scaleFactor,
+                             s.MTECurveMarks, s.MTEPlotXMin, s.MTEPlotXMax, centre, lower, upper,
+                             name, s.MTEPlotStdDev, s.MTEPlotShowLimits, offsetScale, s.ModeUnits,
+                             offsetUnits);
+    }
+    ui().setBusy(false);
+    if (s.OperationFailed) {
+        QueueReturn();
+    }
+}
+
+// ------------------------------------------------------------------------------ options
+
+void MTEPlot::Cmd_ShowTolerances_Click() {
+    AnalysisState& s = state();
+    s.MTEPlotShowLimits = false;
+    Cmd_ShowTolerances->setChecked(true);
+    Cmd_ShowOffsets->setChecked(false);
+    s.MTEPlotRecompute = true;
+    Refresh();
+}
+
+void MTEPlot::Cmd_ShowOffsets_Click() {
+    AnalysisState& s = state();
+    s.MTEPlotShowLimits = true;
+    Cmd_ShowTolerances->setChecked(false);
+    Cmd_ShowOffsets->setChecked(true);
+    s.MTEPlotRecompute = true;
+    Refresh();
+}
+
+void MTEPlot::mnu_UseMTETols_Click() {
+    AnalysisState& s = state();
+    s.MTEPlotUseSUTols = false;
+    mnu_UseMTETols->setChecked(true);
+    mnu_UseSUTols->setChecked(false);
+    s.MTEPlotRecompute = true;
+    Refresh();
+}
+
+void MTEPlot::mnu_UseSUTols_Click() {
+    AnalysisState& s = state();
+    if (s.SUBiasStdDev == 0 && s.SUUpperOffset == 0 && s.SULowerOffset == 0) {
+        // The item's check mark stays as the option is.
+        mnu_UseSUTols->setChecked(s.MTEPlotUseSUTols);
+        MsgBox("Subject parameter limits not available.", msg::Exclamation, "Non-viable Option");
+        return;
+    }
+    s.MTEPlotUseSUTols = true;
+    mnu_UseMTETols->setChecked(false);
+    mnu_UseSUTols->setChecked(true);
+    s.MTEPlotRecompute = true;
+    Refresh();
+}
+
+void MTEPlot::CmdIncludeUncertainty_Click() {
+    if (WindowLoading) {
+        return;
+    }
+    AnalysisState& s = state();
+    s.MTEPlotIncludeProcess = !s.MTEPlotIncludeProcess;
+    SetProcessCaptions(false);
+    try {
+        ComputeMTEStatistics(s, s.MTEPctInTol, s.TestUncertainty);
+    } catch (const ArithmeticFault&) {
+        s.MTECurvePeak = 0; // shown as an empty curve unless the recompute succeeds
+    }
+    s.MTEPlotRecompute = true;
+    Refresh();
+}
+
+// ------------------------------------------------------------------------------ the stack
+
+void MTEPlot::Cmd_ShowSUPlot_Click() {
+    if (WindowLoading) {
+        return;
+    }
+    AnalysisState& s = state();
+    if (!s.SUPlotOpen) {
+        OpenSUPlot();
+        return;
+    }
+    // Redraw or compare the SU window beneath.
+    returnCommand->setEnabled(true);
+    s.PlotShowsMTE = true;
+    s.PlotShowsSU = false;
+    if (isMaximized()) {
+        TileWith("SUPlot", true);
+    }
+    PressWindowButton("SUPlot", "cmd_Form");
+    s.MTEPlotPaintGuard = true;
+}
+
+void MTEPlot::OpenSUPlot() {
+    AnalysisState& s = state();
+    if (!PrepareOtherDistribution(s, true)) {
+        return;
+    }
+    s.SUPlotOpen = true;
+    s.PlotShowsSU = true;
+    s.MTEPlotOpen = true;
+    s.PlotShowsMTE = false;
+    const bool maximised = isMaximized();
+    if (maximised) {
+        s.MTEPlotPaintGuard = false;
+    }
+    SetStackCommandsEnabled(false);
+    if (!maximised) {
+        PlaceOnHalf(true);
+    }
+    ui().showWindowModal("SUPlot");
+    state().MTEPlotPaintGuard = true;
+}
+
+void MTEPlot::mnu_ErrorPlot_Click() {
+    if (WindowLoading) {
+        return;
+    }
+    AnalysisState& s = state();
+    if (!s.ErrorPlotFromSUPlot) {
+        OpenErrorPlot();
+        return;
+    }
+    if (isMaximized()) {
+        TileWith("ErrorPlot", false);
+        returnCommand->setEnabled(true);
+    } else {
+        s.PlotShowsMTE = true;
+    }
+    PressWindowButton("ErrorPlot", "cmd_Form");
+    s.MTEPlotPaintGuard = true;
+}
+
+void MTEPlot::OpenErrorPlot() {
+    AnalysisState& s = state();
+    ui().setBusy(false);
+    if (s.ProcessUncertainty == 0) {
+        MsgBox("No data to plot.", msg::Information, "No Data Available");
+        return;
+    }
+    if (isNormalState()) {
+        move(PlotScreenArea().x(), y());
+    }
+    s.ErrorPlotFromSUPlot = true;
+    s.MTEPlotOpen = true;
+    s.PlotShowsMTE = false;
+    if (isMaximized()) {
+        s.MTEPlotPaintGuard = false;
+    }
+    SetStackCommandsEnabled(false);
+    ui().showWindowModal("ErrorPlot");
+    state().MTEPlotPaintGuard = true;
+}
+
+void MTEPlot::Return() {
+    AnalysisState& s = state();
+    s.PlotShowsMTE = false;
+    s.MTEPlotOpen = false;
+    ui().yieldEvents();
+    if (s.SUPlotOpen) {
+        s.PlotShowsSU = true;
+        if (SUPlot* su = SUPlotIfLoaded()) {
+            su->SetStackCommandsEnabled(true, s.ProcessUncertainty > 0);
+        }
+        if (!isNormalState()) {
+            s.SUPlotPainted = false;
+            showNormal();
+        }
+    }
+    UnloadMTEPlot();
+    if (s.SUPlotOpen) {
+        PressWindowButton("SUPlot", "cmd_Form");
+    }
+}
+
+// ------------------------------------------------------------------------------ instance
+
+MTEPlot* MTEPlotIfLoaded() {
+    return WindowInstance<MTEPlot>();
+}
+
+void ShowMTEPlot() {
+    LoadWindowInstance<MTEPlot>()->exec();
+}
+
+void UnloadMTEPlot() {
+    UnloadWindowInstance<MTEPlot>();
+}
+
+} // namespace vx

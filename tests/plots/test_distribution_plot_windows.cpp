@@ -1,0 +1,346 @@
+// The SU and MTE distribution plot windows on the offscreen platform, opened from the main
+// window's commands: placement, the draw-once protocol, zoom, Copy Plot, the options, opening
+// the MTE window from the SU window and its close box, captions, refusals and failures.
+#include "plots/ui/MTEPlot.h"
+#include "plots/ui/SUPlot.h"
+
+#include "engine/AnalysisState.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "RecordingSurface.h"
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace vx {
+namespace {
+
+// 10 V with limits 9 V and 11 V at 95 % in-tolerance, measured to +/- 0.25 V at 95 %.
+void EnterAnalysis(AnalysisState& s) {
+    s.SUMode = 10;
+    s.SUUpperLimit = 11;
+    s.SULowerLimit = 9;
+    s.SUUpperOffset = 1;
+    s.SULowerOffset = 1;
+    s.SUPctInTol = 95;
+    s.MTENominal = 10;
+    s.MTETotalErrorLimit = 0.25;
+    s.MTEFixedErrorLimit = 0.25;
+    s.MTEUpperLimit = 10.25;
+    s.MTELowerLimit = 9.75;
+    s.MTEPctInTol = 95;
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "V";
+    s.MTEOffsetUnits = "V";
+    s.InputsChanged = true;
+}
+
+template <class Window> Window* Loaded();
+template <> SUPlot* Loaded<SUPlot>() {
+    return SUPlotIfLoaded();
+}
+template <> MTEPlot* Loaded<MTEPlot>() {
+    return MTEPlotIfLoaded();
+}
+
+// Runs the steps once the window is shown and has run its first paint (the queued one), then
+// returns it when it is still open. Polls while the context lives.
+template <class Window>
+void WhenDrawn(QObject* context, const std::function<void(Window*)>& steps) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [context, steps, poll] {
+        Window* w = Loaded<Window>();
+        if (!w || !w->isVisible() || w->DrawCount() == 0) {
+            QTimer::singleShot(1, context, *poll);
+            return;
+        }
+        steps(w);
+        if (Window* still = Loaded<Window>(); still == w && w->isVisible()) {
+            w->Return();
+        }
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, context, *poll);
+}
+
+QRect Screen() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+class PlotWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "SUPlot", [] { ShowSUPlot(); }, [] { UnloadSUPlot(); });
+        ui.qt().registerWindow(
+            "MTEPlot", [] { ShowMTEPlot(); }, [] { UnloadMTEPlot(); });
+        main = VeltraxInstance();
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        state() = AnalysisState{};
+        EnterAnalysis(state());
+        main->UpdateCommandStates();
+        ui.messages.clear();
+    }
+
+    void TearDown() override {
+        UnloadMTEPlot();
+        UnloadSUPlot();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void openSU(const std::function<void(SUPlot*)>& steps) {
+        WhenDrawn<SUPlot>(&context, steps);
+        ASSERT_TRUE(main->RunCommand(QStringLiteral("SUPlotScreenControl")));
+    }
+    void openMTE(const std::function<void(MTEPlot*)>& steps) {
+        WhenDrawn<MTEPlot>(&context, steps);
+        ASSERT_TRUE(main->RunCommand(QStringLiteral("MTEPlotScreenControl")));
+    }
+
+    test::TempEnvironment env;
+    test::WindowRecordingUi ui;
+    Veltrax* main = nullptr;
+    QObject context; // the pending polls end with the test
+};
+
+TEST_F(PlotWindowTest, SUWindowDrawsOnceZoomsAndCopies) {
+    AnalysisState& s = state();
+    bool ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Subject Parameter Bias Distribution"));
+        EXPECT_EQ(s.SUPlotTitle, "Probability Density vs. Parameter Value");
+        const QRect area = Screen();
+        EXPECT_EQ(w->frameGeometry().left(), area.left());
+        EXPECT_EQ(w->frameGeometry().width(), area.width() / 2);
+        EXPECT_EQ(w->frameGeometry().height(), std::lround(0.95 * area.height()));
+        EXPECT_EQ(w->pic_Plot->size(), w->pic_Plot->image().size()) << "fills the client area";
+        // Paint events that only uncover the window draw nothing.
+        w->pic_Plot->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->DrawCount(), 1);
+        EXPECT_TRUE(w->mnu_ZoomFactor[3]->isChecked());
+
+        const double span = s.SUPlotXMax - s.SUPlotXMin;
+        w->mnu_ZoomFactor[1]->trigger(); // "200%"
+        EXPECT_EQ(s.SUPlotRangeFactor, 0.5);
+        EXPECT_EQ(w->DrawCount(), 2);
+        EXPECT_TRUE(w->mnu_ZoomFactor[1]->isChecked());
+        EXPECT_FALSE(w->mnu_ZoomFactor[3]->isChecked());
+        EXPECT_NEAR(s.SUPlotXMax - s.SUPlotXMin, 0.5 * span, 1e-12) << "recomputed";
+        w->mnu_ZoomFactor[1]->trigger();
+        EXPECT_EQ(w->DrawCount(), 2) << "the item in force changes nothing";
+        EXPECT_TRUE(w->mnu_ZoomFactor[1]->isChecked());
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        w->mnu_CopyPlot->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->image(), w->pic_Plot->image());
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+        EXPECT_EQ(w->DrawCount(), 2) << "copying does not redraw";
+
+        // The limits choice redraws at once.
+        auto* tolerances = w->findChild<QAction*>(QStringLiteral("Cmd_ShowTolerances"));
+        tolerances->trigger();
+        EXPECT_FALSE(s.SUPlotShowLimits);
+        EXPECT_EQ(w->DrawCount(), 3);
+        EXPECT_TRUE(tolerances->isChecked());
+        EXPECT_FALSE(w->Cmd_ShowOffsets->isChecked());
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(s.SUPlotOpen || s.PlotShowsSU) << "Return clears the flags";
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The next opening shows the choice and the zoom again.
+    ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_TRUE(w->Cmd_ShowTolerances->isChecked());
+        EXPECT_FALSE(w->Cmd_ShowOffsets->isChecked());
+        EXPECT_TRUE(w->mnu_ZoomFactor[1]->isChecked());
+        EXPECT_TRUE(w->mnu_ZoomFactor[0]->isEnabled());
+    });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(PlotWindowTest, UniformSUDistributionCannotZoomIn) {
+    AnalysisState& s = state();
+    s.SUPctInTol = 100;
+    s.WarnedPctInTol100 = true; // no question about 100 %
+    bool ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_EQ(s.SUCurvePoints, 6);
+        EXPECT_FALSE(w->mnu_ZoomFactor[0]->isEnabled());
+        EXPECT_FALSE(w->mnu_ZoomFactor[1]->isEnabled());
+        EXPECT_TRUE(w->mnu_ZoomFactor[2]->isEnabled());
+    });
+    EXPECT_TRUE(ran);
+}
+
+// From the SU window, MTE Plot opens the MTE window on the right half above it; the MTE
+// window's close box acts as Return.
+TEST_F(PlotWindowTest, MTEWindowOpenedFromTheSUWindowAndClosedByItsCloseBox) {
+    AnalysisState& s = state();
+    s.ProcessUncertainty = 0;
+    bool ran = false;
+    openSU([&](SUPlot* su) {
+        ASSERT_TRUE(su->otherCommand->isEnabled());
+        EXPECT_EQ(su->otherCommand->text(), QStringLiteral("&MTE Plot"));
+        EXPECT_FALSE(su->mnu_ErrorPlot->isEnabled()) << "no error window registered";
+        WhenDrawn<MTEPlot>(&context, [&](MTEPlot* mte) {
+            ran = true;
+            EXPECT_TRUE(s.SUPlotOpen && s.MTEPlotOpen && s.PlotShowsMTE);
+            EXPECT_FALSE(s.PlotShowsSU);
+            for (QAction* a : {su->otherCommand, su->mnu_ErrorPlot, su->returnCommand,
+                               su->optionsMenu->menuAction(), su->redrawCommand}) {
+                EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+            }
+            EXPECT_EQ(mte->frameGeometry().left(), Screen().width() / 2);
+            EXPECT_EQ(mte->otherCommand->text(), QStringLiteral("Re&draw SU Plot"));
+            EXPECT_TRUE(mte->otherCommand->isEnabled());
+            EXPECT_FALSE(mte->mnu_ErrorPlot->isEnabled());
+            // Redraw SU Plot redraws the window beneath at once.
+            const int suDraws = su->DrawCount();
+            mte->otherCommand->trigger();
+            EXPECT_EQ(su->DrawCount(), suDraws + 1);
+            EXPECT_TRUE(s.PlotShowsMTE);
+            const int drawsBefore = su->DrawCount();
+            mte->close(); // the close box
+            EXPECT_EQ(MTEPlotIfLoaded(), nullptr);
+            EXPECT_EQ(su->DrawCount(), drawsBefore + 1) << "the SU window redraws as active";
+        });
+        su->otherCommand->trigger();
+        EXPECT_TRUE(s.SUPlotOpen && s.PlotShowsSU);
+        EXPECT_FALSE(s.MTEPlotOpen || s.PlotShowsMTE);
+        EXPECT_TRUE(s.SUPlotPaintGuard);
+        for (QAction* a : {su->otherCommand, su->returnCommand, su->optionsMenu->menuAction(),
+                           su->redrawCommand}) {
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        }
+        EXPECT_FALSE(su->mnu_ErrorPlot->isEnabled()) << "no process uncertainty";
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PlotWindowTest, MTEWindowCaptionsAndOptions) {
+    AnalysisState& s = state();
+    s.MTESpecMode = 1;
+    bool ran = false;
+    openMTE([&](MTEPlot* w) {
+        ran = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Measuring Parameter Bias Distribution"));
+        EXPECT_EQ(s.MTEPlotTitle, "Probability Density vs. MTE Bias");
+        EXPECT_EQ(w->Cmd_ShowTolerances->text(), QStringLiteral("Show Error &Boundaries"));
+        EXPECT_EQ(w->Cmd_ShowOffsets->text(), QString::fromUtf8("Show \u00B1 Error &Limits"));
+        EXPECT_EQ(w->mnu_UseMTETols->text(), QStringLiteral("Use MTE &Expanded Uncertainty"));
+        EXPECT_EQ(w->mnu_UseSUTols->text(), QStringLiteral("Use &Subject Parameter Tolerances"));
+        EXPECT_EQ(w->frameGeometry().left(), Screen().left()) << "left half when alone";
+
+        const int draws = w->DrawCount();
+        w->CmdIncludeUncertainty->trigger();
+        EXPECT_TRUE(s.MTEPlotIncludeProcess);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Total Measurement Error Distribution"));
+        EXPECT_EQ(s.MTEPlotTitle, "Probability Density vs. Measurement Error");
+        EXPECT_EQ(w->CmdIncludeUncertainty->text(), QStringLiteral("&Exclude Process Uncertainty"));
+        w->CmdIncludeUncertainty->trigger();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("MTE Bias Error Distribution"));
+        EXPECT_EQ(s.MTEPlotTitle, "Probability Density vs. MTE Bias");
+        EXPECT_EQ(w->DrawCount(), draws + 2);
+
+        // Without SU spread and offsets the SU limits cannot be used.
+        s.SUBiasStdDev = 0;
+        s.SUUpperOffset = 0;
+        s.SULowerOffset = 0;
+        w->mnu_UseSUTols->trigger();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Subject parameter limits not available.");
+        EXPECT_EQ(ui.messages[0].title, "Non-viable Option");
+        EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+        EXPECT_FALSE(s.MTEPlotUseSUTols);
+        EXPECT_FALSE(w->mnu_UseSUTols->isChecked());
+        EXPECT_TRUE(w->mnu_UseMTETols->isChecked());
+        EXPECT_EQ(w->DrawCount(), draws + 2);
+    });
+    EXPECT_TRUE(ran);
+
+    // Opened with the process uncertainty included: Load's texts.
+    ran = false;
+    s.MTEPlotIncludeProcess = true;
+    openMTE([&](MTEPlot* w) {
+        ran = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Total Measurement Error Distribution"));
+        EXPECT_EQ(s.MTEPlotTitle, "Probability Density vs. Measured Value");
+    });
+    EXPECT_TRUE(ran);
+}
+
+// A distribution the renderer does not know: its message, the zoom back to 100 % and the
+// window returned.
+TEST_F(PlotWindowTest, UnknownSUDistributionReturnsTheWindow) {
+    AnalysisState& s = state();
+    s.SUPlotRangeFactor = 0.5;
+    bool ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        s.SUDistribution = "Triangular";
+        w->redrawCommand->trigger();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().text, "Unknown Distribution type: Triangular");
+        EXPECT_EQ(s.SUPlotRangeFactor, 1.0);
+        EXPECT_TRUE(w->isVisible()) << "the Return is queued";
+        QTest::qWait(20);
+        EXPECT_EQ(SUPlotIfLoaded(), nullptr);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(s.SUPlotOpen);
+}
+
+// Rounded with the MTE limit's mask, SU offsets of 0.05 would read "+0.1"; each is rounded
+// with its own limit's mask.
+TEST_F(PlotWindowTest, SULimitsOnTheMTEPlotKeepTheirOwnDecimals) {
+    AnalysisState& s = state();
+    s.SUUpperOffset = s.SULowerOffset = 0.05;
+    s.SUUpperLimit = 10.05;
+    s.SULowerLimit = 9.95;
+    s.SUPctInTol = 95;
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.0125;
+    s.MTEUpperLimit = 10.0125;
+    s.MTELowerLimit = 9.9875;
+    s.MTETotalFormat = "#,##0.0";
+    s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.00";
+    s.MTEPlotUseSUTols = true;
+    s.MTEPlotShowLimits = true;
+    test::RecordingSurface surface;
+    bool ran = false;
+    openMTE([&](MTEPlot* w) {
+        ran = true;
+        w->SetDrawingSurface(&surface);
+        w->redrawCommand->trigger();
+        EXPECT_NE(surface.findText("+0.05 V"), nullptr);
+        EXPECT_NE(surface.findText("-0.05 V"), nullptr);
+        EXPECT_EQ(surface.findText("+0.1 V"), nullptr);
+        w->SetDrawingSurface(nullptr);
+    });
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
+} // namespace vx
