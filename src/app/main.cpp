@@ -11,6 +11,7 @@
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "reports/ui/Print_SS.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
         [] { vx::UnloadReliabilityModelCoefficients(); });
     service.registerWindow(
         "MTEError", [] { vx::ShowMTEError(); }, [] { vx::UnloadMTEError(); });
+    service.registerWindow(
+        "Print_SS", [] { vx::ShowPrint_SS(); }, [] { vx::UnloadPrint_SS(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

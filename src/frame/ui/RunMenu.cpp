@@ -7,19 +7,21 @@
 
 namespace vx {
 
-QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption) {
+QMenu* AddRunMenu(QMenuBar* menuBar, const RunMenuNames& names) {
     QMenu* runMenu = menuBar->addMenu(QStringLiteral("&Run"));
-    runMenu->setObjectName(QStringLiteral("mnuRun"));
-    runMenu->menuAction()->setObjectName(QStringLiteral("mnuRun"));
-    const char* runs[] = {externalCaption, "&Spreadsheet", "&Calculator"};
+    runMenu->setObjectName(QLatin1String(names.menuName));
+    runMenu->menuAction()->setObjectName(QLatin1String(names.menuName));
+    const QString item = QLatin1String(names.itemName) + QStringLiteral("(%1)");
+    const char* runs[] = {names.externalCaption, "&Spreadsheet", "&Calculator"};
     for (int i = 0; i < 3; ++i) {
         QAction* a = runMenu->addAction(QLatin1String(runs[i]));
-        a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
+        a->setObjectName(item.arg(i));
         QObject::connect(a, &QAction::triggered, runMenu, [i] { RunMenuOption(i); });
     }
-    runMenu->addSeparator();
-    QMenu* setups = runMenu->addMenu(QStringLiteral("Se&lect"));
+    runMenu->addSeparator()->setObjectName(item.arg(3));
+    QMenu* setups = runMenu->addMenu(QLatin1String(names.setupsCaption));
     setups->setObjectName(QStringLiteral("mnu_RunSetups"));
+    setups->menuAction()->setObjectName(item.arg(4));
     const char* kinds[] = {"Spreadsheet", "Calculator"};
     for (int i = 0; i < 2; ++i) {
         QAction* a = setups->addAction(QLatin1String(kinds[i]));
@@ -27,6 +29,12 @@ QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption) {
         QObject::connect(a, &QAction::triggered, setups, [i] { SetUpApplication(i); });
     }
     return runMenu;
+}
+
+QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption) {
+    RunMenuNames names;
+    names.externalCaption = externalCaption;
+    return AddRunMenu(menuBar, names);
 }
 
 } // namespace vx
