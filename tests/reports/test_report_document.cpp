@@ -50,7 +50,8 @@ TEST(ReportTableString, ColumnsAndRowsAsWritten) {
         std::vector<std::vector<std::string>> rows;
     };
     const Case cases[] = {
-        {"<5200|<3600;Parameter:|DC Volts;", {{'<', 5200}, {'<', 3600}},
+        {"<5200|<3600;Parameter:|DC Volts;",
+         {{'<', 5200}, {'<', 3600}},
          {{"Parameter:", "DC Volts"}}},
         {"^9360;Subject Parameter;", {{'^', 9360}}, {{"Subject Parameter"}}},
         {"<5200|<3600;", {{'<', 5200}, {'<', 3600}}, {}},
@@ -82,8 +83,8 @@ TEST_F(ReportDocumentTest, TableLaidOutInItsColumnsFromTheIndent) {
     ASSERT_TRUE(label && value);
     EXPECT_EQ(label->y, kTop);
     EXPECT_EQ(value->y, kTop);
-    EXPECT_NEAR(label->x, kLeft + 360, 120);          // inside its column's left edge
-    EXPECT_NEAR(value->x, kLeft + 360 + 5200, 120);   // the second column starts after 5200
+    EXPECT_NEAR(label->x, kLeft + 360, 120);        // inside its column's left edge
+    EXPECT_NEAR(value->x, kLeft + 360 + 5200, 120); // the second column starts after 5200
     const ReportItem* centred = Find(page, "Subject Parameter");
     ASSERT_TRUE(centred);
     EXPECT_DOUBLE_EQ(centred->x, kLeft + 360 + (9360 - 17 * kChar) / 2);

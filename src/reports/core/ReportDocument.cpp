@@ -259,8 +259,8 @@ void ReportDocument::finishPage() {
     pages_.push_back(std::move(page));
 }
 
-void ReportDocument::addFurniture(ReportPage& page, const std::string& text,
-                                  const ReportFont& font, double top) {
+void ReportDocument::addFurniture(ReportPage& page, const std::string& text, const ReportFont& font,
+                                  double top) {
     if (text.empty()) {
         return;
     }
@@ -364,8 +364,8 @@ void ReportDocument::Text(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t feed = text.find('\n', start);
-        std::string run = text.substr(start, feed == std::string::npos ? std::string::npos
-                                                                        : feed - start);
+        std::string run =
+            text.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
         if (!run.empty() && run.back() == '\r') {
             run.pop_back();
         }

@@ -148,8 +148,8 @@ enum class ReportOp {
 
 struct ReportOperation {
     ReportOp op;
-    std::string text;            // texts, names, headers, raw export text
-    std::vector<double> values;  // sizes, flags (0/1), positions, line ends, picture place
+    std::string text;           // texts, names, headers, raw export text
+    std::vector<double> values; // sizes, flags (0/1), positions, line ends, picture place
     std::shared_ptr<const ReportTable> table;
     std::shared_ptr<const ReportPicture> picture;
 };

@@ -25,8 +25,7 @@ constexpr double kLineWidth = 10;
 const QFontMetricsF& MetricsOf(const ReportFont& font) {
     using Key = std::tuple<std::string, long, bool, bool, bool>;
     static std::map<Key, QFontMetricsF> cache;
-    const Key key{font.name, std::lround(font.size * 100), font.bold, font.italic,
-                  font.underline};
+    const Key key{font.name, std::lround(font.size * 100), font.bold, font.italic, font.underline};
     auto it = cache.find(key);
     if (it == cache.end()) {
         it = cache.emplace(key, QFontMetricsF(ReportQFont(font))).first;
@@ -86,9 +85,9 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double dpiX, dou
             break;
         case ReportItem::Kind::Picture:
             if (item.picture) {
-                const QImage image = QImage::fromData(
-                    reinterpret_cast<const uchar*>(item.picture->png.data()),
-                    static_cast<int>(item.picture->png.size()), "PNG");
+                const QImage image =
+                    QImage::fromData(reinterpret_cast<const uchar*>(item.picture->png.data()),
+                                     static_cast<int>(item.picture->png.size()), "PNG");
                 if (!image.isNull()) {
                     painter.drawImage(QRectF(item.x, item.y, item.x2 - item.x, item.y2 - item.y),
                                       image);
@@ -119,10 +118,10 @@ bool PaintReportDocument(const ReportDocument& document, QPagedPaintDevice& devi
     if (!painter.begin(&device)) {
         if (error) {
             auto* printer = dynamic_cast<QPrinter*>(&device);
-            *error = printer && !printer->outputFileName().isEmpty()
-                         ? QStringLiteral("Cannot write the file %1.")
-                               .arg(printer->outputFileName())
-                         : QStringLiteral("The printer cannot be opened.");
+            *error =
+                printer && !printer->outputFileName().isEmpty()
+                    ? QStringLiteral("Cannot write the file %1.").arg(printer->outputFileName())
+                    : QStringLiteral("The printer cannot be opened.");
         }
         return false;
     }

@@ -47,7 +47,6 @@ bool PaintReportDocument(const ReportDocument& document, QPagedPaintDevice& devi
 QImage RenderReportPage(const ReportPage& page, double dpi);
 
 // Writes the document to a PDF file; false, with the reason, when it cannot.
-bool WriteReportPdf(const ReportDocument& document, const QString& path,
-                    QString* error = nullptr);
+bool WriteReportPdf(const ReportDocument& document, const QString& path, QString* error = nullptr);
 
 } // namespace vx
