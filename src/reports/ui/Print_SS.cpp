@@ -251,9 +251,17 @@ void Print_SS::mnu_Exit_Click() {
     if (closing_) {
         return;
     }
-    closing_ = true;
     busy_ = true;
     ui().unloadWindow("form_RunExternal");
+    UnloadSelf();
+}
+
+void Print_SS::UnloadSelf() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    busy_ = true;
     ReleaseWindowInstance(this);
     done(QDialog::Rejected);
     hide();
@@ -286,7 +294,7 @@ void ShowPrint_SS() {
 
 void UnloadPrint_SS() {
     if (Print_SS* window = WindowInstance<Print_SS>()) {
-        window->mnu_Exit_Click();
+        window->UnloadSelf();
     }
 }
 

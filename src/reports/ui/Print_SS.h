@@ -37,7 +37,8 @@ public:
     // Turns the preview to a page, shown from its top-left corner.
     void ShowPage(int page);
 
-    // Menu commands.
+    // Menu commands. Close (also the close box) unloads the external applications window and
+    // this window.
     void mnu_Exit_Click();
     void mnu_Copy_Click();
     // Activation: centres the status panel and restores the normal pointer.
@@ -47,6 +48,10 @@ public:
     void ApplyScrollSteps();
 
     QFrame* pnl_Status() const { return pnl_Status_; }
+
+    // Unloads the window (the report drivers do so before each job): released, hidden and
+    // deleted once control returns to the event loop.
+    void UnloadSelf();
 
     void reject() override;
 
@@ -78,7 +83,7 @@ Print_SS* Print_SSInstance();
 Print_SS* Print_SSIfLoaded();
 // Shows the preview modally and maximised; returns when the user has closed it.
 void ShowPrint_SS();
-// Unloads the window when it is loaded (as Close does).
+// Unloads the window when it is loaded.
 void UnloadPrint_SS();
 
 } // namespace vx

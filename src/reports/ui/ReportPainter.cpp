@@ -108,33 +108,67 @@ void SetDevicePage(QPagedPaintDevice& device, const ReportPage& page) {
     device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
-bool PaintReportDocument(const ReportDocument& document, QPagedPaintDevice& device,
-                         QString* error) {
-    const std::vector<ReportPage>& pages = document.Pages();
-    if (!pages.empty()) {
-        SetDevicePage(device, pages.front());
+ReportPrintJob::ReportPrintJob() = default;
+
+ReportPrintJob::~ReportPrintJob() {
+    End();
+}
+
+bool ReportPrintJob::Begin(QPagedPaintDevice& device, QString* error) {
+    End();
+    device_ = &device;
+    first_ = true;
+    painter_ = std::make_unique<QPainter>();
+    if (painter_->begin(&device)) {
+        return true;
     }
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        if (error) {
-            auto* printer = dynamic_cast<QPrinter*>(&device);
-            *error =
-                printer && !printer->outputFileName().isEmpty()
-                    ? QStringLiteral("Cannot write the file %1.").arg(printer->outputFileName())
-                    : QStringLiteral("The printer cannot be opened.");
+    painter_.reset();
+    if (error) {
+        auto* printer = dynamic_cast<QPrinter*>(&device);
+        if (printer && !printer->outputFileName().isEmpty()) {
+            *error = QStringLiteral("Cannot write the file %1.").arg(printer->outputFileName());
+        } else if (printer) {
+            *error = QStringLiteral("The printer %1 cannot be opened.").arg(printer->printerName());
+        } else {
+            *error = QStringLiteral("The output cannot be opened.");
         }
+    }
+    return false;
+}
+
+void ReportPrintJob::AddPages(const ReportDocument& document) {
+    if (!painter_) {
+        return;
+    }
+    for (const ReportPage& page : document.Pages()) {
+        if (!first_) {
+            device_->newPage();
+        }
+        first_ = false;
+        PaintReportPage(*painter_, page, device_->logicalDpiX(), device_->logicalDpiY());
+    }
+}
+
+bool ReportPrintJob::End() {
+    if (!painter_) {
         return false;
     }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            if (pages[i].width != pages[i - 1].width || pages[i].height != pages[i - 1].height) {
-                SetDevicePage(device, pages[i]);
-            }
-            device.newPage();
-        }
-        PaintReportPage(painter, pages[i], device.logicalDpiX(), device.logicalDpiY());
+    const bool ended = painter_->end();
+    painter_.reset();
+    return ended;
+}
+
+bool PaintReportDocument(const ReportDocument& document, QPagedPaintDevice& device,
+                         QString* error) {
+    if (!document.Pages().empty()) {
+        SetDevicePage(device, document.Pages().front());
     }
-    return painter.end();
+    ReportPrintJob job;
+    if (!job.Begin(device, error)) {
+        return false;
+    }
+    job.AddPages(document);
+    return job.End();
 }
 
 QImage RenderReportPage(const ReportPage& page, double dpi) {

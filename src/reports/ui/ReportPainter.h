@@ -38,8 +38,28 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double dpiX, dou
 // top-left corner is the painter's origin.
 void SetDevicePage(QPagedPaintDevice& device, const ReportPage& page);
 
-// Paints every page of the document on a printer or PDF writer, one device page each. False,
-// with the reason, when the painter cannot begin on the device (nothing is painted then).
+// One print job on a printer or PDF writer: the pages of one or more documents, one device page
+// each, in the order added.
+class ReportPrintJob {
+public:
+    ReportPrintJob();
+    ~ReportPrintJob();
+    ReportPrintJob(const ReportPrintJob&) = delete;
+    ReportPrintJob& operator=(const ReportPrintJob&) = delete;
+
+    // False, with the reason, when the painter cannot begin on the device.
+    bool Begin(QPagedPaintDevice& device, QString* error = nullptr);
+    void AddPages(const ReportDocument& document);
+    bool End();
+
+private:
+    std::unique_ptr<QPainter> painter_;
+    QPagedPaintDevice* device_ = nullptr;
+    bool first_ = true;
+};
+
+// Paints every page of the document on a printer or PDF writer in the document's page size.
+// False, with the reason, when the painter cannot begin on the device (nothing is painted).
 bool PaintReportDocument(const ReportDocument& document, QPagedPaintDevice& device,
                          QString* error = nullptr);
 
