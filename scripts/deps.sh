@@ -12,7 +12,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
     libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
     libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core xdg-utils clang-format
+    xvfb xauth fonts-dejavu-core xdg-utils clang-format poppler-utils
 )
 
 dry_run=0

@@ -14,6 +14,7 @@
 #include "offsets/ui/BiasCalcOption.h"
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
+#include "reports/ui/Print_SS.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -59,9 +60,12 @@ int main(int argc, char* argv[]) {
         "MTEError", [] { vx::ShowMTEError(); }, [] { vx::UnloadMTEError(); });
     service.registerWindow(
         "BiasCalcOption", [] { vx::ShowBiasCalcOption(); }, [] { vx::UnloadBiasCalcOption(); });
+    service.registerWindow(
         "SUPlot", [] { vx::ShowSUPlot(); }, [] { vx::UnloadSUPlot(); });
     service.registerWindow(
         "MTEPlot", [] { vx::ShowMTEPlot(); }, [] { vx::UnloadMTEPlot(); });
+    service.registerWindow(
+        "Print_SS", [] { vx::ShowPrint_SS(); }, [] { vx::UnloadPrint_SS(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

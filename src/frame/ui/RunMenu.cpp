@@ -7,34 +7,23 @@
 
 namespace vx {
 
-namespace {
-
-struct RunMenuNames {
-    const char* caption;         // the menu's own caption
-    const char* name;            // its object name
-    const char* optionPrefix;    // the items' name before "(i)"
-    const char* externalCaption; // item 0
-    const char* calculatorSetup; // the second item under "Se&lect"
-    bool nameSeparatorAndSelect; // items 3 (separator) and 4 ("Se&lect") carry names too
-};
-
-QMenu* BuildRunMenu(QMenuBar* menuBar, const RunMenuNames& names) {
+QMenu* AddRunMenu(QMenuBar* menuBar, const RunMenuNames& names) {
     QMenu* runMenu = menuBar->addMenu(QLatin1String(names.caption));
-    runMenu->setObjectName(QLatin1String(names.name));
-    runMenu->menuAction()->setObjectName(QLatin1String(names.name));
-    const QString prefix = QLatin1String(names.optionPrefix);
+    runMenu->setObjectName(QLatin1String(names.menuName));
+    runMenu->menuAction()->setObjectName(QLatin1String(names.menuName));
+    const QString item = QLatin1String(names.itemName) + QStringLiteral("(%1)");
     const char* runs[] = {names.externalCaption, "&Spreadsheet", "&Calculator"};
     for (int i = 0; i < 3; ++i) {
         QAction* a = runMenu->addAction(QLatin1String(runs[i]));
-        a->setObjectName(QStringLiteral("%1(%2)").arg(prefix).arg(i));
+        a->setObjectName(item.arg(i));
         QObject::connect(a, &QAction::triggered, runMenu, [i] { RunMenuOption(i); });
     }
     QAction* separator = runMenu->addSeparator();
-    QMenu* setups = runMenu->addMenu(QStringLiteral("Se&lect"));
+    QMenu* setups = runMenu->addMenu(QLatin1String(names.setupsCaption));
     setups->setObjectName(QStringLiteral("mnu_RunSetups"));
-    if (names.nameSeparatorAndSelect) {
-        separator->setObjectName(QStringLiteral("%1(3)").arg(prefix));
-        setups->menuAction()->setObjectName(QStringLiteral("%1(4)").arg(prefix));
+    if (names.nameSeparatorAndSubmenu) {
+        separator->setObjectName(item.arg(3));
+        setups->menuAction()->setObjectName(item.arg(4));
     }
     const char* kinds[] = {"Spreadsheet", names.calculatorSetup};
     for (int i = 0; i < 2; ++i) {
@@ -45,16 +34,20 @@ QMenu* BuildRunMenu(QMenuBar* menuBar, const RunMenuNames& names) {
     return runMenu;
 }
 
-} // namespace
-
 QMenu* AddRunMenu(QMenuBar* menuBar, const char* externalCaption) {
-    return BuildRunMenu(
-        menuBar, {"&Run", "mnuRun", "mnu_Run_Options", externalCaption, "Calculator", false});
+    RunMenuNames names;
+    names.externalCaption = externalCaption;
+    return AddRunMenu(menuBar, names);
 }
 
 QMenu* AddPlotRunMenu(QMenuBar* menuBar, const char* calculatorSetupCaption) {
-    return BuildRunMenu(menuBar, {"Ru&n", "mnu_Run", "mnu_RunOptions", "&External Application",
-                                  calculatorSetupCaption, true});
+    RunMenuNames names;
+    names.caption = "Ru&n";
+    names.menuName = "mnu_Run";
+    names.itemName = "mnu_RunOptions";
+    names.calculatorSetup = calculatorSetupCaption;
+    names.nameSeparatorAndSubmenu = true;
+    return AddRunMenu(menuBar, names);
 }
 
 } // namespace vx

@@ -1,0 +1,306 @@
+// The report document `vs_Print`: one paginated document at a time, laid out in twips (1440 to
+// the inch) as the report builders write into it, then painted to the screen, a printer or a
+// PDF file (reports/ui/ReportPainter) or written as rich text by the export.
+//
+// Builders work as on a printer's page: they set the font, the left indent, the alignment code
+// and the current position, append text (a line ends only at a line feed; a line feed alone adds
+// an empty line), add tables, draw lines and place pictures. The document lays each line out at
+// once, so that the current position read after a text is where the next one goes:
+//
+// - Positions are measured from the page's top-left corner. The current vertical position is the
+//   top of the line being written.
+// - Text wraps at a blank when it would pass the right margin and goes on at the left margin
+//   plus the indent; a word wider than the line is cut where it must.
+// - A line is as high as the tallest font on it; texts of one line share their baseline. A line
+//   that would pass the bottom margin goes to the top margin of a new page.
+// - Alignment code 7 centres a line between the margins; every other code aligns left.
+// - A table starts on a line of its own at the left margin plus the indent; each cell's text
+//   wraps within its column, a row that does not fit on the page moves whole to the next one.
+// - Pictures and lines are placed where they are asked for and do not move the position.
+// - A finished page carries the header and footer in force when it is finished: left, centre
+//   and right parts separated by "|", "%d" the page number; the header in the header font (bold
+//   as HdrFontBold says), the footer in the same font, never bold.
+//
+// Every operation is also kept, in order, as a recorded operation: tests read what a builder
+// wrote, and the rich-text export replays them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// Page furniture and body font settings.
+struct ReportFont {
+    std::string name = "Arial"; // an empty name draws in "Arial"
+    double size = 10;           // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const ReportFont&) const = default;
+};
+
+// Measures texts in twips. The windows measure with the real fonts at 1440 dots per inch, so
+// that preview, print and PDF lay out alike; tests give fixed widths.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual double TextWidth(const ReportFont& font, const std::string& text) const = 0;
+    // Height of a line of the font, and the distance from a line's top to its baseline.
+    virtual double LineHeight(const ReportFont& font) const = 0;
+    virtual double Ascent(const ReportFont& font) const = 0;
+};
+
+// Every character (UTF-8 code point) charWidth twips wide per point of font size; lines
+// lineHeight twips high per point, the baseline at four fifths of it.
+class FixedTextMeasurer final : public TextMeasurer {
+public:
+    explicit FixedTextMeasurer(double charWidth = 10, double lineHeight = 24)
+        : charWidth_(charWidth), lineHeight_(lineHeight) {}
+    double TextWidth(const ReportFont& font, const std::string& text) const override;
+    double LineHeight(const ReportFont& font) const override { return lineHeight_ * font.size; }
+    double Ascent(const ReportFont& font) const override { return LineHeight(font) * 0.8; }
+
+private:
+    double charWidth_;
+    double lineHeight_;
+};
+
+// A table: per column an alignment ('<' left, '^' centre, '>' right) and a width in twips; rows
+// of cells (missing cells are empty, cells beyond the columns are dropped).
+struct ReportTableColumn {
+    char align = '<';
+    double width = 0;
+    bool operator==(const ReportTableColumn&) const = default;
+};
+struct ReportTable {
+    std::vector<ReportTableColumn> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// A table string: the format (per column an alignment character and a width, "|" between
+// columns, ";" after the last), then the rows (cells separated by "|", each row ended by ";").
+// "<5200|<3600;Parameter:|DC Volts;" is one row of two left columns; the format alone no row.
+ReportTable ParseTableString(const std::string& text);
+// The columns of a format part alone ("<5200|<3600;").
+std::vector<ReportTableColumn> ParseTableFormat(const std::string& format);
+
+// A picture: PNG bytes shown at width by height twips.
+struct ReportPicture {
+    std::string png;
+    double width = 0;
+    double height = 0;
+};
+
+// One thing placed on a page. Texts keep their top, baseline and width; lines their two ends
+// (x, y) and (x2, y2); pictures their left, top, width and height.
+struct ReportItem {
+    enum class Kind { Text, Line, Picture };
+    Kind kind = Kind::Text;
+    double x = 0;
+    double y = 0;
+    double x2 = 0; // a line's second end; a text's or picture's right edge
+    double y2 = 0; // a line's second end; a picture's bottom edge; a text's baseline
+    ReportFont font;
+    std::string text;
+    std::shared_ptr<const ReportPicture> picture;
+};
+
+struct ReportPage {
+    double width = 0;
+    double height = 0;
+    std::vector<ReportItem> items;
+    // The header and footer texts as the page carries them ("%d" replaced).
+    std::string header;
+    std::string footer;
+};
+
+// One operation as a builder gave it.
+enum class ReportOp {
+    Preview,
+    StartDoc,
+    NewPage,
+    EndDoc,
+    FontName,
+    FontSize,
+    FontBold,
+    TextAlign,
+    IndentLeft,
+    CurrentX,
+    CurrentY,
+    Style,
+    Text,
+    Paragraph,
+    Table,
+    Line,
+    Picture,
+    Header,
+    Footer,
+    HdrFontName,
+    HdrFontSize,
+    HdrFontBold,
+    HdrFontItalic,
+    HdrFontUnderline,
+    ExportRaw,
+};
+
+struct ReportOperation {
+    ReportOp op;
+    std::string text;           // texts, names, headers, raw export text
+    std::vector<double> values; // sizes, flags (0/1), positions, line ends, picture place
+    std::shared_ptr<const ReportTable> table;
+    std::shared_ptr<const ReportPicture> picture;
+};
+
+// The twips of the page sizes and margins the reports are designed for.
+inline constexpr double kLetterWidth = 12240;
+inline constexpr double kLetterHeight = 15840;
+
+class ReportDocument {
+public:
+    // Without a measurer the document measures with a FixedTextMeasurer.
+    explicit ReportDocument(std::shared_ptr<const TextMeasurer> measurer = nullptr);
+
+    void SetMeasurer(std::shared_ptr<const TextMeasurer> measurer);
+
+    // Document. The preview switch keeps the document for display (on) or has it printed.
+    void SetPreview(bool on);
+    bool Preview() const { return preview_; }
+    void StartDoc();
+    void NewPage();
+    void EndDoc();
+    // Between StartDoc and EndDoc.
+    bool IsOpen() const { return open_; }
+
+    // Geometry, in twips.
+    void SetPageSize(double width, double height);
+    double PageWidth() const { return pageWidth_; }
+    double PageHeight() const { return pageHeight_; }
+    void SetMargins(double left, double right, double top, double bottom);
+    double MarginLeft() const { return marginLeft_; }
+    double MarginRight() const { return marginRight_; }
+    double MarginTop() const { return marginTop_; }
+    double MarginBottom() const { return marginBottom_; }
+    double CurrentX() const { return x_; }
+    double CurrentY() const { return lineTop_; }
+    void SetCurrentX(double x);
+    void SetCurrentY(double y);
+    double IndentLeft() const { return indent_; }
+    void SetIndentLeft(double indent);
+
+    // Body font and alignment.
+    void SetFontName(const std::string& name);
+    const std::string& FontName() const { return font_.name; }
+    void SetFontSize(double points);
+    double FontSize() const { return font_.size; }
+    void SetFontBold(bool bold);
+    bool FontBold() const { return font_.bold; }
+    void SetTextAlign(int code);
+    int TextAlign() const { return align_; }
+    // A named text style (recorded only).
+    void AddStyle(const std::string& name, double value);
+
+    // Content.
+    void Text(const std::string& text);
+    // The text as a paragraph of its own: on a new line, ended by a line end.
+    void Paragraph(const std::string& text);
+    void AddTable(const std::string& tableString);
+    // A table from its format part and cell lists: a cell keeps "|" and ";" as text.
+    void AddTable(const std::string& format, const std::vector<std::vector<std::string>>& rows);
+    void DrawLine(double x1, double y1, double x2, double y2);
+    // The picture at its own size with its top-left corner at (left, top).
+    void DrawPicture(std::shared_ptr<const ReportPicture> picture, double left, double top);
+
+    // Page furniture.
+    void SetHeader(const std::string& text);
+    const std::string& Header() const { return header_; }
+    void SetFooter(const std::string& text);
+    const std::string& Footer() const { return footer_; }
+    void SetHdrFontName(const std::string& name);
+    const std::string& HdrFontName() const { return hdrFont_.name; }
+    void SetHdrFontSize(double points);
+    double HdrFontSize() const { return hdrFont_.size; }
+    void SetHdrFontBold(bool on);
+    bool HdrFontBold() const { return hdrFont_.bold; }
+    void SetHdrFontItalic(bool on);
+    bool HdrFontItalic() const { return hdrFont_.italic; }
+    void SetHdrFontUnderline(bool on);
+    bool HdrFontUnderline() const { return hdrFont_.underline; }
+
+    // Export: the file being written (empty when no export runs), its format (4 = rich text),
+    // text written unchanged into the export at the current point, and the printable area's
+    // left and right edges loaded by GetMargins.
+    std::string ExportFile;
+    int ExportFormat = 0;
+    void ExportRaw(const std::string& text);
+    void GetMargins();
+    double x1() const { return x1_; }
+    double x2() const { return x2_; }
+
+    // What was written.
+    const std::vector<ReportOperation>& Operations() const { return operations_; }
+    // The pages finished so far (all of them once the document has ended).
+    const std::vector<ReportPage>& Pages() const { return pages_; }
+
+private:
+    struct LineItem {
+        ReportItem item;
+        int align = 0;
+    };
+
+    void record(ReportOp op, std::string text = {}, std::vector<double> values = {});
+    double lineStart() const { return marginLeft_ + indent_; }
+    double rightEdge() const { return pageWidth_ - marginRight_; }
+    double bodyBottom() const { return pageHeight_ - marginBottom_; }
+    const ReportFont& drawFont() const;
+    void writeRun(const std::string& text);
+    void addRunItem(const std::string& text, double width);
+    void endLine();
+    void placeLine(double top);
+    void layoutTable(const ReportTable& table);
+    void finishPage();
+    void beginPage();
+    void addFurniture(ReportPage& page, const std::string& text, const ReportFont& font,
+                      double top);
+
+    std::shared_ptr<const TextMeasurer> measurer_;
+    std::vector<ReportOperation> operations_;
+    std::vector<ReportPage> pages_;
+    std::optional<ReportPage> page_; // the page being written
+
+    bool preview_ = true;
+    bool open_ = false;
+    double pageWidth_ = kLetterWidth;
+    double pageHeight_ = kLetterHeight;
+    double marginLeft_ = 1440;
+    double marginRight_ = 1440;
+    double marginTop_ = 1440;
+    double marginBottom_ = 1440;
+    double x_ = 1440;
+    double lineTop_ = 1440;
+    double indent_ = 0;
+    ReportFont font_;
+    mutable ReportFont drawFont_;
+    int align_ = 0;
+    std::vector<LineItem> line_;
+
+    std::string header_;
+    std::string footer_;
+    ReportFont hdrFont_;
+    double x1_ = 0;
+    double x2_ = 0;
+};
+
+// The preview's scroll steps from the height and width of the document view in twips: the large
+// step the greater of 1 and the whole part of a fifth, the small step a tenth of the large one.
+struct PreviewScrollSteps {
+    double verticalLarge = 1;
+    double verticalSmall = 0.1;
+    double horizontalLarge = 1;
+    double horizontalSmall = 0.1;
+};
+PreviewScrollSteps ScrollStepsFor(double height, double width);
+
+} // namespace vx
