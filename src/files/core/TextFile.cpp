@@ -181,23 +181,28 @@ bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error,
-                    TextEncoding encoding) {
+QByteArray EncodeTextFile(const QString& text, TextEncoding encoding) {
     // A Windows-1252 text that begins "ï»¿" has the bytes of the byte order mark: such a file
     // is written in UTF-8 too, so that it reads back as written.
     const bool utf8 =
         encoding == TextEncoding::Windows1252OrUtf8 &&
-        (!std::all_of(lines.begin(), lines.end(), FitsWindows1252) ||
-         (!lines.isEmpty() && lines.front().startsWith(QStringLiteral("\u00EF\u00BB\u00BF"))));
-    QByteArray data;
-    if (utf8) {
-        data.append("\xEF\xBB\xBF"); // the byte order mark tells the reader
+        (!FitsWindows1252(text) || text.startsWith(QStringLiteral("\u00EF\u00BB\u00BF")));
+    if (!utf8) {
+        return EncodeWindows1252(text);
     }
+    QByteArray data("\xEF\xBB\xBF"); // the byte order mark tells the reader
+    data.append(text.toUtf8());
+    return data;
+}
+
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error,
+                    TextEncoding encoding) {
+    QString text;
     for (const QString& line : lines) {
-        data.append(utf8 ? line.toUtf8() : EncodeWindows1252(line));
-        data.append("\r\n", 2);
+        text += line;
+        text += QStringLiteral("\r\n");
     }
-    return WriteFileBytes(path, data, error);
+    return WriteFileBytes(path, EncodeTextFile(text, encoding), error);
 }
 
 QStringList SplitTextLines(const QString& contents) {

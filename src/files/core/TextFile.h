@@ -35,6 +35,9 @@ bool FitsWindows1252(const QString& text);
 // is removed, and the result is false with, when error is given, a description.
 bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// The bytes of a whole file's text in the encoding (with the byte order mark when UTF-8).
+QByteArray EncodeTextFile(const QString& text, TextEncoding encoding);
+
 // Writes the lines, each followed by CR LF, to the file at path through WriteFileBytes.
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                     TextEncoding encoding = TextEncoding::Windows1252);

@@ -16,6 +16,7 @@
 #include "mainwindow/plain/DistributionPlot.h"
 #include "mainwindow/plain/MainCommands.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
+#include "reports/core/SummaryFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,10 +203,10 @@ void Veltrax::registerCommands() {
     AnalysisState& s = state();
 
     // Commands whose windows or routines are not part of this version: present, disabled.
-    for (const char* name :
-         {"mnu_FileSaveSummary", "PrintAnalysisResults", "mnu_Preview", "PrintOptions"}) {
+    for (const char* name : {"PrintAnalysisResults", "mnu_Preview", "PrintOptions"}) {
         addCommand(q(name), {});
     }
+    addCommand(QStringLiteral("mnu_FileSaveSummary"), [&s] { SaveDataSummary(s); });
 
     // COMPUTE RISKS, New, Open, Save, Save As and Exit.
     registerComputeAndFileCommands();

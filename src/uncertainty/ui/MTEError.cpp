@@ -11,6 +11,7 @@
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "uncertainty/core/SaveErrorTable.h"
+#include "uncertainty/plain/WorksheetLoad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,25 +25,6 @@
 namespace vx {
 
 namespace {
-
-constexpr const char* kMTEBiasMask = "#,##0.0000";
-constexpr const char* kDfMask = "#,##0.00";
-
-NumberSeparators Separators(const AnalysisState& s) {
-    return {s.DecimalSeparator, s.ThousandSeparator};
-}
-
-// The include flag of a stored table text: "True" and "False" as written, else its leading
-// number is not 0.
-bool IncludeFlagFromText(const std::string& text) {
-    if (text == "True") {
-        return true;
-    }
-    if (text == "False") {
-        return false;
-    }
-    return ReadLeadingNumber(text) != 0;
-}
 
 bool Differs(double a, double b) {
     return std::fabs(a - b) > 1e-13;
@@ -203,61 +185,17 @@ void MTEError::Form_Load() {
 }
 
 void MTEError::LoadTableRows() {
-    const AnalysisState& s = state();
-    uncertainty::WorksheetCells& c = table_.cells;
-    const NumberSeparators seps = Separators(s);
-    for (int r = 0; r < kErrorSourceRows; ++r) {
-        const auto& line = s.ErrorSourceTable[r];
-        c.LimitsBox[r] = line[1];
-        c.ConfidenceBox[r] = line[2];
-        c.UncertaintyBox[r] = line[3];
-        c.txt_DegreesFreedom[r] = line[6];
-        table_.ShowRowDf(r);
-        table_.TotalDecimals =
-            std::max(table_.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[r], seps));
-        c.IncludeBox[r] = IncludeFlagFromText(line[4]) ? 1 : 0;
-    }
-    c.IncludeBox[0] = s.IncludeMTEBias != 0 ? 1 : 0;
+    uncertainty::LoadTableRows(table_);
 }
 
 void MTEError::LoadNameBoxes() {
-    AnalysisState& s = state();
-    for (const int r : {8, 2, 3, 4, 5, 6}) {
-        const std::string& name = s.ErrorSourceNames[r];
-        if (!name.empty()) {
-            table_.cells.txt_Description[r] = name;
-            s.CorrelationVariableNames[kCorrelationIndex[r]] = name;
-        }
-    }
+    uncertainty::LoadNameBoxes(table_);
 }
 
 // The "MTE Bias" row from the MTE data. At load (always false) only when the MTE has a
 // standard uncertainty, else from the stored row 0 when it holds one, else empty.
 void MTEError::LoadMTEBiasRow(bool always) {
-    const AnalysisState& s = state();
-    uncertainty::WorksheetCells& c = table_.cells;
-    const NumberSeparators seps = Separators(s);
-    if (always || s.MTEStandardUncertainty > 0) {
-        c.UncertaintyBox[0] =
-            FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, kMTEBiasMask, seps);
-        c.LimitsBox[0] = FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, kMTEBiasMask, seps);
-        c.ConfidenceBox[0] = FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps);
-        c.txt_DegreesFreedom[0] = FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps);
-        table_.ShowRowDf(0);
-    } else if (ParseNumber(s.ErrorSourceTable[0][3], seps) > 0) {
-        const auto& line = s.ErrorSourceTable[0];
-        c.UncertaintyBox[0] = line[3];
-        c.LimitsBox[0] = line[1];
-        c.ConfidenceBox[0] = line[2];
-        c.txt_DegreesFreedom[0] = line[6];
-    } else {
-        c.UncertaintyBox[0].clear();
-        c.LimitsBox[0].clear();
-        c.ConfidenceBox[0].clear();
-        c.txt_DegreesFreedom[0].clear();
-    }
-    table_.TotalDecimals =
-        std::max(table_.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[0], seps));
+    uncertainty::LoadMTEBiasRow(table_, always);
 }
 
 void MTEError::LoadBiasPanel() {

@@ -1,0 +1,276 @@
+#include "reports/core/SummaryFile.h"
+
+#include "engine/ChangeDetection.h"
+#include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
+#include "files/core/ErrorSourceNames.h"
+#include "files/core/TextFile.h"
+#include "files/plain/FileNames.h"
+#include "frame/core/LocaleInfo.h"
+#include "frame/plain/NumberText.h"
+#include "uncertainty/plain/WorksheetLoad.h"
+#include "worksheets/plain/GuardbandModel.h"
+#include "worksheets/plain/ObservedPct.h"
+
+#include <QDateTime>
+
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+// The lines of the file: label, tab, value, LF; headings without a value.
+class SummaryLines {
+public:
+    explicit SummaryLines(const AnalysisState& s)
+        : seps_{s.DecimalSeparator, s.ThousandSeparator} {}
+
+    void heading(const char* label, bool tab = false) {
+        text_ += label;
+        text_ += tab ? "\t\n" : "\n";
+    }
+    void line(const char* label, const std::string& value) {
+        text_ += label;
+        text_ += '\t';
+        text_ += value;
+        text_ += '\n';
+    }
+    void blank() { text_ += '\n'; }
+    void raw(const std::string& cells) {
+        text_ += cells;
+        text_ += '\n';
+    }
+    std::string format(double value, const std::string& mask) const {
+        return FormatNumber(value, mask, seps_);
+    }
+    std::string general(double value) const { return GeneralNumberText(value, seps_); }
+    std::string take() { return std::move(text_); }
+
+private:
+    NumberSeparators seps_;
+    std::string text_;
+};
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Shown(const char* control) {
+    return ui().caption(control);
+}
+
+void SubjectUnit(SummaryLines& out, const AnalysisState& c) {
+    out.heading("Subject Unit Data");
+    out.line("Manufacturer", Shown("SystemIDBox"));
+    out.line("Model Number", Shown("SUModelNumberBox"));
+    out.line("Description", Shown("SUDescriptionBox"));
+    out.line("Parameter Name", Shown("ParameterIDBox"));
+    out.line("Qualifier 1", Shown("Qualifier1Box"));
+    out.line("Qualifier 2", Shown("Qualifier2Box"));
+    out.line("Measurement Area", c.MeasurementArea);
+    out.line("Mode or Reading Value", out.format(c.SUMode, c.SUModeFormat));
+    out.line("Physical Limit", out.format(c.SUPhysLimit, c.PhysicalLimitFormat));
+    out.line("Nominal Units", c.ModeUnits);
+    out.line("Upper Tolerance Offset", out.format(c.SUUpperOffset, c.UpperLimitFormat));
+    out.line("Lower Tolerance Offset", out.format(c.SULowerOffset, c.LowerLimitFormat));
+    out.line("Tolerance Units", c.SUOffsetUnits);
+    out.line("Percent In-Tolerance", Shown("PctInTolBox"));
+    out.blank();
+}
+
+void MeasuringSystem(SummaryLines& out, const AnalysisState& c) {
+    out.heading("Measuring System Data", true);
+    out.line("Manufacturer", Shown("MTESystemIDBox"));
+    out.line("Model Number", Shown("MTEModelNumberBox"));
+    out.line("Description", Shown("MTEDescriptionBox"));
+    out.line("Parameter Name", Shown("MTEParameterIDBox"));
+    out.line("Qualifier 1", Shown("MTEQualifier1Box"));
+    out.line("Qualifier 2", Shown("MTEQualifier2Box"));
+    out.line("Tolerance Offset", out.format(c.MTETotalErrorLimit, c.MTETotalFormat));
+    out.line("Tolerance Units", c.MTEOffsetUnits);
+    out.line("Percent In-Tolerance", Shown("MTEPctInTolBox"));
+    out.blank();
+}
+
+void RisksAndBaseline(SummaryLines& out, const AnalysisState& c) {
+    out.heading("Risk Analysis Results", true);
+    out.line("False Accept Risk", Shown("AcceptRisk") + " " + Shown("AcceptUnits"));
+    out.line("False Reject Risk", Shown("RejectRisk") + " " + Shown("RejectUnits"));
+    out.line("Equivalent Accuracy Ratio", Shown("AccRatEquivalent1Box") + ":1.00");
+    out.blank();
+    out.heading("Baseline Risk Analysis");
+    out.line("Subject Parameter % In-Tolerance", out.format(c.BaselineSUPctInTol, "##0.00"));
+    out.line("Measuring Parameter % In-Tolerance:", out.format(c.BaselineMTEPctInTol, "##0.00"));
+    out.line("False Accept Risk",
+             out.format(c.BaselineFalseAcceptRisk, c.BaselineFalseAcceptFormat) + " " +
+                 c.BaselineFalseAcceptUnits);
+    out.line("False Reject Risk",
+             out.format(c.BaselineFalseRejectRisk, c.BaselineFalseRejectFormat) + " " +
+                 c.BaselineFalseRejectUnits);
+    out.blank();
+}
+
+void ReportHeading(SummaryLines& out, const AnalysisState& c, const DateTimeFields& now) {
+    out.heading("Report Format");
+    out.line("Report Submitter", Trimmed(c.ReportSubmitter));
+    out.line("Report Approver", Trimmed(c.ReportApprover));
+    out.line("Report Date", FormatDateTime(now, "mm-dd-yyyy"));
+    out.line("Time of Report", FormatDateTime(now, "hh:mm:ss"));
+    out.blank();
+}
+
+// Rows 1..8 of the report table: name, standard uncertainty, confidence, degrees of freedom
+// (the infinity sign as "inf"), limits, include flag.
+void UncertaintyTable(SummaryLines& out, AnalysisState& c) {
+    out.heading("Uncertainty Analysis Results");
+    out.line("Uncertainty Units", c.MTEOffsetUnits);
+    out.raw("Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError Limits\tInclude");
+    FillErrorSourceNameLists(c);
+    for (int r = 1; r <= 8; ++r) {
+        const auto& row = c.ReportErrorSourceTable[r];
+        const std::string df = row[6] == kInfinityText ? "inf" : row[6];
+        out.raw(row[5] + "\t" + row[3] + "\t" + row[2] + "\t" + df + "\t" + row[1] + "\t" + row[4]);
+    }
+    out.blank();
+}
+
+void SampleStatistics(SummaryLines& out, const AnalysisState& c) {
+    out.heading("Measuring Parameter Statistics");
+    out.line("Sample Size", out.general(c.SampleSize[1]));
+    out.line("Sample Mean", out.general(c.SampleMean[1]));
+    out.line("t-Statistic", out.general(c.SampleCoverageFactor[1]));
+    out.heading("Subject Parameter Statistics");
+    out.line("Sample Size", out.general(c.SampleSize[2]));
+    out.line("Sample Mean", out.general(c.SampleMean[2]));
+    out.line("t-Statistic", out.general(c.SampleCoverageFactor[2]));
+    out.blank();
+}
+
+// The uncertainty worksheet's bias panel as it shows right after loading.
+void BiasAnalysis(SummaryLines& out, AnalysisState& c) {
+    const uncertainty::BiasPanelAtLoad panel = uncertainty::BiasPanelAfterLoad(c);
+    out.heading("Bayesian (SMPC) Analysis Results");
+    out.line("Uncertainty Units", panel.UncerUnitsBox);
+    out.line("Confidence Level", panel.entries.PctConfidenceBox);
+    out.line("Coverage Factor", panel.entries.CoverageFactorBox);
+    out.line("Measuring Parameter Bias", panel.results.MTEBiasBox);
+    out.line("Bias Uncertaint", panel.results.MTEUncertaintyBox);
+    out.line("Confidence Limits", panel.results.MTEUncertaintyLimitsBox);
+    out.line("Estimated True Value", panel.results.TrueValueBox);
+    out.line("Subject Parameter Bias", panel.results.SUBiasBox);
+    out.line("Bias Uncertainty", panel.results.SUUncertaintyBox);
+    out.line("Confidence Limits", panel.results.SUUncertaintyLimitsBox);
+    out.blank();
+}
+
+// The guardband worksheet's boxes as they show right after loading.
+void Guardbands(SummaryLines& out, AnalysisState& c) {
+    PrepareGuardbandWorksheet(c, ui().controlValue("chk_IncludeGuardbands") != 0);
+    GuardbandMainWindowTexts main;
+    main.upperLimitBox = Shown("UpperLimitBox");
+    main.lowerLimitBox = Shown("LowerLimitBox");
+    main.acceptUnits = Shown("AcceptUnits");
+    main.rejectUnits = Shown("RejectUnits");
+    const GuardbandWorksheetTexts t = GuardbandWorksheetLoadTexts(c, main);
+    out.heading("Guardband Analysis");
+    out.line("Upper Limit Multiplier", t.multiplier[0]);
+    out.line("Lower Limit Multiplier", t.multiplier[1]);
+    out.line("False Accept Risk", t.faRisk);
+    out.line("False Reject Risk", t.frRisk);
+    out.line("Equivalent Accuracy Ratio", t.eqRatio);
+    out.blank();
+}
+
+void ObservedVersusTrue(SummaryLines& out, const AnalysisState& c) {
+    out.heading("Observed vs. True % In-Tolerance");
+    out.line("Observing Parameter Tolerance Offset",
+             out.general(c.ObsToleranceOffset * c.MTEOffsetScale));
+    out.line("AOP", out.general(100 * c.ObsAOPInTol));
+    out.line("Tolerance Units", ObservingUnitsCaption(c));
+    out.line("Manufacturer", c.ObsManufacturer);
+    out.line("Model Number", c.ObsModelNumber);
+    out.line("Description", c.ObsDescription);
+    out.line("Parameter Name", c.ObsParameterName);
+    out.line("Observed Subject Parameter % In-Tolerance",
+             out.format(c.ObservedPctInTol, c.ObservedPctFormat));
+    out.line("True % In-Tolerance", out.format(c.SUPctInTol, c.SUPctInTolFormat));
+    out.blank();
+}
+
+void ShowWriteError(const std::string& path, const std::string& reason) {
+    MsgBox("Error Writing Summary Data\r\n" + reason, msg::OkOnly, GetFileTitle(path));
+}
+
+} // namespace
+
+std::string BuildSummaryText(const AnalysisState& s, const DateTimeFields& now) {
+    // The worksheets' loads run on a copy, in file order, so a later section sees what an
+    // earlier load recomputed, as it would with the windows loaded.
+    AnalysisState c = s;
+    SummaryLines out(c);
+    SubjectUnit(out, c);
+    MeasuringSystem(out, c);
+    RisksAndBaseline(out, c);
+    ReportHeading(out, c, now);
+    UncertaintyTable(out, c);
+    SampleStatistics(out, c);
+    BiasAnalysis(out, c);
+    Guardbands(out, c);
+    ObservedVersusTrue(out, c);
+    return out.take() + "\r\n";
+}
+
+bool WriteSummaryFile(const AnalysisState& s, const std::string& path, const DateTimeFields& now) {
+    std::string text;
+    try {
+        text = BuildSummaryText(s, now);
+    } catch (const std::exception& fault) {
+        ShowWriteError(path, fault.what());
+        return false;
+    }
+    QString error;
+    if (!WriteFileBytes(
+            QString::fromStdString(path),
+            EncodeTextFile(QString::fromStdString(text), TextEncoding::Windows1252OrUtf8),
+            &error)) {
+        ShowWriteError(path, error.toStdString());
+        return false;
+    }
+    return true;
+}
+
+bool WriteSummaryFile(const AnalysisState& s, const std::string& path) {
+    return WriteSummaryFile(s, path, ToDateTimeFields(QDateTime::currentDateTime()));
+}
+
+void SaveDataSummary(AnalysisState& s) {
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    if (s.OperationFailed) {
+        return;
+    }
+    s.RisksUpToDate = true;
+    CheckInputsChanged(s);
+    if (!s.RisksUpToDate || !s.RisksUpToDate2) {
+        MsgBox(JoinLines({"Computed False Accept and False Reject risks",
+                          "were not generated from these entries.",
+                          "Cannot save analysis results to summary data file."}),
+               msg::Information, "Invalid Save");
+        return;
+    }
+    s.OperationFailed = false;
+    std::string path;
+    if (!ui().saveFileDialog("Save Data to Summary File", "Summary Files Files (*.sum)|*.sum|", "",
+                             path)) {
+        return;
+    }
+    WriteSummaryFile(s, path);
+}
+
+} // namespace vx

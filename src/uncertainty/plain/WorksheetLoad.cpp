@@ -1,0 +1,120 @@
+#include "uncertainty/plain/WorksheetLoad.h"
+
+#include "engine/ErrorSourceRows.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "uncertainty/plain/WorksheetSnapshot.h"
+
+#include <algorithm>
+
+namespace vx::uncertainty {
+
+namespace {
+
+constexpr const char* kMTEBiasMask = "#,##0.0000";
+constexpr const char* kDfMask = "#,##0.00";
+
+NumberSeparators Separators(const AnalysisState& s) {
+    return {s.DecimalSeparator, s.ThousandSeparator};
+}
+
+// The include flag of a stored table text: "True" and "False" as written, else its leading
+// number is not 0.
+bool IncludeFlagFromText(const std::string& text) {
+    if (text == "True") {
+        return true;
+    }
+    if (text == "False") {
+        return false;
+    }
+    return ReadLeadingNumber(text) != 0;
+}
+
+} // namespace
+
+void LoadTableRows(ProcessUncertaintyTable& table) {
+    const AnalysisState& s = table.state();
+    WorksheetCells& c = table.cells;
+    const NumberSeparators seps = Separators(s);
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        const auto& line = s.ErrorSourceTable[r];
+        c.LimitsBox[r] = line[1];
+        c.ConfidenceBox[r] = line[2];
+        c.UncertaintyBox[r] = line[3];
+        c.txt_DegreesFreedom[r] = line[6];
+        table.ShowRowDf(r);
+        table.TotalDecimals =
+            std::max(table.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[r], seps));
+        c.IncludeBox[r] = IncludeFlagFromText(line[4]) ? 1 : 0;
+    }
+    c.IncludeBox[0] = s.IncludeMTEBias != 0 ? 1 : 0;
+}
+
+void LoadNameBoxes(ProcessUncertaintyTable& table) {
+    AnalysisState& s = table.state();
+    for (const int r : {8, 2, 3, 4, 5, 6}) {
+        const std::string& name = s.ErrorSourceNames[r];
+        if (!name.empty()) {
+            table.cells.txt_Description[r] = name;
+            s.CorrelationVariableNames[kCorrelationIndex[r]] = name;
+        }
+    }
+}
+
+void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
+    const AnalysisState& s = table.state();
+    WorksheetCells& c = table.cells;
+    const NumberSeparators seps = Separators(s);
+    if (always || s.MTEStandardUncertainty > 0) {
+        c.UncertaintyBox[0] =
+            FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, kMTEBiasMask, seps);
+        c.LimitsBox[0] = FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, kMTEBiasMask, seps);
+        c.ConfidenceBox[0] = FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps);
+        c.txt_DegreesFreedom[0] = FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps);
+        table.ShowRowDf(0);
+    } else if (ParseNumber(s.ErrorSourceTable[0][3], seps) > 0) {
+        const auto& line = s.ErrorSourceTable[0];
+        c.UncertaintyBox[0] = line[3];
+        c.LimitsBox[0] = line[1];
+        c.ConfidenceBox[0] = line[2];
+        c.txt_DegreesFreedom[0] = line[6];
+    } else {
+        c.UncertaintyBox[0].clear();
+        c.LimitsBox[0].clear();
+        c.ConfidenceBox[0].clear();
+        c.txt_DegreesFreedom[0].clear();
+    }
+    table.TotalDecimals =
+        std::max(table.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[0], seps));
+}
+
+BiasPanelAtLoad BiasPanelAfterLoad(AnalysisState& s) {
+    if (s.SampleUncertaintyTyped[1]) {
+        s.RowUncertaintyEntered[1] = true;
+    }
+    if (s.SampleUncertaintyTyped[2]) {
+        s.RowUncertaintyEntered[7] = true;
+    }
+    ProcessUncertaintyTable table(s);
+    table.Loading = true;
+    table.TotalDecimals = 3;
+    LoadTableRows(table);
+    LoadNameBoxes(table);
+    LoadMTEBiasRow(table, false);
+    BiasPanelAtLoad panel = LoadBiasPanel(s);
+    if (s.SiblingDataImported) {
+        s.SiblingDataImported = false;
+        table.SyncIncludeFlags();
+    }
+    table.ComputeProcessUncertainty();
+    if (s.SampleSize[1] > 0 || s.SampleSize[2] > 0) {
+        SavedSampleStatistics saved;
+        const BiasRun run = RunBiasAnalysis(s, table, panel.entries.CoverageFactorBox, saved);
+        if (run.update == BiasPanelUpdate::Show) {
+            panel.results = run.texts;
+        }
+    }
+    return panel;
+}
+
+} // namespace vx::uncertainty

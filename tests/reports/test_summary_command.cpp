@@ -1,0 +1,217 @@
+// "Save Data Summary..." from the main window, and the worksheets' boxes that the file repeats.
+#include "reports/core/SummaryFile.h"
+
+#include "engine/AnalysisState.h"
+#include "files/core/TextFile.h"
+#include "frame/ui/Computing.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "uncertainty/ui/MTEError.h"
+#include "worksheets/ui/GuardbandAnalysis.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+namespace vx {
+namespace {
+
+class SummaryCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        w = VeltraxInstance();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        state().HomeDirectory = home.path().toStdString();
+        state().EqRatioBeep = false;
+        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        // A 10 s nominal within 9 and 11 at 95 %, measured with 0.25 s at 95 %, computed.
+        enter(w->ModeBox, "10");
+        enter(w->UpperLimitBox, "11");
+        enter(w->LowerLimitBox, "9");
+        enter(w->PctInTolBox, "95");
+        enter(w->MTEFixedOffsetBox, "0.25");
+        enter(w->MTEPctInTolBox, "95");
+        QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
+        QApplication::processEvents();
+        ui.messages.clear();
+    }
+
+    void enter(QLineEdit* box, const char* typed) {
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
+    }
+
+    std::string path(const char* name) const {
+        return QDir(files.path()).filePath(QLatin1String(name)).toStdString();
+    }
+
+    static std::string read(const std::string& file) {
+        auto bytes = ReadFileBytes(QString::fromStdString(file), 1 << 20);
+        return bytes ? bytes->toStdString() : std::string("<none>");
+    }
+
+    // The value of the n-th item (1-based) of the text: blank lines are no items.
+    static std::string value(const std::string& text, int n) {
+        std::size_t start = 0;
+        for (int item = 0;; start = text.find('\n', start) + 1) {
+            const std::string line = text.substr(start, text.find('\n', start) - start);
+            if (!line.empty() && ++item == n) {
+                return line.substr(line.find('\t') + 1);
+            }
+        }
+    }
+
+    // The text of a window's box or panel found by its name.
+    static std::string shownText(QWidget* window, const char* name) {
+        QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            return box->text().toStdString();
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            return label->text().toStdString();
+        }
+        ADD_FAILURE() << name;
+        return {};
+    }
+
+    test::TempEnvironment env;
+    QTemporaryDir home;
+    QTemporaryDir files;
+    test::WindowRecordingUi ui;
+    Veltrax* w = nullptr;
+};
+
+TEST_F(SummaryCommandTest, SavesReplacesAndRefuses) {
+    const std::string file = path("run.sum");
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    const std::string first = read(file);
+    EXPECT_EQ(value(first, 27), w->AcceptRisk->text().toStdString() + " %");
+    EXPECT_EQ(first.substr(first.size() - 4), "\n\n\r\n");
+
+    // Saved again: replaced, not appended.
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    EXPECT_EQ(read(file).size(), first.size());
+
+    // Cancel writes nothing.
+    ui.chooseFile(std::nullopt);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    EXPECT_EQ(read(path("none.sum")), "<none>");
+    EXPECT_TRUE(ui.messages.empty());
+
+    // An unwritable folder: the message titled with the file name, the older file whole.
+    if (geteuid() != 0) {
+        ::chmod(files.path().toLocal8Bit().constData(), 0555);
+        ui.chooseFile(file);
+        ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+        ::chmod(files.path().toLocal8Bit().constData(), 0755);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind("Error Writing Summary Data\r\n", 0), 0u);
+        EXPECT_EQ(ui.messages[0].title, "run.sum");
+        EXPECT_EQ(read(file), first);
+        ui.messages.clear();
+    }
+    // A missing folder fails for root too.
+    ui.chooseFile(path("missing/run.sum"));
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Error Writing Summary Data\r\n", 0), 0u);
+    EXPECT_EQ(ui.messages[0].title, "run.sum");
+    ui.messages.clear();
+
+    // An entry changed after the computation: "Invalid Save", no dialog, no file.
+    enter(w->PctInTolBox, "90");
+    ui.messages.clear();
+    const std::size_t dialogs = ui.fileDialogs.size();
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Invalid Save");
+    EXPECT_EQ(ui.messages[0].text, "Computed False Accept and False Reject risks\r\n"
+                                   "were not generated from these entries.\r\n"
+                                   "Cannot save analysis results to summary data file.");
+    EXPECT_EQ(ui.fileDialogs.size(), dialogs);
+}
+
+// The worksheets opened on the analysis show what the file's lines 60 to 69 and 71 to 75 hold
+// (a sample present, so the bias analysis runs; a stored multiplier of 0).
+TEST_F(SummaryCommandTest, TheWorksheetsShowTheFilesValues) {
+    AnalysisState& s = state();
+    s.SampleSize[1] = 5;
+    s.SampleMean[1] = 0.01;
+    s.SampleStdDev[1] = 0.02;
+    s.UpperGuardbandMultiplier = 0;
+    const std::string text = BuildSummaryText(s, DateTimeFields{});
+
+    std::map<int, std::string> shown;
+    ui.qt().registerWindow(
+        "GuardbandAnalysis", [] { ShowGuardbandAnalysis(); }, [] { UnloadGuardbandAnalysis(); });
+    QTimer::singleShot(0, [&] {
+        GuardbandAnalysis* g = GuardbandAnalysisInstance();
+        shown[71] = g->UpperMultiplierBox->text().toStdString();
+        shown[72] = g->LowerMultiplierBox->text().toStdString();
+        shown[73] = g->FARiskBox->text().toStdString();
+        shown[74] = g->FRRiskBox->text().toStdString();
+        shown[75] = g->EqAccRatBox->text().toStdString();
+        UnloadGuardbandAnalysis();
+    });
+    ShowGuardbandAnalysis();
+    // Read once its load (which yields) has ended.
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        if (!MTEErrorLoaded() || !MTEErrorInstance()->isVisible() ||
+            MTEErrorInstance()->loading()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        MTEError* u = MTEErrorInstance();
+        shown[60] = shownText(u, "UncerUnitsBox");
+        shown[61] = shownText(u, "PctConfidenceBox");
+        shown[62] = shownText(u, "CoverageFactorBox");
+        shown[63] = shownText(u, "MTEBiasBox");
+        shown[64] = shownText(u, "MTEUncertaintyBox");
+        shown[65] = shownText(u, "MTEUncertaintyLimitsBox");
+        shown[66] = shownText(u, "TrueValueBox");
+        shown[67] = shownText(u, "SUBiasBox");
+        shown[68] = shownText(u, "SUUncertaintyBox");
+        shown[69] = shownText(u, "SUUncertaintyLimitsBox");
+        u->mnu_Exit_Click(2);
+    });
+    poll->start();
+    ShowMTEError();
+    ASSERT_EQ(shown.size(), 15u);
+    EXPECT_FALSE(shown[63].empty()) << "the bias analysis ran";
+    for (const auto& [line, box] : shown) {
+        EXPECT_EQ(value(text, line), box) << "line " << line;
+    }
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,205 @@
+// The data summary file: its text line by line for a fixture analysis, what it leaves of the
+// analysis, the worksheets' boxes it repeats, and the main window's command.
+#include "reports/core/SummaryFile.h"
+
+#include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/TextFile.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "uncertainty/ui/MTEError.h"
+#include "worksheets/ui/GuardbandAnalysis.h"
+
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vx {
+namespace {
+
+const DateTimeFields kNow{2026, 3, 5, 14, 7, 9};
+
+class SummaryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = VeltraxInstance();
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        }
+        state() = AnalysisState{};
+        Fixture(state());
+        ui.messages.clear();
+        // What the main window shows.
+        for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"SystemIDBox", "Acme"},
+                 {"SUModelNumberBox", "DV-10"},
+                 {"SUDescriptionBox", "Voltmeter"},
+                 {"ParameterIDBox", "DC V"},
+                 {"Qualifier1Box", "10 V range"},
+                 {"Qualifier2Box", ""},
+                 {"PctInTolBox", "95.00"},
+                 {"MTESystemIDBox", "Cal Co"},
+                 {"MTEModelNumberBox", "C-1"},
+                 {"MTEDescriptionBox", "Calibrator"},
+                 {"MTEParameterIDBox", "DC V"},
+                 {"MTEQualifier1Box", ""},
+                 {"MTEQualifier2Box", ""},
+                 {"MTEPctInTolBox", "95.4500"},
+                 {"AcceptRisk", "1.2345"},
+                 {"AcceptUnits", "%"},
+                 {"RejectRisk", "2.5000"},
+                 {"RejectUnits", "%"},
+                 {"AccRatEquivalent1Box", "4.00"}}) {
+            show(name, text);
+        }
+    }
+
+    void show(const char* control, const char* text) {
+        QWidget* w = main->findChild<QWidget*>(QLatin1String(control));
+        ASSERT_NE(w, nullptr) << control;
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            box->setText(QString::fromUtf8(text));
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(QString::fromUtf8(text));
+        }
+    }
+
+    static void Fixture(AnalysisState& s) {
+        s.MeasurementArea = "DC Voltage";
+        s.SUMode = 10;
+        s.SUModeFormat = "#,##0.00";
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = 1;
+        s.SULowerOffset = 1;
+        s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.000";
+        s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = "V";
+        s.SUPctInTol = 95;
+        s.SUPctInTolFormat = "##0.00";
+        s.MTETotalErrorLimit = 0.25;
+        s.ReportSubmitter = "  J. Smith" + std::string(50, ' ');
+        // MTE Random (row 1): 0.01 at 95 %, infinite degrees of freedom; SU Random (row 7):
+        // no uncertainty, 95 % confidence.
+        s.ErrorSourceTable[1] = {"", "0.0200", "95.00", "0.0100", "True", "", kInfinityText};
+        s.ErrorSourceTable[7] = {"", "", "95.00", "0", "False", "", "12"};
+        s.UpperGuardbandMultiplier = 0; // the worksheet shows 1
+        s.LowerGuardbandMultiplier = 0.8;
+        s.LowerGuardbandFormat = "#,##0.00";
+        s.ObsToleranceOffset = 0.5;
+        s.ObsAOPInTol = 0.875;
+        s.ObsManufacturer = "Obs Inc";
+        s.ObservedPctInTol = 93.25;
+        s.ObservedPctFormat = "#,##0.000";
+    }
+
+    test::TempEnvironment env;
+    test::WindowRecordingUi ui;
+    Veltrax* main = nullptr;
+};
+
+// The whole file, written here from the layout: label TAB value LF, two headings ending in a
+// tab, blank lines closing sections, LF LF CR LF at the end.
+TEST_F(SummaryFileTest, GoldenText) {
+    const std::string expected =
+        "Subject Unit Data\n"
+        "Manufacturer\tAcme\nModel Number\tDV-10\nDescription\tVoltmeter\n"
+        "Parameter Name\tDC V\nQualifier 1\t10 V range\nQualifier 2\t\n"
+        "Measurement Area\tDC Voltage\nMode or Reading Value\t10.00\n"
+        "Physical Limit\t0.0000\nNominal Units\tV\nUpper Tolerance Offset\t1.000\n"
+        "Lower Tolerance Offset\t1.000\nTolerance Units\tV\nPercent In-Tolerance\t95.00\n\n"
+        "Measuring System Data\t\n"
+        "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
+        "Parameter Name\tDC V\nQualifier 1\t\nQualifier 2\t\nTolerance Offset\t0.2500\n"
+        "Tolerance Units\tV\nPercent In-Tolerance\t95.4500\n\n"
+        "Risk Analysis Results\t\n"
+        "False Accept Risk\t1.2345 %\nFalse Reject Risk\t2.5000 %\n"
+        "Equivalent Accuracy Ratio\t4.00:1.00\n\n"
+        "Baseline Risk Analysis\n"
+        "Subject Parameter % In-Tolerance\t72.00\n"
+        "Measuring Parameter % In-Tolerance:\t85.00\n"
+        "False Accept Risk\t4.10 %\nFalse Reject Risk\t3.75 %\n\n"
+        "Report Format\n"
+        "Report Submitter\tJ. Smith\nReport Approver\t\nReport Date\t03-05-2026\n"
+        "Time of Report\t14:07:09\n\n"
+        "Uncertainty Analysis Results\n"
+        "Uncertainty Units\tV\n"
+        "Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError Limits\tInclude\n"
+        "MTE Random\t0.0100\t95.00\tinf\t0.0200\tTrue\n"
+        "SU Random\t\t95.00\t\t\t\n"
+        "MTE Resolution\t\t\t\t\t\nSU Resolution\t\t\t\t\t\n"
+        "Data Acquisition\t\t\t\t\t\nStress Response\t\t\t\t\t\n"
+        "Ancillary\t\t\t\t\t\nMiscellaneous\t\t\t\t\t\n\n"
+        "Measuring Parameter Statistics\n"
+        "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n"
+        "Subject Parameter Statistics\n"
+        "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n\n"
+        "Bayesian (SMPC) Analysis Results\n"
+        "Uncertainty Units\tV\nConfidence Level\t95.00\n"
+        "Coverage Factor\t1.9600\n" // the normal quantile of 0.975, four decimals
+        "Measuring Parameter Bias\t\nBias Uncertaint\t\nConfidence Limits\t\n"
+        "Estimated True Value\t\nSubject Parameter Bias\t\nBias Uncertainty\t\n"
+        "Confidence Limits\t\n\n"
+        "Guardband Analysis\n"
+        "Upper Limit Multiplier\t1\nLower Limit Multiplier\t0.80\n"
+        "False Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
+        "Observed vs. True % In-Tolerance\n"
+        "Observing Parameter Tolerance Offset\t0.5\nAOP\t87.5\nTolerance Units\t V\n"
+        "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
+        "Observed Subject Parameter % In-Tolerance\t93.250\n"
+        "True % In-Tolerance\t95.00\n\n\r\n";
+    EXPECT_EQ(BuildSummaryText(state(), kNow), expected);
+
+    // Written as Windows-1252 bytes of that text; an empty panel gives ":1.00" alone.
+    const QString path = QDir(env.root()).filePath(QStringLiteral("a.sum"));
+    ASSERT_TRUE(WriteSummaryFile(state(), path.toStdString(), kNow));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), expected);
+    show("AccRatEquivalent1Box", "");
+    EXPECT_NE(BuildSummaryText(state(), kNow).find("Equivalent Accuracy Ratio\t:1.00\n"),
+              std::string::npos);
+}
+
+// A name outside Windows-1252 makes the whole file UTF-8 after a byte order mark.
+TEST_F(SummaryFileTest, NamesOutsideTheCodePageKeepTheirLetters) {
+    show("SystemIDBox", "Ω Labs");
+    const QString path = QDir(env.root()).filePath(QStringLiteral("u.sum"));
+    ASSERT_TRUE(WriteSummaryFile(state(), path.toStdString(), kNow));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.contains("Manufacturer\t\xCE\xA9 Labs\n"));
+}
+
+// The save reads the analysis and changes none of it, with a sample present and a stored
+// multiplier of 0.
+TEST_F(SummaryFileTest, TheAnalysisIsLeftAsItWas) {
+    AnalysisState& s = state();
+    s.SampleSize[1] = 5;
+    s.SampleMean[1] = 0.01;
+    s.SampleStdDev[1] = 0.002;
+    s.SUPctInTol = 95;
+    const QString before = QDir(env.root()).filePath(QStringLiteral("before.vxa"));
+    const QString after = QDir(env.root()).filePath(QStringLiteral("after.vxa"));
+    AnalysisState copy = s;
+    SaveAnalysisFile(copy, before.toStdString());
+    ASSERT_TRUE(WriteSummaryFile(s, QDir(env.root()).filePath("s.sum").toStdString(), kNow));
+    copy = s;
+    SaveAnalysisFile(copy, after.toStdString());
+    EXPECT_EQ(ReadFileBytes(before, kMaxAnalysisFileBytes),
+              ReadFileBytes(after, kMaxAnalysisFileBytes));
+}
+
+} // namespace
+} // namespace vx
