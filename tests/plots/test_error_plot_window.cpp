@@ -2,17 +2,10 @@
 // reference and zoom, the distribution name by the degrees of freedom, the bias option and the
 // changed-data mark, the Options menu by the data, opening from the SU window and its return,
 // and the main window's command.
-#include "plots/ui/ErrorPlot.h"
-#include "plots/ui/MTEPlot.h"
-#include "plots/ui/SUPlot.h"
-
-#include "engine/AnalysisState.h"
-#include "mainwindow/ui/Veltrax.h"
 #include "plots/plain/PlotWindowRules.h"
 
+#include "PlotWindowTestSupport.h"
 #include "RecordingSurface.h"
-#include "TempEnvironment.h"
-#include "WindowRecordingUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,56 +26,14 @@ namespace {
 
 constexpr ColorValue kDarkRed = 0x000080;
 
-// 10 V with limits 9 V and 11 V at 95 %, measured to +/- 0.25 V at 95 %; one process error
-// source of 0.25 V included; the first sample's mean 10 V.
-void EnterAnalysis(AnalysisState& s) {
-    s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1;
-    s.SUPctInTol = 95;
-    s.MTENominal = 10;
-    s.MTETotalErrorLimit = 0.25;
-    s.MTEFixedErrorLimit = 0.25;
-    s.MTEUpperLimit = 10.25;
-    s.MTELowerLimit = 9.75;
-    s.MTEPctInTol = 95;
-    s.ModeUnits = "V";
-    s.SUOffsetUnits = "V";
-    s.MTEOffsetUnits = "V";
+// The plot analysis with one process error source of 0.25 V included, the MTE bias excluded and
+// the first sample's mean 10 V.
+void AddProcessError(AnalysisState& s) {
     s.ErrorSourceTable[1][3] = "0.25";
     s.ErrorSourceTable[1][4] = "1";
     s.ProcessUncertainty = 0.25;
     s.IncludeMTEBias = 0;
     s.SampleMean[1] = 10;
-    s.InputsChanged = true;
-}
-
-template <class Window> Window* Loaded();
-template <> SUPlot* Loaded<SUPlot>() {
-    return SUPlotIfLoaded();
-}
-template <> ErrorPlot* Loaded<ErrorPlot>() {
-    return ErrorPlotIfLoaded();
-}
-
-template <class Window>
-void WhenDrawn(QObject* context, const std::function<void(Window*)>& steps) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [context, steps, poll] {
-        Window* w = Loaded<Window>();
-        if (!w || !w->isVisible() || w->DrawCount() == 0) {
-            QTimer::singleShot(1, context, *poll);
-            return;
-        }
-        steps(w);
-        if (Window* still = Loaded<Window>(); still == w && w->isVisible()) {
-            w->Return();
-        }
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, context, *poll);
 }
 
 int DarkRedLines(const test::RecordingSurface& surface) {
@@ -90,43 +41,19 @@ int DarkRedLines(const test::RecordingSurface& surface) {
                                           [](const auto& l) { return l.color == kDarkRed; }));
 }
 
-class ErrorPlotTest : public ::testing::Test {
+class ErrorPlotTest : public test::PlotWindowFixture {
 protected:
     void SetUp() override {
-        ui.qt().registerWindow(
-            "SUPlot", [] { ShowSUPlot(); }, [] { UnloadSUPlot(); });
-        ui.qt().registerWindow(
-            "MTEPlot", [] { ShowMTEPlot(); }, [] { UnloadMTEPlot(); });
-        ui.qt().registerWindow(
-            "ErrorPlot", [] { ShowErrorPlot(); }, [] { UnloadErrorPlot(); });
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
-        state() = AnalysisState{};
-        EnterAnalysis(state());
-        main->UpdateCommandStates();
-        ui.messages.clear();
-    }
-
-    void TearDown() override {
-        UnloadErrorPlot();
-        UnloadMTEPlot();
-        UnloadSUPlot();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlotWindowFixture::SetUp();
+        AddProcessError(state());
+        ready();
     }
 
     // The window shown by the main window's process error command.
     void open(const std::function<void(ErrorPlot*)>& steps) {
-        WhenDrawn<ErrorPlot>(&context, steps);
+        test::WhenDrawn<ErrorPlot>(&context, steps);
         ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_Plots_ProcessError")));
     }
-
-    test::TempEnvironment env;
-    test::WindowRecordingUi ui;
-    Veltrax* main = nullptr;
-    QObject context;
 };
 
 TEST(NoErrorSourceIncluded, OnlyRowsOneToEightWithBothCells) {
@@ -286,9 +213,9 @@ TEST_F(ErrorPlotTest, OptionsFollowTheData) {
 TEST_F(ErrorPlotTest, OpenedFromTheSUWindow) {
     AnalysisState& s = state();
     bool ran = false;
-    WhenDrawn<SUPlot>(&context, [&](SUPlot* su) {
+    test::WhenDrawn<SUPlot>(&context, [&](SUPlot* su) {
         ASSERT_TRUE(su->mnu_ErrorPlot->isEnabled());
-        WhenDrawn<ErrorPlot>(&context, [&](ErrorPlot* w) {
+        test::WhenDrawn<ErrorPlot>(&context, [&](ErrorPlot* w) {
             ran = true;
             EXPECT_TRUE(s.ErrorPlotFromSUPlot && s.SUPlotOpen);
             EXPECT_FALSE(s.PlotShowsSU);
