@@ -12,6 +12,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "offsets/ui/BiasCalcOption.h"
+#include "plots/ui/ErrorPlot.h"
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
 #include "reports/ui/Print_SS.h"
@@ -66,6 +67,8 @@ int main(int argc, char* argv[]) {
         "MTEPlot", [] { vx::ShowMTEPlot(); }, [] { vx::UnloadMTEPlot(); });
     service.registerWindow(
         "Print_SS", [] { vx::ShowPrint_SS(); }, [] { vx::UnloadPrint_SS(); });
+    service.registerWindow(
+        "ErrorPlot", [] { vx::ShowErrorPlot(); }, [] { vx::UnloadErrorPlot(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

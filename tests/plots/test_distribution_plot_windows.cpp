@@ -1,15 +1,8 @@
 // The SU and MTE distribution plot windows on the offscreen platform, opened from the main
 // window's commands: placement, the draw-once protocol, zoom, Copy Plot, the options, opening
 // the MTE window from the SU window and its close box, captions, refusals and failures.
-#include "plots/ui/MTEPlot.h"
-#include "plots/ui/SUPlot.h"
-
-#include "engine/AnalysisState.h"
-#include "mainwindow/ui/Veltrax.h"
-
+#include "PlotWindowTestSupport.h"
 #include "RecordingSurface.h"
-#include "TempEnvironment.h"
-#include "WindowRecordingUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,95 +22,25 @@
 namespace vx {
 namespace {
 
-// 10 V with limits 9 V and 11 V at 95 % in-tolerance, measured to +/- 0.25 V at 95 %.
-void EnterAnalysis(AnalysisState& s) {
-    s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1;
-    s.SUPctInTol = 95;
-    s.MTENominal = 10;
-    s.MTETotalErrorLimit = 0.25;
-    s.MTEFixedErrorLimit = 0.25;
-    s.MTEUpperLimit = 10.25;
-    s.MTELowerLimit = 9.75;
-    s.MTEPctInTol = 95;
-    s.ModeUnits = "V";
-    s.SUOffsetUnits = "V";
-    s.MTEOffsetUnits = "V";
-    s.InputsChanged = true;
-}
-
-template <class Window> Window* Loaded();
-template <> SUPlot* Loaded<SUPlot>() {
-    return SUPlotIfLoaded();
-}
-template <> MTEPlot* Loaded<MTEPlot>() {
-    return MTEPlotIfLoaded();
-}
-
-// Runs the steps once the window is shown and has run its first paint (the queued one), then
-// returns it when it is still open. Polls while the context lives.
-template <class Window>
-void WhenDrawn(QObject* context, const std::function<void(Window*)>& steps) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [context, steps, poll] {
-        Window* w = Loaded<Window>();
-        if (!w || !w->isVisible() || w->DrawCount() == 0) {
-            QTimer::singleShot(1, context, *poll);
-            return;
-        }
-        steps(w);
-        if (Window* still = Loaded<Window>(); still == w && w->isVisible()) {
-            w->Return();
-        }
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, context, *poll);
-}
-
 QRect Screen() {
     return QGuiApplication::primaryScreen()->geometry();
 }
 
-class PlotWindowTest : public ::testing::Test {
+class PlotWindowTest : public test::PlotWindowFixture {
 protected:
     void SetUp() override {
-        ui.qt().registerWindow(
-            "SUPlot", [] { ShowSUPlot(); }, [] { UnloadSUPlot(); });
-        ui.qt().registerWindow(
-            "MTEPlot", [] { ShowMTEPlot(); }, [] { UnloadMTEPlot(); });
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
-        state() = AnalysisState{};
-        EnterAnalysis(state());
-        main->UpdateCommandStates();
-        ui.messages.clear();
-    }
-
-    void TearDown() override {
-        UnloadMTEPlot();
-        UnloadSUPlot();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlotWindowFixture::SetUp();
+        ready();
     }
 
     void openSU(const std::function<void(SUPlot*)>& steps) {
-        WhenDrawn<SUPlot>(&context, steps);
+        test::WhenDrawn<SUPlot>(&context, steps);
         ASSERT_TRUE(main->RunCommand(QStringLiteral("SUPlotScreenControl")));
     }
     void openMTE(const std::function<void(MTEPlot*)>& steps) {
-        WhenDrawn<MTEPlot>(&context, steps);
+        test::WhenDrawn<MTEPlot>(&context, steps);
         ASSERT_TRUE(main->RunCommand(QStringLiteral("MTEPlotScreenControl")));
     }
-
-    test::TempEnvironment env;
-    test::WindowRecordingUi ui;
-    Veltrax* main = nullptr;
-    QObject context; // the pending polls end with the test
 };
 
 TEST_F(PlotWindowTest, SUWindowDrawsOnceZoomsAndCopies) {
@@ -203,8 +126,8 @@ TEST_F(PlotWindowTest, MTEWindowOpenedFromTheSUWindowAndClosedByItsCloseBox) {
     openSU([&](SUPlot* su) {
         ASSERT_TRUE(su->otherCommand->isEnabled());
         EXPECT_EQ(su->otherCommand->text(), QStringLiteral("&MTE Plot"));
-        EXPECT_FALSE(su->mnu_ErrorPlot->isEnabled()) << "no error window registered";
-        WhenDrawn<MTEPlot>(&context, [&](MTEPlot* mte) {
+        EXPECT_FALSE(su->mnu_ErrorPlot->isEnabled()) << "no process uncertainty";
+        test::WhenDrawn<MTEPlot>(&context, [&](MTEPlot* mte) {
             ran = true;
             EXPECT_TRUE(s.SUPlotOpen && s.MTEPlotOpen && s.PlotShowsMTE);
             EXPECT_FALSE(s.PlotShowsSU);

@@ -4,6 +4,7 @@
 #include "engine/DensityCurves.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberText.h"
 
 #include <array>
 
@@ -110,6 +111,21 @@ bool PrepareOtherDistribution(AnalysisState& s, bool otherSU) {
         s.SUPlotRecompute = false;
     } else {
         s.MTEPlotRecompute = false;
+    }
+    return true;
+}
+
+} // namespace vx
+
+namespace vx {
+
+bool NoErrorSourceIncluded(const AnalysisState& s) {
+    const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+    for (int row = 1; row < kErrorSourceRows; ++row) {
+        const auto& cells = s.ErrorSourceTable[static_cast<std::size_t>(row)];
+        if (ParseNumber(cells[4], seps) != 0 && ParseNumber(cells[3], seps) != 0) {
+            return false;
+        }
     }
     return true;
 }

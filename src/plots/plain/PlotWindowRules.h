@@ -61,3 +61,12 @@ void FillPlotCurve(AnalysisState& s, bool withParameters);
 bool PrepareOtherDistribution(AnalysisState& s, bool otherSU);
 
 } // namespace vx
+
+namespace vx {
+
+// True unless one of the error-source rows 1 to 8 has both a non-zero include cell and a
+// non-zero uncertainty cell (texts that are not numbers count as 0); the MTE bias row 0 is not
+// looked at.
+bool NoErrorSourceIncluded(const AnalysisState& s);
+
+} // namespace vx

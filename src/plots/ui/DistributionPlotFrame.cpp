@@ -338,4 +338,76 @@ void DistributionPlotFrame::closeEvent(QCloseEvent* event) {
 
 void DistributionPlotFrame::reject() {}
 
+// ------------------------------------------------------------------------------ SU and MTE
+
+ParameterPlotWindow::ParameterPlotWindow(const PlotFrameNames& names,
+                                         const ParameterPlotFlags& flags, bool su)
+    : DistributionPlotFrame(names), flags_(flags), su_(su) {
+    Cmd_ShowTolerances = optionsMenu->addAction(QStringLiteral("Show &Tolerances"));
+    Cmd_ShowTolerances->setObjectName(QStringLiteral("Cmd_ShowTolerances"));
+    Cmd_ShowOffsets = optionsMenu->addAction(QStringLiteral("Show Tolerance &Limits"));
+    Cmd_ShowOffsets->setObjectName(QStringLiteral("Cmd_ShowOffsets"));
+    for (QAction* a : {Cmd_ShowTolerances, Cmd_ShowOffsets}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { ShowLimitsClick(a == Cmd_ShowOffsets); });
+    }
+}
+
+bool ParameterPlotWindow::BeginPaint() {
+    AnalysisState& s = state();
+    if (s.*flags_.painted && s.*flags_.guard) {
+        return false;
+    }
+    s.*flags_.painted = true;
+    return true;
+}
+
+void ParameterPlotWindow::Invalidate() {
+    state().*flags_.painted = false;
+}
+
+bool ParameterPlotWindow::Invalidated() const {
+    return !(state().*flags_.painted);
+}
+
+double& ParameterPlotWindow::RangeFactor() {
+    return state().*flags_.rangeFactor;
+}
+
+void ParameterPlotWindow::ZoomChanged() {
+    state().*flags_.recompute = true;
+}
+
+void ParameterPlotWindow::Refresh() {
+    Invalidate();
+    Form_Paint();
+}
+
+void ParameterPlotWindow::SetMenuState() {
+    const AnalysisState& s = state();
+    PlotMenuInputs in;
+    in.su = su_;
+    in.otherOpen = su_ ? s.MTEPlotOpen : s.SUPlotOpen;
+    in.ownActive = su_ ? s.PlotShowsSU : s.PlotShowsMTE;
+    in.errorFromPlot = s.ErrorPlotFromSUPlot;
+    in.maximised = isMaximized();
+    in.processUncertainty = s.ProcessUncertainty > 0;
+    in.otherAvailable = OtherPlotAvailable;
+    ApplyMenuState(DistributionPlotMenuState(in));
+}
+
+void ParameterPlotWindow::CheckLimitItems() {
+    const bool offsets = state().*flags_.showLimits;
+    Cmd_ShowOffsets->setChecked(offsets);
+    Cmd_ShowTolerances->setChecked(!offsets);
+}
+
+void ParameterPlotWindow::ShowLimitsClick(bool offsets) {
+    AnalysisState& s = state();
+    s.*flags_.showLimits = offsets;
+    CheckLimitItems();
+    s.*flags_.recompute = true;
+    Refresh();
+}
+
 } // namespace vx

@@ -14,6 +14,8 @@
 #include "plots/plain/PlotWindowRules.h"
 #include "plots/ui/ImageSurface.h"
 
+#include "engine/AnalysisState.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QWidget>
@@ -148,6 +150,51 @@ private:
     bool paintQueued_ = false;
     bool returnQueued_ = false;
     int drawCount_ = 0;
+};
+
+// The analysis-state members of one parameter's window (SU or MTE): its painted, guard and
+// recompute flags, zoom factor and limits option.
+struct ParameterPlotFlags {
+    bool AnalysisState::*painted;
+    bool AnalysisState::*guard;
+    bool AnalysisState::*recompute;
+    double AnalysisState::*rangeFactor;
+    bool AnalysisState::*showLimits;
+};
+
+// The SU and MTE windows: the draw-once protocol on their shared flags, the limits options
+// ("Show &Tolerances", "Show Tolerance &Limits") and Algorithm 12's menu state.
+class ParameterPlotWindow : public DistributionPlotFrame {
+    Q_OBJECT
+public:
+    void Cmd_ShowTolerances_Click() { ShowLimitsClick(false); }
+    void Cmd_ShowOffsets_Click() { ShowLimitsClick(true); }
+
+    bool OtherPlotAvailable = false; // the other parameter's data passed the check at Load
+
+    QAction* Cmd_ShowTolerances = nullptr;
+    QAction* Cmd_ShowOffsets = nullptr;
+
+protected:
+    ParameterPlotWindow(const PlotFrameNames& names, const ParameterPlotFlags& flags, bool su);
+
+    bool BeginPaint() override;
+    void Invalidate() override;
+    bool Invalidated() const override;
+    double& RangeFactor() override;
+    void ZoomChanged() override;
+    // Invalidates and repaints at once.
+    void Refresh();
+    // The stack commands as Algorithm 12 sets them for this window.
+    void SetMenuState();
+    // Checks the limits item that matches the option.
+    void CheckLimitItems();
+
+private:
+    void ShowLimitsClick(bool offsets);
+
+    ParameterPlotFlags flags_;
+    bool su_;
 };
 
 // The screen area the plot windows are placed in.

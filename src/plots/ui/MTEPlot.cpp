@@ -40,7 +40,12 @@ double Rounded(double value, const std::string& mask) {
 
 } // namespace
 
-MTEPlot::MTEPlot() : DistributionPlotFrame(kMTEPlotNames) {
+MTEPlot::MTEPlot()
+    : ParameterPlotWindow(kMTEPlotNames,
+                          {&AnalysisState::MTEPlotPainted, &AnalysisState::MTEPlotPaintGuard,
+                           &AnalysisState::MTEPlotRecompute, &AnalysisState::MTEPlotRangeFactor,
+                           &AnalysisState::MTEPlotShowLimits},
+                          false) {
     AnalysisState& s = state();
     BuildOptions();
     WindowLoading = true;
@@ -71,17 +76,12 @@ MTEPlot::MTEPlot() : DistributionPlotFrame(kMTEPlotNames) {
     s.SilentValidation = false;
     mnu_UseSUTols->setChecked(s.MTEPlotUseSUTols);
     mnu_UseMTETols->setChecked(!s.MTEPlotUseSUTols);
-    Cmd_ShowOffsets->setChecked(s.MTEPlotShowLimits);
-    Cmd_ShowTolerances->setChecked(!s.MTEPlotShowLimits);
+    CheckLimitItems();
     CheckZoomItems();
     WindowLoading = false;
 }
 
 void MTEPlot::BuildOptions() {
-    Cmd_ShowTolerances = CheckableItem(optionsMenu, "Show &Tolerances", "Cmd_ShowTolerances");
-    connect(Cmd_ShowTolerances, &QAction::triggered, this, [this] { Cmd_ShowTolerances_Click(); });
-    Cmd_ShowOffsets = CheckableItem(optionsMenu, "Show Tolerance &Limits", "Cmd_ShowOffsets");
-    connect(Cmd_ShowOffsets, &QAction::triggered, this, [this] { Cmd_ShowOffsets_Click(); });
     optionsMenu->addSeparator()->setObjectName(QStringLiteral("OptSep1"));
     mnu_UseMTETols = CheckableItem(optionsMenu, "Use &MTE Tolerances", "mnu_UseMTETols");
     connect(mnu_UseMTETols, &QAction::triggered, this, [this] { mnu_UseMTETols_Click(); });
@@ -114,36 +114,6 @@ void MTEPlot::SetProcessCaptions(bool atLoad) {
 
 // ------------------------------------------------------------------------------ painting
 
-bool MTEPlot::BeginPaint() {
-    AnalysisState& s = state();
-    if (s.MTEPlotPainted && s.MTEPlotPaintGuard) {
-        return false;
-    }
-    s.MTEPlotPainted = true;
-    return true;
-}
-
-void MTEPlot::Invalidate() {
-    state().MTEPlotPainted = false;
-}
-
-bool MTEPlot::Invalidated() const {
-    return !state().MTEPlotPainted;
-}
-
-double& MTEPlot::RangeFactor() {
-    return state().MTEPlotRangeFactor;
-}
-
-void MTEPlot::ZoomChanged() {
-    state().MTEPlotRecompute = true;
-}
-
-void MTEPlot::Refresh() {
-    Invalidate();
-    Form_Paint();
-}
-
 void MTEPlot::RedrawCommand() {
     AnalysisState& s = state();
     const bool guard = s.MTEPlotPaintGuard;
@@ -151,19 +121,6 @@ void MTEPlot::RedrawCommand() {
     s.MTEPlotPainted = false;
     Form_Paint();
     state().MTEPlotPaintGuard = guard;
-}
-
-void MTEPlot::SetMenuState() {
-    const AnalysisState& s = state();
-    PlotMenuInputs in;
-    in.su = false;
-    in.otherOpen = s.SUPlotOpen;
-    in.ownActive = s.PlotShowsMTE;
-    in.errorFromPlot = s.ErrorPlotFromSUPlot;
-    in.maximised = isMaximized();
-    in.processUncertainty = s.ProcessUncertainty > 0;
-    in.otherAvailable = OtherPlotAvailable;
-    ApplyMenuState(DistributionPlotMenuState(in));
 }
 
 void MTEPlot::PaintBody() {
@@ -219,24 +176,6 @@ void MTEPlot::PaintBody() {
 }
 
 // ------------------------------------------------------------------------------ options
-
-void MTEPlot::Cmd_ShowTolerances_Click() {
-    AnalysisState& s = state();
-    s.MTEPlotShowLimits = false;
-    Cmd_ShowTolerances->setChecked(true);
-    Cmd_ShowOffsets->setChecked(false);
-    s.MTEPlotRecompute = true;
-    Refresh();
-}
-
-void MTEPlot::Cmd_ShowOffsets_Click() {
-    AnalysisState& s = state();
-    s.MTEPlotShowLimits = true;
-    Cmd_ShowTolerances->setChecked(false);
-    Cmd_ShowOffsets->setChecked(true);
-    s.MTEPlotRecompute = true;
-    Refresh();
-}
 
 void MTEPlot::mnu_UseMTETols_Click() {
     AnalysisState& s = state();

@@ -10,13 +10,11 @@
 
 namespace vx {
 
-class MTEPlot : public DistributionPlotFrame {
+class MTEPlot : public ParameterPlotWindow {
     Q_OBJECT
 public:
     MTEPlot(); // Load
 
-    void Cmd_ShowTolerances_Click();
-    void Cmd_ShowOffsets_Click();
     void mnu_UseMTETols_Click();
     void mnu_UseSUTols_Click();
     void CmdIncludeUncertainty_Click();
@@ -24,21 +22,12 @@ public:
     void mnu_ErrorPlot_Click();
     void Return() override; // Cmd_Return_Click
 
-    bool OtherPlotAvailable = false; // the SU data passed the silent check at Load
-
-    QAction* Cmd_ShowTolerances = nullptr;
-    QAction* Cmd_ShowOffsets = nullptr;
     QAction* mnu_UseMTETols = nullptr;
     QAction* mnu_UseSUTols = nullptr;
     QAction* CmdIncludeUncertainty = nullptr;
 
 protected:
-    bool BeginPaint() override;
-    void Invalidate() override;
-    bool Invalidated() const override;
     void PaintBody() override;
-    double& RangeFactor() override;
-    void ZoomChanged() override;
     void OtherCommand() override { Cmd_ShowSUPlot_Click(); }
     void ErrorPlotCommand() override { mnu_ErrorPlot_Click(); }
     void RedrawCommand() override; // keeps the guard as it was
@@ -46,8 +35,6 @@ protected:
 private:
     void BuildOptions();
     void SetProcessCaptions(bool atLoad);
-    void SetMenuState();
-    void Refresh();
     void OpenSUPlot();
     void OpenErrorPlot();
 };

@@ -30,7 +30,12 @@ QAction* CheckableItem(QMenu* menu, const char* caption, const QString& name) {
 
 } // namespace
 
-SUPlot::SUPlot() : DistributionPlotFrame(kSUPlotNames) {
+SUPlot::SUPlot()
+    : ParameterPlotWindow(kSUPlotNames,
+                          {&AnalysisState::SUPlotPainted, &AnalysisState::SUPlotPaintGuard,
+                           &AnalysisState::SUPlotRecompute, &AnalysisState::SUPlotRangeFactor,
+                           &AnalysisState::SUPlotShowLimits},
+                          true) {
     AnalysisState& s = state();
     BuildOptions();
     s.SUPlotTitle = "Probability Density vs. Parameter Value";
@@ -51,8 +56,7 @@ SUPlot::SUPlot() : DistributionPlotFrame(kSUPlotNames) {
         OtherPlotAvailable = true;
     }
     s.SilentValidation = false;
-    Cmd_ShowOffsets->setChecked(s.SUPlotShowLimits);
-    Cmd_ShowTolerances->setChecked(!s.SUPlotShowLimits);
+    CheckLimitItems();
     CheckZoomItems();
     if (s.SUDistribution == "Uniform") {
         mnu_ZoomFactor[0]->setEnabled(false);
@@ -64,12 +68,6 @@ SUPlot::SUPlot() : DistributionPlotFrame(kSUPlotNames) {
 }
 
 void SUPlot::BuildOptions() {
-    Cmd_ShowTolerances =
-        CheckableItem(optionsMenu, "Show &Tolerances", QStringLiteral("Cmd_ShowTolerances"));
-    connect(Cmd_ShowTolerances, &QAction::triggered, this, [this] { Cmd_ShowTolerances_Click(); });
-    Cmd_ShowOffsets =
-        CheckableItem(optionsMenu, "Show Tolerance &Limits", QStringLiteral("Cmd_ShowOffsets"));
-    connect(Cmd_ShowOffsets, &QAction::triggered, this, [this] { Cmd_ShowOffsets_Click(); });
     optionsMenu->addSeparator()->setObjectName(QStringLiteral("OptionsSep1"));
     const char* captions[] = {"Use &Subject Parameter Tolerances", "Use &MTE Tolerances"};
     for (int i = 0; i < 2; ++i) {
@@ -81,49 +79,6 @@ void SUPlot::BuildOptions() {
 }
 
 // ------------------------------------------------------------------------------ painting
-
-bool SUPlot::BeginPaint() {
-    AnalysisState& s = state();
-    if (s.SUPlotPainted && s.SUPlotPaintGuard) {
-        return false;
-    }
-    s.SUPlotPainted = true;
-    return true;
-}
-
-void SUPlot::Invalidate() {
-    state().SUPlotPainted = false;
-}
-
-bool SUPlot::Invalidated() const {
-    return !state().SUPlotPainted;
-}
-
-double& SUPlot::RangeFactor() {
-    return state().SUPlotRangeFactor;
-}
-
-void SUPlot::ZoomChanged() {
-    state().SUPlotRecompute = true;
-}
-
-void SUPlot::Refresh() {
-    Invalidate();
-    Form_Paint();
-}
-
-void SUPlot::SetMenuState() {
-    const AnalysisState& s = state();
-    PlotMenuInputs in;
-    in.su = true;
-    in.otherOpen = s.MTEPlotOpen;
-    in.ownActive = s.PlotShowsSU;
-    in.errorFromPlot = s.ErrorPlotFromSUPlot;
-    in.maximised = isMaximized();
-    in.processUncertainty = s.ProcessUncertainty > 0;
-    in.otherAvailable = OtherPlotAvailable;
-    ApplyMenuState(DistributionPlotMenuState(in));
-}
 
 void SUPlot::PaintBody() {
     AnalysisState& s = state();
@@ -159,24 +114,6 @@ void SUPlot::PaintBody() {
 }
 
 // ------------------------------------------------------------------------------ options
-
-void SUPlot::Cmd_ShowTolerances_Click() {
-    AnalysisState& s = state();
-    s.SUPlotShowLimits = false;
-    Cmd_ShowTolerances->setChecked(true);
-    Cmd_ShowOffsets->setChecked(false);
-    s.SUPlotRecompute = true;
-    Refresh();
-}
-
-void SUPlot::Cmd_ShowOffsets_Click() {
-    AnalysisState& s = state();
-    s.SUPlotShowLimits = true;
-    Cmd_ShowTolerances->setChecked(false);
-    Cmd_ShowOffsets->setChecked(true);
-    s.SUPlotRecompute = true;
-    Refresh();
-}
 
 void SUPlot::mnu_SUPlotTolOption_Click(int index) {
     if (index != 0 && index != 1) {

@@ -11,38 +11,25 @@
 
 namespace vx {
 
-class SUPlot : public DistributionPlotFrame {
+class SUPlot : public ParameterPlotWindow {
     Q_OBJECT
 public:
     SUPlot(); // Load
 
-    void Cmd_ShowTolerances_Click();
-    void Cmd_ShowOffsets_Click();
     void mnu_SUPlotTolOption_Click(int index);
     void Cmd_ShowMTEPlot_Click();
     void mnu_ErrorPlot_Click();
     void Return() override; // Cmd_Return_Click
 
-    bool OtherPlotAvailable = false; // the MTE data passed the silent check at Load
-
-    QAction* Cmd_ShowTolerances = nullptr;
-    QAction* Cmd_ShowOffsets = nullptr;
     std::array<QAction*, 2> mnu_SUPlotTolOption{};
 
 protected:
-    bool BeginPaint() override;
-    void Invalidate() override;
-    bool Invalidated() const override;
     void PaintBody() override;
-    double& RangeFactor() override;
-    void ZoomChanged() override;
     void OtherCommand() override { Cmd_ShowMTEPlot_Click(); }
     void ErrorPlotCommand() override { mnu_ErrorPlot_Click(); }
 
 private:
     void BuildOptions();
-    void SetMenuState();
-    void Refresh();
     void OpenMTEPlot();
     void OpenErrorPlot();
 };
