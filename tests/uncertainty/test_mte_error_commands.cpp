@@ -106,6 +106,8 @@ TEST_F(CommandsTest, ToolbarFollowsItsTableAndComparesKeysExactly) {
         EXPECT_FALSE(sourcePanel("cmd_Tolerances(1)")->isEnabled());
         EXPECT_TRUE(item("mnu_Import")->isEnabled());
         EXPECT_TRUE(item("mnu_Edit_Notes")->isEnabled());
+        EXPECT_TRUE(item("mnu_Run_Options(1)")->isEnabled());
+        EXPECT_TRUE(get<QMenu>(QStringLiteral("mnu_Run"))->menuAction()->isEnabled());
 
         sheet.tb_Sigma_ButtonClick("ok");
         sheet.tb_Sigma_ButtonClick("");

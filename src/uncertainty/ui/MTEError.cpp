@@ -57,8 +57,8 @@ bool isProgramWindow(const QWidget* window, const QWidget* self) {
 } // namespace
 
 MTEError::MTEError(QWidget* parent) : QDialog(parent), table_(state()) {
-    buildControls();
     registerCommands();
+    buildControls();
     connectHandlers();
     table_.focusCell = [this](Column column, int row) { FocusBack(box(column, row)); };
 }

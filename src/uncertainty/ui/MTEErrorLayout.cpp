@@ -140,8 +140,9 @@ void MTEError::buildMenus() {
     run->setObjectName(QStringLiteral("mnu_Run"));
     run->menuAction()->setObjectName(QStringLiteral("mnu_Run"));
     for (QAction* item : run->findChildren<QAction*>()) {
-        if (item->objectName().startsWith(QLatin1String("mnu_Run"))) {
-            menuActions_[item->objectName().toStdString()] = item;
+        const std::string name = item->objectName().toStdString();
+        if (!item->menu() && !item->isSeparator() && commands_.count(name)) {
+            menuActions_[name] = item;
         }
     }
 
