@@ -12,6 +12,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "offsets/ui/BiasCalcOption.h"
+#include "uncertainty/ui/DataEntryWorksheet.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -57,6 +58,9 @@ int main(int argc, char* argv[]) {
         "MTEError", [] { vx::ShowMTEError(); }, [] { vx::UnloadMTEError(); });
     service.registerWindow(
         "BiasCalcOption", [] { vx::ShowBiasCalcOption(); }, [] { vx::UnloadBiasCalcOption(); });
+    service.registerWindow(
+        "DataEntryWorksheet", [] { vx::ShowDataEntryWorksheet(); },
+        [] { vx::UnloadDataEntryWorksheet(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)
