@@ -12,6 +12,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "offsets/ui/BiasCalcOption.h"
+#include "uncertainty/ui/CorrelationList.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
@@ -61,6 +62,8 @@ int main(int argc, char* argv[]) {
     service.registerWindow(
         "DataEntryWorksheet", [] { vx::ShowDataEntryWorksheet(); },
         [] { vx::UnloadDataEntryWorksheet(); });
+    service.registerWindow(
+        "CorrelationList", [] { vx::ShowCorrelationList(); }, [] { vx::UnloadCorrelationList(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)
