@@ -89,6 +89,7 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     int CurrentRow = 0;
+    int editedRow_ = -1; // the row whose editor last committed
     int MaxDecimals = 0;
     std::string MeanUnits;
     std::string DeviationUnits;

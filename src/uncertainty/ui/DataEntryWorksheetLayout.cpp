@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -181,6 +182,27 @@ void DataEntryWorksheet::buildGrid() {
             CellLeft();
         }
     });
+    // Enter and Tab take a typed reading and go on to the next row, Shift+Tab to the row above.
+    QAbstractItemDelegate* cells = ss->itemDelegate();
+    connect(cells, &QAbstractItemDelegate::commitData, this,
+            [this] { editedRow_ = ss->currentRow(); });
+    connect(cells, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const int step = hint == QAbstractItemDelegate::EditPreviousItem ? -1
+                                 : hint == QAbstractItemDelegate::EditNextItem ||
+                                         hint == QAbstractItemDelegate::SubmitModelCache
+                                     ? 1
+                                     : 0;
+                const int row = editedRow_ + step;
+                if (step == 0 || row < 0 || row >= ss->rowCount()) {
+                    return;
+                }
+                QTimer::singleShot(0, this, [this, row] {
+                    if (!unloading_) {
+                        ss->setCurrentCell(row, 0);
+                    }
+                });
+            });
     ApplyRowColors();
 }
 
