@@ -2,11 +2,16 @@
 // from their uncertainties (degrees of freedom from 5 to 4998, so each takes the Student t
 // factor), each followed, as in the window, by both totals with three correlations and both
 // effective degrees of freedom. Target: 0.5 ms.
+//
+// Cost of the statistics of a full data entry grid: 200 reading texts parsed, mean, standard
+// deviation and the Student t coverage factor. Target: 0.5 ms.
+#include "uncertainty/plain/MeasurementSample.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,5 +39,20 @@ void BM_FullRecompute(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_FullRecompute)->Unit(benchmark::kMicrosecond);
+
+void BM_SampleStatistics(benchmark::State& st) {
+    vx::AnalysisState s;
+    s.SampleConfidence[1] = 0.95;
+    std::vector<std::string> cells;
+    for (int j = 0; j < vx::uncertainty::kSampleGridRows; ++j) {
+        cells.push_back("10." + std::to_string(1000 + (j * 37) % 1000));
+    }
+    for (auto _ : st) {
+        const auto r = vx::uncertainty::ComputeStatisticsFromTexts(
+            s, 1, cells, vx::uncertainty::MeasuredValues, false);
+        benchmark::DoNotOptimize(r.sd);
+    }
+}
+BENCHMARK(BM_SampleStatistics)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
 #include "reports/ui/Print_SS.h"
+#include "uncertainty/ui/CorrelationList.h"
+#include "uncertainty/ui/DataEntryWorksheet.h"
 #include "uncertainty/ui/MTEError.h"
 #include "units/ui/UnitsRevision.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -69,6 +71,11 @@ int main(int argc, char* argv[]) {
         "Print_SS", [] { vx::ShowPrint_SS(); }, [] { vx::UnloadPrint_SS(); });
     service.registerWindow(
         "ErrorPlot", [] { vx::ShowErrorPlot(); }, [] { vx::UnloadErrorPlot(); });
+    service.registerWindow(
+        "DataEntryWorksheet", [] { vx::ShowDataEntryWorksheet(); },
+        [] { vx::UnloadDataEntryWorksheet(); });
+    service.registerWindow(
+        "CorrelationList", [] { vx::ShowCorrelationList(); }, [] { vx::UnloadCorrelationList(); });
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

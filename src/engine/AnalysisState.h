@@ -342,6 +342,9 @@ struct AnalysisState {
     std::string FormControlCommand;
     bool BiasRowPending = false;
     bool SiblingDataImported = false; // Kestrium's data were imported (the worksheet clears it)
+    // The sample the data entry worksheet edits: 1 the MTE sample, 2 the SU sample; written by
+    // the uncertainty worksheet before it opens that window, never cleared.
+    int DataEntryTarget = 0;
 
     // ---------------------------------------------------------------- measurement samples
     // Sample k = 1 MTE, k = 2 SU; readings j = 1..200: SampleReadings[j][k].
@@ -357,6 +360,11 @@ struct AnalysisState {
     std::array<std::string, 3> SampleFormat{"#", "#", "#"};
     std::array<int, 3> SampleEntryMode{};
     std::array<int, 3> SampleUseMeanStdDev{};
+    // The confidence level of each sample as a fraction (0.95) and its display mask in
+    // percent; taken again from the uncertainty worksheet whenever the data entry worksheet
+    // opens, not stored in the analysis file.
+    std::array<double, 3> SampleConfidence{};
+    std::array<std::string, 3> SampleConfidenceFormat{};
     std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat{};
     std::array<bool, 3> SampleUncertaintyTyped{}; // the Random row's uncertainty was typed
     // RowUncertaintyEntered(row), rows 0..8 of the uncertainty table used: the row was last

@@ -39,6 +39,7 @@ bool isProgramWindow(const QWidget* window, const QWidget* self) {
 } // namespace
 
 MTEError::MTEError(QWidget* parent) : QDialog(parent), table_(state()) {
+    registerCommands();
     buildControls();
     connectHandlers();
     table_.focusCell = [this](Column column, int row) { FocusBack(box(column, row)); };
@@ -181,6 +182,7 @@ void MTEError::Form_Load() {
     }
     BlankZeroEntries();
     s.BiasRowPending = false;
+    UpdateCommandStates();
     loaded_ = true;
 }
 
@@ -252,11 +254,16 @@ void MTEError::Form_Paint() {
     IncludeBox[0]->setChecked(s.IncludeMTEBias != 0);
     if (s.BiasRowPending) {
         s.BiasRowPending = false;
-        WithTable([&] {
-            LoadMTEBiasRow(true);
-            table_.ComputeProcessUncertainty();
-        });
+        RewriteMTEBiasRow();
     }
+}
+
+// Row 0 from the MTE data (its degrees of freedom shown), then the totals.
+void MTEError::RewriteMTEBiasRow() {
+    WithTable([&] {
+        LoadMTEBiasRow(true);
+        table_.ComputeProcessUncertainty();
+    });
 }
 
 // ------------------------------------------------------------------------------ Form Control

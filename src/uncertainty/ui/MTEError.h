@@ -18,6 +18,8 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 
 class QAction;
@@ -26,6 +28,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QToolBar;
@@ -57,6 +60,25 @@ public:
     void mnu_Exit_Click(int index); // 1 OK, 2 Cancel
     // The hidden Form Control button's action on FormControlCommand.
     void cmdFormControl_Click();
+    // Commands by their item names ("mnu_Correlations", "cmd_Random(1)", "mnu_Exit(1)"): false
+    // when the name is of no command or the command is not available in this version.
+    bool RunCommand(const std::string& name);
+    bool CommandAvailable(const std::string& name) const;
+    // Enables the commands whose windows or routines are present; the others are disabled and
+    // say so in their tooltips.
+    void UpdateCommandStates();
+    // A toolbar button by its key; a key of no command does nothing.
+    void tb_Sigma_ButtonClick(const std::string& key);
+    void cmd_Random_Click(int index); // 1 "MTE Random", 2 "SU Random"
+    void cmd_Tolerances_Click();      // "MTE Bias"
+    void mnu_Data_Sample_Enter_Click(int index);
+    void mnu_Correlations_Click();
+    void mnu_ViewDistribution_Click();
+    void mnu_PrintOptions_Click(int index); // 0 print, 1 preview
+    void mnu_Import_Click();
+    void mnu_Edit_Undo_Click();
+    // Opening the Edit menu: Paste and Undo follow the clipboard and the focused box.
+    void mnu_Edit_Opening();
 
     // ---- window state (for the commands and tests)
     bool loading() const { return Loading_; }
@@ -79,16 +101,30 @@ private:
     // ---- building (MTEErrorLayout.cpp): one function per area, the names in one place each
     void buildControls();
     void buildMenus();
+    void buildToolbar();
     QWidget* buildTableArea();
     QWidget* buildTotalsArea();
     QWidget* buildBiasArea();
     void connectHandlers();
+
+    // ---- commands (MTEErrorCommands.cpp)
+    struct Command {
+        std::function<void()> run;
+        std::string window; // the window the command shows; empty when it needs none
+        std::function<bool()> available;
+    };
+    void registerCommands();
+    void addCommand(const std::string& name, std::function<void()> run, std::string window = {});
+    QAction* addMenuItem(QWidget* menu, const char* name, const char* caption,
+                         const char* shortcut = "");
+    void sourcePanelHover(QWidget* panel, bool entering);
 
     // ---- load, activation, repaint, unload
     void Form_Load();
     void LoadTableRows();
     void LoadNameBoxes();
     void LoadMTEBiasRow(bool always);
+    void RewriteMTEBiasRow();
     void LoadBiasPanel();
     void Form_Activate();
     void Form_Paint();
@@ -140,6 +176,10 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QToolBar* tb_Sigma = nullptr;
     std::array<QAction*, 3> mnu_Exit{};
+    QMenu* mnu_Edit = nullptr;
+    std::map<std::string, Command> commands_;
+    std::map<std::string, QAction*> menuActions_;
+    std::array<QLabel*, 3> sourcePanels_{}; // cmd_Tolerances(1), cmd_Random(1), cmd_Random(2)
     std::array<QLineEdit*, kErrorSourceRows> LimitsBox{};
     std::array<QLineEdit*, kErrorSourceRows> ConfidenceBox{};
     std::array<QLineEdit*, kErrorSourceRows> txt_DegreesFreedom{};

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -250,6 +251,28 @@ void MTEError::IncludeBoxClick(int row, bool checked) {
 }
 
 bool MTEError::eventFilter(QObject* watched, QEvent* event) {
+    // The source-name panels: hover look, and a click released over the panel runs its
+    // command.
+    for (QLabel* source : sourcePanels_) {
+        if (watched != source || unloading_) {
+            continue;
+        }
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            sourcePanelHover(source, event->type() == QEvent::Enter);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                source->rect().contains(mouse->position().toPoint())) {
+                const std::string command = source->objectName().toStdString();
+                QTimer::singleShot(0, this, [this, command] {
+                    if (!unloading_) {
+                        RunCommand(command);
+                    }
+                });
+                return true;
+            }
+        }
+    }
     // A mouse button released over an include box recomputes the totals and reruns the
     // analysis, once the click it ends has set the box.
     if (event->type() == QEvent::MouseButtonRelease && !Loading_ && !unloading_) {

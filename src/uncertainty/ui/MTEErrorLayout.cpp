@@ -3,6 +3,8 @@
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "frame/ui/RunMenu.h"
+#include "frame/ui/ToolbarImages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -88,7 +91,7 @@ void MTEError::buildControls() {
     layout->setSpacing(5);
     buildMenus();
     layout->setMenuBar(menuBar_);
-    tb_Sigma = named(new QToolBar, QStringLiteral("tb_Sigma"));
+    buildToolbar();
     layout->addWidget(tb_Sigma);
     layout->addWidget(buildTableArea());
     layout->addWidget(buildTotalsArea());
@@ -100,15 +103,65 @@ void MTEError::buildControls() {
     cmdFormControl->hide();
 }
 
+// Every item carries its name; a click runs the command of that name (MTEErrorCommands.cpp).
 void MTEError::buildMenus() {
     menuBar_ = new QMenuBar(this);
-    for (const int index : {1, 2}) {
-        auto* action = named(new QAction(index == 1 ? tr("&OK") : tr("&Cancel"), this),
-                             indexed("mnu_Exit", index));
-        connect(action, &QAction::triggered, this, [this, index] { mnu_Exit_Click(index); });
-        menuBar_->addAction(action);
-        mnu_Exit[index] = action;
+    mnu_Exit[1] = addMenuItem(menuBar_, "mnu_Exit(1)", "&OK");
+    mnu_Exit[2] = addMenuItem(menuBar_, "mnu_Exit(2)", "&Cancel");
+
+    QMenu* print = named(menuBar_->addMenu(tr("&Print")), QStringLiteral("mnu_Print"));
+    addMenuItem(print, "mnu_PrintOptions(0)", "Print &Report");
+    addMenuItem(print, "mnu_PrintOptions(1)", "Print &Preview");
+
+    mnu_Edit = named(menuBar_->addMenu(tr("&Edit")), QStringLiteral("mnu_Edit"));
+    addMenuItem(mnu_Edit, "mnu_Edit_Undo", "&Undo", "Ctrl+Z");
+    mnu_Edit->addSeparator()->setObjectName(QStringLiteral("UndoSep"));
+    addMenuItem(mnu_Edit, "mnu_Edit_Cut", "Cu&t", "Ctrl+X");
+    addMenuItem(mnu_Edit, "mnu_Edit_Copy", "&Copy", "Ctrl+C");
+    addMenuItem(mnu_Edit, "mnu_Edit_Paste", "&Paste", "Ctrl+V");
+    addMenuItem(mnu_Edit, "mnu_Edit_Delete", "&Delete");
+    mnu_Edit->addSeparator()->setObjectName(QStringLiteral("mnu_Edit_Sep"));
+    addMenuItem(mnu_Edit, "mnu_Edit_Notes", "&Notes");
+    connect(mnu_Edit, &QMenu::aboutToShow, this, [this] { mnu_Edit_Opening(); });
+
+    QMenu* data = named(menuBar_->addMenu(tr("Enter &Data")), QStringLiteral("mnu_Data"));
+    addMenuItem(data, "mnu_Data_Specifications", "&Specifications");
+    QMenu* sample =
+        named(data->addMenu(tr("&Measurement Sample")), QStringLiteral("mnu_Data_Sample"));
+    sample->setToolTipsVisible(true);
+    addMenuItem(sample, "mnu_Data_Sample_Enter(1)", "&MTE Measurements");
+    addMenuItem(sample, "mnu_Data_Sample_Enter(2)", "&Subject Parameter Measurements");
+
+    addMenuItem(menuBar_, "mnu_Correlations", "&Correlations");
+    addMenuItem(menuBar_, "mnu_Import", "&Import");
+    addMenuItem(menuBar_, "mnu_ViewDistribution", "&Plot");
+
+    QMenu* run = AddRunMenu(menuBar_);
+    run->setObjectName(QStringLiteral("mnu_Run"));
+    run->menuAction()->setObjectName(QStringLiteral("mnu_Run"));
+    for (QAction* item : run->findChildren<QAction*>()) {
+        const std::string name = item->objectName().toStdString();
+        if (!item->menu() && !item->isSeparator() && commands_.count(name)) {
+            menuActions_[name] = item;
+        }
     }
+
+    addMenuItem(menuBar_, "mnu_Help", "&Help");
+    for (QMenu* menu : {print, mnu_Edit, data, run}) {
+        menu->setToolTipsVisible(true);
+    }
+}
+
+void MTEError::buildToolbar() {
+    tb_Sigma = named(new QToolBar, QStringLiteral("tb_Sigma"));
+    tb_Sigma->setMovable(false);
+    tb_Sigma->setFloatable(false);
+    tb_Sigma->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tb_Sigma->setIconSize(QSize(20, 20));
+    tb_Sigma->setContextMenuPolicy(Qt::PreventContextMenu);
+    BuildToolbar(tb_Sigma, ToolbarKind::Uncertainty);
+    connect(tb_Sigma, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { tb_Sigma_ButtonClick(ToolbarKey(button)); });
 }
 
 QWidget* MTEError::buildTableArea() {
@@ -134,11 +187,18 @@ QWidget* MTEError::buildTableArea() {
         const int r = kErrorSourceDisplayOrder[line];
         const int gridRow = line + 1;
         QWidget* nameCell = nullptr;
-        if (r == 0) {
-            nameCell = panel(indexed("cmd_Tolerances", 1), QStringLiteral("MTE Bias"));
-        } else if (r == 1 || r == 7) {
-            nameCell = panel(indexed("cmd_Random", r == 1 ? 1 : 2),
-                             r == 1 ? QStringLiteral("MTE Random") : QStringLiteral("SU Random"));
+        if (r == 0 || r == 1 || r == 7) {
+            // The source-name panels that act as buttons.
+            const int k = r == 0 ? 0 : (r == 1 ? 1 : 2);
+            QLabel* source =
+                r == 0 ? panel(indexed("cmd_Tolerances", 1), QStringLiteral("MTE Bias"))
+                       : panel(indexed("cmd_Random", k),
+                               k == 1 ? QStringLiteral("MTE Random") : QStringLiteral("SU Random"));
+            source->setCursor(HoverPointer());
+            source->setAutoFillBackground(true);
+            source->installEventFilter(this);
+            sourcePanels_[k] = source;
+            nameCell = source;
         } else {
             txt_Description[r] =
                 boxInPanel(indexed("Panel3D6", r), indexed("txt_Description", r), &nameCell);

@@ -1,0 +1,79 @@
+#include "uncertainty/plain/CorrelationRows.h"
+
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+
+namespace vx::uncertainty {
+
+namespace {
+
+constexpr const char* kCoefficientMask = "#,##0.000";
+
+NumberSeparators Separators(const AnalysisState& s) {
+    return {s.DecimalSeparator, s.ThousandSeparator};
+}
+
+} // namespace
+
+CorrelationRows LoadCorrelationRows(const AnalysisState& s) {
+    CorrelationRows rows;
+    for (int r = 0; r < kCorrelationRows; ++r) {
+        CorrelationRow& row = rows[size_t(r)];
+        row.variable = r + kFirstCorrelationVariable;
+        for (int j = row.variable + 1; j <= kLastCorrelationVariable; ++j) {
+            const double value = s.CorrelationMatrix[row.variable][j];
+            if (value != 0) {
+                row.loadedPartner = row.partner = j;
+                row.partnerName = s.CorrelationVariableNames[j];
+                std::string mask = kCoefficientMask;
+                EnsureVisibleDecimals(value, kCoefficientMask, mask, Separators(s));
+                row.coefficient = FormatNumber(value, mask, Separators(s));
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> PartnerItems(const AnalysisState& s, int row) {
+    std::vector<std::string> items{"Clear"};
+    for (int j = row + kFirstCorrelationVariable + 1; j <= kLastCorrelationVariable; ++j) {
+        items.push_back(s.CorrelationVariableNames[j]);
+    }
+    return items;
+}
+
+int PartnerVariable(int row, int item) {
+    const int j = row + kFirstCorrelationVariable + item;
+    return item > 0 && j <= kLastCorrelationVariable ? j : 0;
+}
+
+bool CoefficientAccepted(const std::string& text, NumberSeparators seps) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) {
+        return true;
+    }
+    if (!IsNumericText(t, seps)) {
+        return false;
+    }
+    const double value = ParseNumber(t, seps);
+    return value >= -1 && value <= 1;
+}
+
+bool StoreCorrelationRows(const CorrelationRows& rows, AnalysisState& s) {
+    const auto before = s.CorrelationMatrix;
+    for (const CorrelationRow& row : rows) {
+        const int i = row.variable;
+        if (row.loadedPartner > i && row.loadedPartner <= kLastCorrelationVariable) {
+            s.CorrelationMatrix[i][row.loadedPartner] = 0;
+        }
+        if (row.partner > i && row.partner <= kLastCorrelationVariable) {
+            const std::string t = TrimBlanks(row.coefficient);
+            s.CorrelationMatrix[i][row.partner] =
+                CoefficientAccepted(t, Separators(s)) ? ParseNumber(t, Separators(s)) : 0;
+        }
+    }
+    return s.CorrelationMatrix != before;
+}
+
+} // namespace vx::uncertainty

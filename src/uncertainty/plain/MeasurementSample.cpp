@@ -1,0 +1,238 @@
+#include "uncertainty/plain/MeasurementSample.h"
+
+#include "engine/StatisticsPrimitives.h"
+#include "frame/plain/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx::uncertainty {
+
+namespace {
+
+constexpr const char* kEmptyMask = "#,##0.0000";
+
+NumberSeparators Separators(const AnalysisState& s) {
+    return {s.DecimalSeparator, s.ThousandSeparator};
+}
+
+int SampleRow(int k) {
+    return k == 1 ? 1 : 7;
+}
+
+std::string WithUnits(const std::string& number, const std::string& units) {
+    return number + " " + units;
+}
+
+} // namespace
+
+DeviationUnits SampleDeviationUnits(const AnalysisState& s, int k) {
+    DeviationUnits u;
+    u.scale = k == 1 ? s.MTEOffsetScale : s.SUOffsetScale;
+    if (u.scale == 0) {
+        u.scale = 1;
+    }
+    u.exponent = k == 1 ? s.MTEUnitsExponent : s.SUUnitsExponent;
+    u.units = k == 1 ? s.MTEOffsetUnits : s.SUOffsetUnits;
+    return u;
+}
+
+SampleComputation ComputeStatisticsFromTexts(AnalysisState& s, int k,
+                                             const std::vector<std::string>& cells,
+                                             SampleEntryMode mode, bool meanStdDev) {
+    const NumberSeparators seps = Separators(s);
+    const DeviationUnits u = SampleDeviationUnits(s, k);
+    for (int j = 1; j <= kMaxSampleReadings; ++j) {
+        s.SampleReadings[j][k] = 0;
+    }
+    int maxDecimals = 0;
+    int n = 0;
+    double sum = 0;
+    const size_t rows = std::min(cells.size(), size_t(kSampleGridRows));
+    for (size_t r = 0; r < rows; ++r) {
+        const std::string text = TrimBlanks(cells[r]);
+        // A cell that holds no number is no reading (the window refuses such texts).
+        if (text.empty() || !IsNumericText(text, seps)) {
+            continue;
+        }
+        ++n;
+        const int d = CountTypedDecimals(text, seps);
+        double x = ParseNumber(text, seps);
+        if (mode == Deviations) {
+            x = x / u.scale + s.SUMode;
+        }
+        s.SampleReadings[n][k] = x;
+        s.SampleReadingDecimals[n][k] = d;
+        maxDecimals = std::max(maxDecimals, d);
+        sum += x;
+    }
+    s.SampleSize[k] = n;
+    s.SampleMean[k] = 0;
+    if (n == 0) {
+        s.SampleStdDev[k] = 0;
+        s.SampleLimits[k] = 0;
+        return {};
+    }
+    // Two passes, the mean corrected by the mean residual: readings far from zero keep their
+    // spread (a one-pass sum of squares cancels it away).
+    double mean = sum / n;
+    double residual = 0;
+    for (int j = 1; j <= n; ++j) {
+        residual += s.SampleReadings[j][k] - mean;
+    }
+    mean += residual / n;
+    s.SampleMean[k] = mean;
+    double sd = 0;
+    if (n >= 2) {
+        double squares = 0;
+        for (int j = 1; j <= n; ++j) {
+            const double dx = s.SampleReadings[j][k] - mean;
+            squares += dx * dx;
+        }
+        sd = std::sqrt(squares / (n - 1));
+    }
+    s.SampleStdDev[k] = sd;
+    double factor = 0;
+    if (s.SampleConfidence[k] > 0 && n >= 2) {
+        factor = StudentTFactor(n - 1, s.SampleConfidence[k]);
+    } else if (sd > 0) {
+        factor = StudentTFactor(n - 1, 0.95);
+    }
+    s.SampleCoverageFactor[k] = factor;
+    s.SampleLimits[k] = factor * sd;
+    if (n >= 2 && meanStdDev) {
+        s.SampleStdDev[k] = sd / std::sqrt(double(n));
+    }
+    return {maxDecimals + 1, sd};
+}
+
+SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mode, double sd,
+                              int maxDecimals, const std::string& meanUnits) {
+    const NumberSeparators seps = Separators(s);
+    const DeviationUnits u = SampleDeviationUnits(s, k);
+    SamplePanels p;
+    const int n = s.SampleSize[k];
+    if (n == 0) {
+        const std::string zero = FormatNumber(0, kEmptyMask, seps);
+        return {WithUnits(zero, meanUnits), "0", WithUnits(zero, u.units),
+                WithUnits(zero, u.units)};
+    }
+    const std::string mask = DecimalFormatMask(maxDecimals);
+    const double mean =
+        mode == Deviations ? (s.SampleMean[k] - s.SUMode) * u.scale : s.SampleMean[k];
+    p.MeanValuePanel = WithUnits(FormatNumber(mean, mask, seps), meanUnits);
+    p.SampleSizePanel = std::to_string(n);
+    const std::string sdMask =
+        mode == Deviations ? mask : DecimalFormatMask(maxDecimals - u.exponent);
+    p.StdDeviationPanel = WithUnits(FormatNumber(sd * u.scale, sdMask, seps), u.units);
+    const double meanSigma = n == 1 ? 0 : sd * u.scale / std::sqrt(double(n));
+    p.pnl_MeanSigma = WithUnits(FormatNumber(meanSigma, mask, seps), u.units);
+    return p;
+}
+
+std::string ValueTextToDeviation(const AnalysisState& s, const DeviationUnits& u,
+                                 const std::string& text) {
+    const NumberSeparators seps = Separators(s);
+    if (TrimBlanks(text).empty() || !IsNumericText(TrimBlanks(text), seps)) {
+        return text;
+    }
+    const double v = (ParseNumber(text, seps) - s.SUMode) * u.scale;
+    return FormatNumber(v, DecimalFormatMask(CountTypedDecimals(text, seps) - u.exponent), seps);
+}
+
+std::string DeviationTextToValue(const AnalysisState& s, const DeviationUnits& u,
+                                 const std::string& text) {
+    const NumberSeparators seps = Separators(s);
+    if (TrimBlanks(text).empty() || !IsNumericText(TrimBlanks(text), seps)) {
+        return text;
+    }
+    const double v = ParseNumber(text, seps) / u.scale + s.SUMode;
+    const int decimals = u.exponent + std::max(CountTypedDecimals(text, seps), 0);
+    return FormatNumber(v, DecimalFormatMask(decimals), seps);
+}
+
+std::string ReadingText(const AnalysisState& s, int k, int j, SampleEntryMode mode,
+                        std::string& mask) {
+    const DeviationUnits u = SampleDeviationUnits(s, k);
+    const int d = s.SampleReadingDecimals[j][k];
+    double v = s.SampleReadings[j][k];
+    if (mode == Deviations) {
+        v = (v - s.SUMode) * u.scale;
+        mask = DecimalFormatMask(d - u.exponent);
+    } else {
+        mask = DecimalFormatMask(d);
+    }
+    return FormatNumber(v, mask, Separators(s));
+}
+
+SampleSnapshot SaveSampleSnapshot(const AnalysisState& s, int k) {
+    SampleSnapshot snap;
+    for (int j = 1; j <= kMaxSampleReadings; ++j) {
+        snap.readings[j] = s.SampleReadings[j][k];
+        snap.decimals[j] = s.SampleReadingDecimals[j][k];
+    }
+    snap.size = s.SampleSize[k];
+    snap.mean = s.SampleMean[k];
+    snap.stdDev = s.SampleStdDev[k];
+    snap.limits = s.SampleLimits[k];
+    snap.coverageFactor = s.SampleCoverageFactor[k];
+    snap.entryMode = s.SampleEntryMode[k];
+    snap.useMeanStdDev = s.SampleUseMeanStdDev[k];
+    snap.dataChanged = s.DataChanged;
+    return snap;
+}
+
+void RestoreSampleSnapshot(const SampleSnapshot& snap, AnalysisState& s, int k) {
+    for (int j = 1; j <= kMaxSampleReadings; ++j) {
+        s.SampleReadings[j][k] = snap.readings[j];
+        s.SampleReadingDecimals[j][k] = snap.decimals[j];
+    }
+    s.SampleSize[k] = snap.size;
+    s.SampleMean[k] = snap.mean;
+    s.SampleStdDev[k] = snap.stdDev;
+    s.SampleLimits[k] = snap.limits;
+    s.SampleCoverageFactor[k] = snap.coverageFactor;
+    s.SampleEntryMode[k] = snap.entryMode;
+    s.SampleUseMeanStdDev[k] = snap.useMeanStdDev;
+    s.DataChanged = snap.dataChanged;
+}
+
+SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals) {
+    const NumberSeparators seps = Separators(s);
+    const int row = SampleRow(k);
+    const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+    s.SampleLimits[k] *= scale;
+    s.SampleStdDev[k] *= scale;
+    s.SampleFormat[k] = DecimalFormatMask(std::max(maxDecimals - s.MTEUnitsExponent, 4));
+    if (mode == Deviations) {
+        const int e = SampleDeviationUnits(s, k).exponent;
+        for (int j = 1; j <= s.SampleSize[k]; ++j) {
+            s.SampleReadingDecimals[j][k] += e;
+            s.SampleReadingFormat[j][k] = DecimalFormatMask(s.SampleReadingDecimals[j][k]);
+        }
+    }
+    auto& line = s.ErrorSourceTable[row];
+    SampleRowTexts texts;
+    line[1] = FormatNumber(s.SampleLimits[k], s.SampleFormat[k], seps);
+    texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();
+    if (s.SampleStdDev[k] > 0) {
+        line[3] = FormatNumber(s.SampleStdDev[k], s.SampleFormat[k], seps);
+        if (s.SampleConfidence[k] == 0) {
+            s.SampleConfidence[k] = 0.95;
+            s.SampleConfidenceFormat[k] = "###.00";
+        }
+    } else {
+        line[3].clear();
+    }
+    line[2] = FormatNumber(s.SampleConfidence[k] * 100, s.SampleConfidenceFormat[k], seps);
+    texts.ConfidenceBox = s.SampleConfidence[k] > 0 ? line[2] : std::string();
+    const int df = std::max(s.SampleSize[k] - 1, 0);
+    s.RowUncertaintyEntered[row] = true;
+    if (df > 0) {
+        texts.txt_DegreesFreedom = FormatNumber(df, "#,##0.00", seps);
+    }
+    texts.UncertaintyBox = line[3];
+    return texts;
+}
+
+} // namespace vx::uncertainty

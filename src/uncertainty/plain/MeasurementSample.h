@@ -1,0 +1,95 @@
+// The measurement samples behind the "MTE Random" (sample 1) and "SU Random" (sample 2) rows:
+// statistics of the readings typed into the data entry grid, the panels that show them, the
+// rewriting of the grid between measured values and deviations from the nominal value, the
+// copy that Cancel puts back, and the commit that hands the sample to the uncertainty
+// worksheet's row.
+//
+// Readings are stored as measured values in the mode units. In deviations mode a reading is
+// shown as (value - SUMode) x c in the sample's deviation units, where c is the sample's unit
+// scale and e its units exponent; a deviation has e fewer decimals than its value.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "frame/plain/NumberFormat.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vx::uncertainty {
+
+inline constexpr int kSampleGridRows = 200;
+
+enum SampleEntryMode : int { MeasuredValues = 0, Deviations = 1 };
+
+// The deviation units of a sample: scale c (0 counts as 1) and exponent e.
+struct DeviationUnits {
+    double scale = 1;
+    int exponent = 0;
+    std::string units; // MTEOffsetUnits or SUOffsetUnits
+};
+// Sample 1 takes the MTE offset units, sample 2 the SU offset units.
+DeviationUnits SampleDeviationUnits(const AnalysisState& s, int k);
+
+// The statistics of sample k from the grid's cell texts (row 1 first; at most 200 are read),
+// stored into the sample: readings and their typed decimals numbered without gaps, size, mean,
+// standard deviation (of the mean when meanStdDev is set), coverage factor and limits. Blank
+// cells and cells that hold no number are skipped. Returns the displayed decimals (the most
+// typed in a reading, plus one when the sample holds readings) and the readings' standard
+// deviation. An empty sample keeps its coverage factor.
+struct SampleComputation {
+    int maxDecimals = 0; // the displayed decimals (MaxDecimals)
+    double sd = 0;       // the standard deviation of the readings, never divided by sqrt(n)
+};
+SampleComputation ComputeStatisticsFromTexts(AnalysisState& s, int k,
+                                             const std::vector<std::string>& cells,
+                                             SampleEntryMode mode, bool meanStdDev);
+
+// The texts of the four result panels after a computation.
+struct SamplePanels {
+    std::string MeanValuePanel;
+    std::string SampleSizePanel;
+    std::string StdDeviationPanel;
+    std::string pnl_MeanSigma;
+};
+// sd is the standard deviation of the readings (before any division by the square root of n).
+SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mode, double sd,
+                              int maxDecimals, const std::string& meanUnits);
+
+// One cell's text rewritten for the other entry mode; a blank text stays as it is.
+std::string ValueTextToDeviation(const AnalysisState& s, const DeviationUnits& u,
+                                 const std::string& text);
+std::string DeviationTextToValue(const AnalysisState& s, const DeviationUnits& u,
+                                 const std::string& text);
+
+// The grid text of stored reading j of sample k in an entry mode, with the mask used.
+std::string ReadingText(const AnalysisState& s, int k, int j, SampleEntryMode mode,
+                        std::string& mask);
+
+// The sample as it was when the data entry worksheet opened, with DataChanged.
+struct SampleSnapshot {
+    std::array<double, kMaxSampleReadings + 1> readings{};
+    std::array<int, kMaxSampleReadings + 1> decimals{};
+    int size = 0;
+    double mean = 0, stdDev = 0, limits = 0, coverageFactor = 0;
+    int entryMode = 0, useMeanStdDev = 0;
+    bool dataChanged = false;
+};
+SampleSnapshot SaveSampleSnapshot(const AnalysisState& s, int k);
+void RestoreSampleSnapshot(const SampleSnapshot& snapshot, AnalysisState& s, int k);
+
+// The texts the commit writes into the row of the uncertainty worksheet: shown only when not
+// empty, the degrees of freedom only when there are some (else the box keeps its text).
+struct SampleRowTexts {
+    std::string LimitsBox;
+    std::string ConfidenceBox;
+    std::string UncertaintyBox;
+    std::string txt_DegreesFreedom; // empty: leave the box as it is
+};
+// OK's steps after the last computation: the limits and standard deviation into MTE offset
+// units, SampleFormat, the readings' decimals back on the measured values in deviations mode,
+// the row's ErrorSourceTable texts, the confidence (95 % when empty for a sample with spread)
+// and RowUncertaintyEntered.
+SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals);
+
+} // namespace vx::uncertainty

@@ -1,0 +1,511 @@
+#include "uncertainty/ui/DataEntryWorksheet.h"
+
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/EditCommands.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
+#include "uncertainty/ui/MTEError.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace vx {
+
+using uncertainty::Deviations;
+using uncertainty::MeasuredValues;
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+NumberSeparators Separators(const AnalysisState& s) {
+    return {s.DecimalSeparator, s.ThousandSeparator};
+}
+
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number part of a panel's text ("10.20 V" -> "10.20").
+std::string NumberPart(const QString& text) {
+    const std::string t = TrimBlanks(text.toStdString());
+    return t.substr(0, t.find(' '));
+}
+
+} // namespace
+
+DataEntryWorksheet::DataEntryWorksheet(QWidget* parent) : QDialog(parent) {
+    buildControls();
+}
+
+DataEntryWorksheet::~DataEntryWorksheet() {
+    ReleaseWindowInstance(this);
+}
+
+uncertainty::SampleEntryMode DataEntryWorksheet::mode() const {
+    return state().SampleEntryMode[k_] == 1 ? Deviations : MeasuredValues;
+}
+
+// ------------------------------------------------------------------------------ load
+
+void DataEntryWorksheet::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        Form_Load();
+        CentreOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void DataEntryWorksheet::Form_Load() {
+    AnalysisState& s = state();
+    Loading = true;
+    k_ = s.DataEntryTarget == 2 ? 2 : 1;
+    row_ = k_ == 1 ? 1 : 7;
+    SampleSnapshot = uncertainty::SaveSampleSnapshot(s, k_);
+    const NumberSeparators seps = Separators(s);
+    NominalValueBox->setText(q(FormatNumber(s.SUMode, s.SUModeFormat, seps) + " " + s.ModeUnits));
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1.0;
+    }
+    if (s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1.0;
+    }
+    units_ = uncertainty::SampleDeviationUnits(s, k_);
+    DeviationUnits = units_.units;
+    Frame3D1->setTitle(k_ == 1 ? tr("MTE Data Entry") : tr("SU Data Entry"));
+    std::string confidence;
+    if (MTEErrorLoaded()) {
+        const QString name = QStringLiteral("ConfidenceBox(%1)").arg(row_);
+        if (const auto* box = MTEErrorInstance()->findChild<QLineEdit*>(name)) {
+            confidence = box->text().toStdString();
+        }
+    }
+    s.SampleConfidence[k_] = ParseNumber(confidence, seps) / 100;
+    s.SampleConfidenceFormat[k_] = FormatMaskFromText(confidence, seps);
+    setWindowTitle(k_ == 1 ? tr("Measuring Parameter Data Entry")
+                           : tr("Subject Parameter Data Entry"));
+    MeanUnits = mode() == Deviations ? DeviationUnits : s.ModeUnits;
+    measOption[mode() == Deviations ? 1 : 0]->setChecked(true);
+    ShowHeader();
+    chk_SamplingDistribution->setChecked(s.SampleUseMeanStdDev[k_] != 0);
+    LoadGrid();
+    ss->setCurrentCell(0, 0);
+    Loading = false;
+    ComputeSampleStatistics();
+    loaded_ = true;
+}
+
+void DataEntryWorksheet::ShowHeader() {
+    const bool deviations = mode() == Deviations;
+    const std::string header = deviations ? "Measured Deviation (" + DeviationUnits + ")"
+                                          : "Measured Value (" + state().ModeUnits + ")";
+    ss->setHorizontalHeaderLabels({q(header)});
+    Label2->setText(deviations ? tr("Mean Deviation") : tr("Mean Value"));
+}
+
+void DataEntryWorksheet::LoadGrid() {
+    AnalysisState& s = state();
+    gridWriting_ = true;
+    acceptedTexts_.assign(size_t(ss->rowCount()), QString());
+    for (int r = 0; r < ss->rowCount(); ++r) {
+        ss->item(r, 0)->setText(QString());
+    }
+    for (int j = 1; j <= s.SampleSize[k_] && j <= ss->rowCount(); ++j) {
+        std::string mask;
+        const QString text = q(uncertainty::ReadingText(s, k_, j, mode(), mask));
+        s.SampleReadingFormat[j][k_] = mask;
+        ss->item(j - 1, 0)->setText(text);
+        acceptedTexts_[size_t(j - 1)] = text;
+    }
+    gridWriting_ = false;
+}
+
+std::vector<std::string> DataEntryWorksheet::CellTexts() const {
+    std::vector<std::string> cells;
+    const int rows = std::min(ss->rowCount(), uncertainty::kSampleGridRows);
+    for (int r = 0; r < rows; ++r) {
+        const QTableWidgetItem* cell = ss->item(r, 0);
+        cells.push_back(cell ? cell->text().toStdString() : std::string());
+    }
+    return cells;
+}
+
+// ------------------------------------------------------------------------------ the sample
+
+void DataEntryWorksheet::ComputeSampleStatistics() {
+    AnalysisState& s = state();
+    CurrentRow = ss->currentRow();
+    const uncertainty::SampleComputation r = uncertainty::ComputeStatisticsFromTexts(
+        s, k_, CellTexts(), mode(), chk_SamplingDistribution->isChecked());
+    MaxDecimals = r.maxDecimals;
+    const uncertainty::SamplePanels p =
+        uncertainty::SamplePanelTexts(s, k_, mode(), r.sd, MaxDecimals, MeanUnits);
+    MeanValuePanel->setText(q(p.MeanValuePanel));
+    SampleSizePanel->setText(q(p.SampleSizePanel));
+    StdDeviationPanel->setText(q(p.StdDeviationPanel));
+    pnl_MeanSigma->setText(q(p.pnl_MeanSigma));
+}
+
+void DataEntryWorksheet::ConvertReadingsToDeviations() {
+    ConvertGrid(true);
+}
+
+void DataEntryWorksheet::ConvertReadingsToValues() {
+    ConvertGrid(false);
+}
+
+// The readings and the mean panel rewritten in the other entry mode; the standard deviation
+// panel, always in deviation units, keeps its value.
+void DataEntryWorksheet::ConvertGrid(bool toDeviations) {
+    const AnalysisState& s = state();
+    const NumberSeparators seps = Separators(s);
+    auto convert = [&](const std::string& text) {
+        return toDeviations ? uncertainty::ValueTextToDeviation(s, units_, text)
+                            : uncertainty::DeviationTextToValue(s, units_, text);
+    };
+    gridWriting_ = true;
+    for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
+        QTableWidgetItem* cell = ss->item(r, 0);
+        if (cell && !TrimBlanks(cell->text().toStdString()).empty()) {
+            cell->setText(q(convert(cell->text().toStdString())));
+            acceptedTexts_[size_t(r)] = cell->text();
+        }
+    }
+    gridWriting_ = false;
+    const std::string mean = NumberPart(MeanValuePanel->text());
+    if (!mean.empty()) {
+        MeanValuePanel->setText(q(convert(mean) + " " + MeanUnits));
+    }
+    const std::string sd = NumberPart(StdDeviationPanel->text());
+    if (ParseNumber(sd, seps) > 0) {
+        StdDeviationPanel->setText(
+            q(FormatNumber(ParseNumber(sd, seps), FormatMaskFromText(sd, seps), seps) + " " +
+              DeviationUnits));
+    }
+}
+
+void DataEntryWorksheet::measOption_Click(int index) {
+    AnalysisState& s = state();
+    if (Loading || index == s.SampleEntryMode[k_]) {
+        return;
+    }
+    CellEdited = true;
+    const int row = std::max(ss->currentRow(), 0);
+    if (index == 1) {
+        MeanUnits = DeviationUnits;
+        ConvertReadingsToDeviations();
+    } else {
+        MeanUnits = s.ModeUnits;
+        ConvertReadingsToValues();
+    }
+    s.SampleEntryMode[k_] = index;
+    ShowHeader();
+    ui().yieldEvents();
+    ss->setCurrentCell(row, 0);
+}
+
+// ------------------------------------------------------------------------------ grid events
+
+// A cell's text was changed by typing: a text that is no number is refused and the cell's
+// earlier text comes back; an accepted text recomputes the sample once.
+void DataEntryWorksheet::CellChanged(int row) {
+    if (gridWriting_ || Loading || unloading_ || row < 0 || row >= int(acceptedTexts_.size())) {
+        return;
+    }
+    const QString text = ss->item(row, 0)->text();
+    const std::string trimmed = TrimBlanks(text.toStdString());
+    if (!trimmed.empty() && !IsNumericText(trimmed, Separators(state()))) {
+        gridWriting_ = true;
+        ss->item(row, 0)->setText(acceptedTexts_[size_t(row)]);
+        gridWriting_ = false;
+        CellEdited = false;
+        // The message waits until the grid has finished its edit.
+        const std::string title = Frame3D1->title().toStdString();
+        QTimer::singleShot(0, this, [text, title] {
+            MsgBox(text.toStdString() + " is not a valid number.", msg::Exclamation, title);
+        });
+        return;
+    }
+    acceptedTexts_[size_t(row)] = text;
+    CellEdited = false;
+    ComputeSampleStatistics();
+}
+
+void DataEntryWorksheet::CellLeft() {
+    if (Loading || unloading_ || gridWriting_ || !CellEdited) {
+        return;
+    }
+    CellEdited = false;
+    ComputeSampleStatistics();
+    ui().yieldEvents();
+}
+
+bool DataEntryWorksheet::GridKeyDown(QKeyEvent* key) {
+    if (IsNavigationKey(key->key())) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        RunGridEdit([this] { GridEditAction(ss, "Clear"); });
+        ui().yieldEvents();
+        CellEdited = false;
+        ComputeSampleStatistics();
+        return true;
+    }
+    CellEdited = true;
+    return false;
+}
+
+// Cells that hold no number after a paste or another edit of several cells are emptied, with
+// one message for the first of them.
+void DataEntryWorksheet::RefuseInvalidCells(bool oneMessage) {
+    const NumberSeparators seps = Separators(state());
+    std::string first;
+    gridWriting_ = true;
+    for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
+        QTableWidgetItem* cell = ss->item(r, 0);
+        const std::string text = cell ? TrimBlanks(cell->text().toStdString()) : std::string();
+        if (!text.empty() && !IsNumericText(text, seps)) {
+            if (first.empty()) {
+                first = cell->text().toStdString();
+            }
+            cell->setText(QString());
+        }
+        acceptedTexts_[size_t(r)] = cell ? cell->text() : QString();
+    }
+    gridWriting_ = false;
+    if (oneMessage && !first.empty()) {
+        MsgBox(first + " is not a valid number.", msg::Exclamation,
+               Frame3D1->title().toStdString());
+    }
+}
+
+void DataEntryWorksheet::RunGridEdit(const std::function<void()>& edit) {
+    gridWriting_ = true;
+    edit();
+    gridWriting_ = false;
+    if (ss->rowCount() != uncertainty::kSampleGridRows) {
+        ss->setRowCount(uncertainty::kSampleGridRows);
+    }
+    acceptedTexts_.resize(size_t(ss->rowCount()));
+    ApplyRowColors();
+    RefuseInvalidCells(true);
+}
+
+bool DataEntryWorksheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ss) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The Delete key belongs to the grid while it has the focus.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            return GridKeyDown(static_cast<QKeyEvent*>(event));
+        }
+    } else if (event->type() == QEvent::Paint) {
+        if (auto* corner = qobject_cast<QAbstractButton*>(watched)) {
+            QStylePainter painter(corner);
+            QStyleOptionHeader option;
+            option.initFrom(corner);
+            option.rect = corner->rect();
+            option.text = QStringLiteral("#");
+            option.textAlignment = Qt::AlignCenter;
+            painter.drawControl(QStyle::CE_Header, option);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------------------ edit commands
+
+void DataEntryWorksheet::EditCommand(const std::string& command) {
+    AnalysisState& s = state();
+    if (command == "Copy") {
+        EditCopy();
+        return;
+    }
+    if (command == "Insert") {
+        const QTableWidgetItem* last = ss->item(uncertainty::kSampleGridRows - 1, 0);
+        if (last && !TrimBlanks(last->text().toStdString()).empty()) {
+            ui().beep(); // the last reading would leave the sample
+            return;
+        }
+        RunGridEdit([this] { GridEditAction(ss, "Insert"); });
+        return;
+    }
+    if (command == "Cut") {
+        RunGridEdit([] { EditCut(); });
+        s.DataChanged = true;
+    } else if (command == "Paste") {
+        RunGridEdit([] { EditPaste(); });
+        s.DataChanged = true;
+    } else if (command == "Delete") {
+        RunGridEdit([] { EditDelete(); });
+    } else if (command == "DeleteRow") {
+        RunGridEdit([this] { GridEditAction(ss, "Delete"); });
+    } else if (command == "FillDown") {
+        FillDown();
+    } else {
+        return;
+    }
+    ComputeSampleStatistics();
+}
+
+// The first row of the marked block is copied onto every row of the block (the active cell
+// alone when no block is marked).
+void DataEntryWorksheet::FillDown() {
+    int top = ss->currentRow(), bottom = top, left = 0, right = 0;
+    const QList<QTableWidgetSelectionRange> ranges = ss->selectedRanges();
+    if (!ranges.isEmpty()) {
+        top = ranges.first().topRow();
+        bottom = ranges.first().bottomRow();
+        left = ranges.first().leftColumn();
+        right = ranges.first().rightColumn();
+    }
+    if (top < 0) {
+        return;
+    }
+    RunGridEdit([&] {
+        ss->clearSelection();
+        ss->setRangeSelected(QTableWidgetSelectionRange(top, left, top, right), true);
+        GridEditAction(ss, "Copy");
+        for (int r = top; r <= bottom; ++r) {
+            ss->clearSelection();
+            ss->setCurrentCell(r, left);
+            GridEditAction(ss, "Paste");
+        }
+    });
+}
+
+// ------------------------------------------------------------------------------ OK and Cancel
+
+void DataEntryWorksheet::mnu_Exit_Click(int index) {
+    index == 0 ? OkCommand() : CancelCommand();
+}
+
+void DataEntryWorksheet::OkCommand() {
+    AnalysisState& s = state();
+    // A cell still being typed in is taken first.
+    if (QWidget* editor = QApplication::focusWidget(); editor && ss->isAncestorOf(editor)) {
+        ss->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    s.OperationFailed = false;
+    s.SampleUncertaintyTyped[k_] = false;
+    ComputeSampleStatistics();
+    const uncertainty::SampleRowTexts texts = uncertainty::CommitSample(s, k_, mode(), MaxDecimals);
+    auto write = [this](const char* box, const std::string& text) {
+        ui().setWindowControlText(
+            "MTEError", QStringLiteral("%1(%2)").arg(QLatin1String(box)).arg(row_).toStdString(),
+            text);
+    };
+    write("LimitsBox", texts.LimitsBox);
+    write("ConfidenceBox", texts.ConfidenceBox);
+    if (!texts.txt_DegreesFreedom.empty()) {
+        write("txt_DegreesFreedom", texts.txt_DegreesFreedom);
+    }
+    write("UncertaintyBox", texts.UncertaintyBox);
+    s.FormControlCommand = "Random";
+    if (MTEErrorLoaded()) {
+        if (auto* button =
+                MTEErrorInstance()->findChild<QPushButton*>(QStringLiteral("cmdFormControl"))) {
+            button->click();
+        }
+    }
+    ui().unloadWindow("form_RunExternal");
+    Unload();
+}
+
+void DataEntryWorksheet::CancelCommand() {
+    AnalysisState& s = state();
+    s.OperationFailed = false;
+    uncertainty::RestoreSampleSnapshot(SampleSnapshot, s, k_);
+    s.OperationFailed = true;
+    ui().unloadWindow("form_RunExternal");
+    Unload();
+}
+
+void DataEntryWorksheet::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    CancelCommand();
+}
+
+void DataEntryWorksheet::reject() {
+    // Escape ends a cell's edit; it closes nothing.
+    if (unloading_) {
+        QDialog::reject();
+    }
+}
+
+void DataEntryWorksheet::Unload() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    ReleaseWindowInstance(this);
+    done(QDialog::Rejected);
+    hide();
+    deleteLater();
+}
+
+// ------------------------------------------------------------------------------ instance
+
+DataEntryWorksheet* DataEntryWorksheetInstance() {
+    return LoadWindowInstance<DataEntryWorksheet>(
+        MTEErrorLoaded() ? static_cast<QWidget*>(MTEErrorInstance()) : mainWindowWidget());
+}
+
+bool DataEntryWorksheetLoaded() {
+    return WindowInstance<DataEntryWorksheet>() != nullptr;
+}
+
+void ShowDataEntryWorksheet() {
+    DataEntryWorksheetInstance()->exec();
+}
+
+void UnloadDataEntryWorksheet() {
+    if (DataEntryWorksheet* window = WindowInstance<DataEntryWorksheet>()) {
+        window->unloading_ = true;
+    }
+    UnloadWindowInstance<DataEntryWorksheet>();
+}
+
+} // namespace vx

@@ -1,0 +1,119 @@
+// The measurement data entry worksheet: up to 200 repeated readings of the MTE (sample 1,
+// behind the uncertainty worksheet's "MTE Random" row) or of the SU (sample 2, "SU Random"),
+// typed as measured values or as deviations from the nominal value, with their count, mean,
+// standard deviation and standard deviation of the mean. OK commits the sample into its row of
+// the uncertainty worksheet and asks that worksheet to recompute; Cancel and the close box put
+// the sample back as it was when the window opened. Shown modally, by name, from the
+// uncertainty worksheet after it has set DataEntryTarget.
+#pragma once
+
+#include "uncertainty/plain/MeasurementSample.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QRadioButton;
+class QTableWidget;
+
+namespace vx {
+
+class DataEntryWorksheet final : public QDialog {
+    Q_OBJECT
+public:
+    explicit DataEntryWorksheet(QWidget* parent = nullptr);
+    ~DataEntryWorksheet() override;
+
+    // The routines of the sample over the grid.
+    void ComputeSampleStatistics();
+    void ConvertReadingsToDeviations();
+    void ConvertReadingsToValues();
+
+    // Commands.
+    void mnu_Exit_Click(int index); // 0 OK, 1 Cancel
+    void measOption_Click(int index);
+    void EditCommand(const std::string& command); // "Cut", "Copy", "Paste", "Delete",
+                                                  // "DeleteRow", "Insert", "FillDown"
+
+    bool cellEdited() const { return CellEdited; }
+
+    friend void UnloadDataEntryWorksheet();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- building (DataEntryWorksheetLayout.cpp)
+    void buildControls();
+    void buildMenus(QMenuBar* bar);
+    QWidget* buildPanels();
+    void buildGrid();
+    void ApplyRowColors();
+
+    // ---- load, grid events, OK and Cancel
+    void Form_Load();
+    void LoadGrid();
+    std::vector<std::string> CellTexts() const;
+    void ShowHeader();
+    void ConvertGrid(bool toDeviations);
+    void CellChanged(int row);
+    void CellLeft();
+    bool GridKeyDown(QKeyEvent* key);
+    void RefuseInvalidCells(bool oneMessage);
+    void RunGridEdit(const std::function<void()>& edit);
+    void FillDown();
+    void OkCommand();
+    void CancelCommand();
+    void Unload();
+
+    uncertainty::SampleEntryMode mode() const;
+
+    int k_ = 1;   // DataEntryTarget
+    int row_ = 1; // the uncertainty worksheet's row of the sample
+    uncertainty::SampleSnapshot SampleSnapshot;
+    uncertainty::DeviationUnits units_;
+    bool Loading = false;
+    bool CellEdited = false;
+    bool gridWriting_ = false; // the window itself is writing cells
+    bool loaded_ = false;
+    bool unloading_ = false;
+    int CurrentRow = 0;
+    int editedRow_ = -1; // the row whose editor last committed
+    int MaxDecimals = 0;
+    std::string MeanUnits;
+    std::string DeviationUnits;
+    std::vector<QString> acceptedTexts_; // each cell's last text taken as a reading
+
+    QMenuBar* menuBar_ = nullptr;
+    QGroupBox* Frame3D1 = nullptr;
+    std::array<QRadioButton*, 2> measOption{};
+    QCheckBox* chk_SamplingDistribution = nullptr;
+    QTableWidget* ss = nullptr;
+    QLabel* NominalValueBox = nullptr;
+    QLabel* MeanValuePanel = nullptr;
+    QLabel* SampleSizePanel = nullptr;
+    QLabel* StdDeviationPanel = nullptr;
+    QLabel* pnl_MeanSigma = nullptr;
+    QLabel* Label2 = nullptr;
+};
+
+// The window's instance, created (loaded) on first use.
+DataEntryWorksheet* DataEntryWorksheetInstance();
+bool DataEntryWorksheetLoaded();
+// Shows the window modally, loading it first; returns when it has closed.
+void ShowDataEntryWorksheet();
+// Unloads the window when it is loaded, storing nothing.
+void UnloadDataEntryWorksheet();
+
+} // namespace vx

@@ -1,0 +1,185 @@
+// The measurement data entry worksheet opened from the uncertainty worksheet's "MTE Random"
+// panel: typing readings, the panels, OK into row 1, Cancel, Delete Row, refused texts.
+#include "UncertaintyWorksheetTest.h"
+
+#include "frame/plain/NumberText.h"
+#include "uncertainty/ui/DataEntryWorksheet.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace vx {
+namespace {
+
+using test::indexed;
+
+class DataEntryTest : public test::UncertaintyWorksheetTest {
+protected:
+    void SetUp() override {
+        UncertaintyWorksheetTest::SetUp();
+        ui.qt().registerWindow(
+            "DataEntryWorksheet", [] { ShowDataEntryWorksheet(); },
+            [] { UnloadDataEntryWorksheet(); });
+        state().ModeUnits = "V";
+    }
+
+    // Clicks the "MTE Random" panel and runs steps in the data entry worksheet it opens; a
+    // worksheet the steps left open is cancelled.
+    void inDataEntry(const std::function<void(DataEntryWorksheet&)>& steps) {
+        bool ran = false;
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (!DataEntryWorksheetLoaded() || !DataEntryWorksheetInstance()->isVisible()) {
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            d = DataEntryWorksheetInstance();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] { return QGuiApplication::focusWindow() == d->windowHandle(); }));
+            grid = d->findChild<QTableWidget*>(QStringLiteral("ss"));
+            steps(*d);
+            ran = true;
+            if (DataEntryWorksheetLoaded()) {
+                DataEntryWorksheetInstance()->mnu_Exit_Click(1);
+            }
+        });
+        poll->start();
+        QLabel* panel = get<QLabel>(QStringLiteral("cmd_Random(1)"));
+        ASSERT_TRUE(panel->isEnabled());
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(DataEntryWorksheetLoaded());
+    }
+
+    // Types into a grid cell (its editor opened as by a double click) and leaves it with Tab.
+    void typeCell(int row, const QString& text) {
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentCell(row, 0);
+        grid->editItem(grid->item(row, 0));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QString panelText(const char* name) {
+        return d->findChild<QLabel*>(QLatin1String(name))->text();
+    }
+    void paste(int row, const char* text) {
+        QApplication::clipboard()->setText(QLatin1String(text));
+        grid->clearSelection();
+        grid->setCurrentCell(row, 0);
+        grid->setFocus(Qt::OtherFocusReason);
+        d->EditCommand("Paste");
+    }
+
+    DataEntryWorksheet* d = nullptr;
+    QTableWidget* grid = nullptr;
+};
+
+TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Measuring Parameter Data Entry"));
+            EXPECT_EQ(grid->rowCount(), 200);
+            EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Measured Value (V)"));
+            typeCell(0, QStringLiteral("10.0"));
+            typeCell(1, QStringLiteral("10.2"));
+            typeCell(2, QStringLiteral("10.4"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.20 V"));
+            EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("3"));
+            EXPECT_EQ(panelText("StdDeviationPanel"), QStringLiteral("0.20 V"));
+            EXPECT_TRUE(ui.messages.empty());
+            sheet.mnu_Exit_Click(0);
+        });
+        EXPECT_FALSE(s.OperationFailed);
+        EXPECT_EQ(s.SampleSize[1], 3);
+        EXPECT_EQ(box("ConfidenceBox", 1)->text(), QStringLiteral("95.00"));
+        EXPECT_EQ(box("UncertaintyBox", 1)->text(), QStringLiteral("0.2000"));
+        EXPECT_EQ(box("txt_DegreesFreedom", 1)->text(), QStringLiteral("2.00"));
+        // t(2, 95 %) x 0.2 = 4.302653 x 0.2, recomputed by the worksheet from the row.
+        EXPECT_NEAR(ParseNumber(box("LimitsBox", 1)->text().toStdString()), 0.8605, 1e-4);
+        EXPECT_EQ(s.FormControlCommand, "Random");
+    });
+}
+
+TEST_F(DataEntryTest, CancelPutsBackTheSampleTheOptionAndTheChangedFlag) {
+    AnalysisState& s = state();
+    s.SampleSize[1] = 2;
+    s.SampleReadings[1][1] = 1;
+    s.SampleReadings[2][1] = 2;
+    s.SampleReadingDecimals[1][1] = 0;
+    s.SampleReadingDecimals[2][1] = 0;
+    s.SampleUseMeanStdDev[1] = 0;
+    inWorksheet([&](MTEError&) {
+        s.DataChanged = false;
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
+            paste(2, "5\r\n6\r\n");
+            EXPECT_TRUE(s.DataChanged);
+            EXPECT_EQ(s.SampleSize[1], 4);
+            QTest::mouseClick(
+                sheet.findChild<QCheckBox*>(QStringLiteral("chk_SamplingDistribution")),
+                Qt::LeftButton);
+            EXPECT_EQ(s.SampleUseMeanStdDev[1], 1);
+            sheet.close(); // the close box runs Cancel
+        });
+        EXPECT_TRUE(s.OperationFailed);
+        EXPECT_EQ(s.SampleSize[1], 2);
+        EXPECT_EQ(s.SampleReadings[2][1], 2);
+        EXPECT_EQ(s.SampleUseMeanStdDev[1], 0);
+        EXPECT_FALSE(s.DataChanged);
+    });
+}
+
+TEST_F(DataEntryTest, RowEditsAndRefusedTexts) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            paste(0, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+            EXPECT_EQ(s.SampleSize[1], 8);
+            grid->clearSelection();
+            grid->setRangeSelected(QTableWidgetSelectionRange(2, 0, 4, 0), true);
+            sheet.EditCommand("DeleteRow");
+            EXPECT_EQ(s.SampleSize[1], 5);
+            EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("5"));
+            EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("6"));
+            EXPECT_EQ(grid->item(2, 0)->background().color(), QColor(250, 250, 235));
+
+            // A typed text that is no number is refused and the cell's text comes back.
+            typeCell(1, QStringLiteral("abc"));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
+            EXPECT_EQ(ui.messages[0].title, "MTE Data Entry");
+            EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
+            EXPECT_EQ(s.SampleSize[1], 5);
+            // A paste empties such cells after one message.
+            paste(5, "x\r\ny\r\n9\r\n");
+            ASSERT_EQ(ui.messages.size(), 2u);
+            EXPECT_EQ(ui.messages[1].text, "x is not a valid number.");
+            EXPECT_EQ(grid->item(5, 0)->text(), QString());
+            EXPECT_EQ(s.SampleSize[1], 6);
+
+            // Insert Row would push the reading of row 200 out of the sample: refused.
+            grid->item(199, 0)->setText(QStringLiteral("4"));
+            grid->setCurrentCell(0, 0);
+            sheet.EditCommand("Insert");
+            EXPECT_EQ(ui.beeps, 1);
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+        });
+    });
+}
+
+} // namespace
+} // namespace vx

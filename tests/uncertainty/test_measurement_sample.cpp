@@ -1,0 +1,186 @@
+// The statistics of a measurement sample typed into the data entry grid, the panels, the
+// values <-> deviations rewriting, the snapshot and the commit into the worksheet row.
+#include "uncertainty/plain/MeasurementSample.h"
+
+#include "engine/AnalysisState.h"
+
+#include <boost/math/distributions/students_t.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vx::uncertainty {
+namespace {
+
+// Two-sided Student t factor from Boost's quantile, independent of the code under test.
+double TwoSidedT(double df, double p) {
+    return boost::math::quantile(boost::math::students_t(df), (1 + p) / 2);
+}
+
+struct StatisticsCase {
+    const char* name;
+    std::vector<std::string> cells;
+    SampleEntryMode mode;
+    double confidence;
+    bool meanStdDev;
+    int n;
+    double mean, sd, factor, limits;
+};
+
+TEST(MeasurementSample, StatisticsOfTheGridTexts) {
+    const double t2 = TwoSidedT(2, 0.95); // 4.302653
+    EXPECT_NEAR(t2, 4.302653, 1e-6);
+    const std::vector<std::string> three{"10.0", "10.2", "10.4"};
+    const StatisticsCase cases[] = {
+        {"values", three, MeasuredValues, 0.95, false, 3, 10.2, 0.2, t2, 0.2 * t2},
+        {"mean option", three, MeasuredValues, 0.95, true, 3, 10.2, 0.2 / std::sqrt(3.0), t2,
+         0.2 * t2},
+        {"no confidence", three, MeasuredValues, 0, false, 3, 10.2, 0.2, t2, 0.2 * t2},
+        {"blank rows",
+         {"10.0", "", "10.2", "  ", "", "", "10.4"},
+         MeasuredValues,
+         0.95,
+         false,
+         3,
+         10.2,
+         0.2,
+         t2,
+         0.2 * t2},
+        {"deviations", {"0.0", "0.2", "0.4"}, Deviations, 0.95, false, 3, 10.2, 0.2, t2, 0.2 * t2},
+        {"one reading", {"5.5"}, MeasuredValues, 0.95, false, 1, 5.5, 0, 0, 0},
+        {"not a number",
+         {"10.0", "abc", "10.2", "10.4"},
+         MeasuredValues,
+         0.95,
+         false,
+         3,
+         10.2,
+         0.2,
+         t2,
+         0.2 * t2},
+        {"far from zero",
+         {"10000000.001", "10000000.002", "10000000.003"},
+         MeasuredValues,
+         0.95,
+         false,
+         3,
+         10000000.002,
+         0.001,
+         t2,
+         0.001 * t2},
+    };
+    for (const StatisticsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisState s;
+        s.SUMode = 10;
+        s.SampleConfidence[1] = c.confidence;
+        const SampleComputation r = ComputeStatisticsFromTexts(s, 1, c.cells, c.mode, c.meanStdDev);
+        EXPECT_EQ(s.SampleSize[1], c.n);
+        EXPECT_NEAR(s.SampleMean[1], c.mean, 1e-9);
+        EXPECT_NEAR(s.SampleStdDev[1], c.sd, 1e-9);
+        EXPECT_NEAR(s.SampleCoverageFactor[1], c.factor, 1e-6);
+        EXPECT_NEAR(s.SampleLimits[1], c.limits, 1e-6);
+        EXPECT_NEAR(r.sd, c.n > 1 ? c.limits / c.factor : 0, 1e-9);
+    }
+    // Blank rows drop out: the readings are numbered without gaps.
+    AnalysisState s;
+    ComputeStatisticsFromTexts(s, 2, {"", "1.5", "", "2.25"}, MeasuredValues, false);
+    EXPECT_EQ(s.SampleReadings[1][2], 1.5);
+    EXPECT_EQ(s.SampleReadings[2][2], 2.25);
+    EXPECT_EQ(s.SampleReadingDecimals[2][2], 2);
+
+    // An empty grid empties the sample but keeps its coverage factor.
+    s.SampleCoverageFactor[2] = 2.5;
+    const SampleComputation empty =
+        ComputeStatisticsFromTexts(s, 2, {"", " "}, MeasuredValues, false);
+    EXPECT_EQ(empty.maxDecimals, 0);
+    EXPECT_EQ(s.SampleSize[2], 0);
+    EXPECT_EQ(s.SampleMean[2], 0);
+    EXPECT_EQ(s.SampleStdDev[2], 0);
+    EXPECT_EQ(s.SampleLimits[2], 0);
+    EXPECT_EQ(s.SampleCoverageFactor[2], 2.5);
+}
+
+TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
+    AnalysisState s;
+    s.MTEOffsetUnits = "V";
+    s.SampleConfidence[1] = 0; // an empty % confidence box
+    const SampleComputation r =
+        ComputeStatisticsFromTexts(s, 1, {"10.0", "10.2", "10.4"}, MeasuredValues, false);
+    EXPECT_EQ(r.maxDecimals, 2);
+    const SamplePanels p = SamplePanelTexts(s, 1, MeasuredValues, r.sd, r.maxDecimals, "V");
+    EXPECT_EQ(p.MeanValuePanel, "10.20 V");
+    EXPECT_EQ(p.SampleSizePanel, "3");
+    EXPECT_EQ(p.StdDeviationPanel, "0.20 V");
+    EXPECT_EQ(p.pnl_MeanSigma, "0.12 V"); // 0.2 / sqrt(3)
+
+    const SampleRowTexts row = CommitSample(s, 1, MeasuredValues, r.maxDecimals);
+    EXPECT_EQ(row.LimitsBox, "0.8605"); // 4.302653 x 0.2, four decimals at least
+    EXPECT_EQ(row.ConfidenceBox, "95.00");
+    EXPECT_EQ(row.UncertaintyBox, "0.2000");
+    EXPECT_EQ(row.txt_DegreesFreedom, "2.00");
+    EXPECT_EQ(s.ErrorSourceTable[1][1], "0.8605");
+    EXPECT_EQ(s.ErrorSourceTable[1][2], "95.00");
+    EXPECT_EQ(s.ErrorSourceTable[1][3], "0.2000");
+    EXPECT_TRUE(s.RowUncertaintyEntered[1]);
+
+    // An empty sample: no limits, no uncertainty, the degrees of freedom box left alone.
+    AnalysisState e;
+    ComputeStatisticsFromTexts(e, 2, {}, MeasuredValues, false);
+    const SampleRowTexts none = CommitSample(e, 2, MeasuredValues, 0);
+    EXPECT_EQ(none.LimitsBox, "");
+    EXPECT_EQ(none.UncertaintyBox, "");
+    EXPECT_EQ(none.txt_DegreesFreedom, "");
+    EXPECT_TRUE(e.RowUncertaintyEntered[7]);
+    const SamplePanels zero = SamplePanelTexts(e, 2, MeasuredValues, 0, 0, "V");
+    EXPECT_EQ(zero.MeanValuePanel, "0.0000 V");
+    EXPECT_EQ(zero.SampleSizePanel, "0");
+}
+
+TEST(MeasurementSample, ValuesAndDeviationsRewriteTheirDecimals) {
+    AnalysisState s;
+    s.SUMode = 10;
+    s.MTEOffsetScale = 1000; // mV deviations of volts
+    s.MTEUnitsExponent = 3;
+    const DeviationUnits u = SampleDeviationUnits(s, 1);
+    EXPECT_EQ(ValueTextToDeviation(s, u, "10.00123"), "1.23");
+    EXPECT_EQ(DeviationTextToValue(s, u, "1.23"), "10.00123");
+    EXPECT_EQ(ValueTextToDeviation(s, u, "10.1"), "100");
+    EXPECT_EQ(DeviationTextToValue(s, u, "100"), "10.100");
+    EXPECT_EQ(ValueTextToDeviation(s, u, ""), "");
+
+    // A committed deviation sample counts its decimals on the measured values again.
+    s.SampleConfidence[1] = 0.95;
+    ComputeStatisticsFromTexts(s, 1, {"1.23", "1.25"}, Deviations, false);
+    EXPECT_NEAR(s.SampleReadings[1][1], 10.00123, 1e-12);
+    CommitSample(s, 1, Deviations, 3);
+    EXPECT_EQ(s.SampleReadingDecimals[1][1], 5);
+    EXPECT_EQ(s.SampleReadingFormat[1][1], "#,##0.00000");
+    std::string mask;
+    EXPECT_EQ(ReadingText(s, 1, 1, Deviations, mask), "1.23");
+    EXPECT_EQ(ReadingText(s, 1, 1, MeasuredValues, mask), "10.00123");
+}
+
+TEST(MeasurementSample, SnapshotPutsBackTheSampleOptionAndChangedFlag) {
+    AnalysisState s;
+    ComputeStatisticsFromTexts(s, 2, {"1", "2"}, MeasuredValues, false);
+    s.DataChanged = false;
+    const SampleSnapshot snap = SaveSampleSnapshot(s, 2);
+    ComputeStatisticsFromTexts(s, 2, {"7", "8", "9"}, Deviations, true);
+    s.SampleEntryMode[2] = 1;
+    s.SampleUseMeanStdDev[2] = 1;
+    s.DataChanged = true;
+    RestoreSampleSnapshot(snap, s, 2);
+    EXPECT_EQ(s.SampleSize[2], 2);
+    EXPECT_EQ(s.SampleReadings[1][2], 1);
+    EXPECT_EQ(s.SampleReadings[3][2], 0);
+    EXPECT_NEAR(s.SampleStdDev[2], std::sqrt(0.5), 1e-12);
+    EXPECT_EQ(s.SampleEntryMode[2], 0);
+    EXPECT_EQ(s.SampleUseMeanStdDev[2], 0);
+    EXPECT_FALSE(s.DataChanged);
+}
+
+} // namespace
+} // namespace vx::uncertainty

@@ -1,0 +1,292 @@
+// The commands of the measurement process uncertainty worksheet: the toolbar, the source-name
+// panels and the Enter Data items with stand-ins for the windows they open, correlations, the
+// process error plot, the import from Kestrium and the Edit menu.
+#include "UncertaintyWorksheetTest.h"
+
+#include "files/core/LinkTransport.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/ToolbarImages.h"
+#include "uncertainty/plain/WorksheetCommands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
+#include <QToolBar>
+
+#include <memory>
+#include <optional>
+
+namespace vx {
+namespace {
+
+using test::indexed;
+
+class CommandsTest : public test::UncertaintyWorksheetTest {
+protected:
+    // Stand-ins for the windows the commands open: registered, shown as a no-op; the test's
+    // onShowWindow plays their part.
+    void registerStandIns() {
+        for (const char* name :
+             {"DataEntryWorksheet", "OffsetCalc", "CorrelationList", "ErrorPlot"}) {
+            ui.qt().registerWindow(name, [] {});
+        }
+    }
+    QAction* item(const char* name) { return get<QAction>(QLatin1String(name)); }
+    QLabel* sourcePanel(const char* name) { return get<QLabel>(QLatin1String(name)); }
+    void clickPanel(QLabel* panel) {
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
+        QApplication::processEvents();
+    }
+    double value(const char* name, int row) {
+        return ParseNumber(box(name, row)->text().toStdString());
+    }
+};
+
+// A link over which no program ever answers.
+class SilentTransport final : public LinkTransport {
+public:
+    SilentTransport() { previous_ = setLinkTransport(this); }
+    ~SilentTransport() override { setLinkTransport(previous_); }
+    std::unique_ptr<LinkConversation> initiate(const std::string&, LinkStatus& status) override {
+        status = LinkStatus::NoApplication;
+        return nullptr;
+    }
+
+private:
+    LinkTransport* previous_ = nullptr;
+};
+
+TEST_F(CommandsTest, ToolbarFollowsItsTableAndComparesKeysExactly) {
+    // Key (empty: separator) and tooltip of each button from left to right.
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"", ""},
+        {"OK", "Accept Changes"},
+        {"cancel", "Cancel Changes"},
+        {"", ""},
+        {"print", "Print Report"},
+        {"printPreview", "Preview Report"},
+        {"", ""},
+        {"undo", "Undo"},
+        {"cut", "Cut"},
+        {"copy", "Copy"},
+        {"paste", "Paste"},
+        {"delete", "Delete"},
+        {"", ""},
+        {"notes", "View Notes"},
+        {"", ""},
+        {"correlations", "Account for Correlations"},
+        {"", ""},
+        {"import", "Import from Kestrium"},
+        {"", ""},
+        {"plotError", "Plot Process Error Distribution"},
+        {"", ""},
+        {"run", "Run External Application"},
+        {"spreadsheet", "Run External Spreadsheet"},
+        {"calculator", "Run External Calculator"},
+        {"", ""},
+        {"help", "Help"},
+        {"", ""},
+    };
+    inWorksheet([&](MTEError& sheet) {
+        const QList<QAction*> buttons = get<QToolBar>(QStringLiteral("tb_Sigma"))->actions();
+        ASSERT_EQ(size_t(buttons.size()), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QAction* b = buttons[qsizetype(i)];
+            EXPECT_EQ(b->isSeparator(), expected[i].first.empty()) << i;
+            EXPECT_EQ(ToolbarKey(b), expected[i].first) << i;
+            EXPECT_EQ(b->statusTip().toStdString(), expected[i].second) << i;
+        }
+        // Without their windows or the report routine the commands are disabled and say so.
+        EXPECT_FALSE(item("mnu_Correlations")->isEnabled());
+        EXPECT_EQ(item("mnu_Correlations")->toolTip(),
+                  QStringLiteral("Not available in this version of Veltrax."));
+        EXPECT_FALSE(item("mnu_PrintOptions(0)")->isEnabled());
+        EXPECT_FALSE(sourcePanel("cmd_Random(1)")->isEnabled());
+        EXPECT_FALSE(sourcePanel("cmd_Tolerances(1)")->isEnabled());
+        EXPECT_TRUE(item("mnu_Import")->isEnabled());
+        EXPECT_TRUE(item("mnu_Edit_Notes")->isEnabled());
+        EXPECT_TRUE(item("mnu_Run_Options(1)")->isEnabled());
+        EXPECT_TRUE(get<QMenu>(QStringLiteral("mnu_Run"))->menuAction()->isEnabled());
+
+        sheet.tb_Sigma_ButtonClick("ok");
+        sheet.tb_Sigma_ButtonClick("");
+        EXPECT_TRUE(MTEErrorLoaded());
+        EXPECT_EQ(uncertainty::SigmaToolbarCommand("Cancel"), nullptr);
+        buttons[1]->trigger(); // "OK"
+        EXPECT_FALSE(MTEErrorLoaded());
+    });
+    EXPECT_EQ(ui.windowsUnloaded.back(), "form_RunExternal"); // the end of OK
+}
+
+TEST_F(CommandsTest, RandomPanelsOpenTheDataEntryAndRecheckTheRowTheMenuDoesNot) {
+    registerStandIns();
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError& sheet) {
+        EXPECT_TRUE(sourcePanel("cmd_Random(1)")->isEnabled());
+        int seenRow = -1;
+        int seenTarget = -1;
+        // The stand-in writes the row as the data entry worksheet's OK would.
+        ui.onShowWindow = [&](const std::string& window) {
+            ASSERT_EQ(window, "DataEntryWorksheet");
+            seenRow = sheet.RandomRow;
+            seenTarget = s.DataEntryTarget;
+            box("ConfidenceBox", seenRow)->setText(QStringLiteral("95"));
+            box("UncertaintyBox", seenRow)->setText(QStringLiteral("0.050"));
+            box("LimitsBox", seenRow)->clear();
+        };
+        item("mnu_Data_Sample_Enter(2)")->trigger();
+        EXPECT_EQ(seenRow, 7);
+        EXPECT_EQ(seenTarget, 2);
+        EXPECT_EQ(box("LimitsBox", 7)->text(), QString()); // the menu does not recheck
+
+        clickPanel(sourcePanel("cmd_Random(1)"));
+        EXPECT_EQ(seenRow, 1);
+        EXPECT_EQ(seenTarget, 1);
+        EXPECT_NEAR(value("LimitsBox", 1), 0.05 * 1.959964, 0.001); // the row rechecked
+        EXPECT_FALSE(sheet.entryEdited());
+        EXPECT_EQ(ui.windowsShown, (std::vector<std::string>{"MTEError", "DataEntryWorksheet",
+                                                             "DataEntryWorksheet"}));
+    });
+}
+
+TEST_F(CommandsTest, BiasPanelRewritesRowZeroAndTheTotalsHoweverTheOffsetsWereLeft) {
+    registerStandIns();
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        QLabel* panel = sourcePanel("cmd_Tolerances(1)");
+        // Hover: the table's colour while the pointer is over the panel, the name boxes'
+        // colour after it has left.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(panel, &enter);
+        EXPECT_EQ(panel->palette().color(QPalette::Window),
+                  get<QWidget>(QStringLiteral("pnl_Table"))->palette().color(QPalette::Window));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(panel, &leave);
+        EXPECT_EQ(panel->palette().color(QPalette::Window),
+                  box("txt_Description", 2)->palette().color(QPalette::Base));
+
+        get<QCheckBox>(indexed("IncludeBox", 0))->setChecked(true);
+        box("LimitsBox", 0)->setText(QStringLiteral("9.9999"));
+        box("UncertaintyBox", 0)->setText(QStringLiteral("5.0000"));
+        box("MTEErrorSigmaBox")->setText(QStringLiteral("stale"));
+        bool pending = false;
+        ui.onShowWindow = [&](const std::string& window) {
+            EXPECT_EQ(window, "OffsetCalc");
+            pending = s.BiasRowPending; // the stand-in is cancelled: the MTE data stay
+        };
+        clickPanel(panel);
+        EXPECT_TRUE(pending);
+        EXPECT_EQ(box("LimitsBox", 0)->text(), QStringLiteral("0.2500"));
+        EXPECT_EQ(box("UncertaintyBox", 0)->text(), QStringLiteral("0.1276")); // 0.25 / 1.96
+        EXPECT_NEAR(ParseNumber(box("MTEErrorSigmaBox")->text().toStdString()), 0.1276, 1e-4);
+    });
+}
+
+TEST_F(CommandsTest, CorrelationsTakeTheTrimmedNamesBeforeTheWorksheetOpens) {
+    registerStandIns();
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        box("txt_Description", 3)->setText(QStringLiteral("  DAQ card "));
+        box("txt_Description", 8)->setText(QStringLiteral("Readout "));
+        std::array<std::string, 11> seen{};
+        ui.onShowWindow = [&](const std::string&) { seen = s.CorrelationVariableNames; };
+        item("mnu_Correlations")->trigger();
+        EXPECT_EQ(seen[5], "Readout");
+        EXPECT_EQ(seen[6], "MTE Resolution");
+        EXPECT_EQ(seen[7], "DAQ card");
+        EXPECT_EQ(seen[8], "Stress Response");
+        EXPECT_EQ(ui.windowsShown.back(), "CorrelationList");
+    });
+}
+
+TEST_F(CommandsTest, PlotNeedsAnUncertaintyThenSavesTheTableAndKeepsTheScope) {
+    registerStandIns();
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        s.TestUncertainty = 0;
+        s.ProcessUncertainty = 0;
+        s.AnalysisScope = "MTE";
+        s.PlotShowsSU = true;
+        item("mnu_ViewDistribution")->trigger();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "No data to plot.");
+        EXPECT_EQ(ui.messages[0].title, "No Data Available");
+        EXPECT_EQ(ui.messages[0].style, msg::Information);
+        EXPECT_TRUE(s.PlotShowsSU);
+        EXPECT_EQ(ui.windowsShown.back(), "MTEError");
+
+        type(box("ConfidenceBox", 3), "95");
+        type(box("UncertaintyBox", 3), "0.0123");
+        s.TestUncertainty = 0.1;
+        s.PlotShowsMTE = true;
+        std::string reference, scope;
+        bool showsSU = true, showsMTE = true;
+        ui.onShowWindow = [&](const std::string&) {
+            reference = s.ErrorPlotReference;
+            scope = s.AnalysisScope;
+            showsSU = s.PlotShowsSU;
+            showsMTE = s.PlotShowsMTE;
+        };
+        ui.messages.clear();
+        MTEErrorInstance()->tb_Sigma_ButtonClick("plotError");
+        EXPECT_EQ(ui.windowsShown.back(), "ErrorPlot");
+        EXPECT_EQ(reference, "Error");
+        EXPECT_EQ(scope, "MTE");
+        EXPECT_FALSE(showsSU);
+        EXPECT_FALSE(showsMTE);
+        EXPECT_EQ(s.ErrorSourceTable[3][3], "0.0123"); // the table was saved
+        EXPECT_FALSE(ui.busy);
+    });
+}
+
+TEST_F(CommandsTest, ImportOffersAKestriumFileOnlyWhileNoHomeFolderIsKnown) {
+    SilentTransport link;
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        s.KestriumHomeDirectory.clear();
+        const auto table = s.ErrorSourceTable;
+        ui.chooseFile(std::nullopt);
+        item("mnu_Import")->trigger();
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui.fileDialogs[0].title, "Open Kestrium File");
+        EXPECT_EQ(ui.fileDialogs[0].filter, "Kestrium Files (*.jzq)|*.jzq");
+        EXPECT_TRUE(s.KestriumHomeDirectory.empty());
+        EXPECT_TRUE(ui.documentsOpened.empty());
+        EXPECT_EQ(s.ErrorSourceTable, table);
+        EXPECT_FALSE(ui.busy);
+
+        s.KestriumHomeDirectory = env.root().toStdString();
+        MTEErrorInstance()->tb_Sigma_ButtonClick("import");
+        EXPECT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_FALSE(ui.busy);
+    });
+}
+
+TEST_F(CommandsTest, UndoTakesBackTheTypingOnceAndPasteFollowsTheClipboard) {
+    inWorksheet([&](MTEError& sheet) {
+        QLineEdit* name = box("txt_Description", 3);
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Probe"));
+        EXPECT_EQ(name->text(), QStringLiteral("Probe"));
+        sheet.mnu_Edit_Opening();
+        ASSERT_TRUE(item("mnu_Edit_Undo")->isEnabled());
+        item("mnu_Edit_Undo")->trigger();
+        EXPECT_EQ(name->text(), QStringLiteral("Data Acquisition"));
+        sheet.mnu_Edit_Opening();
+        EXPECT_FALSE(item("mnu_Edit_Undo")->isEnabled());
+        sheet.tb_Sigma_ButtonClick("undo"); // the button runs the command regardless
+        EXPECT_EQ(name->text(), QStringLiteral("Data Acquisition"));
+
+        QApplication::clipboard()->clear();
+        sheet.mnu_Edit_Opening();
+        EXPECT_FALSE(item("mnu_Edit_Paste")->isEnabled());
+        QApplication::clipboard()->setText(QStringLiteral("0.5"));
+        sheet.mnu_Edit_Opening();
+        EXPECT_TRUE(item("mnu_Edit_Paste")->isEnabled());
+    });
+}
+
+} // namespace
+} // namespace vx
