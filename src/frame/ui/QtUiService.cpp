@@ -167,7 +167,7 @@ void PressMainWindowButton(const std::string& name) {
 void PressWindowButton(const std::string& window, const std::string& name) {
     QWidget* w = windowWidget(window);
     if (auto* button =
-            w ? qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(fromUtf8(name))) : nullptr) {
+            w ? qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(qs(name))) : nullptr) {
         button->click();
     }
 }
