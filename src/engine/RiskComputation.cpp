@@ -13,18 +13,11 @@ namespace {
 
 constexpr double kProbeRatio = 1e-14;
 
-double Log(double x) {
-    if (!(x > 0)) {
-        throw ArithmeticFault(kInvalidArgumentFault);
-    }
-    return std::log(x);
-}
-
 // The LogNormal integration variable of a tolerance limit: ln(r / W) / sigma with
 // r = (limit - phys) / (mode - phys).
 double LogScoreOf(const AnalysisState& s, double limit) {
     const double r = CheckedDivide(limit - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
-    return CheckedDivide(Log(CheckedDivide(r, s.SULogNormalW)), s.SULogNormalSigma);
+    return CheckedDivide(CheckedLog(CheckedDivide(r, s.SULogNormalW)), s.SULogNormalSigma);
 }
 
 // The in-tolerance probability by the distribution case code.
@@ -71,28 +64,17 @@ bool FailWithMessage(const char* text) {
     return false;
 }
 
-} // namespace
-
-bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
-                  double& FR) {
-    // The standard score at which the normal density falls to 1e-14: an unbounded limit.
-    const double zStar = std::sqrt(-2.0 * std::log(kProbeRatio * std::sqrt(2.0 * s.Pi)));
-    s.OperationFailed = false;
-    const double sd = s.SUBiasStdDev;
-    if (sd == 0) {
-        return false;
-    }
-
-    // The acceptance limits in the units of the distribution's model.
+// The acceptance limits Lacc and Uacc in the units of the distribution's model: the
+// integration limits A and B (zStar stands for an unbounded limit). False when the model
+// allows no limits (an Exponential offset or a Normal standard deviation that is not above 0).
+bool ModelLimits(const AnalysisState& s, double Lacc, double Uacc, double zStar, double& A,
+                 double& B) {
     const std::string& dist = s.SUDistribution;
     const double mode = s.SUMode;
     const double C = s.SULowerOffset;
     const double D = s.SUUpperOffset;
+    const double sd = s.SUBiasStdDev;
     const bool flagA = s.SULimitFlagA;
-    const double Lacc = lowerAcceptLimit;
-    const double Uacc = upperAcceptLimit;
-    double A = 0;
-    double B = 0;
     if (dist == "LogNormal") {
         const auto n = [&s](double v) {
             return CheckedDivide(v - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
@@ -138,6 +120,33 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     } else if (dist == "Uniform") {
         A = RequireFinite(Lacc - mode);
         B = RequireFinite(Uacc - mode);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
+                  double& FR) {
+    // The standard score at which the normal density falls to 1e-14: an unbounded limit.
+    const double zStar = std::sqrt(-2.0 * std::log(kProbeRatio * std::sqrt(2.0 * s.Pi)));
+    s.OperationFailed = false;
+    const double sd = s.SUBiasStdDev;
+    if (sd == 0) {
+        return false;
+    }
+
+    // The acceptance limits in the units of the distribution's model.
+    const std::string& dist = s.SUDistribution;
+    const double mode = s.SUMode;
+    const double C = s.SULowerOffset;
+    const double D = s.SUUpperOffset;
+    const double Lacc = lowerAcceptLimit;
+    const double Uacc = upperAcceptLimit;
+    double A = 0;
+    double B = 0;
+    if (!ModelLimits(s, Lacc, Uacc, zStar, A, B)) {
+        return false;
     }
 
     const double u = s.TestUncertainty;

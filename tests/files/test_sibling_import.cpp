@@ -53,17 +53,20 @@ protected:
 TEST_F(SiblingImportTest, HeaderTellsTheLayout) {
     KestriumData d;
     write(d);
-    std::string version;
-    EXPECT_TRUE(ReadSiblingHeader(jzqtemp().toStdString(), version));
-    EXPECT_EQ(version, "1.2");
+    SiblingExchangeFile f = ReadSiblingFile(jzqtemp().toStdString());
+    EXPECT_TRUE(f.current);
+    EXPECT_EQ(f.version, "1.2");
     d.current = false;
     d.version = "1.15";
     write(d);
-    EXPECT_FALSE(ReadSiblingHeader(jzqtemp().toStdString(), version));
-    EXPECT_EQ(version, "1.15");
-    write(std::vector<std::string>{"\"Kestrium\",\"1.0\""});
-    EXPECT_FALSE(ReadSiblingHeader(jzqtemp().toStdString(), version));
-    EXPECT_THROW(ReadSiblingHeader(kestriumHome + "/missing", version), RecordError);
+    f = ReadSiblingFile(jzqtemp().toStdString());
+    EXPECT_FALSE(f.current);
+    EXPECT_EQ(f.version, "1.15");
+    std::vector<std::string> lines = test::KestriumExchangeLines(d);
+    lines[0] = "\"Kestrium\",\"1.15\""; // any flag other than #TRUE#: the older layout
+    write(lines);
+    EXPECT_FALSE(ReadSiblingFile(jzqtemp().toStdString()).current);
+    EXPECT_THROW(ReadSiblingFile(kestriumHome + "/missing"), RecordError);
     EXPECT_EQ(SiblingFilePath("/k/"), "/k/JZQTEMP");
     EXPECT_EQ(SiblingFilePath("/k\\"), "/k/JZQTEMP");
     EXPECT_EQ(SiblingFilePath("/k"), "/k/JZQTEMP");

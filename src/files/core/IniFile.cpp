@@ -2,16 +2,13 @@
 
 #include "files/core/TextFile.h"
 #include "frame/core/AppPaths.h"
+#include "frame/core/QtText.h"
 
 #include <QStringList>
 
 namespace vx {
 
 namespace {
-
-QString fromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // The lines of the file without their line ends; empty when the file cannot be read.
 QStringList loadLines(const QString& path) {
@@ -51,7 +48,7 @@ std::optional<KeyLine> keyLine(const QString& line) {
 }
 
 bool sameName(const QString& a, std::string_view b) {
-    return a.compare(fromUtf8(b).trimmed(), Qt::CaseInsensitive) == 0;
+    return a.compare(qs(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Index of the first line of the first matching section's header, or -1.
@@ -100,13 +97,13 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
     if (auto v = value(section, key, bufferSize)) {
         return *v;
     }
-    return cut(fromUtf8(defaultValue), bufferSize);
+    return cut(qs(defaultValue), bufferSize);
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    QString text = fromUtf8(value);
+    QString text = qs(value);
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString keyText = fromUtf8(key).trimmed();
+    const QString keyText = qs(key).trimmed();
 
     // A file that exists but cannot be read (no permission, not a file, far too large) is left
     // alone: writing one key would replace every setting it holds.
@@ -121,7 +118,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) {
             lines.append(QString()); // a blank line between sections
         }
-        lines.append(QLatin1Char('[') + fromUtf8(section).trimmed() + QLatin1Char(']'));
+        lines.append(QLatin1Char('[') + qs(section).trimmed() + QLatin1Char(']'));
         lines.append(keyText + QLatin1Char('=') + text);
         return saveLines(path_, lines);
     }

@@ -1,6 +1,7 @@
 #include "files/core/RecordText.h"
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/TextCase.h"
 
 #include <cctype>
 #include <charconv>
@@ -117,19 +118,6 @@ std::string trimmed(std::string_view s) {
         --e;
     }
     return std::string(s.substr(b, e - b));
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A decimal number written in full ("-1.5", ".5", "1E-05", "2D+03"); nothing else.
@@ -264,7 +252,7 @@ int RecordReader::readInteger() {
 
 bool RecordReader::isTrue(const Item& item) {
     const std::string t = trimmed(item.text);
-    if (t == "#TRUE#" || (!item.quoted && equalsNoCase(t, "True"))) {
+    if (t == "#TRUE#" || (!item.quoted && EqualsIgnoringCase(t, "True"))) {
         return true;
     }
     double v = 0;
@@ -278,7 +266,7 @@ bool RecordReader::readLogical() {
         return true;
     }
     double v = 0;
-    if (t == "#FALSE#" || equalsNoCase(t, "False") || t.empty() || parseDecimal(t, v)) {
+    if (t == "#FALSE#" || EqualsIgnoringCase(t, "False") || t.empty() || parseDecimal(t, v)) {
         return false;
     }
     mismatch(it, "a logical value");

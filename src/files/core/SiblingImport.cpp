@@ -6,6 +6,7 @@
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
 #include "files/plain/IdentificationBoxes.h"
+#include "frame/core/QtText.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -21,10 +22,6 @@
 namespace vx {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 std::string indexed(const char* name, int i) {
     return std::string(name) + "(" + std::to_string(i) + ")";
@@ -286,13 +283,6 @@ std::string SiblingFilePath(const std::string& kestriumHome) {
     return folder + "/JZQTEMP";
 }
 
-bool ReadSiblingHeader(const std::string& path, std::string& version) {
-    RecordReader r = exchangeFile(path);
-    const bool current = RecordReader::isTrue(r.item());
-    version = r.readText();
-    return current;
-}
-
 SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     RecordReader r = exchangeFile(path);
     SiblingExchangeFile f;
@@ -476,9 +466,11 @@ void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport, bool
     }
 }
 
-void ImportSiblingResults(AnalysisState& s) {
-    const std::string path = SiblingFilePath(s.KestriumHomeDirectory);
-    SiblingExchangeFile f;
+namespace {
+
+// Reads the whole exchange file of the Kestrium home folder; false (message shown, failure
+// flag set) when the folder or the file cannot be used.
+bool readExchangeFile(AnalysisState& s, const std::string& path, SiblingExchangeFile& f) {
     try {
         if (!IsUsableSiblingFolder(s.KestriumHomeDirectory)) {
             throw RecordError("Kestrium's home folder \"" + s.KestriumHomeDirectory +
@@ -488,23 +480,13 @@ void ImportSiblingResults(AnalysisState& s) {
     } catch (const RecordError& e) {
         s.OperationFailed = true;
         MsgBox(e.what(), msg::OkOnly, "Data Import Error");
-        return;
+        return false;
     }
+    return true;
+}
 
-    bool doImport = false;
-    bool withTolerances = false;
-    ConfirmSiblingImport(s, f.current, doImport, withTolerances);
-    if (!doImport) {
-        s.OperationFailed = true;
-        return;
-    }
-
-    // The new state is built on a copy and taken over whole.
-    AnalysisState n = s;
-    SetDefaultErrorSources(n);
-    if (f.current) {
-        n.SymmetricTolerances = f.symmetric;
-    }
+// The error source rows and the sample readings; empty reading lines are dropped.
+void takeOverRowsAndReadings(AnalysisState& n, const SiblingExchangeFile& f) {
     for (int k = 1; k <= 8; ++k) {
         const auto& row = f.rows[size_t(k)];
         n.LinkImportField1[size_t(k)] = row[0];
@@ -538,6 +520,11 @@ void ImportSiblingResults(AnalysisState& s) {
     if (n.SampleSize[2] > 1) {
         n.ErrorSourceTable[7][6] = std::to_string(n.SampleSize[2] - 1);
     }
+}
+
+// The sample statistics, units, scales, tolerance parts, MTE uncertainty, degrees of freedom
+// and correlations.
+void takeOverValues(AnalysisState& n, const SiblingExchangeFile& f) {
     n.MeasurementArea = f.measurementArea;
     for (size_t k = 1; k <= 2; ++k) {
         n.SampleMean[k] = f.sampleMean[k];
@@ -578,8 +565,10 @@ void ImportSiblingResults(AnalysisState& s) {
             n.CorrelationMatrix[i][j] = f.correlation[i][j];
         }
     }
+}
 
-    // Kestrium's categories under this program's names.
+// Kestrium's categories under this program's names.
+void nameSiblingCategories(AnalysisState& n, const SiblingExchangeFile& f) {
     const std::string& row6Uncertainty = f.rows[6][2];
     const std::string row6Name = IsNumericText(row6Uncertainty) && ParseNumber(row6Uncertainty) > 0
                                      ? "User Defined"
@@ -591,8 +580,11 @@ void ImportSiblingResults(AnalysisState& s) {
         n.CorrelationVariableNames[size_t(variable)] = name;
         n.ReportErrorSourceTable[size_t(reportRow)][5] = name;
     }
+}
 
-    // Limits and uncertainties come in the SU units; the table holds them in the MTE units.
+// Limits and uncertainties come in the SU units; the table holds them in the MTE units.
+// Throws RecordError when a value cannot be shown in the MTE units.
+void rescaleToMeasuringUnits(AnalysisState& n) {
     if (n.SUOffsetScale == 0) {
         n.SUOffsetScale = 1;
     }
@@ -601,11 +593,90 @@ void ImportSiblingResults(AnalysisState& s) {
     }
     const double ratio = n.MTEOffsetScale / n.SUOffsetScale;
     const int e = ratioExponent(ratio);
+    for (size_t k = 1; k <= 8; ++k) {
+        n.LinkImportField1[k] = rescaled(n.LinkImportField1[k], ratio, e);
+        n.LinkImportField3[k] = rescaled(n.LinkImportField3[k], ratio, e);
+    }
+}
+
+// The open uncertainty worksheet shows the imported rows.
+void showImportedRows(const AnalysisState& s) {
+    for (int k = 1; k <= 8; ++k) {
+        ui().setWindowControlText("MTEError", indexed("LimitsBox", k),
+                                  s.LinkImportField1[size_t(k)]);
+        ui().setWindowControlText("MTEError", indexed("ConfidenceBox", k),
+                                  s.LinkImportField2[size_t(k)]);
+        ui().setWindowControlText("MTEError", indexed("UncertaintyBox", k),
+                                  s.LinkImportField3[size_t(k)]);
+        ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", k),
+                                  s.ErrorSourceTable[size_t(k)][6]);
+        ui().setWindowControlValue("MTEError", indexed("IncludeBox", k),
+                                   int(ParseNumber(s.ErrorSourceTable[size_t(k)][4])));
+    }
+}
+
+// The tolerances and measuring-system data taken over: the main window's options and boxes,
+// then the validation of the new inputs and the worksheet's row 0.
+void showTakenOverTolerances(AnalysisState& s, const TakeoverDisplay& takeover) {
+    auto& hooks = siblingLinkHooks();
+    ui().setControlValue(takeover.option, 1);
+    ui().setControlValue("optOffsets(0)", 1);
+    if (takeover.physLimitBox) {
+        ui().setControlValue("PhysLimitRequired", takeover.physLimitValue);
+    }
+    for (const auto& [box, text] : takeover.boxes) {
+        ui().setCaption(box, text);
+    }
+    s.AnalysisScope = "MTE";
+    const bool offsetsInUse = s.OffsetsInUse;
+    s.OffsetsInUse = true;
+    if (hooks.ValidateAndPrepare) {
+        hooks.ValidateAndPrepare(s); // its messages are its own; a failure does not stop us
+    }
+    s.OffsetsInUse = offsetsInUse;
+    if (s.UncertaintyScreenOpen) {
+        const bool known = s.MTEStandardUncertainty > 0;
+        auto row0 = [&](const char* box, const std::string& text) {
+            ui().setWindowControlText("MTEError", indexed(box, 0), known ? text : std::string());
+        };
+        row0("UncertaintyBox",
+             FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000"));
+        row0("LimitsBox", FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, "#,##0.0000"));
+        row0("ConfidenceBox", FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+        row0("txt_DegreesFreedom", FormatNumber(s.MTEDegreesOfFreedom, "#,##0.00"));
+    }
+    s.SiblingImportPending = true;
+    ui().yieldEvents();
+}
+
+} // namespace
+
+void ImportSiblingResults(AnalysisState& s) {
+    const std::string path = SiblingFilePath(s.KestriumHomeDirectory);
+    SiblingExchangeFile f;
+    if (!readExchangeFile(s, path, f)) {
+        return;
+    }
+
+    bool doImport = false;
+    bool withTolerances = false;
+    ConfirmSiblingImport(s, f.current, doImport, withTolerances);
+    if (!doImport) {
+        s.OperationFailed = true;
+        return;
+    }
+
+    // The new state is built on a copy and taken over whole.
+    AnalysisState n = s;
+    SetDefaultErrorSources(n);
+    if (f.current) {
+        n.SymmetricTolerances = f.symmetric;
+    }
+    takeOverRowsAndReadings(n, f);
+    takeOverValues(n, f);
+    nameSiblingCategories(n, f);
     try {
-        for (size_t k = 1; k <= 8; ++k) {
-            n.LinkImportField1[k] = rescaled(n.LinkImportField1[k], ratio, e);
-            n.LinkImportField3[k] = rescaled(n.LinkImportField3[k], ratio, e);
-        }
+        rescaleToMeasuringUnits(n);
     } catch (const RecordError& error) {
         s.OperationFailed = true; // nothing of the file has been taken over
         MsgBox(error.what(), msg::OkOnly, "Data Import Error");
@@ -634,18 +705,7 @@ void ImportSiblingResults(AnalysisState& s) {
 
     // The windows show what was taken over.
     if (s.UncertaintyScreenOpen) {
-        for (int k = 1; k <= 8; ++k) {
-            ui().setWindowControlText("MTEError", indexed("LimitsBox", k),
-                                      s.LinkImportField1[size_t(k)]);
-            ui().setWindowControlText("MTEError", indexed("ConfidenceBox", k),
-                                      s.LinkImportField2[size_t(k)]);
-            ui().setWindowControlText("MTEError", indexed("UncertaintyBox", k),
-                                      s.LinkImportField3[size_t(k)]);
-            ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", k),
-                                      s.ErrorSourceTable[size_t(k)][6]);
-            ui().setWindowControlValue("MTEError", indexed("IncludeBox", k),
-                                       int(ParseNumber(s.ErrorSourceTable[size_t(k)][4])));
-        }
+        showImportedRows(s);
     }
     ui().setCaption("ModeBox", FormatNumber(s.SUMode, s.SUModeFormat) + " " + s.ModeUnits);
     ui().setCaption("MTEParameterUnitsBox", s.MTEOffsetUnits);
@@ -656,35 +716,7 @@ void ImportSiblingResults(AnalysisState& s) {
         ui().setCaption(kMTEIdentificationBoxes[i], f.mteIdentification[i]);
     }
     if (withTolerances) {
-        ui().setControlValue(takeover.option, 1);
-        ui().setControlValue("optOffsets(0)", 1);
-        if (takeover.physLimitBox) {
-            ui().setControlValue("PhysLimitRequired", takeover.physLimitValue);
-        }
-        for (const auto& [box, text] : takeover.boxes) {
-            ui().setCaption(box, text);
-        }
-        s.AnalysisScope = "MTE";
-        const bool offsetsInUse = s.OffsetsInUse;
-        s.OffsetsInUse = true;
-        if (hooks.ValidateAndPrepare) {
-            hooks.ValidateAndPrepare(s); // its messages are its own; a failure does not stop us
-        }
-        s.OffsetsInUse = offsetsInUse;
-        if (s.UncertaintyScreenOpen) {
-            const bool known = s.MTEStandardUncertainty > 0;
-            auto row0 = [&](const char* box, const std::string& text) {
-                ui().setWindowControlText("MTEError", indexed(box, 0),
-                                          known ? text : std::string());
-            };
-            row0("UncertaintyBox",
-                 FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000"));
-            row0("LimitsBox", FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, "#,##0.0000"));
-            row0("ConfidenceBox", FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
-            row0("txt_DegreesFreedom", FormatNumber(s.MTEDegreesOfFreedom, "#,##0.00"));
-        }
-        s.SiblingImportPending = true;
-        ui().yieldEvents();
+        showTakenOverTolerances(s, takeover);
     }
     QFile::remove(qs(path));
 }

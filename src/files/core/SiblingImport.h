@@ -67,10 +67,6 @@ struct SiblingExchangeFile {
 // The path of JZQTEMP in a Kestrium home folder ('/' or '\' at its end removed once).
 std::string SiblingFilePath(const std::string& kestriumHome);
 
-// Reads the layout flag and (into version) the version text of line 1. Throws RecordError
-// when the file cannot be opened or read.
-bool ReadSiblingHeader(const std::string& path, std::string& version);
-
 // Reads and checks the whole file. Throws RecordError (with a description for the user)
 // when it cannot be read (not a plain file, larger than an exchange file can be), ends early,
 // holds an item of the wrong kind, a sample of more than 200 readings, unusable unit scales,

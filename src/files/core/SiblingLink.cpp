@@ -5,6 +5,7 @@
 #include "files/core/LocalLink.h"
 #include "files/core/SiblingImport.h"
 #include "files/core/VxTempFile.h"
+#include "frame/core/QtText.h"
 #include "frame/plain/TextCase.h"
 
 #include <QFileInfo>
@@ -22,10 +23,6 @@ namespace {
 std::unique_ptr<LocalLinkServer>& linkServer() {
     static std::unique_ptr<LocalLinkServer> server;
     return server;
-}
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 // One link box acting as the client of a conversation: opens the conversation with the

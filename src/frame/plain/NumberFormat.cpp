@@ -1,6 +1,7 @@
 #include "frame/plain/NumberFormat.h"
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/TextCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -209,13 +210,6 @@ NumberMask ParseNumberMask(std::string_view mask) {
         }
     }
     return m;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // The integer part: digits fill the placeholders from the right; the leftmost placeholder

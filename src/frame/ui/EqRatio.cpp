@@ -7,7 +7,6 @@
 #include "frame/ui/WindowInstance.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,20 +40,13 @@ QRadioButton* option(QFrame* panel, const QString& name, const char* caption) {
 
 } // namespace
 
-EqRatio::EqRatio() {
-    setObjectName(QStringLiteral("EqRatio"));
-    setWindowTitle(QStringLiteral(" Equivalent Accuracy Ratio Options"));
-    setModal(true);
-
-    auto* menu = new QMenuBar(this);
-    const auto addCommand = [&](const QString& name, const char* caption, auto handler) {
-        QAction* action = menu->addAction(QLatin1String(caption));
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-    };
-    addCommand(QStringLiteral("mnu_Exit(0)"), "&OK", [this] { mnu_Exit_Click(0); });
-    addCommand(QStringLiteral("mnu_Exit(1)"), "&Cancel", [this] { mnu_Exit_Click(1); });
-    addCommand(QStringLiteral("mnu_Help"), "&Help", [this] { mnu_Help_Click(); });
+EqRatio::EqRatio()
+    : ExitMenuDialog(QStringLiteral("EqRatio"),
+                     QStringLiteral(" Equivalent Accuracy Ratio Options")) {
+    QMenuBar* menu = BuildExitMenus();
+    QAction* help = menu->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_Help"));
+    connect(help, &QAction::triggered, this, [this] { mnu_Help_Click(); });
 
     QFrame* left = panel(this, 0, "  Compute Equivalent Accuracy Ratio");
     opt_Compute_[0] = option(left, QStringLiteral("opt_Compute(0)"), "  &Yes");
@@ -152,32 +144,11 @@ void EqRatio::mnu_Help_Click() {
 }
 
 void EqRatio::unload() {
-    if (unloading_) {
+    if (unloading()) {
         return;
     }
-    unloading_ = true;
     ReleaseWindowInstance(this);
-    done(QDialog::Accepted);
-    deleteLater();
-}
-
-// The close box: the Cancel command, which may keep the dialog open.
-void EqRatio::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
-    CancelClose = false;
-    mnu_Exit_Click(1);
-    if (CancelClose) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-void EqRatio::reject() {
-    close();
+    UnloadSelf();
 }
 
 EqRatio* EqRatioInstance() {

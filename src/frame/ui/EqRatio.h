@@ -4,25 +4,20 @@
 // box).
 #pragma once
 
-#include <QDialog>
+#include "frame/ui/ExitMenuDialog.h"
 
 class QCheckBox;
 class QRadioButton;
 
 namespace vx {
 
-class EqRatio : public QDialog {
+class EqRatio : public ExitMenuDialog {
 public:
     EqRatio();
 
     // Index 0 OK, 1 Cancel.
-    void mnu_Exit_Click(int index);
+    void mnu_Exit_Click(int index) override;
     void mnu_Help_Click();
-    // Escape runs the close box's path.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -30,8 +25,6 @@ private:
     bool ChangesMade() const;
     void unload();
 
-    bool CancelClose = false;
-    bool unloading_ = false;
     QRadioButton* opt_Compute_[2] = {};
     QRadioButton* OptFalseAccept_ = nullptr;
     QRadioButton* OptFalseReject_ = nullptr;

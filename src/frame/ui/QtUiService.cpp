@@ -1,5 +1,6 @@
 #include "frame/ui/QtUiService.h"
 
+#include "frame/core/QtText.h"
 #include "frame/ui/HelpWindow.h"
 
 #include <QAbstractButton>
@@ -23,10 +24,6 @@
 namespace vx {
 
 namespace {
-
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 QMessageBox::Icon iconFor(int style) {
     switch (style & msg::IconMask) {
@@ -72,10 +69,10 @@ std::vector<ButtonChoice> buttonsFor(int style) {
 } // namespace
 
 int QtUiService::messageBox(const std::string& text, int style, const std::string& title) {
-    QString body = fromUtf8(text);
+    QString body = qs(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(iconFor(style), title.empty() ? QStringLiteral("Veltrax") : fromUtf8(title),
-                    body, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconFor(style), title.empty() ? QStringLiteral("Veltrax") : qs(title), body,
+                    QMessageBox::NoButton, QApplication::activeWindow());
     const auto choices = buttonsFor(style);
     QMessageBox::StandardButtons all;
     for (const auto& c : choices) {
@@ -142,7 +139,7 @@ void QtUiService::beep() {
 }
 
 QWidget* windowWidget(const std::string& name) {
-    const QString wanted = fromUtf8(name);
+    const QString wanted = qs(name);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == wanted) {
             return w;
@@ -160,7 +157,7 @@ QWidget* mainWindowControl(const std::string& name) {
     if (!main) {
         return nullptr;
     }
-    return main->findChild<QWidget*>(fromUtf8(name));
+    return main->findChild<QWidget*>(qs(name));
 }
 
 void PressMainWindowButton(const std::string& name) {
@@ -170,7 +167,7 @@ void PressMainWindowButton(const std::string& name) {
 void PressWindowButton(const std::string& window, const std::string& name) {
     QWidget* w = windowWidget(window);
     if (auto* button =
-            w ? qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(fromUtf8(name))) : nullptr) {
+            w ? qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(qs(name))) : nullptr) {
         button->click();
     }
 }
@@ -235,7 +232,7 @@ namespace {
 // A control of the main window, or the main window itself when its own name is given.
 QWidget* controlOrWindow(const std::string& control) {
     QWidget* main = mainWindowWidget();
-    if (main && main->objectName() == fromUtf8(control)) {
+    if (main && main->objectName() == qs(control)) {
         return main;
     }
     return mainWindowControl(control);
@@ -244,7 +241,7 @@ QWidget* controlOrWindow(const std::string& control) {
 
 void QtUiService::setCaption(const std::string& control, const std::string& text) {
     QWidget* w = controlOrWindow(control);
-    const QString t = fromUtf8(text);
+    const QString t = qs(text);
     if (w && w->isWindow()) {
         w->setWindowTitle(t);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -315,7 +312,7 @@ void setWidgetValue(QWidget* w, int value) {
 }
 
 void setWidgetText(QWidget* w, const std::string& text) {
-    const QString t = fromUtf8(text);
+    const QString t = qs(text);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(t);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
@@ -331,7 +328,7 @@ void setWidgetText(QWidget* w, const std::string& text) {
 
 QWidget* windowControl(const std::string& window, const std::string& control) {
     QWidget* w = windowWidget(window);
-    return w ? w->findChild<QWidget*>(fromUtf8(control)) : nullptr;
+    return w ? w->findChild<QWidget*>(qs(control)) : nullptr;
 }
 
 } // namespace
@@ -374,7 +371,7 @@ void QtUiService::unloadWindow(const std::string& window) {
 }
 
 QString qtNameFilter(const std::string& filter) {
-    const QStringList parts = fromUtf8(filter).split(QLatin1Char('|'));
+    const QStringList parts = qs(filter).split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i].trimmed();
@@ -391,8 +388,8 @@ QString qtNameFilter(const std::string& filter) {
 
 bool QtUiService::openFileDialog(const std::string& title, const std::string& filter,
                                  const std::string& initialName, std::string& fileName) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), fromUtf8(title), fromUtf8(initialName), qtNameFilter(filter));
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title),
+                                                        qs(initialName), qtNameFilter(filter));
     if (chosen.isEmpty()) {
         return false;
     }
@@ -403,8 +400,8 @@ bool QtUiService::openFileDialog(const std::string& title, const std::string& fi
 bool QtUiService::saveFileDialog(const std::string& title, const std::string& filter,
                                  const std::string& initialName, std::string& fileName) {
     // The dialog itself asks before an existing file is replaced.
-    const QString chosen = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), fromUtf8(title), fromUtf8(initialName), qtNameFilter(filter));
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(title),
+                                                        qs(initialName), qtNameFilter(filter));
     if (chosen.isEmpty()) {
         return false;
     }
@@ -417,9 +414,9 @@ bool QtUiService::openDocument(const std::string& path, const std::string& worki
     // document itself; started in the working folder, the program inherits that folder.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!opener.isEmpty()) {
-        return QProcess::startDetached(opener, {fromUtf8(path)}, fromUtf8(workingFolder));
+        return QProcess::startDetached(opener, {qs(path)}, qs(workingFolder));
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fromUtf8(path)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
 }
 
 bool QtUiService::startProgram(const std::string& program,
@@ -427,9 +424,9 @@ bool QtUiService::startProgram(const std::string& program,
                                const std::string& workingFolder) {
     QStringList args;
     for (const auto& a : arguments) {
-        args << fromUtf8(a);
+        args << qs(a);
     }
-    return QProcess::startDetached(fromUtf8(program), args, fromUtf8(workingFolder));
+    return QProcess::startDetached(qs(program), args, qs(workingFolder));
 }
 
 void QtUiService::showHelp(const std::string& helpFile, int command, int context) {

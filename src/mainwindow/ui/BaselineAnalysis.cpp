@@ -152,7 +152,43 @@ BaselineAnalysis::~BaselineAnalysis() {
 }
 
 void BaselineAnalysis::buildControls() {
-    // ---- menus
+    QMenuBar* menuBar = buildMenus();
+
+    const double scaleX = state().ScreenScaleX > 0 ? state().ScreenScaleX : 1.0;
+    const double scaleY = state().ScreenScaleY > 0 ? state().ScreenScaleY : 1.0;
+    const QSize panelSize(int(4668 / 12 * scaleX), int(5292 / 12 * scaleY));
+
+    buildAnalysisBaseline(panelSize);
+    buildDefaultBaseline(panelSize);
+
+    // ---- controls the user never sees
+    cmd_OK = named(new QPushButton(QStringLiteral("OK"), this), "cmd_OK");
+    cmd_OK->hide();
+    Lbl_TextHeight = named(new QLabel(QStringLiteral("Text Height"), this), "Lbl_TextHeight");
+    Lbl_TextHeight->hide();
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(Panel3D1);
+    body->addWidget(Panel3D2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Enter in a box must not press a button.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    connectControls();
+    ScaleFormControls(this);
+}
+
+// The menu bar: OK, Cancel, Plot, Show Defaults, Run (with its Select submenu) and Help.
+QMenuBar* BaselineAnalysis::buildMenus() {
     auto* menuBar = new QMenuBar(this);
     const char* exits[] = {"&OK", "&Cancel"};
     for (int i = 0; i < 2; ++i) {
@@ -189,17 +225,21 @@ void BaselineAnalysis::buildControls() {
     QAction* help = menuBar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
     connect(help, &QAction::triggered, this, &BaselineAnalysis::mnu_Help_Click);
+    return menuBar;
+}
 
-    const double scaleX = state().ScreenScaleX > 0 ? state().ScreenScaleX : 1.0;
-    const double scaleY = state().ScreenScaleY > 0 ? state().ScreenScaleY : 1.0;
-    const QSize panelSize(int(4668 / 12 * scaleX), int(5292 / 12 * scaleY));
-
-    // ---- the analysis baseline
+// The analysis baseline: its accuracy ratio data and its risks.
+void BaselineAnalysis::buildAnalysisBaseline(QSize panelSize) {
     Panel3D1 = named(new QFrame, "Panel3D1");
     Panel3D1->setMinimumSize(panelSize);
     auto* analysis = new QVBoxLayout(Panel3D1);
     analysis->addWidget(heading("Panel3D3", "Analysis Baseline"));
+    analysis->addWidget(buildBaselineDataGroup());
+    analysis->addWidget(buildBaselineRisksGroup());
+    analysis->addStretch(1);
+}
 
+QFrame* BaselineAnalysis::buildBaselineDataGroup() {
     QFrame* data = group("pnl_BaselineData");
     auto* dataGrid = new QGridLayout(data);
     dataGrid->addWidget(heading("pnl_DataHdr", "  Accuracy Ratio Data"), 0, 0, 1, 4);
@@ -230,8 +270,10 @@ void BaselineAnalysis::buildControls() {
     dataGrid->addWidget(panel3D8, 4, 1, 1, 3);
     dataGrid->addWidget(LblSUPctInTol, 5, 0, 1, 4);
     dataGrid->addWidget(panel3D7, 6, 1, 1, 3);
-    analysis->addWidget(data);
+    return data;
+}
 
+QFrame* BaselineAnalysis::buildBaselineRisksGroup() {
     QFrame* risks = group("pnl_BaselineRisks");
     auto* riskGrid = new QGridLayout(risks);
     riskGrid->addWidget(heading("pnl_RisksHdr", "  Baseline Risks"), 0, 0, 1, 3);
@@ -265,15 +307,22 @@ void BaselineAnalysis::buildControls() {
     ComputeBaselineResults =
         named(new QPushButton(QLatin1String(kComputeCaption)), "ComputeBaselineResults");
     riskGrid->addWidget(ComputeBaselineResults, 4, 0, 1, 3);
-    analysis->addWidget(risks);
-    analysis->addStretch(1);
+    return risks;
+}
 
-    // ---- the default baseline
+// The default baseline, shown for reading, with the buttons that copy a baseline across.
+void BaselineAnalysis::buildDefaultBaseline(QSize panelSize) {
     Panel3D2 = named(new QFrame, "Panel3D2");
     Panel3D2->setMinimumSize(panelSize);
     auto* defaults = new QVBoxLayout(Panel3D2);
     defaults->addWidget(heading("Panel3D4", "Default Baseline"));
+    defaults->addWidget(buildDefaultDataGroup());
+    defaults->addWidget(buildDefaultRisksGroup());
+    defaults->addLayout(buildDefaultCommands());
+    defaults->addStretch(1);
+}
 
+QFrame* BaselineAnalysis::buildDefaultDataGroup() {
     QFrame* defData = group("pnl_DefaultData");
     auto* defGrid = new QGridLayout(defData);
     defGrid->addWidget(heading("pnl_DefaultDataHdr", "  Accuracy Ratio Data"), 0, 0, 1, 4);
@@ -298,8 +347,10 @@ void BaselineAnalysis::buildControls() {
     defGrid->addWidget(panel3D12, 4, 1, 1, 3);
     defGrid->addWidget(caption("Label8", "Subject Parameter Percent In-Tolerance"), 5, 0, 1, 4);
     defGrid->addWidget(panel3D11, 6, 1, 1, 3);
-    defaults->addWidget(defData);
+    return defData;
+}
 
+QFrame* BaselineAnalysis::buildDefaultRisksGroup() {
     QFrame* defRisks = group("pnl_DefaultRisks");
     auto* defRiskGrid = new QGridLayout(defRisks);
     defRiskGrid->addWidget(heading("pnl_DefaultRisksHdr", "  Baseline Risks"), 0, 0, 1, 3);
@@ -324,8 +375,10 @@ void BaselineAnalysis::buildControls() {
     defRiskGrid->addWidget(panel3D21, 3, 2);
     defRiskGrid->setColumnStretch(1, 2);
     defRiskGrid->setColumnStretch(2, 1);
-    defaults->addWidget(defRisks);
+    return defRisks;
+}
 
+QGridLayout* BaselineAnalysis::buildDefaultCommands() {
     auto* defCommands = new QGridLayout;
     Cmd_RetrieveDefaultBaseline = smallButton(
         "Cmd_RetrieveDefaultBaseline", "<", "Copy the default baseline into the analysis baseline");
@@ -340,32 +393,11 @@ void BaselineAnalysis::buildControls() {
     defCommands->addWidget(Cmd_SetDefaultBaseline, 1, 0);
     defCommands->addWidget(label15, 1, 1);
     defCommands->setColumnStretch(1, 1);
-    defaults->addLayout(defCommands);
-    defaults->addStretch(1);
+    return defCommands;
+}
 
-    // ---- controls the user never sees
-    cmd_OK = named(new QPushButton(QStringLiteral("OK"), this), "cmd_OK");
-    cmd_OK->hide();
-    Lbl_TextHeight = named(new QLabel(QStringLiteral("Text Height"), this), "Lbl_TextHeight");
-    Lbl_TextHeight->hide();
-
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    body->addWidget(Panel3D1);
-    body->addWidget(Panel3D2);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->setContentsMargins(3, 3, 3, 3);
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Enter in a box must not press a button.
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    // ---- events
+// The entry boxes' events and the buttons' clicks.
+void BaselineAnalysis::connectControls() {
     for (QLineEdit* box : {BaseAccRat1, BaseAccRat2, BaselinePctInTol1, BaselinePctInTol2}) {
         box->installEventFilter(this);
     }
@@ -398,8 +430,6 @@ void BaselineAnalysis::buildControls() {
     connect(Cmd_SetDefaultBaseline, &QPushButton::clicked, this,
             &BaselineAnalysis::Cmd_SetDefaultBaseline_Click);
     connect(cmd_OK, &QPushButton::clicked, this, [this] { mnu_Exit_Click(0); });
-
-    ScaleFormControls(this);
 }
 
 // ------------------------------------------------------------------------------- loading

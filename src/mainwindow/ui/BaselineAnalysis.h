@@ -18,9 +18,12 @@
 #include <functional>
 
 class QAction;
+class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -74,7 +77,17 @@ protected:
 private:
     enum Entry { kSUPct = 0, kMTEPct = 1, kRatioLeft = 2, kRatioRight = 3 };
 
+    // The controls, one step a menu bar, panel or group (each names its own controls).
     void buildControls();
+    QMenuBar* buildMenus();
+    void buildAnalysisBaseline(QSize panelSize);
+    QFrame* buildBaselineDataGroup();
+    QFrame* buildBaselineRisksGroup();
+    void buildDefaultBaseline(QSize panelSize);
+    QFrame* buildDefaultDataGroup();
+    QFrame* buildDefaultRisksGroup();
+    QGridLayout* buildDefaultCommands();
+    void connectControls();
     void Form_Load();
     void Form_Activate();
     void OkCommand();

@@ -159,6 +159,33 @@ Veltrax::~Veltrax() {
 // ------------------------------------------------------------------------------ controls
 
 void Veltrax::buildControls() {
+    QVBoxLayout* main = buildBackground();
+    buildIdentificationFields();
+    cmdSU = named(new QPushButton(QStringLiteral("SUBJECT UNIT")), QStringLiteral("cmdSU"));
+    cmdMTE = named(new QPushButton(QStringLiteral("MEASURING SYSTEM")), QStringLiteral("cmdMTE"));
+    main->addLayout(identificationBlock(cmdSU, 0, 1080));
+    main->addSpacing(twY(60));
+    buildToleranceOptions(main);
+    main->addSpacing(twY(96));
+    buildSUValues(main);
+    main->addSpacing(twY(48));
+    main->addWidget(shape(QStringLiteral("Shape1"), QFrame::HLine));
+    main->addSpacing(twY(84));
+
+    main->addLayout(identificationBlock(cmdMTE, 6, 1104));
+    main->addSpacing(twY(108));
+    buildMTEValues(main);
+    main->addSpacing(twY(108));
+    buildOptionsBand(main);
+    main->addSpacing(twY(60));
+    buildResults(main);
+    main->addStretch(1);
+    styleEntryBoxesAndPartButtons();
+}
+
+// The scrolled background and the fixed-size panel that holds every control, with the hidden
+// helpers; returns the panel's column layout.
+QVBoxLayout* Veltrax::buildBackground() {
     // The controls keep their design size, centred in the window; a window smaller than that
     // (a laptop screen) scrolls them, so that every control stays within reach.
     auto* scroller = named(new QScrollArea, QStringLiteral("scr_Controls"));
@@ -188,7 +215,12 @@ void Veltrax::buildControls() {
     auto* main = new QVBoxLayout(pnl_Controls);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
+    return main;
+}
 
+// The twelve identification captions and fields: six of the subject unit, six of the measuring
+// system.
+void Veltrax::buildIdentificationFields() {
     const QString idCaptions[6] = {
         QStringLiteral(" Manufacturer"), QStringLiteral(" Model Number"),
         QStringLiteral(" Description"),  QStringLiteral(" Parameter Name"),
@@ -217,123 +249,120 @@ void Veltrax::buildControls() {
     MTEParameterIDBox = idBoxes[9];
     MTEQualifier1Box = idBoxes[10];
     MTEQualifier2Box = idBoxes[11];
+}
 
-    // One heading block: the part button beside two rows of three identification fields.
-    const auto partBlock = [&](QPushButton* button, int first, int buttonHeight) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(0);
-        h->addSpacing(twX(168));
-        // At least the design size, and as wide as its caption in the window's font.
-        button->setMinimumSize(twX(1596), twY(buttonHeight));
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        h->addWidget(button, 0, Qt::AlignTop);
-        h->addSpacing(twX(36));
-        auto* rows = new QVBoxLayout;
-        rows->setSpacing(0);
-        const int widths[2][3] = {{3576, 2772, 3348}, {4092, 2796, 2796}};
-        const int gaps[2][2] = {{60, 48}, {60, 48}};
-        for (int r = 0; r < 2; ++r) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(0);
-            if (r == 1) {
-                row->addSpacing(twX(12));
-            }
-            for (int c = 0; c < 3; ++c) {
-                const size_t i = size_t(first + r * 3 + c);
-                row->addLayout(cell(pnl_Lbl[i], pnl_IDData[i], twY(240), twY(288)), widths[r][c]);
-                if (c < 2) {
-                    row->addSpacing(twX(gaps[r][c]));
-                }
-            }
-            rows->addLayout(row);
-            if (r == 0) {
-                rows->addSpacing(twY(24));
+// One heading block: the part button beside two rows of three identification fields.
+QHBoxLayout* Veltrax::identificationBlock(QPushButton* button, int first, int buttonHeight) {
+    auto* h = new QHBoxLayout;
+    h->setSpacing(0);
+    h->addSpacing(twX(168));
+    // At least the design size, and as wide as its caption in the window's font.
+    button->setMinimumSize(twX(1596), twY(buttonHeight));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    h->addWidget(button, 0, Qt::AlignTop);
+    h->addSpacing(twX(36));
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    const int widths[2][3] = {{3576, 2772, 3348}, {4092, 2796, 2796}};
+    const int gaps[2][2] = {{60, 48}, {60, 48}};
+    for (int r = 0; r < 2; ++r) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        if (r == 1) {
+            row->addSpacing(twX(12));
+        }
+        for (int c = 0; c < 3; ++c) {
+            const size_t i = size_t(first + r * 3 + c);
+            row->addLayout(cell(pnl_Lbl[i], pnl_IDData[i], twY(240), twY(288)), widths[r][c]);
+            if (c < 2) {
+                row->addSpacing(twX(gaps[r][c]));
             }
         }
-        h->addLayout(rows, 1);
-        h->addSpacing(twX(168));
-        return h;
-    };
+        rows->addLayout(row);
+        if (r == 0) {
+            rows->addSpacing(twY(24));
+        }
+    }
+    h->addLayout(rows, 1);
+    h->addSpacing(twX(168));
+    return h;
+}
 
-    cmdSU = named(new QPushButton(QStringLiteral("SUBJECT UNIT")), QStringLiteral("cmdSU"));
-    cmdMTE = named(new QPushButton(QStringLiteral("MEASURING SYSTEM")), QStringLiteral("cmdMTE"));
-    main->addLayout(partBlock(cmdSU, 0, 1080));
-    main->addSpacing(twY(60));
-
-    // SU tolerance options.
+// The SU tolerance options: sidedness, symmetric tolerances or the physical limit, and the
+// tolerances or limits display.
+void Veltrax::buildToleranceOptions(QVBoxLayout* main) {
     pnl_SUSpecs = named(new QFrame, QStringLiteral("pnl_SUSpecs"));
     pnl_SUSpecs->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnl_SUSpecs->setFixedHeight(twY(684));
     pnl_SUSpecs->setAutoFillBackground(true);
+    pnl_LblSUTolerances = captionPanel(QStringLiteral("pnl_LblSUTolerances"),
+                                       QStringLiteral("Subject Parameter Tolerance Options"));
+    pnl_LblSUTolerances->setFrameStyle(QFrame::NoFrame);
+    pnl_LblSUTolerances->setWordWrap(true);
+    pnl_LblSUTolerances->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    TwoSideOption =
+        named(new QRadioButton(QStringLiteral("Two-Sided")), QStringLiteral("TwoSideOption"));
+    SingleUpperOption = named(new QRadioButton(QStringLiteral("Single-Sided Upper")),
+                              QStringLiteral("SingleUpperOption"));
+    SingleLowerOption = named(new QRadioButton(QStringLiteral("Single-Sided Lower")),
+                              QStringLiteral("SingleLowerOption"));
+    chk_Symmetric = named(new QCheckBox(QStringLiteral(" Symmetric Tolerances")),
+                          QStringLiteral("chk_Symmetric"));
+    PhysLimitRequired = named(new QCheckBox(QStringLiteral(" Enter Physical Limit?")),
+                              QStringLiteral("PhysLimitRequired"));
+    sidednessGroup_ = new QButtonGroup(this);
+    sidednessGroup_->addButton(TwoSideOption);
+    sidednessGroup_->addButton(SingleUpperOption);
+    sidednessGroup_->addButton(SingleLowerOption);
+    TwoSideOption->setChecked(true);
+
+    auto* h = new QHBoxLayout(pnl_SUSpecs);
+    h->setContentsMargins(twX(216), 0, twX(216), 0);
+    h->setSpacing(0);
+    h->addWidget(pnl_LblSUTolerances, 2100);
+    h->addSpacing(twX(156));
+    // The symmetric and physical limit check boxes share one spot; one shows at a time.
+    auto* col1 = new QGridLayout;
+    col1->setSpacing(0);
+    col1->addWidget(TwoSideOption, 0, 0);
+    col1->addWidget(chk_Symmetric, 1, 0);
+    col1->addWidget(PhysLimitRequired, 1, 0);
+    h->addLayout(col1, 2712);
+    auto* col2 = new QVBoxLayout;
+    col2->setSpacing(0);
+    col2->addWidget(SingleUpperOption);
+    col2->addWidget(SingleLowerOption);
+    h->addLayout(col2, 2616);
+
+    pnlOffsets = captionPanel(QStringLiteral("pnlOffsets"), QStringLiteral("Display"));
+    pnlOffsets->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnlOffsets->setIndent(twX(96));
+    pnlOffsets->setFixedHeight(twY(600));
+    optOffsets[0] =
+        named(new QRadioButton(QStringLiteral("Tolerances")), QStringLiteral("optOffsets(0)"));
+    optOffsets[1] =
+        named(new QRadioButton(QStringLiteral("Limits")), QStringLiteral("optOffsets(1)"));
+    optOffsets[0]->setChecked(true);
+    auto* offsetGroup = new QButtonGroup(this);
+    offsetGroup->addButton(optOffsets[0]);
+    offsetGroup->addButton(optOffsets[1]);
+    auto* ov = new QVBoxLayout(pnlOffsets);
+    ov->setContentsMargins(twX(1000), 0, twX(60), 0);
+    ov->setSpacing(0);
+    ov->addWidget(optOffsets[0]);
+    ov->addWidget(optOffsets[1]);
+    h->addWidget(pnlOffsets, 3100, Qt::AlignVCenter);
     {
-        pnl_LblSUTolerances = captionPanel(QStringLiteral("pnl_LblSUTolerances"),
-                                           QStringLiteral("Subject Parameter Tolerance Options"));
-        pnl_LblSUTolerances->setFrameStyle(QFrame::NoFrame);
-        pnl_LblSUTolerances->setWordWrap(true);
-        pnl_LblSUTolerances->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        TwoSideOption =
-            named(new QRadioButton(QStringLiteral("Two-Sided")), QStringLiteral("TwoSideOption"));
-        SingleUpperOption = named(new QRadioButton(QStringLiteral("Single-Sided Upper")),
-                                  QStringLiteral("SingleUpperOption"));
-        SingleLowerOption = named(new QRadioButton(QStringLiteral("Single-Sided Lower")),
-                                  QStringLiteral("SingleLowerOption"));
-        chk_Symmetric = named(new QCheckBox(QStringLiteral(" Symmetric Tolerances")),
-                              QStringLiteral("chk_Symmetric"));
-        PhysLimitRequired = named(new QCheckBox(QStringLiteral(" Enter Physical Limit?")),
-                                  QStringLiteral("PhysLimitRequired"));
-        sidednessGroup_ = new QButtonGroup(this);
-        sidednessGroup_->addButton(TwoSideOption);
-        sidednessGroup_->addButton(SingleUpperOption);
-        sidednessGroup_->addButton(SingleLowerOption);
-        TwoSideOption->setChecked(true);
-
-        auto* h = new QHBoxLayout(pnl_SUSpecs);
-        h->setContentsMargins(twX(216), 0, twX(216), 0);
-        h->setSpacing(0);
-        h->addWidget(pnl_LblSUTolerances, 2100);
-        h->addSpacing(twX(156));
-        // The symmetric and physical limit check boxes share one spot; one shows at a time.
-        auto* col1 = new QGridLayout;
-        col1->setSpacing(0);
-        col1->addWidget(TwoSideOption, 0, 0);
-        col1->addWidget(chk_Symmetric, 1, 0);
-        col1->addWidget(PhysLimitRequired, 1, 0);
-        h->addLayout(col1, 2712);
-        auto* col2 = new QVBoxLayout;
-        col2->setSpacing(0);
-        col2->addWidget(SingleUpperOption);
-        col2->addWidget(SingleLowerOption);
-        h->addLayout(col2, 2616);
-
-        pnlOffsets = captionPanel(QStringLiteral("pnlOffsets"), QStringLiteral("Display"));
-        pnlOffsets->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pnlOffsets->setIndent(twX(96));
-        pnlOffsets->setFixedHeight(twY(600));
-        optOffsets[0] =
-            named(new QRadioButton(QStringLiteral("Tolerances")), QStringLiteral("optOffsets(0)"));
-        optOffsets[1] =
-            named(new QRadioButton(QStringLiteral("Limits")), QStringLiteral("optOffsets(1)"));
-        optOffsets[0]->setChecked(true);
-        auto* offsetGroup = new QButtonGroup(this);
-        offsetGroup->addButton(optOffsets[0]);
-        offsetGroup->addButton(optOffsets[1]);
-        auto* ov = new QVBoxLayout(pnlOffsets);
-        ov->setContentsMargins(twX(1000), 0, twX(60), 0);
-        ov->setSpacing(0);
-        ov->addWidget(optOffsets[0]);
-        ov->addWidget(optOffsets[1]);
-        h->addWidget(pnlOffsets, 3100, Qt::AlignVCenter);
+        auto* row = new QHBoxLayout;
+        row->addSpacing(twX(264));
+        row->addWidget(pnl_SUSpecs, 1);
+        row->addSpacing(twX(384));
+        main->addLayout(row);
     }
-    {
-        auto* h = new QHBoxLayout;
-        h->addSpacing(twX(264));
-        h->addWidget(pnl_SUSpecs, 1);
-        h->addSpacing(twX(384));
-        main->addLayout(h);
-    }
-    main->addSpacing(twY(96));
+}
 
-    // SU values.
+// The SU values: nominal value, tolerance limits and % in-tolerance.
+void Veltrax::buildSUValues(QVBoxLayout* main) {
     pnl_NominalValueLabel = captionPanel(QStringLiteral("pnl_NominalValueLabel"),
                                          QStringLiteral("Nominal or Reading Value"));
     pnl_Mode =
@@ -364,14 +393,10 @@ void Veltrax::buildControls() {
         h->addSpacing(twX(168));
         main->addLayout(h);
     }
-    main->addSpacing(twY(48));
-    main->addWidget(shape(QStringLiteral("Shape1"), QFrame::HLine));
-    main->addSpacing(twY(84));
+}
 
-    main->addLayout(partBlock(cmdMTE, 6, 1104));
-    main->addSpacing(twY(108));
-
-    // MTE values.
+// The MTE values: error limit = fixed + % of reading, units and % in-tolerance.
+void Veltrax::buildMTEValues(QVBoxLayout* main) {
     pnl_MTELimit = captionPanel(QStringLiteral("pnl_MTELimit"), QStringLiteral("Error Limit"));
     pnl_MTEOffset = boxFrame(QStringLiteral("pnl_MTEOffset"), QStringLiteral("MTEOffsetBox"),
                              MTEOffsetBox, Qt::AlignHCenter);
@@ -420,115 +445,39 @@ void Veltrax::buildControls() {
         h->addSpacing(twX(168));
         main->addLayout(h);
     }
-    main->addSpacing(twY(108));
+}
 
-    // Options band: guardbands, process uncertainty, uncertainty ratios.
+// The options band: guardbands, process uncertainty and uncertainty ratios, each in its
+// decoration frame.
+void Veltrax::buildOptionsBand(QVBoxLayout* main) {
     pnl_Options = named(new QFrame, QStringLiteral("pnl_Options"));
     pnl_Options->setFixedHeight(twY(1044));
     pnl_Options->setAutoFillBackground(true);
-    {
-        pnl_Guardbands = named(new QFrame, QStringLiteral("pnl_Guardbands"));
-        pnl_GuardbandLabel =
-            captionPanel(QStringLiteral("pnl_GuardbandLabel"), QStringLiteral("Guardbands"));
-        pnl_GuardbandLabel->setFrameStyle(QFrame::NoFrame);
-        pnl_GuardbandLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        for (int i = 0; i < 2; ++i) {
-            Lbl_Guardbands[size_t(i)] =
-                named(new QLabel(i == 0 ? QStringLiteral("Upper") : QStringLiteral("Lower")),
-                      QStringLiteral("Lbl_Guardbands(%1)").arg(i));
-            Lbl_Guardbands[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            pnl_GuardbandMultiplier[size_t(i)] =
-                boxFrame(QStringLiteral("pnl_GuardbandMultiplier(%1)").arg(i),
-                         QStringLiteral("txt_GuardbandMultiplier(%1)").arg(i),
-                         txt_GuardbandMultiplier[size_t(i)], Qt::AlignHCenter);
-            pnl_GuardbandMultiplier[size_t(i)]->setFixedHeight(twY(312));
-        }
-        optGuardbands[0] = named(new QRadioButton(QStringLiteral("Show Multipliers")),
-                                 QStringLiteral("optGuardbands(0)"));
-        optGuardbands[1] = named(new QRadioButton(QStringLiteral("Show Limits")),
-                                 QStringLiteral("optGuardbands(1)"));
-        optGuardbands[0]->setChecked(true);
-        auto* gbGroup = new QButtonGroup(this);
-        gbGroup->addButton(optGuardbands[0]);
-        gbGroup->addButton(optGuardbands[1]);
-        chk_IncludeGuardbands = named(new QCheckBox(QStringLiteral("Include ")),
-                                      QStringLiteral("chk_IncludeGuardbands"));
-        chk_SymmetricGBands = named(new QCheckBox(QStringLiteral("Symmetric")),
-                                    QStringLiteral("chk_SymmetricGBands"));
+    buildGuardbandsPanel();
+    buildUncertaintyPanel();
+    buildRatioPanel();
 
-        auto* h = new QHBoxLayout(pnl_Guardbands);
-        h->setContentsMargins(twX(96), twY(24), twX(96), twY(24));
-        auto* left = new QVBoxLayout;
-        left->setSpacing(0);
-        left->addWidget(pnl_GuardbandLabel);
-        guardbandGrid_ = new QGridLayout;
-        guardbandGrid_->setHorizontalSpacing(twX(96));
-        guardbandGrid_->setVerticalSpacing(twY(48));
-        guardbandGrid_->setColumnStretch(1, 1);
-        left->addLayout(guardbandGrid_);
-        h->addLayout(left, 3);
-        auto* right = new QVBoxLayout;
-        right->addWidget(optGuardbands[0]);
-        right->addWidget(optGuardbands[1]);
-        h->addLayout(right, 2);
-
-        pnl_Uncertainty = named(new QFrame, QStringLiteral("pnl_Uncertainty"));
-        pnl_UncertaintyLabel = captionPanel(QStringLiteral("pnl_UncertaintyLabel"),
-                                            QStringLiteral("Process Uncertainty"));
-        pnl_UncertaintyLabel->setFrameStyle(QFrame::NoFrame);
-        pnl_ProcessUncertainty = valuePanel(QStringLiteral("pnl_ProcessUncertainty"));
-        pnl_ProcessUncertainty->setFixedHeight(twY(312));
-        chk_IncludeUncertainty = named(new QCheckBox(QStringLiteral("Include")),
-                                       QStringLiteral("chk_IncludeUncertainty"));
-        auto* uv = new QVBoxLayout(pnl_Uncertainty);
-        uv->setContentsMargins(twX(96), twY(24), twX(96), twY(24));
-        uv->addWidget(pnl_UncertaintyLabel);
-        auto* uh = new QHBoxLayout;
-        uh->addWidget(pnl_ProcessUncertainty, 1);
-        uh->addWidget(chk_IncludeUncertainty);
-        uv->addLayout(uh);
-
-        pnl_UncRatioCtrls = named(new QFrame, QStringLiteral("pnl_UncRatioCtrls"));
-        pnl_UncRatioLabel =
-            captionPanel(QStringLiteral("pnl_UncRatioLabel"), QStringLiteral("Uncertainty Ratio"));
-        pnl_UncRatioLabel->setFrameStyle(QFrame::NoFrame);
-        pnl_UncRatioLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pnl_UncRatio = valuePanel(QStringLiteral("pnl_UncRatio"));
-        pnlTURLabel = captionPanel(QStringLiteral("pnlTURLabel"), QStringLiteral("TUR"));
-        pnlTURLabel->setFrameStyle(QFrame::NoFrame);
-        pnlTURLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pnlTUR = valuePanel(QStringLiteral("pnlTUR"));
-        auto* rg = new QGridLayout(pnl_UncRatioCtrls);
-        rg->setContentsMargins(twX(96), twY(48), twX(96), twY(48));
-        rg->addWidget(pnl_UncRatioLabel, 0, 0);
-        rg->addWidget(pnl_UncRatio, 0, 1);
-        rg->addWidget(pnlTURLabel, 1, 0);
-        rg->addWidget(pnlTUR, 1, 1);
-        rg->setColumnStretch(0, 5);
-        rg->setColumnStretch(1, 4);
-
-        // The three groups sit in their decoration frames.
-        const auto framed = [](const QString& name, QWidget* inner) {
-            auto* box = shape(name, QFrame::Box);
-            auto* l = new QVBoxLayout(box);
-            l->setContentsMargins(1, 1, 1, 1);
-            l->addWidget(inner);
-            return box;
-        };
-        auto* h2 = new QHBoxLayout(pnl_Options);
-        h2->setContentsMargins(0, 0, 0, 0);
-        h2->setSpacing(0);
-        h2->addSpacing(twX(132));
-        h2->addWidget(framed(QStringLiteral("Shape2"), pnl_Guardbands), 5412);
-        h2->addSpacing(twX(216));
-        h2->addWidget(framed(QStringLiteral("Shape3"), pnl_Uncertainty), 3228);
-        h2->addSpacing(twX(156));
-        h2->addWidget(framed(QStringLiteral("Shape4"), pnl_UncRatioCtrls), 2220);
-        h2->addSpacing(twX(72));
-        for (QWidget* w : {pnl_Guardbands, pnl_Uncertainty, pnl_UncRatioCtrls}) {
-            w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            w->parentWidget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        }
+    // The three groups sit in their decoration frames.
+    const auto framed = [](const QString& name, QWidget* inner) {
+        auto* box = shape(name, QFrame::Box);
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(1, 1, 1, 1);
+        l->addWidget(inner);
+        return box;
+    };
+    auto* h2 = new QHBoxLayout(pnl_Options);
+    h2->setContentsMargins(0, 0, 0, 0);
+    h2->setSpacing(0);
+    h2->addSpacing(twX(132));
+    h2->addWidget(framed(QStringLiteral("Shape2"), pnl_Guardbands), 5412);
+    h2->addSpacing(twX(216));
+    h2->addWidget(framed(QStringLiteral("Shape3"), pnl_Uncertainty), 3228);
+    h2->addSpacing(twX(156));
+    h2->addWidget(framed(QStringLiteral("Shape4"), pnl_UncRatioCtrls), 2220);
+    h2->addSpacing(twX(72));
+    for (QWidget* w : {pnl_Guardbands, pnl_Uncertainty, pnl_UncRatioCtrls}) {
+        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        w->parentWidget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     {
         auto* h = new QHBoxLayout;
@@ -538,127 +487,216 @@ void Veltrax::buildControls() {
         h->addSpacing(twX(168));
         main->addLayout(h);
     }
-    main->addSpacing(twY(60));
+}
 
-    // Results: the baseline and the computed risks.
+void Veltrax::buildGuardbandsPanel() {
+    pnl_Guardbands = named(new QFrame, QStringLiteral("pnl_Guardbands"));
+    pnl_GuardbandLabel =
+        captionPanel(QStringLiteral("pnl_GuardbandLabel"), QStringLiteral("Guardbands"));
+    pnl_GuardbandLabel->setFrameStyle(QFrame::NoFrame);
+    pnl_GuardbandLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int i = 0; i < 2; ++i) {
+        Lbl_Guardbands[size_t(i)] =
+            named(new QLabel(i == 0 ? QStringLiteral("Upper") : QStringLiteral("Lower")),
+                  QStringLiteral("Lbl_Guardbands(%1)").arg(i));
+        Lbl_Guardbands[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pnl_GuardbandMultiplier[size_t(i)] =
+            boxFrame(QStringLiteral("pnl_GuardbandMultiplier(%1)").arg(i),
+                     QStringLiteral("txt_GuardbandMultiplier(%1)").arg(i),
+                     txt_GuardbandMultiplier[size_t(i)], Qt::AlignHCenter);
+        pnl_GuardbandMultiplier[size_t(i)]->setFixedHeight(twY(312));
+    }
+    optGuardbands[0] = named(new QRadioButton(QStringLiteral("Show Multipliers")),
+                             QStringLiteral("optGuardbands(0)"));
+    optGuardbands[1] =
+        named(new QRadioButton(QStringLiteral("Show Limits")), QStringLiteral("optGuardbands(1)"));
+    optGuardbands[0]->setChecked(true);
+    auto* gbGroup = new QButtonGroup(this);
+    gbGroup->addButton(optGuardbands[0]);
+    gbGroup->addButton(optGuardbands[1]);
+    chk_IncludeGuardbands =
+        named(new QCheckBox(QStringLiteral("Include ")), QStringLiteral("chk_IncludeGuardbands"));
+    chk_SymmetricGBands =
+        named(new QCheckBox(QStringLiteral("Symmetric")), QStringLiteral("chk_SymmetricGBands"));
+
+    auto* h = new QHBoxLayout(pnl_Guardbands);
+    h->setContentsMargins(twX(96), twY(24), twX(96), twY(24));
+    auto* left = new QVBoxLayout;
+    left->setSpacing(0);
+    left->addWidget(pnl_GuardbandLabel);
+    guardbandGrid_ = new QGridLayout;
+    guardbandGrid_->setHorizontalSpacing(twX(96));
+    guardbandGrid_->setVerticalSpacing(twY(48));
+    guardbandGrid_->setColumnStretch(1, 1);
+    left->addLayout(guardbandGrid_);
+    h->addLayout(left, 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(optGuardbands[0]);
+    right->addWidget(optGuardbands[1]);
+    h->addLayout(right, 2);
+}
+
+void Veltrax::buildUncertaintyPanel() {
+    pnl_Uncertainty = named(new QFrame, QStringLiteral("pnl_Uncertainty"));
+    pnl_UncertaintyLabel =
+        captionPanel(QStringLiteral("pnl_UncertaintyLabel"), QStringLiteral("Process Uncertainty"));
+    pnl_UncertaintyLabel->setFrameStyle(QFrame::NoFrame);
+    pnl_ProcessUncertainty = valuePanel(QStringLiteral("pnl_ProcessUncertainty"));
+    pnl_ProcessUncertainty->setFixedHeight(twY(312));
+    chk_IncludeUncertainty =
+        named(new QCheckBox(QStringLiteral("Include")), QStringLiteral("chk_IncludeUncertainty"));
+    auto* uv = new QVBoxLayout(pnl_Uncertainty);
+    uv->setContentsMargins(twX(96), twY(24), twX(96), twY(24));
+    uv->addWidget(pnl_UncertaintyLabel);
+    auto* uh = new QHBoxLayout;
+    uh->addWidget(pnl_ProcessUncertainty, 1);
+    uh->addWidget(chk_IncludeUncertainty);
+    uv->addLayout(uh);
+}
+
+void Veltrax::buildRatioPanel() {
+    pnl_UncRatioCtrls = named(new QFrame, QStringLiteral("pnl_UncRatioCtrls"));
+    pnl_UncRatioLabel =
+        captionPanel(QStringLiteral("pnl_UncRatioLabel"), QStringLiteral("Uncertainty Ratio"));
+    pnl_UncRatioLabel->setFrameStyle(QFrame::NoFrame);
+    pnl_UncRatioLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnl_UncRatio = valuePanel(QStringLiteral("pnl_UncRatio"));
+    pnlTURLabel = captionPanel(QStringLiteral("pnlTURLabel"), QStringLiteral("TUR"));
+    pnlTURLabel->setFrameStyle(QFrame::NoFrame);
+    pnlTURLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnlTUR = valuePanel(QStringLiteral("pnlTUR"));
+    auto* rg = new QGridLayout(pnl_UncRatioCtrls);
+    rg->setContentsMargins(twX(96), twY(48), twX(96), twY(48));
+    rg->addWidget(pnl_UncRatioLabel, 0, 0);
+    rg->addWidget(pnl_UncRatio, 0, 1);
+    rg->addWidget(pnlTURLabel, 1, 0);
+    rg->addWidget(pnlTUR, 1, 1);
+    rg->setColumnStretch(0, 5);
+    rg->setColumnStretch(1, 4);
+}
+
+// The results: the BASELINE RISKS and COMPUTED RISKS panels side by side.
+void Veltrax::buildResults(QVBoxLayout* main) {
     Frame1 = named(new QFrame, QStringLiteral("Frame1"));
     Frame1->setFixedHeight(twY(2292));
     Frame1->setAutoFillBackground(true);
-    {
-        const QString riskLabels[6] = {
-            QStringLiteral("False Accept Risk"),       QStringLiteral("False Reject Risk"),
-            QStringLiteral("Baseline Accuracy Ratio"), QStringLiteral("False Accept Risk"),
-            QStringLiteral("False Reject Risk"),       QStringLiteral("Equivalent Accuracy Ratio")};
-        for (int i = 0; i < 6; ++i) {
-            pnl_RiskLabel[size_t(i)] =
-                captionPanel(QStringLiteral("pnl_RiskLabel(%1)").arg(i), riskLabels[i]);
-            pnl_RiskLabel[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            pnl_RiskLabel[size_t(i)]->setIndent(twX(96));
-        }
-        BaseAcceptRisk = valuePanel(QStringLiteral("BaseAcceptRisk"));
-        BaseAcceptUnits = valuePanel(QStringLiteral("BaseAcceptUnits"));
-        BaseRejectRisk = valuePanel(QStringLiteral("BaseRejectRisk"));
-        BaseRejectUnits = valuePanel(QStringLiteral("BaseRejectUnits"));
-        BaselineAccRat1Box = valuePanel(QStringLiteral("BaselineAccRat1Box"));
-        BaselineAccRat2Box = valuePanel(QStringLiteral("BaselineAccRat2Box"));
-        AcceptRisk = valuePanel(QStringLiteral("AcceptRisk"));
-        AcceptUnits = valuePanel(QStringLiteral("AcceptUnits"));
-        RejectRisk = valuePanel(QStringLiteral("RejectRisk"));
-        RejectUnits = valuePanel(QStringLiteral("RejectUnits"));
-        AccRatEquivalent1Box = valuePanel(QStringLiteral("AccRatEquivalent1Box"));
-        AccRatEquivalent2Box = valuePanel(QStringLiteral("AccRatEquivalent2Box"));
-
-        cmd_Baseline = named(new QPushButton(QStringLiteral("COMPUTE  &BASELINE")),
-                             QStringLiteral("cmd_Baseline"));
-        ComputeResults = named(new QPushButton(QStringLiteral("&COMPUTE  RISKS")),
-                               QStringLiteral("ComputeResults"));
-
-        const auto riskPanel = [&](int index, const QString& panelName, const QString& heading,
-                                   QPushButton* button, std::array<QLabel*, 3> labels,
-                                   std::array<QLabel*, 3> values, std::array<QLabel*, 3> units) {
-            auto* panel = named(new QFrame, panelName);
-            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            auto* v = new QVBoxLayout(panel);
-            v->setContentsMargins(0, 0, 0, twY(60));
-            v->setSpacing(0);
-            auto* head = captionPanel(QStringLiteral("Heading(%1)").arg(index), heading);
-            head->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            head->setFixedHeight(twY(492));
-            QFont f = head->font();
-            f.setPointSizeF(f.pointSizeF() * 1.2);
-            f.setBold(true);
-            head->setFont(f);
-            auto* hl = new QHBoxLayout(head);
-            hl->setContentsMargins(0, twY(60), twX(120), twY(60));
-            hl->addStretch(1);
-            QFont bf = button->font();
-            bf.setBold(true);
-            button->setFont(bf);
-            button->setMinimumWidth(twX(1900));
-            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            hl->addWidget(button);
-            Heading[size_t(index)] = head;
-            v->addWidget(head);
-            v->addSpacing(twY(120));
-
-            auto* grid = new QGridLayout;
-            grid->setHorizontalSpacing(0);
-            grid->setVerticalSpacing(twY(108));
-            auto* bar = named(new QFrame, QStringLiteral("pnl_Color(%1)").arg(index));
-            bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            bar->setFixedWidth(twX(120));
-            bar->setAutoFillBackground(true);
-            pnl_Color[size_t(index)] = bar;
-            grid->addWidget(bar, 0, 0, 3, 1);
-            grid->setColumnMinimumWidth(1, twX(120));
-            for (int r = 0; r < 3; ++r) {
-                labels[size_t(r)]->setFixedHeight(twY(372));
-                values[size_t(r)]->setFixedHeight(twY(372));
-                units[size_t(r)]->setFixedHeight(twY(372));
-                grid->addWidget(labels[size_t(r)], r, 2);
-                grid->addWidget(values[size_t(r)], r, 4);
-                grid->addWidget(units[size_t(r)], r, 6);
-            }
-            grid->setColumnStretch(2, 2208);
-            grid->setColumnMinimumWidth(3, twX(120));
-            grid->setColumnStretch(4, 1356);
-            grid->setColumnMinimumWidth(5, twX(252));
-            grid->setColumnStretch(6, 588);
-            grid->setColumnMinimumWidth(7, twX(120));
-            auto* gh = new QHBoxLayout;
-            gh->setContentsMargins(twX(120), 0, 0, 0);
-            gh->addLayout(grid);
-            v->addLayout(gh);
-            v->addStretch(1);
-            return panel;
-        };
-        pnl_BaselineRisks =
-            riskPanel(0, QStringLiteral("pnl_BaselineRisks"), QStringLiteral("    BASELINE RISKS"),
-                      cmd_Baseline, {pnl_RiskLabel[0], pnl_RiskLabel[1], pnl_RiskLabel[2]},
-                      {BaseAcceptRisk, BaseRejectRisk, BaselineAccRat1Box},
-                      {BaseAcceptUnits, BaseRejectUnits, BaselineAccRat2Box});
-        pnl_ComputedRisks =
-            riskPanel(1, QStringLiteral("pnl_ComputedRisks"), QStringLiteral("    COMPUTED RISKS"),
-                      ComputeResults, {pnl_RiskLabel[3], pnl_RiskLabel[4], pnl_RiskLabel[5]},
-                      {AcceptRisk, RejectRisk, AccRatEquivalent1Box},
-                      {AcceptUnits, RejectUnits, AccRatEquivalent2Box});
-
-        auto* h = new QHBoxLayout(Frame1);
-        h->setContentsMargins(twX(72), 0, twX(120), 0);
-        h->setSpacing(twX(120));
-        h->addWidget(pnl_BaselineRisks, 1);
-        h->addWidget(pnl_ComputedRisks, 1);
+    const QString riskLabels[6] = {
+        QStringLiteral("False Accept Risk"),       QStringLiteral("False Reject Risk"),
+        QStringLiteral("Baseline Accuracy Ratio"), QStringLiteral("False Accept Risk"),
+        QStringLiteral("False Reject Risk"),       QStringLiteral("Equivalent Accuracy Ratio")};
+    for (int i = 0; i < 6; ++i) {
+        pnl_RiskLabel[size_t(i)] =
+            captionPanel(QStringLiteral("pnl_RiskLabel(%1)").arg(i), riskLabels[i]);
+        pnl_RiskLabel[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        pnl_RiskLabel[size_t(i)]->setIndent(twX(96));
     }
-    {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(0);
-        h->addSpacing(twX(48));
-        h->addWidget(Frame1, 1);
-        main->addLayout(h);
-    }
-    main->addStretch(1);
+    BaseAcceptRisk = valuePanel(QStringLiteral("BaseAcceptRisk"));
+    BaseAcceptUnits = valuePanel(QStringLiteral("BaseAcceptUnits"));
+    BaseRejectRisk = valuePanel(QStringLiteral("BaseRejectRisk"));
+    BaseRejectUnits = valuePanel(QStringLiteral("BaseRejectUnits"));
+    BaselineAccRat1Box = valuePanel(QStringLiteral("BaselineAccRat1Box"));
+    BaselineAccRat2Box = valuePanel(QStringLiteral("BaselineAccRat2Box"));
+    AcceptRisk = valuePanel(QStringLiteral("AcceptRisk"));
+    AcceptUnits = valuePanel(QStringLiteral("AcceptUnits"));
+    RejectRisk = valuePanel(QStringLiteral("RejectRisk"));
+    RejectUnits = valuePanel(QStringLiteral("RejectUnits"));
+    AccRatEquivalent1Box = valuePanel(QStringLiteral("AccRatEquivalent1Box"));
+    AccRatEquivalent2Box = valuePanel(QStringLiteral("AccRatEquivalent2Box"));
 
+    cmd_Baseline = named(new QPushButton(QStringLiteral("COMPUTE  &BASELINE")),
+                         QStringLiteral("cmd_Baseline"));
+    ComputeResults =
+        named(new QPushButton(QStringLiteral("&COMPUTE  RISKS")), QStringLiteral("ComputeResults"));
+
+    pnl_BaselineRisks =
+        riskPanel(0, QStringLiteral("pnl_BaselineRisks"), QStringLiteral("    BASELINE RISKS"),
+                  cmd_Baseline, {pnl_RiskLabel[0], pnl_RiskLabel[1], pnl_RiskLabel[2]},
+                  {BaseAcceptRisk, BaseRejectRisk, BaselineAccRat1Box},
+                  {BaseAcceptUnits, BaseRejectUnits, BaselineAccRat2Box});
+    pnl_ComputedRisks =
+        riskPanel(1, QStringLiteral("pnl_ComputedRisks"), QStringLiteral("    COMPUTED RISKS"),
+                  ComputeResults, {pnl_RiskLabel[3], pnl_RiskLabel[4], pnl_RiskLabel[5]},
+                  {AcceptRisk, RejectRisk, AccRatEquivalent1Box},
+                  {AcceptUnits, RejectUnits, AccRatEquivalent2Box});
+
+    auto* h = new QHBoxLayout(Frame1);
+    h->setContentsMargins(twX(72), 0, twX(120), 0);
+    h->setSpacing(twX(120));
+    h->addWidget(pnl_BaselineRisks, 1);
+    h->addWidget(pnl_ComputedRisks, 1);
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addSpacing(twX(48));
+        row->addWidget(Frame1, 1);
+        main->addLayout(row);
+    }
+}
+
+// One risk panel: its heading with the command button, the colour bar and three rows of
+// caption, value and units.
+QFrame* Veltrax::riskPanel(int index, const QString& panelName, const QString& heading,
+                           QPushButton* button, std::array<QLabel*, 3> labels,
+                           std::array<QLabel*, 3> values, std::array<QLabel*, 3> units) {
+    auto* panel = named(new QFrame, panelName);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, twY(60));
+    v->setSpacing(0);
+    auto* head = captionPanel(QStringLiteral("Heading(%1)").arg(index), heading);
+    head->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    head->setFixedHeight(twY(492));
+    QFont f = head->font();
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f.setBold(true);
+    head->setFont(f);
+    auto* hl = new QHBoxLayout(head);
+    hl->setContentsMargins(0, twY(60), twX(120), twY(60));
+    hl->addStretch(1);
+    QFont bf = button->font();
+    bf.setBold(true);
+    button->setFont(bf);
+    button->setMinimumWidth(twX(1900));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    hl->addWidget(button);
+    Heading[size_t(index)] = head;
+    v->addWidget(head);
+    v->addSpacing(twY(120));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(twY(108));
+    auto* bar = named(new QFrame, QStringLiteral("pnl_Color(%1)").arg(index));
+    bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->setFixedWidth(twX(120));
+    bar->setAutoFillBackground(true);
+    pnl_Color[size_t(index)] = bar;
+    grid->addWidget(bar, 0, 0, 3, 1);
+    grid->setColumnMinimumWidth(1, twX(120));
+    for (int r = 0; r < 3; ++r) {
+        labels[size_t(r)]->setFixedHeight(twY(372));
+        values[size_t(r)]->setFixedHeight(twY(372));
+        units[size_t(r)]->setFixedHeight(twY(372));
+        grid->addWidget(labels[size_t(r)], r, 2);
+        grid->addWidget(values[size_t(r)], r, 4);
+        grid->addWidget(units[size_t(r)], r, 6);
+    }
+    grid->setColumnStretch(2, 2208);
+    grid->setColumnMinimumWidth(3, twX(120));
+    grid->setColumnStretch(4, 1356);
+    grid->setColumnMinimumWidth(5, twX(252));
+    grid->setColumnStretch(6, 588);
+    grid->setColumnMinimumWidth(7, twX(120));
+    auto* gh = new QHBoxLayout;
+    gh->setContentsMargins(twX(120), 0, 0, 0);
+    gh->addLayout(grid);
+    v->addLayout(gh);
+    v->addStretch(1);
+    return panel;
+}
+
+void Veltrax::styleEntryBoxesAndPartButtons() {
     // Every entry text box starts light grey, as does the panel around it.
     for (QFrame* f : {pnl_Mode, pnl_UpperLimit, pnl_LowerLimit, pnl_PctInTol, pnl_MTEOffset,
                       pnl_MTEFixedOffset, pnl_MTEPctReading, pnl_MTEUnits, pnl_MTEPctInTol,

@@ -25,6 +25,7 @@ class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
+class QVBoxLayout;
 class QWindow;
 
 namespace vx {
@@ -175,10 +177,37 @@ private:
         std::function<bool()> available; // empty: always available
     };
 
+    // The controls, one step a panel (each names its own controls).
     void buildControls();
+    QVBoxLayout* buildBackground();
+    void buildIdentificationFields();
+    QHBoxLayout* identificationBlock(QPushButton* button, int first, int buttonHeight);
+    void buildToleranceOptions(QVBoxLayout* main);
+    void buildSUValues(QVBoxLayout* main);
+    void buildMTEValues(QVBoxLayout* main);
+    void buildOptionsBand(QVBoxLayout* main);
+    void buildGuardbandsPanel();
+    void buildUncertaintyPanel();
+    void buildRatioPanel();
+    void buildResults(QVBoxLayout* main);
+    QFrame* riskPanel(int index, const QString& panelName, const QString& heading,
+                      QPushButton* button, std::array<QLabel*, 3> labels,
+                      std::array<QLabel*, 3> values, std::array<QLabel*, 3> units);
+    void styleEntryBoxesAndPartButtons();
     void buildMenus();
     void SetUpToolbar();
+    // The commands, one step a menu (the top menu's items, or the part buttons).
     void registerCommands();
+    void registerSiblingAndNotesCommands();
+    void registerEditCommands();
+    void registerReliabilityCommands();
+    void registerPlotCommands();
+    void registerBaselineCommands();
+    void registerOptionsCommands();
+    void registerWorksheetCommands();
+    void registerRunCommands();
+    void registerHelpCommands();
+    void registerPartButtons();
     void connectHandlers();
     void load();
 
@@ -209,6 +238,12 @@ private:
     void fillUpperSide();
     void fillLowerSide();
     void setPartButtonColour(QPushButton* button, long colour);
+    // The steps of RefreshMainScreen, in order.
+    void refreshSubjectUnitValues();
+    void refreshMeasuringSystemValues();
+    void refreshGuardbands();
+    void refreshProcessUncertainty();
+    void refreshRisks();
     // The first step of a value box's leave check: a text that is not a number as typed
     // ("abc", "1.2.3", a misplaced thousands separator) gives the message "<text> is not a
     // valid number." with the box's title, and the box gets back the text it had when it took

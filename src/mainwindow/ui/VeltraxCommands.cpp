@@ -9,6 +9,7 @@
 #include "files/core/NotesFile.h"
 #include "files/core/SiblingLink.h"
 #include "frame/core/PreferredApps.h"
+#include "frame/core/QtText.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
@@ -35,10 +36,6 @@ namespace {
 
 const QString kNotAvailable = QStringLiteral("Not available in this version of Veltrax.");
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------ building
@@ -51,10 +48,10 @@ void Veltrax::buildMenus() {
     for (size_t i = 0; i < entries.size(); ++i) {
         const MenuEntry& e = entries[i];
         const bool hasChildren = i + 1 < entries.size() && entries[i + 1].level > e.level;
-        const QString name = q(e.name);
+        const QString name = qs(e.name);
         QAction* action = nullptr;
         if (hasChildren) {
-            auto* menu = new QMenu(q(e.caption), this);
+            auto* menu = new QMenu(qs(e.caption), this);
             menu->setObjectName(name);
             menu->setToolTipsVisible(true);
             menus_.insert(name, menu);
@@ -68,17 +65,17 @@ void Veltrax::buildMenus() {
         } else {
             QMenu* parent = e.level == 1 ? level1 : level2;
             if (e.level == 0) {
-                action = bar->addAction(q(e.caption));
+                action = bar->addAction(qs(e.caption));
                 action->setObjectName(name);
             } else if (e.isSeparator()) {
                 action = parent->addSeparator();
                 action->setObjectName(name);
             } else {
-                action = parent->addAction(q(e.caption));
+                action = parent->addAction(qs(e.caption));
                 action->setObjectName(name);
             }
             if (*e.shortcut) {
-                action->setShortcut(QKeySequence(q(e.shortcut)));
+                action->setShortcut(QKeySequence(qs(e.shortcut)));
             }
             if (!e.isSeparator()) {
                 connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
@@ -90,7 +87,7 @@ void Veltrax::buildMenus() {
 
     // Opening these menus ends the pending field edit first.
     for (const char* name : {"FileAnalysis", "mnu_Reliability", "PlotControl", "UserOptions"}) {
-        connect(menus_.value(q(name)), &QMenu::aboutToShow, this, &Veltrax::menuOpening);
+        connect(menus_.value(qs(name)), &QMenu::aboutToShow, this, &Veltrax::menuOpening);
     }
     connect(menus_.value(QStringLiteral("mnu_Edit")), &QMenu::aboutToShow, this,
             &Veltrax::editMenuOpening);
@@ -162,9 +159,9 @@ void Veltrax::ToolbarButtonClick(const QString& key) {
         return;
     }
     if (e->action == ToolbarAction::Command) {
-        RunCommand(q(e->target));
+        RunCommand(qs(e->target));
     } else if (e->action == ToolbarAction::Popup) {
-        if (QMenu* menu = menus_.value(q(e->target))) {
+        if (QMenu* menu = menus_.value(qs(e->target))) {
             menu->popup(QCursor::pos());
         }
     }
@@ -185,7 +182,7 @@ void Veltrax::UpdateCommandStates() {
         if (!e) {
             continue;
         }
-        const bool on = e->action == ToolbarAction::Popup || CommandAvailable(q(e->target));
+        const bool on = e->action == ToolbarAction::Popup || CommandAvailable(qs(e->target));
         a->setEnabled(on);
         const QString tip = a->statusTip(); // the button's own tooltip, kept as its description
         a->setToolTip(on ? tip : tip + QStringLiteral("\n") + kNotAvailable);
@@ -200,26 +197,40 @@ void Veltrax::UpdateCommandStates() {
 // ------------------------------------------------------------------------------ commands
 
 void Veltrax::registerCommands() {
-    AnalysisState& s = state();
-
     // Commands whose windows or routines are not part of this version: present, disabled.
     for (const char* name : {"PrintAnalysisResults", "mnu_Preview", "PrintOptions"}) {
-        addCommand(q(name), {});
+        addCommand(qs(name), {});
     }
-    addCommand(QStringLiteral("mnu_FileSaveSummary"), [&s] { SaveDataSummary(s); });
+    addCommand(QStringLiteral("mnu_FileSaveSummary"), [] { SaveDataSummary(state()); });
 
     // COMPUTE RISKS, New, Open, Save, Save As and Exit.
     registerComputeAndFileCommands();
 
-    // File: the sibling program and the external applications window.
+    registerSiblingAndNotesCommands();
+    registerEditCommands();
+    registerReliabilityCommands();
+    registerPlotCommands();
+    registerBaselineCommands();
+    registerOptionsCommands();
+    registerWorksheetCommands();
+    registerRunCommands();
+    registerHelpCommands();
+    registerPartButtons();
+}
+
+// File: the sibling program and the external applications window.
+void Veltrax::registerSiblingAndNotesCommands() {
+    AnalysisState& s = state();
     addCommand(QStringLiteral("mnu_Link"), [&s] { LinkToKestrium(s); });
     addCommand(QStringLiteral("mnu_File_ImportUncerData"), [&s] { ImportKestriumData(s); });
     addCommand(QStringLiteral("mnu_FindUncer"), [&s] { LocateKestrium(s); });
     addCommand(QStringLiteral("mnu_Notes"), [&s] { OpenNotesFile(s); });
     addWindowCommand(QStringLiteral("mnu_File_RunExternal"), "form_RunExternal");
+}
 
-    // Edit. Cutting, deleting or pasting marks a pending guardband edit, so that the next
-    // leave check of a guardband box treats its value as changed.
+// Edit. Cutting, deleting or pasting marks a pending guardband edit, so that the next
+// leave check of a guardband box treats its value as changed.
+void Veltrax::registerEditCommands() {
     addCommand(QStringLiteral("mnu_Edit_Undo"), [this] { editUndo(); });
     addCommand(QStringLiteral("mnu_Edit_Cut"), [this] {
         GuardbandTextEdited = true;
@@ -244,8 +255,11 @@ void Veltrax::registerCommands() {
             }
         },
         [] { return windowAvailable("UnitsRevision"); });
+}
 
-    // Reliability models and the in-tolerance reference, for the SU (1) or the MTE (2).
+// Reliability models and the in-tolerance reference, for the SU (1) or the MTE (2).
+void Veltrax::registerReliabilityCommands() {
+    AnalysisState& s = state();
     for (int i = 1; i <= 2; ++i) {
         addWindowCommand(QStringLiteral("mnu_Reliability_Parameter(%1)").arg(i),
                          "ReliabilityModelCoefficients", [&s, i] {
@@ -258,8 +272,11 @@ void Veltrax::registerCommands() {
                              s.AnalysisScope = i == 1 ? "SU" : "MTE";
                          });
     }
+}
 
-    // Plots.
+// Plots.
+void Veltrax::registerPlotCommands() {
+    AnalysisState& s = state();
     addCommand(
         QStringLiteral("SUPlotScreenControl"), [this] { plotCommand(true); },
         [] { return windowAvailable("SUPlot"); });
@@ -306,8 +323,11 @@ void Veltrax::registerCommands() {
             },
             [] { return windowAvailable("GuardPlot"); });
     }
+}
 
-    // The baseline window, shown without waiting; its closing refreshes this window.
+// The baseline window, shown without waiting; its closing refreshes this window.
+void Veltrax::registerBaselineCommands() {
+    AnalysisState& s = state();
     const auto baseline = [this, &s] {
         s.InputsChanged = false;
         EndPendingEdit();
@@ -317,9 +337,12 @@ void Veltrax::registerCommands() {
     };
     addCommand(QStringLiteral("BaselineAnalysisScreen"), baseline);
     addCommand(QStringLiteral("cmd_Baseline"), baseline);
+}
 
-    // Options. A changed false accept convention recomputes the baseline risks through the
-    // baseline window and then the risks.
+// Options. A changed false accept convention recomputes the baseline risks through the
+// baseline window and then the risks.
+void Veltrax::registerOptionsCommands() {
+    AnalysisState& s = state();
     addCommand(
         QStringLiteral("FalseAcceptOptions"),
         [this, &s] {
@@ -377,8 +400,11 @@ void Veltrax::registerCommands() {
         RunLeaveCheck(txt_GuardbandMultiplier[0]);
         RunLeaveCheck(txt_GuardbandMultiplier[1]);
     });
+}
 
-    // The tolerance offset and uncertainty worksheets.
+// The tolerance offset and uncertainty worksheets.
+void Veltrax::registerWorksheetCommands() {
+    AnalysisState& s = state();
     addWindowCommand(QStringLiteral("mnu_ToleranceLimits"), "OffsetCalc", [this, &s] {
         s.InputsChanged = false;
         QApplication::processEvents();
@@ -397,21 +423,27 @@ void Veltrax::registerCommands() {
             s.UncertaintyWorksheetOpen = false;
         },
         [] { return windowAvailable("MTEError"); });
+}
 
-    // Run: the external applications window, the preferred spreadsheet and calculator.
+// Run: the external applications window, the preferred spreadsheet and calculator.
+void Veltrax::registerRunCommands() {
     addWindowCommand(QStringLiteral("mnu_Run_Options(0)"), "form_RunExternal");
     addCommand(QStringLiteral("mnu_Run_Options(1)"), [] { RunSpreadsheet(); });
     addCommand(QStringLiteral("mnu_Run_Options(2)"), [] { RunCalculator(); });
     addCommand(QStringLiteral("mnu_RunSetup(0)"), [] { SetUpApplication(0); });
     addCommand(QStringLiteral("mnu_RunSetup(1)"), [] { SetUpApplication(1); });
+}
 
-    // Help.
+// Help.
+void Veltrax::registerHelpCommands() {
     addCommand(QStringLiteral("mnu_HelpContents"), [] { ShowHelpContents(); });
     addCommand(QStringLiteral("mnu_Help_MainScreen"), [] { ShowWindowHelp("Veltrax"); });
     addCommand(QStringLiteral("mnu_Help_Using"), [] { ShowHelpOnHelp(); });
     addWindowCommand(QStringLiteral("mnu_Help_About"), "AboutBox");
+}
 
-    // Part buttons.
+// Part buttons.
+void Veltrax::registerPartButtons() {
     addCommand(
         QStringLiteral("cmdSU"), [this] { partButtonClick(SystemIDBox); },
         [] { return windowAvailable("OffsetCalc"); });

@@ -4,6 +4,7 @@
 // return from a window of the program.
 #pragma once
 
+#include "frame/core/QtText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
 
@@ -16,12 +17,14 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vx::entry {
 
-inline QString q(const std::string& s) {
-    return QString::fromStdString(s);
+// The shared text conversion (qs) under the short name the entry handlers use.
+inline QString q(std::string_view s) {
+    return qs(s);
 }
 
 inline std::string text(const QLineEdit* box) {

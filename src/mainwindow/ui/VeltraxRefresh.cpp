@@ -32,6 +32,42 @@ void Veltrax::RefreshMainScreen() {
     s.ModeChanged = false;
     s.MTEOffsetBoxTyped = false;
 
+    refreshSubjectUnitValues();
+    refreshMeasuringSystemValues();
+    refreshGuardbands();
+    refreshProcessUncertainty();
+    refreshRisks();
+
+    // 18. Whether the shown risks belong to the current inputs.
+    step([&] { CheckInputsChanged(s); });
+
+    // 19. The include-uncertainty check box shows the stored flag, whatever its click handling
+    // does to the flag.
+    {
+        const int include = s.IncludeProcessUncertainty;
+        chk_IncludeUncertainty->setChecked(include != 0);
+        s.IncludeProcessUncertainty = include;
+    }
+
+    // 20. Only the first refresh after start-up moves the focus.
+    if (s.StartupPending) {
+        s.StartupPending = false;
+        s.OffsetsInUse = false;
+        SystemIDBox->setFocus(Qt::OtherFocusReason);
+    }
+
+    // A value box refuses a mistyped entry by putting back what it shows now.
+    for (QLineEdit* box : {ModeBox, UpperLimitBox, LowerLimitBox, PctInTolBox, MTEOffsetBox,
+                           MTEFixedOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox,
+                           txt_GuardbandMultiplier[0], txt_GuardbandMultiplier[1]}) {
+        keepEntryText(box);
+    }
+}
+
+// Steps 2 to 4: the SU values and limits by the selected sidedness.
+void Veltrax::refreshSubjectUnitValues() {
+    AnalysisState& s = state();
+
     // 2. Nominal value with its units.
     step([&] {
         ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits)));
@@ -65,6 +101,11 @@ void Veltrax::RefreshMainScreen() {
         });
         step([&] { UpperLimitBox->setText(physLimitShown ? q(PhysicalLimitText(s)) : QString()); });
     }
+}
+
+// Steps 5 to 8: the MTE units, values and captions by the entry mode.
+void Veltrax::refreshMeasuringSystemValues() {
+    AnalysisState& s = state();
 
     // 5. MTE units and nominal value.
     step([&] { MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits)); });
@@ -121,6 +162,11 @@ void Veltrax::RefreshMainScreen() {
 
     // 8. MTE % in-tolerance (the confidence level in the uncertainty mode).
     step([&] { MTEPctInTolBox->setText(q(FormatFinite(s.MTEPctInTol, "#0.0000"))); });
+}
+
+// Steps 9 to 11: the guardband option and boxes.
+void Veltrax::refreshGuardbands() {
+    AnalysisState& s = state();
 
     // 9. Include guardbands.
     chk_IncludeGuardbands->setChecked(s.IncludeGuardbands);
@@ -143,6 +189,11 @@ void Veltrax::RefreshMainScreen() {
         chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
         txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandMultipliers);
     }
+}
+
+// Step 12: the process uncertainty.
+void Veltrax::refreshProcessUncertainty() {
+    AnalysisState& s = state();
 
     // 12. Process uncertainty, recomputed from the uncertainty data, in the MTE units. The
     // recomputation shows no message here and leaves the failure flag as it was.
@@ -161,6 +212,12 @@ void Veltrax::RefreshMainScreen() {
         EnsureVisibleDecimals(shown, "#,##0.0000", mask);
         pnl_ProcessUncertainty->setText(q(ValueWithUnits(shown, mask, s.MTEOffsetUnits)));
     });
+}
+
+// Steps 13 to 17: the baseline and computed risks, the equivalent ratio and the risk
+// headings and captions.
+void Veltrax::refreshRisks() {
+    AnalysisState& s = state();
 
     // 13. Baseline risks.
     step([&] { ShowBaselineRisksPanel(); });
@@ -204,31 +261,6 @@ void Veltrax::RefreshMainScreen() {
     pnl_RiskLabel[3]->setEnabled(labels.falseAccept);
     pnl_RiskLabel[4]->setEnabled(labels.falseReject);
     pnl_RiskLabel[5]->setEnabled(labels.equivalentRatio);
-
-    // 18. Whether the shown risks belong to the current inputs.
-    step([&] { CheckInputsChanged(s); });
-
-    // 19. The include-uncertainty check box shows the stored flag, whatever its click handling
-    // does to the flag.
-    {
-        const int include = s.IncludeProcessUncertainty;
-        chk_IncludeUncertainty->setChecked(include != 0);
-        s.IncludeProcessUncertainty = include;
-    }
-
-    // 20. Only the first refresh after start-up moves the focus.
-    if (s.StartupPending) {
-        s.StartupPending = false;
-        s.OffsetsInUse = false;
-        SystemIDBox->setFocus(Qt::OtherFocusReason);
-    }
-
-    // A value box refuses a mistyped entry by putting back what it shows now.
-    for (QLineEdit* box : {ModeBox, UpperLimitBox, LowerLimitBox, PctInTolBox, MTEOffsetBox,
-                           MTEFixedOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox,
-                           txt_GuardbandMultiplier[0], txt_GuardbandMultiplier[1]}) {
-        keepEntryText(box);
-    }
 }
 
 void Veltrax::ShowBaselineRisksPanel() {

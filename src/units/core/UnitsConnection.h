@@ -3,6 +3,8 @@
 // routine that needed it. Statements declared after the connection end before it.
 #pragma once
 
+#include "frame/core/QtText.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -55,10 +57,5 @@ private:
     bool open_ = false;
     std::string error_;
 };
-
-// The text of a path and a text as the engine's strings.
-inline QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace vx

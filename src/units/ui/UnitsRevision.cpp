@@ -4,6 +4,7 @@
 #include "engine/UiService.h"
 #include "files/core/SettingsFile.h"
 #include "frame/core/PreferredApps.h"
+#include "frame/core/QtText.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -29,10 +30,6 @@
 namespace vx {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string rowText(const QListWidget* list, int row) {
     const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
@@ -278,7 +275,7 @@ bool UnitsRevision::Form_Load() {
     if (List0->count() > 0 && List0->currentRow() < 0) {
         selectRow(List0, 0);
     }
-    SelectListItem(List0, q(s.MeasurementArea));
+    SelectListItem(List0, qs(s.MeasurementArea));
     adjustSize();
     resize(std::max(width(), 760), height());
     CentreOnScreen(this);
@@ -290,7 +287,7 @@ bool UnitsRevision::OpenOrLocateUnitsDatabase() {
     AnalysisState& s = state();
     // A file that is there must also be a units database: a refused one gets its message and
     // then the question, so that the editor never writes into another kind of file.
-    if (!s.UnitsDatabasePath.empty() && QFileInfo(q(s.UnitsDatabasePath)).isFile() &&
+    if (!s.UnitsDatabasePath.empty() && QFileInfo(qs(s.UnitsDatabasePath)).isFile() &&
         OpenUnitsDatabase(s.UnitsDatabasePath)) {
         return true;
     }
@@ -323,7 +320,7 @@ void UnitsRevision::fillAreaList(const std::vector<std::string>& names, bool ski
     List0->clear();
     for (const std::string& name : names) {
         if (!skipBlank || !TrimBlanks(name).empty()) {
-            List0->addItem(q(name));
+            List0->addItem(qs(name));
         }
     }
     List0->setCurrentRow(-1);
@@ -393,16 +390,16 @@ void UnitsRevision::LoadAreaUnits() {
              {std::pair{List1, u.units}, std::pair{List2, MultiplierText(u.multiplier)},
               std::pair{List3, u.group}, std::pair{List4, u.description}}) {
             QSignalBlocker quiet(list);
-            list->addItem(q(text));
+            list->addItem(qs(text));
         }
     }
     for (QListWidget* list : {List1, List2, List3}) {
         list->setEnabled(true);
     }
     if (read) {
-        txt_PrimaryUnits->setText(q(" " + PrimaryUnitOfArea()));
+        txt_PrimaryUnits->setText(qs(" " + PrimaryUnitOfArea()));
     }
-    MeasAreaBox->setText(q(area));
+    MeasAreaBox->setText(qs(area));
     if (List1->count() > 0) {
         selectRow(List1, 0);
     }
@@ -429,7 +426,7 @@ void UnitsRevision::List0_Click() {
     AreaEdited = false;
     UnitEdited = false;
     UnitsLoadSuppressed = false;
-    const QString text = q(currentText(List0));
+    const QString text = qs(currentText(List0));
     setText1(text);
     MeasAreaBox->setText(text);
     ui().yieldEvents();
@@ -452,10 +449,10 @@ void UnitsRevision::List1_Click() {
         list->verticalScrollBar()->setValue(top);
     }
     ListsSyncing = false;
-    UnitsBox->setText(q(rowText(List1, row)));
-    MultipliersBox->setText(q(rowText(List2, row)));
-    txt_UnitsGroup->setText(q(rowText(List3, row)));
-    txt_Description->setText(q(rowText(List4, row)));
+    UnitsBox->setText(qs(rowText(List1, row)));
+    MultipliersBox->setText(qs(rowText(List2, row)));
+    txt_UnitsGroup->setText(qs(rowText(List3, row)));
+    txt_Description->setText(qs(rowText(List4, row)));
     EditTarget = "Units";
     PositionDataControls();
 }
@@ -468,10 +465,10 @@ void UnitsRevision::FollowerList_Click(QListWidget* list) {
     CurrentUnitRow = row;
     List1->setCurrentRow(row); // runs List1's click when the row changes
     List1->verticalScrollBar()->setValue(list->verticalScrollBar()->value());
-    UnitsBox->setText(q(currentText(List1)));
-    MultipliersBox->setText(q(currentText(List2)));
-    txt_UnitsGroup->setText(q(rowText(List3, row)));
-    txt_Description->setText(q(rowText(List4, row)));
+    UnitsBox->setText(qs(currentText(List1)));
+    MultipliersBox->setText(qs(currentText(List2)));
+    txt_UnitsGroup->setText(qs(rowText(List3, row)));
+    txt_Description->setText(qs(rowText(List4, row)));
     EditTarget = "Units";
 }
 
@@ -526,7 +523,7 @@ bool UnitsRevision::SelectAreaAndUnit(const std::string& area, const std::string
 
 int UnitsRevision::AreaRowOf(const std::string& text) const {
     for (int i = 0; i < List0->count(); ++i) {
-        if (List0->item(i)->text() == q(text)) {
+        if (List0->item(i)->text() == qs(text)) {
             return i;
         }
     }
@@ -535,7 +532,7 @@ int UnitsRevision::AreaRowOf(const std::string& text) const {
 
 int UnitsRevision::UnitRowOf(const std::string& text) const {
     for (int i = 0; i < List1->count(); ++i) {
-        if (List1->item(i)->text() == q(text)) {
+        if (List1->item(i)->text() == qs(text)) {
             return i;
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "files/core/SettingsFile.h"
+#include "frame/core/QtText.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
@@ -20,10 +21,6 @@ namespace vx {
 
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 std::string boxText(const QLineEdit* box) {
     return TrimBlanks(box->text().toStdString());
 }
@@ -34,7 +31,7 @@ std::string listText(const QListWidget* list) {
 }
 
 bool fileExists(const std::string& path) {
-    return !path.empty() && QFileInfo(q(path)).isFile();
+    return !path.empty() && QFileInfo(qs(path)).isFile();
 }
 
 } // namespace
@@ -141,8 +138,8 @@ void UnitsRevision::mnu_SaveDatabase_Click() {
         return; // nothing open: nothing to copy
     }
     // The current file itself, however it was named: nothing to do.
-    const QString current = QFileInfo(q(s.UnitsDatabasePath)).canonicalFilePath();
-    if (fileExists(target) && QFileInfo(q(target)).canonicalFilePath() == current) {
+    const QString current = QFileInfo(qs(s.UnitsDatabasePath)).canonicalFilePath();
+    if (fileExists(target) && QFileInfo(qs(target)).canonicalFilePath() == current) {
         return;
     }
     // The dialog asked about the name as typed; the added extension may name another file.
@@ -192,7 +189,7 @@ bool UnitsRevision::readEntries(EditEntries& e) {
     e.multiplier = GetControlValue(MultipliersBox);
     e.group = boxText(txt_UnitsGroup);
     e.description = boxText(txt_Description);
-    MultipliersBox->setText(q(" " + GeneralNumberText(e.multiplier)));
+    MultipliersBox->setText(qs(" " + GeneralNumberText(e.multiplier)));
     if (e.area.find('\'') != std::string::npos) {
         MsgBox("Illegal character in measurement area.", msg::Information, "Operation Cancelled");
         return false;
@@ -294,7 +291,7 @@ void UnitsRevision::appendUnitRow(const UnitRecord& r) {
                                                           {List4, r.description}};
     for (const auto& [list, text] : cells) {
         QSignalBlocker quiet(list);
-        list->addItem(q(text));
+        list->addItem(qs(text));
     }
     areaUnits_.push_back(r);
 }

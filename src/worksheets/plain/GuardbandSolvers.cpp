@@ -65,14 +65,35 @@ double belowCeiling(double from, double to, double ceiling) {
     return to < ceiling ? to : (from + ceiling) / 2;
 }
 
-RiskDifference equalRiskAtMultiplier(const AnalysisState& s, const RiskEvaluator& evaluate) {
-    return [&s, &evaluate](double m, double& d) {
+// Places the acceptance limits by a multiplier or a k-factor and computes the risks there.
+using LimitPlacement = bool (*)(const AnalysisState&, const RiskEvaluator&, double, double&,
+                                double&);
+
+// The bisection's difference at a point placed by `at`: the false accept less the false reject
+// risk.
+RiskDifference equalRiskDifference(const AnalysisState& s, const RiskEvaluator& evaluate,
+                                   LimitPlacement at) {
+    return [&s, &evaluate, at](double x, double& d) {
         double FA = 0, FR = 0;
-        if (!atMultiplier(s, evaluate, m, FA, FR)) {
+        if (!at(s, evaluate, x, FA, FR)) {
             return false;
         }
         clampRisks(FA, FR);
         d = FA - FR;
+        return true;
+    };
+}
+
+// The bisection's difference at a point placed by `at`: the selected risk less the target.
+RiskDifference targetRiskDifference(const AnalysisState& s, const RiskEvaluator& evaluate,
+                                    LimitPlacement at, RiskKey key, double target) {
+    return [&s, &evaluate, at, key, target](double x, double& d) {
+        double FA = 0, FR = 0;
+        if (!at(s, evaluate, x, FA, FR)) {
+            return false;
+        }
+        clampRisks(FA, FR);
+        d = selected(key, FA, FR) - target;
         return true;
     };
 }
@@ -187,7 +208,7 @@ double TargetRisk(double boxValue, const std::string& unitsText) {
 bool SolveEqualRiskMultipliers(AnalysisState& s, const RiskEvaluator& evaluate, double& lowerResult,
                                double& upperResult) {
     s.OperationFailed = false;
-    const RiskDifference d = equalRiskAtMultiplier(s, evaluate);
+    const RiskDifference d = equalRiskDifference(s, evaluate, atMultiplier);
     double x1 = 0.5, x2 = 1.5;
     bool failed = true;
     if (!ExpandBracket(d, x1, x2, failed) || failed) {
@@ -265,15 +286,7 @@ bool SolveMultipliersForRisk(AnalysisState& s, const RiskEvaluator& evaluate, Ri
     if (failed) {
         return fail(s, kEnteredRisk);
     }
-    const RiskDifference d = [&](double m, double& difference) {
-        double FA = 0, FR = 0;
-        if (!atMultiplier(s, evaluate, m, FA, FR)) {
-            return false;
-        }
-        clampRisks(FA, FR);
-        difference = selected(key, FA, FR) - target;
-        return true;
-    };
+    const RiskDifference d = targetRiskDifference(s, evaluate, atMultiplier, key, target);
     double m = 0;
     if (!finishBisection(s, d, x2, x1, kEnteredRisk, kEnteredRiskPrecise, m)) {
         return false;
@@ -344,15 +357,7 @@ bool SolveEqualRiskKFactors(AnalysisState& s, const RiskEvaluator& evaluate, dou
     if (failed) {
         return fail(s, kEqualizeK);
     }
-    const RiskDifference d = [&](double k, double& difference) {
-        double FA = 0, FR = 0;
-        if (!atKFactor(s, evaluate, k, FA, FR)) {
-            return false;
-        }
-        clampRisks(FA, FR);
-        difference = FA - FR;
-        return true;
-    };
+    const RiskDifference d = equalRiskDifference(s, evaluate, atKFactor);
     double k = 0;
     if (!finishBisection(s, d, kHigh, kLow, kEqualizeK, kEqualizeKPrecise, k)) {
         return false;
@@ -450,15 +455,7 @@ bool SolveKFactorsForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskK
     if (failed || s.OperationFailed) {
         return fail(s, kEnteredRisk);
     }
-    const RiskDifference d = [&](double k, double& difference) {
-        double FA = 0, FR = 0;
-        if (!atKFactor(s, evaluate, k, FA, FR)) {
-            return false;
-        }
-        clampRisks(FA, FR);
-        difference = selected(key, FA, FR) - target;
-        return true;
-    };
+    const RiskDifference d = targetRiskDifference(s, evaluate, atKFactor, key, target);
     double k = 0;
     if (!finishBisection(s, d, kLow, kHigh, kEnteredRiskK, kEnteredRiskPrecise, k)) {
         return false;

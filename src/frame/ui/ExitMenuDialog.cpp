@@ -1,0 +1,53 @@
+#include "frame/ui/ExitMenuDialog.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace vx {
+
+ExitMenuDialog::ExitMenuDialog(const QString& name, const QString& title) {
+    setObjectName(name);
+    setWindowTitle(title);
+    setModal(true);
+}
+
+QMenuBar* ExitMenuDialog::BuildExitMenus() {
+    auto* menuBar = new QMenuBar(this);
+    const char* exits[] = {"&OK", "&Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = menuBar->addAction(QString::fromUtf8(exits[i]));
+        a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+    }
+    return menuBar;
+}
+
+void ExitMenuDialog::UnloadSelf() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    done(QDialog::Accepted);
+    deleteLater();
+}
+
+// The close box: the Cancel command, which may keep the window open.
+void ExitMenuDialog::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    CancelClose = false;
+    mnu_Exit_Click(1);
+    if (CancelClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ExitMenuDialog::reject() {
+    close();
+}
+
+} // namespace vx
