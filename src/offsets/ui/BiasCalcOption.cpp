@@ -2,6 +2,7 @@
 
 #include "engine/AnalysisState.h"
 #include "files/core/NotesFile.h"
+#include "frame/core/QtText.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -31,14 +32,10 @@ namespace vx {
 
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 void FillUnitList(QComboBox* list) {
     list->clear();
     for (const std::string& units : kReliabilityIntervalUnits) {
-        list->addItem(q(units));
+        list->addItem(qs(units));
     }
     list->setCurrentIndex(0);
 }
@@ -139,7 +136,7 @@ void BiasCalcOption::Form_Load() {
     }
     const int p = ParamIndex;
     IntervalPanel->setText(
-        q(FormatNumber(s.RelInterval[p], s.RelIntervalFormat[p]) + " " + s.RelIntervalUnits[p]));
+        qs(FormatNumber(s.RelInterval[p], s.RelIntervalFormat[p]) + " " + s.RelIntervalUnits[p]));
     FillUnitList(TimeUnitsBox);
     TimeBox->setEnabled(false);
     TimeUnitsBox->setEnabled(false);
@@ -147,7 +144,7 @@ void BiasCalcOption::Form_Load() {
     IntervalUnitsBox->setCurrentIndex(TimeUnitIndex(s.RelIntervalUnits[p]));
     NormaliseElapsedTime(s, p);
     TimeUnitsBox->setCurrentIndex(TimeUnitIndex(s.ElapsedTimeUnits[p]));
-    TimeBox->setText(q(FormatNumber(s.ElapsedTime[p], s.ElapsedTimeFormat[p])));
+    TimeBox->setText(qs(FormatNumber(s.ElapsedTime[p], s.ElapsedTimeFormat[p])));
     LastTimeUnits = s.ElapsedTimeUnits[p];
     adjustSize();
     CentreOnScreen(this);
@@ -228,7 +225,7 @@ void BiasCalcOption::TimeUnitsBox_Exit() {
 }
 
 void BiasCalcOption::showProbability(double fraction) {
-    InTolPanel->setText(q(FormatNumber(100 * fraction, ProbabilityDisplayMask(PctInTolFormat))));
+    InTolPanel->setText(qs(FormatNumber(100 * fraction, ProbabilityDisplayMask(PctInTolFormat))));
 }
 
 bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
