@@ -52,14 +52,6 @@ private:
     std::string text_;
 };
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string Shown(const char* control) {
     return ui().caption(control);
 }
@@ -117,8 +109,8 @@ void RisksAndBaseline(SummaryLines& out, const AnalysisState& c) {
 
 void ReportHeading(SummaryLines& out, const AnalysisState& c, const DateTimeFields& now) {
     out.heading("Report Format");
-    out.line("Report Submitter", Trimmed(c.ReportSubmitter));
-    out.line("Report Approver", Trimmed(c.ReportApprover));
+    out.line("Report Submitter", TrimBlanks(c.ReportSubmitter));
+    out.line("Report Approver", TrimBlanks(c.ReportApprover));
     out.line("Report Date", FormatDateTime(now, "mm-dd-yyyy"));
     out.line("Time of Report", FormatDateTime(now, "hh:mm:ss"));
     out.blank();
