@@ -15,7 +15,7 @@ namespace vx::uncertainty {
 struct WorksheetSnapshot {
     double ProcessUncertainty = 0;
     int IncludeProcessUncertainty = 0;
-    std::array<std::array<std::string, 7>, kErrorSourceRows> ErrorSourceTable{};
+    std::array<std::array<std::string, 7>, kErrorSourceRows> ErrorSourceTable;
     std::array<double, 3> BiasInput2{};
     std::array<double, 3> BiasInput3{};
     std::array<double, 3> BiasInput4{};
@@ -34,7 +34,7 @@ struct WorksheetSnapshot {
     // Cancel leaves rows 1 and 7 with their samples and the totals with their correlations.
     std::array<std::array<double, 3>, kMaxSampleReadings + 1> SampleReadings{};
     std::array<std::array<int, 3>, kMaxSampleReadings + 1> SampleReadingDecimals{};
-    std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat{};
+    std::array<std::array<std::string, 3>, kMaxSampleReadings + 1> SampleReadingFormat;
     std::array<int, 3> SampleSize{};
     std::array<long, 3> SampleSizeLong{};
     std::array<double, 3> SampleMean{};
