@@ -41,8 +41,10 @@ endfunction()
 # One test executable per folder from the folder's test_*.cpp files, registered with CTest
 # test by test (<folder>.<Suite>.<Test>), so that each test still runs in a process of its own.
 # LIBS: libraries to link (besides GoogleTest and the test support library).
-# The executable is <folder>_tests; a precompiled header holds GoogleTest (and Qt Widgets and
-# QTest for tests of Qt code), which every file of a folder includes.
+# The executable is <folder>_tests; a precompiled header holds GoogleTest and the standard
+# headers every test file uses (and QWidget, QApplication and QTest for tests of Qt code). It
+# names single headers, not Qt's module headers: a header of all of Qt Widgets and QtTest makes
+# a precompiled file of 430 MB that costs every test file more to load than it saves.
 function(veltrax_folder_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -53,9 +55,10 @@ function(veltrax_folder_tests folder)
     add_executable(${target} ${test_sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     veltrax_warnings(${target})
-    set(pch_headers <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <cmath>)
+    set(pch_headers <gtest/gtest.h> <string> <vector> <cmath>)
     if("veltrax_qt_test_main" IN_LIST ARG_LIBS)
-        list(APPEND pch_headers <QtWidgets/QtWidgets> <QtTest/QtTest>)
+        list(APPEND pch_headers <QtCore/QString> <QtWidgets/QWidget> <QtWidgets/QApplication>
+            <QtTest/QTest>)
     endif()
     target_precompile_headers(${target} PRIVATE ${pch_headers})
     gtest_discover_tests(${target}
