@@ -153,10 +153,19 @@ TEST_F(HostileInputTest, TextsReadBackExactlyInEitherEncoding) {
     ASSERT_TRUE(
         WriteTextLines(path("apps.txt"), {lookalike}, nullptr, TextEncoding::Windows1252OrUtf8));
     EXPECT_EQ(ReadTextLines(path("apps.txt")), QStringList({lookalike}));
+    // A first line that begins with the mark itself (U+FEFF, found by fuzzing the lists) keeps
+    // it: only the one mark the writer put before the text is taken off.
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("\tEditor \u03A9");
+    ASSERT_TRUE(
+        WriteTextLines(path("apps.txt"), {marked}, nullptr, TextEncoding::Windows1252OrUtf8));
+    EXPECT_EQ(ReadTextLines(path("apps.txt")), QStringList({marked}));
 
     // A file another program wrote with a byte order mark: the mark is not part of the first
     // value, in the analysis file and in the settings file alike.
+    state().ModeUnits.clear(); // nothing that needs UTF-8: the file is written without a mark
+    ui.captions.clear();
     SaveAnalysisFile(state(), spath("bom.qvz"));
+    ASSERT_FALSE(fileBytes(path("bom.qvz")).startsWith("\xEF\xBB\xBF"));
     putBytes(path("bom.qvz"), "\xEF\xBB\xBF" + fileBytes(path("bom.qvz")));
     EXPECT_TRUE(open(spath("bom.qvz")).empty());
     putBytes(path("bom.ini"), "\xEF\xBB\xBF[Home Location]\r\nDirectory=/lab\r\n");

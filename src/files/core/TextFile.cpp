@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -291,7 +292,10 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes, QS
 
 QString DecodeTextFile(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        // Only the writer's mark is taken off: a text that itself begins with U+FEFF keeps it
+        // (QString::fromUtf8 would drop it as a second mark).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(QByteArrayView(bytes).sliced(3));
     }
     return DecodeWindows1252(bytes);
 }
