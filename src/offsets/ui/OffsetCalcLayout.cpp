@@ -101,6 +101,9 @@ void OffsetCalc::buildControls() {
         Named(new QLabel(QStringLiteral("Text Height"), this), QStringLiteral("Lbl_TextHeight"));
     cmd_Form =
         Named(new QPushButton(QStringLiteral("Form Control"), this), QStringLiteral("cmd_Form"));
+    // Enter in the worksheet must not press the hidden button.
+    cmd_Form->setAutoDefault(false);
+    cmd_Form->setDefault(false);
     for (QWidget* hidden : {static_cast<QWidget*>(txt_Focus), static_cast<QWidget*>(Lbl_TextHeight),
                             static_cast<QWidget*>(cmd_Form)}) {
         hidden->setGeometry(-4000, -4000, 40, 20);
