@@ -1,14 +1,7 @@
 // The tolerance offset worksheet as a window, opened directly over the main window: what it
 // shows when it loads, OK's hand-back to the analysis and the main window, Symmetric Specs,
 // Cancel and the close box.
-#include "offsets/ui/OffsetCalc.h"
-
-#include "engine/AnalysisState.h"
-#include "mainwindow/ui/Veltrax.h"
-
-#include "../units/UnitsTestSupport.h"
-#include "TempEnvironment.h"
-#include "WindowRecordingUi.h"
+#include "OffsetWindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,83 +20,11 @@
 namespace vx {
 namespace {
 
-using test::unitRow;
-
 double NormalFactor(double p) {
     return boost::math::quantile(boost::math::normal(), (1 + p) / 2);
 }
 
-class OffsetWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        w = VeltraxInstance();
-        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
-        AnalysisState& s = state();
-        // DC Voltage: uV, mV, V, ppm; Ratio: a unit 33.3 times the primary one (ratio 0.03).
-        static int databases = 0;
-        s.UnitsDatabasePath = test::buildDatabase(
-            env.root() + QStringLiteral("/units%1.db").arg(++databases),
-            {unitRow("DC Voltage", "uV", 0.000001), unitRow("DC Voltage", "mV", 0.001),
-             unitRow("DC Voltage", "V", 1), unitRow("DC Voltage", "ppm", 1),
-             unitRow("Ratio", "x", 1), unitRow("Ratio", "y", 100.0 / 3)});
-        s.MeasurementArea = "DC Voltage";
-        s.ModeUnits = "V";
-        s.SUOffsetUnits = "V";
-        s.MTEOffsetUnits = "V";
-        s.SUMode = 10;
-        s.SUModeFormat = "0";
-        s.SUPctInTol = 95;
-        s.SUPctInTolFormat = "0";
-        s.MTEPctInTol = 95;
-        s.MTEPctInTolFormat = "0";
-        s.SUUpperFixedOffset = 1;
-        s.SULowerFixedOffset = 1;
-        s.SUUpperLimit = 11;
-        s.SULowerLimit = 9;
-        s.MTEFixedErrorLimit = 0.25;
-        s.MTETotalErrorLimit = 0.25;
-        s.OffsetDisplayToleranceUnits = false;
-        s.UpperLimitFormat = "0";
-        s.LowerLimitFormat = "0";
-        s.MTEFixedFormat = "0.00";
-        ui.messages.clear();
-    }
-    void TearDown() override {
-        UnloadOffsetCalc();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    OffsetCalc* open() {
-        // The main window shows the analysis as set up: it rewrites its boxes when it is
-        // activated.
-        activateMain();
-        o = OffsetCalcInstance();
-        o->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(o));
-        return o;
-    }
-    void activateMain() {
-        if (!w->isVisible()) {
-            w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        }
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    // Types over a box's text and leaves it.
-    void type(QLineEdit* box, const char* typed) {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
-        o->txt_Focus->setFocus(Qt::TabFocusReason);
-    }
-    std::vector<std::string> mainEvents;
-
-    test::TempEnvironment env;
-    test::WindowRecordingUi ui;
-    Veltrax* w = nullptr;
-    OffsetCalc* o = nullptr;
-};
+using test::OffsetWindowTest;
 
 TEST_F(OffsetWindowTest, LoadsItsControlsAndUnits) {
     AnalysisState& s = state();

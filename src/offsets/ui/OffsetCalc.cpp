@@ -258,12 +258,10 @@ void OffsetCalc::Form_Load() {
     }
     setBoxText(txt_PctInTol[0], FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
     setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
-    const int side = s.ToleranceSingleUpper ? 1 : (s.ToleranceSingleLower ? 2 : 0);
-    opt_Tolerance[side]->setChecked(true);
-    pnl_PhysLimitUnits->setVisible(side != 0);
-    pnl_Plus[1]->setVisible(side == 0);
     chk_Symmetric->setChecked(s.SymmetricTolerances);
     chk_PhysicalLimit->setChecked(s.PhysLimitRequired);
+    const int side = s.ToleranceSingleUpper ? 1 : (s.ToleranceSingleLower ? 2 : 0);
+    opt_Tolerance[side]->setChecked(true);
     opt_MTETolerance[s.MTESpecMode == 1 ? 1 : 0]->setChecked(true);
     LoadWorksheetValues();
     SnapshotState();

@@ -23,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -80,8 +81,19 @@ public:
     void RestoreState();
     void SetupToolbar();
     void tb_Offset_ButtonClick(const std::string& key);
+    void txt_PctInTol_KeyDown(int index, QKeyEvent* e);
+    void txt_PctInTol_Change(int index);
     void txt_PctInTol_LostFocus(int index);
+    void txt_Mode_Change();
     void txt_Mode_LostFocus();
+    void SUUpperFixedBox_LostFocus();
+    void SULowerFixedBox_LostFocus();
+    void SUUpperPctBox_Change();
+    void SULowerPctBox_Change();
+    void SUUpperPctBox_LostFocus();
+    void SULowerPctBox_LostFocus();
+    void txt_SUBiasUncertainty_LostFocus();
+    void txt_MTEBiasUncertainty_LostFocus();
     void ModeUnitsBox_Event9();
     void ModeUnitsButton_Click();
     void OffsetUnitsButton_Click();
@@ -125,6 +137,17 @@ private:
     QWidget* buildMTESection();
     void connectHandlers();
 
+    // ---- entries (OffsetCalcEntries.cpp)
+    void connectEntryHandlers();
+    void saveEntryText(QLineEdit* box);
+    void RunLeaveProcessing(QLineEdit* box);
+    void refreshUnitFactors(bool zeroScaleToOne);
+    bool symmetricTwoSided() const;
+    bool consumeEdit();
+    void clearSUWarnings();
+    void fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, bool lower);
+    void copyUpperFixedWhenSymmetric();
+
     // ---- load, activation, unload (OffsetCalc.cpp)
     void Form_Load();
     void Form_Activate();
@@ -158,6 +181,7 @@ private:
     bool loaded_ = false;
     bool everActivated_ = false;
     bool unloading_ = false;
+    bool pctRefusing_ = false;
 
 public:
     // ---- controls, by their names

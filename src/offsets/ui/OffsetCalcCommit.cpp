@@ -50,6 +50,7 @@ void setMainVisible(const char* control, bool visible) {
 
 void OffsetCalc::connectHandlers() {
     entries_ = new EntryFilter(this);
+    connectEntryHandlers();
     entries_->SetEntryHandlers(MeasAreaBox, {[this] { MeasAreaBox_Event0(); },
                                              [this] { MeasAreaBox_Event13(); }, nullptr});
     connect(MeasAreaBox, &QComboBox::currentIndexChanged, this, [this] { MeasAreaBox_Event9(); });
@@ -408,34 +409,6 @@ void OffsetCalc::SetupToolbar() {
 
 void OffsetCalc::tb_Offset_ButtonClick(const std::string& /*key*/) {}
 
-void OffsetCalc::txt_PctInTol_LostFocus(int index) {
-    AnalysisState& s = state();
-    if (!EntryEdited) {
-        return;
-    }
-    EntryEdited = false;
-    const std::string typed = text(txt_PctInTol[index]);
-    if (index == 0) {
-        s.SUPctInTolFormat = FormatMaskFromText(typed);
-        ComputeSUBiasUncertainty();
-        return;
-    }
-    s.MTEPctInTolFormat = FormatMaskFromText(typed);
-    if (opt_MTETolerance[0]->isChecked()) {
-        ComputeMTEBiasUncertainty();
-        return;
-    }
-    if (s.MTEStandardUncertaintyEntered) {
-        ExpandedFromStandardUncertainty();
-    } else {
-        StandardFromExpandedUncertainty();
-    }
-    setBoxText(MTEPctBox,
-               FormatNumber(s.MTECoverageFactor, DecimalFormatMask(CountTypedDecimals(typed) + 2)));
-}
-
-void OffsetCalc::txt_Mode_LostFocus() {}
-
 void OffsetCalc::ModeUnitsBox_Event9() {}
 
 void OffsetCalc::ModeUnitsButton_Click() {
@@ -463,31 +436,6 @@ void OffsetCalc::OffsetUnitsButton_Click() {
         ComputeMTEOffset();
     } else {
         ConvertMTEDisplayUnits();
-    }
-}
-
-void OffsetCalc::opt_Tolerance_Click(int index, bool value) {
-    AnalysisState& s = state();
-    if (!value) {
-        return;
-    }
-    s.ToleranceTwoSided = index == 0;
-    s.ToleranceSingleUpper = index == 1;
-    s.ToleranceSingleLower = index == 2;
-    const bool two = index == 0;
-    pnl_SULowerOffset->setVisible(two);
-    pnl_SULowerPct->setVisible(two);
-    pnl_Plus[1]->setVisible(two);
-    pnl_PhysLimitUnits->setVisible(!two);
-    chk_Symmetric->setVisible(two);
-    chk_PhysicalLimit->setVisible(!two);
-    Lbl_SUUpper->setText(index == 2 ? QStringLiteral("Lower Tolerance Limit")
-                                    : QStringLiteral("Upper Tolerance Limit"));
-    Lbl_SULower->setText(two ? QStringLiteral("Lower Tolerance Limit")
-                             : QStringLiteral("Physical Limit"));
-    if (!WorksheetLoading) {
-        s.InputsChanged = true;
-        s.DataChanged = true;
     }
 }
 
