@@ -345,21 +345,14 @@ void OffsetCalc::LoadScales() {
     struct OffsetList {
         QComboBox* list;
         double& scale;
-        const char* message;
     };
-    const OffsetList lists[] = {
-        {SUOffsetUnitsBox, s.SUOffsetScale,
-         "Subject Parameter units cannot be \"ppm\" when the Mode"},
-        {MTEOffsetUnitsBox, s.MTEOffsetScale, "MTE units cannot be \"ppm\" when the Mode."}};
+    const OffsetList lists[] = {{SUOffsetUnitsBox, s.SUOffsetScale},
+                                {MTEOffsetUnitsBox, s.MTEOffsetScale}};
     for (const OffsetList& l : lists) {
         if (modePpm) {
             l.scale = 1;
         } else if (l.list->currentText() == QStringLiteral("ppm")) {
-            if (s.SUMode == 0) {
-                MsgBox(JoinLines({l.message, "is zero.  Please select another unit."}), msg::OkOnly,
-                       "Undefined Relative Unit");
-                l.list->setCurrentIndex(ModeUnitsBox->currentIndex());
-            } else {
+            if (!RelativeUnitRefused(l.list)) {
                 l.scale = 1000000.0 / std::fabs(s.SUMode);
                 s.UnitMultipliers.set(l.list->currentIndex(), 1.0 / l.scale);
             }

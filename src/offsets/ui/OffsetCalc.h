@@ -95,6 +95,12 @@ public:
     void txt_SUBiasUncertainty_LostFocus();
     void txt_MTEBiasUncertainty_LostFocus();
     void ModeUnitsBox_Event9();
+    void SUOffsetUnitsBox_Event9();
+    void MTEOffsetUnitsBox_Event9();
+    void ConvertOffsetUnits();
+    void MTEFixedBox_LostFocus();
+    void MTEPctBox_LostFocus();
+    void MTEOffsetBox_LostFocus();
     void ModeUnitsButton_Click();
     void OffsetUnitsButton_Click();
     void opt_Tolerance_Click(int index, bool value);
@@ -112,6 +118,9 @@ public:
     std::string EntryOldText;
     bool UnitListsReloading = false;
     int AreaIndexOnEntry = -1;
+    int ModeUnitsBoxOldIndex = -1;
+    int SUOffsetUnitsBoxOldIndex = -1;
+    int MTEOffsetUnitsBoxOldIndex = -1;
     int SUOffsetDisplayExponent = 0;
     int MTEOffsetDisplayExponent = 0;
     std::string MTEOffsetFormat;
@@ -147,6 +156,17 @@ private:
     void clearSUWarnings();
     void fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, bool lower);
     void copyUpperFixedWhenSymmetric();
+
+    // ---- units lists and the MTE row (OffsetCalcUnits.cpp)
+    void connectUnitsHandlers();
+    void UnitsListExit(QComboBox* list, int& oldIndex);
+    std::string mteDisplayUnits() const;
+    void relabelMTEBox(QLineEdit* box);
+    bool RelativeUnitRefused(QComboBox* list);
+    void StorePpmMultiplier(const QComboBox* list);
+    void showCoverageFactor();
+    void deriveUncertainty();
+    void recomputeMTELimit();
 
     // ---- load, activation, unload (OffsetCalc.cpp)
     void Form_Load();

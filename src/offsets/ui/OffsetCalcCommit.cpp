@@ -51,6 +51,7 @@ void setMainVisible(const char* control, bool visible) {
 void OffsetCalc::connectHandlers() {
     entries_ = new EntryFilter(this);
     connectEntryHandlers();
+    connectUnitsHandlers();
     entries_->SetEntryHandlers(MeasAreaBox, {[this] { MeasAreaBox_Event0(); },
                                              [this] { MeasAreaBox_Event13(); }, nullptr});
     connect(MeasAreaBox, &QComboBox::currentIndexChanged, this, [this] { MeasAreaBox_Event9(); });
@@ -409,8 +410,6 @@ void OffsetCalc::SetupToolbar() {
 
 void OffsetCalc::tb_Offset_ButtonClick(const std::string& /*key*/) {}
 
-void OffsetCalc::ModeUnitsBox_Event9() {}
-
 void OffsetCalc::ModeUnitsButton_Click() {
     if (WorksheetLoading) {
         return;
@@ -437,31 +436,6 @@ void OffsetCalc::OffsetUnitsButton_Click() {
     } else {
         ConvertMTEDisplayUnits();
     }
-}
-
-void OffsetCalc::opt_MTETolerance_Click(int index, bool value) {
-    AnalysisState& s = state();
-    if (!value) {
-        return;
-    }
-    const bool tolerance = index == 0;
-    s.MTESpecMode = tolerance ? 0 : 1;
-    if (tolerance) {
-        s.MTEDegreesOfFreedom = 0;
-    }
-    Lbl_MTE->setText(tolerance ? QStringLiteral("\u00B1 Tolerance Limit")
-                               : QStringLiteral("Expanded Uncertainty"));
-    pnl_Label[4]->setText(tolerance ? QStringLiteral("Fixed") : QStringLiteral("Deg. Freedom"));
-    pnl_Label[5]->setText(tolerance ? QStringLiteral("% of Reading")
-                                    : QStringLiteral("Cov. Factor"));
-    pnl_Label[7]->setText(tolerance ? QStringLiteral("% In-Tolerance")
-                                    : QStringLiteral("Confidence (%)"));
-    pnl_Label[8]->setText(tolerance ? QStringLiteral("Bias Uncertainty")
-                                    : QStringLiteral("Standard Uncertainty"));
-    pnl_Equals[2]->setText(tolerance ? QStringLiteral("=") : QString());
-    pnl_Plus[2]->setText(tolerance ? QStringLiteral("+") : QString());
-    MTEOffsetBox->setReadOnly(tolerance);
-    txt_MTEBiasUncertainty->setReadOnly(tolerance);
 }
 
 void OffsetCalc::PlotSUBiasDistribution() {}

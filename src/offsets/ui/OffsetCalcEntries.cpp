@@ -14,7 +14,6 @@
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
-#include "units/plain/UnitsConversion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,10 +29,6 @@ namespace vx {
 using entry::text;
 
 namespace {
-
-UnitListChoice choiceOf(const QComboBox* list) {
-    return {list->currentIndex(), list->currentText().toStdString()};
-}
 
 bool isPpm(const std::string& units) {
     return units == "ppm";
@@ -134,8 +129,7 @@ void OffsetCalc::refreshUnitFactors(bool zeroScaleToOne) {
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MeasurementArea = MeasAreaBox->currentText().toStdString();
     if (!s.MeasurementArea.empty()) {
-        ComputeOffsetScales(s, choiceOf(ModeUnitsBox), choiceOf(SUOffsetUnitsBox),
-                            choiceOf(MTEOffsetUnitsBox));
+        ConvertOffsetUnits();
     }
     if (zeroScaleToOne && s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
@@ -478,11 +472,7 @@ void OffsetCalc::txt_PctInTol_LostFocus(int index) {
         ComputeMTEBiasUncertainty();
         return;
     }
-    if (s.MTEStandardUncertaintyEntered) {
-        ExpandedFromStandardUncertainty();
-    } else {
-        StandardFromExpandedUncertainty();
-    }
+    deriveUncertainty();
     setBoxText(MTEPctBox,
                FormatNumber(s.MTECoverageFactor, DecimalFormatMask(CountTypedDecimals(typed) + 2)));
 }
