@@ -479,7 +479,7 @@ void OffsetCalc::MeasAreaBox_Event13() {
 }
 
 void OffsetCalc::MeasAreaBox_Event9() {
-    if (!EntryEdited) {
+    if (!EntryEdited || UnitListsReloading) {
         return;
     }
     AnalysisState& s = state();

@@ -168,6 +168,15 @@ private:
     void deriveUncertainty();
     void recomputeMTELimit();
 
+    // ---- plots (OffsetCalcPlots.cpp)
+    void StoreUnitScales();
+    void StoreMTELimit();
+    void StoreMTELimits();
+    void RecomputeSUOffsets();
+    void StoreSUOffsets(bool bothLimits);
+    void PrepareMTEUncertainty();
+    bool SUOffsetEntered() const;
+
     // ---- load, activation, unload (OffsetCalc.cpp)
     void Form_Load();
     void Form_Activate();

@@ -52,6 +52,8 @@ void OffsetCalc::connectHandlers() {
     entries_ = new EntryFilter(this);
     connectEntryHandlers();
     connectUnitsHandlers();
+    connect(tb_Offset, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { tb_Offset_ButtonClick(ToolbarKey(button)); });
     entries_->SetEntryHandlers(MeasAreaBox, {[this] { MeasAreaBox_Event0(); },
                                              [this] { MeasAreaBox_Event13(); }, nullptr});
     connect(MeasAreaBox, &QComboBox::currentIndexChanged, this, [this] { MeasAreaBox_Event9(); });
@@ -404,12 +406,6 @@ void OffsetCalc::RestoreState() {
 
 // ------------------------------------------------------------------------------ handlers
 
-void OffsetCalc::SetupToolbar() {
-    BuildToolbar(tb_Offset, ToolbarKind::Offset);
-}
-
-void OffsetCalc::tb_Offset_ButtonClick(const std::string& /*key*/) {}
-
 void OffsetCalc::ModeUnitsButton_Click() {
     if (WorksheetLoading) {
         return;
@@ -437,11 +433,5 @@ void OffsetCalc::OffsetUnitsButton_Click() {
         ConvertMTEDisplayUnits();
     }
 }
-
-void OffsetCalc::PlotSUBiasDistribution() {}
-
-void OffsetCalc::PlotMTEBiasDistribution() {}
-
-void OffsetCalc::ReloadUnits() {}
 
 } // namespace vx
