@@ -87,6 +87,7 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == o; }));
         }
         ui.messages.clear();
+        ui.windowsShown.clear();
         return o;
     }
     void activateMain() {
