@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -131,28 +132,23 @@ TEST_F(OffsetToolbarTest, EachKeyReachesItsCommand) {
     EXPECT_FALSE(OffsetCalcLoaded());
 }
 
-TEST_F(OffsetToolbarTest, ReliabilityPopsUpItsMenu) {
+TEST_F(OffsetToolbarTest, ReliabilityAndBiasReferencePopUpTheirMenus) {
     openFromMain();
-    QWidget* popup = nullptr;
-    QTimer::singleShot(50, o, [&popup] {
-        popup = QApplication::activePopupWidget();
-        if (popup) {
-            popup->close();
-        }
-    });
-    o->tb_Offset_ButtonClick("reliability");
-    EXPECT_EQ(popup, o->mnuReliability);
-    EXPECT_TRUE(ui.windowsShown.empty());
-
-    QTimer::singleShot(50, o, [&popup] {
-        popup = QApplication::activePopupWidget();
-        if (popup) {
-            popup->close();
-        }
-    });
-    o->tb_Offset_ButtonClick("biasRef");
-    EXPECT_EQ(popup, o->mnuBias);
-    EXPECT_TRUE(ui.windowsShown.empty());
+    const std::pair<const char*, QMenu*> buttons[] = {{"reliability", o->mnuReliability},
+                                                      {"biasRef", o->mnuBias}};
+    for (const auto& [key, menu] : buttons) {
+        // The menu waits for a choice; closing it chooses nothing.
+        QWidget* popup = nullptr;
+        QTimer::singleShot(50, o, [&popup] {
+            popup = QApplication::activePopupWidget();
+            if (popup) {
+                popup->close();
+            }
+        });
+        o->tb_Offset_ButtonClick(key);
+        EXPECT_EQ(popup, menu) << key;
+        EXPECT_TRUE(ui.windowsShown.empty()) << key;
+    }
 }
 
 TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheEditor) {
