@@ -12,6 +12,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "offsets/ui/BiasCalcOption.h"
+#include "offsets/ui/OffsetCalc.h"
 #include "plots/ui/ErrorPlot.h"
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
@@ -63,6 +64,8 @@ int main(int argc, char* argv[]) {
         "MTEError", [] { vx::ShowMTEError(); }, [] { vx::UnloadMTEError(); });
     service.registerWindow(
         "BiasCalcOption", [] { vx::ShowBiasCalcOption(); }, [] { vx::UnloadBiasCalcOption(); });
+    service.registerWindow(
+        "OffsetCalc", [] { vx::ShowOffsetCalc(); }, [] { vx::UnloadOffsetCalc(); });
     service.registerWindow(
         "SUPlot", [] { vx::ShowSUPlot(); }, [] { vx::UnloadSUPlot(); });
     service.registerWindow(

@@ -63,6 +63,8 @@ struct WorksheetSnapshot {
     bool PhysLimitRequired = false;
     bool PhysLimitEntered = false;
     bool DataChanged = false;
+
+    bool operator==(const WorksheetSnapshot&) const = default;
 };
 
 WorksheetSnapshot SnapshotState(const AnalysisState& s);

@@ -1,0 +1,93 @@
+#include "offsets/plain/WorksheetLoad.h"
+
+#include "frame/plain/NumberText.h"
+#include "units/plain/UnitsConversion.h"
+
+#include <cmath>
+
+namespace vx::offsets {
+
+namespace {
+
+bool NoFactor(const UnitsView& units) {
+    return TrimBlanks(units.area).empty() || units.mode.text == "ppm";
+}
+
+// The power of ten of the mode unit's multiplier over the list's (0 without a usable ratio).
+int ListExponent(const AnalysisState& s, const UnitsView& units, const UnitListChoice& list) {
+    const double divisor = s.UnitMultipliers[list.position];
+    if (list.position < 0 || units.mode.position < 0 || !(divisor > 0)) {
+        return 0;
+    }
+    return UnitsExponentOf(s.UnitMultipliers[units.mode.position] / divisor);
+}
+
+} // namespace
+
+int SUUnitsExponentOfLists(const AnalysisState& s, const UnitsView& units) {
+    if (NoFactor(units)) {
+        return 0;
+    }
+    if (units.su.text == "ppm") {
+        if (s.SUMode == 0) {
+            return 6;
+        }
+        return static_cast<int>(
+            std::nearbyint(std::log(1000000.0 / std::fabs(s.SUMode)) / std::log(10.0)));
+    }
+    return ListExponent(s, units, units.su);
+}
+
+int MTEDisplayExponentOfLists(const AnalysisState& s, const UnitsView& units) {
+    if (NoFactor(units)) {
+        return 0;
+    }
+    if (units.mte.text == "ppm") {
+        return 6;
+    }
+    return ListExponent(s, units, units.mte);
+}
+
+std::string FixedPartFormat(const FixedFormatInputs& in) {
+    int d = 0;
+    if (in.pct == 0) {
+        d = CountTypedDecimals(in.mainLimitText) + (in.mainShowsOffsets ? in.unitsExponent : 0);
+    }
+    if (in.fixed == 0) {
+        return {};
+    }
+    const std::string mask = FixedDecimalsMask(d - in.unitsExponent);
+    if (in.pct == 0) {
+        return mask;
+    }
+    const int x = in.modeDecimals - in.unitsExponent +
+                  CountDecimals(GeneralNumberText(in.pct, kPointSeparators), kPointSeparators) + 2;
+    return x >= d ? std::string() : mask;
+}
+
+std::string ShownNumberText(std::string_view text) {
+    const std::string trimmed = TrimBlanks(text);
+    return trimmed.substr(0, trimmed.find(' '));
+}
+
+PartTexts RowTexts(const SideTexts& side) {
+    if (side.typedFixed == kNoTypedText ||
+        side.storedLimitText != ShownNumberText(side.mainLimitText)) {
+        return {FormatNumber(side.fixed, side.fixedFormat), GeneralNumberText(side.pct)};
+    }
+    return {side.typedFixed, side.typedPct};
+}
+
+SideTexts UpperSide(const AnalysisState& s, std::string mainLimitText) {
+    return {s.SUUpperFixedText,       s.SUUpperPctText,     s.SUUpperOffsetText,
+            std::move(mainLimitText), s.SUUpperFixedOffset, s.SUUpperFixedFormat,
+            s.SUUpperPctOfReading};
+}
+
+SideTexts LowerSide(const AnalysisState& s, std::string mainLimitText) {
+    return {s.SULowerFixedText,       s.SULowerPctText,     s.SULowerOffsetText,
+            std::move(mainLimitText), s.SULowerFixedOffset, s.SULowerFixedFormat,
+            s.SULowerPctOfReading};
+}
+
+} // namespace vx::offsets

@@ -1,0 +1,60 @@
+// The rules by which the tolerance offset worksheet fills its boxes when it opens: the unit
+// exponents of the lists chosen, the formats of the SU fixed parts and the choice between the
+// texts the user typed last time and the stored numbers.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "offsets/plain/OffsetArithmetic.h"
+
+#include <string>
+#include <string_view>
+
+namespace vx::offsets {
+
+// SUUnitsExponent of the lists shown: 0 with "ppm" mode units or no area; for "ppm" SU units
+// 6 for a zero mode, else log10(1,000,000 / |mode|) rounded half to even; otherwise the power
+// of ten of the mode unit's multiplier over the SU unit's, cut toward zero when negative.
+int SUUnitsExponentOfLists(const AnalysisState& s, const UnitsView& units);
+
+// MTEOffsetDisplayExponent at load: 0 with "ppm" mode units or no area, 6 for "ppm" MTE units,
+// otherwise the power of ten of the multiplier ratio, cut toward zero when negative.
+int MTEDisplayExponentOfLists(const AnalysisState& s, const UnitsView& units);
+
+// One side's fixed-part format: d is 0 when the side's % is not 0, else the decimals typed in
+// the main window's limit box of the side (plus the SU units exponent while that box shows an
+// offset). A fixed part of 0 has the general format ""; a % of 0 FixedDecimalsMask(d - exp);
+// otherwise "" when ModeDecimals - exp + (decimals of the % as text) + 2 reaches d, else the
+// same mask.
+struct FixedFormatInputs {
+    double fixed = 0;
+    double pct = 0;
+    std::string mainLimitText;     // UpperLimitBox / LowerLimitBox
+    bool mainShowsOffsets = false; // the main window's optOffsets(1)
+    int unitsExponent = 0;         // SUUnitsExponent
+    int modeDecimals = 0;          // ModeDecimals
+};
+std::string FixedPartFormat(const FixedFormatInputs& in);
+
+// The number part of a text a box shows: trimmed, up to its first blank (the main window shows
+// a limit as its number, one blank and the units).
+std::string ShownNumberText(std::string_view text);
+
+// The texts of a row fed from one side: the typed texts while a typed text is stored and the
+// main window's limit box still shows the stored limit text (its number part); else the fixed
+// part with its format and the % in the general format.
+struct SideTexts {
+    const std::string& typedFixed;
+    const std::string& typedPct;
+    const std::string& storedLimitText; // SUUpperOffsetText / SULowerOffsetText
+    std::string mainLimitText;
+    double fixed = 0;
+    const std::string& fixedFormat;
+    double pct = 0;
+};
+PartTexts RowTexts(const SideTexts& side);
+
+// The upper and lower sides of the analysis.
+SideTexts UpperSide(const AnalysisState& s, std::string mainLimitText);
+SideTexts LowerSide(const AnalysisState& s, std::string mainLimitText);
+
+} // namespace vx::offsets

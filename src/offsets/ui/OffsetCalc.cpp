@@ -1,0 +1,646 @@
+#include "offsets/ui/OffsetCalc.h"
+
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/EntryFilter.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/ToolbarImages.h"
+#include "frame/ui/WindowInstance.h"
+#include "offsets/plain/MTEUncertaintyMode.h"
+#include "offsets/plain/WorksheetLoad.h"
+#include "units/ui/UnitsLists.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+UnitListChoice choice(const QComboBox* list) {
+    return {list->currentIndex(), list->currentText().toStdString()};
+}
+
+// The text of a main window control (a text box's text), empty without a main window.
+std::string mainText(const char* control) {
+    return ui().caption(control);
+}
+
+} // namespace
+
+OffsetCalc::OffsetCalc(QWidget* parent) : QDialog(parent) {
+    buildControls();
+    connectHandlers();
+}
+
+OffsetCalc::~OffsetCalc() {
+    ReleaseWindowInstance(this);
+}
+
+// ------------------------------------------------------------------------------ the boxes
+
+offsets::UnitsView OffsetCalc::unitsView() const {
+    return {MeasAreaBox->currentText().toStdString(), choice(ModeUnitsBox),
+            choice(SUOffsetUnitsBox), choice(MTEOffsetUnitsBox), toleranceUnitsShown()};
+}
+
+bool OffsetCalc::toleranceUnitsShown() const {
+    return !ModeUnitsButton->isChecked();
+}
+
+offsets::PartEntries OffsetCalc::partEntries() const {
+    return {text(SUUpperFixedBox), text(SULowerFixedBox), text(MTEFixedBox),
+            text(SUUpperPctBox),   text(SULowerPctBox),   text(MTEPctBox)};
+}
+
+offsets::Sidedness OffsetCalc::sidedness() const {
+    if (opt_Tolerance[2]->isChecked()) {
+        return offsets::Sidedness::SingleLower;
+    }
+    return opt_Tolerance[0]->isChecked() ? offsets::Sidedness::TwoSided
+                                         : offsets::Sidedness::SingleUpper;
+}
+
+void OffsetCalc::setBoxText(QLineEdit* box, const std::string& value) {
+    const QString t = QString::fromStdString(value);
+    if (box->text() != t) {
+        box->setText(t);
+    }
+}
+
+void OffsetCalc::writeOffset(const offsets::OffsetResult& r) {
+    QLineEdit* box = r.box == offsets::OffsetBox::SUUpperOffsetBox   ? SUUpperOffsetBox
+                     : r.box == offsets::OffsetBox::SULowerOffsetBox ? SULowerOffsetBox
+                                                                     : MTEOffsetBox;
+    setBoxText(box, r.boxText);
+}
+
+void OffsetCalc::focusBox(const std::string& name) {
+    if (auto* box = findChild<QLineEdit*>(QString::fromStdString(name))) {
+        if (box->isEnabled() && box->isVisible()) {
+            box->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void OffsetCalc::showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* caption) {
+    if (r.focus) {
+        focusBox(*r.focus);
+    }
+    if (r.biasText) {
+        setBoxText(box, *r.biasText);
+    }
+    if (r.distribution) {
+        caption->setText(QString::fromStdString(*r.distribution));
+    }
+}
+
+// ------------------------------------------------------------------------------ arithmetic
+
+void OffsetCalc::ComputeSUUpperOffset() {
+    AnalysisState& s = state();
+    const auto r = offsets::ComputeSUUpperOffset(
+        s, unitsView(), {text(SUUpperFixedBox), text(SUUpperPctBox)}, text(txt_Mode));
+    if (!r) {
+        return;
+    }
+    SUOffsetDisplayExponent = r->displayExponent;
+    writeOffset(*r);
+    s.UpperLimitFormat = r->mask;
+    s.SUUpperLimit = r->limit;
+    ComputeSUBiasUncertainty();
+}
+
+void OffsetCalc::ComputeSULowerOffset() {
+    AnalysisState& s = state();
+    const auto r = offsets::ComputeSULowerOffset(
+        s, unitsView(), sidedness(), {text(SUUpperFixedBox), text(SUUpperPctBox)},
+        {text(SULowerFixedBox), text(SULowerPctBox)}, text(txt_Mode));
+    if (!r) {
+        return;
+    }
+    SUOffsetDisplayExponent = r->displayExponent;
+    if (r->box == offsets::OffsetBox::None) {
+        return;
+    }
+    writeOffset(*r);
+    s.LowerLimitFormat = r->mask;
+    s.SULowerLimit = r->limit;
+    ui().yieldEvents();
+    ComputeSUBiasUncertainty();
+}
+
+void OffsetCalc::ComputeMTEOffset() {
+    const auto r = offsets::ComputeMTEOffset(state(), unitsView(),
+                                             {text(MTEFixedBox), text(MTEPctBox)}, text(txt_Mode));
+    if (!r) {
+        return;
+    }
+    MTEOffsetDisplayExponent = r->displayExponent;
+    MTEOffsetFormat = r->mask;
+    writeOffset(*r);
+    ComputeMTEBiasUncertainty();
+}
+
+void OffsetCalc::ComputeSUBiasUncertainty() {
+    if (WorksheetLoading) {
+        return;
+    }
+    const offsets::BiasResult r =
+        offsets::ComputeSUBiasUncertainty(state(), unitsView(), sidedness(), partEntries(),
+                                          {text(SUUpperOffsetBox), text(SULowerOffsetBox)});
+    showBias(r, txt_SUBiasUncertainty, pnl_Distribution[0]);
+}
+
+void OffsetCalc::ComputeMTEBiasUncertainty() {
+    if (WorksheetLoading) {
+        return;
+    }
+    const offsets::BiasResult r = offsets::ComputeMTEBiasUncertainty(
+        state(), unitsView(), partEntries(), text(MTEOffsetBox), MTEOffsetDisplayExponent);
+    showBias(r, txt_MTEBiasUncertainty, pnl_Distribution[1]);
+}
+
+void OffsetCalc::ValidateOffsetEntries() {
+    if (const auto box = offsets::ValidateOffsetEntries(state(), partEntries())) {
+        focusBox(*box);
+    }
+}
+
+void OffsetCalc::DetectChanges() {
+    ChangesDetected = offsets::DetectChanges(state(), snapshot_);
+}
+
+void OffsetCalc::ComputeConfidenceFromCoverage() {
+    if (const auto t =
+            offsets::ComputeConfidenceFromCoverage(state(), text(MTEPctBox), text(MTEFixedBox))) {
+        setBoxText(txt_PctInTol[1], *t);
+    }
+}
+
+void OffsetCalc::ComputeCoverageFactor() {
+    if (const auto t = offsets::ComputeCoverageFactor(state(), text(txt_PctInTol[1]))) {
+        setBoxText(MTEPctBox, *t);
+    }
+}
+
+void OffsetCalc::ExpandedFromStandardUncertainty() {
+    const offsets::UncertaintyText r = offsets::ExpandedFromStandardUncertainty(
+        state(), unitsView(), text(txt_MTEBiasUncertainty));
+    MTEOffsetDisplayExponent = r.displayExponent;
+    if (r.text) {
+        setBoxText(MTEOffsetBox, *r.text);
+    }
+}
+
+void OffsetCalc::StandardFromExpandedUncertainty() {
+    const offsets::StandardUncertaintyText r =
+        offsets::StandardFromExpandedUncertainty(state(), unitsView(), text(MTEOffsetBox));
+    MTEOffsetDisplayExponent = r.displayExponent;
+    if (r.text) {
+        setBoxText(txt_MTEBiasUncertainty, *r.text);
+    }
+    if (r.distribution) {
+        pnl_Distribution[1]->setText(QString::fromStdString(*r.distribution));
+    }
+}
+
+void OffsetCalc::ConvertMTEDisplayUnits() {
+    const offsets::DisplayUnitsTexts t = offsets::ConvertMTEDisplayUnits(
+        state(), unitsView(), text(MTEOffsetBox), text(txt_MTEBiasUncertainty));
+    MTEOffsetDisplayExponent = t.displayExponent;
+    setBoxText(MTEOffsetBox, t.expanded);
+    setBoxText(txt_MTEBiasUncertainty, t.standard);
+}
+
+// ------------------------------------------------------------------------------ load
+
+void OffsetCalc::Form_Load() {
+    AnalysisState& s = state();
+    loaded_ = true;
+    SetupToolbar();
+    WorksheetLoading = true;
+    EntryEdited = false;
+    s.OffsetsInUse = false;
+    Lbl_SUUpper->setText(QStringLiteral("Upper Tolerance Limit"));
+    Lbl_SULower->setText(QStringLiteral("Lower Tolerance Limit"));
+    mnu_Edit[6]->setEnabled(ui().hasWindow("UnitsRevision"));
+    for (int i = 1; i <= 2; ++i) {
+        mnu_Reliability[i]->setEnabled(ui().hasWindow("ReliabilityModelCoefficients"));
+        mnu_Bias[i]->setEnabled(ui().hasWindow("BiasCalcOption"));
+        mnu_View[i]->setEnabled(ui().hasWindow(i == 1 ? "SUPlot" : "MTEPlot"));
+    }
+    CloseOnActivate = false;
+    LoadMeasurementAreas(MeasAreaBox);
+    if (s.OperationFailed) {
+        ui().setBusy(false);
+        s.OperationFailed = false;
+        CloseOnActivate = true;
+        return;
+    }
+    ui().yieldEvents();
+    if (MeasAreaBox->count() > 0) {
+        s.UnitsDatabaseOpen = true;
+    }
+    setBoxText(txt_PctInTol[0], FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
+    setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+    chk_Symmetric->setChecked(s.SymmetricTolerances);
+    chk_PhysicalLimit->setChecked(s.PhysLimitRequired);
+    const int side = s.ToleranceSingleUpper ? 1 : (s.ToleranceSingleLower ? 2 : 0);
+    opt_Tolerance[side]->setChecked(true);
+    opt_MTETolerance[s.MTESpecMode == 1 ? 1 : 0]->setChecked(true);
+    LoadWorksheetValues();
+    SnapshotState();
+}
+
+void OffsetCalc::LoadWorksheetValues() {
+    AnalysisState& s = state();
+    (s.OffsetDisplayToleranceUnits ? OffsetUnitsButton : ModeUnitsButton)->setChecked(true);
+    if (!s.OffsetsInUse) {
+        EntryEdited = false;
+        SnapshotState();
+        ui().yieldEvents();
+        snapshot_.OffsetDisplayToleranceUnits = s.OffsetDisplayToleranceUnits;
+        s.OffsetsInUse = true;
+    }
+    LoadUnitLists();
+    setBoxText(txt_Mode, FormatNumber(s.SUMode, s.SUModeFormat));
+    s.ModeDecimals = CountTypedDecimals(mainText("ModeBox"));
+    setBoxText(txt_PctInTol[0], FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
+    setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+    LoadScales();
+    LoadRows();
+    LoadMTERow();
+    const offsets::Sidedness side = sidedness();
+    if (side != offsets::Sidedness::SingleLower) {
+        ComputeSUUpperOffset();
+    }
+    if (side != offsets::Sidedness::SingleUpper) {
+        ComputeSULowerOffset();
+    }
+    if (s.MTESpecMode == 0) {
+        ComputeMTEOffset();
+    }
+    s.OffsetsInUse = true;
+    WorksheetLoading = false;
+    ComputeSUBiasUncertainty();
+    if (s.MTESpecMode == 0) {
+        ComputeMTEBiasUncertainty();
+    } else {
+        LoadUncertaintyValues();
+    }
+    ui().setBusy(false);
+}
+
+// Steps 3 and 4: the area and the three unit lists of the stored units; loading never marks
+// the analysis changed.
+void OffsetCalc::LoadUnitLists() {
+    AnalysisState& s = state();
+    UnitListsReloading = true;
+    ModeUnitsBox->clear();
+    SUOffsetUnitsBox->clear();
+    MTEOffsetUnitsBox->clear();
+    if (s.MeasurementArea == "None") {
+        s.MeasurementArea.clear();
+    }
+    if (s.MeasurementArea.empty()) {
+        MeasAreaBox->setCurrentIndex(-1);
+        s.SUOffsetUnits.clear();
+        s.MTEOffsetUnits.clear();
+        s.SUOffsetScale = 1;
+        s.MTEOffsetScale = 1;
+    } else {
+        const bool dataChanged = s.DataChanged;
+        std::string area = s.MeasurementArea;
+        RestoreComboSelection(MeasAreaBox, area);
+        ui().yieldEvents();
+        AreaIndexOnEntry = MeasAreaBox->currentIndex();
+        std::string mode = s.ModeUnits, su = s.SUOffsetUnits, mte = s.MTEOffsetUnits;
+        LoadUnitsCombo(ModeUnitsBox, s.MeasurementArea, mode);
+        LoadUnitsCombo(SUOffsetUnitsBox, s.MeasurementArea, su);
+        LoadUnitsCombo(MTEOffsetUnitsBox, s.MeasurementArea, mte);
+        s.DataChanged = dataChanged;
+    }
+    UnitListsReloading = false;
+}
+
+// Steps 6 to 11: "ppm" scales, the lists under "ppm" mode units, the exponents.
+void OffsetCalc::LoadScales() {
+    AnalysisState& s = state();
+    const bool modePpm = ModeUnitsBox->currentText() == QStringLiteral("ppm");
+    struct OffsetList {
+        QComboBox* list;
+        double& scale;
+    };
+    const OffsetList lists[] = {{SUOffsetUnitsBox, s.SUOffsetScale},
+                                {MTEOffsetUnitsBox, s.MTEOffsetScale}};
+    for (const OffsetList& l : lists) {
+        if (modePpm) {
+            l.scale = 1;
+        } else if (l.list->currentText() == QStringLiteral("ppm")) {
+            if (!RelativeUnitRefused(l.list)) {
+                l.scale = 1000000.0 / std::fabs(s.SUMode);
+                s.UnitMultipliers.set(l.list->currentIndex(), 1.0 / l.scale);
+            }
+        }
+    }
+    for (QComboBox* list : {SUOffsetUnitsBox, MTEOffsetUnitsBox}) {
+        if (modePpm) {
+            list->setCurrentIndex(ModeUnitsBox->currentIndex());
+        }
+        list->setEnabled(!modePpm);
+    }
+    pnl_PhysLimitUnits->setText(QStringLiteral(" ") + ModeUnitsBox->currentText());
+    s.SUUnitsExponent = offsets::SUUnitsExponentOfLists(s, unitsView());
+    pnl_SULowerOffset->setVisible(s.ToleranceTwoSided);
+}
+
+// Steps 12 and 13: the fixed-part formats and the two rows by sidedness.
+void OffsetCalc::LoadRows() {
+    AnalysisState& s = state();
+    const bool offsetsInMain = ui().controlValue("optOffsets(1)") != 0;
+    const std::string upperText = mainText("UpperLimitBox");
+    const std::string lowerText = mainText("LowerLimitBox");
+    auto format = [&](double fixed, double pct, const std::string& limitText) {
+        return offsets::FixedPartFormat(
+            {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals});
+    };
+    if (!s.ToleranceSingleLower) {
+        s.SUUpperFixedFormat = format(s.SUUpperFixedOffset, s.SUUpperPctOfReading, upperText);
+    }
+    if (!s.ToleranceSingleUpper) {
+        s.SULowerFixedFormat = format(s.SULowerFixedOffset, s.SULowerPctOfReading, lowerText);
+    }
+    const offsets::PartTexts first =
+        offsets::RowTexts(s.ToleranceSingleLower ? offsets::LowerSide(s, lowerText)
+                                                 : offsets::UpperSide(s, upperText));
+    setBoxText(SUUpperFixedBox, first.fixed);
+    setBoxText(SUUpperPctBox, first.pct);
+    if (s.ToleranceTwoSided) {
+        for (QLineEdit* box : {SULowerOffsetBox, SULowerFixedBox, SULowerPctBox}) {
+            box->setEnabled(!s.SymmetricTolerances);
+        }
+        setBoxText(SULowerFixedBox, FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat));
+        setBoxText(SULowerPctBox, GeneralNumberText(s.SULowerPctOfReading));
+        ComputeSULowerOffset();
+        chk_PhysicalLimit->hide();
+        return;
+    }
+    Lbl_SULower->setText(QStringLiteral("Physical Limit"));
+    chk_PhysicalLimit->show();
+    chk_PhysicalLimit->setChecked(s.PhysLimitRequired);
+    pnl_SULowerOffset->hide();
+    pnl_SULowerPct->hide();
+    SULowerFixedBox->setEnabled(s.PhysLimitRequired);
+    setBoxText(SULowerFixedBox,
+               s.PhysLimitRequired ? FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) : "");
+}
+
+// Steps 14 to 16: the MTE row in tolerance or uncertainty mode.
+void OffsetCalc::LoadMTERow() {
+    AnalysisState& s = state();
+    MTEOffsetDisplayExponent = offsets::MTEDisplayExponentOfLists(s, unitsView());
+    if (s.MTESpecMode == 0) {
+        const std::string mainFixed = mainText("MTEFixedOffsetBox");
+        MTEFixedMask = s.MTEFixedErrorLimit == 0
+                           ? std::string()
+                           : offsets::FixedDecimalsMask(CountTypedDecimals(mainFixed));
+        setBoxText(MTEFixedBox,
+                   mainFixed == s.MTEFixedCompareText
+                       ? s.MTEFixedText
+                       : FormatNumber(s.MTEFixedErrorLimit * s.MTEOffsetScale, MTEFixedMask));
+        s.MTEPctOfReadingFormat =
+            offsets::FixedDecimalsMask(CountTypedDecimals(mainText("MTEPctOfReadingBox")));
+        setBoxText(MTEPctBox, FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
+        return;
+    }
+    setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
+    if (s.MTECoverageFactorEntered) {
+        setBoxText(MTEPctBox, FormatNumber(s.MTECoverageFactor, s.MTEPctInTolFormat));
+        ComputeConfidenceFromCoverage();
+    } else {
+        setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+        ComputeCoverageFactor();
+    }
+    setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
+}
+
+// Step 19 in uncertainty mode: the typed uncertainty shown, the other derived from it.
+void OffsetCalc::LoadUncertaintyValues() {
+    AnalysisState& s = state();
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    const bool tol = s.OffsetDisplayToleranceUnits;
+    auto shown = [&](double value, const std::string& format) {
+        const std::string number =
+            tol ? FormatNumber(value * s.MTEOffsetScale,
+                               DecimalFormatMask(CountDecimals(format) - MTEOffsetDisplayExponent))
+                : FormatNumber(value, format);
+        return number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits);
+    };
+    if (s.MTEStandardUncertaintyEntered) {
+        setBoxText(txt_MTEBiasUncertainty,
+                   shown(s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat));
+        ExpandedFromStandardUncertainty();
+    } else {
+        setBoxText(MTEOffsetBox, shown(s.MTETotalErrorLimit, s.MTETotalFormat));
+        StandardFromExpandedUncertainty();
+    }
+}
+
+// ------------------------------------------------------------------------------ area box
+
+void OffsetCalc::MeasAreaBox_Event0() {
+    AreaIndexOnEntry = MeasAreaBox->currentIndex();
+}
+
+void OffsetCalc::MeasAreaBox_Event13() {
+    if (WorksheetLoading || MeasAreaBox->currentIndex() == AreaIndexOnEntry) {
+        return;
+    }
+    EntryEdited = true;
+    MeasAreaBox_Event9();
+    AreaIndexOnEntry = MeasAreaBox->currentIndex();
+}
+
+void OffsetCalc::MeasAreaBox_Event9() {
+    if (!EntryEdited || UnitListsReloading) {
+        return;
+    }
+    AnalysisState& s = state();
+    EntryEdited = false;
+    s.DataChanged = true;
+    ui().setBusy(true);
+    ui().yieldEvents();
+    UnitListsReloading = true;
+    for (QComboBox* list : {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox}) {
+        list->clear();
+    }
+    ui().yieldEvents();
+    const std::string area = MeasAreaBox->currentText().toStdString();
+    for (QComboBox* list : {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox}) {
+        std::string primary;
+        LoadUnitsCombo(list, area, primary);
+        ui().yieldEvents();
+    }
+    UnitListsReloading = false;
+    EntryEdited = true;
+    ModeUnitsBox_Event9();
+    EntryEdited = false;
+    if (!area.empty() && ModeUnitsBox->count() == 0) {
+        MsgBox(JoinLines({"Error: No units were found in this Measurement Area.",
+                          "The Units.Inf file may be corrupt."}),
+               msg::OkOnly, "Invalid Units.Inf Entry");
+    } else {
+        s.ModeUnits = ModeUnitsBox->currentText().toStdString();
+        s.SUOffsetUnits = s.ModeUnits;
+        s.MTEOffsetUnits = s.ModeUnits;
+    }
+    ui().setBusy(false);
+}
+
+// ------------------------------------------------------------------------------ activation
+
+void OffsetCalc::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+    if (!everActivated_) {
+        everActivated_ = true;
+        Form_Activate();
+    }
+}
+
+bool OffsetCalc::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && everActivated_ && !unloading_) {
+        Form_Activate();
+    }
+    return QDialog::event(event);
+}
+
+void OffsetCalc::Form_Activate() {
+    adjustSize();
+    CentreOnScreen(this);
+    if (CloseOnActivate) {
+        Unload();
+    }
+}
+
+// ------------------------------------------------------------------------------ check boxes
+
+void OffsetCalc::chk_PhysicalLimit_Click(bool value) {
+    AnalysisState& s = state();
+    s.PhysLimitRequired = value;
+    SULowerFixedBox->setEnabled(value);
+    setBoxText(SULowerFixedBox, value ? FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) : "");
+    ui().setBusy(false);
+}
+
+void OffsetCalc::chk_Symmetric_Click(bool value) {
+    AnalysisState& s = state();
+    if (WorksheetLoading || value == s.SymmetricTolerances) {
+        return;
+    }
+    s.SymmetricTolerances = value;
+    if (value) {
+        s.SULowerLimit = s.SUMode - s.SUUpperOffset;
+        s.SULowerOffset = s.SUUpperOffset;
+        s.SULowerFixedOffset = s.SUUpperFixedOffset;
+        s.SULowerFixedFormat = s.SUUpperFixedFormat;
+        s.SULowerPctOfReading = s.SUUpperPctOfReading;
+        s.SULowerPctFormat = s.SUUpperPctFormat;
+        s.SULowerFixedText = s.SUUpperFixedText;
+        s.SULowerPctText = s.SUUpperPctText;
+        s.LowerLimitFormat = s.UpperLimitFormat;
+        setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
+        setBoxText(SULowerPctBox, text(SUUpperPctBox));
+    }
+    for (QLineEdit* box : {SULowerFixedBox, SULowerPctBox, SULowerOffsetBox}) {
+        box->setEnabled(!value);
+    }
+    ComputeSULowerOffset();
+    ui().setBusy(false);
+}
+
+void OffsetCalc::cmd_Form_Click() {
+    AnalysisState& s = state();
+    s.WarnedPctInTol100 = false;
+    EntryEdited = true;
+    txt_PctInTol_LostFocus(0);
+    if (opt_MTETolerance[1]->isChecked() && !s.RelPctSource[1].empty()) {
+        s.MTECoverageFactorEntered = false;
+        s.MTECoverageFactor = 0;
+    }
+    EntryEdited = true;
+    txt_PctInTol_LostFocus(1);
+}
+
+// ------------------------------------------------------------------------------ close, unload
+
+void OffsetCalc::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // The close box runs Cancel; the window stays unless Cancel unloaded it.
+    event->ignore();
+    mnu_Cancel_Click();
+}
+
+void OffsetCalc::reject() {
+    if (unloading_) {
+        QDialog::reject();
+    } else {
+        mnu_Cancel_Click();
+    }
+}
+
+void OffsetCalc::Unload() {
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    ReleaseWindowInstance(this);
+    done(QDialog::Rejected);
+    hide();
+    deleteLater();
+}
+
+// ------------------------------------------------------------------------------ instance
+
+OffsetCalc* OffsetCalcInstance() {
+    return LoadWindowInstance<OffsetCalc>(mainWindowWidget());
+}
+
+bool OffsetCalcLoaded() {
+    return WindowInstance<OffsetCalc>() != nullptr;
+}
+
+void ShowOffsetCalc() {
+    OffsetCalcInstance()->exec();
+}
+
+void UnloadOffsetCalc() {
+    if (OffsetCalc* window = WindowInstance<OffsetCalc>()) {
+        window->unloading_ = true;
+    }
+    UnloadWindowInstance<OffsetCalc>();
+}
+
+} // namespace vx

@@ -1,0 +1,284 @@
+// The tolerance offset worksheet ("Parameter Bias Uncertainty Worksheet"): the SU tolerance and
+// the MTE error limits typed as a data sheet states them, a fixed part in any unit of the
+// measurement area (or "ppm") plus a % of reading, or the MTE as an uncertainty; it shows the
+// offsets, limits and bias uncertainties of both parameters and hands them back to the analysis
+// in the mode's units. Modal, one instance.
+//
+// Every entry goes straight into the analysis state; the window keeps a copy of what it may
+// change, taken when it has filled itself, which Cancel and the close box put back. The
+// arithmetic lives in offsets/plain: the members of the same names read the boxes, call it and
+// write the texts it returns.
+#pragma once
+
+#include "offsets/plain/BiasUncertainty.h"
+#include "offsets/plain/OffsetArithmetic.h"
+#include "offsets/plain/WorksheetSnapshot.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+
+namespace vx {
+
+class EntryFilter;
+
+class OffsetCalc final : public QDialog {
+    Q_OBJECT
+public:
+    explicit OffsetCalc(QWidget* parent = nullptr);
+    ~OffsetCalc() override;
+
+    // ---- the offset arithmetic on the boxes (offsets/plain)
+    void ComputeSUUpperOffset();
+    void ComputeSULowerOffset();
+    void ComputeMTEOffset();
+    void ComputeSUBiasUncertainty();
+    void ComputeMTEBiasUncertainty();
+    void ValidateOffsetEntries();
+    void DetectChanges();
+    void ComputeConfidenceFromCoverage();
+    void ComputeCoverageFactor();
+    void ExpandedFromStandardUncertainty();
+    void StandardFromExpandedUncertainty();
+    void ConvertMTEDisplayUnits();
+
+    // ---- loading and the area box
+    void LoadWorksheetValues();
+    void MeasAreaBox_Event0();
+    void MeasAreaBox_Event13();
+    void MeasAreaBox_Event9();
+
+    // ---- commands
+    void mnu_OK_Click();
+    void mnu_Cancel_Click();
+    void mnu_Click(int index);
+    void mnu_Edit_Undo_Click();
+    void mnu_Edit_Click(int index);
+    void mnu_Reliability_Click(int index);
+    void mnu_Bias_Click(int index);
+    void mnu_View_Click(int index);
+    void mnu_Help_Click();
+    void chk_PhysicalLimit_Click(bool value);
+    void chk_Symmetric_Click(bool value);
+    void cmd_Form_Click();
+
+    // ---- the entry handlers, snapshot, toolbar, plots and units reload
+    void SnapshotState();
+    void RestoreState();
+    void SetupToolbar();
+    void tb_Offset_ButtonClick(const std::string& key);
+    void txt_PctInTol_KeyDown(int index, QKeyEvent* e);
+    void txt_PctInTol_Change(int index);
+    void txt_PctInTol_LostFocus(int index);
+    void txt_Mode_Change();
+    void txt_Mode_LostFocus();
+    void SUUpperFixedBox_LostFocus();
+    void SULowerFixedBox_LostFocus();
+    void SUUpperPctBox_Change();
+    void SULowerPctBox_Change();
+    void SUUpperPctBox_LostFocus();
+    void SULowerPctBox_LostFocus();
+    void txt_SUBiasUncertainty_LostFocus();
+    void txt_MTEBiasUncertainty_LostFocus();
+    void ModeUnitsBox_Event9();
+    void SUOffsetUnitsBox_Event9();
+    void MTEOffsetUnitsBox_Event9();
+    void ConvertOffsetUnits();
+    void MTEFixedBox_LostFocus();
+    void MTEPctBox_LostFocus();
+    void MTEOffsetBox_LostFocus();
+    void ModeUnitsButton_Click();
+    void OffsetUnitsButton_Click();
+    void opt_Tolerance_Click(int index, bool value);
+    void opt_MTETolerance_Click(int index, bool value);
+    void PlotSUBiasDistribution();
+    void PlotMTEBiasDistribution();
+    void ReloadUnits();
+
+    // ---- window state (for the commands and tests)
+    bool WorksheetLoading = false;
+    bool CloseOnActivate = false;
+    bool CancelUnload = false;
+    bool ChangesDetected = false;
+    bool EntryEdited = false;
+    std::string EntryOldText;
+    bool UnitListsReloading = false;
+    int AreaIndexOnEntry = -1;
+    int ModeUnitsBoxOldIndex = -1;
+    int SUOffsetUnitsBoxOldIndex = -1;
+    int MTEOffsetUnitsBoxOldIndex = -1;
+    int SUOffsetDisplayExponent = 0;
+    int MTEOffsetDisplayExponent = 0;
+    std::string MTEOffsetFormat;
+    std::string MTEFixedMask;
+    const offsets::WorksheetSnapshot& snapshot() const { return snapshot_; }
+
+    friend void UnloadOffsetCalc();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    // ---- building (OffsetCalcLayout.cpp): one function per section or menu
+    void buildControls();
+    void buildMenus();
+    void buildEditMenu();
+    void buildParameterMenus();
+    QWidget* buildHeaderSection();
+    QWidget* buildSUSection();
+    QWidget* buildMTESection();
+    void connectHandlers();
+
+    // ---- entries (OffsetCalcEntries.cpp)
+    void connectEntryHandlers();
+    void saveEntryText(QLineEdit* box);
+    void RunLeaveProcessing(QLineEdit* box);
+    void refreshUnitFactors(bool zeroScaleToOne);
+    bool symmetricTwoSided() const;
+    bool consumeEdit();
+    void clearSUWarnings();
+    void fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, bool lower);
+    void copyUpperFixedWhenSymmetric();
+
+    // ---- units lists and the MTE row (OffsetCalcUnits.cpp)
+    void connectUnitsHandlers();
+    void UnitsListExit(QComboBox* list, int& oldIndex);
+    std::string mteDisplayUnits() const;
+    void relabelMTEBox(QLineEdit* box);
+    bool RelativeUnitRefused(QComboBox* list);
+    void StorePpmMultiplier(const QComboBox* list);
+    void showCoverageFactor();
+    void deriveUncertainty();
+    void recomputeMTELimit();
+
+    // ---- plots (OffsetCalcPlots.cpp)
+    void StoreUnitScales();
+    void StoreMTELimit();
+    void StoreMTELimits();
+    void RecomputeSUOffsets();
+    void StoreSUOffsets(bool bothLimits);
+    void PrepareMTEUncertainty();
+    bool SUOffsetEntered() const;
+
+    // ---- load, activation, unload (OffsetCalc.cpp)
+    void Form_Load();
+    void Form_Activate();
+    void LoadUnitLists();
+    void LoadScales();
+    void LoadRows();
+    void LoadMTERow();
+    void LoadUncertaintyValues();
+    void Unload();
+
+    // ---- commit (OffsetCalcCommit.cpp)
+    bool CommitReadBack();
+    void CommitFormats();
+    void CommitMTEParts();
+    void CommitTexts();
+    void CommitMainWindow();
+    void CommitSidedness();
+
+    // ---- what the boxes show
+    offsets::UnitsView unitsView() const;
+    offsets::PartEntries partEntries() const;
+    offsets::Sidedness sidedness() const;
+    bool toleranceUnitsShown() const;
+    void writeOffset(const offsets::OffsetResult& r);
+    void showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* caption);
+    void focusBox(const std::string& name);
+    void setBoxText(QLineEdit* box, const std::string& text);
+
+    offsets::WorksheetSnapshot snapshot_;
+    EntryFilter* entries_ = nullptr;
+    bool loaded_ = false;
+    bool everActivated_ = false;
+    bool unloading_ = false;
+    bool pctRefusing_ = false;
+
+public:
+    // ---- controls, by their names
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* tb_Offset = nullptr;
+    QAction* mnu_OK = nullptr;
+    QAction* mnu_Cancel = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnu_Edit_Undo = nullptr;
+    std::array<QAction*, 9> mnu_Edit{};
+    QMenu* mnuReliability = nullptr;
+    QMenu* mnuBias = nullptr;
+    std::array<QAction*, 3> mnu_Reliability{};
+    std::array<QAction*, 3> mnu_Bias{};
+    std::array<QAction*, 3> mnu_View{};
+    QAction* mnu_Help = nullptr;
+
+    QFrame* pnl_Header = nullptr;
+    QFrame* pnl_SU = nullptr;
+    QFrame* pnl_MTE = nullptr;
+    QComboBox* MeasAreaBox = nullptr;
+    QComboBox* ModeUnitsBox = nullptr;
+    QLineEdit* txt_Mode = nullptr;
+    QRadioButton* OffsetUnitsButton = nullptr;
+    QRadioButton* ModeUnitsButton = nullptr;
+
+    QLabel* Lbl_SUUpper = nullptr;
+    QLabel* Lbl_SULower = nullptr;
+    QLineEdit* SUUpperOffsetBox = nullptr;
+    QLineEdit* SULowerOffsetBox = nullptr;
+    QLineEdit* SUUpperFixedBox = nullptr;
+    QLineEdit* SULowerFixedBox = nullptr;
+    QLineEdit* SUUpperPctBox = nullptr;
+    QLineEdit* SULowerPctBox = nullptr;
+    QWidget* pnl_SULowerOffset = nullptr;
+    QWidget* pnl_SULowerPct = nullptr;
+    std::array<QLabel*, 3> pnl_Plus{};
+    std::array<QLabel*, 3> pnl_Equals{};
+    QComboBox* SUOffsetUnitsBox = nullptr;
+    QLabel* pnl_PhysLimitUnits = nullptr;
+    std::array<QLineEdit*, 2> txt_PctInTol{};
+    QLineEdit* txt_SUBiasUncertainty = nullptr;
+    std::array<QLabel*, 2> pnl_Distribution{};
+    std::array<QRadioButton*, 3> opt_Tolerance{};
+    QCheckBox* chk_Symmetric = nullptr;
+    QCheckBox* chk_PhysicalLimit = nullptr;
+
+    QLabel* Lbl_MTE = nullptr;
+    QLineEdit* MTEOffsetBox = nullptr;
+    QLineEdit* MTEFixedBox = nullptr;
+    QLineEdit* MTEPctBox = nullptr;
+    QComboBox* MTEOffsetUnitsBox = nullptr;
+    QLineEdit* txt_MTEBiasUncertainty = nullptr;
+    std::array<QRadioButton*, 2> opt_MTETolerance{};
+    std::array<QLabel*, 20> pnl_Label{};
+
+    QLineEdit* txt_Focus = nullptr;
+    QLabel* Lbl_TextHeight = nullptr;
+    QPushButton* cmd_Form = nullptr;
+};
+
+// The window's instance, created on first use.
+OffsetCalc* OffsetCalcInstance();
+// Whether the window is loaded.
+bool OffsetCalcLoaded();
+// Shows the window modally, loading it first when needed; returns when it has closed.
+void ShowOffsetCalc();
+// Unloads the window when it is loaded, running neither OK nor Cancel.
+void UnloadOffsetCalc();
+
+} // namespace vx

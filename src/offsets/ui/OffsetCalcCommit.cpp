@@ -1,0 +1,437 @@
+// OK, Cancel and the menu commands of the tolerance offset worksheet, and the handlers that
+// the load's own option and check box settings run.
+#include "offsets/ui/OffsetCalc.h"
+
+#include "engine/UiService.h"
+#include "files/core/NotesFile.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/EditCommands.h"
+#include "frame/ui/EntryFilter.h"
+#include "frame/ui/QtUiService.h"
+#include "frame/ui/ToolbarImages.h"
+#include "offsets/plain/MTEUncertaintyMode.h"
+#include "offsets/plain/WorksheetLoad.h"
+#include "units/plain/UnitsConversion.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+
+namespace vx {
+
+namespace {
+
+std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+// A shown value back in mode units: divided by the factor while tolerance units are shown.
+double modeValue(const QLineEdit* box, bool toleranceUnits, double factor) {
+    const double v = ParseNumber(text(box));
+    return toleranceUnits && factor != 0 ? v / factor : v;
+}
+
+void setMainVisible(const char* control, bool visible) {
+    if (QWidget* w = mainWindowControl(control)) {
+        w->setVisible(visible);
+    }
+}
+
+} // namespace
+
+void OffsetCalc::connectHandlers() {
+    entries_ = new EntryFilter(this);
+    connectEntryHandlers();
+    connectUnitsHandlers();
+    connect(tb_Offset, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { tb_Offset_ButtonClick(ToolbarKey(button)); });
+    entries_->SetEntryHandlers(MeasAreaBox, {[this] { MeasAreaBox_Event0(); },
+                                             [this] { MeasAreaBox_Event13(); }, nullptr});
+    connect(MeasAreaBox, &QComboBox::currentIndexChanged, this, [this] { MeasAreaBox_Event9(); });
+    connect(chk_PhysicalLimit, &QCheckBox::toggled, this,
+            [this](bool on) { chk_PhysicalLimit_Click(on); });
+    connect(chk_Symmetric, &QCheckBox::toggled, this, [this](bool on) { chk_Symmetric_Click(on); });
+    connect(cmd_Form, &QPushButton::clicked, this, [this] { cmd_Form_Click(); });
+    for (int i = 0; i < 3; ++i) {
+        connect(opt_Tolerance[i], &QRadioButton::toggled, this,
+                [this, i](bool on) { opt_Tolerance_Click(i, on); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(opt_MTETolerance[i], &QRadioButton::toggled, this,
+                [this, i](bool on) { opt_MTETolerance_Click(i, on); });
+    }
+    connect(ModeUnitsButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            ModeUnitsButton_Click();
+        }
+    });
+    connect(OffsetUnitsButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            OffsetUnitsButton_Click();
+        }
+    });
+}
+
+// ------------------------------------------------------------------------------ OK
+
+void OffsetCalc::mnu_OK_Click() {
+    AnalysisState& s = state();
+    txt_Focus->setFocus(Qt::OtherFocusReason);
+    s.OffsetDisplayToleranceUnits = !ModeUnitsButton->isChecked();
+    if (s.OffsetDisplayToleranceUnits != snapshot_.OffsetDisplayToleranceUnits) {
+        s.DataChanged = true;
+    }
+    s.OperationFailed = false;
+    ValidateOffsetEntries();
+    if (s.OperationFailed) {
+        s.OffsetsInUse = false;
+        return;
+    }
+    ui().yieldEvents();
+    s.InputsChanged = true;
+    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    if (s.MeasurementArea == "None") {
+        s.MeasurementArea.clear();
+        s.ModeUnits.clear();
+    } else {
+        s.ModeUnits = ModeUnitsBox->currentText().toStdString();
+    }
+    ui().setCaption("MTEParameterUnitsBox", s.MTEOffsetUnits);
+    ComputeMTEUnitsExponent(s);
+    CommitMainWindow();
+    CommitReadBack();
+    CommitFormats();
+    CommitMTEParts();
+    CommitTexts();
+    ui().setCaption("PctInTolBox", text(txt_PctInTol[0]));
+    ui().setCaption("MTEPctInTolBox", text(txt_PctInTol[1]));
+    CommitSidedness();
+    s.SUUnitsExponent = offsets::SUUnitsExponentOfLists(s, unitsView());
+    if (s.UncertaintyScreenOpen) {
+        s.BiasRowPending = true;
+        s.FormControlCommand.clear();
+        if (QWidget* worksheet = windowWidget("MTEError")) {
+            if (auto* b =
+                    worksheet->findChild<QAbstractButton*>(QStringLiteral("cmdFormControl"))) {
+                b->click();
+            }
+        }
+    }
+    DetectChanges();
+    if (ChangesDetected) {
+        s.DataChanged = true;
+    }
+    PressMainWindowButton("cmd_Form");
+    s.OffsetsInUse = false;
+    EntryEdited = false;
+    ui().unloadWindow("form_RunExternal");
+    Unload();
+}
+
+// Step 9: the MTE mode and the main window's MTE captions.
+void OffsetCalc::CommitMainWindow() {
+    AnalysisState& s = state();
+    const bool tolerance = opt_MTETolerance[0]->isChecked();
+    s.MTESpecMode = tolerance ? 0 : 1;
+    const char* controls[] = {"pnl_MTELimit",    "pnl_MTEFixed", "pnl_PctReading",
+                              "LbL_MTEPctInTol", "Lbl_Equals",   "Lbl_Plus"};
+    const char* toleranceCaptions[] = {"Tolerance Limit", "Fixed Limit", "% of Reading",
+                                       "% In-Tolerance",  "=",           "+"};
+    const char* uncertaintyCaptions[] = {
+        "Expanded Uncertainty", "Standard Uncertainty", "Deg Freedom", "Confidence Level", "", ""};
+    for (int i = 0; i < 6; ++i) {
+        ui().setCaption(controls[i], tolerance ? toleranceCaptions[i] : uncertaintyCaptions[i]);
+    }
+}
+
+// Step 10: the shown results back in mode units.
+bool OffsetCalc::CommitReadBack() {
+    AnalysisState& s = state();
+    const bool tol = toleranceUnitsShown();
+    s.MTETotalErrorLimit = modeValue(MTEOffsetBox, tol, s.MTEOffsetScale);
+    if (s.MTESpecMode == 1) {
+        s.MTEStandardUncertainty = modeValue(txt_MTEBiasUncertainty, tol, s.MTEOffsetScale);
+        s.MTEStandardUncertaintyFormat =
+            tol ? DecimalFormatMask(CountTypedDecimals(text(txt_MTEBiasUncertainty)) +
+                                    MTEOffsetDisplayExponent)
+                : FormatMaskFromText(text(txt_MTEBiasUncertainty));
+        // A typed u gives U = k u at full precision, not the rounded U on screen.
+        if (s.MTEStandardUncertaintyEntered && s.MTECoverageFactor > 0) {
+            s.MTETotalErrorLimit = s.MTECoverageFactor * s.MTEStandardUncertainty;
+        }
+    }
+    switch (sidedness()) {
+    case offsets::Sidedness::TwoSided:
+        s.SUUpperOffset = modeValue(SUUpperOffsetBox, tol, s.SUOffsetScale);
+        s.SULowerOffset = -modeValue(SULowerOffsetBox, tol, s.SUOffsetScale);
+        break;
+    case offsets::Sidedness::SingleUpper:
+        s.SUUpperOffset = modeValue(SUUpperOffsetBox, tol, s.SUOffsetScale);
+        break;
+    case offsets::Sidedness::SingleLower:
+        s.SULowerOffset = -modeValue(SUUpperOffsetBox, tol, s.SUOffsetScale);
+        break;
+    }
+    return true;
+}
+
+// Steps 11 to 13: the % in-tolerance and limit formats, the MTE limits.
+void OffsetCalc::CommitFormats() {
+    AnalysisState& s = state();
+    if (ReadLeadingNumber(text(txt_PctInTol[0])) > 0) {
+        s.SUPctInTolFormat = FormatMaskFromText(text(txt_PctInTol[0]));
+    }
+    if (ReadLeadingNumber(text(txt_PctInTol[1])) > 0) {
+        s.MTEPctInTolFormat = FormatMaskFromText(text(txt_PctInTol[1]));
+    }
+    s.UpperLimitFormat =
+        DecimalFormatMask(CountTypedDecimals(text(SUUpperOffsetBox)) + SUOffsetDisplayExponent);
+    s.LowerLimitFormat =
+        DecimalFormatMask(CountTypedDecimals(text(SULowerOffsetBox)) + SUOffsetDisplayExponent);
+    s.MTETotalFormat =
+        DecimalFormatMask(CountTypedDecimals(text(MTEOffsetBox)) + MTEOffsetDisplayExponent);
+    s.MTEUpperLimit = s.SUMode + s.MTETotalErrorLimit;
+    s.MTELowerLimit = s.SUMode - s.MTETotalErrorLimit;
+}
+
+// Steps 14 and 15: the MTE parts, units and the SU limits.
+void OffsetCalc::CommitMTEParts() {
+    AnalysisState& s = state();
+    if (s.MTESpecMode == 0) {
+        const double f = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+        s.MTEFixedErrorLimit = ParseNumber(text(MTEFixedBox)) / f;
+        s.MTEFixedFormat =
+            DecimalFormatMask(CountTypedDecimals(text(MTEFixedBox)) + s.MTEUnitsExponent);
+        s.MTEPctOfReading = ParseNumber(text(MTEPctBox));
+    } else {
+        s.MTEFixedErrorLimit = s.MTETotalErrorLimit;
+        s.MTEFixedFormat = s.MTETotalFormat;
+        s.MTEPctOfReading = 0;
+    }
+    s.MTEOffsetUnits = MTEOffsetUnitsBox->currentText().toStdString();
+    s.SUUpperLimit = s.SUMode + s.SUUpperOffset;
+    s.SULowerLimit = s.SUMode - s.SULowerOffset;
+    s.SUOffsetUnits = SUOffsetUnitsBox->currentText().toStdString();
+    s.MTEPctOfReadingFormat = DecimalFormatMask(CountTypedDecimals(text(MTEPctBox)));
+}
+
+// Steps 16 and 17: the uncertainties written into the main window, the texts kept for the
+// next load.
+void OffsetCalc::CommitTexts() {
+    AnalysisState& s = state();
+    if (s.MTESpecMode == 1) {
+        auto trimmed = [](double value, const std::string& format) {
+            const int d = CountSignificantDecimals(FormatNumber(value, format));
+            return FormatNumber(value, DecimalFormatMask(d));
+        };
+        s.MTEFixedCompareText = trimmed(s.MTETotalErrorLimit, s.MTETotalFormat);
+        ui().setCaption("MTEOffsetBox", s.MTEFixedCompareText);
+        s.MTEFixedText = trimmed(s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat);
+        ui().setCaption("MTEFixedOffsetBox", s.MTEFixedText);
+    }
+    s.SUUpperOffsetText = FormatNumber(s.SUUpperLimit, s.UpperLimitFormat);
+    s.SULowerOffsetText = FormatNumber(s.SULowerLimit, s.LowerLimitFormat);
+    switch (sidedness()) {
+    case offsets::Sidedness::TwoSided:
+        s.SUUpperFixedText = text(SUUpperFixedBox);
+        s.SULowerFixedText = text(SULowerFixedBox);
+        s.SUUpperPctText = text(SUUpperPctBox);
+        s.SULowerPctText = text(SULowerPctBox);
+        break;
+    case offsets::Sidedness::SingleUpper:
+        s.SUUpperFixedText = text(SUUpperFixedBox);
+        s.SUUpperPctText = text(SUUpperPctBox);
+        break;
+    case offsets::Sidedness::SingleLower:
+        s.SULowerFixedText = text(SUUpperFixedBox);
+        s.SULowerPctText = text(SUUpperPctBox);
+        break;
+    }
+}
+
+// Step 19: the sidedness handed to the main window by the analysis flags.
+void OffsetCalc::CommitSidedness() {
+    AnalysisState& s = state();
+    if (s.ToleranceTwoSided) {
+        ui().setControlValue("TwoSideOption", 1);
+        setMainVisible("PhysLimitRequired", false);
+        setMainVisible("chk_Symmetric", true);
+        s.OffsetsInUse = false;
+        ui().setControlValue("chk_Symmetric", chk_Symmetric->isChecked() ? 1 : 0);
+        s.OffsetsInUse = true;
+        return;
+    }
+    setMainVisible("chk_Symmetric", false);
+    ui().setControlValue(s.ToleranceSingleUpper ? "SingleUpperOption" : "SingleLowerOption", 1);
+    setMainVisible("PhysLimitRequired", true);
+    ui().setControlValue("PhysLimitRequired", s.PhysLimitRequired ? 1 : 0);
+}
+
+// ------------------------------------------------------------------------------ Cancel
+
+void OffsetCalc::mnu_Cancel_Click() {
+    AnalysisState& s = state();
+    DetectChanges();
+    if (ChangesDetected) {
+        const int answer =
+            MsgBox("Do you want to retain changes?", msg::YesNoCancel, "Changes Made");
+        if (answer == msg::Yes) {
+            CancelUnload = false;
+            mnu_OK_Click();
+            return;
+        }
+        if (answer == msg::Cancel) {
+            CancelUnload = true;
+            return;
+        }
+    }
+    CancelUnload = false;
+    s.OffsetsInUse = false;
+    RestoreState();
+    ui().unloadWindow("form_RunExternal");
+    Unload();
+}
+
+// ------------------------------------------------------------------------------ menus
+
+void OffsetCalc::mnu_Click(int index) {
+    if (index != 1) {
+        return;
+    }
+    const QClipboard* clipboard = QApplication::clipboard();
+    mnu_Edit[3]->setEnabled(clipboard && !clipboard->text().isEmpty());
+    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    mnu_Edit_Undo->setEnabled(focused && focused->isUndoAvailable());
+}
+
+void OffsetCalc::mnu_Edit_Undo_Click() {
+    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!focused) {
+        return;
+    }
+    focused->undo();
+    ui().yieldEvents();
+    // Setting the text it already has empties its undo history.
+    focused->setText(focused->text());
+}
+
+void OffsetCalc::mnu_Edit_Click(int index) {
+    switch (index) {
+    case 1:
+        EntryEdited = true;
+        EditCut();
+        break;
+    case 2:
+        EditCopy();
+        break;
+    case 3:
+        EntryEdited = true;
+        EditPaste();
+        break;
+    case 4:
+        EntryEdited = true;
+        EditDelete();
+        break;
+    case 6:
+        ui().showWindowModal("UnitsRevision");
+        ReloadUnits();
+        break;
+    case 8:
+        OpenNotesFile(state());
+        break;
+    default:
+        break;
+    }
+}
+
+void OffsetCalc::mnu_Reliability_Click(int index) {
+    AnalysisState& s = state();
+    s.CallingFormName = "OffsetCalc";
+    s.ReliabilityParameter = index - 1;
+    ui().showWindowModal("ReliabilityModelCoefficients");
+}
+
+void OffsetCalc::mnu_Bias_Click(int index) {
+    AnalysisState& s = state();
+    s.OperationFailed = false;
+    s.AnalysisScope = index == 1 ? "SU" : "MTE";
+    if (index == 2) {
+        s.MTEStandardUncertaintyEntered = false;
+    }
+    ui().showWindowModal("BiasCalcOption");
+    if (!s.OperationFailed) {
+        EntryEdited = true;
+        const int box = index == 1 ? 0 : 1;
+        setBoxText(txt_PctInTol[box],
+                   FormatNumber(index == 1 ? s.SUPctInTol : s.MTEPctInTol,
+                                index == 1 ? s.SUPctInTolFormat : s.MTEPctInTolFormat));
+        txt_PctInTol_LostFocus(box);
+    }
+    if (index == 2) {
+        s.MTEStandardUncertaintyEntered = false;
+    }
+}
+
+void OffsetCalc::mnu_View_Click(int index) {
+    ui().yieldEvents();
+    if (index == 1) {
+        PlotSUBiasDistribution();
+    } else if (index == 2) {
+        PlotMTEBiasDistribution();
+    }
+}
+
+void OffsetCalc::mnu_Help_Click() {
+    ui().showHelp(state().HelpFilePath, help::ShowTopic, 1094);
+}
+
+// ------------------------------------------------------------------------------ snapshot
+
+void OffsetCalc::SnapshotState() {
+    snapshot_ = offsets::SnapshotState(state());
+}
+
+void OffsetCalc::RestoreState() {
+    offsets::RestoreState(snapshot_, state());
+}
+
+// ------------------------------------------------------------------------------ handlers
+
+void OffsetCalc::ModeUnitsButton_Click() {
+    if (WorksheetLoading) {
+        return;
+    }
+    state().OffsetDisplayToleranceUnits = false;
+    OffsetUnitsButton_Click();
+}
+
+void OffsetCalc::OffsetUnitsButton_Click() {
+    AnalysisState& s = state();
+    if (WorksheetLoading) {
+        return;
+    }
+    s.OffsetDisplayToleranceUnits = toleranceUnitsShown();
+    const offsets::Sidedness side = sidedness();
+    if (side != offsets::Sidedness::SingleLower) {
+        ComputeSUUpperOffset();
+    }
+    if (side != offsets::Sidedness::SingleUpper) {
+        ComputeSULowerOffset();
+    }
+    if (opt_MTETolerance[0]->isChecked()) {
+        ComputeMTEOffset();
+    } else {
+        ConvertMTEDisplayUnits();
+    }
+}
+
+} // namespace vx

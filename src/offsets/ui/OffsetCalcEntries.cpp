@@ -1,0 +1,509 @@
+// The entry boxes of the tolerance offset worksheet: the sidedness option, the SU rows (fixed
+// and % of reading parts, offsets), the mode, the two % in-tolerance boxes and the two bias
+// uncertainty boxes.
+//
+// One edit flag (EntryEdited) and one saved text (EntryOldText) serve every box: entering a box
+// saves its text, a key marks the edit, and leaving a box acts only on a marked edit and
+// consumes it; Enter runs the leave processing with the focus left in the box. A text written
+// from code runs the box's change handler at once, as typing does: the % boxes store while
+// they are typed.
+#include "offsets/ui/OffsetCalc.h"
+
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/EntryFilter.h"
+#include "frame/ui/NumberControls.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace vx {
+
+using entry::text;
+
+namespace {
+
+bool isPpm(const std::string& units) {
+    return units == "ppm";
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ wiring
+
+void OffsetCalc::connectEntryHandlers() {
+    // The fixed and % boxes of the SU rows.
+    for (QLineEdit* box : {SUUpperFixedBox, SULowerFixedBox, SUUpperPctBox, SULowerPctBox}) {
+        const auto leave = [this, box] { RunLeaveProcessing(box); };
+        entries_->SetEntryHandlers(box, {[this, box] { saveEntryText(box); }, leave,
+                                         entry::valueBoxKey(leave, [this](QKeyEvent* e) {
+                                             EntryEdited = EntryEdited || !entry::isEnter(e);
+                                         })});
+    }
+    connect(SUUpperPctBox, &QLineEdit::textChanged, this, [this] { SUUpperPctBox_Change(); });
+    connect(SULowerPctBox, &QLineEdit::textChanged, this, [this] { SULowerPctBox_Change(); });
+
+    // Boxes that only show computed values: typing is refused (they are read-only).
+    for (QLineEdit* box : {SUUpperOffsetBox, SULowerOffsetBox}) {
+        entries_->SetEntryHandlers(box, {[box] { entry::selectAllText(box); }, {}, {}});
+    }
+
+    // The mode: any key lets the SU checks ask again; only a changed text marks the edit.
+    entries_->SetEntryHandlers(
+        txt_Mode, {[this] { saveEntryText(txt_Mode); }, [this] { txt_Mode_LostFocus(); },
+                   entry::valueBoxKey([this] { txt_Mode_LostFocus(); },
+                                      [](QKeyEvent*) {
+                                          state().WarnedPctInTol100 = false;
+                                          state().WarnedUpperPhysLimit = false;
+                                      })});
+    connect(txt_Mode, &QLineEdit::textChanged, this, [this] { txt_Mode_Change(); });
+
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = txt_PctInTol[size_t(i)];
+        entries_->SetEntryHandlers(
+            box, {[this, box] { saveEntryText(box); }, [this, i] { txt_PctInTol_LostFocus(i); },
+                  entry::valueBoxKey([this, i] { txt_PctInTol_LostFocus(i); },
+                                     [this, i](QKeyEvent* e) { txt_PctInTol_KeyDown(i, e); })});
+        connect(box, &QLineEdit::textChanged, this, [this, i] { txt_PctInTol_Change(i); });
+    }
+
+    // The SU bias uncertainty only shows its value: every key (Enter too) marks the edit, and
+    // leaving puts the text back.
+    entries_->SetEntryHandlers(txt_SUBiasUncertainty,
+                               {[this] { saveEntryText(txt_SUBiasUncertainty); },
+                                [this] { txt_SUBiasUncertainty_LostFocus(); },
+                                [this](QKeyEvent* e) {
+                                    if (entry::isNavigationKey(e)) {
+                                        return false;
+                                    }
+                                    EntryEdited = true;
+                                    return entry::isEnter(e);
+                                }});
+
+    // The MTE bias uncertainty takes a standard uncertainty in uncertainty mode; a "-" is never
+    // typed.
+    entries_->SetEntryHandlers(txt_MTEBiasUncertainty,
+                               {[this] { entry::selectAllText(txt_MTEBiasUncertainty); },
+                                [this] { txt_MTEBiasUncertainty_LostFocus(); },
+                                [this](QKeyEvent* e) {
+                                    if (entry::isNavigationKey(e)) {
+                                        return false;
+                                    }
+                                    if (entry::isEnter(e)) {
+                                        txt_MTEBiasUncertainty_LostFocus();
+                                        return true;
+                                    }
+                                    EntryEdited = true;
+                                    return e->text() == QStringLiteral("-");
+                                }});
+}
+
+void OffsetCalc::saveEntryText(QLineEdit* box) {
+    EntryOldText = text(box);
+    entry::selectAllText(box);
+}
+
+void OffsetCalc::RunLeaveProcessing(QLineEdit* box) {
+    if (box == SUUpperFixedBox) {
+        SUUpperFixedBox_LostFocus();
+    } else if (box == SULowerFixedBox) {
+        SULowerFixedBox_LostFocus();
+    } else if (box == SUUpperPctBox) {
+        SUUpperPctBox_LostFocus();
+    } else if (box == SULowerPctBox) {
+        SULowerPctBox_LostFocus();
+    }
+}
+
+// ModeUnits and MeasurementArea from their lists, and the unit factors when there is an area;
+// a factor of 0 becomes 1 when asked.
+void OffsetCalc::refreshUnitFactors(bool zeroScaleToOne) {
+    AnalysisState& s = state();
+    s.ModeUnits = ModeUnitsBox->currentText().toStdString();
+    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    if (!s.MeasurementArea.empty()) {
+        ConvertOffsetUnits();
+    }
+    if (zeroScaleToOne && s.SUOffsetScale == 0) {
+        s.SUOffsetScale = 1;
+    }
+}
+
+bool OffsetCalc::symmetricTwoSided() const {
+    return opt_Tolerance[0]->isChecked() && chk_Symmetric->isChecked();
+}
+
+// A fixed or % box's leave: only after an edit, which it consumes; the analysis is marked
+// changed before anything else.
+bool OffsetCalc::consumeEdit() {
+    if (!EntryEdited) {
+        return false;
+    }
+    EntryEdited = false;
+    state().DataChanged = true;
+    return true;
+}
+
+void OffsetCalc::clearSUWarnings() {
+    state().WarnedPctInTol100 = false;
+    state().WarnedUpperPhysLimit = false;
+    ui().setBusy(false);
+}
+
+// ------------------------------------------------------------------------------ sidedness
+
+void OffsetCalc::opt_Tolerance_Click(int index, bool value) {
+    AnalysisState& s = state();
+    if (!value) {
+        return;
+    }
+    pnl_SULowerOffset->hide();
+    s.ToleranceTwoSided = index == 0;
+    s.ToleranceSingleUpper = index == 1;
+    s.ToleranceSingleLower = index == 2;
+    const bool two = index == 0;
+    if (two) {
+        pnl_SULowerOffset->show();
+    } else {
+        chk_Symmetric->hide();
+        SULowerOffsetBox->hide();
+        chk_PhysicalLimit->show();
+        chk_PhysicalLimit->setChecked(s.PhysLimitRequired);
+        pnl_PhysLimitUnits->show();
+        pnl_Plus[1]->hide();
+        pnl_SULowerPct->hide();
+    }
+    Lbl_SUUpper->setText(index == 2 ? QStringLiteral("Lower Tolerance Limit")
+                                    : QStringLiteral("Upper Tolerance Limit"));
+    fillSURow(SUUpperFixedBox, SUUpperOffsetBox, SUUpperPctBox, index == 2);
+    Lbl_SULower->setText(two ? QStringLiteral("Lower Tolerance Limit")
+                             : QStringLiteral("Physical Limit"));
+    if (two) {
+        pnl_SULowerPct->show();
+        SULowerOffsetBox->show();
+        pnl_PhysLimitUnits->hide();
+        pnl_Plus[1]->show();
+        fillSURow(SULowerFixedBox, SULowerOffsetBox, SULowerPctBox, true);
+        chk_Symmetric->show();
+        const bool symmetric = chk_Symmetric->isChecked();
+        for (QLineEdit* box : {SULowerFixedBox, SULowerPctBox, SULowerOffsetBox}) {
+            box->setEnabled(!symmetric);
+        }
+        if (symmetric) {
+            setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
+            setBoxText(SULowerPctBox, text(SUUpperPctBox));
+        }
+        chk_PhysicalLimit->hide();
+    } else {
+        const bool physical = chk_PhysicalLimit->isChecked();
+        SULowerFixedBox->setEnabled(physical);
+        setBoxText(SULowerFixedBox,
+                   physical ? FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) : "");
+    }
+    if (!WorksheetLoading) {
+        s.InputsChanged = true;
+        s.DataChanged = true;
+        if (index != 2) {
+            ComputeSUUpperOffset();
+        }
+        if (index != 1) {
+            ComputeSULowerOffset();
+        }
+    }
+    ui().setBusy(false);
+}
+
+// Writes a row from the stored upper or lower values: the fixed part, the offset (the lower
+// one as its magnitude, no units: the recomputation rewrites it signed with its units) and the
+// % of reading.
+void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, bool lower) {
+    const AnalysisState& s = state();
+    const double fixedValue = lower ? s.SULowerFixedOffset : s.SUUpperFixedOffset;
+    const std::string& fixedFormat = lower ? s.SULowerFixedFormat : s.SUUpperFixedFormat;
+    const double offsetValue = lower ? s.SULowerOffset : s.SUUpperOffset;
+    const std::string& limitFormat = lower ? s.LowerLimitFormat : s.UpperLimitFormat;
+    setBoxText(fixed, FormatNumber(fixedValue, fixedFormat));
+    setBoxText(offset, ModeUnitsButton->isChecked()
+                           ? FormatNumber(offsetValue, limitFormat)
+                           : FormatNumber(offsetValue * s.SUOffsetScale,
+                                          DecimalFormatMask(CountDecimals(limitFormat) -
+                                                            s.SUUnitsExponent)));
+    setBoxText(pct, lower ? FormatNumber(s.SULowerPctOfReading, s.SULowerPctFormat)
+                          : FormatNumber(s.SUUpperPctOfReading, s.SUUpperPctFormat));
+}
+
+// ------------------------------------------------------------------------------ SU rows
+
+void OffsetCalc::SUUpperFixedBox_LostFocus() {
+    AnalysisState& s = state();
+    if (!consumeEdit()) {
+        return;
+    }
+    refreshUnitFactors(true);
+    if (text(SUUpperFixedBox) == EntryOldText || WorksheetLoading) {
+        return;
+    }
+    const bool lowerSide = opt_Tolerance[2]->isChecked();
+    const double value = GetControlValue(SUUpperFixedBox);
+    const std::string mask = FormatMaskFromText(text(SUUpperFixedBox));
+    if (lowerSide) {
+        s.SULowerFixedOffset = value;
+        s.SULowerFixedFormat = mask;
+        ComputeSULowerOffset();
+    } else {
+        s.SUUpperFixedOffset = value;
+        s.SUUpperFixedFormat = mask;
+        copyUpperFixedWhenSymmetric();
+        ComputeSUUpperOffset();
+        if (opt_Tolerance[0]->isChecked()) {
+            copyUpperFixedWhenSymmetric();
+            ComputeSULowerOffset();
+        }
+    }
+    ComputeSUBiasUncertainty();
+    clearSUWarnings();
+}
+
+void OffsetCalc::copyUpperFixedWhenSymmetric() {
+    if (!symmetricTwoSided()) {
+        return;
+    }
+    AnalysisState& s = state();
+    setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
+    s.SULowerFixedOffset = s.SUUpperFixedOffset;
+    s.SULowerFixedFormat = s.SUUpperFixedFormat;
+}
+
+void OffsetCalc::SULowerFixedBox_LostFocus() {
+    AnalysisState& s = state();
+    if (!consumeEdit() || WorksheetLoading || text(SULowerFixedBox) == EntryOldText) {
+        return;
+    }
+    const double value = GetControlValue(SULowerFixedBox);
+    const std::string mask = FormatMaskFromText(text(SULowerFixedBox));
+    const bool two = opt_Tolerance[0]->isChecked();
+    if (two) {
+        s.SULowerFixedOffset = value;
+        s.SULowerFixedFormat = mask;
+    } else {
+        s.PhysLimitEntered = !SULowerFixedBox->text().isEmpty();
+        s.SUPhysLimit = value;
+        s.PhysicalLimitFormat = mask;
+    }
+    refreshUnitFactors(true);
+    if (two) {
+        ComputeSULowerOffset();
+    }
+    ComputeSUBiasUncertainty();
+    clearSUWarnings();
+}
+
+void OffsetCalc::SUUpperPctBox_Change() {
+    AnalysisState& s = state();
+    if (text(SUUpperPctBox) == EntryOldText || WorksheetLoading) {
+        return;
+    }
+    EntryEdited = true;
+    const double value = GetControlValue(SUUpperPctBox);
+    const std::string mask = FormatMaskFromText(text(SUUpperPctBox));
+    if (opt_Tolerance[2]->isChecked()) {
+        s.SULowerPctOfReading = value;
+        s.SULowerPctFormat = mask;
+        return;
+    }
+    s.SUUpperPctOfReading = value;
+    s.SUUpperPctFormat = mask;
+    if (symmetricTwoSided()) {
+        setBoxText(SULowerPctBox, text(SUUpperPctBox));
+        s.SULowerPctOfReading = s.SUUpperPctOfReading;
+        s.SULowerPctFormat = s.SUUpperPctFormat;
+    }
+}
+
+// Typing in the lower % box of a two-sided tolerance that is not symmetric. A text written
+// while the worksheet loads is no edit: it would round the stored value to its display mask.
+void OffsetCalc::SULowerPctBox_Change() {
+    AnalysisState& s = state();
+    if (!opt_Tolerance[0]->isChecked() || chk_Symmetric->isChecked() || WorksheetLoading ||
+        text(SULowerPctBox) == EntryOldText) {
+        return;
+    }
+    EntryEdited = true;
+    s.SULowerPctOfReading = GetControlValue(SULowerPctBox);
+    s.SULowerPctFormat = FormatMaskFromText(text(SULowerPctBox));
+}
+
+void OffsetCalc::SUUpperPctBox_LostFocus() {
+    if (!consumeEdit()) {
+        return;
+    }
+    ReformatControlText(SUUpperPctBox);
+    if (opt_Tolerance[2]->isChecked()) {
+        ComputeSULowerOffset();
+    } else {
+        ComputeSUUpperOffset();
+    }
+    if (symmetricTwoSided()) {
+        ComputeSULowerOffset();
+    }
+    refreshUnitFactors(false);
+    clearSUWarnings();
+}
+
+void OffsetCalc::SULowerPctBox_LostFocus() {
+    if (!consumeEdit()) {
+        return;
+    }
+    ReformatControlText(SULowerPctBox);
+    ComputeSULowerOffset();
+    refreshUnitFactors(false);
+    clearSUWarnings();
+}
+
+// ------------------------------------------------------------------------------ mode
+
+void OffsetCalc::txt_Mode_Change() {
+    if (text(txt_Mode) != EntryOldText && !WorksheetLoading) {
+        EntryEdited = true;
+        state().InputsChanged = true;
+    }
+}
+
+// The edit flag stays set: leaving the box again repeats the processing.
+void OffsetCalc::txt_Mode_LostFocus() {
+    AnalysisState& s = state();
+    if (!EntryEdited) {
+        return;
+    }
+    const double v = GetControlValue(txt_Mode);
+    if (v == 0 && (ModeUnitsBox->currentText() == QStringLiteral("ppm") ||
+                   isPpm(s.MTEOffsetUnits) || isPpm(s.SUOffsetUnits))) {
+        MsgBox(JoinLines({"The mode value cannot be zero when units are expressed in ppm.", "",
+                          "You may need to change the units on the Veltrax screen or on the "
+                          "Tolerance Offset Worksheet."}),
+               msg::Critical | msg::OkOnly, "Illegal Mode Value");
+        setBoxText(txt_Mode, EntryOldText);
+        s.OperationFailed = true;
+        return;
+    }
+    entry::step([&] { ReformatControlText(txt_Mode); });
+    s.ModeChanged = true;
+    entry::step([&] {
+        s.SUMode = GetControlValue(txt_Mode);
+        s.ModeDecimals = CountTypedDecimals(text(txt_Mode));
+        GetControlDecimals(txt_Mode, s.ModeControlDecimals);
+        s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
+        setBoxText(txt_Mode, FormatNumber(s.SUMode, s.SUModeFormat));
+        const double magnitude = std::fabs(s.SUMode);
+        s.ModeMagnitude =
+            magnitude <= 1 ? 0 : static_cast<int>(std::nearbyint(std::log10(magnitude)));
+    });
+    entry::step([&] { ComputeSUUpperOffset(); });
+    entry::step([&] { ComputeSULowerOffset(); });
+    entry::step([&] { ComputeSUBiasUncertainty(); });
+    // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts.
+    if (opt_MTETolerance[0]->isChecked()) {
+        entry::step([&] { ComputeMTEOffset(); });
+    }
+}
+
+// ------------------------------------------------------------------------------ % in-tolerance
+
+void OffsetCalc::txt_PctInTol_KeyDown(int index, QKeyEvent* e) {
+    AnalysisState& s = state();
+    s.WarnedPctInTol100 = false;
+    if (entry::isEnter(e)) {
+        return;
+    }
+    EntryEdited = true;
+    if (index == 1 && opt_MTETolerance[1]->isChecked()) {
+        s.MTECoverageFactor = 0;
+        s.MTECoverageFactorEntered = false;
+    }
+}
+
+// The range check while typing. A refusal puts back the text the box had when it took the
+// focus, which is checked and stored in turn; when that text is itself out of range it is
+// left as it is, without asking again.
+void OffsetCalc::txt_PctInTol_Change(int index) {
+    AnalysisState& s = state();
+    if (!EntryEdited) {
+        return;
+    }
+    s.InputsChanged = true;
+    const double v = GetControlValue(txt_PctInTol[size_t(index)]);
+    const bool accepted = index == 0 ? (v >= 0 && v <= 100) : (v >= 0 && v < 100);
+    if (accepted) {
+        (index == 0 ? s.SUPctInTol : s.MTEPctInTol) = v;
+        return;
+    }
+    if (pctRefusing_) {
+        return;
+    }
+    MsgBox(index == 0 ? "Must be greater than or equal to 0 and less than or equal to 100%."
+                      : "Must be greater than or equal to 0 and less than 100%.",
+           msg::Information | msg::OkOnly, "Illegal Entry");
+    pctRefusing_ = true;
+    setBoxText(txt_PctInTol[size_t(index)], EntryOldText);
+    pctRefusing_ = false;
+}
+
+void OffsetCalc::txt_PctInTol_LostFocus(int index) {
+    AnalysisState& s = state();
+    if (!EntryEdited) {
+        return;
+    }
+    EntryEdited = false;
+    const std::string typed = text(txt_PctInTol[size_t(index)]);
+    if (index == 0) {
+        s.SUPctInTolFormat = FormatMaskFromText(typed);
+        ComputeSUBiasUncertainty();
+        return;
+    }
+    s.MTEPctInTolFormat = FormatMaskFromText(typed);
+    if (opt_MTETolerance[0]->isChecked()) {
+        ComputeMTEBiasUncertainty();
+        return;
+    }
+    deriveUncertainty();
+    setBoxText(MTEPctBox,
+               FormatNumber(s.MTECoverageFactor, DecimalFormatMask(CountTypedDecimals(typed) + 2)));
+}
+
+// ------------------------------------------------------------------------------ bias boxes
+
+void OffsetCalc::txt_SUBiasUncertainty_LostFocus() {
+    if (!EntryEdited) {
+        return;
+    }
+    EntryEdited = false;
+    setBoxText(txt_SUBiasUncertainty, EntryOldText);
+}
+
+// A typed standard uncertainty u: shown with its typed decimals and the units, U = k u
+// derived; with tolerances and no % of reading part the whole limit becomes the fixed part.
+void OffsetCalc::txt_MTEBiasUncertainty_LostFocus() {
+    AnalysisState& s = state();
+    if (!EntryEdited) {
+        return;
+    }
+    EntryEdited = false;
+    s.MTEStandardUncertaintyEntered = true;
+    const double u = GetControlValue(txt_MTEBiasUncertainty);
+    const std::string mask = FormatMaskFromText(text(txt_MTEBiasUncertainty));
+    const std::string& units = ModeUnitsButton->isChecked() ? s.ModeUnits : s.MTEOffsetUnits;
+    setBoxText(txt_MTEBiasUncertainty, FormatNumber(u, mask) + " " + units);
+    ExpandedFromStandardUncertainty();
+    if (opt_MTETolerance[0]->isChecked() && GetControlValue(MTEPctBox) <= 0) {
+        setBoxText(MTEFixedBox, text(MTEOffsetBox));
+    }
+}
+
+} // namespace vx

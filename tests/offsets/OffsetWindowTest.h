@@ -1,0 +1,121 @@
+// The tolerance offset worksheet over the real main window: a 10 V analysis in the "DC Voltage"
+// area of a units database fixture (uV, mV, V, ppm; and a "Ratio" area), the worksheet opened
+// directly or through the main window's command, and typing as a user does.
+#pragma once
+
+#include "offsets/ui/OffsetCalc.h"
+
+#include "engine/AnalysisState.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/Veltrax.h"
+
+#include "../units/UnitsTestSupport.h"
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+class OffsetWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = VeltraxInstance();
+        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        AnalysisState& s = state();
+        // DC Voltage: uV, mV, V, ppm; Ratio: a unit 33.3 times the primary one (ratio 0.03).
+        static int databases = 0;
+        s.UnitsDatabasePath = buildDatabase(
+            env.root() + QStringLiteral("/units%1.db").arg(++databases),
+            {unitRow("DC Voltage", "uV", 0.000001), unitRow("DC Voltage", "mV", 0.001),
+             unitRow("DC Voltage", "V", 1), unitRow("DC Voltage", "ppm", 1),
+             unitRow("Ratio", "x", 1), unitRow("Ratio", "y", 100.0 / 3)});
+        s.MeasurementArea = "DC Voltage";
+        s.ModeUnits = "V";
+        s.SUOffsetUnits = "V";
+        s.MTEOffsetUnits = "V";
+        s.SUMode = 10;
+        s.SUModeFormat = "0";
+        s.SUPctInTol = 95;
+        s.SUPctInTolFormat = "0";
+        s.MTEPctInTol = 95;
+        s.MTEPctInTolFormat = "0";
+        s.SUUpperFixedOffset = 1;
+        s.SULowerFixedOffset = 1;
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.MTEFixedErrorLimit = 0.25;
+        s.MTETotalErrorLimit = 0.25;
+        s.OffsetDisplayToleranceUnits = false;
+        s.UpperLimitFormat = "0";
+        s.LowerLimitFormat = "0";
+        s.MTEFixedFormat = "0.00";
+        ui.messages.clear();
+    }
+    void TearDown() override {
+        UnloadOffsetCalc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    OffsetCalc* open() {
+        // The main window shows the analysis as set up: it rewrites its boxes when it is
+        // activated.
+        activateMain();
+        o = OffsetCalcInstance();
+        o->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(o));
+        return o;
+    }
+    // Through the main window's "&Tolerance Limits" command; the worksheet is shown without
+    // waiting (the test goes on in it) and made the active window.
+    OffsetCalc* openFromMain() {
+        ui.qt().registerWindow(
+            "OffsetCalc", [] { OffsetCalcInstance()->show(); }, [] { UnloadOffsetCalc(); });
+        activateMain();
+        EXPECT_TRUE(w->RunCommand(QStringLiteral("mnu_ToleranceLimits")));
+        o = WindowInstance<OffsetCalc>();
+        EXPECT_NE(o, nullptr);
+        if (o) {
+            o->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == o; }));
+        }
+        ui.messages.clear();
+        ui.windowsShown.clear();
+        return o;
+    }
+    void activateMain() {
+        if (!w->isVisible()) {
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // Enters a box, types over its text and stays.
+    void typeIn(QLineEdit* box, const char* typed) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+    }
+    // Leaves the focused box.
+    void leave() { o->txt_Focus->setFocus(Qt::TabFocusReason); }
+    // Types over a box's text and leaves it.
+    void type(QLineEdit* box, const char* typed) {
+        typeIn(box, typed);
+        leave();
+    }
+
+    TempEnvironment env;
+    WindowRecordingUi ui;
+    Veltrax* w = nullptr;
+    OffsetCalc* o = nullptr;
+};
+
+} // namespace vx::test

@@ -1,0 +1,273 @@
+// The worksheet's entry boxes as a user types in them, the worksheet opened from the main
+// window on a 10 V analysis: the SU rows by sidedness and symmetry, Enter and keys alone, the
+// mode, the % in-tolerance range check, the MTE standard uncertainty, and Cancel's restore.
+#include "OffsetWindowTest.h"
+
+#include "frame/plain/NumberText.h"
+#include "offsets/plain/WorksheetSnapshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace vx {
+namespace {
+
+using test::OffsetWindowTest;
+
+double shown(const QLineEdit* box) {
+    return ParseNumber(box->text().toStdString());
+}
+
+TEST_F(OffsetWindowTest, OpensFromTheMainWindowsCommands) {
+    ui.qt().registerWindow(
+        "OffsetCalc", [] { OffsetCalcInstance()->show(); }, [] { UnloadOffsetCalc(); });
+    activateMain();
+    for (const char* command : {"cmdSU", "cmdMTE", "mnu_ToleranceLimits"}) {
+        EXPECT_TRUE(w->CommandAvailable(QLatin1String(command))) << command;
+    }
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("cmdSU")));
+    EXPECT_TRUE(OffsetCalcLoaded());
+}
+
+TEST_F(OffsetWindowTest, TwoSidedSymmetricRows) {
+    AnalysisState& s = state();
+    openFromMain();
+    o->chk_Symmetric->setChecked(true);
+
+    // The fixed part reaches the lower row when the upper box is left.
+    const QString lowerFixed = o->SULowerFixedBox->text();
+    typeIn(o->SUUpperFixedBox, "0.5");
+    EXPECT_EQ(o->SULowerFixedBox->text(), lowerFixed);
+    leave();
+    EXPECT_EQ(o->SULowerFixedBox->text(), QStringLiteral("0.5"));
+
+    // Each % keystroke at once.
+    typeIn(o->SUUpperPctBox, "1");
+    EXPECT_EQ(o->SULowerPctBox->text(), QStringLiteral("1"));
+    EXPECT_EQ(s.SULowerPctOfReading, 1);
+    QTest::keyClicks(o->SUUpperPctBox, QStringLiteral("0"));
+    EXPECT_EQ(o->SULowerPctBox->text(), QStringLiteral("10"));
+    QTest::keyClick(o->SUUpperPctBox, Qt::Key_Backspace);
+    leave();
+
+    // 0.5 + 1 % of 10.
+    EXPECT_DOUBLE_EQ(shown(o->SUUpperOffsetBox), 0.6);
+    EXPECT_TRUE(o->SUUpperOffsetBox->text().endsWith(QStringLiteral(" V")));
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 10.6);
+    EXPECT_DOUBLE_EQ(shown(o->SULowerOffsetBox), -0.6);
+    EXPECT_DOUBLE_EQ(s.SULowerLimit, 9.4);
+    EXPECT_EQ(s.SUUpperFixedOffset, 0.5);
+    EXPECT_EQ(s.SULowerFixedOffset, 0.5);
+}
+
+TEST_F(OffsetWindowTest, SingleSidedLowerEditsTheLowerValues) {
+    AnalysisState& s = state();
+    s.SULowerFixedOffset = 2;
+    s.SULowerFixedFormat = "0";
+    openFromMain();
+    o->opt_Tolerance[2]->setChecked(true);
+    EXPECT_TRUE(s.ToleranceSingleLower);
+    EXPECT_EQ(o->Lbl_SUUpper->text(), QStringLiteral("Lower Tolerance Limit"));
+    EXPECT_EQ(o->Lbl_SULower->text(), QStringLiteral("Physical Limit"));
+    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(shown(o->SUUpperOffsetBox), -2);
+
+    type(o->SUUpperFixedBox, "3");
+    type(o->SUUpperPctBox, "1");
+    EXPECT_EQ(s.SULowerFixedOffset, 3);
+    EXPECT_EQ(s.SULowerPctOfReading, 1);
+    EXPECT_EQ(s.SUUpperFixedOffset, 1);
+    EXPECT_EQ(s.SUUpperPctOfReading, 0);
+    EXPECT_DOUBLE_EQ(shown(o->SUUpperOffsetBox), -3.1); // 3 + 1 % of 10, below the mode
+    EXPECT_DOUBLE_EQ(s.SULowerLimit, 6.9);
+
+    // Back to two-sided: the lower row again, both offsets recomputed.
+    o->opt_Tolerance[0]->setChecked(true);
+    EXPECT_FALSE(o->pnl_SULowerOffset->isHidden());
+    EXPECT_FALSE(o->pnl_SULowerPct->isHidden());
+    EXPECT_FALSE(o->pnl_Plus[1]->isHidden());
+    EXPECT_TRUE(o->chk_PhysicalLimit->isHidden());
+    EXPECT_TRUE(o->pnl_PhysLimitUnits->isHidden());
+    EXPECT_EQ(o->Lbl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
+    EXPECT_EQ(o->SULowerFixedBox->text(), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(shown(o->SUUpperOffsetBox), 1);
+    EXPECT_DOUBLE_EQ(shown(o->SULowerOffsetBox), -3.1);
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 11);
+    EXPECT_DOUBLE_EQ(s.SULowerLimit, 6.9);
+}
+
+TEST_F(OffsetWindowTest, EnterAndKeysAlone) {
+    AnalysisState& s = state();
+    openFromMain();
+    typeIn(o->SUUpperFixedBox, "2");
+    QTest::keyClick(o->SUUpperFixedBox, Qt::Key_Return);
+    EXPECT_TRUE(o->SUUpperFixedBox->hasFocus());
+    EXPECT_EQ(s.SUUpperFixedOffset, 2);
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 12);
+    s.SUUpperFixedOffset = 99; // a second Enter stores nothing
+    QTest::keyClick(o->SUUpperFixedBox, Qt::Key_Return);
+    EXPECT_EQ(s.SUUpperFixedOffset, 99);
+    leave();
+    EXPECT_EQ(s.SUUpperFixedOffset, 99);
+
+    // An arrow key alone: the analysis is marked changed, nothing stored.
+    s.DataChanged = false;
+    s.SUUpperFixedOffset = 7;
+    o->SUUpperFixedBox->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(o->SUUpperFixedBox, Qt::Key_Left);
+    leave();
+    EXPECT_TRUE(s.DataChanged);
+    EXPECT_EQ(s.SUUpperFixedOffset, 7);
+
+    // The offset boxes take no typing.
+    const QString offset = o->SUUpperOffsetBox->text();
+    o->SUUpperOffsetBox->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(o->SUUpperOffsetBox, QStringLiteral("5"));
+    leave();
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), offset);
+}
+
+TEST_F(OffsetWindowTest, ZeroModeWithPpmUnitsIsRefused) {
+    AnalysisState& s = state();
+    s.SUOffsetUnits = "ppm";
+    openFromMain();
+    s.OperationFailed = false;
+    type(o->txt_Mode, "0");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Illegal Mode Value");
+    EXPECT_EQ(ui.messages[0].style, msg::Critical);
+    EXPECT_EQ(ui.messages[0].text,
+              "The mode value cannot be zero when units are expressed in ppm.\r\n\r\n"
+              "You may need to change the units on the Veltrax screen or on the Tolerance "
+              "Offset Worksheet.");
+    EXPECT_EQ(o->txt_Mode->text(), QStringLiteral("10"));
+    EXPECT_EQ(s.SUMode, 10);
+    EXPECT_TRUE(s.OperationFailed);
+
+    // Another mode is taken and every offset follows.
+    type(o->txt_Mode, "20.0");
+    EXPECT_EQ(s.SUMode, 20);
+    EXPECT_EQ(s.SUModeFormat, "#,##0.0");
+    EXPECT_EQ(o->txt_Mode->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(s.ModeMagnitude, 1);
+    EXPECT_TRUE(s.ModeChanged);
+    // The fixed part in ppm of 20: f = 1,000,000 / 20.
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 20 + shown(o->SUUpperFixedBox) / 50000);
+}
+
+TEST_F(OffsetWindowTest, PctInToleranceRangeWhileTyping) {
+    AnalysisState& s = state();
+    openFromMain();
+    QLineEdit* su = o->txt_PctInTol[0];
+    typeIn(su, "15");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(s.SUPctInTol, 15);
+    QTest::keyClicks(su, QStringLiteral("0")); // 150
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
+    EXPECT_EQ(ui.messages[0].style, msg::Information);
+    EXPECT_EQ(ui.messages[0].text,
+              "Must be greater than or equal to 0 and less than or equal to 100%.");
+    EXPECT_EQ(su->text(), QStringLiteral("95"));
+    EXPECT_EQ(s.SUPctInTol, 95);
+    leave();
+
+    struct Case {
+        int index;
+        const char* typed;
+        double stored; // -1: refused, the focus-time 95 kept
+    };
+    const Case cases[] = {
+        {0, "100", 100}, {1, "100", -1}, {1, "99.9", 99.9}, {0, "", 0}, {1, "", 0}};
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        QLineEdit* box = o->txt_PctInTol[size_t(c.index)];
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        if (*c.typed) {
+            QTest::keyClicks(box, QLatin1String(c.typed));
+        } else {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        leave();
+        const double stored = c.index == 0 ? s.SUPctInTol : s.MTEPctInTol;
+        EXPECT_EQ(stored, c.stored < 0 ? 95 : c.stored) << c.index << " " << c.typed;
+        EXPECT_EQ(ui.messages.size(), c.stored < 0 ? 1u : 0u) << c.index << " " << c.typed;
+        type(box, "95");
+    }
+}
+
+TEST_F(OffsetWindowTest, ARefusedTextOutOfRangeAtFocusAsksOnce) {
+    openFromMain();
+    QLineEdit* box = o->txt_PctInTol[1];
+    o->EntryEdited = false;
+    box->setText(QStringLiteral("150")); // written from code: no check
+    box->setFocus(Qt::TabFocusReason);
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("0"));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(box->text(), QStringLiteral("150"));
+    EXPECT_EQ(state().MTEPctInTol, 95);
+}
+
+TEST_F(OffsetWindowTest, TypedStandardUncertaintyGivesTheExpanded) {
+    AnalysisState& s = state();
+    s.MTESpecMode = 1;
+    s.MTECoverageFactor = 0;
+    s.MTETotalFormat = "0.00";
+    s.MTEStandardUncertaintyFormat = "0.00";
+    openFromMain();
+    type(o->txt_MTEBiasUncertainty, "0.50");
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.50 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.98 V")); // 1.959964 x 0.5
+    EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
+    EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.5);
+
+    // The mode box leaves the uncertainty alone: its boxes hold no limit parts.
+    type(o->txt_Mode, "12");
+    EXPECT_EQ(s.SUMode, 12);
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.98 V"));
+
+    // "-" is never typed.
+    typeIn(o->txt_MTEBiasUncertainty, "-1");
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("1"));
+}
+
+TEST_F(OffsetWindowTest, CancelNoRestoresTheAnalysisExactly) {
+    AnalysisState& s = state();
+    s.SUPctInTol = 95.3;
+    s.SUPctInTolFormat = "0.0";
+    s.PhysLimitRequired = false;
+    s.PhysLimitEntered = false;
+    s.DataChanged = false;
+    openFromMain();
+    const offsets::WorksheetSnapshot atLoad = o->snapshot();
+    const bool dataChanged = s.DataChanged;
+
+    type(o->txt_PctInTol[0], "90");
+    type(o->txt_Mode, "12");
+    o->opt_Tolerance[1]->setChecked(true);
+    o->chk_PhysicalLimit->setChecked(true);
+    type(o->SULowerFixedBox, "8");
+    EXPECT_TRUE(s.PhysLimitRequired);
+    EXPECT_TRUE(s.PhysLimitEntered);
+    EXPECT_EQ(s.SUPctInTol, 90);
+
+    ui.answer(msg::No);
+    o->mnu_Cancel_Click();
+    EXPECT_FALSE(OffsetCalcLoaded());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Do you want to retain changes?");
+    EXPECT_TRUE(offsets::SnapshotState(s) == atLoad);
+    EXPECT_EQ(s.SUPctInTol, 95.3);
+    EXPECT_FALSE(s.PhysLimitRequired);
+    EXPECT_FALSE(s.PhysLimitEntered);
+    EXPECT_TRUE(s.ToleranceTwoSided);
+    EXPECT_EQ(s.SUMode, 10);
+    EXPECT_FALSE(s.OffsetsInUse);
+    EXPECT_EQ(s.DataChanged, dataChanged);
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,325 @@
+// The tolerance offset worksheet as a window, opened directly over the main window: what it
+// shows when it loads, OK's hand-back to the analysis and the main window, Symmetric Specs,
+// Cancel and the close box.
+#include "OffsetWindowTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <boost/math/distributions/normal.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+double NormalFactor(double p) {
+    return boost::math::quantile(boost::math::normal(), (1 + p) / 2);
+}
+
+using test::OffsetWindowTest;
+
+TEST_F(OffsetWindowTest, LoadsItsControlsAndUnits) {
+    AnalysisState& s = state();
+    s.SUOffsetUnits = "mV";
+    open();
+    EXPECT_EQ(o->windowTitle(), QStringLiteral("Parameter Bias Uncertainty Worksheet"));
+    for (const char* name :
+         {"MeasAreaBox", "ModeUnitsBox", "txt_Mode", "SUUpperOffsetBox", "SULowerFixedBox",
+          "MTEOffsetUnitsBox", "opt_Tolerance(2)", "opt_MTETolerance(1)", "chk_Symmetric",
+          "chk_PhysicalLimit", "tb_Offset", "cmd_Form", "txt_Focus", "pnl_Distribution(1)",
+          "txt_PctInTol(1)", "mnu_Edit(6)", "mnu_Bias(2)", "mnu_View(1)", "mnu_Run_Options(0)"}) {
+        EXPECT_NE(o->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
+    }
+    EXPECT_FALSE(o->MeasAreaBox->isEditable());
+    EXPECT_TRUE(o->SUUpperOffsetBox->isReadOnly());
+    EXPECT_EQ(o->MeasAreaBox->currentText(), QStringLiteral("DC Voltage"));
+    EXPECT_EQ(o->SUOffsetUnitsBox->currentText(), QStringLiteral("mV"));
+    EXPECT_EQ(s.SUUnitsExponent, 3);
+    // An upper fixed part of 1 mV shown in V: three more decimals.
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("0.001 V"));
+    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("1"));
+    EXPECT_TRUE(s.OffsetsInUse);
+    EXPECT_FALSE(o->WorksheetLoading);
+    EXPECT_EQ(o->pnl_Distribution[0]->text(), QStringLiteral("Normal"));
+    // A window that is not there yet leaves its commands disabled.
+    EXPECT_FALSE(o->mnu_Bias[1]->isEnabled());
+}
+
+TEST_F(OffsetWindowTest, LoadingTable) {
+    struct Case {
+        const char* what;
+        const char* area;
+        const char* mode;
+        const char* su;
+        double modeValue;
+        double suScale;
+        int suExponent;
+        bool listsEnabled;
+        const char* suShown;
+    };
+    const Case cases[] = {
+        {"no area", "None", "V", "mV", 10, 1, 0, true, ""},
+        {"ppm mode units", "DC Voltage", "ppm", "mV", 10, 1, 0, false, "ppm"},
+        {"ppm of 2000", "DC Voltage", "V", "ppm", 2000, 500, 3, true, "ppm"},
+        {"ratio 0.03", "Ratio", "x", "y", 10, 1, -1, true, "y"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        AnalysisState& s = state();
+        s.MeasurementArea = c.area;
+        s.ModeUnits = c.mode;
+        s.SUOffsetUnits = c.su;
+        s.MTEOffsetUnits = c.su;
+        s.SUMode = c.modeValue;
+        s.SUUpperLimit = c.modeValue + 1;
+        s.SULowerLimit = c.modeValue - 1;
+        open();
+        EXPECT_EQ(o->SUOffsetUnitsBox->currentText().toStdString(), c.suShown) << c.what;
+        EXPECT_EQ(o->SUOffsetUnitsBox->isEnabled(), c.listsEnabled) << c.what;
+        EXPECT_EQ(o->MTEOffsetUnitsBox->isEnabled(), c.listsEnabled) << c.what;
+        EXPECT_EQ(s.SUUnitsExponent, c.suExponent) << c.what;
+        if (std::string(c.area) == "None") {
+            EXPECT_EQ(o->MeasAreaBox->currentIndex(), -1);
+            EXPECT_EQ(s.MeasurementArea, "");
+            EXPECT_EQ(s.SUOffsetScale, 1);
+            EXPECT_EQ(s.MTEOffsetScale, 1);
+            EXPECT_EQ(o->MTEOffsetDisplayExponent, 0);
+        } else if (c.suScale != 1) {
+            EXPECT_DOUBLE_EQ(s.SUOffsetScale, c.suScale) << c.what;
+            EXPECT_DOUBLE_EQ(s.UnitMultipliers[o->SUOffsetUnitsBox->currentIndex()], 0.002);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(OffsetWindowTest, TypedTextsAndRowsBySidedness) {
+    AnalysisState& s = state();
+    // The typed "5.000" comes back while the main limit box shows the stored limit text.
+    s.SUUpperFixedOffset = 5;
+    s.SUUpperLimit = 15;
+    s.SUUpperFixedText = "5.000";
+    s.SUUpperPctText = "";
+    s.SUUpperOffsetText = "15";
+    s.SymmetricTolerances = true;
+    open();
+    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("5.000"));
+    EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
+    EXPECT_FALSE(o->SULowerPctBox->isEnabled());
+    EXPECT_FALSE(o->SULowerOffsetBox->isEnabled());
+    TearDown();
+
+    // Another text in the main window: the stored number.
+    SetUp();
+    state().SUUpperFixedOffset = 5;
+    state().SUUpperFixedText = "5.000";
+    state().SUUpperOffsetText = "15";
+    state().SUUpperLimit = 16; // the main window shows another limit
+    open();
+    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("5"));
+    TearDown();
+
+    // Single-sided lower: the lower parts in the first row, the physical limit row below.
+    SetUp();
+    state().ToleranceTwoSided = false;
+    state().ToleranceSingleLower = true;
+    state().SULowerFixedOffset = 2;
+    state().PhysLimitRequired = true;
+    state().SUPhysLimit = 0;
+    state().PhysicalLimitFormat = "0.0";
+    open();
+    EXPECT_TRUE(o->opt_Tolerance[2]->isChecked());
+    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("2"));
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("-2 V"));
+    EXPECT_EQ(o->Lbl_SULower->text(), QStringLiteral("Physical Limit"));
+    EXPECT_TRUE(o->chk_PhysicalLimit->isChecked());
+    EXPECT_FALSE(o->chk_PhysicalLimit->isHidden());
+    EXPECT_TRUE(o->pnl_SULowerPct->isHidden());
+    EXPECT_FALSE(o->pnl_PhysLimitUnits->isHidden());
+    EXPECT_TRUE(o->pnl_Plus[1]->isHidden());
+    EXPECT_EQ(o->SULowerFixedBox->text(), QStringLiteral("0.0"));
+    o->chk_PhysicalLimit->setChecked(false);
+    EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
+    EXPECT_EQ(o->SULowerFixedBox->text(), QString());
+    EXPECT_FALSE(state().PhysLimitRequired);
+}
+
+TEST_F(OffsetWindowTest, SymmetricSpecsCopiesTheUpperRow) {
+    AnalysisState& s = state();
+    s.SUUpperFixedOffset = 0.5;
+    s.SUUpperPctOfReading = 0.1;
+    open();
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("0.510 V")); // 0.5 + 0.1 % of 10
+    o->chk_Symmetric->setChecked(true);
+    EXPECT_TRUE(s.SymmetricTolerances);
+    EXPECT_EQ(o->SULowerFixedBox->text(), o->SUUpperFixedBox->text());
+    EXPECT_EQ(o->SULowerPctBox->text(), o->SUUpperPctBox->text());
+    EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
+    EXPECT_DOUBLE_EQ(s.SULowerLimit, 10 - 0.51);
+    EXPECT_EQ(o->SULowerOffsetBox->text(), QStringLiteral("-0.510 V"));
+    o->chk_Symmetric->setChecked(false);
+    EXPECT_TRUE(o->SULowerFixedBox->isEnabled());
+    EXPECT_EQ(o->SULowerFixedBox->text(), o->SUUpperFixedBox->text());
+}
+
+TEST_F(OffsetWindowTest, MissingDatabaseClosesAtActivation) {
+    state().UnitsDatabasePath = (env.root() + QStringLiteral("/missing/none.db")).toStdString();
+    OffsetCalc* window = OffsetCalcInstance();
+    window->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(OffsetCalcLoaded());
+    EXPECT_FALSE(state().OperationFailed);
+    EXPECT_FALSE(ui.messages.empty()); // the units layer's own message
+}
+
+TEST_F(OffsetWindowTest, OkStoresInModeUnitsAndTellsTheMainWindow) {
+    AnalysisState& s = state();
+    s.SUOffsetUnits = "ppm";
+    s.SUMode = 2000;
+    s.SUUpperLimit = 2001;
+    s.SULowerLimit = 1999;
+    s.OffsetDisplayToleranceUnits = true;
+    open();
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("1 ppm"));
+    type(o->SUUpperFixedBox, "50");
+    o->ComputeSUUpperOffset();
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("50 ppm"));
+
+    // The uncertainty worksheet's button is pressed before the main window's.
+    QWidget fakeWorksheet;
+    fakeWorksheet.setObjectName(QStringLiteral("MTEError"));
+    auto* formControl = new QPushButton(&fakeWorksheet);
+    formControl->setObjectName(QStringLiteral("cmdFormControl"));
+    std::vector<std::string> order;
+    QObject::connect(formControl, &QPushButton::clicked,
+                     [&] { order.push_back("cmdFormControl"); });
+    auto* mainForm = w->findChild<QPushButton*>(QStringLiteral("cmd_Form"));
+    ASSERT_NE(mainForm, nullptr);
+    QObject::connect(mainForm, &QPushButton::clicked, &fakeWorksheet,
+                     [&] { order.push_back("cmd_Form"); });
+    s.UncertaintyScreenOpen = true;
+    s.FormControlCommand = "Random";
+
+    o->mnu_OK_Click();
+    EXPECT_FALSE(OffsetCalcLoaded());
+    EXPECT_DOUBLE_EQ(s.SUUpperOffset, 0.1); // 50 / (1,000,000 / 2000)
+    EXPECT_DOUBLE_EQ(s.SUUpperLimit, 2000.1);
+    EXPECT_EQ(s.SUUnitsExponent, 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"cmdFormControl", "cmd_Form"}));
+    EXPECT_TRUE(s.BiasRowPending);
+    EXPECT_EQ(s.FormControlCommand, "");
+    EXPECT_FALSE(s.OffsetsInUse);
+    EXPECT_TRUE(s.InputsChanged);
+    EXPECT_TRUE(s.DataChanged);
+    EXPECT_EQ(s.SUUpperFixedText, "50");
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("pnl_MTELimit"))->text(),
+              QStringLiteral("Tolerance Limit"));
+    s.UncertaintyScreenOpen = false;
+}
+
+TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
+    AnalysisState& s = state();
+    s.MTESpecMode = 1;
+    s.MTEPctInTol = 95;
+    s.MTECoverageFactor = 0;
+    s.MTETotalFormat = "#,##0.0000";
+    s.MTEStandardUncertaintyFormat = "#,##0.0000";
+    s.MTETotalErrorLimit = 0.25;
+    open();
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.2500 V"));
+    o->mnu_OK_Click();
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(s.MTEFixedErrorLimit, s.MTETotalErrorLimit);
+    EXPECT_EQ(s.MTEPctOfReading, 0);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("pnl_MTELimit"))->text(),
+              QStringLiteral("Expanded Uncertainty"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LbL_MTEPctInTol"))->text(),
+              QStringLiteral("Confidence Level"));
+
+    // u typed: U = k u at full precision, not the rounded U on screen.
+    SetUp();
+    state().MTESpecMode = 1;
+    state().MTEPctInTol = 95;
+    state().MTECoverageFactor = 0;
+    state().MTEStandardUncertaintyEntered = true;
+    state().MTEStandardUncertainty = 0.1;
+    state().MTEStandardUncertaintyFormat = "0.0";
+    open();
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.2 V"));
+    o->mnu_OK_Click();
+    EXPECT_NEAR(state().MTETotalErrorLimit, 0.1 * NormalFactor(0.95), 1e-12);
+}
+
+TEST_F(OffsetWindowTest, ANegativeEntryKeepsTheWindowOpen) {
+    open();
+    o->SUUpperPctBox->setText(QStringLiteral("-1"));
+    const double limit = state().SUUpperLimit;
+    o->mnu_OK_Click();
+    EXPECT_TRUE(OffsetCalcLoaded());
+    EXPECT_FALSE(state().OffsetsInUse);
+    EXPECT_EQ(state().SUUpperLimit, limit);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().title, "Subject Parameter Upper Percent of Reading Spec");
+}
+
+TEST_F(OffsetWindowTest, CancelAnswersAndTheCloseBox) {
+    AnalysisState& s = state();
+    s.SUPctInTol = 95.3;
+    s.DataChanged = false;
+    open();
+    // No change: no question, the window closes.
+    o->mnu_Cancel_Click();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(OffsetCalcLoaded());
+    EXPECT_FALSE(s.OffsetsInUse);
+    TearDown();
+
+    SetUp();
+    state().SUPctInTol = 95.3;
+    open();
+    state().SUPctInTol = 90; // a change
+    ui.answer(msg::Cancel);
+    o->close(); // the close box: answered Cancel, stays
+    EXPECT_TRUE(OffsetCalcLoaded());
+    EXPECT_TRUE(o->CancelUnload);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Do you want to retain changes?");
+    EXPECT_EQ(ui.messages[0].title, "Changes Made");
+    EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel);
+
+    // Yes whose OK fails validation: the window stays with its entries.
+    o->SUUpperFixedBox->setText(QStringLiteral("-1"));
+    ui.answer(msg::Yes);
+    o->close();
+    EXPECT_TRUE(OffsetCalcLoaded());
+    EXPECT_FALSE(o->CancelUnload);
+    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("-1"));
+
+    // No: everything back as loaded, 95.3 exactly.
+    ui.answer(msg::No);
+    o->close();
+    EXPECT_FALSE(OffsetCalcLoaded());
+    EXPECT_EQ(state().SUPctInTol, 95.3);
+    EXPECT_FALSE(state().OffsetsInUse);
+}
+
+TEST_F(OffsetWindowTest, CancelledBiasReferenceClearsTheTypedFlag) {
+    ui.qt().registerWindow("BiasCalcOption", [] { state().OperationFailed = true; });
+    state().MTEStandardUncertaintyEntered = true;
+    open();
+    const QString before = o->txt_PctInTol[1]->text();
+    o->mnu_Bias_Click(2);
+    EXPECT_FALSE(state().MTEStandardUncertaintyEntered);
+    EXPECT_EQ(o->txt_PctInTol[1]->text(), before);
+    EXPECT_EQ(state().AnalysisScope, "MTE");
+}
+
+} // namespace
+} // namespace vx
