@@ -1,0 +1,57 @@
+#include "reports/ui/ReportPrinting.h"
+
+#include "frame/ui/PrinterChooser.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/ui/Print_SS.h"
+#include "reports/ui/ReportPainter.h"
+
+#include <QCoreApplication>
+#include <QPrinter>
+
+namespace vx {
+
+namespace {
+
+ReportPrintJob& Job() {
+    static ReportPrintJob job;
+    return job;
+}
+
+bool ChooseReportPrinter(int& copies) {
+    if (!ChoosePrinter(copies)) {
+        return false;
+    }
+    // The document takes the paper of the printer chosen.
+    const QRectF paper = ProgramPrinter().pageLayout().fullRectPoints();
+    if (paper.width() > 0 && paper.height() > 0) {
+        Print_SSInstance()->vs_Print().SetPageSize(paper.width() * 20, paper.height() * 20);
+    }
+    return true;
+}
+
+bool BeginReportPrinting(std::string& reason) {
+    QPrinter& printer = ProgramPrinter();
+    printer.setFullPage(true);
+    QString error;
+    if (!Job().Begin(printer, &error)) {
+        reason = error.toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ConnectReportPorts() {
+    ReportPorts& ports = reportPorts();
+    ports.document = []() -> ReportDocument& { return Print_SSInstance()->vs_Print(); };
+    ports.choosePrinter = ChooseReportPrinter;
+    ports.beginPrinting = BeginReportPrinting;
+    ports.printPages = [](const ReportDocument& document) { Job().AddPages(document); };
+    ports.endPrinting = [] { Job().End(); };
+    ports.yieldWithoutInput = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+} // namespace vx
