@@ -192,7 +192,8 @@ TEST_F(PrintFromMainWindowTest, InvalidEntriesGiveTheValidationMessageAndNoJob) 
     EXPECT_FALSE(chooserShown);
 }
 
-TEST_F(PrintFromMainWindowTest, UserInputPostedMidJobRunsAfterIt) {
+// A key press (and a second Print command) arriving while the job runs waits until it is over.
+TEST_F(PrintFromMainWindowTest, EventPostedMidJobRunsAfterIt) {
     computeAnalysis();
     printTo(files.path() + QStringLiteral("/report.pdf"));
     KeyCounter counter;

@@ -45,11 +45,21 @@ struct Summary {
         }
         return all;
     }
-    // The row whose first cell is label (empty when there is none).
+    // The first row whose first cell is label (empty when there is none).
     Row row(const std::string& label) const {
         for (const Row& r : rows()) {
             if (!r.empty() && r[0] == label) {
                 return r;
+            }
+        }
+        return {};
+    }
+    // The last such row (the MTE table repeats some of the SU table's labels).
+    Row lastRow(const std::string& label) const {
+        const std::vector<Row> all = rows();
+        for (auto r = all.rbegin(); r != all.rend(); ++r) {
+            if (!r->empty() && (*r)[0] == label) {
+                return *r;
             }
         }
         return {};
@@ -291,7 +301,7 @@ TEST(SummaryReport, MeasuringSystemValuesWithAnArea) {
         t.print();
         EXPECT_EQ(t.row("Fixed Limit:"), (Row{"Fixed Limit:", "0.5 V"}));
         EXPECT_EQ(t.row("Percent of Reading:"), (Row{"Percent of Reading:", "0"}));
-        EXPECT_EQ(t.row("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", "95.45"}));
+        EXPECT_EQ(t.lastRow("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", "95.45"}));
         EXPECT_EQ(t.row("Tolerance Limit:"), (Row{"Tolerance Limit:", "0.512 V"}));
         EXPECT_EQ(t.row("Measurement Area:"), (Row{"Measurement Area:", "DC Voltage"}));
     }

@@ -49,8 +49,11 @@ void ConnectReportPorts() {
     ports.beginPrinting = BeginReportPrinting;
     ports.printPages = [](const ReportDocument& document) { Job().AddPages(document); };
     ports.endPrinting = [] { Job().End(); };
+    // Repaints and layouts only: user input, timers and other posted events wait until the
+    // job is over, so nothing can start a second job or unload the document mid-job.
     ports.yieldWithoutInput = [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     };
 }
 
