@@ -9,6 +9,7 @@
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
 
+#include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -78,15 +79,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void enter(QLineEdit* box, const QString& typed) {
-        if (!w->isActiveWindow()) {
-            w->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        }
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(box, typed);
-        QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
-    }
+    void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
     void command(const char* name) {
         ASSERT_TRUE(w->RunCommand(QLatin1String(name))) << name;
         QApplication::processEvents();
