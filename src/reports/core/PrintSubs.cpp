@@ -174,7 +174,8 @@ void ResetReportPorts() {
 }
 
 ReportSections& reportSections() {
-    static ReportSections sections{PrintSummaryReport, {}, {}, {}};
+    static ReportSections sections{PrintSummaryReport, PrintParameterPlotPage,
+                                   PrintUncertaintyReport, PrintErrorPlotPage};
     return sections;
 }
 
@@ -184,6 +185,11 @@ void RunReportStep(const std::function<void()>& step) {
     } catch (const std::exception& e) {
         MsgBox(e.what(), msg::OkOnly, "");
     }
+}
+
+std::string ReportDateText() {
+    ReportPorts& ports = reportPorts();
+    return FormatDateTime(ports.now(), "mmmm dd, yyyy", ports.dateNames());
 }
 
 void InitReportFont() {

@@ -84,6 +84,30 @@ void PrintFromMainWindow(AnalysisState& s, bool preview);
 // The risk analysis summary ("Risk Analysis Report").
 void PrintSummaryReport(ReportDocument& doc, AnalysisState& s);
 
+// The plot pages: the parameter page ("Parameter Bias Distributions": the SU plot, then the MTE
+// plot from 8280 twips down) and the error page ("Measurement Process Error Distribution"),
+// drawn on the report plot surface (ReportPlotSurface.h), and their three plot sections.
+void PrintParameterPlotPage(ReportDocument& doc, AnalysisState& s);
+void PrintErrorPlotPage(ReportDocument& doc, AnalysisState& s);
+void PrintSubjectPlot(ReportDocument& doc, AnalysisState& s);
+void PrintMeasuringPlot(ReportDocument& doc, AnalysisState& s);
+void PrintErrorPlot(ReportDocument& doc, AnalysisState& s);
+
+// The uncertainty analysis report ("Measurement Uncertainty Analysis").
+void PrintUncertaintyReport(ReportDocument& doc, AnalysisState& s);
+
+// The uncertainty report's masks: the estimated true value's, with the larger of 4 and the
+// decimals of MTETotalFormat, and every other value's in MTE units, with the larger of 4 and
+// those decimals less MTEUnitsExponent.
+struct UncertaintyMasks {
+    std::string trueValue;
+    std::string value;
+};
+UncertaintyMasks UncertaintyReportMasks(const AnalysisState& s);
+
+// Today's date as the reports print it ("mmmm dd, yyyy" in the system's month names).
+std::string ReportDateText();
+
 // The summary's computed risk cell: "Not Computed" when neither risk was computed, "< 1 ppm"
 // for a ppm risk below 1 but not 0, else the risk in its mask and units.
 std::string SummaryRiskCell(const AnalysisState& s, double risk, const std::string& units,

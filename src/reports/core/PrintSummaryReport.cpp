@@ -76,9 +76,8 @@ void TitleBlock(ReportDocument& doc, AnalysisState& s) {
 }
 
 void DateLine(ReportDocument& doc) {
-    ReportPorts& ports = reportPorts();
     doc.SetFontBold(false);
-    doc.Text(FormatDateTime(ports.now(), "mmmm dd, yyyy", ports.dateNames()) + "\n");
+    doc.Text(ReportDateText() + "\n");
     MoveDown(doc, 90);
     Rule(doc, doc.PageWidth() - doc.MarginLeft());
 }

@@ -4,6 +4,8 @@
 #include "reports/core/PrintSubs.h"
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPainter.h"
+#include "reports/ui/ReportPlotImage.h"
+#include "uncertainty/plain/WorksheetCommands.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
@@ -55,6 +57,11 @@ void ConnectReportPorts() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     };
+    // The report plot surface picPlot, kept for the program's run.
+    static auto* picPlot = new ReportPlotImage();
+    SetReportPlotSurface(picPlot);
+    // The uncertainty worksheet's Print Report and Print Preview.
+    uncertainty::worksheetHooks().PrintUncertaintyFromWorksheet = PrintUncertaintyFromWorksheet;
 }
 
 } // namespace vx

@@ -1,0 +1,86 @@
+// Cost of a full printed report: the risk analysis summary, the parameter plot page, the
+// uncertainty report and the process error plot page laid out with the real fonts, the plots
+// drawn at print resolution, and the whole written to a PDF file. Target: under 1 s.
+#include "engine/AnalysisState.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/core/ReportPlotSurface.h"
+#include "reports/ui/ReportPainter.h"
+#include "reports/ui/ReportPlotImage.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 10 V with limits 9 V and 11 V at 95 %, measured to +/- 0.25 V at 95 %, two error sources,
+// one correlation and a bias analysis.
+vx::AnalysisState FullAnalysis() {
+    vx::AnalysisState s;
+    s.SUMode = 10;
+    s.SUUpperLimit = 11;
+    s.SULowerLimit = 9;
+    s.SUUpperOffset = 1;
+    s.SULowerOffset = 1;
+    s.SUPctInTol = 95;
+    s.MTENominal = 10;
+    s.MTETotalErrorLimit = 0.25;
+    s.MTEFixedErrorLimit = 0.25;
+    s.MTEUpperLimit = 10.25;
+    s.MTELowerLimit = 9.75;
+    s.MTEPctInTol = 95;
+    s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = "V";
+    s.MTETotalFormat = "#,##0.00";
+    s.FalseAcceptRisk = 0.8123;
+    s.FalseRejectRisk = 1.2345;
+    s.ErrorSourceTable[7] = {"", "0.1", "95", "0.05", "1", "", "12"};
+    s.ErrorSourceTable[1] = {"", "0.08", "95", "0.04", "1", "", "\u221E"};
+    s.CorrelationMatrix[3][4] = 0.25;
+    s.IncludeMTEBias = -1;
+    s.BiasAnalysisDone = true;
+    s.EstimatedDeviation = 0.012;
+    return s;
+}
+
+void FullReportToPdf(benchmark::State& st) {
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/report.pdf");
+    vx::ReportPlotImage picPlot;
+    vx::SetReportPlotSurface(&picPlot);
+    for (auto _ : st) {
+        vx::AnalysisState s = FullAnalysis();
+        vx::ReportDocument doc(vx::ReportTextMeasurer());
+        doc.SetMargins(1260, 1080, 1080, 770);
+        doc.StartDoc();
+        vx::PrintSummaryReport(doc, s);
+        doc.NewPage();
+        vx::PrintParameterPlotPage(doc, s);
+        doc.NewPage();
+        vx::PrintUncertaintyReport(doc, s);
+        doc.NewPage();
+        vx::PrintErrorPlotPage(doc, s);
+        doc.EndDoc();
+        if (!vx::WriteReportPdf(doc, path)) {
+            st.SkipWithError("the PDF could not be written");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.Pages().size());
+    }
+    vx::SetReportPlotSurface(nullptr);
+}
+BENCHMARK(FullReportToPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Offscreen, and a settings folder of its own so that the user's settings are not read.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
