@@ -43,25 +43,32 @@ vx::AnalysisState FullAnalysis() {
     return s;
 }
 
-void FullReportToPdf(benchmark::State& st) {
+// The four sections of a full report in one document, as the print set-up window's job lays
+// them out.
+void LayOutFullReport(vx::ReportDocument& doc) {
+    vx::AnalysisState s = FullAnalysis();
+    doc.SetMargins(1260, 1080, 1080, 770);
+    doc.StartDoc();
+    vx::PrintSummaryReport(doc, s);
+    doc.NewPage();
+    vx::PrintParameterPlotPage(doc, s);
+    doc.NewPage();
+    vx::PrintUncertaintyReport(doc, s);
+    doc.NewPage();
+    vx::PrintErrorPlotPage(doc, s);
+    doc.EndDoc();
+}
+
+// The layout alone (the plots drawn and encoded), then the layout written to PDF.
+void FullReport(benchmark::State& st, bool pdf) {
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/report.pdf");
     vx::ReportPlotImage picPlot;
     vx::SetReportPlotSurface(&picPlot);
     for (auto _ : st) {
-        vx::AnalysisState s = FullAnalysis();
         vx::ReportDocument doc(vx::ReportTextMeasurer());
-        doc.SetMargins(1260, 1080, 1080, 770);
-        doc.StartDoc();
-        vx::PrintSummaryReport(doc, s);
-        doc.NewPage();
-        vx::PrintParameterPlotPage(doc, s);
-        doc.NewPage();
-        vx::PrintUncertaintyReport(doc, s);
-        doc.NewPage();
-        vx::PrintErrorPlotPage(doc, s);
-        doc.EndDoc();
-        if (!vx::WriteReportPdf(doc, path)) {
+        LayOutFullReport(doc);
+        if (pdf && !vx::WriteReportPdf(doc, path)) {
             st.SkipWithError("the PDF could not be written");
             break;
         }
@@ -69,7 +76,8 @@ void FullReportToPdf(benchmark::State& st) {
     }
     vx::SetReportPlotSurface(nullptr);
 }
-BENCHMARK(FullReportToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullReport, Layout, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullReport, ToPdf, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -160,7 +160,8 @@ TEST(PlotPages, ErrorPageLayout) {
     const ReportOperation* caption = p.nth(ReportOp::Table, 0);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text, "^9360;");
-    EXPECT_EQ(caption->table->rows, (std::vector<std::vector<std::string>>{{"Measurement Process Error"}}));
+    EXPECT_EQ(caption->table->rows,
+              (std::vector<std::vector<std::string>>{{"Measurement Process Error"}}));
     const ReportOperation* picture = p.nth(ReportOp::Picture, 0);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->values, (std::vector<double>{2622, 1080 + 3 * 12 * 24, 6996, 12000}));
@@ -173,7 +174,8 @@ TEST(PlotPages, DistributionNameByDegreesOfFreedom) {
         double df;
         const char* name;
     };
-    const Case cases[] = {{0, "Normal"}, {5000, "Normal"}, {10, "Student's t"}, {4999.9, "Student's t"}};
+    const Case cases[] = {
+        {0, "Normal"}, {5000, "Normal"}, {10, "Student's t"}, {4999.9, "Student's t"}};
     for (const Case& c : cases) {
         PlotPages mte;
         mte.s.MTEDegreesOfFreedom = c.df;
@@ -226,7 +228,8 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
         const char* upper;
         const char* lower;
     };
-    const Case cases[] = {{true, "+40.0 mV", "-46.0 mV"}, {false, "+23,000.0 ppm", "-23,000.0 ppm"}};
+    const Case cases[] = {{true, "+40.0 mV", "-46.0 mV"},
+                          {false, "+23,000.0 ppm", "-23,000.0 ppm"}};
     for (const Case& c : cases) {
         PlotPages p;
         p.s.SUMode = 10.0004;

@@ -8,6 +8,7 @@
 #include "reports/core/PrintSubs.h"
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
+#include "uncertainty/ui/MTEError.h"
 
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -55,6 +57,7 @@ protected:
                 Print_SS* window = Print_SSInstance();
                 window->RefreshPreview();
                 previewTexts.clear();
+                previewPages = window->vs_Print().Pages();
                 for (const ReportPage& page : window->vs_Print().Pages()) {
                     for (const ReportItem& item : page.items) {
                         previewTexts.push_back(item.text);
@@ -130,6 +133,7 @@ protected:
     test::WindowRecordingUi ui;
     Veltrax* w = nullptr;
     std::vector<std::string> previewTexts;
+    std::vector<ReportPage> previewPages;
 };
 
 TEST_F(PrintFromMainWindowTest, PreviewShowsTheSummaryWithTheRisksShown) {
@@ -148,6 +152,57 @@ TEST_F(PrintFromMainWindowTest, PreviewShowsTheSummaryWithTheRisksShown) {
                                w->AcceptUnits->text().trimmed().toStdString() + " *";
     EXPECT_TRUE(has(accept)) << accept;
     EXPECT_TRUE(has("Acme"));
+}
+
+TEST_F(PrintFromMainWindowTest, PreviewWithThePlotPagesDrawsThemAtPrintResolution) {
+    computeAnalysis();
+    state().IncludeParameterPlots = true;
+    state().IncludeErrorPlot = true;
+    state().ErrorSourceTable[7][3] = "0.05"; // SU Random, included
+    state().ErrorSourceTable[7][4] = "1";
+    state().IncludeMTEBias = 0;
+    command("mnu_Preview");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_EQ(previewPages.size(), 3u);
+    EXPECT_EQ(previewPages[1].header,
+              "Measurement Decision Risk Analysis||Parameter Bias Distributions");
+    EXPECT_EQ(previewPages[2].header,
+              "Measurement Decision Risk Analysis||Measurement Process Error Distribution");
+    const double heights[] = {6000, 6000, 12000};
+    int n = 0;
+    for (std::size_t page = 1; page < 3; ++page) {
+        for (const ReportItem& item : previewPages[page].items) {
+            if (item.kind != ReportItem::Kind::Picture) {
+                continue;
+            }
+            ASSERT_LT(n, 3);
+            EXPECT_EQ(item.x, 2622);
+            EXPECT_EQ(item.y2 - item.y, heights[n]);
+            // A 300 dpi picture with the curve drawn on it.
+            const QImage image =
+                QImage::fromData(QByteArray::fromStdString(item.picture->png), "PNG");
+            EXPECT_EQ(image.width(), 1458);
+            EXPECT_EQ(image.height(), static_cast<int>(std::lround(heights[n] * 300 / 1440)));
+            QImage blank(image.size(), image.format());
+            blank.fill(Qt::white);
+            EXPECT_NE(image, blank);
+            ++n;
+        }
+    }
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(PrintFromMainWindowTest, WorksheetPrintPreviewShowsTheUncertaintyReport) {
+    computeAnalysis();
+    state().IncludeErrorPlot = false;
+    MTEError* worksheet = MTEErrorInstance();
+    ASSERT_TRUE(worksheet->RunCommand("mnu_PrintOptions(1)"));
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+    EXPECT_EQ(state().PrintCaller, "MTEError");
+    EXPECT_NE(
+        std::find(previewTexts.begin(), previewTexts.end(), "Measurement Uncertainty Analysis"),
+        previewTexts.end());
+    UnloadMTEError();
 }
 
 TEST_F(PrintFromMainWindowTest, PrintWritesAOnePagePdfThroughTheChooser) {

@@ -153,7 +153,10 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
     };
     // 0.5 V offsets, SU bias 0.25 V, scale 1000 (mV): 500.0000 and 250.0000.
     const Case cases[] = {
-        {"two-sided", true, false, {"Subject Parameter", "500.0000", "500.0000", "95", "250.0000", "mV"}},
+        {"two-sided",
+         true,
+         false,
+         {"Subject Parameter", "500.0000", "500.0000", "95", "250.0000", "mV"}},
         {"upper", false, true, {"Subject Parameter", "", "500.0000", "95", "250.0000", "mV"}},
         {"lower", false, false, {"Subject Parameter", "500.0000", "", "95", "250.0000", "mV"}},
     };
@@ -230,7 +233,7 @@ TEST(UncertaintyReport, ProcessRowsAsStored) {
     EXPECT_EQ(rows[1], (Row{"MTE Random", "", "", "", "", "V"}));
     EXPECT_EQ(rows[2], (Row{"SU Random", "0.3", "95", "lim7", "-", "V"}));
     EXPECT_EQ(rows[3], (Row{"MTE Resolution", " 0.02", "95", "lim2", "1234.5", "V"}));
-    EXPECT_EQ(r.yields, 3); // one yield before each included row
+    EXPECT_EQ(r.yields, 3);                          // one yield before each included row
     EXPECT_EQ(r.s.ReportErrorSourceTable[5][4], ""); // the zero source no longer included
 
     UncertaintyReport none;

@@ -145,9 +145,8 @@ void ErrorPlot::PaintBody() {
         DrawDistributionPlot(s, surface, "Error", s.ErrorCurve, 101, axisMax, scaleFactor,
                              s.ErrorCurveMarks, s.ErrorPlotXMin, s.ErrorPlotXMax, s.SampleMean[1],
                              s.ErrorPlotLowerRef, s.ErrorPlotUpperRef, PlotDistributionName(df),
-                             sigma,
-                             s.ErrorPlotShowLimits, s.ErrorPlotScale, s.ErrorPlotNominalUnits,
-                             s.ErrorPlotUnits);
+                             sigma, s.ErrorPlotShowLimits, s.ErrorPlotScale,
+                             s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
     }
     WindowLoading = false;
     ui().setBusy(false);

@@ -8,6 +8,7 @@
 #include <QPen>
 
 #include <cmath>
+#include <utility>
 
 namespace vx {
 
@@ -40,7 +41,7 @@ void ImageSurface::Resize(QSize size) {
     const bool pixels = scaleX1_ == 0 && scaleY1_ == 0 &&
                         scaleX2_ == static_cast<float>(image_.width()) &&
                         scaleY2_ == static_cast<float>(image_.height());
-    image_ = resized;
+    image_ = std::move(resized); // not shared: the fill writes in place
     image_.fill(toQColor(background_));
     if (pixels) {
         ScaleDefault();

@@ -109,12 +109,11 @@ void PrintSubjectPlot(ReportDocument& doc, AnalysisState& s) {
         s.ErrorPlotFromSUPlot = false;
         DrawOrNoData(s, s.SUCurvePeak, "SU", kParameterPlotHeight, true,
                      [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                         DrawDistributionPlot(s, surface, "SU", s.SUCurve, s.SUCurvePoints,
-                                              axisMax, scaleFactor, s.SUCurveMarks, s.SUPlotXMin,
-                                              s.SUPlotXMax, s.SUMode, s.SULowerLimit,
-                                              s.SUUpperLimit, s.SUDistribution, s.SUBiasStdDev,
-                                              s.SUPlotShowLimits, s.SUOffsetScale, s.ModeUnits,
-                                              s.SUOffsetUnits);
+                         DrawDistributionPlot(
+                             s, surface, "SU", s.SUCurve, s.SUCurvePoints, axisMax, scaleFactor,
+                             s.SUCurveMarks, s.SUPlotXMin, s.SUPlotXMax, s.SUMode, s.SULowerLimit,
+                             s.SUUpperLimit, s.SUDistribution, s.SUBiasStdDev, s.SUPlotShowLimits,
+                             s.SUOffsetScale, s.ModeUnits, s.SUOffsetUnits);
                      });
     });
     PagePart(doc, 1, "Subject Parameter");
@@ -158,12 +157,12 @@ void PrintErrorPlot(ReportDocument& doc, AnalysisState& s) {
         Yield();
         DrawOrNoData(s, s.ErrorCurvePeak, "Error", kErrorPlotHeight, false,
                      [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                         DrawDistributionPlot(
-                             s, surface, "Error", s.ErrorCurve, 101, axisMax, scaleFactor,
-                             s.ErrorCurveMarks, s.ErrorPlotXMin, s.ErrorPlotXMax,
-                             s.SampleMean[1], s.ErrorPlotLowerRef, s.ErrorPlotUpperRef,
-                             PlotDistributionName(df), sigma, s.ErrorPlotShowLimits,
-                             s.ErrorPlotScale, s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
+                         DrawDistributionPlot(s, surface, "Error", s.ErrorCurve, 101, axisMax,
+                                              scaleFactor, s.ErrorCurveMarks, s.ErrorPlotXMin,
+                                              s.ErrorPlotXMax, s.SampleMean[1], s.ErrorPlotLowerRef,
+                                              s.ErrorPlotUpperRef, PlotDistributionName(df), sigma,
+                                              s.ErrorPlotShowLimits, s.ErrorPlotScale,
+                                              s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
                      });
     });
     PagePart(doc, 2, "Measurement Process Error");

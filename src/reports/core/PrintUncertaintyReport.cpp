@@ -91,8 +91,9 @@ void BiasHeadings(ReportDocument& doc, AnalysisState& s) {
     doc.SetFontSize(10);
     doc.Text("\n");
     Font(doc, 10, true);
-    doc.AddTable(kBiasTable, {{"", "Lower", "Upper", "% In-", "Bias", " "},
-                              {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}});
+    doc.AddTable(kBiasTable,
+                 {{"", "Lower", "Upper", "% In-", "Bias", " "},
+                  {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}});
 }
 
 void SubjectParameterRow(ReportDocument& doc, AnalysisState& s) {
@@ -117,9 +118,8 @@ double MteBiasUncertainty(const AnalysisState& s) {
     if (s.IncludeProcessUncertainty == 0) {
         return s.TestUncertainty;
     }
-    const double difference =
-        RequireFinite(s.TestUncertainty * s.TestUncertainty -
-                      s.ProcessUncertainty * s.ProcessUncertainty);
+    const double difference = RequireFinite(s.TestUncertainty * s.TestUncertainty -
+                                            s.ProcessUncertainty * s.ProcessUncertainty);
     if (difference < 0) {
         throw ArithmeticFault(kInvalidArgumentFault);
     }
@@ -128,7 +128,8 @@ double MteBiasUncertainty(const AnalysisState& s) {
 
 void MeasuringParameterRow(ReportDocument& doc, AnalysisState& s) {
     const std::string mask = UncertaintyReportMasks(s).value;
-    const std::string limit = FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
+    const std::string limit =
+        FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
     std::string uncertainty;
     // A failed uncertainty shows its message and leaves its cell empty; the row still prints.
     RunReportStep([&] { uncertainty = InMteUnits(s, MteBiasUncertainty(s), mask); });
@@ -234,8 +235,8 @@ void Correlations(ReportDocument& doc, AnalysisState& s) {
     Rows rows;
     for (int i = 2; i <= 10; ++i) {
         for (int j = i + 1; j <= 10; ++j) {
-            const double rho = s.CorrelationMatrix[static_cast<std::size_t>(i)]
-                                                  [static_cast<std::size_t>(j)];
+            const double rho =
+                s.CorrelationMatrix[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
             if (rho == 0) {
                 continue;
             }
@@ -254,8 +255,7 @@ void Correlations(ReportDocument& doc, AnalysisState& s) {
     Gap(doc);
     doc.SetFontSize(10);
     doc.Text("\n");
-    doc.AddTable(kCorrelationTable,
-                 {{"Variable 1", "Variable 2", "Correlation Coefficient"}});
+    doc.AddTable(kCorrelationTable, {{"Variable 1", "Variable 2", "Correlation Coefficient"}});
     doc.SetFontBold(false);
     doc.AddTable(kCorrelationTable, rows);
     doc.Text("\n");
@@ -273,8 +273,15 @@ void PrintUncertaintyReport(ReportDocument& doc, AnalysisState& s) {
     s.OperationFailed = false;
     using Step = void (*)(ReportDocument&, AnalysisState&);
     const Step steps[] = {
-        SetUp,       TitleBlock, BiasHeadings, SubjectParameterRow, MeasuringParameterRow,
-        ProcessUncertainties, Totals, BiasAnalysis, Correlations,
+        SetUp,
+        TitleBlock,
+        BiasHeadings,
+        SubjectParameterRow,
+        MeasuringParameterRow,
+        ProcessUncertainties,
+        Totals,
+        BiasAnalysis,
+        Correlations,
     };
     for (Step step : steps) {
         RunReportStep([&] { step(doc, s); });

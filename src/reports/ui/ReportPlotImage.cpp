@@ -34,7 +34,7 @@ std::shared_ptr<const ReportPicture> ReportPlotImage::Picture() {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image_.image().save(&buffer, "PNG");
+    image_.image().save(&buffer, "PNG", 80);
     picture->png.assign(png.constData(), static_cast<std::size_t>(png.size()));
     picture->width = width_;
     picture->height = height_;
