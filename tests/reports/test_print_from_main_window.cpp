@@ -15,6 +15,7 @@
 #include "WindowRecordingUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -196,12 +197,19 @@ TEST_F(PrintFromMainWindowTest, WorksheetPrintPreviewShowsTheUncertaintyReport) 
     computeAnalysis();
     state().IncludeErrorPlot = false;
     MTEError* worksheet = MTEErrorInstance();
+    // A source typed and included but not yet confirmed with OK is printed as shown.
+    auto* uncertainty = worksheet->findChild<QLineEdit*>(QStringLiteral("UncertaintyBox(7)"));
+    auto* include = worksheet->findChild<QCheckBox*>(QStringLiteral("IncludeBox(7)"));
+    ASSERT_TRUE(uncertainty && include);
+    uncertainty->setText(QStringLiteral("0.03"));
+    include->setChecked(true);
     ASSERT_TRUE(worksheet->RunCommand("mnu_PrintOptions(1)"));
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
     EXPECT_EQ(state().PrintCaller, "MTEError");
     EXPECT_NE(
         std::find(previewTexts.begin(), previewTexts.end(), "Measurement Uncertainty Analysis"),
         previewTexts.end());
+    EXPECT_NE(std::find(previewTexts.begin(), previewTexts.end(), "0.03"), previewTexts.end());
     UnloadMTEError();
 }
 
