@@ -7,30 +7,18 @@
 #include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPlotImage.h"
 
-#include <QApplication>
+#include "PlotAnalysis.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// 10 V with limits 9 V and 11 V at 95 %, measured to +/- 0.25 V at 95 %, two error sources,
-// one correlation and a bias analysis.
+// The plot analysis with two error sources, one correlation and a bias analysis.
 vx::AnalysisState FullAnalysis() {
     vx::AnalysisState s;
-    s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1;
-    s.SUPctInTol = 95;
-    s.MTENominal = 10;
-    s.MTETotalErrorLimit = 0.25;
-    s.MTEFixedErrorLimit = 0.25;
-    s.MTEUpperLimit = 10.25;
-    s.MTELowerLimit = 9.75;
-    s.MTEPctInTol = 95;
-    s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = "V";
+    vx::test::EnterPlotAnalysis(s);
     s.MTETotalFormat = "#,##0.00";
     s.FalseAcceptRisk = 0.8123;
     s.FalseRejectRisk = 1.2345;
@@ -80,15 +68,3 @@ BENCHMARK_CAPTURE(FullReport, Layout, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FullReport, ToPdf, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Offscreen, and a settings folder of its own so that the user's settings are not read.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,6 +4,7 @@
 #include "reports/core/PrintSubs.h"
 #include "reports/core/ReportPlotSurface.h"
 
+#include "PlotAnalysis.h"
 #include "RecordingSurface.h"
 #include "RecordingUi.h"
 
@@ -44,29 +45,13 @@ public:
     RecordingSurface surface{1458, 1250};
 };
 
-// 10 V with limits 9 V and 11 V at 95 % in-tolerance, measured to +/- 0.25 V at 95 %, with the
-// plots drawn into a document of its own.
+// The plot analysis with its masks, the plots drawn into a document of its own.
 struct PlotPages {
     PlotPages() : doc(std::make_shared<FixedTextMeasurer>()) {
         doc.SetMargins(1260, 1080, 1080, 770);
         reportPorts().yieldWithoutInput = [this] { ++yields; };
         SetReportPlotSurface(&picPlot);
-        s.SUMode = 10;
-        s.ModeDecimals = 0;
-        s.SUUpperLimit = 11;
-        s.SULowerLimit = 9;
-        s.SUUpperOffset = 1;
-        s.SULowerOffset = 1;
-        s.SUPctInTol = 95;
-        s.MTENominal = 10;
-        s.MTETotalErrorLimit = 0.25;
-        s.MTEFixedErrorLimit = 0.25;
-        s.MTEUpperLimit = 10.25;
-        s.MTELowerLimit = 9.75;
-        s.MTEPctInTol = 95;
-        s.ModeUnits = "V";
-        s.SUOffsetUnits = "V";
-        s.MTEOffsetUnits = "V";
+        test::EnterPlotAnalysis(s);
         s.MTETotalFormat = "#,##0.00";
         s.UpperLimitFormat = "#,##0";
         s.LowerLimitFormat = "#,##0";

@@ -4,6 +4,7 @@
 #include "reports/core/PrintSubs.h"
 
 #include "RecordingUi.h"
+#include "ReportRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -64,19 +65,8 @@ struct Summary {
         }
         return {};
     }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> all;
-        for (const ReportOperation& op : doc.Operations()) {
-            if (op.op == ReportOp::Text) {
-                all.push_back(op.text);
-            }
-        }
-        return all;
-    }
-    bool wrote(const std::string& text) const {
-        const std::vector<std::string> all = texts();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
+    std::vector<std::string> texts() const { return test::WrittenTexts(doc); }
+    bool wrote(const std::string& text) const { return test::Wrote(doc, text); }
     // Every text placed on the pages.
     std::vector<ReportItem> placed() const {
         std::vector<ReportItem> items;

@@ -174,7 +174,9 @@ ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s) {
     return checks;
 }
 
-void ProcessErrorSpread(AnalysisState& s, double& sigma, double& df) {
+void PrepareProcessErrorPlot(AnalysisState& s, double& sigma, double& df) {
+    s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
+    s.ErrorPlotShowLimits = true;
     sigma = 0;
     if (s.IncludeMTEBias != 0) {
         double combined = 0;
@@ -186,9 +188,6 @@ void ProcessErrorSpread(AnalysisState& s, double& sigma, double& df) {
         sigma = s.ProcessUncertainty;
         df = s.ProcessEffectiveDf;
     }
-}
-
-void FillProcessErrorCurve(AnalysisState& s, double sigma) {
     const std::string scope = s.AnalysisScope;
     try {
         if (s.ErrorPlotReference == "SU") {

@@ -85,14 +85,13 @@ struct ErrorPlotDataChecks {
 };
 ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s);
 
-// The process error plot's standard deviation and degrees of freedom: with IncludeMTEBias the
-// combined total (0 when the uncertainties cannot be combined) and TotalEffectiveDf, else
-// ProcessUncertainty and ProcessEffectiveDf.
-void ProcessErrorSpread(AnalysisState& s, double& sigma, double& df);
-
-// The process error curve for sigma, after the SU distribution when the plot refers to the SU
-// tolerances; an arithmetic fault (or a zero spread) leaves it empty (peak 0).
-void FillProcessErrorCurve(AnalysisState& s, double sigma);
+// Readies a drawing of the process error plot: the mode's mask from the decimals typed, the
+// limits shown, the standard deviation and degrees of freedom (with IncludeMTEBias the
+// combined total, 0 when the uncertainties cannot be combined, and TotalEffectiveDf; else
+// ProcessUncertainty and ProcessEffectiveDf), and the curve for it, after the SU distribution
+// when the plot refers to the SU tolerances. An arithmetic fault (or a zero spread) leaves the
+// curve empty (peak 0).
+void PrepareProcessErrorPlot(AnalysisState& s, double& sigma, double& df);
 
 } // namespace vx
 

@@ -125,12 +125,9 @@ double& ErrorPlot::RangeFactor() {
 
 void ErrorPlot::PaintBody() {
     AnalysisState& s = state();
-    s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
-    s.ErrorPlotShowLimits = true;
     double sigma = 0;
     double df = 0;
-    ProcessErrorSpread(s, sigma, df);
-    FillProcessErrorCurve(s, sigma);
+    PrepareProcessErrorPlot(s, sigma, df);
     ui().yieldEvents();
     if (s.ErrorCurvePeak == 0) {
         ShowNoData();

@@ -148,12 +148,9 @@ void PrintMeasuringPlot(ReportDocument& doc, AnalysisState& s) {
 void PrintErrorPlot(ReportDocument& doc, AnalysisState& s) {
     RunReportStep([&] {
         CheckErrorPlotData(s);
-        s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
-        s.ErrorPlotShowLimits = true;
         double sigma = 0;
         double df = 0;
-        ProcessErrorSpread(s, sigma, df);
-        FillProcessErrorCurve(s, sigma);
+        PrepareProcessErrorPlot(s, sigma, df);
         Yield();
         DrawOrNoData(s, s.ErrorCurvePeak, "Error", kErrorPlotHeight, false,
                      [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
