@@ -43,15 +43,3 @@ void OpenUnitsEditorOnAThousandUnits(benchmark::State& bench) {
 BENCHMARK(OpenUnitsEditorOnAThousandUnits)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Offscreen, and a settings folder of its own so that the user's settings are not read.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

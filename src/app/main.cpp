@@ -17,6 +17,7 @@
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
 #include "reports/ui/Print_SS.h"
+#include "reports/ui/ReportPrinting.h"
 #include "uncertainty/ui/CorrelationList.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 #include "uncertainty/ui/MTEError.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
         [] { vx::UnloadDataEntryWorksheet(); });
     service.registerWindow(
         "CorrelationList", [] { vx::ShowCorrelationList(); }, [] { vx::UnloadCorrelationList(); });
+    vx::ConnectReportPorts();
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
     // scheme on it, the analysis named on the command line (the path as the shell passed it)

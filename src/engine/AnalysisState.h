@@ -575,6 +575,7 @@ struct AnalysisState {
     std::string ReportApprover = kBlankHeading60;
     std::string ReportRemarks;
     std::string DefaultReportFont;
+    std::string ReportFontName; // the report body font; empty draws in "Arial"
 
     // ---------------------------------------------------------------- saved-state snapshot
     // The main window's entries as they were when the analysis last matched its file.

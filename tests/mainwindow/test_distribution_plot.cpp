@@ -3,28 +3,13 @@
 #include "engine/AnalysisState.h"
 #include "mainwindow/plain/DistributionPlot.h"
 
+#include "PlotAnalysis.h"
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
 
 namespace vx {
 namespace {
-
-// A 10 V subject parameter of +/- 1 V at 95 % in-tolerance, measured to +/- 0.25 V at 95 %.
-void defineBothParameters(AnalysisState& s) {
-    s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1;
-    s.SUPctInTol = 95;
-    s.MTENominal = 10;
-    s.MTETotalErrorLimit = 0.25;
-    s.MTEFixedErrorLimit = 0.25;
-    s.MTEUpperLimit = 10.25;
-    s.MTELowerLimit = 9.75;
-    s.MTEPctInTol = 95;
-}
 
 TEST(DistributionPlot, AnUndefinedParameterIsExplainedAndNothingIsMarked) {
     test::RecordingUi ui;
@@ -46,7 +31,7 @@ TEST(DistributionPlot, AnUndefinedParameterIsExplainedAndNothingIsMarked) {
 TEST(DistributionPlot, TheReadiedPlotIsTheOneOnShow) {
     test::RecordingUi ui;
     AnalysisState s;
-    defineBothParameters(s);
+    test::EnterPlotAnalysis(s);
     s.SUPlotOpen = s.PlotShowsSU = true;
     s.MTEPlotRecompute = s.SUPlotRecompute = true;
     ASSERT_TRUE(PrepareDistributionPlot(s, false));

@@ -6,6 +6,7 @@
 #include "mainwindow/core/ExitCommand.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -46,17 +47,7 @@ protected:
     void TearDown() override { SetEndProgramRoutine({}); }
 
     // Tabs into a box, types over its text and clicks into the next field, as a user does.
-    void enter(QLineEdit* box, const QString& typed) {
-        // The offscreen platform gives the focus back to no window when the progress window
-        // hides; a user's click into the window (through the window manager) activates it.
-        if (!w->isActiveWindow()) {
-            w->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        }
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(box, typed);
-        QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
-    }
+    void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
     void command(const char* name) {
         ASSERT_TRUE(w->RunCommand(QLatin1String(name))) << name;
         QApplication::processEvents();

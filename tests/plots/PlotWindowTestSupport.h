@@ -9,6 +9,7 @@
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
 
+#include "PlotAnalysis.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -22,26 +23,6 @@
 #include <memory>
 
 namespace vx::test {
-
-// 10 V with limits 9 V and 11 V at 95 % in-tolerance, measured to +/- 0.25 V at 95 %.
-inline void EnterPlotAnalysis(AnalysisState& s) {
-    s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1;
-    s.SUPctInTol = 95;
-    s.MTENominal = 10;
-    s.MTETotalErrorLimit = 0.25;
-    s.MTEFixedErrorLimit = 0.25;
-    s.MTEUpperLimit = 10.25;
-    s.MTELowerLimit = 9.75;
-    s.MTEPctInTol = 95;
-    s.ModeUnits = "V";
-    s.SUOffsetUnits = "V";
-    s.MTEOffsetUnits = "V";
-    s.InputsChanged = true;
-}
 
 template <class Window> Window* LoadedPlot();
 template <> inline SUPlot* LoadedPlot<SUPlot>() {

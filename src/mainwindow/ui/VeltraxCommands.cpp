@@ -17,6 +17,7 @@
 #include "mainwindow/plain/DistributionPlot.h"
 #include "mainwindow/plain/MainCommands.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
+#include "reports/core/PrintSubs.h"
 #include "reports/core/SummaryFile.h"
 
 #include <QAction>
@@ -198,10 +199,10 @@ void Veltrax::UpdateCommandStates() {
 
 void Veltrax::registerCommands() {
     // Commands whose windows or routines are not part of this version: present, disabled.
-    for (const char* name : {"PrintAnalysisResults", "mnu_Preview", "PrintOptions"}) {
-        addCommand(qs(name), {});
-    }
+    addCommand(qs("PrintOptions"), {});
     addCommand(QStringLiteral("mnu_FileSaveSummary"), [] { SaveDataSummary(state()); });
+    addCommand(qs("PrintAnalysisResults"), [] { PrintFromMainWindow(state(), false); });
+    addCommand(qs("mnu_Preview"), [] { PrintFromMainWindow(state(), true); });
 
     // COMPUTE RISKS, New, Open, Save, Save As and Exit.
     registerComputeAndFileCommands();

@@ -2,8 +2,11 @@
 
 #include "engine/ArithmeticFault.h"
 #include "engine/DensityCurves.h"
+#include "engine/InputValidation.h"
+#include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
 #include <array>
@@ -113,6 +116,91 @@ bool PrepareOtherDistribution(AnalysisState& s, bool otherSU) {
         s.MTEPlotRecompute = false;
     }
     return true;
+}
+
+const char* PlotDistributionName(double df) {
+    return df > 0 && df < 5000 ? "Student's t" : "Normal";
+}
+
+namespace {
+
+// A value rounded to the decimals it shows with the mask (formatted, then read back).
+double Rounded(double value, const std::string& mask) {
+    return ParseNumber(FormatNumber(value, mask));
+}
+
+// Silently checks one parameter's data; false (the flag cleared) when they fail.
+bool DataPass(AnalysisState& s, void (*validate)(AnalysisState&)) {
+    validate(s);
+    if (s.OperationFailed) {
+        s.OperationFailed = false;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
+    MTEPlotReference r;
+    r.centre = Rounded(s.SUMode, DecimalFormatMask(s.ModeDecimals));
+    if (s.MTEPlotUseSUTols) {
+        r.upper = r.centre + Rounded(s.SUUpperOffset, s.UpperLimitFormat);
+        r.lower = r.centre - Rounded(s.SULowerOffset, s.LowerLimitFormat);
+        r.offsetUnits = s.SUOffsetUnits;
+        r.offsetScale = s.SUOffsetScale;
+    } else {
+        const double e = Rounded(s.MTETotalErrorLimit, s.MTETotalFormat);
+        r.upper = r.centre + e;
+        r.lower = r.centre - e;
+        r.offsetUnits = s.MTEOffsetUnits;
+        r.offsetScale = s.MTEOffsetScale;
+    }
+    return r;
+}
+
+ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s) {
+    ErrorPlotDataChecks checks;
+    s.SilentValidation = true;
+    checks.su = DataPass(s, ValidateSUData);
+    if (!checks.su && s.ErrorPlotReference == "SU") {
+        s.ErrorPlotReference = "Error";
+    }
+    checks.mte = DataPass(s, ValidateMTEData);
+    if (!checks.mte && s.ErrorPlotReference == "MTE") {
+        s.ErrorPlotReference = "Error";
+    }
+    s.SilentValidation = false;
+    return checks;
+}
+
+void PrepareProcessErrorPlot(AnalysisState& s, double& sigma, double& df) {
+    s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
+    s.ErrorPlotShowLimits = true;
+    sigma = 0;
+    if (s.IncludeMTEBias != 0) {
+        double combined = 0;
+        if (CombineUncertainties(s, s.ProcessUncertainty, combined)) {
+            sigma = combined;
+        }
+        df = s.TotalEffectiveDf;
+    } else {
+        sigma = s.ProcessUncertainty;
+        df = s.ProcessEffectiveDf;
+    }
+    const std::string scope = s.AnalysisScope;
+    try {
+        if (s.ErrorPlotReference == "SU") {
+            s.AnalysisScope = "SU";
+            SetDistributionParameters(s);
+            s.AnalysisScope = scope;
+        }
+        SetErrorPlotRange(s, sigma);
+        FillErrorCurve(s, sigma);
+    } catch (const ArithmeticFault&) {
+        s.AnalysisScope = scope;
+        s.ErrorCurvePeak = 0; // a zero span or a failed step: nothing to draw
+    }
 }
 
 } // namespace vx

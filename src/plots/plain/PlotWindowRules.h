@@ -60,6 +60,39 @@ void FillPlotCurve(AnalysisState& s, bool withParameters);
 // false.
 bool PrepareOtherDistribution(AnalysisState& s, bool otherSU);
 
+// "Student's t" for degrees of freedom above 0 and below 5000, else "Normal" (0 and 5000 or
+// more stand for infinite degrees of freedom).
+const char* PlotDistributionName(double df);
+
+// The MTE plot's centre (the mode rounded to the decimals typed in it) and its reference
+// limits: with MTEPlotUseSUTols the SU offsets, each rounded with its own limit's mask, in SU
+// units; otherwise the MTE total error limit rounded with MTETotalFormat, in MTE units.
+struct MTEPlotReference {
+    double centre = 0;
+    double lower = 0;
+    double upper = 0;
+    double offsetScale = 1;
+    std::string offsetUnits;
+};
+MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s);
+
+// The process error plot's silent checks as it opens: a parameter whose data fail cannot be
+// its reference, which then falls back to 2-sigma limits ("Error"). Returns false for the
+// parameter that failed (OperationFailed is left clear).
+struct ErrorPlotDataChecks {
+    bool su = true;
+    bool mte = true;
+};
+ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s);
+
+// Readies a drawing of the process error plot: the mode's mask from the decimals typed, the
+// limits shown, the standard deviation and degrees of freedom (with IncludeMTEBias the
+// combined total, 0 when the uncertainties cannot be combined, and TotalEffectiveDf; else
+// ProcessUncertainty and ProcessEffectiveDf), and the curve for it, after the SU distribution
+// when the plot refers to the SU tolerances. An arithmetic fault (or a zero spread) leaves the
+// curve empty (peak 0).
+void PrepareProcessErrorPlot(AnalysisState& s, double& sigma, double& df);
+
 } // namespace vx
 
 namespace vx {

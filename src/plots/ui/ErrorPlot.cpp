@@ -36,16 +36,6 @@ QAction* CheckableItem(QMenu* menu, const char* caption, const char* name) {
     return a;
 }
 
-// Silently checks one parameter's data; false (the flag cleared) when they fail.
-bool DataPass(AnalysisState& s, void (*validate)(AnalysisState&)) {
-    validate(s);
-    if (s.OperationFailed) {
-        s.OperationFailed = false;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ErrorPlot::ErrorPlot() : DistributionPlotFrame(kErrorPlotNames) {
@@ -68,20 +58,13 @@ ErrorPlot::ErrorPlot() : DistributionPlotFrame(kErrorPlotNames) {
     if (s.SUBiasStdDev == 0) {
         mnu_SUReference->setVisible(false);
     }
-    s.SilentValidation = true;
-    if (!DataPass(s, ValidateSUData)) {
+    const ErrorPlotDataChecks checks = CheckErrorPlotData(s);
+    if (!checks.su) {
         mnu_SUReference->setEnabled(false);
-        if (s.ErrorPlotReference == "SU") {
-            s.ErrorPlotReference = "Error";
-        }
     }
-    if (!DataPass(s, ValidateMTEData)) {
+    if (!checks.mte) {
         mnu_MTEReference->setEnabled(false);
-        if (s.ErrorPlotReference == "MTE") {
-            s.ErrorPlotReference = "Error";
-        }
     }
-    s.SilentValidation = false;
     CheckReference();
     if (NoErrorSourceIncluded(s)) {
         mnu_InclMTEBias->setEnabled(false);
@@ -142,32 +125,9 @@ double& ErrorPlot::RangeFactor() {
 
 void ErrorPlot::PaintBody() {
     AnalysisState& s = state();
-    s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
-    s.ErrorPlotShowLimits = true;
     double sigma = 0;
     double df = 0;
-    if (s.IncludeMTEBias != 0) {
-        double combined = 0;
-        if (CombineUncertainties(s, s.ProcessUncertainty, combined)) {
-            sigma = combined;
-        }
-        df = s.TotalEffectiveDf;
-    } else {
-        sigma = s.ProcessUncertainty;
-        df = s.ProcessEffectiveDf;
-    }
-    try {
-        if (s.ErrorPlotReference == "SU") {
-            const std::string scope = s.AnalysisScope;
-            s.AnalysisScope = "SU";
-            SetDistributionParameters(s);
-            s.AnalysisScope = scope;
-        }
-        SetErrorPlotRange(s, sigma);
-        FillErrorCurve(s, sigma);
-    } catch (const ArithmeticFault&) {
-        s.ErrorCurvePeak = 0; // a zero span or a failed step: nothing to draw
-    }
+    PrepareProcessErrorPlot(s, sigma, df);
     ui().yieldEvents();
     if (s.ErrorCurvePeak == 0) {
         ShowNoData();
@@ -179,12 +139,11 @@ void ErrorPlot::PaintBody() {
         float rightX = 0;
         DrawingSurface& surface = Surface();
         SetPlotScale(surface, "Error", s.ErrorCurvePeak, axisMax, scaleFactor, leftX, rightX);
-        const char* name = df > 0 && df < 5000 ? "Student's t" : "Normal";
         DrawDistributionPlot(s, surface, "Error", s.ErrorCurve, 101, axisMax, scaleFactor,
                              s.ErrorCurveMarks, s.ErrorPlotXMin, s.ErrorPlotXMax, s.SampleMean[1],
-                             s.ErrorPlotLowerRef, s.ErrorPlotUpperRef, name, sigma,
-                             s.ErrorPlotShowLimits, s.ErrorPlotScale, s.ErrorPlotNominalUnits,
-                             s.ErrorPlotUnits);
+                             s.ErrorPlotLowerRef, s.ErrorPlotUpperRef, PlotDistributionName(df),
+                             sigma, s.ErrorPlotShowLimits, s.ErrorPlotScale,
+                             s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
     }
     WindowLoading = false;
     ui().setBusy(false);

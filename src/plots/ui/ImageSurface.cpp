@@ -8,6 +8,7 @@
 #include <QPen>
 
 #include <cmath>
+#include <utility>
 
 namespace vx {
 
@@ -23,6 +24,7 @@ QString Utf8(const std::string& text) {
 
 ImageSurface::ImageSurface(QSize size, ColorValue background, double dotsPerInch)
     : image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32), background_(background),
+      penScale_(dotsPerInch > 96 ? dotsPerInch / 96 : 1),
       scaleX2_(static_cast<float>(image_.width())), scaleY2_(static_cast<float>(image_.height())) {
     const int dotsPerMetre = static_cast<int>(std::lround(dotsPerInch / kMetresPerInch));
     image_.setDotsPerMeterX(dotsPerMetre);
@@ -39,7 +41,7 @@ void ImageSurface::Resize(QSize size) {
     const bool pixels = scaleX1_ == 0 && scaleY1_ == 0 &&
                         scaleX2_ == static_cast<float>(image_.width()) &&
                         scaleY2_ == static_cast<float>(image_.height());
-    image_ = resized;
+    image_ = std::move(resized); // not shared: the fill writes in place
     image_.fill(toQColor(background_));
     if (pixels) {
         ScaleDefault();
@@ -100,7 +102,7 @@ void ImageSurface::Line(float x1, float y1, float x2, float y2, std::optional<Co
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(toQColor(color.value_or(foreColor_)));
-    pen.setWidth(drawWidth_);
+    pen.setWidthF(drawWidth_ * penScale_);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawLine(DevicePoint(x1, y1), DevicePoint(x2, y2));

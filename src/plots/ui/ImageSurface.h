@@ -4,7 +4,8 @@
 // reliability worksheet's curve draw on such an image too.
 //
 // Fonts are "Arial" (through the frame's fallback families) at the size and weight set; lines
-// are drawn without antialiasing, one or more whole pixels wide as the plots ask.
+// are drawn without antialiasing, as wide as the plots ask in pixels of a 96 dpi screen (a
+// picture of a higher resolution, such as a report plot, widens them in proportion).
 #pragma once
 
 #include "plots/plain/DrawingSurface.h"
@@ -62,6 +63,7 @@ private:
     ColorValue background_;
     QFont font_;
     float fontSize_ = 8;
+    double penScale_ = 1;
     float scaleX1_ = 0;
     float scaleY1_ = 0;
     float scaleX2_;

@@ -33,11 +33,6 @@ QAction* CheckableItem(QMenu* menu, const char* caption, const char* name) {
     return a;
 }
 
-// A value rounded to the decimals it shows with the mask.
-double Rounded(double value, const std::string& mask) {
-    return ParseNumber(FormatNumber(value, mask));
-}
-
 } // namespace
 
 MTEPlot::MTEPlot()
@@ -135,23 +130,7 @@ void MTEPlot::PaintBody() {
     // The centre and the limits rounded to the decimals they show; each SU offset with its
     // own limit's mask.
     s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
-    const double centre = Rounded(s.SUMode, s.SUModeFormat);
-    double upper = 0;
-    double lower = 0;
-    double offsetScale = 1;
-    std::string offsetUnits;
-    if (s.MTEPlotUseSUTols) {
-        upper = centre + Rounded(s.SUUpperOffset, s.UpperLimitFormat);
-        lower = centre - Rounded(s.SULowerOffset, s.LowerLimitFormat);
-        offsetUnits = s.SUOffsetUnits;
-        offsetScale = s.SUOffsetScale;
-    } else {
-        const double e = Rounded(s.MTETotalErrorLimit, s.MTETotalFormat);
-        upper = centre + e;
-        lower = centre - e;
-        offsetUnits = s.MTEOffsetUnits;
-        offsetScale = s.MTEOffsetScale;
-    }
+    const MTEPlotReference ref = MTEPlotReferenceLimits(s);
     SetMenuState();
     if (s.MTECurvePeak == 0) {
         ShowNoData();
@@ -163,11 +142,10 @@ void MTEPlot::PaintBody() {
         float rightX = 0;
         DrawingSurface& surface = Surface();
         SetPlotScale(surface, "MTE", s.MTECurvePeak, axisMax, scaleFactor, leftX, rightX);
-        const char* name = s.MTEPlotDf > 0 && s.MTEPlotDf < 5000 ? "Student's t" : "Normal";
         DrawDistributionPlot(s, surface, "MTE", s.MTECurve, 101, axisMax, scaleFactor,
-                             s.MTECurveMarks, s.MTEPlotXMin, s.MTEPlotXMax, centre, lower, upper,
-                             name, s.MTEPlotStdDev, s.MTEPlotShowLimits, offsetScale, s.ModeUnits,
-                             offsetUnits);
+                             s.MTECurveMarks, s.MTEPlotXMin, s.MTEPlotXMax, ref.centre, ref.lower,
+                             ref.upper, PlotDistributionName(s.MTEPlotDf), s.MTEPlotStdDev,
+                             s.MTEPlotShowLimits, ref.offsetScale, s.ModeUnits, ref.offsetUnits);
     }
     ui().setBusy(false);
     if (s.OperationFailed) {

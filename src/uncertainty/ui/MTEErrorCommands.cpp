@@ -235,6 +235,9 @@ void MTEError::mnu_ViewDistribution_Click() {
 
 void MTEError::mnu_PrintOptions_Click(int index) {
     AnalysisState& s = state();
+    // The report prints the table as shown, as the error plot does (Cancel puts it back).
+    ReadCells();
+    uncertainty::SaveErrorTable(table_.cells, s);
     s.PrintPreviewMode = index == 1;
     s.PrintCaller = "MTEError";
     if (const auto& print = uncertainty::worksheetHooks().PrintUncertaintyFromWorksheet) {

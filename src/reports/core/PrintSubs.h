@@ -1,0 +1,120 @@
+// The report module: the printing drivers that turn a request from a window into one report
+// job on the preview window's document, and the section builders that write into it.
+//
+// A job: the drivers unload the preview window (so the job starts on a fresh one), ask for the
+// number of copies when printing (the printer chooser), then, per copy, start the document,
+// call the section builders of their section table in order with a new page between sections,
+// end the document and print its pages; a preview shows the preview window modally ("Print_SS")
+// at the end. Printing runs with no user input: the yields between steps repaint the windows
+// and hold back key presses and clicks until the job is over, and a driver called while a job
+// runs does nothing.
+//
+// What the drivers need of the windows goes through ReportPorts, which the report windows
+// connect (ConnectReportPorts in reports/ui) and tests replace.
+#pragma once
+
+#include "engine/AnalysisState.h"
+#include "frame/plain/NumberFormat.h"
+#include "reports/core/ReportDocument.h"
+
+#include <functional>
+#include <string>
+
+namespace vx {
+
+struct ReportPorts {
+    // The preview window's document, the window loaded (hidden) when it is not.
+    std::function<ReportDocument&()> document;
+    // The print dialog: false when the user cancels it or it fails; copies is the number
+    // chosen. The page size of the chosen printer's paper (twips) goes to the document.
+    std::function<bool(int& copies)> choosePrinter;
+    // Opens the chosen printer for the job's pages; false, with the reason, when it cannot.
+    std::function<bool(std::string& reason)> beginPrinting;
+    // Prints the pages of a finished document after the pages printed so far in this job.
+    std::function<void(const ReportDocument&)> printPages;
+    // Ends the printing of the job.
+    std::function<void()> endPrinting;
+    // The print set-up window's font sample's font name.
+    std::function<std::string()> sampleFontName;
+    // Lets pending window events run without user input.
+    std::function<void()> yieldWithoutInput;
+    // Today's date and time.
+    std::function<DateTimeFields()> now;
+    // The system language's month and weekday names.
+    std::function<DateNames()> dateNames;
+};
+
+// The ports in use (defaults: a document of the module's own, no printer, the state's
+// ReportFontName as sample font, no yields, the system clock and English names).
+ReportPorts& reportPorts();
+// Puts back the defaults.
+void ResetReportPorts();
+
+// A section builder: writes into the open document from the current position on.
+using ReportSection = std::function<void(ReportDocument&, AnalysisState&)>;
+
+// The drivers' section table, in the order every driver calls them.
+enum class ReportSectionKind { Summary, ParameterPlots, Uncertainty, ErrorPlot };
+struct ReportSections {
+    ReportSection summary;        // PrintSummaryReport
+    ReportSection parameterPlots; // PrintParameterPlotPage
+    ReportSection uncertainty;    // PrintUncertaintyReport
+    ReportSection errorPlot;      // PrintErrorPlotPage
+};
+// The builders in use (sections not built yet are empty and print nothing).
+ReportSections& reportSections();
+
+// Drivers. PrintReport serves the print set-up window (its sections chosen by the four include
+// flags), PrintMainReport the main window (the summary, then the plot pages asked for),
+// PrintUncertaintyFromWorksheet the uncertainty worksheet (its report, then the error plot page
+// if asked for). A cancelled printer chooser sets OperationFailed and prints nothing.
+void PrintReport(AnalysisState& s);
+void PrintMainReport(AnalysisState& s);
+void PrintUncertaintyFromWorksheet(AnalysisState& s);
+// Loads the preview window when it is not loaded.
+void InitReportFont();
+// True while a job runs.
+bool ReportJobRunning();
+
+// The main window's Print (preview false) and Print Preview (true) commands: validation of
+// both parameters, then PrintMainReport; a run-time error shows "Illegal Input Combination".
+void PrintFromMainWindow(AnalysisState& s, bool preview);
+
+// Builders.
+// The risk analysis summary ("Risk Analysis Report").
+void PrintSummaryReport(ReportDocument& doc, AnalysisState& s);
+
+// The plot pages: the parameter page ("Parameter Bias Distributions": the SU plot, then the MTE
+// plot from 8280 twips down) and the error page ("Measurement Process Error Distribution"),
+// drawn on the report plot surface (ReportPlotSurface.h), and their three plot sections.
+void PrintParameterPlotPage(ReportDocument& doc, AnalysisState& s);
+void PrintErrorPlotPage(ReportDocument& doc, AnalysisState& s);
+void PrintSubjectPlot(ReportDocument& doc, AnalysisState& s);
+void PrintMeasuringPlot(ReportDocument& doc, AnalysisState& s);
+void PrintErrorPlot(ReportDocument& doc, AnalysisState& s);
+
+// The uncertainty analysis report ("Measurement Uncertainty Analysis").
+void PrintUncertaintyReport(ReportDocument& doc, AnalysisState& s);
+
+// The uncertainty report's masks: the estimated true value's, with the larger of 4 and the
+// decimals of MTETotalFormat, and every other value's in MTE units, with the larger of 4 and
+// those decimals less MTEUnitsExponent.
+struct UncertaintyMasks {
+    std::string trueValue;
+    std::string value;
+};
+UncertaintyMasks UncertaintyReportMasks(const AnalysisState& s);
+
+// Today's date as the reports print it ("mmmm dd, yyyy" in the system's month names).
+std::string ReportDateText();
+
+// The summary's computed risk cell: "Not Computed" when neither risk was computed, "< 1 ppm"
+// for a ppm risk below 1 but not 0, else the risk in its mask and units.
+std::string SummaryRiskCell(const AnalysisState& s, double risk, const std::string& units,
+                            const std::string& mask);
+
+// Runs one step of a builder: a run-time error shows its text once (OK, default title) and the
+// builder goes on with its next step.
+void RunReportStep(const std::function<void()>& step);
+
+} // namespace vx

@@ -1,0 +1,413 @@
+// The risk analysis summary ("Risk Analysis Report"): the header options, the SU and MTE as
+// entered (the main window's texts as shown), the baseline, the guardbands, the risks with
+// their footnotes, the remarks and the sign-off blocks. Tables go to the document as cell
+// lists, so that a "|" or ";" typed in a box stays in its cell.
+#include "engine/ArithmeticFault.h"
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+#include "reports/core/PrintSubs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kSectionTable = "<5200|<3600;";
+constexpr const char* kResultsTable = "<5000|^1800|^1800;";
+constexpr double kTableIndent = 360;
+
+std::string Caption(const char* control) {
+    return ui().caption(control);
+}
+
+// "##0.####" with its trailing zeros (and a final ".") removed.
+std::string PercentText(double value) {
+    return TrimTrailingZeros(FormatNumber(value, "##0.####"));
+}
+
+// A horizontal line at the current position from the current x to the given right end.
+void Rule(ReportDocument& doc, double right) {
+    doc.DrawLine(doc.CurrentX(), doc.CurrentY(), right, doc.CurrentY());
+}
+
+void ReturnLeft(ReportDocument& doc) {
+    doc.SetCurrentX(doc.MarginLeft());
+}
+
+void MoveDown(ReportDocument& doc, double twips) {
+    doc.SetCurrentY(doc.CurrentY() + twips);
+}
+
+void Furniture(ReportDocument& doc, AnalysisState& s) {
+    doc.SetHdrFontSize(9);
+    doc.SetHdrFontBold(true);
+    doc.SetFooter("|- %d -|");
+    doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
+    doc.SetTextAlign(0);
+    doc.SetFontName(s.ReportFontName);
+    doc.SetFontSize(10);
+    doc.SetFontBold(false);
+    doc.SetCurrentY(1080);
+}
+
+void TitleBlock(ReportDocument& doc, AnalysisState& s) {
+    if (s.IncludeOrganization) {
+        doc.SetFontBold(true);
+        doc.SetFontSize(12);
+        doc.Text(s.ReportOrganization + "\n");
+        MoveDown(doc, 90);
+    }
+    doc.SetFontSize(18);
+    doc.SetFontBold(true);
+    doc.Text("Risk Analysis Report");
+    doc.SetFontSize(10);
+    doc.Text("\n");
+    if (s.IncludeFileName) {
+        doc.SetFontBold(true);
+        doc.SetFontSize(10);
+        doc.Text("Analysis File Name:  " + s.AnalysisFileName + "\n");
+    }
+}
+
+void DateLine(ReportDocument& doc) {
+    doc.SetFontBold(false);
+    doc.Text(ReportDateText() + "\n");
+    MoveDown(doc, 90);
+    Rule(doc, doc.PageWidth() - doc.MarginLeft());
+}
+
+std::string SummaryPhysicalLimit(const AnalysisState& s) {
+    if (s.ToleranceTwoSided) {
+        // A uniform SU distribution (100 % in tolerance) has no physical limit either.
+        if (s.SUDistribution == "Normal" || s.SUDistribution == "Uniform") {
+            return "Unlimited";
+        }
+        return FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) + " " + s.ModeUnits;
+    }
+    return Caption(s.ToleranceSingleUpper ? "LowerLimitBox" : "UpperLimitBox");
+}
+
+void SubjectUnit(ReportDocument& doc, AnalysisState& s) {
+    doc.Text("\n");
+    doc.SetFontBold(true);
+    doc.SetFontSize(11);
+    doc.Text("Subject Unit:  ");
+    doc.SetFontBold(false);
+    doc.Text(TrimBlanks(Caption("SystemIDBox") + "  " + Caption("SUModelNumberBox") + "  " +
+                        Caption("SUDescriptionBox")) +
+             "\n");
+    doc.SetFontSize(10);
+    doc.SetIndentLeft(kTableIndent);
+
+    const std::string suffix = ui().controlValue("optOffsets(0)") != 0 ? "" : " Limit";
+    Rows rows = {
+        {"Parameter:", Caption("ParameterIDBox")},
+        {"Qualifier 1:", Caption("Qualifier1Box")},
+        {"Qualifier 2:", Caption("Qualifier2Box")},
+        {"Measurement Area:", s.MeasurementArea},
+        {"Distribution:", s.SUDistribution == "LogNormal" ? "Lognormal" : s.SUDistribution},
+        {"Percent In-Tolerance:", PercentText(s.SUPctInTol)},
+        {"Physical Limit:", SummaryPhysicalLimit(s)},
+        {"Nominal or Reading Value:", TrimBlanks(Caption("ModeBox"))},
+    };
+    const bool lowerSide = !s.ToleranceTwoSided && !s.ToleranceSingleUpper;
+    if (!lowerSide) {
+        rows.push_back({"Upper Tolerance" + suffix + ":", TrimBlanks(Caption("UpperLimitBox"))});
+    }
+    if (s.ToleranceTwoSided || lowerSide) {
+        rows.push_back({"Lower Tolerance" + suffix + ":", TrimBlanks(Caption("LowerLimitBox"))});
+    }
+    doc.AddTable(kSectionTable, rows);
+    doc.Text("\n");
+    doc.SetFontBold(true);
+    doc.SetFontSize(11);
+    doc.SetIndentLeft(0);
+    ReturnLeft(doc);
+}
+
+// The MTE's total (T), fixed part (F), percent or degrees-of-freedom text (P) and units (U).
+struct MteTexts {
+    std::string total;
+    std::string fixed;
+    std::string percent;
+    std::string units;
+};
+
+// A value in nominal units shown in the MTE's display units.
+double Scaled(const AnalysisState& s, double value) {
+    return RequireFinite(value * s.MTEOffsetScale);
+}
+
+MteTexts MteValueTexts(const AnalysisState& s) {
+    if (s.MeasurementArea.empty()) {
+        return {Caption("MTEOffsetBox"), Caption("MTEFixedOffsetBox"),
+                Caption("MTEPctOfReadingBox"), Caption("MTEParameterUnitsBox")};
+    }
+    MteTexts t;
+    const int e = static_cast<int>(RoundHalfEven(CheckedLog(s.MTEOffsetScale) / std::log(10.0)));
+    const std::string mask = DecimalFormatMask(CountTypedDecimals(Caption("MTEOffsetBox")));
+    t.units = s.MTEOffsetUnits;
+    if (s.MTESpecMode == 0) {
+        t.fixed = s.MTEFixedErrorLimit == 0
+                      ? "0"
+                      : TrimTrailingZeros(FormatNumber(Scaled(s, s.MTEFixedErrorLimit), mask));
+        t.percent = GeneralNumberText(s.MTEPctOfReading);
+        const int d1 = CountDecimals(t.fixed);
+        int d2 = CountTypedDecimals(Caption("ModeBox")) - e;
+        if (s.MTEPctOfReading != 0) {
+            d2 = CountDecimals(t.percent) + d2 + 2;
+        }
+        t.total = TrimTrailingZeros(
+            FormatNumber(Scaled(s, s.MTETotalErrorLimit), DecimalFormatMask(std::max(d1, d2))));
+    } else {
+        t.fixed = s.MTEStandardUncertainty == 0
+                      ? "0"
+                      : FormatNumber(Scaled(s, s.MTEStandardUncertainty), mask);
+        t.percent = GeneralNumberText(s.MTEDegreesOfFreedom);
+        t.total = FormatNumber(Scaled(s, s.MTETotalErrorLimit), mask);
+    }
+    return t;
+}
+
+void MeasuringSystem(ReportDocument& doc, AnalysisState&) {
+    doc.Text("MTE System:  ");
+    doc.SetFontBold(false);
+    doc.Text(TrimBlanks(TrimBlanks(Caption("MTESystemIDBox")) + "  " +
+                        TrimBlanks(Caption("MTEModelNumberBox")) + "  " +
+                        TrimBlanks(Caption("MTEDescriptionBox"))) +
+             "\n");
+    doc.SetFontSize(10);
+    doc.SetIndentLeft(kTableIndent);
+}
+
+void MeasuringSystemTable(ReportDocument& doc, AnalysisState& s) {
+    const MteTexts t = MteValueTexts(s);
+    Rows rows = {
+        {"Parameter:", Caption("MTEParameterIDBox")},
+        {"Qualifier 1:", Caption("MTEQualifier1Box")},
+        {"Qualifier 2:", Caption("MTEQualifier2Box")},
+    };
+    if (s.MTESpecMode == 0) {
+        rows.push_back({"Fixed Limit:", t.fixed + " " + t.units});
+        rows.push_back({"Percent of Reading:", t.percent});
+        rows.push_back({"Percent In-Tolerance:", PercentText(s.MTEPctInTol)});
+        rows.push_back({"Tolerance Limit:", t.total + " " + t.units});
+    } else {
+        rows.push_back({"Standard Uncertainty:", t.fixed + " " + t.units});
+        rows.push_back({"Expanded Uncertainty:", t.total + " " + t.units});
+        rows.push_back({"Confidence Level:", FormatNumber(s.MTEPctInTol, "##0.0000") + " %"});
+        rows.push_back({"Degrees of Freedom:", t.percent});
+        rows.push_back(
+            {"Coverage Factor:", TrimTrailingZeros(FormatNumber(s.MTECoverageFactor, "##0.####"))});
+    }
+    doc.AddTable(kSectionTable, rows);
+}
+
+void EndMeasuringSystem(ReportDocument& doc) {
+    doc.Text("\n");
+    doc.SetFontSize(11);
+    doc.SetFontBold(true);
+    doc.SetIndentLeft(0);
+    ReturnLeft(doc);
+}
+
+void Baseline(ReportDocument& doc, AnalysisState& s) {
+    doc.Text("Analysis Baseline:\n");
+    doc.SetIndentLeft(kTableIndent);
+    doc.SetFontSize(10);
+    doc.SetFontBold(false);
+    if (s.BaselineOption == "Z540") {
+        doc.AddTable(kSectionTable, {{"Baseline Option:", "Z540.3"},
+                                     {"False Accept Risk:", "2.0000%"},
+                                     {"Test Uncertainty Ratio:", "4 : 1"}});
+    } else {
+        doc.AddTable(
+            kSectionTable,
+            {{"Subject Parameter % In-Tolerance:", FormatNumber(s.BaselineSUPctInTol, "##0.0000")},
+             {"Measuring Parameter % In-Tolerance:",
+              FormatNumber(s.BaselineMTEPctInTol, "##0.0000")},
+             {"Accuracy Ratio:", FormatNumber(s.BaselineRatioNumerator, "##0.00") + " : 1"}});
+    }
+    doc.Text("\n");
+    doc.SetIndentLeft(0);
+    ReturnLeft(doc);
+}
+
+void Guardbands(ReportDocument& doc, AnalysisState& s) {
+    if (ui().controlValue("chk_IncludeGuardbands") == 0) {
+        return;
+    }
+    doc.SetFontBold(true);
+    doc.SetFontSize(12);
+    doc.Text(s.ToleranceTwoSided ? "Tolerance Guardbands:\n" : "Tolerance Guardband:\n");
+    doc.SetFontBold(false);
+    doc.SetFontSize(10);
+    doc.SetIndentLeft(kTableIndent);
+    const std::vector<std::string> lower = {"Lower Limit Multiplier:",
+                                            GeneralNumberText(s.LowerGuardbandMultiplier)};
+    const std::vector<std::string> upper = {"Upper Limit Multiplier:",
+                                            GeneralNumberText(s.UpperGuardbandMultiplier)};
+    if (s.ToleranceTwoSided) {
+        doc.AddTable(kSectionTable, {lower, upper});
+    } else if (s.ToleranceSingleUpper) {
+        doc.AddTable(kSectionTable, {upper});
+    } else {
+        doc.AddTable(kSectionTable, {lower});
+    }
+    doc.Text("\n");
+}
+
+std::string BaselineRiskCell(double risk, const std::string& mask, const std::string& units) {
+    return FormatNumber(risk, mask) + (units == "ppm" ? " ppm" : "%");
+}
+
+void Results(ReportDocument& doc, AnalysisState& s) {
+    doc.SetIndentLeft(0);
+    ReturnLeft(doc);
+    Rule(doc, doc.PageWidth() - doc.MarginRight());
+    doc.SetFontSize(10);
+    doc.Text("\n");
+    doc.SetFontBold(true);
+    doc.SetFontSize(14);
+    doc.Text("Analysis Results\n");
+    doc.SetIndentLeft(kTableIndent);
+    doc.SetFontSize(10);
+    doc.SetFontBold(true);
+    doc.AddTable(kResultsTable, {{" ", "Acceptable", "Computed"}, {" ", "Baseline", "Values"}});
+    doc.SetFontBold(false);
+
+    const std::string ratio =
+        s.EquivalentRatio == 0 ? "Not Computed" : FormatNumber(s.EquivalentRatio, "0.00") + ":1";
+    doc.AddTable(
+        kResultsTable,
+        {{"False Accept Risk:",
+          BaselineRiskCell(s.BaselineFalseAcceptRisk, s.BaselineFalseAcceptFormat,
+                           s.BaselineFalseAcceptUnits),
+          SummaryRiskCell(s, s.FalseAcceptRisk, s.FalseAcceptUnits, s.FalseAcceptFormat) + " *"},
+         {"False Reject Risk:",
+          BaselineRiskCell(s.BaselineFalseRejectRisk, s.BaselineFalseRejectFormat,
+                           s.BaselineFalseRejectUnits),
+          SummaryRiskCell(s, s.FalseRejectRisk, s.FalseRejectUnits, s.FalseRejectFormat)},
+         {"Equivalent Accuracy Ratio:", FormatNumber(s.BaselineRatioNumerator, "0.00") + ":1",
+          ratio + " **"}});
+    doc.Text("\n");
+}
+
+void Footnotes(ReportDocument& doc, AnalysisState& s) {
+    std::string convention;
+    if (s.FalseAcceptRisk > 0) {
+        convention = s.FalseAcceptConvention == 0
+                         ? "Based on False Accept Risk Option 1 (Consumer's Perspective)"
+                         : "Based on False Accept Risk Option 2 (Producer's Perspective)";
+    }
+    std::string basis;
+    if (s.EquivalentRatio > 0) {
+        basis =
+            s.EqRatioBasisFalseAccept ? "Keyed to False Accept Risk" : "Keyed to False Reject Risk";
+    }
+    doc.Text("*   " + convention + "\n");
+    doc.Text("**  " + basis + "\n");
+}
+
+void Remarks(ReportDocument& doc, AnalysisState& s) {
+    doc.SetIndentLeft(0);
+    ReturnLeft(doc);
+    MoveDown(doc, 90);
+    if (s.IncludeRemarks && !TrimBlanks(s.ReportRemarks).empty()) {
+        doc.SetFontBold(true);
+        doc.Text("Remarks:  ");
+        doc.SetFontBold(false);
+        doc.Text(s.ReportRemarks + "\n");
+    }
+}
+
+void SignOffRule(ReportDocument& doc, AnalysisState& s) {
+    if (s.IncludeSubmitter || s.IncludeApprover) {
+        MoveDown(doc, 180);
+        Rule(doc, doc.PageWidth() - doc.MarginRight());
+    }
+}
+
+// A sign-off block: heading, signature and date lines, the name (and department) and "Date".
+void SignOff(ReportDocument& doc, const char* heading, const std::string& name,
+             bool includeDepartment, const std::string& department) {
+    doc.SetFontSize(11);
+    doc.SetFontBold(true);
+    MoveDown(doc, 360);
+    doc.Text(std::string(heading) + "\n");
+    doc.SetFontBold(false);
+    doc.SetFontSize(10);
+    const double y = doc.CurrentY();
+    doc.DrawLine(2880, y, 8280, y);
+    doc.DrawLine(8820, y, doc.PageWidth() - doc.MarginRight(), y);
+    doc.SetCurrentX(2880);
+    doc.SetCurrentY(y + 45);
+    std::string text = name;
+    const std::string dept = TrimBlanks(department);
+    if (includeDepartment && !dept.empty()) {
+        text += ", " + dept;
+    }
+    doc.Text(text);
+    doc.SetCurrentX(8820);
+    doc.Text("Date");
+}
+
+void Submitter(ReportDocument& doc, AnalysisState& s) {
+    const std::string name = TrimBlanks(s.ReportSubmitter);
+    if (!name.empty() && s.IncludeSubmitter) {
+        SignOff(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
+    }
+}
+
+void Approver(ReportDocument& doc, AnalysisState& s) {
+    const std::string name = TrimBlanks(s.ReportApprover);
+    if (!name.empty() && s.IncludeApprover) {
+        ReturnLeft(doc);
+        SignOff(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
+    }
+}
+
+} // namespace
+
+std::string SummaryRiskCell(const AnalysisState& s, double risk, const std::string& units,
+                            const std::string& mask) {
+    if (s.FalseAcceptRisk == 0 && s.FalseRejectRisk == 0) {
+        return "Not Computed";
+    }
+    if (units == "ppm" && risk < 1 && risk != 0) {
+        return "< 1 ppm";
+    }
+    return FormatNumber(risk, mask) + (units == "ppm" ? " ppm" : "%");
+}
+
+void PrintSummaryReport(ReportDocument& doc, AnalysisState& s) {
+    using Step = void (*)(ReportDocument&, AnalysisState&);
+    const Step steps[] = {
+        Furniture,
+        TitleBlock,
+        [](ReportDocument& d, AnalysisState&) { DateLine(d); },
+        SubjectUnit,
+        MeasuringSystem,
+        MeasuringSystemTable,
+        [](ReportDocument& d, AnalysisState&) { EndMeasuringSystem(d); },
+        Baseline,
+        Guardbands,
+        Results,
+        Footnotes,
+        Remarks,
+        SignOffRule,
+        Submitter,
+        Approver,
+    };
+    for (Step step : steps) {
+        RunReportStep([&] { step(doc, s); });
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,291 @@
+// The uncertainty analysis report ("Measurement Uncertainty Analysis"): the SU and MTE
+// identification, the bias uncertainties of both parameters, the included error sources, the
+// total process uncertainty with its degrees of freedom, the post-test bias analysis and the
+// non-zero correlations. Each part is a guarded step: a run-time error shows its text once
+// and the next part is laid out. Tables go to the document as cell lists.
+#include "engine/ArithmeticFault.h"
+#include "engine/MTEStatistics.h"
+#include "engine/UiService.h"
+#include "files/core/ErrorSourceNames.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "reports/core/PrintSubs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kBiasTable = "<3240|^1440|^1440|^1440|^1440|^770;";
+constexpr const char* kProcessTable = "<2520|^1440|^1440|^1440|^1800|^1440;";
+constexpr const char* kBiasAnalysisTable = "<5040|<2880;";
+constexpr const char* kCorrelationTable = "<2520|<2520|^3240;";
+constexpr double kGap = 90;
+constexpr double kValueColumn = 2880;
+
+void Gap(ReportDocument& doc) {
+    doc.SetCurrentY(doc.CurrentY() + kGap);
+}
+
+void Font(ReportDocument& doc, double size, bool bold) {
+    doc.SetFontSize(size);
+    doc.SetFontBold(bold);
+}
+
+// A value held in mode units, in MTE units with the mask.
+std::string InMteUnits(const AnalysisState& s, double value, const std::string& mask) {
+    return FormatNumber(RequireFinite(value * s.MTEOffsetScale), mask);
+}
+
+// The SU or MTE identification: the three boxes joined by two blanks, trimmed as a whole.
+std::string Identification(const char* system, const char* model, const char* description) {
+    return TrimBlanks(ui().caption(system) + "  " + ui().caption(model) + "  " +
+                      ui().caption(description));
+}
+
+void SetUp(ReportDocument& doc, AnalysisState& s) {
+    doc.SetHdrFontSize(9);
+    doc.SetHdrFontBold(true);
+    doc.SetFooter("|- %d -|");
+    doc.SetHeader("Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+    doc.SetTextAlign(0);
+    if (TrimBlanks(s.ReportFontName).empty()) {
+        s.ReportFontName = "Arial";
+    }
+    doc.SetFontName(s.ReportFontName);
+    doc.SetCurrentY(1080);
+}
+
+void TitleBlock(ReportDocument& doc, AnalysisState&) {
+    Font(doc, 12, true);
+    doc.Text("Veltrax Risk Analysis System\n");
+    Gap(doc);
+    Font(doc, 18, true);
+    doc.Text("Measurement Uncertainty Analysis");
+    doc.SetFontSize(10);
+    doc.Text("\n");
+    doc.SetFontBold(false);
+    doc.Text(ReportDateText() + "\n");
+    Gap(doc);
+    doc.DrawLine(doc.CurrentX(), doc.CurrentY(), doc.PageWidth() - doc.MarginLeft(),
+                 doc.CurrentY());
+    doc.Text("\n");
+    Font(doc, 10, true);
+    doc.Text("Subject Unit:  ");
+    doc.SetFontBold(false);
+    doc.Text(Identification("SystemIDBox", "SUModelNumberBox", "SUDescriptionBox") + "\n");
+    Font(doc, 10, true);
+    doc.Text("MTE System:  ");
+    doc.SetFontBold(false);
+    doc.Text(Identification("MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox") + "\n\n");
+}
+
+void BiasHeadings(ReportDocument& doc, AnalysisState& s) {
+    Font(doc, 14, true);
+    doc.Text(s.BiasAnalysisDone ? "Pre-Test Bias Uncertainty Estimates" : "Bias Uncertainties");
+    Gap(doc);
+    doc.SetFontSize(10);
+    doc.Text("\n");
+    Font(doc, 10, true);
+    doc.AddTable(kBiasTable,
+                 {{"", "Lower", "Upper", "% In-", "Bias", " "},
+                  {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}});
+}
+
+void SubjectParameterRow(ReportDocument& doc, AnalysisState& s) {
+    const std::string mask = UncertaintyReportMasks(s).value;
+    const bool lowerSide = !s.ToleranceTwoSided && !s.ToleranceSingleUpper;
+    std::string upper;
+    std::string lower;
+    if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
+        upper = InMteUnits(s, std::fabs(s.SUUpperOffset), mask);
+    }
+    if (s.ToleranceTwoSided || lowerSide) {
+        lower = InMteUnits(s, std::fabs(s.SULowerOffset), mask);
+    }
+    doc.SetFontBold(false);
+    doc.AddTable(kBiasTable, {{"Subject Parameter", lower, upper, ui().caption("PctInTolBox"),
+                               InMteUnits(s, s.SUBiasStdDev, mask), s.MTEOffsetUnits}});
+}
+
+// The MTE bias uncertainty: the MTE part of the test uncertainty once the process part is
+// taken out when it was combined in. A negative difference is an invalid argument.
+double MteBiasUncertainty(const AnalysisState& s) {
+    if (s.IncludeProcessUncertainty == 0) {
+        return s.TestUncertainty;
+    }
+    const double difference = RequireFinite(s.TestUncertainty * s.TestUncertainty -
+                                            s.ProcessUncertainty * s.ProcessUncertainty);
+    if (difference < 0) {
+        throw ArithmeticFault(kInvalidArgumentFault);
+    }
+    return std::sqrt(difference);
+}
+
+void MeasuringParameterRow(ReportDocument& doc, AnalysisState& s) {
+    const std::string mask = UncertaintyReportMasks(s).value;
+    const std::string limit =
+        FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
+    std::string uncertainty;
+    // A failed uncertainty shows its message and leaves its cell empty; the row still prints.
+    RunReportStep([&] { uncertainty = InMteUnits(s, MteBiasUncertainty(s), mask); });
+    doc.SetFontBold(false);
+    doc.AddTable(kBiasTable, {{"Measuring Parameter", limit, limit, ui().caption("MTEPctInTolBox"),
+                               uncertainty, s.MTEOffsetUnits}});
+    doc.Text("\n");
+}
+
+// One row of the process table from a report error-source row (columns 1 error limits,
+// 2 confidence, 3 uncertainty, 5 description, 6 degrees of freedom).
+std::vector<std::string> ProcessRow(const std::array<std::string, 7>& row,
+                                    const std::string& units) {
+    const std::string df = row[6] == kInfinityText ? "-" : row[6];
+    if (ReadLeadingNumber(row[3]) == 0 && ReadLeadingNumber(df) == 0) {
+        return {row[5], "", "", "", "", units};
+    }
+    return {row[5], row[3], row[2], row[1], df, units};
+}
+
+void ProcessUncertainties(ReportDocument& doc, AnalysisState& s) {
+    Font(doc, 14, true);
+    doc.Text("Process Uncertainties");
+    Gap(doc);
+    doc.Text("\n");
+    doc.SetFontSize(10);
+    FillErrorSourceNameLists(s);
+    doc.AddTable(kProcessTable, {{"Description", "Uncertainty", "Confidence", "Error Limits",
+                                  "Deg Freedom", "Units"}});
+    doc.SetFontBold(false);
+    Rows rows;
+    for (int r = 0; r <= 8; ++r) {
+        const auto& row = s.ReportErrorSourceTable[static_cast<std::size_t>(r)];
+        if (ReadLeadingNumber(row[4]) != 0) {
+            reportPorts().yieldWithoutInput();
+            rows.push_back(ProcessRow(row, s.MTEOffsetUnits));
+        }
+    }
+    doc.AddTable(kProcessTable, rows);
+    doc.Text("\n");
+}
+
+void Totals(ReportDocument& doc, AnalysisState& s) {
+    double total = s.ProcessUncertainty;
+    double df = s.ProcessEffectiveDf;
+    if (s.IncludeMTEBias != 0) {
+        // The combination's own message stays silent: its failure is this step's error.
+        const bool silent = s.SilentValidation;
+        s.SilentValidation = true;
+        double process = 0;
+        const bool combined = CombineUncertainties(s, process, total);
+        s.SilentValidation = silent;
+        if (!combined) {
+            s.OperationFailed = false;
+            throw ArithmeticFault(kInvalidArgumentFault);
+        }
+        df = s.TotalEffectiveDf;
+    }
+    const std::string value = InMteUnits(s, total, UncertaintyReportMasks(s).value);
+    Font(doc, 10, true);
+    doc.Text("Total Process Uncertainty:");
+    doc.SetFontBold(false);
+    doc.SetCurrentX(doc.MarginLeft() + kValueColumn);
+    doc.Text(value + " " + s.MTEOffsetUnits + "\n");
+    doc.SetCurrentX(doc.MarginLeft());
+    doc.SetFontBold(true);
+    doc.Text("Degrees of Freedom:");
+    doc.SetFontBold(false);
+    doc.SetCurrentX(doc.MarginLeft() + kValueColumn);
+    doc.Text((df > 0 ? FormatNumber(df, "#,##0") : std::string("Infinite")) + "\n");
+    doc.Text("\n");
+}
+
+void BiasAnalysis(ReportDocument& doc, AnalysisState& s) {
+    Font(doc, 14, true);
+    doc.Text("Post-Test Parameter Bias Analysis\n");
+    Font(doc, 10, false);
+    if (!s.BiasAnalysisDone) {
+        doc.Text("Measurement Data Not Available\n");
+        return;
+    }
+    const UncertaintyMasks masks = UncertaintyReportMasks(s);
+    const std::string units = " " + s.MTEOffsetUnits;
+    auto value = [&](double v) { return InMteUnits(s, v, masks.value) + units; };
+    auto percent = [](double p) { return FormatNumber(RequireFinite(p * 100), "#,##0.00") + " %"; };
+    const Rows rows = {
+        {"Estimated True Value:",
+         FormatNumber(RequireFinite(s.SUMode + s.EstimatedDeviation), masks.trueValue) + " " +
+             s.ModeUnits},
+        {"Estimated Measurand Deviation:", value(s.EstimatedDeviation)},
+        {"Estimated Subject Parameter Bias:", value(s.BiasInput3[2])},
+        {"Subject Parameter Bias Uncertainty:", value(s.EstimatedBiasA)},
+        {"Subject Parameter In-Tolerance Probability:", percent(s.BiasInput2[2])},
+        {"Estimated Measuring Parameter Bias:", value(s.BiasInput3[1])},
+        {"Measuring Parameter Bias Uncertainty:", value(s.EstimatedBiasB)},
+        {"Measuring Parameter In-Tolerance Probability:", percent(s.BiasInput2[1])},
+    };
+    doc.AddTable(kBiasAnalysisTable, rows);
+    doc.Text("\n");
+}
+
+void Correlations(ReportDocument& doc, AnalysisState& s) {
+    Rows rows;
+    for (int i = 2; i <= 10; ++i) {
+        for (int j = i + 1; j <= 10; ++j) {
+            const double rho =
+                s.CorrelationMatrix[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            if (rho == 0) {
+                continue;
+            }
+            std::string mask = "#,##0.000";
+            EnsureVisibleDecimals(rho, "#,##0.000", mask);
+            rows.push_back({s.CorrelationVariableNames[static_cast<std::size_t>(i)],
+                            s.CorrelationVariableNames[static_cast<std::size_t>(j)],
+                            FormatNumber(rho, mask)});
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    Font(doc, 14, true);
+    doc.Text("Correlations");
+    Gap(doc);
+    doc.SetFontSize(10);
+    doc.Text("\n");
+    doc.AddTable(kCorrelationTable, {{"Variable 1", "Variable 2", "Correlation Coefficient"}});
+    doc.SetFontBold(false);
+    doc.AddTable(kCorrelationTable, rows);
+    doc.Text("\n");
+}
+
+} // namespace
+
+UncertaintyMasks UncertaintyReportMasks(const AnalysisState& s) {
+    const int d1 = std::max(4, CountDecimals(s.MTETotalFormat));
+    const int d2 = std::max(4, d1 - s.MTEUnitsExponent);
+    return {DecimalFormatMask(d1), DecimalFormatMask(d2)};
+}
+
+void PrintUncertaintyReport(ReportDocument& doc, AnalysisState& s) {
+    s.OperationFailed = false;
+    using Step = void (*)(ReportDocument&, AnalysisState&);
+    const Step steps[] = {
+        SetUp,
+        TitleBlock,
+        BiasHeadings,
+        SubjectParameterRow,
+        MeasuringParameterRow,
+        ProcessUncertainties,
+        Totals,
+        BiasAnalysis,
+        Correlations,
+    };
+    for (Step step : steps) {
+        RunReportStep([&] { step(doc, s); });
+    }
+}
+
+} // namespace vx

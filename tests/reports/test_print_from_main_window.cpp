@@ -1,0 +1,285 @@
+// Print and Print Preview from the main window on a computed analysis: the preview window's
+// document, a PDF printed through the printer chooser, validation before a job, events held
+// back while a job runs, and a printer that cannot be opened.
+#include "engine/AnalysisState.h"
+#include "frame/ui/Computing.h"
+#include "frame/ui/PrinterChooser.h"
+#include "mainwindow/ui/Veltrax.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/ui/Print_SS.h"
+#include "reports/ui/ReportPrinting.h"
+#include "uncertainty/ui/MTEError.h"
+
+#include "MainWindowEntry.h"
+#include "TempEnvironment.h"
+#include "WindowRecordingUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+// Counts the key presses that reach a widget.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            ++presses;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class PrintFromMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.qt().registerWindow(
+            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        // The preview is shown without waiting for the user: its document is read here.
+        ui.qt().registerWindow(
+            "Print_SS",
+            [this] {
+                Print_SS* window = Print_SSInstance();
+                window->RefreshPreview();
+                previewTexts.clear();
+                previewPages = window->vs_Print().Pages();
+                for (const ReportPage& page : window->vs_Print().Pages()) {
+                    for (const ReportItem& item : page.items) {
+                        previewTexts.push_back(item.text);
+                    }
+                }
+            },
+            [] { UnloadPrint_SS(); });
+        ConnectReportPorts();
+        w = VeltraxInstance();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        state().HomeDirectory = home.path().toStdString();
+        state().EqRatioBeep = false;
+        w->UpdateCommandStates();
+    }
+    void TearDown() override {
+        SetPrinterChooser({});
+        ResetReportPorts();
+        UnloadPrint_SS();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
+    void command(const char* name) {
+        ASSERT_TRUE(w->RunCommand(QLatin1String(name))) << name;
+        QApplication::processEvents();
+    }
+    // A 10 V nominal with +-1 V at 95 %, measured with +-0.25 V at 95 %, computed.
+    void computeAnalysis() {
+        command("NewAnalysisFile");
+        enter(w->SystemIDBox, QStringLiteral("Acme"));
+        enter(w->ParameterIDBox, QStringLiteral("DC Volts"));
+        enter(w->ModeBox, QStringLiteral("10"));
+        enter(w->UpperLimitBox, QStringLiteral("11"));
+        enter(w->LowerLimitBox, QStringLiteral("9"));
+        enter(w->PctInTolBox, QStringLiteral("95"));
+        enter(w->MTEFixedOffsetBox, QStringLiteral("0.25"));
+        enter(w->MTEPctInTolBox, QStringLiteral("95"));
+        QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_GT(state().FalseAcceptRisk, 0);
+        ui.messages.clear();
+        ui.windowsShown.clear();
+    }
+    // Prints to this PDF file through the chooser's double.
+    void printTo(const QString& path, int copies = 1) {
+        SetPrinterChooser([path, copies](QPrinter& printer, int& chosen) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            chosen = copies;
+            return true;
+        });
+    }
+    static int PdfPageCount(const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral("pdfinfo"), {path});
+        if (!process.waitForFinished(20000)) {
+            return -1;
+        }
+        for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+            if (line.startsWith(QStringLiteral("Pages:"))) {
+                return line.mid(6).trimmed().toInt();
+            }
+        }
+        return -1;
+    }
+
+    test::TempEnvironment env;
+    QTemporaryDir home;
+    QTemporaryDir files;
+    test::WindowRecordingUi ui;
+    Veltrax* w = nullptr;
+    std::vector<std::string> previewTexts;
+    std::vector<ReportPage> previewPages;
+};
+
+TEST_F(PrintFromMainWindowTest, PreviewShowsTheSummaryWithTheRisksShown) {
+    computeAnalysis();
+    EXPECT_TRUE(w->CommandAvailable(QStringLiteral("mnu_Preview")));
+    command("mnu_Preview");
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+    EXPECT_EQ(state().PrintCaller, "Veltrax");
+    EXPECT_TRUE(state().IncludeRiskReport);
+    auto has = [this](const std::string& text) {
+        return std::find(previewTexts.begin(), previewTexts.end(), text) != previewTexts.end();
+    };
+    EXPECT_TRUE(has("Risk Analysis Report"));
+    EXPECT_TRUE(has("Measurement Decision Risk Analysis"));
+    const std::string accept = w->AcceptRisk->text().trimmed().toStdString() +
+                               w->AcceptUnits->text().trimmed().toStdString() + " *";
+    EXPECT_TRUE(has(accept)) << accept;
+    EXPECT_TRUE(has("Acme"));
+}
+
+TEST_F(PrintFromMainWindowTest, PreviewWithThePlotPagesDrawsThemAtPrintResolution) {
+    computeAnalysis();
+    state().IncludeParameterPlots = true;
+    state().IncludeErrorPlot = true;
+    state().ErrorSourceTable[7][3] = "0.05"; // SU Random, included
+    state().ErrorSourceTable[7][4] = "1";
+    state().IncludeMTEBias = 0;
+    command("mnu_Preview");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_EQ(previewPages.size(), 3u);
+    EXPECT_EQ(previewPages[1].header,
+              "Measurement Decision Risk Analysis||Parameter Bias Distributions");
+    EXPECT_EQ(previewPages[2].header,
+              "Measurement Decision Risk Analysis||Measurement Process Error Distribution");
+    const double heights[] = {6000, 6000, 12000};
+    int n = 0;
+    for (std::size_t page = 1; page < 3; ++page) {
+        for (const ReportItem& item : previewPages[page].items) {
+            if (item.kind != ReportItem::Kind::Picture) {
+                continue;
+            }
+            ASSERT_LT(n, 3);
+            EXPECT_EQ(item.x, 2622);
+            EXPECT_EQ(item.y2 - item.y, heights[n]);
+            // A 300 dpi picture with the curve drawn on it.
+            const QImage image =
+                QImage::fromData(QByteArray::fromStdString(item.picture->png), "PNG");
+            EXPECT_EQ(image.width(), 1458);
+            EXPECT_EQ(image.height(), static_cast<int>(std::lround(heights[n] * 300 / 1440)));
+            QImage blank(image.size(), image.format());
+            blank.fill(Qt::white);
+            EXPECT_NE(image, blank);
+            ++n;
+        }
+    }
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(PrintFromMainWindowTest, WorksheetPrintPreviewShowsTheUncertaintyReport) {
+    computeAnalysis();
+    state().IncludeErrorPlot = false;
+    MTEError* worksheet = MTEErrorInstance();
+    // A source typed and included but not yet confirmed with OK is printed as shown.
+    auto* uncertainty = worksheet->findChild<QLineEdit*>(QStringLiteral("UncertaintyBox(7)"));
+    auto* include = worksheet->findChild<QCheckBox*>(QStringLiteral("IncludeBox(7)"));
+    ASSERT_TRUE(uncertainty && include);
+    uncertainty->setText(QStringLiteral("0.03"));
+    include->setChecked(true);
+    ASSERT_TRUE(worksheet->RunCommand("mnu_PrintOptions(1)"));
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+    EXPECT_EQ(state().PrintCaller, "MTEError");
+    EXPECT_NE(
+        std::find(previewTexts.begin(), previewTexts.end(), "Measurement Uncertainty Analysis"),
+        previewTexts.end());
+    EXPECT_NE(std::find(previewTexts.begin(), previewTexts.end(), "0.03"), previewTexts.end());
+    UnloadMTEError();
+}
+
+TEST_F(PrintFromMainWindowTest, PrintWritesAOnePagePdfThroughTheChooser) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    }
+    computeAnalysis();
+    const QString path = files.path() + QStringLiteral("/report.pdf");
+    printTo(path);
+    command("PrintAnalysisResults");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.windowsShown.empty());
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(PdfPageCount(path), 1);
+
+    // Two copies follow each other in the file.
+    printTo(path, 2);
+    command("PrintAnalysisResults");
+    EXPECT_EQ(PdfPageCount(path), 2);
+}
+
+TEST_F(PrintFromMainWindowTest, InvalidEntriesGiveTheValidationMessageAndNoJob) {
+    command("NewAnalysisFile");
+    ui.messages.clear();
+    bool chooserShown = false;
+    SetPrinterChooser([&](QPrinter&, int&) {
+        chooserShown = true;
+        return false;
+    });
+    command("mnu_Preview");
+    command("PrintAnalysisResults");
+    EXPECT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(state().OperationFailed);
+    EXPECT_TRUE(ui.windowsShown.empty());
+    EXPECT_FALSE(chooserShown);
+}
+
+// A key press (and a second Print command) arriving while the job runs waits until it is over.
+TEST_F(PrintFromMainWindowTest, EventPostedMidJobRunsAfterIt) {
+    computeAnalysis();
+    printTo(files.path() + QStringLiteral("/report.pdf"));
+    KeyCounter counter;
+    w->ParameterIDBox->installEventFilter(&counter);
+    const ReportSection summary = reportSections().summary;
+    int pressesDuringJob = -1;
+    reportSections().summary = [&](ReportDocument& doc, AnalysisState& s) {
+        summary(doc, s);
+        QCoreApplication::postEvent(
+            w->ParameterIDBox,
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        reportPorts().yieldWithoutInput();
+        pressesDuringJob = counter.presses;
+    };
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("PrintAnalysisResults")));
+    reportSections().summary = summary;
+    EXPECT_EQ(pressesDuringJob, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.presses, 1);
+}
+
+TEST_F(PrintFromMainWindowTest, PdfInAMissingFolderIsReported) {
+    computeAnalysis();
+    printTo(files.path() + QStringLiteral("/missing/report.pdf"));
+    command("PrintAnalysisResults");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Error Printing Report\r\n", 0), 0u) << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].style, msg::OkOnly);
+    EXPECT_FALSE(QFile::exists(files.path() + QStringLiteral("/missing/report.pdf")));
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,367 @@
+// The uncertainty analysis report as recorded on the report document: masks, the bias rows,
+// the process table, the totals, the post-test bias analysis and the correlations, with the
+// main window's texts scripted.
+#include "engine/AnalysisState.h"
+#include "reports/core/PrintSubs.h"
+
+#include "RecordingUi.h"
+#include "ReportRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+namespace {
+
+using test::RecordingUi;
+using Row = std::vector<std::string>;
+
+constexpr const char* kBiasTable = "<3240|^1440|^1440|^1440|^1440|^770;";
+constexpr const char* kProcessTable = "<2520|^1440|^1440|^1440|^1800|^1440;";
+constexpr const char* kCorrelationTable = "<2520|<2520|^3240;";
+
+struct UncertaintyReport {
+    UncertaintyReport() : doc(std::make_shared<FixedTextMeasurer>()) {
+        doc.SetMargins(1260, 1080, 1080, 770);
+        reportPorts().now = [] { return DateTimeFields{2026, 3, 5, 9, 30, 0}; };
+        reportPorts().dateNames = [] { return EnglishDateNames(); };
+        reportPorts().yieldWithoutInput = [this] { ++yields; };
+        s.ToleranceTwoSided = true;
+        s.SUUpperOffset = 0.5;
+        s.SULowerOffset = 0.5;
+        s.MTEOffsetUnits = "V";
+        s.ModeUnits = "V";
+        s.MTETotalFormat = "#,##0.000";
+        s.IncludeMTEBias = 0;
+        ui.captions["PctInTolBox"] = "95";
+        ui.captions["MTEPctInTolBox"] = "99";
+        ui.captions["MTEOffsetBox"] = "0.125";
+    }
+    ~UncertaintyReport() { ResetReportPorts(); }
+
+    void print() {
+        doc.StartDoc();
+        PrintUncertaintyReport(doc, s);
+        doc.EndDoc();
+    }
+    // The rows of every table of the format, in order.
+    std::vector<Row> rows(const std::string& format) const {
+        std::vector<Row> all;
+        for (const ReportOperation& op : doc.Operations()) {
+            if (op.op == ReportOp::Table && op.text == format) {
+                all.insert(all.end(), op.table->rows.begin(), op.table->rows.end());
+            }
+        }
+        return all;
+    }
+    // The first row of the format whose first cell is label.
+    Row row(const std::string& format, const std::string& label) const {
+        for (const Row& r : rows(format)) {
+            if (!r.empty() && r[0] == label) {
+                return r;
+            }
+        }
+        return {};
+    }
+    std::vector<std::string> texts() const { return test::WrittenTexts(doc); }
+    bool wrote(const std::string& text) const { return test::Wrote(doc, text); }
+    // The text written right after the label.
+    std::string after(const std::string& label) const {
+        const std::vector<std::string> all = texts();
+        const auto at = std::find(all.begin(), all.end(), label);
+        return at == all.end() || at + 1 == all.end() ? std::string("(none)") : *(at + 1);
+    }
+    // A worksheet row: uncertainty, include flag and degrees of freedom as texts.
+    void source(int row, const std::string& uncertainty, const std::string& include,
+                const std::string& df) {
+        s.ErrorSourceTable[row][1] = "lim" + std::to_string(row);
+        s.ErrorSourceTable[row][2] = "95";
+        s.ErrorSourceTable[row][3] = uncertainty;
+        s.ErrorSourceTable[row][4] = include;
+        s.ErrorSourceTable[row][6] = df;
+    }
+
+    RecordingUi ui;
+    AnalysisState s;
+    ReportDocument doc;
+    int yields = 0;
+};
+
+TEST(UncertaintyReport, MasksFromTheMteFormatAndUnitsExponent) {
+    struct Case {
+        const char* format;
+        int exponent;
+        const char* trueValue;
+        const char* value;
+    };
+    // d1 = max(4, decimals of the format), d2 = max(4, d1 - exponent), worked by hand.
+    const Case cases[] = {
+        {"#,##0.000", 6, "#,##0.0000", "#,##0.0000"},
+        {"#,##0.00", -3, "#,##0.0000", "#,##0.0000000"},
+        {"#,##0.000000", 3, "#,##0.000000", "#,##0.0000"},
+        {"#,##0", 0, "#,##0.0000", "#,##0.0000"},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s;
+        s.MTETotalFormat = c.format;
+        s.MTEUnitsExponent = c.exponent;
+        const UncertaintyMasks masks = UncertaintyReportMasks(s);
+        EXPECT_EQ(masks.trueValue, c.trueValue) << c.format << " " << c.exponent;
+        EXPECT_EQ(masks.value, c.value) << c.format << " " << c.exponent;
+    }
+}
+
+TEST(UncertaintyReport, TitleBlockFurnitureAndFont) {
+    UncertaintyReport r;
+    r.ui.captions["SystemIDBox"] = " Fluke";
+    r.ui.captions["SUModelNumberBox"] = "";
+    r.ui.captions["SUDescriptionBox"] = "";
+    r.s.ReportFontName = "   ";
+    r.s.OperationFailed = true;
+    r.print();
+    EXPECT_EQ(r.s.ReportFontName, "Arial");
+    EXPECT_FALSE(r.s.OperationFailed);
+    EXPECT_EQ(r.doc.FontName(), "Arial");
+    EXPECT_EQ(r.doc.Header(), "Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+    EXPECT_EQ(r.doc.Footer(), "|- %d -|");
+    EXPECT_TRUE(r.wrote("Measurement Uncertainty Analysis"));
+    EXPECT_TRUE(r.wrote("March 05, 2026\n"));
+    EXPECT_EQ(r.after("Subject Unit:  "), "Fluke\n");
+    EXPECT_EQ(r.after("MTE System:  "), "\n\n"); // empty identification: nothing on the line
+    ASSERT_FALSE(r.doc.Pages().empty());
+    EXPECT_EQ(r.doc.Pages()[0].header,
+              "Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+}
+
+TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
+    struct Case {
+        const char* name;
+        bool twoSided, upper;
+        Row su;
+    };
+    // 0.5 V offsets, SU bias 0.25 V, scale 1000 (mV): 500.0000 and 250.0000.
+    const Case cases[] = {
+        {"two-sided",
+         true,
+         false,
+         {"Subject Parameter", "500.0000", "500.0000", "95", "250.0000", "mV"}},
+        {"upper", false, true, {"Subject Parameter", "", "500.0000", "95", "250.0000", "mV"}},
+        {"lower", false, false, {"Subject Parameter", "500.0000", "", "95", "250.0000", "mV"}},
+    };
+    for (const Case& c : cases) {
+        UncertaintyReport r;
+        r.s.ToleranceTwoSided = c.twoSided;
+        r.s.ToleranceSingleUpper = c.upper;
+        r.s.SUBiasStdDev = 0.25;
+        r.s.MTEOffsetScale = 1000;
+        r.s.MTEOffsetUnits = "mV";
+        r.s.SUUpperOffset = 0.5;
+        r.s.SULowerOffset = -0.5; // magnitudes print without a sign
+        r.s.IncludeProcessUncertainty = 1;
+        r.s.TestUncertainty = 0.002;
+        r.s.ProcessUncertainty = 0.002; // the MTE part is 0
+        r.ui.captions["MTEOffsetBox"] = "-1.25 mV";
+        r.print();
+        EXPECT_EQ(r.row(kBiasTable, "Subject Parameter"), c.su) << c.name;
+        // The MTE limit as shown (no scale), twice.
+        EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),
+                  (Row{"Measuring Parameter", "1.2500", "1.2500", "99", "0.0000", "mV"}))
+            << c.name;
+        EXPECT_TRUE(r.ui.messages.empty()) << c.name;
+    }
+
+    // Without the process uncertainty the MTE bias uncertainty is the test uncertainty; with
+    // it, the root of the difference of squares (0.5^2 - 0.3^2 = 0.4^2).
+    UncertaintyReport r;
+    r.s.TestUncertainty = 0.5;
+    r.s.ProcessUncertainty = 0.3;
+    r.print();
+    EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter")[4], "0.5000");
+    UncertaintyReport with;
+    with.s.IncludeProcessUncertainty = 1;
+    with.s.TestUncertainty = 0.5;
+    with.s.ProcessUncertainty = 0.3;
+    with.print();
+    EXPECT_EQ(with.row(kBiasTable, "Measuring Parameter")[4], "0.4000");
+}
+
+TEST(UncertaintyReport, SmallerTestUncertaintyShowsTheMessageOnceAndGoesOn) {
+    UncertaintyReport r;
+    r.s.IncludeProcessUncertainty = 1;
+    r.s.TestUncertainty = 0.2;
+    r.s.ProcessUncertainty = 0.3;
+    r.print();
+    ASSERT_EQ(r.ui.messages.size(), 1u);
+    EXPECT_EQ(r.ui.messages[0].text, "Invalid procedure call or argument");
+    EXPECT_EQ(r.ui.messages[0].style, msg::OkOnly);
+    EXPECT_EQ(r.ui.messages[0].title, "");
+    EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),
+              (Row{"Measuring Parameter", "0.1250", "0.1250", "99", "", "V"}));
+    EXPECT_TRUE(r.wrote("Total Process Uncertainty:"));
+    EXPECT_TRUE(r.wrote("Post-Test Parameter Bias Analysis\n"));
+    EXPECT_FALSE(r.s.OperationFailed);
+    for (const std::string& t : r.texts()) {
+        EXPECT_EQ(t.find("NaN"), std::string::npos) << t;
+    }
+}
+
+TEST(UncertaintyReport, ProcessRowsAsStored) {
+    UncertaintyReport r;
+    r.source(7, "0.3", "1", "\u221E");    // SU Random, infinite degrees of freedom
+    r.source(1, "0,5", "1", "\u221E");    // MTE Random: reads 0 and "-" reads 0
+    r.source(3, "0", "1", "10");          // Data Acquisition: zero uncertainty, left out
+    r.source(4, "0.1", "0", "12");        // Stress Response: not included
+    r.source(2, " 0.02", "-1", "1234.5"); // MTE Resolution: printed as stored
+    r.print();
+    const std::vector<Row> rows = r.rows(kProcessTable);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (Row{"Description", "Uncertainty", "Confidence", "Error Limits",
+                            "Deg Freedom", "Units"}));
+    // Report order: MTE Bias, MTE Random, SU Random, MTE Resolution, ...
+    EXPECT_EQ(rows[1], (Row{"MTE Random", "", "", "", "", "V"}));
+    EXPECT_EQ(rows[2], (Row{"SU Random", "0.3", "95", "lim7", "-", "V"}));
+    EXPECT_EQ(rows[3], (Row{"MTE Resolution", " 0.02", "95", "lim2", "1234.5", "V"}));
+    EXPECT_EQ(r.yields, 3);                          // one yield before each included row
+    EXPECT_EQ(r.s.ReportErrorSourceTable[5][4], ""); // the zero source no longer included
+
+    UncertaintyReport none;
+    none.print();
+    EXPECT_EQ(none.rows(kProcessTable).size(), 1u); // the heading row alone
+    EXPECT_TRUE(none.wrote("Total Process Uncertainty:"));
+}
+
+TEST(UncertaintyReport, TotalsAndDegreesOfFreedom) {
+    // SU Random 0.3 and MTE Random 0.4 with rho 0.5: u^2 = 0.09 + 0.16 + 2(0.5)(0.3)(0.4) =
+    // 0.37; with the MTE standard uncertainty 1.2 added, 0.37 + 1.44 = 1.81.
+    const double without = std::sqrt(0.09 + 0.16 + 2 * 0.5 * 0.3 * 0.4);
+    const double with = std::sqrt(without * without + 1.2 * 1.2);
+    auto prepare = [](UncertaintyReport& r) {
+        r.source(7, "0.3", "1", "\u221E");
+        r.source(1, "0.4", "1", "\u221E");
+        r.s.CorrelationMatrix[3][4] = 0.5;
+        r.s.MTEStandardUncertainty = 1.2;
+        r.s.MTEOffsetScale = 1;
+        r.s.MTEUnitsExponent = 0;
+    };
+    UncertaintyReport off;
+    prepare(off);
+    off.s.ProcessUncertainty = without;
+    off.s.ProcessEffectiveDf = 0;
+    off.print();
+    EXPECT_EQ(off.after("Total Process Uncertainty:"), "0.6083 V\n");
+    EXPECT_EQ(FormatNumber(without, "0.0000"), "0.6083");
+    EXPECT_EQ(off.after("Degrees of Freedom:"), "Infinite\n");
+
+    UncertaintyReport on;
+    prepare(on);
+    on.s.IncludeMTEBias = -1;
+    on.s.MTEDegreesOfFreedom = 0;
+    on.print();
+    EXPECT_EQ(on.after("Total Process Uncertainty:"), "1.3454 V\n");
+    EXPECT_EQ(FormatNumber(with, "0.0000"), "1.3454");
+    EXPECT_NEAR(on.s.ProcessUncertainty, without, 1e-12); // refreshed on the way
+    EXPECT_EQ(on.after("Degrees of Freedom:"), "Infinite\n");
+
+    UncertaintyReport finite;
+    finite.s.ProcessEffectiveDf = 1234.4;
+    finite.print();
+    EXPECT_EQ(finite.after("Degrees of Freedom:"), "1,234\n");
+
+    // Correlations that make the variance negative: the step's error, shown once.
+    UncertaintyReport negative;
+    prepare(negative);
+    negative.s.CorrelationMatrix[3][4] = -1;
+    negative.s.CorrelationMatrix[2][3] = -1;
+    negative.s.CorrelationMatrix[2][4] = -1;
+    negative.s.IncludeMTEBias = -1;
+    negative.print();
+    ASSERT_EQ(negative.ui.messages.size(), 1u);
+    EXPECT_EQ(negative.ui.messages[0].text, "Invalid procedure call or argument");
+    EXPECT_FALSE(negative.s.OperationFailed);
+    EXPECT_FALSE(negative.wrote("Total Process Uncertainty:"));
+    EXPECT_TRUE(negative.wrote("Post-Test Parameter Bias Analysis\n"));
+}
+
+TEST(UncertaintyReport, PostTestBiasAnalysis) {
+    UncertaintyReport done;
+    done.s.BiasAnalysisDone = true;
+    done.s.SUMode = 10;
+    done.s.EstimatedDeviation = 0.00123456;
+    done.s.MTEOffsetScale = 1000;
+    done.s.MTEOffsetUnits = "mV";
+    done.s.MTEUnitsExponent = 3; // d1 = 4, d2 = max(4, 1) = 4
+    done.s.BiasInput3 = {0, -0.0005, 0.002};
+    done.s.EstimatedBiasA = 0.0011;
+    done.s.EstimatedBiasB = 0.0004;
+    done.s.BiasInput2 = {0, 0.98765, 0.5};
+    done.print();
+    EXPECT_TRUE(done.wrote("Pre-Test Bias Uncertainty Estimates"));
+    const std::vector<Row> rows = done.rows("<5040|<2880;");
+    const std::vector<Row> expected = {
+        {"Estimated True Value:", "10.0012 V"},
+        {"Estimated Measurand Deviation:", "1.2346 mV"},
+        {"Estimated Subject Parameter Bias:", "2.0000 mV"},
+        {"Subject Parameter Bias Uncertainty:", "1.1000 mV"},
+        {"Subject Parameter In-Tolerance Probability:", "50.00 %"},
+        {"Estimated Measuring Parameter Bias:", "-0.5000 mV"},
+        {"Measuring Parameter Bias Uncertainty:", "0.4000 mV"},
+        {"Measuring Parameter In-Tolerance Probability:", "98.77 %"},
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_FALSE(done.wrote("Measurement Data Not Available\n"));
+
+    UncertaintyReport notDone;
+    notDone.print();
+    EXPECT_TRUE(notDone.wrote("Bias Uncertainties"));
+    EXPECT_TRUE(notDone.wrote("Post-Test Parameter Bias Analysis\n"));
+    EXPECT_TRUE(notDone.wrote("Measurement Data Not Available\n"));
+    EXPECT_TRUE(notDone.rows("<5040|<2880;").empty());
+}
+
+TEST(UncertaintyReport, NonZeroCorrelationsFromTheMteBiasOn) {
+    UncertaintyReport r;
+    for (int i = 1; i <= 10; ++i) {
+        r.s.CorrelationVariableNames[i] = "v" + std::to_string(i);
+    }
+    r.s.CorrelationMatrix[1][2] = 0.9; // the SU bias is neither tested nor listed
+    r.s.CorrelationMatrix[3][4] = 0.25;
+    r.s.CorrelationMatrix[2][10] = 0.0004;
+    r.s.CorrelationMatrix[9][10] = -1;
+    r.print();
+    EXPECT_TRUE(r.wrote("Correlations"));
+    const std::vector<Row> rows = r.rows(kCorrelationTable);
+    // Variables 7 to 10 carry the error sources' current names once the report has rebuilt its
+    // table; 0.0004 needs four multiplications by ten to reach 1, so 3 + 4 decimals.
+    const std::vector<Row> expected = {
+        {"Variable 1", "Variable 2", "Correlation Coefficient"},
+        {"v2", "Miscellaneous", "0.0004000"},
+        {"v3", "v4", "0.250"},
+        {"Ancillary", "Miscellaneous", "-1.000"},
+    };
+    EXPECT_EQ(rows, expected);
+
+    UncertaintyReport none;
+    none.s.CorrelationMatrix[1][5] = 0.5;
+    none.print();
+    EXPECT_FALSE(none.wrote("Correlations"));
+    EXPECT_TRUE(none.rows(kCorrelationTable).empty());
+}
+
+TEST(UncertaintyReport, IsTheWorksheetDriversSection) {
+    RecordingUi ui;
+    AnalysisState s;
+    ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+    reportPorts().document = [&]() -> ReportDocument& { return doc; };
+    s.PrintPreviewMode = true;
+    PrintUncertaintyFromWorksheet(s);
+    ResetReportPorts();
+    ASSERT_FALSE(doc.Pages().empty());
+    EXPECT_EQ(doc.Pages()[0].header,
+              "Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+}
+
+} // namespace
+} // namespace vx
