@@ -84,6 +84,20 @@ void PrintFromMainWindow(AnalysisState& s, bool preview);
 // The risk analysis summary ("Risk Analysis Report").
 void PrintSummaryReport(ReportDocument& doc, AnalysisState& s);
 
+// The same summary for the rich-text export: the differences of the export (line feeds for the
+// space at the top, identification texts in 10 points, headings without their line feeds, no
+// rules, sign-off blocks as tables, "Accuracy Ratio:" in the Z540 baseline) on one layout.
+void ExportSummaryReport(ReportDocument& doc, AnalysisState& s);
+
+// Rich-text export. SetExportHeaderFooter writes the document's Header and Footer, in its header
+// font, as the export's page header and footer groups (nothing unless an export file is set and
+// the export format is 4; an empty text writes no group). ExportPicture writes a picture (PNG)
+// raw into the export as its own paragraph indented by indent twips (nothing without an export
+// file). PngPixelSize reads a PNG's size in pixels; false when the bytes are no PNG.
+void SetExportHeaderFooter(ReportDocument& doc);
+void ExportPicture(ReportDocument& doc, const ReportPicture& picture, double indent);
+bool PngPixelSize(const std::string& png, int& width, int& height);
+
 // The summary's computed risk cell: "Not Computed" when neither risk was computed, "< 1 ppm"
 // for a ppm risk below 1 but not 0, else the risk in its mask and units.
 std::string SummaryRiskCell(const AnalysisState& s, double risk, const std::string& units,
