@@ -48,7 +48,10 @@ protected:
     }
     void TearDown() override {
         UnloadPrintOpt();
+        // The main window's activation (its refresh) runs here, not in a later test.
+        QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     }
 
     // The window shown as from the main window.

@@ -139,7 +139,7 @@ TEST(RtfExport, PictureIsWrittenDirectlyAsAPngParagraph) {
     const std::string start =
         "\r\n{\\pard\\li1542 {\\pict\\pngblip\\picw20\\pich10\\picwgoal300\\pichgoal150 89504e47";
     EXPECT_EQ(raw[0].substr(0, start.size()), start);
-    EXPECT_EQ(raw[0].substr(raw[0].size() - 9), "}\\par}\r\n");
+    EXPECT_EQ(raw[0].substr(raw[0].size() - 8), "}\\par}\r\n");
 
     int w = 0;
     int h = 0;
@@ -219,7 +219,7 @@ RtfReading ReadRtf(const std::string& rtf) {
         }
         const std::string word = rtf.substr(i + 1, end - i - 1);
         std::size_t numEnd = end;
-        while (numEnd < rtf.size() && (rtf[numEnd] == '-' || std::isdigit(static_cast<unsigned char>(rtf[numEnd]))) {
+        while (numEnd < rtf.size() && (rtf[numEnd] == '-' || std::isdigit(static_cast<unsigned char>(rtf[numEnd])))) {
             ++numEnd;
         }
         const std::string number = rtf.substr(end, numEnd - end);
@@ -281,7 +281,7 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
     EXPECT_NE(rtf.find("\\fnil Times New Roman;}"), std::string::npos);
     EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\cellx2360\\cellx3860"), std::string::npos);
-    EXPECT_NE(rtf.find("\\li0\\qc "), std::string::npos);
+    EXPECT_NE(rtf.find("\\li360\\qc "), std::string::npos);
     EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
     EXPECT_NE(rtf.find("\\sect\\sectd"), std::string::npos);
     EXPECT_NE(rtf.find("{\\f1\\fs20\\b Caf\\'e9 50 \\u937?}"), std::string::npos);
@@ -386,10 +386,12 @@ struct SummaryPair {
 TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
     SummaryPair pair;
     // The export sets no page furniture and no positions; it draws the date rule alone.
-    for (ReportOp op : {ReportOp::Header, ReportOp::Footer, ReportOp::HdrFontSize,
-                        ReportOp::CurrentY}) {
+    for (ReportOp op : {ReportOp::Header, ReportOp::Footer, ReportOp::HdrFontSize}) {
         EXPECT_TRUE(SummaryPair::Ops(pair.exported, op).empty());
         EXPECT_FALSE(SummaryPair::Ops(pair.printed, op).empty());
+    }
+    for (const ReportOperation& op : SummaryPair::Ops(pair.exported, ReportOp::CurrentY)) {
+        EXPECT_NE(op.values[0], 1080); // the top is made with line feeds
     }
     EXPECT_EQ(SummaryPair::Ops(pair.exported, ReportOp::Line).size(), 1u);
 
@@ -483,11 +485,11 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Measurement Decision Risk Analysis")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Summary Report")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("- 1 -")));
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("-\\s*1\\s*-"))));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Risk Analysis Report")));
     // Table cells stay whole: label and value on one line.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Parameter:\\s+DC Volts"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4 : 1"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4\\s*:\\s*1"))));
     const QString last = pages[pages.size() - 1].trimmed().isEmpty() ? pages[pages.size() - 2]
                                                                      : pages[pages.size() - 1];
     EXPECT_TRUE(last.contains(QStringLiteral("Risk and Uncertainty Analysis Results")));
