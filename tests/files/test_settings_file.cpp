@@ -372,21 +372,25 @@ TEST(SettingsFile, ReportHeadingsWrittenPaddedInTheirOrderAndReadWhole) {
     h.Delimiter = "Comma";
     ASSERT_TRUE(WriteReportHeadings(h));
     const std::string pad60(60, ' ');
-    const std::string expected =
-        "[ReportFormat]\r\n"
-        "Organization=Acme Calibration" + std::string(150 - 16, ' ') + "\r\n" +
-        "IncludeOrganization=Yes  \r\n"
-        "Department=" + h.Department + "\r\n" +
-        "IncludeDepartment=No   \r\n"
-        "ApprovingDepartment=" + pad60 + "\r\n" +
-        "IncludeApprovingDepartment=No   \r\n"
-        "Submitter=" + pad60 + "\r\n" +
-        "IncludeSubmitter=No   \r\n"
-        "Approver=" + pad60 + "\r\n" +
-        "IncludeApprover=No   \r\n"
-        "IncludeFileName=No   \r\n"
-        "Delimiter=Comma\r\n"
-        "IncludeRemarks=No   \r\n";
+    const std::string expected = "[ReportFormat]\r\n"
+                                 "Organization=Acme Calibration" +
+                                 std::string(150 - 16, ' ') + "\r\n" +
+                                 "IncludeOrganization=Yes  \r\n"
+                                 "Department=" +
+                                 h.Department + "\r\n" +
+                                 "IncludeDepartment=No   \r\n"
+                                 "ApprovingDepartment=" +
+                                 pad60 + "\r\n" +
+                                 "IncludeApprovingDepartment=No   \r\n"
+                                 "Submitter=" +
+                                 pad60 + "\r\n" +
+                                 "IncludeSubmitter=No   \r\n"
+                                 "Approver=" +
+                                 pad60 + "\r\n" +
+                                 "IncludeApprover=No   \r\n"
+                                 "IncludeFileName=No   \r\n"
+                                 "Delimiter=Comma\r\n"
+                                 "IncludeRemarks=No   \r\n";
     EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(), expected);
 
     const ReportHeadingTexts back = ReadReportHeadingTexts();
@@ -409,8 +413,8 @@ TEST(SettingsFile, ReportHeadingsWrittenPaddedInTheirOrderAndReadWhole) {
 TEST(SettingsFile, ReportHeadingDefaultsAndFlagRule) {
     test::TempEnvironment env;
     const ReportHeadingTexts none = ReadReportHeadingTexts();
-    const ReportHeadingTexts expected = {"", "No", "", "No", "", "No", "",
-                                         "No", "", "No", "No", "Tab", "No"};
+    const ReportHeadingTexts expected = {"",   "No", "",   "No", "",    "No", "",
+                                         "No", "",   "No", "No", "Tab", "No"};
     EXPECT_EQ(none, expected);
     for (const char* on : {"Yes", "yes", "YES", "yEs"}) {
         EXPECT_TRUE(HeadingFlagOn(on)) << on;

@@ -162,8 +162,8 @@ TEST_F(PrintOptTest, CancelAfterSetCurrentEntriesPutsBackTheDefaultsAndTheHeader
     o->findChild<QAction*>(QStringLiteral("mnu_Cancel"))->trigger();
     EXPECT_FALSE(o->isVisible());
     // The keys as read at the activation, an absent key with its default, unpadded.
-    const ReportHeadingTexts expected = {"Old Lab", "No", "", "Yes", "", "No", "",
-                                         "No",      "",   "No", "No", "Tab", "No"};
+    const ReportHeadingTexts expected = {"Old Lab", "No", "",   "Yes", "",    "No", "",
+                                         "No",      "",   "No", "No",  "Tab", "No"};
     EXPECT_EQ(ReadReportHeadingTexts(), expected);
     QFile f(SettingsFile().path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

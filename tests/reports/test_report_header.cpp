@@ -16,12 +16,10 @@ TEST(ReportHeader, FixedWidthFieldsCutOrPadAndShowTrimmed) {
         std::string field;
     };
     const Case cases[] = {
-        {"Lab", 5, "Lab  "},
-        {"Laboratory", 5, "Labor"},
-        {"", 3, "   "},
-        {"Café Ω", 6, "Café Ω"},   // characters, not bytes
-        {"ΩΩΩΩ", 2, "ΩΩ"},         // a character is never split
-        {"  x ", 5, "  x  "},      // leading blanks are kept in the field
+        {"Lab", 5, "Lab  "},  {"Laboratory", 5, "Labor"},
+        {"", 3, "   "},       {"Café Ω", 6, "Café Ω"}, // characters, not bytes
+        {"ΩΩΩΩ", 2, "ΩΩ"},                             // a character is never split
+        {"  x ", 5, "  x  "},                          // leading blanks are kept in the field
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FixedWidthText(c.text, c.width), c.field) << c.text;
@@ -43,10 +41,10 @@ TEST(ReportHeader, KeyRuleCountsTheTextBeforeTheKey) {
         bool accepted;
     };
     const Case cases[] = {
-        {"txt_Organization", 0, true},   {"txt_Department", 60, true},
-        {"txt_Department", 61, false},   {"txt_Submitter", 61, false},
-        {"txt_Approver", 200, false},    {"txt_Remarks", 90, true},
-        {"txt_Remarks", 91, false},      {"txt_ApprovingDept", 61, true},
+        {"txt_Organization", 0, true},     {"txt_Department", 60, true},
+        {"txt_Department", 61, false},     {"txt_Submitter", 61, false},
+        {"txt_Approver", 200, false},      {"txt_Remarks", 90, true},
+        {"txt_Remarks", 91, false},        {"txt_ApprovingDept", 61, true},
         {"txt_ApprovingDept", 5000, true},
     };
     for (const Case& c : cases) {

@@ -96,12 +96,28 @@ TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
     const Case cases[] = {
         {"no export file", "", 4, "a||b", "|- %d -|", 9, true, false, {}, 0},
         {"format 3", file, 3, "a||b", "|- %d -|", 9, true, false, {}, 0},
-        {"no bar", file, 4, "Whole Title", "", 9, true, false, {" Whole Title \\tab  \\tab \\par"},
+        {"no bar",
+         file,
+         4,
+         "Whole Title",
+         "",
+         9,
+         true,
+         false,
+         {" Whole Title \\tab  \\tab \\par"},
          1},
         {"four parts", file, 4, "a|b|c|d", "", 9, false, false, {" a \\tab b \\tab c\\par }}"}, 1},
         {"backslash", file, 4, "C:\\x||y", "", 9, false, false, {" C:\\\\x \\tab"}, 1},
-        {"two fields", file, 4, "%d of %d||", "", 9, false, false,
-         {" {\\field{\\*\\fldinst PAGE}} of {\\field{\\*\\fldinst PAGE}} \\tab"}, 1},
+        {"two fields",
+         file,
+         4,
+         "%d of %d||",
+         "",
+         9,
+         false,
+         false,
+         {" {\\field{\\*\\fldinst PAGE}} of {\\field{\\*\\fldinst PAGE}} \\tab"},
+         1},
         {"size 10.5", file, 4, "a", "", 10.5, false, false, {"\\fs21 a"}, 1},
         {"size 9.25", file, 4, "a", "", 9.25, false, false, {"\\fs18 a"}, 1},
         {"size 9.75", file, 4, "a", "", 9.75, false, false, {"\\fs20 a"}, 1},
@@ -219,7 +235,8 @@ RtfReading ReadRtf(const std::string& rtf) {
         }
         const std::string word = rtf.substr(i + 1, end - i - 1);
         std::size_t numEnd = end;
-        while (numEnd < rtf.size() && (rtf[numEnd] == '-' || std::isdigit(static_cast<unsigned char>(rtf[numEnd])))) {
+        while (numEnd < rtf.size() &&
+               (rtf[numEnd] == '-' || std::isdigit(static_cast<unsigned char>(rtf[numEnd])))) {
             ++numEnd;
         }
         const std::string number = rtf.substr(end, numEnd - end);
@@ -413,8 +430,7 @@ TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
     EXPECT_EQ(exportedRows, printedRows);
     const auto tables = SummaryPair::Ops(pair.exported, ReportOp::Table);
     EXPECT_EQ(tables.back().text, "<1600|<5300|<2200;");
-    EXPECT_NE(std::find(exportedRows.begin(), exportedRows.end(),
-                        Row{"Accuracy Ratio:", "4 : 1"}),
+    EXPECT_NE(std::find(exportedRows.begin(), exportedRows.end(), Row{"Accuracy Ratio:", "4 : 1"}),
               exportedRows.end());
 
     // The same texts but the sign-off's positioned ones; line feeds differ as listed.
@@ -427,9 +443,9 @@ TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
     EXPECT_EQ(texts.front().text, "\n\n");
     for (const char* heading :
          {"Analysis Baseline:", "Tolerance Guardbands:", "Analysis Results", "Acme", "Fluke"}) {
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                [&](const ReportOperation& op) { return op.text == heading; }))
-            << heading;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const ReportOperation& op) {
+            return op.text == heading;
+        })) << heading;
     }
 }
 
@@ -447,7 +463,8 @@ QString RunTool(const QString& program, const QStringList& arguments, int timeou
 
 TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPicture) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    if (soffice.isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or pdftotext is not installed";
     }
     test::TempEnvironment env;
@@ -472,15 +489,15 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     doc.EndDoc();
     ASSERT_FALSE(doc.ExportError());
 
-    const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.path() +
-                            QStringLiteral("/profile");
+    const QString profile =
+        QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile");
     RunTool(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                       QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(),
                       QString::fromStdString(doc.ExportFile)});
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                               QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Measurement Decision Risk Analysis")));
@@ -489,7 +506,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Risk Analysis Report")));
     // Table cells stay whole: label and value on one line.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Parameter:\\s+DC Volts"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4\\s*:\\s*1"))));
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4\\s*:\\s*1"))));
     const QString last = pages[pages.size() - 1].trimmed().isEmpty() ? pages[pages.size() - 2]
                                                                      : pages[pages.size() - 1];
     EXPECT_TRUE(last.contains(QStringLiteral("Risk and Uncertainty Analysis Results")));
@@ -497,7 +515,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     EXPECT_TRUE(last.contains(QStringLiteral("Second section")));
 
     const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    EXPECT_GE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << images.toStdString();
+    EXPECT_GE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
+        << images.toStdString();
 }
 
 } // namespace

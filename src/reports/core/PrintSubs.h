@@ -76,6 +76,10 @@ void InitReportFont();
 // True while a job runs.
 bool ReportJobRunning();
 
+// The validation before a report: OperationFailed cleared, scope "Both", InputsChanged set,
+// ValidateAndPrepare; true when it did not fail.
+bool ValidateForReport(AnalysisState& s);
+
 // The main window's Print (preview false) and Print Preview (true) commands: validation of
 // both parameters, then PrintMainReport; a run-time error shows "Illegal Input Combination".
 void PrintFromMainWindow(AnalysisState& s, bool preview);

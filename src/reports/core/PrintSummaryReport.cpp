@@ -249,10 +249,10 @@ void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.SetFontSize(10);
     doc.SetFontBold(false);
     if (s.BaselineOption == "Z540") {
-        doc.AddTable(kSectionTable, {{"Baseline Option:", "Z540.3"},
-                                     {"False Accept Risk:", "2.0000%"},
-                                     {exported ? "Accuracy Ratio:" : "Test Uncertainty Ratio:",
-                                      "4 : 1"}});
+        doc.AddTable(kSectionTable,
+                     {{"Baseline Option:", "Z540.3"},
+                      {"False Accept Risk:", "2.0000%"},
+                      {exported ? "Accuracy Ratio:" : "Test Uncertainty Ratio:", "4 : 1"}});
     } else {
         doc.AddTable(
             kSectionTable,
@@ -272,8 +272,8 @@ void Guardbands(ReportDocument& doc, AnalysisState& s, bool exported) {
     }
     doc.SetFontBold(true);
     doc.SetFontSize(12);
-    doc.Text(Heading(s.ToleranceTwoSided ? "Tolerance Guardbands:" : "Tolerance Guardband:",
-                     exported));
+    doc.Text(
+        Heading(s.ToleranceTwoSided ? "Tolerance Guardbands:" : "Tolerance Guardband:", exported));
     doc.SetFontBold(false);
     doc.SetFontSize(10);
     doc.SetIndentLeft(kTableIndent);
@@ -427,8 +427,7 @@ void Approver(ReportDocument& doc, AnalysisState& s, bool exported) {
     const std::string name = TrimBlanks(s.ReportApprover);
     if (!name.empty() && s.IncludeApprover) {
         if (exported) {
-            SignOffTable(doc, "Approved By:", name, s.IncludeApprovingDept,
-                         s.ReportApprovingDept);
+            SignOffTable(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
         } else {
             ReturnLeft(doc);
             SignOff(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);

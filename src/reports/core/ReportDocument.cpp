@@ -238,8 +238,8 @@ void ReportDocument::EndDoc() {
 void ReportDocument::writeExport() {
     const std::vector<ReportOperation> ops(operations_.begin() + std::ptrdiff_t(docStart_),
                                            operations_.end());
-    const RtfPage page{pageWidth_, pageHeight_, marginLeft_, marginRight_, marginTop_,
-                       marginBottom_};
+    const RtfPage page{pageWidth_,   pageHeight_, marginLeft_,
+                       marginRight_, marginTop_,  marginBottom_};
     std::string error;
     if (!WriteRtfFile(ExportFile, RtfFromOperations(ops, page), &error)) {
         exportError_ = error.empty() ? std::string("The file could not be written.") : error;

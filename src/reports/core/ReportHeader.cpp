@@ -39,10 +39,10 @@ bool HeaderKeyAccepted(const HeaderTextBox& box, std::size_t length) {
 }
 
 ReportHeaderCopy KeepHeaderCopy(const AnalysisState& s) {
-    return {s.ReportOrganization,   s.ReportDepartment,  s.ReportApprovingDept, s.ReportSubmitter,
-            s.ReportApprover,       s.ReportRemarks,     s.IncludeOrganization, s.IncludeDepartment,
-            s.IncludeApprovingDept, s.IncludeSubmitter,  s.IncludeApprover,     s.IncludeRemarks,
-            s.IncludeFileName,      s.TabDelimited,      s.CommaDelimited,      s.DataChanged};
+    return {s.ReportOrganization,   s.ReportDepartment, s.ReportApprovingDept, s.ReportSubmitter,
+            s.ReportApprover,       s.ReportRemarks,    s.IncludeOrganization, s.IncludeDepartment,
+            s.IncludeApprovingDept, s.IncludeSubmitter, s.IncludeApprover,     s.IncludeRemarks,
+            s.IncludeFileName,      s.TabDelimited,     s.CommaDelimited,      s.DataChanged};
 }
 
 void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& c) {

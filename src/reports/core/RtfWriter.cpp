@@ -115,7 +115,10 @@ void RtfBuilder::table(const ReportTable& t) {
         for (std::size_t c = 0; c < t.columns.size(); ++c) {
             const char align = t.columns[c].align;
             body_ += std::string("\\pard\\plain\\intbl") +
-                     (align == '^' ? "\\qc" : align == '>' ? "\\qr" : "") + " ";
+                     (align == '^'   ? "\\qc"
+                      : align == '>' ? "\\qr"
+                                     : "") +
+                     " ";
             body_ += run(c < row.size() ? row[c] : std::string());
             body_ += "\\cell\r\n";
         }
@@ -141,12 +144,24 @@ void RtfBuilder::sectionBreak() {
 void RtfBuilder::apply(const ReportOperation& op) {
     const double value = op.values.empty() ? 0 : op.values.front();
     switch (op.op) {
-    case ReportOp::FontName: font_ = fontIndex(op.text); break;
-    case ReportOp::FontSize: size_ = value; break;
-    case ReportOp::FontBold: bold_ = value != 0; break;
-    case ReportOp::TextAlign: align_ = static_cast<int>(value); break;
-    case ReportOp::IndentLeft: indent_ = value; break;
-    case ReportOp::Text: text(op.text); break;
+    case ReportOp::FontName:
+        font_ = fontIndex(op.text);
+        break;
+    case ReportOp::FontSize:
+        size_ = value;
+        break;
+    case ReportOp::FontBold:
+        bold_ = value != 0;
+        break;
+    case ReportOp::TextAlign:
+        align_ = static_cast<int>(value);
+        break;
+    case ReportOp::IndentLeft:
+        indent_ = value;
+        break;
+    case ReportOp::Text:
+        text(op.text);
+        break;
     case ReportOp::Paragraph:
         if (paragraphOpen_) {
             endParagraph();
@@ -165,9 +180,14 @@ void RtfBuilder::apply(const ReportOperation& op) {
             rule();
         }
         break;
-    case ReportOp::NewPage: sectionBreak(); break;
-    case ReportOp::ExportRaw: body_ += op.text; break;
-    default: break; // positions, pictures, styles and page furniture stay out of the file
+    case ReportOp::NewPage:
+        sectionBreak();
+        break;
+    case ReportOp::ExportRaw:
+        body_ += op.text;
+        break;
+    default:
+        break; // positions, pictures, styles and page furniture stay out of the file
     }
 }
 
@@ -226,9 +246,9 @@ std::string RtfFromOperations(const std::vector<ReportOperation>& operations, co
 
 bool WriteRtfFile(const std::string& path, const std::string& rtf, std::string* error) {
     QString reason;
-    const bool ok = WriteFileBytes(QString::fromStdString(path),
-                                   QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())),
-                                   &reason);
+    const bool ok =
+        WriteFileBytes(QString::fromStdString(path),
+                       QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())), &reason);
     if (!ok && error) {
         *error = reason.toStdString();
     }

@@ -1,7 +1,6 @@
 #include "reports/ui/PrintOpt.h"
 
 #include "engine/UiService.h"
-#include "engine/ValidateAndPrepare.h"
 #include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberText.h"
@@ -12,6 +11,7 @@
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "reports/core/PrintSubs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,7 +156,8 @@ QWidget* PrintOpt::buildDelimiterFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Summary File Format"));
     frame->setFont(windowFont(true));
     auto* h = new QHBoxLayout(frame);
-    Opt_TabDelimited = named(new QRadioButton(QStringLiteral("&Tab Delimited")), "Opt_TabDelimited");
+    Opt_TabDelimited =
+        named(new QRadioButton(QStringLiteral("&Tab Delimited")), "Opt_TabDelimited");
     Opt_CommaDelimited =
         named(new QRadioButton(QStringLiteral("&Comma Delimited")), "Opt_CommaDelimited");
     for (QRadioButton* option : {Opt_TabDelimited, Opt_CommaDelimited}) {
@@ -202,8 +203,8 @@ void PrintOpt::buildControls() {
                     2, 1);
     grid->addWidget(buildFileNameCell(), 3, 0);
     grid->addWidget(buildDelimiterFrame(), 3, 1);
-    grid->addWidget(buildTextCell("Remarks", txt_Remarks, "txt_Remarks", "pnl_Remarks",
-                                  chk_Remarks, "chk_Remarks"),
+    grid->addWidget(buildTextCell("Remarks", txt_Remarks, "txt_Remarks", "pnl_Remarks", chk_Remarks,
+                                  "chk_Remarks"),
                     4, 0, 1, 2);
     grid->addWidget(buildDefaultsPanel(), 5, 0, 1, 2);
     grid->setColumnMinimumWidth(0, kColumnWidth);
@@ -212,12 +213,11 @@ void PrintOpt::buildControls() {
 }
 
 void PrintOpt::setTabOrder() {
-    const QWidget* order[] = {txt_Organization,  chk_Organization,   txt_Department,
-                              chk_Department,    txt_ApprovingDept,  chk_ApprovingDept,
-                              txt_Submitter,     Chk_IncludeSub,     txt_Approver,
-                              Chk_IncludeApp,    chk_FileName,       Opt_TabDelimited,
-                              Opt_CommaDelimited, txt_Remarks,       chk_Remarks,
-                              opt_Defaults[0],   opt_Defaults[1]};
+    const QWidget* order[] = {
+        txt_Organization,  chk_Organization, txt_Department,     chk_Department, txt_ApprovingDept,
+        chk_ApprovingDept, txt_Submitter,    Chk_IncludeSub,     txt_Approver,   Chk_IncludeApp,
+        chk_FileName,      Opt_TabDelimited, Opt_CommaDelimited, txt_Remarks,    chk_Remarks,
+        opt_Defaults[0],   opt_Defaults[1]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
     }
@@ -434,12 +434,8 @@ void PrintOpt::mnu_Cancel_Click() {
 
 void PrintOpt::mnu_Print_Click() {
     AnalysisState& s = state();
-    s.OperationFailed = false;
-    s.AnalysisScope = "Both";
-    s.InputsChanged = true;
-    ValidateAndPrepare(s);
-    if (s.OperationFailed) {
-        return;
+    if (!ValidateForReport(s)) {
+        return; // the validation showed its message; the window stays as it was
     }
     MarkHeaderChanges(s, headerCopy_);
     hide();
@@ -500,11 +496,7 @@ void ReportFormatCommand(AnalysisState& s) {
         return;
     }
     try {
-        s.OperationFailed = false;
-        s.AnalysisScope = "Both";
-        s.InputsChanged = true;
-        ValidateAndPrepare(s);
-        if (s.OperationFailed) {
+        if (!ValidateForReport(s)) {
             return;
         }
         if (PrintOpt* window = PrintOptIfLoaded()) {

@@ -36,7 +36,7 @@ public:
     void mnu_Print_Click();
     void mnu_Notes_Click();
     void mnu_Help_Click();
-    void ApplyStoredDefaults();       // opt_Defaults(0)
+    void ApplyStoredDefaults();         // opt_Defaults(0)
     void SetCurrentEntriesAsDefaults(); // opt_Defaults(1)
 
     // Fills the boxes, check boxes and options from the report header variables.
