@@ -13,6 +13,7 @@ PACKAGES=(
     libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
     libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core xdg-utils clang-format poppler-utils
+    libreoffice-writer-nogui
 )
 
 dry_run=0

@@ -16,6 +16,7 @@
 #include "plots/ui/ErrorPlot.h"
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
+#include "reports/ui/PrintOpt.h"
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
 #include "uncertainty/ui/CorrelationList.h"
@@ -80,6 +81,8 @@ int main(int argc, char* argv[]) {
         [] { vx::UnloadDataEntryWorksheet(); });
     service.registerWindow(
         "CorrelationList", [] { vx::ShowCorrelationList(); }, [] { vx::UnloadCorrelationList(); });
+    service.registerWindow(
+        "PrintOpt", [] { vx::ShowPrintOpt(); }, [] { vx::UnloadPrintOpt(); });
     vx::ConnectReportPorts();
 
     // The splash window runs the start-up: the main window loaded hidden with the screen

@@ -361,6 +361,69 @@ TEST(SettingsFile, ReportHeadingsRoundTrip) {
     EXPECT_FALSE(ReadReportHeadings().IncludeOrganization);
 }
 
+// The header keys as the defaults command writes them: padded to their fields, in their order;
+// read back trimmed and whole (a 60-character text keeps its last character).
+TEST(SettingsFile, ReportHeadingsWrittenPaddedInTheirOrderAndReadWhole) {
+    test::TempEnvironment env;
+    ReportHeadingSettings h;
+    h.Organization = "Acme Calibration";
+    h.IncludeOrganization = true;
+    h.Department = std::string(59, 'd') + "D"; // 60 characters
+    h.Delimiter = "Comma";
+    ASSERT_TRUE(WriteReportHeadings(h));
+    const std::string pad60(60, ' ');
+    const std::string expected = "[ReportFormat]\r\n"
+                                 "Organization=Acme Calibration" +
+                                 std::string(150 - 16, ' ') + "\r\n" +
+                                 "IncludeOrganization=Yes  \r\n"
+                                 "Department=" +
+                                 h.Department + "\r\n" +
+                                 "IncludeDepartment=No   \r\n"
+                                 "ApprovingDepartment=" +
+                                 pad60 + "\r\n" +
+                                 "IncludeApprovingDepartment=No   \r\n"
+                                 "Submitter=" +
+                                 pad60 + "\r\n" +
+                                 "IncludeSubmitter=No   \r\n"
+                                 "Approver=" +
+                                 pad60 + "\r\n" +
+                                 "IncludeApprover=No   \r\n"
+                                 "IncludeFileName=No   \r\n"
+                                 "Delimiter=Comma\r\n"
+                                 "IncludeRemarks=No   \r\n";
+    EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(), expected);
+
+    const ReportHeadingTexts back = ReadReportHeadingTexts();
+    EXPECT_EQ(back[0], "Acme Calibration");
+    EXPECT_EQ(back[1], "Yes");
+    EXPECT_EQ(back[2], h.Department);
+    EXPECT_EQ(back[11], "Comma");
+
+    // Written back unpadded; a longer text is cut by the writer to its field.
+    ReportHeadingTexts texts = back;
+    texts[4] = "Quality";
+    ASSERT_TRUE(WriteReportHeadingTexts(texts));
+    EXPECT_TRUE(readBytes(SettingsFile().path()).contains("\r\nApprovingDepartment=Quality\r\n"));
+    h.Submitter = std::string(70, 's');
+    WriteReportHeadings(h);
+    EXPECT_EQ(ReadReportHeadingTexts()[6], std::string(60, 's'));
+}
+
+// Absent keys read as their defaults; Include keys are on for "Yes" in any case only.
+TEST(SettingsFile, ReportHeadingDefaultsAndFlagRule) {
+    test::TempEnvironment env;
+    const ReportHeadingTexts none = ReadReportHeadingTexts();
+    const ReportHeadingTexts expected = {"",   "No", "",   "No", "",    "No", "",
+                                         "No", "",   "No", "No", "Tab", "No"};
+    EXPECT_EQ(none, expected);
+    for (const char* on : {"Yes", "yes", "YES", "yEs"}) {
+        EXPECT_TRUE(HeadingFlagOn(on)) << on;
+    }
+    for (const char* off : {"True", "1", "Y", "", "Yes!"}) {
+        EXPECT_FALSE(HeadingFlagOn(off)) << off;
+    }
+}
+
 TEST(SettingsFile, UnitsDatabaseNameAndPreferredApplications) {
     test::TempEnvironment env;
     AnalysisState s;

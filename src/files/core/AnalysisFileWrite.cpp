@@ -4,6 +4,7 @@
 #include "files/core/RecordText.h"
 #include "files/core/TextFile.h"
 #include "files/plain/IdentificationBoxes.h"
+#include "frame/plain/NumberText.h"
 
 #include <QString>
 
@@ -333,7 +334,7 @@ void Writer::reportHeading() {
 } // namespace
 
 std::string ReportHeadingText(const std::string& text) {
-    return QString::fromStdString(text).leftJustified(60, QLatin1Char(' '), true).toStdString();
+    return FixedWidthText(text, 60);
 }
 
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {

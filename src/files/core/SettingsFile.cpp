@@ -17,6 +17,7 @@ namespace {
 constexpr int kPathBuffer = 255;
 constexpr int kValueBuffer = 60;
 constexpr int kHeadingBuffer = 150;
+constexpr int kFlagBuffer = 5;
 // Room for the longest path of the system, so that no stored program path is cut.
 constexpr int kProgramPathBuffer = 4097;
 
@@ -239,51 +240,87 @@ bool WriteReportFont(const AnalysisState& s) {
     return SettingsFile().writeString("ReportFormat", "DefCurrentFont", s.DefaultReportFont);
 }
 
-ReportHeadingSettings ReadReportHeadings() {
+const std::array<ReportHeadingKey, kReportHeadingKeyCount>& ReportHeadingKeys() {
+    static const std::array<ReportHeadingKey, kReportHeadingKeyCount> keys{{
+        {"Organization", "", kHeadingBuffer},
+        {"IncludeOrganization", "No", kFlagBuffer},
+        {"Department", "", kHeadingBuffer},
+        {"IncludeDepartment", "No", kValueBuffer},
+        {"ApprovingDepartment", "", kHeadingBuffer},
+        {"IncludeApprovingDepartment", "No", kFlagBuffer},
+        {"Submitter", "", kHeadingBuffer},
+        {"IncludeSubmitter", "No", kValueBuffer},
+        {"Approver", "", kHeadingBuffer},
+        {"IncludeApprover", "No", kValueBuffer},
+        {"IncludeFileName", "No", kFlagBuffer},
+        {"Delimiter", "Tab", kValueBuffer},
+        {"IncludeRemarks", "No", kFlagBuffer},
+    }};
+    return keys;
+}
+
+ReportHeadingTexts ReadReportHeadingTexts() {
     const IniFile ini = SettingsFile();
-    const auto text = [&](const char* key, const char* defaultValue) {
-        return ini.readString("ReportFormat", key, defaultValue, kHeadingBuffer);
-    };
-    const auto on = [&](const char* key) { return UpperCase(text(key, "No")) == "YES"; };
+    ReportHeadingTexts texts;
+    for (std::size_t i = 0; i < kReportHeadingKeyCount; ++i) {
+        const ReportHeadingKey& k = ReportHeadingKeys()[i];
+        texts[i] = ini.readString("ReportFormat", k.key, k.defaultValue, k.readBuffer);
+    }
+    return texts;
+}
+
+bool WriteReportHeadingTexts(const ReportHeadingTexts& texts) {
+    IniFile ini = SettingsFile();
+    bool ok = true;
+    for (std::size_t i = 0; i < kReportHeadingKeyCount; ++i) {
+        ok = ini.writeString("ReportFormat", ReportHeadingKeys()[i].key, texts[i]) && ok;
+    }
+    return ok;
+}
+
+bool HeadingFlagOn(std::string_view value) {
+    return EqualsIgnoringCase(value, "Yes");
+}
+
+ReportHeadingSettings ReadReportHeadings() {
+    const ReportHeadingTexts t = ReadReportHeadingTexts();
     ReportHeadingSettings h;
-    h.Organization = text("Organization", "");
-    h.IncludeOrganization = on("IncludeOrganization");
-    h.Department = text("Department", "");
-    h.IncludeDepartment = on("IncludeDepartment");
-    h.ApprovingDepartment = text("ApprovingDepartment", "");
-    h.IncludeApprovingDepartment = on("IncludeApprovingDepartment");
-    h.Submitter = text("Submitter", "");
-    h.IncludeSubmitter = on("IncludeSubmitter");
-    h.Approver = text("Approver", "");
-    h.IncludeApprover = on("IncludeApprover");
-    h.IncludeFileName = on("IncludeFileName");
-    h.Delimiter = text("Delimiter", "Tab");
-    h.IncludeRemarks = on("IncludeRemarks");
+    h.Organization = t[0];
+    h.IncludeOrganization = HeadingFlagOn(t[1]);
+    h.Department = t[2];
+    h.IncludeDepartment = HeadingFlagOn(t[3]);
+    h.ApprovingDepartment = t[4];
+    h.IncludeApprovingDepartment = HeadingFlagOn(t[5]);
+    h.Submitter = t[6];
+    h.IncludeSubmitter = HeadingFlagOn(t[7]);
+    h.Approver = t[8];
+    h.IncludeApprover = HeadingFlagOn(t[9]);
+    h.IncludeFileName = HeadingFlagOn(t[10]);
+    h.Delimiter = t[11];
+    h.IncludeRemarks = HeadingFlagOn(t[12]);
     return h;
 }
 
 bool WriteReportHeadings(const ReportHeadingSettings& h) {
-    IniFile ini = SettingsFile();
-    bool ok = true;
-    const std::pair<const char*, std::string> keys[] = {
-        {"Organization", h.Organization},
-        {"IncludeOrganization", yesNo(h.IncludeOrganization)},
-        {"Department", h.Department},
-        {"IncludeDepartment", yesNo(h.IncludeDepartment)},
-        {"ApprovingDepartment", h.ApprovingDepartment},
-        {"IncludeApprovingDepartment", yesNo(h.IncludeApprovingDepartment)},
-        {"Submitter", h.Submitter},
-        {"IncludeSubmitter", yesNo(h.IncludeSubmitter)},
-        {"Approver", h.Approver},
-        {"IncludeApprover", yesNo(h.IncludeApprover)},
-        {"IncludeFileName", yesNo(h.IncludeFileName)},
-        {"Delimiter", h.Delimiter},
-        {"IncludeRemarks", yesNo(h.IncludeRemarks)},
+    const auto text = [](const std::string& value, std::size_t width) {
+        return FixedWidthText(value, width);
     };
-    for (const auto& [key, value] : keys) {
-        ok = ini.writeString("ReportFormat", key, value) && ok;
-    }
-    return ok;
+    const auto flag = [](bool on) { return FixedWidthText(yesNo(on), 5); };
+    return WriteReportHeadingTexts({
+        text(h.Organization, 150),
+        flag(h.IncludeOrganization),
+        text(h.Department, 60),
+        flag(h.IncludeDepartment),
+        text(h.ApprovingDepartment, 60),
+        flag(h.IncludeApprovingDepartment),
+        text(h.Submitter, 60),
+        flag(h.IncludeSubmitter),
+        text(h.Approver, 60),
+        flag(h.IncludeApprover),
+        flag(h.IncludeFileName),
+        FixedWidthText(h.Delimiter, 5),
+        flag(h.IncludeRemarks),
+    });
 }
 
 std::string ReadPreferredApplication(std::string_view kind) {

@@ -7,6 +7,7 @@
 
 #include "engine/AnalysisState.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -56,8 +57,30 @@ struct ReportHeadingSettings {
     std::string Delimiter = "Tab"; // "Tab" or "Comma"
     bool IncludeRemarks = false;
 };
+// The header keys read as ReportHeadingSettings: an Include key is on for "Yes" in any case.
 ReportHeadingSettings ReadReportHeadings();
+// Writes the thirteen header keys in their order: Organization blank-padded or cut to 150
+// characters, the other four texts to 60, "Yes"/"No" and the delimiter to 5.
 bool WriteReportHeadings(const ReportHeadingSettings& h);
+
+// The thirteen header keys as stored texts, in their order (Organization, IncludeOrganization,
+// Department, IncludeDepartment, ApprovingDepartment, IncludeApprovingDepartment, Submitter,
+// IncludeSubmitter, Approver, IncludeApprover, IncludeFileName, Delimiter, IncludeRemarks).
+inline constexpr std::size_t kReportHeadingKeyCount = 13;
+using ReportHeadingTexts = std::array<std::string, kReportHeadingKeyCount>;
+struct ReportHeadingKey {
+    const char* key;
+    const char* defaultValue; // when the key is absent
+    int readBuffer;           // a value is cut to one character less
+};
+const std::array<ReportHeadingKey, kReportHeadingKeyCount>& ReportHeadingKeys();
+// Each key trimmed and cut to its read limit, or its default when absent. The five texts are
+// read whole (149 characters), so a 60-character field comes back whole.
+ReportHeadingTexts ReadReportHeadingTexts();
+// Writes the thirteen keys back as given, unpadded, in their order.
+bool WriteReportHeadingTexts(const ReportHeadingTexts& texts);
+// The Include rule: "Yes" in any case is on, any other value off.
+bool HeadingFlagOn(std::string_view value);
 
 // [Preferred Spreadsheet] / [Preferred Calculator] Path; kind is "Spreadsheet" or
 // "Calculator". Empty when none is set up; a stored path is read whole, however long.

@@ -121,6 +121,21 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::string FixedWidthText(std::string_view text, std::size_t width) {
+    std::size_t chars = 0;
+    std::size_t end = 0;
+    while (end < text.size() && chars < width) {
+        ++end; // past the lead byte, then past its continuation bytes
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+        ++chars;
+    }
+    std::string field(text.substr(0, end));
+    field.append(width - chars, ' ');
+    return field;
+}
+
 bool IsNumericText(std::string_view text, NumberSeparators seps) {
     const std::string_view t = TrimBlanksAndTabs(text);
     if (t.empty()) {

@@ -118,4 +118,8 @@ std::string ExpandExponentText(std::string_view text, NumberSeparators seps = Lo
 // Blanks at both ends removed.
 std::string TrimBlanks(std::string_view text);
 
+// A fixed-width text field of width characters (UTF-8 code points): a longer text keeps its
+// first width characters, a shorter one is filled with blanks on the right.
+std::string FixedWidthText(std::string_view text, std::size_t width);
+
 } // namespace vx

@@ -19,6 +19,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/SummaryFile.h"
+#include "reports/ui/PrintOpt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,8 +199,10 @@ void Veltrax::UpdateCommandStates() {
 // ------------------------------------------------------------------------------ commands
 
 void Veltrax::registerCommands() {
-    // Commands whose windows or routines are not part of this version: present, disabled.
-    addCommand(qs("PrintOptions"), {});
+    // Report Format: the report options window, or the print set-up window once it was shown.
+    addCommand(
+        qs("PrintOptions"), [] { ReportFormatCommand(state()); },
+        [] { return windowAvailable("PrintOpt"); });
     addCommand(QStringLiteral("mnu_FileSaveSummary"), [] { SaveDataSummary(state()); });
     addCommand(qs("PrintAnalysisResults"), [] { PrintFromMainWindow(state(), false); });
     addCommand(qs("mnu_Preview"), [] { PrintFromMainWindow(state(), true); });

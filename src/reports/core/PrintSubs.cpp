@@ -239,13 +239,17 @@ void PrintUncertaintyFromWorksheet(AnalysisState& s) {
     RunJob(s, spec);
 }
 
+bool ValidateForReport(AnalysisState& s) {
+    s.OperationFailed = false;
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    return !s.OperationFailed;
+}
+
 void PrintFromMainWindow(AnalysisState& s, bool preview) {
     try {
-        s.OperationFailed = false;
-        s.AnalysisScope = "Both";
-        s.InputsChanged = true;
-        ValidateAndPrepare(s);
-        if (s.OperationFailed) {
+        if (!ValidateForReport(s)) {
             return;
         }
         s.IncludeRiskReport = true;

@@ -76,6 +76,10 @@ void InitReportFont();
 // True while a job runs.
 bool ReportJobRunning();
 
+// The validation before a report: OperationFailed cleared, scope "Both", InputsChanged set,
+// ValidateAndPrepare; true when it did not fail.
+bool ValidateForReport(AnalysisState& s);
+
 // The main window's Print (preview false) and Print Preview (true) commands: validation of
 // both parameters, then PrintMainReport; a run-time error shows "Illegal Input Combination".
 void PrintFromMainWindow(AnalysisState& s, bool preview);
@@ -107,6 +111,20 @@ UncertaintyMasks UncertaintyReportMasks(const AnalysisState& s);
 
 // Today's date as the reports print it ("mmmm dd, yyyy" in the system's month names).
 std::string ReportDateText();
+
+// The same summary for the rich-text export: the differences of the export (line feeds for the
+// space at the top, identification texts in 10 points, headings without their line feeds, no
+// rules, sign-off blocks as tables, "Accuracy Ratio:" in the Z540 baseline) on one layout.
+void ExportSummaryReport(ReportDocument& doc, AnalysisState& s);
+
+// Rich-text export. SetExportHeaderFooter writes the document's Header and Footer, in its header
+// font, as the export's page header and footer groups (nothing unless an export file is set and
+// the export format is 4; an empty text writes no group). ExportPicture writes a picture (PNG)
+// raw into the export as its own paragraph indented by indent twips (nothing without an export
+// file). PngPixelSize reads a PNG's size in pixels; false when the bytes are no PNG.
+void SetExportHeaderFooter(ReportDocument& doc);
+void ExportPicture(ReportDocument& doc, const ReportPicture& picture, double indent);
+bool PngPixelSize(const std::string& png, int& width, int& height);
 
 // The summary's computed risk cell: "Not Computed" when neither risk was computed, "< 1 ppm"
 // for a ppm risk below 1 but not 0, else the risk in its mask and units.

@@ -44,16 +44,41 @@ void MoveDown(ReportDocument& doc, double twips) {
     doc.SetCurrentY(doc.CurrentY() + twips);
 }
 
-void Furniture(ReportDocument& doc, AnalysisState& s) {
-    doc.SetHdrFontSize(9);
-    doc.SetHdrFontBold(true);
-    doc.SetFooter("|- %d -|");
-    doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
+// The printed summary sets its page furniture and the top position; the exported one has its
+// furniture set by the export section and makes the space at the top with line feeds.
+void Furniture(ReportDocument& doc, AnalysisState& s, bool exported) {
+    if (!exported) {
+        doc.SetHdrFontSize(9);
+        doc.SetHdrFontBold(true);
+        doc.SetFooter("|- %d -|");
+        doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
+    }
     doc.SetTextAlign(0);
     doc.SetFontName(s.ReportFontName);
     doc.SetFontSize(10);
     doc.SetFontBold(false);
-    doc.SetCurrentY(1080);
+    if (exported) {
+        doc.Text("\n\n");
+    } else {
+        doc.SetCurrentY(1080);
+    }
+}
+
+// A heading's identification text: printed in 11 points then 10 set after it with its line
+// feed; exported in 10 points set before it, without a line feed.
+void Identification(ReportDocument& doc, const std::string& text, bool exported) {
+    if (exported) {
+        doc.SetFontSize(10);
+        doc.Text(text);
+    } else {
+        doc.Text(text + "\n");
+        doc.SetFontSize(10);
+    }
+}
+
+// A heading that ends its line when printed; exported its line feed is left out.
+std::string Heading(const std::string& text, bool exported) {
+    return exported ? text : text + "\n";
 }
 
 void TitleBlock(ReportDocument& doc, AnalysisState& s) {
@@ -93,16 +118,16 @@ std::string SummaryPhysicalLimit(const AnalysisState& s) {
     return Caption(s.ToleranceSingleUpper ? "LowerLimitBox" : "UpperLimitBox");
 }
 
-void SubjectUnit(ReportDocument& doc, AnalysisState& s) {
+void SubjectUnit(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.Text("\n");
     doc.SetFontBold(true);
     doc.SetFontSize(11);
     doc.Text("Subject Unit:  ");
     doc.SetFontBold(false);
-    doc.Text(TrimBlanks(Caption("SystemIDBox") + "  " + Caption("SUModelNumberBox") + "  " +
-                        Caption("SUDescriptionBox")) +
-             "\n");
-    doc.SetFontSize(10);
+    Identification(doc,
+                   TrimBlanks(Caption("SystemIDBox") + "  " + Caption("SUModelNumberBox") + "  " +
+                              Caption("SUDescriptionBox")),
+                   exported);
     doc.SetIndentLeft(kTableIndent);
 
     const std::string suffix = ui().controlValue("optOffsets(0)") != 0 ? "" : " Limit";
@@ -175,14 +200,14 @@ MteTexts MteValueTexts(const AnalysisState& s) {
     return t;
 }
 
-void MeasuringSystem(ReportDocument& doc, AnalysisState&) {
+void MeasuringSystem(ReportDocument& doc, bool exported) {
     doc.Text("MTE System:  ");
     doc.SetFontBold(false);
-    doc.Text(TrimBlanks(TrimBlanks(Caption("MTESystemIDBox")) + "  " +
-                        TrimBlanks(Caption("MTEModelNumberBox")) + "  " +
-                        TrimBlanks(Caption("MTEDescriptionBox"))) +
-             "\n");
-    doc.SetFontSize(10);
+    Identification(doc,
+                   TrimBlanks(TrimBlanks(Caption("MTESystemIDBox")) + "  " +
+                              TrimBlanks(Caption("MTEModelNumberBox")) + "  " +
+                              TrimBlanks(Caption("MTEDescriptionBox"))),
+                   exported);
     doc.SetIndentLeft(kTableIndent);
 }
 
@@ -217,15 +242,16 @@ void EndMeasuringSystem(ReportDocument& doc) {
     ReturnLeft(doc);
 }
 
-void Baseline(ReportDocument& doc, AnalysisState& s) {
-    doc.Text("Analysis Baseline:\n");
+void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
+    doc.Text(Heading("Analysis Baseline:", exported));
     doc.SetIndentLeft(kTableIndent);
     doc.SetFontSize(10);
     doc.SetFontBold(false);
     if (s.BaselineOption == "Z540") {
-        doc.AddTable(kSectionTable, {{"Baseline Option:", "Z540.3"},
-                                     {"False Accept Risk:", "2.0000%"},
-                                     {"Test Uncertainty Ratio:", "4 : 1"}});
+        doc.AddTable(kSectionTable,
+                     {{"Baseline Option:", "Z540.3"},
+                      {"False Accept Risk:", "2.0000%"},
+                      {exported ? "Accuracy Ratio:" : "Test Uncertainty Ratio:", "4 : 1"}});
     } else {
         doc.AddTable(
             kSectionTable,
@@ -239,13 +265,14 @@ void Baseline(ReportDocument& doc, AnalysisState& s) {
     ReturnLeft(doc);
 }
 
-void Guardbands(ReportDocument& doc, AnalysisState& s) {
+void Guardbands(ReportDocument& doc, AnalysisState& s, bool exported) {
     if (ui().controlValue("chk_IncludeGuardbands") == 0) {
         return;
     }
     doc.SetFontBold(true);
     doc.SetFontSize(12);
-    doc.Text(s.ToleranceTwoSided ? "Tolerance Guardbands:\n" : "Tolerance Guardband:\n");
+    doc.Text(
+        Heading(s.ToleranceTwoSided ? "Tolerance Guardbands:" : "Tolerance Guardband:", exported));
     doc.SetFontBold(false);
     doc.SetFontSize(10);
     doc.SetIndentLeft(kTableIndent);
@@ -267,17 +294,30 @@ std::string BaselineRiskCell(double risk, const std::string& mask, const std::st
     return FormatNumber(risk, mask) + (units == "ppm" ? " ppm" : "%");
 }
 
-void Results(ReportDocument& doc, AnalysisState& s) {
-    doc.SetIndentLeft(0);
-    ReturnLeft(doc);
-    Rule(doc, doc.PageWidth() - doc.MarginRight());
-    doc.SetFontSize(10);
-    doc.Text("\n");
-    doc.SetFontBold(true);
-    doc.SetFontSize(14);
-    doc.Text("Analysis Results\n");
+void ResultsHeading(ReportDocument& doc, bool exported) {
+    if (exported) {
+        doc.SetFontSize(10);
+        doc.Text("\n\n");
+        doc.SetFontBold(true);
+        doc.SetFontSize(14);
+        doc.SetIndentLeft(0);
+        ReturnLeft(doc);
+        doc.Text("Analysis Results");
+    } else {
+        doc.SetIndentLeft(0);
+        ReturnLeft(doc);
+        Rule(doc, doc.PageWidth() - doc.MarginRight());
+        doc.SetFontSize(10);
+        doc.Text("\n");
+        doc.SetFontBold(true);
+        doc.SetFontSize(14);
+        doc.Text("Analysis Results\n");
+    }
     doc.SetIndentLeft(kTableIndent);
     doc.SetFontSize(10);
+}
+
+void Results(ReportDocument& doc, AnalysisState& s) {
     doc.SetFontBold(true);
     doc.AddTable(kResultsTable, {{" ", "Acceptable", "Computed"}, {" ", "Baseline", "Values"}});
     doc.SetFontBold(false);
@@ -334,6 +374,13 @@ void SignOffRule(ReportDocument& doc, AnalysisState& s) {
     }
 }
 
+// The sign-off name: the name, then ", " and the department when it is included and not empty.
+std::string SignOffName(const std::string& name, bool includeDepartment,
+                        const std::string& department) {
+    const std::string dept = TrimBlanks(department);
+    return includeDepartment && !dept.empty() ? name + ", " + dept : name;
+}
+
 // A sign-off block: heading, signature and date lines, the name (and department) and "Date".
 void SignOff(ReportDocument& doc, const char* heading, const std::string& name,
              bool includeDepartment, const std::string& department) {
@@ -348,28 +395,42 @@ void SignOff(ReportDocument& doc, const char* heading, const std::string& name,
     doc.DrawLine(8820, y, doc.PageWidth() - doc.MarginRight(), y);
     doc.SetCurrentX(2880);
     doc.SetCurrentY(y + 45);
-    std::string text = name;
-    const std::string dept = TrimBlanks(department);
-    if (includeDepartment && !dept.empty()) {
-        text += ", " + dept;
-    }
-    doc.Text(text);
+    doc.Text(SignOffName(name, includeDepartment, department));
     doc.SetCurrentX(8820);
     doc.Text("Date");
 }
 
-void Submitter(ReportDocument& doc, AnalysisState& s) {
+// The exported sign-off block: one table with underscore runs as the signature and date lines.
+void SignOffTable(ReportDocument& doc, const char* heading, const std::string& name,
+                  bool includeDepartment, const std::string& department) {
+    doc.SetIndentLeft(0);
+    doc.SetFontSize(10);
+    doc.SetFontBold(false);
+    doc.AddTable("<1600|<5300|<2200;",
+                 {{std::string(heading) + " ", std::string(45, '_'), std::string(16, '_')},
+                  {" ", SignOffName(name, includeDepartment, department), " Date"}});
+}
+
+void Submitter(ReportDocument& doc, AnalysisState& s, bool exported) {
     const std::string name = TrimBlanks(s.ReportSubmitter);
     if (!name.empty() && s.IncludeSubmitter) {
-        SignOff(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
+        if (exported) {
+            SignOffTable(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
+        } else {
+            SignOff(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
+        }
     }
 }
 
-void Approver(ReportDocument& doc, AnalysisState& s) {
+void Approver(ReportDocument& doc, AnalysisState& s, bool exported) {
     const std::string name = TrimBlanks(s.ReportApprover);
     if (!name.empty() && s.IncludeApprover) {
-        ReturnLeft(doc);
-        SignOff(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
+        if (exported) {
+            SignOffTable(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
+        } else {
+            ReturnLeft(doc);
+            SignOff(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
+        }
     }
 }
 
@@ -386,28 +447,46 @@ std::string SummaryRiskCell(const AnalysisState& s, double risk, const std::stri
     return FormatNumber(risk, mask) + (units == "ppm" ? " ppm" : "%");
 }
 
-void PrintSummaryReport(ReportDocument& doc, AnalysisState& s) {
-    using Step = void (*)(ReportDocument&, AnalysisState&);
+namespace {
+
+// The summary's steps in their order, printed or exported.
+void SummaryLayout(ReportDocument& doc, AnalysisState& s, bool exported) {
+    using Step = std::function<void()>;
     const Step steps[] = {
-        Furniture,
-        TitleBlock,
-        [](ReportDocument& d, AnalysisState&) { DateLine(d); },
-        SubjectUnit,
-        MeasuringSystem,
-        MeasuringSystemTable,
-        [](ReportDocument& d, AnalysisState&) { EndMeasuringSystem(d); },
-        Baseline,
-        Guardbands,
-        Results,
-        Footnotes,
-        Remarks,
-        SignOffRule,
-        Submitter,
-        Approver,
+        [&] { Furniture(doc, s, exported); },
+        [&] { TitleBlock(doc, s); },
+        [&] { DateLine(doc); },
+        [&] { SubjectUnit(doc, s, exported); },
+        [&] { MeasuringSystem(doc, exported); },
+        [&] { MeasuringSystemTable(doc, s); },
+        [&] { EndMeasuringSystem(doc); },
+        [&] { Baseline(doc, s, exported); },
+        [&] { Guardbands(doc, s, exported); },
+        [&] { ResultsHeading(doc, exported); },
+        [&] { Results(doc, s); },
+        [&] { Footnotes(doc, s); },
+        [&] { Remarks(doc, s); },
+        [&] {
+            if (!exported) {
+                SignOffRule(doc, s);
+            }
+        },
+        [&] { Submitter(doc, s, exported); },
+        [&] { Approver(doc, s, exported); },
     };
-    for (Step step : steps) {
-        RunReportStep([&] { step(doc, s); });
+    for (const Step& step : steps) {
+        RunReportStep(step);
     }
+}
+
+} // namespace
+
+void PrintSummaryReport(ReportDocument& doc, AnalysisState& s) {
+    SummaryLayout(doc, s, false);
+}
+
+void ExportSummaryReport(ReportDocument& doc, AnalysisState& s) {
+    SummaryLayout(doc, s, true);
 }
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "reports/core/ReportDocument.h"
 
+#include "reports/core/RtfWriter.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -31,28 +33,6 @@ std::size_t CodePointPrefix(const std::string& text, std::size_t n) {
 std::size_t CodePointCount(const std::string& text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 // The longest prefix of text that fits in width: cut after a word (at a blank) when one fits;
@@ -101,7 +81,7 @@ Cut FitPrefix(const TextMeasurer& measurer, const ReportFont& font, const std::s
 std::vector<std::string> WrapCell(const TextMeasurer& measurer, const ReportFont& font,
                                   const std::string& text, double width) {
     std::vector<std::string> lines;
-    for (std::string paragraph : Split(text, '\n')) {
+    for (std::string paragraph : SplitText(text, '\n')) {
         if (!paragraph.empty() && paragraph.back() == '\r') {
             paragraph.pop_back();
         }
@@ -117,13 +97,35 @@ std::vector<std::string> WrapCell(const TextMeasurer& measurer, const ReportFont
 
 } // namespace
 
+std::vector<std::string> SplitText(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string ReplaceAllText(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 double FixedTextMeasurer::TextWidth(const ReportFont& font, const std::string& text) const {
     return static_cast<double>(CodePointCount(text)) * charWidth_ * font.size;
 }
 
 std::vector<ReportTableColumn> ParseTableFormat(const std::string& format) {
     std::vector<ReportTableColumn> columns;
-    for (const std::string& descriptor : Split(format, '|')) {
+    for (const std::string& descriptor : SplitText(format, '|')) {
         ReportTableColumn column;
         std::size_t at = 0;
         while (at < descriptor.size() && descriptor[at] == ' ') {
@@ -153,13 +155,13 @@ ReportTable ParseTableString(const std::string& text) {
         return table;
     }
     table.columns = ParseTableFormat(text.substr(0, formatEnd));
-    std::vector<std::string> rows = Split(text.substr(formatEnd + 1), ';');
+    std::vector<std::string> rows = SplitText(text.substr(formatEnd + 1), ';');
     // The text after the last ";" is a row only when there is something in it.
     if (rows.back().empty()) {
         rows.pop_back();
     }
     for (const std::string& row : rows) {
-        table.rows.push_back(Split(row, '|'));
+        table.rows.push_back(SplitText(row, '|'));
     }
     return table;
 }
@@ -201,6 +203,8 @@ void ReportDocument::SetPreview(bool on) {
 }
 
 void ReportDocument::StartDoc() {
+    docStart_ = operations_.size();
+    exportError_.reset();
     record(ReportOp::StartDoc);
     pages_.clear();
     line_.clear();
@@ -226,6 +230,20 @@ void ReportDocument::EndDoc() {
     placeLine(lineTop_);
     finishPage();
     open_ = false;
+    if (!ExportFile.empty() && ExportFormat == 4) {
+        writeExport();
+    }
+}
+
+void ReportDocument::writeExport() {
+    const std::vector<ReportOperation> ops(operations_.begin() + std::ptrdiff_t(docStart_),
+                                           operations_.end());
+    const RtfPage page{pageWidth_,   pageHeight_, marginLeft_,
+                       marginRight_, marginTop_,  marginBottom_};
+    std::string error;
+    if (!WriteRtfFile(ExportFile, RtfFromOperations(ops, page), &error)) {
+        exportError_ = error.empty() ? std::string("The file could not be written.") : error;
+    }
 }
 
 void ReportDocument::beginPage() {
@@ -243,8 +261,8 @@ void ReportDocument::finishPage() {
     ReportPage page = std::move(*page_);
     page_.reset();
     const std::string number = std::to_string(pages_.size() + 1);
-    page.header = ReplaceAll(header_, "%d", number);
-    page.footer = ReplaceAll(footer_, "%d", number);
+    page.header = ReplaceAllText(header_, "%d", number);
+    page.footer = ReplaceAllText(footer_, "%d", number);
     ReportFont headerFont = hdrFont_;
     if (headerFont.name.find_first_not_of(' ') == std::string::npos) {
         headerFont.name = "Arial";
@@ -264,7 +282,7 @@ void ReportDocument::addFurniture(ReportPage& page, const std::string& text, con
     if (text.empty()) {
         return;
     }
-    const std::vector<std::string> parts = Split(text, '|');
+    const std::vector<std::string> parts = SplitText(text, '|');
     const double left = marginLeft_;
     const double right = rightEdge();
     for (std::size_t i = 0; i < parts.size() && i < 3; ++i) {

@@ -154,6 +154,11 @@ struct ReportOperation {
     std::shared_ptr<const ReportPicture> picture;
 };
 
+// The parts of a text between separators (an empty text is one empty part).
+std::vector<std::string> SplitText(const std::string& text, char separator);
+// Every occurrence of from replaced by to, left to right.
+std::string ReplaceAllText(std::string text, const std::string& from, const std::string& to);
+
 // The twips of the page sizes and margins the reports are designed for.
 inline constexpr double kLetterWidth = 12240;
 inline constexpr double kLetterHeight = 15840;
@@ -232,8 +237,12 @@ public:
     // Export: the file being written (empty when no export runs), its format (4 = rich text),
     // text written unchanged into the export at the current point, and the printable area's
     // left and right edges loaded by GetMargins.
+    // While ExportFile is set and ExportFormat is 4, EndDoc writes the document's operations
+    // from its StartDoc on to that file as rich text (reports/core/RtfWriter), replacing the
+    // file only once the new one is whole; ExportError then tells why a write failed.
     std::string ExportFile;
     int ExportFormat = 0;
+    const std::optional<std::string>& ExportError() const { return exportError_; }
     void ExportRaw(const std::string& text);
     void GetMargins();
     double x1() const { return x1_; }
@@ -262,11 +271,14 @@ private:
     void layoutTable(const ReportTable& table);
     void finishPage();
     void beginPage();
+    void writeExport();
     void addFurniture(ReportPage& page, const std::string& text, const ReportFont& font,
                       double top);
 
     std::shared_ptr<const TextMeasurer> measurer_;
     std::vector<ReportOperation> operations_;
+    std::size_t docStart_ = 0; // the operation of the open document's StartDoc
+    std::optional<std::string> exportError_;
     std::vector<ReportPage> pages_;
     std::optional<ReportPage> page_; // the page being written
 

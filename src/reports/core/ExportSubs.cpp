@@ -1,0 +1,117 @@
+// The export's page header and footer groups and its pictures, written raw into the rich-text
+// export of the report document.
+#include "mainwindow/plain/MainScreenText.h"
+#include "reports/core/PrintSubs.h"
+
+#include <cstdint>
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kPrefixStart = "\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 ";
+constexpr const char* kPrefixFonts =
+    "{\\fonttbl{\\f999 {{fname}};}}\\li0\\tqc\\tx{{center}}\\tqr\\tx{{right}}\\f999\\fs{{fsize}}";
+constexpr const char* kGroupTail = " {{left}} \\tab {{center}} \\tab {{right}}\\par }}";
+constexpr const char* kPageField = "{\\field{\\*\\fldinst PAGE}}";
+
+// A whole number of twips or half points (a half to the even neighbour).
+std::string WholeText(double value) {
+    return std::to_string(static_cast<long long>(RoundHalfEven(value)));
+}
+
+// The header or footer group of a text on the filled prefix.
+std::string FurnitureGroup(const char* opening, const std::string& prefix, std::string text) {
+    text = ReplaceAllText(text, "\\", "\\\\");
+    text = ReplaceAllText(text, "%d", kPageField);
+    const std::vector<std::string> parts = SplitText(text, '|');
+    std::string group = std::string(opening) + prefix + kGroupTail;
+    group = ReplaceAllText(group, "{{left}}", parts[0]);
+    if (parts.size() >= 2) {
+        group = ReplaceAllText(group, "{{center}}", parts[1]);
+    }
+    if (parts.size() >= 3) {
+        group = ReplaceAllText(group, "{{right}}", parts[2]);
+    }
+    group = ReplaceAllText(group, "{{center}}", "");
+    return ReplaceAllText(group, "{{right}}", "");
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+} // namespace
+
+void SetExportHeaderFooter(ReportDocument& doc) {
+    if (doc.ExportFile.empty() || doc.ExportFormat < 4) {
+        return;
+    }
+    std::string prefix = std::string(kPrefixStart) + kPrefixFonts;
+    doc.GetMargins();
+    const double x1 = doc.x1();
+    const double x2 = doc.x2();
+    prefix = ReplaceAllText(prefix, "{{center}}", WholeText((x1 + x2) / 2 - x1));
+    prefix = ReplaceAllText(prefix, "{{right}}", WholeText(x2 - x1));
+    prefix = ReplaceAllText(prefix, "{{fname}}", doc.HdrFontName());
+    prefix = ReplaceAllText(prefix, "{{fsize}}", WholeText(doc.HdrFontSize() * 2));
+    if (doc.HdrFontBold()) {
+        prefix += "\\b";
+    }
+    if (doc.HdrFontItalic()) {
+        prefix += "\\i";
+    }
+    if (doc.HdrFontUnderline()) {
+        prefix += "\\ul";
+    }
+    if (!doc.Header().empty()) {
+        doc.ExportRaw(FurnitureGroup("{\\header{", prefix, doc.Header()));
+    }
+    if (!doc.Footer().empty()) {
+        doc.ExportRaw(FurnitureGroup("{\\footer{", prefix, doc.Footer()));
+    }
+}
+
+bool PngPixelSize(const std::string& png, int& width, int& height) {
+    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    if (png.size() < 24 || png.compare(0, 8, signature) != 0 || png.compare(12, 4, "IHDR") != 0) {
+        return false;
+    }
+    const std::uint32_t w = BigEndian32(png, 16);
+    const std::uint32_t h = BigEndian32(png, 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+void ExportPicture(ReportDocument& doc, const ReportPicture& picture, double indent) {
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    if (doc.ExportFile.empty() || !PngPixelSize(picture.png, pixelsWide, pixelsHigh)) {
+        return;
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string data;
+    data.reserve(picture.png.size() * 2 + picture.png.size() / 64);
+    for (std::size_t i = 0; i < picture.png.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(picture.png[i]);
+        data += hex[byte >> 4];
+        data += hex[byte & 0xF];
+        if (i % 64 == 63) {
+            data += "\r\n";
+        }
+    }
+    doc.ExportRaw("\r\n{\\pard\\li" + WholeText(indent) + " {\\pict\\pngblip\\picw" +
+                  std::to_string(pixelsWide) + "\\pich" + std::to_string(pixelsHigh) +
+                  "\\picwgoal" + WholeText(picture.width) + "\\pichgoal" +
+                  WholeText(picture.height) + " " + data + "}\\par}\r\n");
+}
+
+} // namespace vx

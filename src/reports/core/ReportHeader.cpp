@@ -1,0 +1,77 @@
+#include "reports/core/ReportHeader.h"
+
+#include "frame/plain/NumberText.h"
+
+namespace vx {
+
+const std::array<HeaderTextBox, 6>& HeaderTextBoxes() {
+    static const std::array<HeaderTextBox, 6> boxes{{
+        {"txt_Organization", &AnalysisState::ReportOrganization, kHeaderFieldWidth,
+         kHeaderFieldWidth},
+        {"txt_Department", &AnalysisState::ReportDepartment, kHeaderFieldWidth, kHeaderFieldWidth},
+        {"txt_ApprovingDept", &AnalysisState::ReportApprovingDept, kHeaderFieldWidth, 0},
+        {"txt_Submitter", &AnalysisState::ReportSubmitter, kHeaderFieldWidth, kHeaderFieldWidth},
+        {"txt_Approver", &AnalysisState::ReportApprover, kHeaderFieldWidth, kHeaderFieldWidth},
+        {"txt_Remarks", &AnalysisState::ReportRemarks, kRemarksFieldWidth, kRemarksFieldWidth},
+    }};
+    return boxes;
+}
+
+const HeaderTextBox* FindHeaderTextBox(std::string_view box) {
+    for (const HeaderTextBox& b : HeaderTextBoxes()) {
+        if (box == b.box) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+void StoreHeaderText(AnalysisState& s, const HeaderTextBox& box, std::string_view text) {
+    s.*box.field = FixedWidthText(text, box.width);
+}
+
+std::string ShownHeaderText(const AnalysisState& s, const HeaderTextBox& box) {
+    return TrimBlanks(s.*box.field);
+}
+
+bool HeaderKeyAccepted(const HeaderTextBox& box, std::size_t length) {
+    return box.keyLimit == 0 || length <= box.keyLimit;
+}
+
+ReportHeaderCopy KeepHeaderCopy(const AnalysisState& s) {
+    return {s.ReportOrganization,   s.ReportDepartment, s.ReportApprovingDept, s.ReportSubmitter,
+            s.ReportApprover,       s.ReportRemarks,    s.IncludeOrganization, s.IncludeDepartment,
+            s.IncludeApprovingDept, s.IncludeSubmitter, s.IncludeApprover,     s.IncludeRemarks,
+            s.IncludeFileName,      s.TabDelimited,     s.CommaDelimited,      s.DataChanged};
+}
+
+void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& c) {
+    s.ReportOrganization = c.ReportOrganization;
+    s.ReportDepartment = c.ReportDepartment;
+    s.ReportApprovingDept = c.ReportApprovingDept;
+    s.ReportSubmitter = c.ReportSubmitter;
+    s.ReportApprover = c.ReportApprover;
+    s.ReportRemarks = c.ReportRemarks;
+    s.IncludeOrganization = c.IncludeOrganization;
+    s.IncludeDepartment = c.IncludeDepartment;
+    s.IncludeApprovingDept = c.IncludeApprovingDept;
+    s.IncludeSubmitter = c.IncludeSubmitter;
+    s.IncludeApprover = c.IncludeApprover;
+    s.IncludeRemarks = c.IncludeRemarks;
+    s.IncludeFileName = c.IncludeFileName;
+    s.TabDelimited = c.TabDelimited;
+    s.CommaDelimited = c.CommaDelimited;
+    s.DataChanged = c.DataChanged;
+}
+
+void MarkHeaderChanges(AnalysisState& s, const ReportHeaderCopy& c) {
+    ReportHeaderCopy now = KeepHeaderCopy(s);
+    // The comma flag follows the tab option; the changed flag is not a header entry.
+    now.CommaDelimited = c.CommaDelimited;
+    now.DataChanged = c.DataChanged;
+    if (now != c) {
+        s.DataChanged = true;
+    }
+}
+
+} // namespace vx

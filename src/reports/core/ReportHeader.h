@@ -1,0 +1,72 @@
+// The report header of an analysis as the report options window edits it: the fixed-width
+// text fields (organization, departments, submitter, approver: 60 characters; remarks: 90),
+// their include flags, the file-name flag and the summary file delimiter.
+//
+// A field keeps the first characters of a longer text and fills a shorter one with blanks on
+// the right; whoever shows or prints a field removes the blanks around it. The window keeps a
+// copy of the header (with the changed flag) each time it becomes active: Cancel puts it back,
+// and leaving the window marks the analysis changed when the header differs from it.
+#pragma once
+
+#include "engine/AnalysisState.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+inline constexpr std::size_t kHeaderFieldWidth = 60;
+inline constexpr std::size_t kRemarksFieldWidth = 90;
+
+// One text box of the window and the field it edits.
+struct HeaderTextBox {
+    const char* box; // the box's name
+    std::string AnalysisState::*field;
+    std::size_t width;    // the field's width
+    std::size_t keyLimit; // keys are refused while the box holds more; 0: no limit
+};
+// The six boxes: txt_Organization, txt_Department, txt_ApprovingDept, txt_Submitter,
+// txt_Approver, txt_Remarks.
+const std::array<HeaderTextBox, 6>& HeaderTextBoxes();
+// The box of that name, or nullptr.
+const HeaderTextBox* FindHeaderTextBox(std::string_view box);
+
+// Stores a box's text into its field (cut or blank-padded to the field's width).
+void StoreHeaderText(AnalysisState& s, const HeaderTextBox& box, std::string_view text);
+// The text a box shows of its field: the field without the blanks around it.
+std::string ShownHeaderText(const AnalysisState& s, const HeaderTextBox& box);
+
+// The key rule of a box that holds `length` characters: a typed key is refused while the box
+// holds more than 60 characters (90 for the remarks); the approving department takes any.
+bool HeaderKeyAccepted(const HeaderTextBox& box, std::size_t length);
+
+// The header copy: the header variables and the changed flag.
+struct ReportHeaderCopy {
+    std::string ReportOrganization;
+    std::string ReportDepartment;
+    std::string ReportApprovingDept;
+    std::string ReportSubmitter;
+    std::string ReportApprover;
+    std::string ReportRemarks;
+    bool IncludeOrganization = false;
+    bool IncludeDepartment = false;
+    bool IncludeApprovingDept = false;
+    bool IncludeSubmitter = false;
+    bool IncludeApprover = false;
+    bool IncludeRemarks = false;
+    bool IncludeFileName = false;
+    bool TabDelimited = false;
+    bool CommaDelimited = false;
+    bool DataChanged = false;
+    bool operator==(const ReportHeaderCopy&) const = default;
+};
+ReportHeaderCopy KeepHeaderCopy(const AnalysisState& s);
+// Puts every header variable, both delimiter flags and DataChanged back.
+void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& copy);
+// Sets DataChanged when a header entry differs from the copy (texts as stored, blanks
+// included); never clears it.
+void MarkHeaderChanges(AnalysisState& s, const ReportHeaderCopy& copy);
+
+} // namespace vx

@@ -1,0 +1,258 @@
+#include "reports/core/RtfWriter.h"
+
+#include "files/core/TextFile.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+
+namespace vx {
+
+namespace {
+
+// Whole twips of a measure.
+std::string Twips(double value) {
+    return std::to_string(std::lround(value));
+}
+
+const char kHex[] = "0123456789abcdef";
+
+// The writer's state while it walks the operations.
+class RtfBuilder {
+public:
+    explicit RtfBuilder(const RtfPage& page) : page_(page) { fonts_.push_back("Arial"); }
+
+    void apply(const ReportOperation& op);
+    std::string finish();
+
+private:
+    int fontIndex(const std::string& name);
+    void beginParagraph();
+    void endParagraph();
+    std::string run(const std::string& text) const;
+    void text(const std::string& text);
+    void table(const ReportTable& table);
+    void rule();
+    void sectionBreak();
+
+    RtfPage page_;
+    std::vector<std::string> fonts_;
+    std::string body_;
+    bool paragraphOpen_ = false;
+    int font_ = 0;
+    double size_ = 10;
+    bool bold_ = false;
+    double indent_ = 0;
+    int align_ = 0;
+};
+
+int RtfBuilder::fontIndex(const std::string& name) {
+    const std::string family = name.find_first_not_of(' ') == std::string::npos ? "Arial" : name;
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i] == family) {
+            return static_cast<int>(i);
+        }
+    }
+    fonts_.push_back(family);
+    return static_cast<int>(fonts_.size() - 1);
+}
+
+void RtfBuilder::beginParagraph() {
+    if (paragraphOpen_) {
+        return;
+    }
+    body_ += "\\pard\\plain\\li" + Twips(indent_) + (align_ == 7 ? "\\qc" : "") + " ";
+    paragraphOpen_ = true;
+}
+
+void RtfBuilder::endParagraph() {
+    beginParagraph(); // a line feed alone is an empty paragraph
+    body_ += "\\par\r\n";
+    paragraphOpen_ = false;
+}
+
+std::string RtfBuilder::run(const std::string& text) const {
+    if (text.empty()) {
+        return {};
+    }
+    return "{\\f" + std::to_string(font_) + "\\fs" + std::to_string(std::lround(size_ * 2)) +
+           (bold_ ? "\\b" : "") + " " + RtfEscape(text) + "}";
+}
+
+void RtfBuilder::text(const std::string& text) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string piece = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!piece.empty() && piece.back() == '\r') {
+            piece.pop_back();
+        }
+        if (!piece.empty()) {
+            beginParagraph();
+            body_ += run(piece);
+        }
+        if (end == std::string::npos) {
+            return;
+        }
+        endParagraph();
+        start = end + 1;
+    }
+}
+
+void RtfBuilder::table(const ReportTable& t) {
+    if (paragraphOpen_) {
+        endParagraph(); // a table starts on a line of its own
+    }
+    std::string definition = "\\trowd\\trgaph60\\trleft" + Twips(indent_);
+    double right = indent_;
+    for (const ReportTableColumn& column : t.columns) {
+        right += column.width;
+        definition += "\\cellx" + Twips(right);
+    }
+    for (const std::vector<std::string>& row : t.rows) {
+        body_ += definition + "\r\n";
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            const char align = t.columns[c].align;
+            body_ += std::string("\\pard\\plain\\intbl") +
+                     (align == '^'   ? "\\qc"
+                      : align == '>' ? "\\qr"
+                                     : "") +
+                     " ";
+            body_ += run(c < row.size() ? row[c] : std::string());
+            body_ += "\\cell\r\n";
+        }
+        body_ += "\\row\r\n";
+    }
+    body_ += "\\pard\\plain\r\n";
+}
+
+void RtfBuilder::rule() {
+    if (paragraphOpen_) {
+        endParagraph();
+    }
+    body_ += "\\pard\\plain\\li0\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4\\par\r\n";
+}
+
+void RtfBuilder::sectionBreak() {
+    if (paragraphOpen_) {
+        endParagraph();
+    }
+    body_ += "\\sect\\sectd\r\n";
+}
+
+void RtfBuilder::apply(const ReportOperation& op) {
+    const double value = op.values.empty() ? 0 : op.values.front();
+    switch (op.op) {
+    case ReportOp::FontName:
+        font_ = fontIndex(op.text);
+        break;
+    case ReportOp::FontSize:
+        size_ = value;
+        break;
+    case ReportOp::FontBold:
+        bold_ = value != 0;
+        break;
+    case ReportOp::TextAlign:
+        align_ = static_cast<int>(value);
+        break;
+    case ReportOp::IndentLeft:
+        indent_ = value;
+        break;
+    case ReportOp::Text:
+        text(op.text);
+        break;
+    case ReportOp::Paragraph:
+        if (paragraphOpen_) {
+            endParagraph();
+        }
+        text(op.text + "\n");
+        break;
+    case ReportOp::Table:
+        if (op.table) {
+            table(*op.table);
+        } else {
+            table(ParseTableString(op.text));
+        }
+        break;
+    case ReportOp::Line:
+        if (op.values.size() == 4 && op.values[1] == op.values[3]) {
+            rule();
+        }
+        break;
+    case ReportOp::NewPage:
+        sectionBreak();
+        break;
+    case ReportOp::ExportRaw:
+        body_ += op.text;
+        break;
+    default:
+        break; // positions, pictures, styles and page furniture stay out of the file
+    }
+}
+
+std::string RtfBuilder::finish() {
+    if (paragraphOpen_) {
+        endParagraph();
+    }
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\r\n{\\fonttbl";
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        rtf += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(fonts_[i]) + ";}";
+    }
+    rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) + "\\margl" +
+           Twips(page_.marginLeft) + "\\margr" + Twips(page_.marginRight) + "\\margt" +
+           Twips(page_.marginTop) + "\\margb" + Twips(page_.marginBottom) + "\r\n\\sectd\r\n";
+    return rtf + body_ + "}\r\n";
+}
+
+} // namespace
+
+std::string RtfEscape(std::string_view text) {
+    std::string out;
+    const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const QChar ch : q) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == '\n') {
+            out += "\\line "; // a line break inside a table cell
+        } else if (u >= 0x20 && u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x20) {
+            continue; // other control characters have no place in a run
+        } else if (FitsWindows1252(QString(ch))) {
+            const auto byte = static_cast<unsigned char>(EncodeWindows1252(QString(ch)).at(0));
+            out += "\\'";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            // One UTF-16 unit, as a signed 16-bit number, with "?" for readers without Unicode.
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+        }
+    }
+    return out;
+}
+
+std::string RtfFromOperations(const std::vector<ReportOperation>& operations, const RtfPage& page) {
+    RtfBuilder builder(page);
+    for (const ReportOperation& op : operations) {
+        builder.apply(op);
+    }
+    return builder.finish();
+}
+
+bool WriteRtfFile(const std::string& path, const std::string& rtf, std::string* error) {
+    QString reason;
+    const bool ok =
+        WriteFileBytes(QString::fromStdString(path),
+                       QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())), &reason);
+    if (!ok && error) {
+        *error = reason.toStdString();
+    }
+    return ok;
+}
+
+} // namespace vx

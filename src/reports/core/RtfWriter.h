@@ -1,0 +1,51 @@
+// The rich-text export of a report document: the document's operations from its start to its
+// end, written as one rich-text file that a word processor opens with its page headers, page
+// numbers, tables and pictures.
+//
+// What reaches the file, operation by operation:
+// - the prologue: code page 1252, the font table of the fonts the document uses (Arial first),
+//   the paper size and the margins;
+// - texts as runs of their font (\f), size (\fs, half points) and weight (\b); a line feed ends
+//   the paragraph (\par); a paragraph takes the left indent (\li) and the alignment in force when
+//   it begins (code 7 centres it, \qc);
+// - a table as one row definition per row (\trowd), its cells' right edges (\cellx) from the
+//   format's widths after the left indent; a centred column's cells are centred;
+// - a new page as a section break (\sect\sectd), so that the header and footer groups written at
+//   the start of a section apply from its first page;
+// - raw export text verbatim at its place;
+// - a horizontal line as a paragraph's bottom border across the text width.
+// Set positions, other lines, pictures drawn on the document, named styles, and the header and
+// footer settings themselves do not reach the file. Texts are escaped: "\", "{" and "}" with a
+// backslash, characters above 127 as \'hh in Windows-1252 or \uN? beyond it.
+#pragma once
+
+#include "reports/core/ReportDocument.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// The page the export is laid out on, in twips.
+struct RtfPage {
+    double width = kLetterWidth;
+    double height = kLetterHeight;
+    double marginLeft = 1440;
+    double marginRight = 1440;
+    double marginTop = 1440;
+    double marginBottom = 1440;
+};
+
+// The rich text of the operations (those of one document, from StartDoc to EndDoc; others are
+// taken as they come).
+std::string RtfFromOperations(const std::vector<ReportOperation>& operations, const RtfPage& page);
+
+// A text escaped for a rich-text run.
+std::string RtfEscape(std::string_view text);
+
+// Writes the rich text to the file, replacing it only once the new file is whole; false, with
+// the reason, when it could not be written.
+bool WriteRtfFile(const std::string& path, const std::string& rtf, std::string* error = nullptr);
+
+} // namespace vx

@@ -1,0 +1,95 @@
+// The report header fields: fixed widths, the key rule of the boxes, the header copy and the
+// change marking of the report options window.
+#include "reports/core/ReportHeader.h"
+
+#include "frame/plain/NumberText.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+TEST(ReportHeader, FixedWidthFieldsCutOrPadAndShowTrimmed) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"Lab", 5, "Lab  "},  {"Laboratory", 5, "Labor"},
+        {"", 3, "   "},       {"Café Ω", 6, "Café Ω"}, // characters, not bytes
+        {"ΩΩΩΩ", 2, "ΩΩ"},                             // a character is never split
+        {"  x ", 5, "  x  "},                          // leading blanks are kept in the field
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FixedWidthText(c.text, c.width), c.field) << c.text;
+    }
+    AnalysisState s;
+    const HeaderTextBox& dept = *FindHeaderTextBox("txt_Department");
+    StoreHeaderText(s, dept, "  Metrology  ");
+    EXPECT_EQ(s.ReportDepartment.size(), 60u);
+    EXPECT_EQ(ShownHeaderText(s, dept), "Metrology");
+    const HeaderTextBox& remarks = *FindHeaderTextBox("txt_Remarks");
+    StoreHeaderText(s, remarks, std::string(95, 'r'));
+    EXPECT_EQ(s.ReportRemarks, std::string(90, 'r'));
+}
+
+TEST(ReportHeader, KeyRuleCountsTheTextBeforeTheKey) {
+    struct Case {
+        const char* box;
+        std::size_t length;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"txt_Organization", 0, true},     {"txt_Department", 60, true},
+        {"txt_Department", 61, false},     {"txt_Submitter", 61, false},
+        {"txt_Approver", 200, false},      {"txt_Remarks", 90, true},
+        {"txt_Remarks", 91, false},        {"txt_ApprovingDept", 61, true},
+        {"txt_ApprovingDept", 5000, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeaderKeyAccepted(*FindHeaderTextBox(c.box), c.length), c.accepted)
+            << c.box << " " << c.length;
+    }
+    EXPECT_EQ(FindHeaderTextBox("txt_Unknown"), nullptr);
+}
+
+TEST(ReportHeader, ChangesAreMarkedAgainstTheCopyAndCancelPutsItBack) {
+    AnalysisState s;
+    s.DataChanged = false;
+    s.TabDelimited = true;
+    const ReportHeaderCopy copy = KeepHeaderCopy(s);
+
+    // An edit undone before leaving marks nothing; the comma flag alone is no change.
+    const HeaderTextBox& org = *FindHeaderTextBox("txt_Organization");
+    StoreHeaderText(s, org, "Acme");
+    StoreHeaderText(s, org, "");
+    s.CommaDelimited = true;
+    MarkHeaderChanges(s, copy);
+    EXPECT_FALSE(s.DataChanged);
+
+    // Texts compare as stored, flags one by one.
+    using Edit = void (*)(AnalysisState&);
+    const Edit edits[] = {
+        [](AnalysisState& a) { a.ReportApprover[59] = 'x'; },
+        [](AnalysisState& a) { a.ReportRemarks = " "; },
+        [](AnalysisState& a) { a.IncludeFileName = true; },
+        [](AnalysisState& a) { a.IncludeApprovingDept = true; },
+        [](AnalysisState& a) { a.TabDelimited = false; },
+    };
+    for (Edit edit : edits) {
+        AnalysisState t = s;
+        edit(t);
+        MarkHeaderChanges(t, copy);
+        EXPECT_TRUE(t.DataChanged);
+        // Marking never clears the flag; restoring puts it back with the header.
+        MarkHeaderChanges(t, KeepHeaderCopy(t));
+        EXPECT_TRUE(t.DataChanged);
+        RestoreHeaderCopy(t, copy);
+        EXPECT_EQ(KeepHeaderCopy(t), copy);
+        EXPECT_FALSE(t.DataChanged);
+    }
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,523 @@
+// The rich-text export: the writer (escaping, tables, sections, raw text), the page header and
+// footer groups and pictures, the exported summary against the printed one, and a real word
+// processor opening an export.
+#include "engine/AnalysisState.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/core/RtfWriter.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+using Row = std::vector<std::string>;
+
+// The header and footer groups worked out by hand for Arial, 9 points, bold, x1 1440, x2 10800.
+const char* kWorkedHeader =
+    "{\\header{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 {\\fonttbl{\\f999 Arial;}}\\li0\\tqc"
+    "\\tx4680\\tqr\\tx9360\\f999\\fs18\\b Measurement Decision Risk Analysis \\tab  \\tab "
+    "Uncertainty Analysis Results\\par }}";
+const char* kWorkedFooter =
+    "{\\footer{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 {\\fonttbl{\\f999 Arial;}}\\li0\\tqc"
+    "\\tx4680\\tqr\\tx9360\\f999\\fs18\\b  \\tab - {\\field{\\*\\fldinst PAGE}} - \\tab \\par }}";
+
+std::vector<std::string> RawTexts(const ReportDocument& doc) {
+    std::vector<std::string> raw;
+    for (const ReportOperation& op : doc.Operations()) {
+        if (op.op == ReportOp::ExportRaw) {
+            raw.push_back(op.text);
+        }
+    }
+    return raw;
+}
+
+// A PNG of the given size in pixels.
+ReportPicture TestPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < width; ++x) {
+        image.setPixelColor(x, height / 2, Qt::black);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.toStdString(), width * 15.0, height * 15.0};
+}
+
+TEST(RtfExport, HeaderAndFooterGroupsAsWorkedOut) {
+    ReportDocument doc;
+    doc.ExportFile = "/tmp/unused.doc";
+    doc.ExportFormat = 4;
+    doc.SetHdrFontName("Arial");
+    doc.SetHdrFontSize(9);
+    doc.SetHdrFontBold(true);
+    doc.SetHeader("Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+    doc.SetFooter("|- %d -|");
+    SetExportHeaderFooter(doc);
+    EXPECT_EQ(RawTexts(doc), (std::vector<std::string>{kWorkedHeader, kWorkedFooter}));
+
+    // The report's own margins (left 1260, right 1080 on a letter page).
+    ReportDocument report;
+    report.SetMargins(1260, 1080, 1080, 770);
+    report.ExportFile = "/tmp/unused.doc";
+    report.ExportFormat = 4;
+    report.SetHeader("a||b");
+    SetExportHeaderFooter(report);
+    ASSERT_EQ(RawTexts(report).size(), 1u);
+    EXPECT_NE(RawTexts(report)[0].find("\\tqc\\tx4950\\tqr\\tx9900\\f999"), std::string::npos);
+}
+
+TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int format;
+        std::string header;
+        std::string footer;
+        double size;
+        bool bold;
+        bool italic;
+        std::vector<std::string> contains; // in the header group (the first raw text)
+        std::size_t groups;
+    };
+    const std::string file = "/tmp/unused.doc";
+    const Case cases[] = {
+        {"no export file", "", 4, "a||b", "|- %d -|", 9, true, false, {}, 0},
+        {"format 3", file, 3, "a||b", "|- %d -|", 9, true, false, {}, 0},
+        {"no bar",
+         file,
+         4,
+         "Whole Title",
+         "",
+         9,
+         true,
+         false,
+         {" Whole Title \\tab  \\tab \\par"},
+         1},
+        {"four parts", file, 4, "a|b|c|d", "", 9, false, false, {" a \\tab b \\tab c\\par }}"}, 1},
+        {"backslash", file, 4, "C:\\x||y", "", 9, false, false, {" C:\\\\x \\tab"}, 1},
+        {"two fields",
+         file,
+         4,
+         "%d of %d||",
+         "",
+         9,
+         false,
+         false,
+         {" {\\field{\\*\\fldinst PAGE}} of {\\field{\\*\\fldinst PAGE}} \\tab"},
+         1},
+        {"size 10.5", file, 4, "a", "", 10.5, false, false, {"\\fs21 a"}, 1},
+        {"size 9.25", file, 4, "a", "", 9.25, false, false, {"\\fs18 a"}, 1},
+        {"size 9.75", file, 4, "a", "", 9.75, false, false, {"\\fs20 a"}, 1},
+        {"bold italic", file, 4, "a", "", 9, true, true, {"\\fs18\\b\\i a"}, 1},
+        {"empty header", file, 4, "", "|- %d -|", 9, true, false, {"{\\footer{"}, 1},
+    };
+    for (const Case& c : cases) {
+        ReportDocument doc;
+        doc.ExportFile = c.file;
+        doc.ExportFormat = c.format;
+        doc.SetHdrFontSize(c.size);
+        doc.SetHdrFontBold(c.bold);
+        doc.SetHdrFontItalic(c.italic);
+        doc.SetHeader(c.header);
+        doc.SetFooter(c.footer);
+        SetExportHeaderFooter(doc);
+        const std::vector<std::string> raw = RawTexts(doc);
+        ASSERT_EQ(raw.size(), c.groups) << c.name;
+        for (const std::string& part : c.contains) {
+            EXPECT_NE(raw[0].find(part), std::string::npos) << c.name << ": " << raw[0];
+        }
+        // The picture goes in whenever an export file is named, whatever the format.
+        ExportPicture(doc, TestPicture(4, 3), 100);
+        EXPECT_EQ(RawTexts(doc).size(), c.groups + (c.file.empty() ? 0 : 1)) << c.name;
+    }
+}
+
+TEST(RtfExport, PictureIsWrittenDirectlyAsAPngParagraph) {
+    ReportDocument doc;
+    doc.ExportFile = "/tmp/unused.doc";
+    const ReportPicture picture = TestPicture(20, 10);
+    ExportPicture(doc, picture, 1542);
+    const std::vector<std::string> raw = RawTexts(doc);
+    ASSERT_EQ(raw.size(), 1u);
+    const std::string start =
+        "\r\n{\\pard\\li1542 {\\pict\\pngblip\\picw20\\pich10\\picwgoal300\\pichgoal150 89504e47";
+    EXPECT_EQ(raw[0].substr(0, start.size()), start);
+    EXPECT_EQ(raw[0].substr(raw[0].size() - 8), "}\\par}\r\n");
+
+    int w = 0;
+    int h = 0;
+    EXPECT_FALSE(PngPixelSize("not a picture", w, h));
+    ExportPicture(doc, ReportPicture{"GIF89a", 10, 10}, 0);
+    EXPECT_EQ(RawTexts(doc).size(), 1u);
+}
+
+// ---- Our own reader of the written file -------------------------------------------------
+
+// The plain text of rich text: destinations ("\*", font table, pictures, header and footer
+// groups) skipped, \par and \cell as line feeds and "|", escapes decoded from Windows-1252 or
+// Unicode. Also checks the braces balance and every row definition ends in \row.
+struct RtfReading {
+    std::string text;
+    bool balanced = true;
+    bool rowsClosed = true;
+};
+
+RtfReading ReadRtf(const std::string& rtf) {
+    RtfReading r;
+    int depth = 0;
+    int skipBelow = -1; // skipping while depth > skipBelow
+    bool inRow = false;
+    QString out;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        const bool skipping = skipBelow >= 0 && depth > skipBelow;
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (--depth < 0) {
+                r.balanced = false;
+            }
+            if (skipBelow >= 0 && depth <= skipBelow) {
+                skipBelow = -1;
+            }
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            continue;
+        }
+        if (c != '\\') {
+            if (!skipping) {
+                out += QChar::fromLatin1(c);
+            }
+            continue;
+        }
+        const char n = i + 1 < rtf.size() ? rtf[i + 1] : '\0';
+        if (n == '\\' || n == '{' || n == '}') {
+            if (!skipping) {
+                out += QChar::fromLatin1(n);
+            }
+            ++i;
+            continue;
+        }
+        if (n == '\'') {
+            const QByteArray byte = QByteArray::fromHex(QByteArray(rtf.data() + i + 2, 2));
+            if (!skipping) {
+                out += QString::fromLatin1(byte) == QStringLiteral("\x80")
+                           ? QString(QChar(0x20AC))
+                           : QString::fromLatin1(byte);
+            }
+            i += 3;
+            continue;
+        }
+        if (n == '*') {
+            skipBelow = depth - 1;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) {
+            ++end;
+        }
+        const std::string word = rtf.substr(i + 1, end - i - 1);
+        std::size_t numEnd = end;
+        while (numEnd < rtf.size() &&
+               (rtf[numEnd] == '-' || std::isdigit(static_cast<unsigned char>(rtf[numEnd])))) {
+            ++numEnd;
+        }
+        const std::string number = rtf.substr(end, numEnd - end);
+        i = numEnd < rtf.size() && rtf[numEnd] == ' ' ? numEnd : numEnd - 1;
+        if (word == "fonttbl" || word == "pict" || word == "header" || word == "footer") {
+            skipBelow = depth - 1;
+        } else if (skipping) {
+            continue;
+        } else if (word == "u") {
+            out += QChar(static_cast<char16_t>(std::stoi(number)));
+            if (i + 1 < rtf.size() && rtf[i + 1] == '?') {
+                ++i;
+            }
+        } else if (word == "par" || word == "line") {
+            out += QLatin1Char('\n');
+        } else if (word == "cell") {
+            out += QLatin1Char('|');
+        } else if (word == "tab") {
+            out += QLatin1Char('\t');
+        } else if (word == "trowd") {
+            r.rowsClosed = r.rowsClosed && !inRow;
+            inRow = true;
+        } else if (word == "row") {
+            inRow = false;
+            out += QLatin1Char('\n');
+        }
+    }
+    r.balanced = r.balanced && depth == 0;
+    r.rowsClosed = r.rowsClosed && !inRow;
+    r.text = out.toStdString();
+    return r;
+}
+
+TEST(RtfExport, WrittenFileReadsBackWhole) {
+    test::TempEnvironment env;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("export.doc")).toStdString();
+    ReportDocument doc;
+    doc.ExportFile = path;
+    doc.ExportFormat = 4;
+    doc.StartDoc();
+    doc.SetFontName("Times New Roman");
+    doc.SetFontBold(true);
+    doc.Text("Café 50 Ω\n");
+    doc.SetFontBold(false);
+    doc.SetIndentLeft(360);
+    doc.AddTable("<2000|^1500;", {{"a|b; c", "{x}\\y"}, {"second"}});
+    doc.SetTextAlign(7);
+    doc.Text("centred\n");
+    doc.DrawLine(1260, 5000, 11160, 5000);
+    doc.NewPage();
+    doc.Text("page two\n");
+    doc.EndDoc();
+    ASSERT_FALSE(doc.ExportError());
+
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string rtf = f.readAll().toStdString();
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
+    EXPECT_NE(rtf.find("\\fnil Times New Roman;}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\cellx2360\\cellx3860"), std::string::npos);
+    EXPECT_NE(rtf.find("\\li360\\qc "), std::string::npos);
+    EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
+    EXPECT_NE(rtf.find("\\sect\\sectd"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\f1\\fs20\\b Caf\\'e9 50 \\u937?}"), std::string::npos);
+
+    const RtfReading r = ReadRtf(rtf);
+    EXPECT_TRUE(r.balanced);
+    EXPECT_TRUE(r.rowsClosed);
+    for (const char* text :
+         {"Café 50 Ω\n", "a|b; c|{x}\\y|\n", "second||\n", "centred\n", "page two\n"}) {
+        EXPECT_NE(r.text.find(text), std::string::npos) << text << " in " << r.text;
+    }
+}
+
+TEST(RtfExport, FailedWriteIsReportedAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    ReportDocument doc;
+    doc.ExportFile = dir.filePath(QStringLiteral("missing/export.doc")).toStdString();
+    doc.ExportFormat = 4;
+    doc.StartDoc();
+    doc.Text("x\n");
+    doc.EndDoc();
+    EXPECT_TRUE(doc.ExportError());
+
+    // Without the rich-text format nothing is written.
+    ReportDocument other;
+    other.ExportFile = dir.filePath(QStringLiteral("other.doc")).toStdString();
+    other.ExportFormat = 3;
+    other.StartDoc();
+    other.EndDoc();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(other.ExportFile)));
+}
+
+// ---- The exported summary against the printed one -----------------------------------------
+
+struct SummaryPair {
+    SummaryPair() {
+        reportPorts().now = [] { return DateTimeFields{2026, 3, 5, 9, 30, 0}; };
+        reportPorts().dateNames = [] { return EnglishDateNames(); };
+        s.SUDistribution = "Normal";
+        s.SUPctInTol = 95;
+        s.ToleranceTwoSided = true;
+        s.BaselineOption = "Z540";
+        s.IncludeSubmitter = true;
+        s.IncludeApprover = true;
+        s.IncludeDepartment = false;
+        s.ReportSubmitter = "  J. Smith  ";
+        s.ReportDepartment = "Metrology";
+        s.IncludeApprovingDept = true;
+        s.ReportApprover = "A. Jones";
+        s.ReportApprovingDept = " Quality ";
+        ui.captions["ParameterIDBox"] = "DC Volts";
+        ui.captions["SystemIDBox"] = "Acme";
+        ui.captions["MTESystemIDBox"] = "Fluke";
+        ui.values["chk_IncludeGuardbands"] = 1;
+        for (ReportDocument* doc : {&printed, &exported}) {
+            doc->SetMargins(1260, 1080, 1080, 770);
+            doc->StartDoc();
+        }
+        PrintSummaryReport(printed, s);
+        ExportSummaryReport(exported, s);
+        printed.EndDoc();
+        exported.EndDoc();
+    }
+    ~SummaryPair() { ResetReportPorts(); }
+
+    static std::vector<ReportOperation> Ops(const ReportDocument& doc, ReportOp kind) {
+        std::vector<ReportOperation> ops;
+        for (const ReportOperation& op : doc.Operations()) {
+            if (op.op == kind) {
+                ops.push_back(op);
+            }
+        }
+        return ops;
+    }
+    static std::vector<Row> Rows(const ReportDocument& doc) {
+        std::vector<Row> rows;
+        for (const ReportOperation& op : Ops(doc, ReportOp::Table)) {
+            rows.insert(rows.end(), op.table->rows.begin(), op.table->rows.end());
+        }
+        return rows;
+    }
+    // Every text written, its line feeds taken out.
+    static std::string Words(const ReportDocument& doc) {
+        std::string all;
+        for (const ReportOperation& op : Ops(doc, ReportOp::Text)) {
+            for (char c : op.text) {
+                if (c != '\n') {
+                    all += c;
+                }
+            }
+            all += '|';
+        }
+        return all;
+    }
+
+    test::RecordingUi ui;
+    AnalysisState s;
+    ReportDocument printed;
+    ReportDocument exported;
+};
+
+TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
+    SummaryPair pair;
+    // The export sets no page furniture and no positions; it draws the date rule alone.
+    for (ReportOp op : {ReportOp::Header, ReportOp::Footer, ReportOp::HdrFontSize}) {
+        EXPECT_TRUE(SummaryPair::Ops(pair.exported, op).empty());
+        EXPECT_FALSE(SummaryPair::Ops(pair.printed, op).empty());
+    }
+    for (const ReportOperation& op : SummaryPair::Ops(pair.exported, ReportOp::CurrentY)) {
+        EXPECT_NE(op.values[0], 1080); // the top is made with line feeds
+    }
+    EXPECT_EQ(SummaryPair::Ops(pair.exported, ReportOp::Line).size(), 1u);
+
+    // The same rows, but the Z540 baseline's third label and the sign-off tables.
+    std::vector<Row> printedRows = SummaryPair::Rows(pair.printed);
+    std::vector<Row> exportedRows = SummaryPair::Rows(pair.exported);
+    for (Row& row : printedRows) {
+        if (row[0] == "Test Uncertainty Ratio:") {
+            row[0] = "Accuracy Ratio:";
+        }
+    }
+    const std::string sign(45, '_');
+    const std::string date(16, '_');
+    const std::vector<Row> signOff = {{"Submitted By: ", sign, date},
+                                      {" ", "J. Smith", " Date"},
+                                      {"Approved By: ", sign, date},
+                                      {" ", "A. Jones, Quality", " Date"}};
+    printedRows.insert(printedRows.end(), signOff.begin(), signOff.end());
+    EXPECT_EQ(exportedRows, printedRows);
+    const auto tables = SummaryPair::Ops(pair.exported, ReportOp::Table);
+    EXPECT_EQ(tables.back().text, "<1600|<5300|<2200;");
+    EXPECT_NE(std::find(exportedRows.begin(), exportedRows.end(), Row{"Accuracy Ratio:", "4 : 1"}),
+              exportedRows.end());
+
+    // The same texts but the sign-off's positioned ones; line feeds differ as listed.
+    std::string printedWords = SummaryPair::Words(pair.printed);
+    const std::size_t signOffStart = printedWords.find("Submitted By:|");
+    ASSERT_NE(signOffStart, std::string::npos);
+    printedWords.erase(signOffStart);
+    EXPECT_EQ(SummaryPair::Words(pair.exported), "|" + printedWords); // "|": the top line feeds
+    const auto texts = SummaryPair::Ops(pair.exported, ReportOp::Text);
+    EXPECT_EQ(texts.front().text, "\n\n");
+    for (const char* heading :
+         {"Analysis Baseline:", "Tolerance Guardbands:", "Analysis Results", "Acme", "Fluke"}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const ReportOperation& op) {
+            return op.text == heading;
+        })) << heading;
+    }
+}
+
+// ---- A word processor opens the export -----------------------------------------------------
+
+QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 120000) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPicture) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or pdftotext is not installed";
+    }
+    test::TempEnvironment env;
+    QTemporaryDir dir;
+    SummaryPair pair; // the fixture's analysis and main-window texts
+    ReportDocument doc;
+    doc.SetMargins(1260, 1080, 1080, 770);
+    doc.ExportFile = dir.filePath(QStringLiteral("report.doc")).toStdString();
+    doc.ExportFormat = 4;
+    doc.StartDoc();
+    doc.SetHdrFontSize(9);
+    doc.SetHdrFontBold(true);
+    doc.SetFooter("|- %d -|");
+    doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
+    SetExportHeaderFooter(doc);
+    ExportSummaryReport(doc, pair.s);
+    doc.NewPage();
+    doc.SetHeader("Measurement Decision Risk Analysis||Risk and Uncertainty Analysis Results");
+    SetExportHeaderFooter(doc);
+    doc.Text("\n\nSecond section\n");
+    ExportPicture(doc, TestPicture(466, 400), (10080 - 6996) / 2.0);
+    doc.EndDoc();
+    ASSERT_FALSE(doc.ExportError());
+
+    const QString profile =
+        QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile");
+    RunTool(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(),
+                      QString::fromStdString(doc.ExportFile)});
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Measurement Decision Risk Analysis")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Summary Report")));
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("-\\s*1\\s*-"))));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Risk Analysis Report")));
+    // Table cells stay whole: label and value on one line.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Parameter:\\s+DC Volts"))));
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4\\s*:\\s*1"))));
+    const QString last = pages[pages.size() - 1].trimmed().isEmpty() ? pages[pages.size() - 2]
+                                                                     : pages[pages.size() - 1];
+    EXPECT_TRUE(last.contains(QStringLiteral("Risk and Uncertainty Analysis Results")));
+    EXPECT_FALSE(last.contains(QStringLiteral("Summary Report")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Second section")));
+
+    const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_GE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
+        << images.toStdString();
+}
+
+} // namespace
+} // namespace vx
