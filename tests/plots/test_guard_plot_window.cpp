@@ -235,8 +235,10 @@ TEST_F(GuardPlotWindow, PercentSweepsLeaveTheAnalysisAndShowTheUncertainty) {
 TEST_F(GuardPlotWindow, AccuracyRatioPlotCopiesTheBaselineTexts) {
     ShowBaselineAnalysis();
     BaselineAnalysis* baseline = BaselineAnalysisInstance();
-    baseline->BaselinePctInTol2->setText(QStringLiteral("72.00"));
-    baseline->BaselinePctInTol1->setText(QStringLiteral("85"));
+    baseline->findChild<QLineEdit*>(QStringLiteral("BaselinePctInTol2"))
+        ->setText(QStringLiteral("72.00"));
+    baseline->findChild<QLineEdit*>(QStringLiteral("BaselinePctInTol1"))
+        ->setText(QStringLiteral("85"));
     GuardPlot* w = open("Veltrax");
     EXPECT_EQ(w->txt_SUPctInTol->text(), QStringLiteral("72.00"));
     EXPECT_EQ(w->txt_MTEPctInTol->text(), QStringLiteral("85"));

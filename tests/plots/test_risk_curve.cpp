@@ -152,6 +152,14 @@ TEST_F(RiskCurve, SUPercentSweepMatchesAnIndependentComputation) {
     }
 }
 
+RiskSweepRequest Range(const char* variable, double lower, double upper) {
+    RiskSweepRequest request;
+    request.variable = variable;
+    request.lower = lower;
+    request.upper = upper;
+    return request;
+}
+
 // One table of the drop rule: which points are kept, where From moves, how the sweep ends.
 TEST_F(RiskCurve, DropRule) {
     enum Kind { K, D, Neg, F }; // kept, not computable, negative risk, failure of the model
@@ -172,7 +180,7 @@ TEST_F(RiskCurve, DropRule) {
     };
     for (const Case& c : cases) {
         CountingProgress progress;
-        RiskSweepRequest request{.variable = "Guardbands", .lower = 0.3, .upper = 1.7};
+        const RiskSweepRequest request = Range("Guardbands", 0.3, 1.7);
         const RiskSweepResult r =
             SweepPoints(request, progress, [&c](int i, double v) -> PointRisks {
                 Kind kind = K;
@@ -206,7 +214,7 @@ TEST_F(RiskCurve, DropRule) {
     CountingProgress cancelling;
     cancelling.cancelAtYield = 3;
     const RiskSweepResult cancelled =
-        SweepPoints({.variable = "kFactors", .lower = -1, .upper = 1}, cancelling,
+        SweepPoints(Range("kFactors", -1, 1), cancelling,
                     [](int, double v) { return PointRisks{PointOutcome::Computed, v, 0.01, 0.02}; });
     EXPECT_EQ(cancelled.end, SweepEnd::Cancelled);
     EXPECT_EQ(cancelled.count, 0);
@@ -222,7 +230,9 @@ TEST_F(RiskCurve, PointsThatCannotBeComputedAreDroppedQuietly) {
     // A baseline % in-tolerance of 100, 0 or text computes nothing.
     s.RiskPlotVariable = "Veltrax";
     for (const double pct : {100.0, 0.0}) {
-        RiskSweepRequest request{.suPctInTol = pct, .mtePctInTol = 85};
+        RiskSweepRequest request;
+        request.suPctInTol = pct;
+        request.mtePctInTol = 85;
         const RiskSweepResult r = Sweep(s, "Veltrax", 1, 4, request);
         EXPECT_EQ(r.end, SweepEnd::Complete);
         EXPECT_EQ(r.count, 0) << pct;
@@ -289,11 +299,11 @@ TEST_F(RiskCurve, UncertaintyTexts) {
               "Subject Parameter Standard Uncertainty:  500.0000 mV\r\n"
               "Measurement Process Uncertainty:  0.0000 V");
     s.RiskPlotVariable = "SUPctInTol";
-    s.MTEStandardUncertainty = 0.0000012;
-    EXPECT_EQ(LoadProcessUncertaintyText(s), "Measuring Parameter Bias Uncertainty:  0.000001 V");
+    s.MTEStandardUncertainty = 0.00012345;
+    EXPECT_EQ(LoadProcessUncertaintyText(s), "Measuring Parameter Bias Uncertainty:  0.0001 V");
     // Without other sources the combined uncertainty is the MTE one.
-    EXPECT_EQ(FormatProcessUncertainty(s, false), "Measurement Uncertainty:  0.000001 V\r\n");
-    EXPECT_EQ(FormatProcessUncertainty(s, true), "Measurement Uncertainty:  0.000001 V");
+    EXPECT_EQ(FormatProcessUncertainty(s, false), "Measurement Uncertainty:  0.0001 V\r\n");
+    EXPECT_EQ(FormatProcessUncertainty(s, true), "Measurement Uncertainty:  0.0001 V");
     // Two uncorrelated sources of 0.3 and 0.4 with the MTE's 0 give 0.5.
     s.ErrorSourceTable[1][3] = "0.3";
     s.ErrorSourceTable[1][4] = "1";

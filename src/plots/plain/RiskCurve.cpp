@@ -149,7 +149,8 @@ private:
         c_.TestUncertainty = testUncertainty_;
         const double L = c_.SUMode - c_.SULowerOffset * lowerM;
         const double U = c_.SUMode + c_.SUUpperOffset * upperM;
-        return FromOutcome(ComputeSweepRisks(c_, L, U, FA, FR), x, FA, FR);
+        const RiskOutcome outcome = ComputeSweepRisks(c_, L, U, FA, FR);
+        return FromOutcome(outcome, x, FA, FR);
     }
 
     // The SU distribution for the point's % in-tolerance; false when none fits (its message
