@@ -218,7 +218,8 @@ TEST_F(GuardPlotWindow, PercentSweepsLeaveTheAnalysisAndShowTheUncertainty) {
     EXPECT_EQ(state().SUBiasStdDev, before.SUBiasStdDev);
     EXPECT_EQ(state().SUDistributionCase, before.SUDistributionCase);
     EXPECT_EQ(state().TestUncertainty, before.TestUncertainty);
-    EXPECT_EQ(w->pnl_ProcessUncertainty->text(), QStringLiteral("Measurement Uncertainty:  0.1276 V"));
+    EXPECT_EQ(w->pnl_ProcessUncertainty->text(),
+              QStringLiteral("Measurement Uncertainty:  0.1276 V"));
     w->mnu_Exit_Click();
 
     w = open("MTEPctInTol");

@@ -141,7 +141,8 @@ TEST_F(RiskCurve, SUPercentSweepMatchesAnIndependentComputation) {
         double J = 0;
         for (int j = 0; j <= n; ++j) {
             const double x = -1 + j * h;
-            const double f = std::exp(-x * x / (2 * sigma * sigma)) / (sigma * std::sqrt(2 * std::numbers::pi)) *
+            const double f = std::exp(-x * x / (2 * sigma * sigma)) /
+                             (sigma * std::sqrt(2 * std::numbers::pi)) *
                              (Phi((1 - x) / u) - Phi((-1 - x) / u));
             J += f * (j == 0 || j == n ? 1 : (j % 2 ? 4 : 2));
         }
@@ -175,7 +176,11 @@ TEST_F(RiskCurve, DropRule) {
         {"leading run", {{1, D}, {2, Neg}, {3, D}}, SweepEnd::Complete, 28, 4},
         {"inner point", {{10, D}}, SweepEnd::Complete, 30, 1},
         {"leading and inner", {{1, D}, {5, D}}, SweepEnd::Complete, 29, 2},
-        {"top of the range", {{27, D}, {28, D}, {29, D}, {30, D}, {31, D}}, SweepEnd::Complete, 26, 1},
+        {"top of the range",
+         {{27, D}, {28, D}, {29, D}, {30, D}, {31, D}},
+         SweepEnd::Complete,
+         26,
+         1},
         {"model failure", {{5, F}}, SweepEnd::Cancelled, 0, 1},
     };
     for (const Case& c : cases) {
@@ -214,8 +219,9 @@ TEST_F(RiskCurve, DropRule) {
     CountingProgress cancelling;
     cancelling.cancelAtYield = 3;
     const RiskSweepResult cancelled =
-        SweepPoints(Range("kFactors", -1, 1), cancelling,
-                    [](int, double v) { return PointRisks{PointOutcome::Computed, v, 0.01, 0.02}; });
+        SweepPoints(Range("kFactors", -1, 1), cancelling, [](int, double v) {
+            return PointRisks{PointOutcome::Computed, v, 0.01, 0.02};
+        });
     EXPECT_EQ(cancelled.end, SweepEnd::Cancelled);
     EXPECT_EQ(cancelled.count, 0);
     EXPECT_EQ(cancelling.yields, 3);
@@ -261,8 +267,7 @@ TEST_F(RiskCurve, RangeMessagesAndTheLowerLimitText) {
         {"SUPctInTol", 80, -1, "Must be between greater than zero.", "Upper Limit Multiplier"},
         {"Veltrax", 2, 2, "Must be greater than the lower multiplier.", "Upper Limit Multiplier"},
         {"kFactors", -1, 0, nullptr, nullptr},
-        {"kFactors", 0, -1, "Must be greater than the lower multiplier.",
-         "Upper Limit Multiplier"},
+        {"kFactors", 0, -1, "Must be greater than the lower multiplier.", "Upper Limit Multiplier"},
     };
     for (const Case& c : cases) {
         const auto m = CheckSweepRange(c.variable, c.lower, c.upper);

@@ -46,9 +46,9 @@ struct RiskChartModel {
 };
 
 struct RiskChartInputs {
-    std::string pointsText;  // NumberPointsBox
-    double lower = 0;        // LowerLimitBox's number
-    double upper = 0;        // UpperLimitBox's number
+    std::string pointsText; // NumberPointsBox
+    double lower = 0;       // LowerLimitBox's number
+    double upper = 0;       // UpperLimitBox's number
     RiskCurveChoice choice = RiskCurveChoice::Both;
     bool thickLines = false; // Chk3D_ThickLines
     std::string bottomTitle; // the long title of the variable

@@ -260,7 +260,8 @@ std::optional<double> CombineOtherUncertainty(const AnalysisState& s, double u) 
     const double scale = s.MTEOffsetScale == 0 ? 1.0 : s.MTEOffsetScale;
     std::array<double, kCorrelationSize> c = ErrorSourceComponents(s);
     c[kCorrelationIndex[0]] = scale * u;
-    const bool guardbandPlot = s.RiskPlotVariable == "Guardbands" || s.RiskPlotVariable == "kFactors";
+    const bool guardbandPlot =
+        s.RiskPlotVariable == "Guardbands" || s.RiskPlotVariable == "kFactors";
     if (guardbandPlot && s.IncludeProcessUncertainty == 0) {
         for (int i = kCorrelationIndex[0] + 1; i < kCorrelationSize; ++i) {
             c[i] = 0;
@@ -298,10 +299,12 @@ std::string LoadProcessUncertaintyText(const AnalysisState& s) {
                F(s.MTEStandardUncertainty * s.MTEOffsetScale) + " " + s.MTEOffsetUnits;
     }
     if (s.RiskPlotVariable == "MTEPctInTol") {
-        std::string text = "Subject Parameter Standard Uncertainty:  " +
-                           F(s.SUBiasStdDev * s.SUOffsetScale) + " " + s.SUOffsetUnits;
-        return text + kCrLf + "Measurement Process Uncertainty:  " +
-               F(s.ProcessUncertainty * s.MTEOffsetScale) + " " + s.MTEOffsetUnits;
+        std::string text =
+            "Subject Parameter Standard Uncertainty:  " + F(s.SUBiasStdDev * s.SUOffsetScale) +
+            " " + s.SUOffsetUnits;
+        return text + kCrLf +
+               "Measurement Process Uncertainty:  " + F(s.ProcessUncertainty * s.MTEOffsetScale) +
+               " " + s.MTEOffsetUnits;
     }
     return {};
 }

@@ -102,7 +102,8 @@ inline constexpr const char* kPctInTolTooHigh = "Percent in-tolerance must be le
 // The range checks before a sweep: From <= 0 or To <= 0 (both allowed for "kFactors"), To not
 // above From. No value when the range may be swept. (The % sweeps check for 100 % first,
 // PctInTolTooHigh.)
-std::optional<RangeMessage> CheckSweepRange(const std::string& variable, double lower, double upper);
+std::optional<RangeMessage> CheckSweepRange(const std::string& variable, double lower,
+                                            double upper);
 // The % sweeps' check of one limit: 100 or more is refused.
 std::optional<RangeMessage> PctInTolTooHigh(double value);
 

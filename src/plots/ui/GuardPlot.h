@@ -86,7 +86,7 @@ public:
     QLabel* Panel3D3 = nullptr;
     QProgressBar* MessageBox1 = nullptr;
     QPushButton* CmdCancelPlot = nullptr;
-    QLineEdit* NumberPointsBox = nullptr; // hidden: the point count of the last sweep
+    QLineEdit* NumberPointsBox = nullptr;  // hidden: the point count of the last sweep
     QCheckBox* Chk3D_ThickLines = nullptr; // hidden: the thick-line option
 
     // Form-level values.

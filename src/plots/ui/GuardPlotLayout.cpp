@@ -139,15 +139,15 @@ QFrame* GuardPlot::buildIncludePanel() {
     grid->addStretch();
     connect(chk_IncludeGuardbands, &QCheckBox::toggled, this,
             [this] { chk_IncludeGuardbands_Click(); });
-    connect(chk_IncludeMTESigma, &QCheckBox::toggled, this, [this] { chk_IncludeMTESigma_Click(); });
+    connect(chk_IncludeMTESigma, &QCheckBox::toggled, this,
+            [this] { chk_IncludeMTESigma_Click(); });
     return pnl_Include;
 }
 
 QFrame* GuardPlot::buildRangePanel() {
     pnl_PlotPoints = SunkenPanel(this, "pnl_PlotPoints");
-    pnl_PlotPointsHdr =
-        Panel(pnl_PlotPoints, "pnl_PlotPointsHdr", QStringLiteral("  Plot Guardband Multiplier"),
-              true);
+    pnl_PlotPointsHdr = Panel(pnl_PlotPoints, "pnl_PlotPointsHdr",
+                              QStringLiteral("  Plot Guardband Multiplier"), true);
     Lbl_LowerLimit[0] = Panel(pnl_PlotPoints, "Lbl_LowerLimit(0)", QStringLiteral("From:"), false);
     Lbl_LowerLimit[1] = Panel(pnl_PlotPoints, "Lbl_LowerLimit(1)", QStringLiteral("To:"), false);
     LowerLimitBox = EntryBox(pnl_PlotPoints, "LowerLimitBox");
@@ -183,8 +183,8 @@ QFrame* GuardPlot::buildRangePanel() {
 void GuardPlot::buildMessagePanel() {
     MessagePanel = SunkenPanel(this, "MessagePanel");
     MessagePanel->setAutoFillBackground(true);
-    Panel3D3 = Panel(MessagePanel, "Panel3D3", QStringLiteral("Computing Risk vs. Guardband Data"),
-                     false);
+    Panel3D3 =
+        Panel(MessagePanel, "Panel3D3", QStringLiteral("Computing Risk vs. Guardband Data"), false);
     Panel3D3->setAlignment(Qt::AlignCenter);
     MessageBox1 = new QProgressBar(MessagePanel);
     MessageBox1->setObjectName(QStringLiteral("MessageBox1"));
@@ -230,9 +230,9 @@ void GuardPlot::layoutForVariable() {
     grid->addWidget(pnl_MTEPctLabel, 5, 1);
     grid->addWidget(txt_MTEPctInTol, 5, 2);
     grid->setRowStretch(6, 1);
-    for (QWidget* w : {static_cast<QWidget*>(pnl_SUPctLabel), static_cast<QWidget*>(txt_SUPctInTol),
-                       static_cast<QWidget*>(pnl_MTEPctLabel),
-                       static_cast<QWidget*>(txt_MTEPctInTol)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(pnl_SUPctLabel), static_cast<QWidget*>(txt_SUPctInTol),
+          static_cast<QWidget*>(pnl_MTEPctLabel), static_cast<QWidget*>(txt_MTEPctInTol)}) {
         w->setVisible(baseline);
     }
     // The % boxes are in the tab order only in the accuracy ratio plot.
@@ -267,8 +267,8 @@ GuardPlot::GuardPlot() {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildMenus();
     buildChart();
-    pnl_Header = Panel(this, "pnl_Header", QStringLiteral("Plot Decision Risk vs. Guardband Multiplier"),
-                       true);
+    pnl_Header = Panel(this, "pnl_Header",
+                       QStringLiteral("Plot Decision Risk vs. Guardband Multiplier"), true);
     pnl_Header->setAlignment(Qt::AlignCenter);
     pnl_ProcessUncertainty = Panel(this, "pnl_ProcessUncertainty", QString(), false);
     pnl_ProcessUncertainty->hide();
