@@ -6,6 +6,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 
+#include "PlotWindowTestSupport.h"
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,7 @@ struct CountingProgress final : RiskSweepProgress {
 // the test uncertainty is a quarter of the SU sigma.
 AnalysisState PreparedAnalysis(int convention = 0) {
     AnalysisState s;
-    s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1;
-    s.SUPctInTol = 95;
-    s.MTENominal = 10;
-    s.MTETotalErrorLimit = 0.25;
-    s.MTEFixedErrorLimit = 0.25;
-    s.MTEUpperLimit = 10.25;
-    s.MTELowerLimit = 9.75;
-    s.MTEPctInTol = 95;
+    test::EnterPlotAnalysis(s);
     s.FalseAcceptConvention = convention;
     s.InputsChanged = true;
     s.AnalysisScope = "Both";
