@@ -5,12 +5,17 @@
 #include "PlotWindowTestSupport.h"
 
 #include "engine/ValidateAndPrepare.h"
+#include "frame/ui/PrinterChooser.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +278,59 @@ TEST_F(GuardPlotWindow, OneRunFromTheMainWindowMenu) {
     EXPECT_EQ(points, 31);
     EXPECT_EQ(state().RiskPlotVariable, "MTEPctInTol");
     EXPECT_EQ(ui.windowsShown.back(), "GuardPlot");
+}
+
+TEST_F(GuardPlotWindow, OutputCommandsActOnlyOnAStoredCurve) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    int chooserCalls = 0;
+    SetPrinterChooser([&](QPrinter& printer, int& copies) {
+        ++chooserCalls;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        copies = 1;
+        return true;
+    });
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("kept"));
+
+    // Nothing stored: the commands leave the clipboard and the printer alone, enabled or not.
+    GuardPlot* w = open("Guardbands");
+    for (QAction* a : {w->mnu_CopyData, w->mnu_CopyGraph, w->mnu_PrintGraph}) {
+        a->setEnabled(true);
+        a->trigger();
+    }
+    EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    enterRange(w, "0.9", "1.2");
+    EXPECT_FALSE(outputsEnabled(w));
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    EXPECT_TRUE(outputsEnabled(w));
+
+    w->mnu_CopyData->trigger();
+    const QString text = clipboard->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Guardband Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n"
+        ".900\t0.3155")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1 + 31 + 2);
+
+    w->mnu_CopyGraph->trigger();
+    EXPECT_FALSE(clipboard->image().isNull());
+    EXPECT_TRUE(clipboard->text().isEmpty());
+
+    w->mnu_PrintGraph->trigger();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // Editing a range box disables them; the next sweep enables them again.
+    w->UpperLimitBox->setText(QStringLiteral("1.3"));
+    EXPECT_FALSE(outputsEnabled(w));
+    w->CmdPlotGraph->click();
+    EXPECT_TRUE(outputsEnabled(w));
+    SetPrinterChooser({});
 }
 
 } // namespace

@@ -391,3 +391,112 @@ TEST(RiskChart, NothingToDraw) {
 
 } // namespace
 } // namespace vx
+
+// ---------------------------------------------------------------- Copy Data
+
+namespace vx {
+namespace {
+
+// Three guardband points: 0.25, 0.5 and 1.2345 (written ".250", ".500", "1.235").
+AnalysisState ThreePoints(const char* variable) {
+    AnalysisState s;
+    s.RiskPlotVariable = variable;
+    s.RiskPlotPointCount = 3;
+    s.RiskPlotX[1] = 0.25;
+    s.RiskPlotX[2] = 0.5;
+    s.RiskPlotX[3] = 1.2345;
+    s.RiskPlotFalseAccept[1] = 0.3155F;
+    s.RiskPlotFalseAccept[2] = 0.9239F;
+    s.RiskPlotFalseAccept[3] = 12.5F;
+    s.RiskPlotFalseReject[1] = 3.9906F;
+    s.RiskPlotFalseReject[2] = 1.5954F;
+    s.RiskPlotFalseReject[3] = 0.0000125F;
+    s.SUOffsetUnits = "mV";
+    s.SUOffsetScale = 1000;
+    s.MTEOffsetUnits = "V";
+    s.MTEOffsetScale = 1;
+    return s;
+}
+
+const std::string kDataLines = ".250\t0.3155\t3.9906\r\n"
+                               ".500\t0.9239\t1.5954\r\n"
+                               "1.235\t12.5\t1.25E-05\r\n";
+
+TEST(RiskPlotData, GuardbandPointsUnderTheConsumerConvention) {
+    AnalysisState s = ThreePoints("Guardbands");
+    s.SUBiasStdDev = 0; // a zero first value: general format
+    s.MTEStandardUncertainty = 0.125;
+    EXPECT_EQ(RiskPlotDataText(s, false, ""),
+              "Guardband Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n" +
+                  kDataLines +
+                  "\r\nSubject Parameter Standard Uncertainty:  0 mV\r\n"
+                  "Measurement Uncertainty:  0.1250 V");
+    // A zero second value takes the first one's mask.
+    s.SUBiasStdDev = 0.0000005; // 0.0005 mV
+    s.MTEStandardUncertainty = 0;
+    EXPECT_EQ(RiskPlotDataText(s, false, ""),
+              "Guardband Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n" +
+                  kDataLines +
+                  "\r\nSubject Parameter Standard Uncertainty:  0.0005 mV\r\n"
+                  "Measurement Uncertainty:  0.0000 V");
+    s.RiskPlotPointCount = 0;
+    EXPECT_EQ(RiskPlotDataText(s, false, ""), "");
+}
+
+TEST(RiskPlotData, HeadsAndFootersByVariable) {
+    struct Case {
+        const char* variable;
+        int convention;
+        bool includeMTESigma;
+        const char* head;
+        const char* tail; // after the data lines
+    };
+    const std::string caption = "Subject Parameter Standard Uncertainty:  500.0000 mV\r\n"
+                                "Measurement Process Uncertainty:  0.0100 V";
+    const Case cases[] = {
+        {"Veltrax", 0, false,
+         "Baseline Accuracy Ratio\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk", ""},
+        {"MTEPctInTol", 1, true,
+         "MTE Pct In-tolerance\tFalse Accept Risk (Producer Option)\tFalse Reject Risk",
+         "\r\nSubject Parameter Standard Uncertainty:  500.0000 mV\r\n"
+         "Measurement Process Uncertainty:  0.0100 V\r\n\r\n"
+         "Measurement Process Uncertainty Included"},
+        {"MTEPctInTol", 0, false,
+         "MTE Pct In-tolerance\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk",
+         "\r\nSubject Parameter Standard Uncertainty:  500.0000 mV"},
+        {"SUPctInTol", 2, false,
+         "SU Pct In-tolerance\tFalse Accept Risk (Producer Option)\tFalse Reject Risk",
+         "\r\nSubject Parameter Standard Uncertainty:  500.0000 mV\r\n"
+         "Measurement Process Uncertainty:  0.0100 V"},
+        {"kFactors", 0, false,
+         "k-Factor Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk",
+         "\r\nSubject Parameter Standard Uncertainty:  500.0000 mV\r\n"
+         "Measurement Uncertainty:  0.2000 V"},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s = ThreePoints(c.variable);
+        s.FalseAcceptConvention = c.convention;
+        s.SUBiasStdDev = 0.5;
+        s.MTEStandardUncertainty = 0.2;
+        EXPECT_EQ(RiskPlotDataText(s, c.includeMTESigma, caption),
+                  std::string(c.head) + "\r\n" + kDataLines + c.tail)
+            << c.variable;
+    }
+}
+
+TEST(RiskPlotData, CommaDecimalLocale) {
+    AnalysisState& s = state();
+    const AnalysisState kept = s;
+    s = ThreePoints("Veltrax");
+    s.DecimalSeparator = ',';
+    s.ThousandSeparator = '.';
+    EXPECT_EQ(RiskPlotDataText(s, false, ""),
+              "Baseline Accuracy Ratio\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n"
+              ",250\t0,3155\t3,9906\r\n"
+              ",500\t0,9239\t1,5954\r\n"
+              "1,235\t12,5\t1,25E-05\r\n");
+    s = kept;
+}
+
+} // namespace
+} // namespace vx

@@ -26,4 +26,13 @@ const char* RiskHeaderPrefix(int curveOption); // 0 both, 1 false accept, 2 fals
 // " (Consumer Option)" for the consumer's convention (0), else " (Producer Option)".
 std::string ConventionSuffix(int falseAcceptConvention);
 
+// The Copy Data text of the stored curve (RiskPlotPointCount points; empty when there are
+// none): the column heads, one line per point (x with "#.##0", the two risks in percent as the
+// general text of a single-precision value, seven significant digits), each ending in CR LF,
+// fields separated by TAB; then, when the variable has one, an empty line and the footer (no
+// line end after it). The footer reads the include box of the other process uncertainty
+// (includeMTESigma) and the caption of pnl_ProcessUncertainty (processCaption).
+std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
+                             const std::string& processCaption);
+
 } // namespace vx

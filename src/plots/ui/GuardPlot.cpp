@@ -7,25 +7,31 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
+#include "frame/ui/PrinterChooser.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -391,6 +397,56 @@ void GuardPlot::ApplyChart(const RiskChartModel& model) {
     }
     chart_->legend()->setVisible(model.showLegend);
     chart_->legend()->setFont(ChartFont(9, false));
+}
+
+// ------------------------------------------------------------------------------- output
+
+void GuardPlot::mnu_CopyData_Click() {
+    const AnalysisState& s = state();
+    if (s.RiskPlotPointCount == 0) {
+        return;
+    }
+    const std::string text =
+        RiskPlotDataText(s, chk_IncludeMTESigma->isChecked(), processCaption_);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(qs(text));
+}
+
+void GuardPlot::mnu_CopyGraph_Click() {
+    if (state().RiskPlotPointCount == 0) {
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(Graph1->grab().toImage());
+}
+
+void GuardPlot::mnu_PrintGraph_Click() {
+    if (state().RiskPlotPointCount == 0) {
+        return;
+    }
+    int copies = 1;
+    if (!ChoosePrinter(copies)) {
+        return;
+    }
+    QPrinter& printer = ProgramPrinter();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return;
+    }
+    // The chart as shown, as wide as the page allows, at the top of each copy's page.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect source = Graph1->viewport()->rect();
+    const double height = page.width() * source.height() / std::max(1, source.width());
+    const QRectF target(0, 0, page.width(), std::min(height, page.height()));
+    for (int copy = 1; copy <= copies; ++copy) {
+        if (copy > 1) {
+            printer.newPage();
+        }
+        Graph1->render(&painter, target, source, Qt::KeepAspectRatio);
+    }
+    painter.end();
 }
 
 // ------------------------------------------------------------------------------- instance

@@ -46,6 +46,10 @@ public:
     void chk_IncludeMTESigma_Click();
     void Chk3D_ThickLines_Click();
     void DrawRiskGraph();
+    // The output commands; each does nothing while no curve is stored.
+    void mnu_CopyData_Click();  // the points as tab-separated text
+    void mnu_CopyGraph_Click(); // the chart as shown, as a picture
+    void mnu_PrintGraph_Click(); // the chart on the printer the user chooses
 
     bool SweepRunning() const { return sweepRunning_; }
     // Cancel was pressed, or the window was asked to close, since the sweep started.

@@ -75,9 +75,9 @@ void GuardPlot::buildMenus() {
         return a;
     };
     mnu_Exit = add("mnu_Exit", "&Close", &GuardPlot::mnu_Exit_Click);
-    mnu_CopyGraph = add("mnu_CopyGraph", "Copy &Graph", nullptr);
-    mnu_CopyData = add("mnu_CopyData", "Copy &Data", nullptr);
-    mnu_PrintGraph = add("mnu_PrintGraph", "&Print Graph", nullptr);
+    mnu_CopyGraph = add("mnu_CopyGraph", "Copy &Graph", &GuardPlot::mnu_CopyGraph_Click);
+    mnu_CopyData = add("mnu_CopyData", "Copy &Data", &GuardPlot::mnu_CopyData_Click);
+    mnu_PrintGraph = add("mnu_PrintGraph", "&Print Graph", &GuardPlot::mnu_PrintGraph_Click);
     RunMenuNames run;
     run.externalCaption = "&Exernal Application";
     run.nameSeparatorAndSubmenu = true;
