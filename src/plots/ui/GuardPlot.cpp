@@ -179,6 +179,9 @@ void GuardPlot::mnu_Help_Click() {
 
 bool GuardPlot::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
+    if ((box == txt_SUPctInTol || box == txt_MTEPctInTol) && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [] { SelectActiveText(); });
+    }
     if (box != LowerLimitBox && box != UpperLimitBox) {
         return QDialog::eventFilter(watched, event);
     }

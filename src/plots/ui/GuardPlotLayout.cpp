@@ -107,6 +107,8 @@ QFrame* GuardPlot::buildOptionsPanel() {
     pnl_MTEPctLabel =
         Panel(SSPanel1, "pnl_MTEPctLabel", QStringLiteral("Measuring Parameter % In-Tol"), false);
     txt_MTEPctInTol = EntryBox(SSPanel1, "txt_MTEPctInTol");
+    txt_SUPctInTol->installEventFilter(this);
+    txt_MTEPctInTol->installEventFilter(this);
     const std::pair<QRadioButton*, RiskCurveChoice> options[] = {
         {Opt_Both, RiskCurveChoice::Both},
         {Opt_FalseAccept, RiskCurveChoice::FalseAccept},
