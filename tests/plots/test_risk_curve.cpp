@@ -1,6 +1,7 @@
 // The decision risk plot's sweep, its drop rule and range checks, and the chart model.
 #include "plots/plain/RiskChart.h"
 #include "plots/plain/RiskCurve.h"
+#include "plots/plain/RiskPlotText.h"
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
