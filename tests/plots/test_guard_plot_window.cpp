@@ -13,12 +13,12 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPrinter>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>

@@ -89,9 +89,9 @@ std::string Footer(const AnalysisState& s, bool includeMTESigma,
         return processCaption;
     }
     if (v == "MTEPctInTol") {
-        return includeMTESigma ? processCaption + kCrLf + kCrLf +
-                                     "Measurement Process Uncertainty Included"
-                               : suLine();
+        return includeMTESigma
+                   ? processCaption + kCrLf + kCrLf + "Measurement Process Uncertainty Included"
+                   : suLine();
     }
     return {};
 }

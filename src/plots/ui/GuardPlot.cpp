@@ -16,8 +16,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
@@ -409,8 +409,7 @@ void GuardPlot::mnu_CopyData_Click() {
     if (s.RiskPlotPointCount == 0) {
         return;
     }
-    const std::string text =
-        RiskPlotDataText(s, chk_IncludeMTESigma->isChecked(), processCaption_);
+    const std::string text = RiskPlotDataText(s, chk_IncludeMTESigma->isChecked(), processCaption_);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(qs(text));

@@ -47,8 +47,8 @@ public:
     void Chk3D_ThickLines_Click();
     void DrawRiskGraph();
     // The output commands; each does nothing while no curve is stored.
-    void mnu_CopyData_Click();  // the points as tab-separated text
-    void mnu_CopyGraph_Click(); // the chart as shown, as a picture
+    void mnu_CopyData_Click();   // the points as tab-separated text
+    void mnu_CopyGraph_Click();  // the chart as shown, as a picture
     void mnu_PrintGraph_Click(); // the chart on the printer the user chooses
 
     bool SweepRunning() const { return sweepRunning_; }
