@@ -14,6 +14,7 @@
 #include "offsets/ui/BiasCalcOption.h"
 #include "offsets/ui/OffsetCalc.h"
 #include "plots/ui/ErrorPlot.h"
+#include "plots/ui/GuardPlot.h"
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
 #include "reports/ui/PrintOpt.h"
@@ -76,6 +77,8 @@ int main(int argc, char* argv[]) {
         "Print_SS", [] { vx::ShowPrint_SS(); }, [] { vx::UnloadPrint_SS(); });
     service.registerWindow(
         "ErrorPlot", [] { vx::ShowErrorPlot(); }, [] { vx::UnloadErrorPlot(); });
+    service.registerWindow(
+        "GuardPlot", [] { vx::ShowGuardPlot(); }, [] { vx::UnloadGuardPlot(); });
     service.registerWindow(
         "DataEntryWorksheet", [] { vx::ShowDataEntryWorksheet(); },
         [] { vx::UnloadDataEntryWorksheet(); });

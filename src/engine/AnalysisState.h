@@ -458,7 +458,15 @@ struct AnalysisState {
     std::string WorksheetFalseRejectUnits = "%";
     bool WorksheetIncludeEqRatio = false;
     bool WorksheetEqRatioComputed = false;
+    // The decision risk plot's last complete sweep: points 1..RiskPlotPointCount (0 to 31) of
+    // the swept value and the two risks in percent (element 0 unused; elements past the count
+    // keep earlier sweeps' values), and the range texts it was swept over.
     int RiskPlotPointCount = 0;
+    std::array<double, 32> RiskPlotX{};
+    std::array<float, 32> RiskPlotFalseAccept{};
+    std::array<float, 32> RiskPlotFalseReject{};
+    std::string RiskPlotLowerText;
+    std::string RiskPlotUpperText;
     bool RiskPlotStale = true;
     bool GuardbandResultsStale = true;
 

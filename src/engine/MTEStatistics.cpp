@@ -67,17 +67,22 @@ void ShowNegativeVarianceMessage() {
            msg::Exclamation, kNegativeVarianceTitle);
 }
 
-bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& combined) {
-    std::array<double, 11> c{};
-    if (s.MTEOffsetScale == 0) {
-        s.MTEOffsetScale = 1;
-    }
-    const double scale = s.MTEOffsetScale;
+std::array<double, kCorrelationSize> ErrorSourceComponents(const AnalysisState& s) {
+    std::array<double, kCorrelationSize> c{};
     for (int row = 1; row <= 8; ++row) {
         if (RowIncluded(s, row)) {
             c[kCorrelationIndex[row]] = RowUncertainty(s, row);
         }
     }
+    return c;
+}
+
+bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& combined) {
+    if (s.MTEOffsetScale == 0) {
+        s.MTEOffsetScale = 1;
+    }
+    const double scale = s.MTEOffsetScale;
+    std::array<double, kCorrelationSize> c = ErrorSourceComponents(s);
     const double processSum = VarianceSum(s, c, 3);
     c[kMTEBiasIndex] = s.MTEStandardUncertainty * scale;
     const double totalSum = VarianceSum(s, c, 2);

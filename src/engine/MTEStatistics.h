@@ -41,6 +41,10 @@ void FormatUncertaintyRatio(AnalysisState& s);
 double VarianceSum(const AnalysisState& s, const std::array<double, kCorrelationSize>& c,
                    int first);
 
+// The standard uncertainties (MTE display units) of the included error-source rows 1..8 of
+// the uncertainty table at their correlation indexes; every other element 0.
+std::array<double, kCorrelationSize> ErrorSourceComponents(const AnalysisState& s);
+
 // The message shown when the correlations make a combined variance negative.
 inline constexpr const char* kNegativeVarianceTitle = "Measurement Process Uncertainty";
 void ShowNegativeVarianceMessage();

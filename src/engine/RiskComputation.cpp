@@ -58,8 +58,11 @@ bool FailQuietly(AnalysisState& s) {
     return false;
 }
 
+// The pointer back after a "Compute Failed" message (none for a null text).
 bool FailWithMessage(const char* text) {
-    MsgBox(text, msg::OkOnly, kComputeFailedTitle);
+    if (text) {
+        MsgBox(text, msg::OkOnly, kComputeFailedTitle);
+    }
     ui().setBusy(false);
     return false;
 }
@@ -126,14 +129,17 @@ bool ModelLimits(const AnalysisState& s, double Lacc, double Uacc, double zStar,
 
 } // namespace
 
-bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
-                  double& FR) {
+namespace {
+
+// ComputeRisks with the outcome told apart. With sweep set the "Compute Failed" messages are
+// not shown (a risk plot sweep drops such points quietly).
+RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double& FR, bool sweep) {
     // The standard score at which the normal density falls to 1e-14: an unbounded limit.
     const double zStar = std::sqrt(-2.0 * std::log(kProbeRatio * std::sqrt(2.0 * s.Pi)));
     s.OperationFailed = false;
     const double sd = s.SUBiasStdDev;
     if (sd == 0) {
-        return false;
+        return RiskOutcome::Failed;
     }
 
     // The acceptance limits in the units of the distribution's model.
@@ -141,12 +147,10 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     const double mode = s.SUMode;
     const double C = s.SULowerOffset;
     const double D = s.SUUpperOffset;
-    const double Lacc = lowerAcceptLimit;
-    const double Uacc = upperAcceptLimit;
     double A = 0;
     double B = 0;
     if (!ModelLimits(s, Lacc, Uacc, zStar, A, B)) {
-        return false;
+        return RiskOutcome::Failed;
     }
 
     const double u = s.TestUncertainty;
@@ -157,15 +161,20 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     s.OperationFailed = false;
     const std::optional<double> inTolerance =
         IntegrateRisk(s, "xy", dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio);
-    if (!inTolerance || *inTolerance < 0) {
-        return FailQuietly(s);
+    if (!inTolerance) {
+        FailQuietly(s);
+        return RiskOutcome::Failed;
+    }
+    if (*inTolerance < 0) {
+        FailQuietly(s);
+        return RiskOutcome::NotComputable;
     }
     const double J = *inTolerance;
     if (J == 0) {
         s.OperationFailed = true;
         s.ZeroResultFailure = true;
         ui().setBusy(false);
-        return false;
+        return RiskOutcome::NotComputable;
     }
 
     // Pacc: accepted.
@@ -184,19 +193,26 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
         s.OperationFailed = false;
         const std::optional<double> accepted =
             IntegrateRisk(s, "y", dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio);
-        if (!accepted || *accepted < 0) {
-            return FailQuietly(s);
+        if (!accepted) {
+            FailQuietly(s);
+            return RiskOutcome::Failed;
+        }
+        if (*accepted < 0) {
+            FailQuietly(s);
+            return RiskOutcome::NotComputable;
         }
         Pacc = *accepted;
         if (Pacc == 0) {
-            return FailWithMessage(kGuardbandUnrealisticText);
+            FailWithMessage(sweep ? nullptr : kGuardbandUnrealisticText);
+            return RiskOutcome::NotComputable;
         }
     }
 
     // Pin: in tolerance.
     const double Pin = InTolerance(s);
     if (Pin == 0) {
-        return FailWithMessage(kLimitsUnrealisticText);
+        FailWithMessage(sweep ? nullptr : kLimitsUnrealisticText);
+        return RiskOutcome::NotComputable;
     }
 
     double falseAccept = 0;
@@ -210,7 +226,19 @@ bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptL
     const double falseReject = RequireFinite(Pin - std::fabs(J));
     FA = RequireFinite(falseAccept);
     FR = falseReject;
-    return true;
+    return RiskOutcome::Computed;
+}
+
+} // namespace
+
+bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
+                  double& FR) {
+    return Risks(s, lowerAcceptLimit, upperAcceptLimit, FA, FR, false) == RiskOutcome::Computed;
+}
+
+RiskOutcome ComputeSweepRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit,
+                              double& FA, double& FR) {
+    return Risks(s, lowerAcceptLimit, upperAcceptLimit, FA, FR, true);
 }
 
 RiskDisplay RiskUnits(double fraction) {

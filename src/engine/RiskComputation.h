@@ -45,6 +45,21 @@ inline constexpr const char* kLimitsUnrealisticText =
 bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
                   double& FR);
 
+// How a risk computation for one set of acceptance limits ended.
+enum class RiskOutcome {
+    Computed,      // FA and FR written
+    NotComputable, // these limits give no risk: J <= 0, Pacc <= 0, Pin = 0
+    Failed,        // the model cannot be integrated at all: a zero or negative spread, an
+                   // Exponential offset <= 0, an integration fault (its message shown)
+};
+
+// ComputeRisks for one point of a risk plot sweep: the same computation, flags and pointer, but
+// the outcome tells a point that cannot be computed (the sweep drops it) from a failure that
+// ends the sweep, and the two "Compute Failed" messages are not shown. Throws ArithmeticFault
+// as ComputeRisks does.
+RiskOutcome ComputeSweepRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit,
+                              double& FA, double& FR);
+
 // A risk fraction as shown: value in the unit, unit text and number format.
 struct RiskDisplay {
     double value = 0;

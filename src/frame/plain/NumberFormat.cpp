@@ -34,14 +34,14 @@ void StripTrailingZeros(Decimal& d) {
 
 // The magnitude of a finite value to 15 significant digits (the decimal value the program
 // shows and rounds). to_chars does not depend on the C library's locale.
-Decimal ToDecimal(double value) {
+Decimal ToDecimal(double value, int significantDigits = 15) {
     Decimal d;
     if (value == 0) {
         return d;
     }
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                   std::chars_format::scientific, significantDigits - 1);
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     // d.dddddddddddddde[+-]x...
     const std::size_t e = text.find('e');
@@ -276,11 +276,11 @@ int CountPlaceholders(const std::vector<MaskItem>& items) {
 
 } // namespace
 
-std::string GeneralNumberText(double value, NumberSeparators seps) {
+std::string GeneralNumberText(double value, NumberSeparators seps, int significantDigits) {
     if (!std::isfinite(value)) {
         return NonFiniteText(value);
     }
-    const Decimal d = ToDecimal(value);
+    const Decimal d = ToDecimal(value, std::clamp(significantDigits, 1, 15));
     if (d.digits.empty()) {
         return "0";
     }

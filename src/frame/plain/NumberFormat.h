@@ -49,11 +49,13 @@ NumberSeparators LocaleSeparators();
 // Point-decimal separators, independent of the user's locale (files use these).
 inline constexpr NumberSeparators kPointSeparators{'.', ','};
 
-// The general text of a value: up to 15 significant digits, no thousands separators, the
-// decimal separator only when there are decimals, no trailing zeros; magnitudes below 0.0001
-// or from 1E+15 up in exponent form with a signed exponent of at least two digits
-// (1E-05, 1.5E+20). Zero (also negative zero) is "0".
-std::string GeneralNumberText(double value, NumberSeparators seps = LocaleSeparators());
+// The general text of a value: up to 15 significant digits (fewer when asked, 1 to 15: a
+// single-precision value is written with 7), no thousands separators, the decimal separator
+// only when there are decimals, no trailing zeros; magnitudes below 0.0001 or from 1E+15 up in
+// exponent form with a signed exponent of at least two digits (1E-05, 1.5E+20). Zero (also
+// negative zero) is "0".
+std::string GeneralNumberText(double value, NumberSeparators seps = LocaleSeparators(),
+                              int significantDigits = 15);
 
 // The value formatted with a number mask (rules above).
 std::string FormatNumber(double value, std::string_view mask,

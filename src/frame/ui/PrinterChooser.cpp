@@ -2,6 +2,7 @@
 
 #include "frame/ui/QtUiService.h"
 
+#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -16,7 +17,9 @@ PrinterChooser& Chooser() {
 
 bool ShowPrintDialog(QPrinter& printer, int& copies) {
     printer.setCopyCount(1);
-    QPrintDialog dialog(&printer, mainWindowWidget());
+    // Over the modal window that asked (a plot window), else over the main window.
+    QWidget* parent = QApplication::activeModalWidget();
+    QPrintDialog dialog(&printer, parent ? parent : mainWindowWidget());
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
     if (dialog.exec() != QDialog::Accepted) {

@@ -1,0 +1,89 @@
+#include "plots/plain/RiskChart.h"
+
+#include "frame/plain/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+// The points box's number rounded to a whole number, halves to even; at most the stored 31.
+int PointCount(const std::string& text) {
+    const double n = std::nearbyint(ParseNumber(text));
+    if (!(n > 0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(n, 31.0));
+}
+
+RiskChartSeries Series(const AnalysisState& s, bool falseAccept, int n, float factor,
+                       RiskLinePattern pattern) {
+    RiskChartSeries series;
+    series.colorIndex = falseAccept ? 9 : 4;
+    series.legend = falseAccept ? "FA" : "FR";
+    series.pattern = pattern;
+    const auto& risks = falseAccept ? s.RiskPlotFalseAccept : s.RiskPlotFalseReject;
+    for (int i = 1; i <= n; ++i) {
+        series.points.emplace_back(s.RiskPlotX[i], static_cast<double>(factor * risks[i]));
+    }
+    return series;
+}
+
+} // namespace
+
+std::optional<RiskChartModel> BuildRiskChart(const AnalysisState& s, const RiskChartInputs& in) {
+    const int n = PointCount(in.pointsText);
+    if (n == 0 || in.lower == in.upper) {
+        return std::nullopt;
+    }
+    if (s.RiskPlotVariable != "kFactors" && (in.lower == 0 || in.upper == 0)) {
+        return std::nullopt;
+    }
+
+    // The range of the plotted risks, compared in single precision.
+    const bool fa = in.choice != RiskCurveChoice::FalseReject;
+    const bool fr = in.choice != RiskCurveChoice::FalseAccept;
+    float ymin = 100;
+    float ymax = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (fa) {
+            ymin = std::min(ymin, s.RiskPlotFalseAccept[i]);
+            ymax = std::max(ymax, s.RiskPlotFalseAccept[i]);
+        }
+        if (fr) {
+            ymin = std::min(ymin, s.RiskPlotFalseReject[i]);
+            ymax = std::max(ymax, s.RiskPlotFalseReject[i]);
+        }
+    }
+
+    RiskChartModel m;
+    m.ppm = ymax < 0.1F;
+    const float factor = m.ppm ? 10000.0F : 1.0F;
+    m.yMin = 0.9 * ymin * factor;
+    m.yMax = 1.1 * ymax * factor;
+    if (!(m.yMax > m.yMin)) {
+        m.yMax = m.yMin + 1.0;
+    }
+    m.xMin = in.lower;
+    m.xMax = in.upper;
+    m.bottomTitle = in.bottomTitle;
+    m.thickLines = in.thickLines;
+    const std::string unit = m.ppm ? "(ppm)" : "(%)";
+    if (in.choice == RiskCurveChoice::Both) {
+        m.leftTitle = "Risk " + unit;
+        m.showLegend = true;
+        // Normal lines are patterned: the false reject curve dotted. Thick lines are solid.
+        const RiskLinePattern rejectPattern =
+            in.thickLines ? RiskLinePattern::Solid : RiskLinePattern::Dot;
+        m.series.push_back(Series(s, true, n, factor, RiskLinePattern::Solid));
+        m.series.push_back(Series(s, false, n, factor, rejectPattern));
+    } else {
+        m.leftTitle = std::string(fa ? "FA Risk" : "FR Risk") + "\n" + unit;
+        m.series.push_back(Series(s, fa, n, factor, RiskLinePattern::Solid));
+    }
+    return m;
+}
+
+} // namespace vx

@@ -1,0 +1,127 @@
+#include "plots/plain/RiskPlotText.h"
+
+#include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
+#include "plots/plain/RiskCurve.h"
+
+#include <algorithm>
+
+namespace vx {
+
+RiskPlotTitles RiskPlotTitlesFor(const std::string& variable, int mteSpecMode) {
+    if (variable == "Guardbands") {
+        return {"Guardband Multiplier", "Guardband Multiplier", "Guardband Multiplier",
+                "vs. Guardband Multiplier"};
+    }
+    if (variable == "kFactors") {
+        return {"k-Factor Multiplier", "k-Factor Multiplier", "k-Factor Multiplier",
+                "vs. k-Factor Multiplier"};
+    }
+    if (variable == "SUPctInTol") {
+        return {"Subject Parameter Percent In-Tolerance", "Parameter Percent In-Tolerance",
+                "Percent In-Tolerance", "vs. Subject Parameter Percent In-Tolerance"};
+    }
+    if (variable == "MTEPctInTol" && mteSpecMode == 0) {
+        return {"Measuring Parameter Percent In-Tolerance", "Parameter Percent In-Tolerance",
+                "Percent In-Tolerance", "vs. Measuring Parameter Percent In-Tolerance"};
+    }
+    if (variable == "MTEPctInTol") {
+        return {"Measuring Parameter Confidence Level (%)", "Parameter Confidence Level",
+                "Confidence Level", "vs. Measuring Parameter Confidence Level (%)"};
+    }
+    if (variable == "Veltrax") {
+        return {"Baseline Accuracy Ratio", "Baseline Accuracy Ratio", "Accuracy Ratio",
+                "vs. Baseline Accuracy Ratio"};
+    }
+    return {};
+}
+
+const char* RiskHeaderPrefix(int curveOption) {
+    switch (curveOption) {
+    case 1:
+        return "False Accept Risk ";
+    case 2:
+        return "False Reject Risk ";
+    default:
+        return "Decision Risk ";
+    }
+}
+
+namespace {
+
+// The column head of the swept variable; empty for a variable no opener sets.
+std::string ColumnHead(const std::string& variable) {
+    if (variable == "Guardbands") {
+        return "Guardband Multiplier";
+    }
+    if (variable == "kFactors") {
+        return "k-Factor Multiplier";
+    }
+    if (variable == "SUPctInTol") {
+        return "SU Pct In-tolerance";
+    }
+    if (variable == "MTEPctInTol") {
+        return "MTE Pct In-tolerance";
+    }
+    if (variable == "Veltrax") {
+        return "Baseline Accuracy Ratio";
+    }
+    return {};
+}
+
+// The lines under the data; one mask is kept across the values of the footer.
+std::string Footer(const AnalysisState& s, bool includeMTESigma,
+                   const std::string& processCaption) {
+    const std::string& v = s.RiskPlotVariable;
+    UncertaintyFormatter F;
+    const auto suLine = [&s, &F] {
+        return "Subject Parameter Standard Uncertainty:  " + F(s.SUBiasStdDev * s.SUOffsetScale) +
+               " " + s.SUOffsetUnits;
+    };
+    if (v == "Guardbands" || v == "kFactors") {
+        const double u =
+            CombineOtherUncertainty(s, s.MTEStandardUncertainty).value_or(s.MTEStandardUncertainty);
+        std::string text = suLine();
+        return text + kCrLf + "Measurement Uncertainty:  " + F(u * s.MTEOffsetScale) + " " +
+               s.MTEOffsetUnits;
+    }
+    if (v == "SUPctInTol") {
+        return processCaption;
+    }
+    if (v == "MTEPctInTol") {
+        return includeMTESigma
+                   ? processCaption + kCrLf + kCrLf + "Measurement Process Uncertainty Included"
+                   : suLine();
+    }
+    return {};
+}
+
+} // namespace
+
+std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
+                             const std::string& processCaption) {
+    const int n = std::min(s.RiskPlotPointCount, 31);
+    if (n <= 0) {
+        return {};
+    }
+    const NumberSeparators seps = LocaleSeparators();
+    std::string text = ColumnHead(s.RiskPlotVariable) + "\tFalse Accept Risk " +
+                       (s.FalseAcceptConvention == 0 ? "(Consumer Option)" : "(Producer Option)") +
+                       "\tFalse Reject Risk" + kCrLf;
+    for (int i = 1; i <= n; ++i) {
+        text += FormatNumber(s.RiskPlotX[i], "#.##0", seps) + "\t" +
+                GeneralNumberText(s.RiskPlotFalseAccept[i], seps, 7) + "\t" +
+                GeneralNumberText(s.RiskPlotFalseReject[i], seps, 7) + kCrLf;
+    }
+    const std::string footer = Footer(s, includeMTESigma, processCaption);
+    if (!footer.empty()) {
+        text += kCrLf + footer;
+    }
+    return text;
+}
+
+std::string ConventionSuffix(int falseAcceptConvention) {
+    return falseAcceptConvention == 0 ? " (Consumer Option)" : " (Producer Option)";
+}
+
+} // namespace vx

@@ -1,0 +1,337 @@
+// The decision risk plot window: its texts per variable, the range keys, a sweep, No Data,
+// Cancel, the % check, the baseline texts and a run from the main window's menu.
+#include "plots/ui/GuardPlot.h"
+
+#include "PlotWindowTestSupport.h"
+
+#include "engine/ValidateAndPrepare.h"
+#include "frame/ui/PrinterChooser.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/BaselineAnalysis.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace vx::test {
+namespace {
+
+class GuardPlotWindow : public PlotWindowFixture {
+protected:
+    void SetUp() override {
+        PlotWindowFixture::SetUp();
+        ui.qt().registerWindow(
+            "GuardPlot", [] { ShowGuardPlot(); }, [] { UnloadGuardPlot(); });
+        AnalysisState& s = state();
+        s.AnalysisScope = "Both";
+        ValidateAndPrepare(s);
+        ASSERT_FALSE(s.OperationFailed);
+        ready();
+    }
+    void TearDown() override {
+        UnloadGuardPlot();
+        PlotWindowFixture::TearDown();
+    }
+
+    // Loads the window for the variable and shows it (without waiting).
+    GuardPlot* open(const char* variable) {
+        state().RiskPlotVariable = variable;
+        auto* w = LoadWindowInstance<GuardPlot>();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+
+    static void enterRange(GuardPlot* w, const char* from, const char* to) {
+        w->LowerLimitBox->setText(QLatin1String(from));
+        w->UpperLimitBox->setText(QLatin1String(to));
+    }
+
+    static bool outputsEnabled(const GuardPlot* w) {
+        return w->mnu_CopyData->isEnabled() && w->mnu_CopyGraph->isEnabled() &&
+               w->mnu_PrintGraph->isEnabled();
+    }
+};
+
+TEST_F(GuardPlotWindow, TextsAndPanelsPerVariable) {
+    struct Case {
+        const char* variable;
+        int specMode;
+        int convention;
+        const char* caption;
+        const char* header;
+        const char* rangeHeader;
+        const char* falseAccept;
+        bool include;
+    };
+    const Case cases[] = {
+        {"Guardbands", 0, 0, "Risk vs. Guardband Multiplier",
+         "Decision Risk vs. Guardband Multiplier", "  Plot Guardband Multiplier",
+         "False Accept Risk (Consumer Option)", false},
+        {"kFactors", 0, 1, "Risk vs. k-Factor Multiplier", "Decision Risk vs. k-Factor Multiplier",
+         "  Plot k-Factor Multiplier", "False Accept Risk (Producer Option)", false},
+        {"SUPctInTol", 0, 0, "Risk vs. Parameter Percent In-Tolerance",
+         "Decision Risk vs. Subject Parameter Percent In-Tolerance", "  Plot Percent In-Tolerance",
+         "False Accept Risk (Consumer Option)", true},
+        {"MTEPctInTol", 1, 1, "Risk vs. Parameter Confidence Level",
+         "Decision Risk vs. Measuring Parameter Confidence Level (%)", "  Plot Confidence Level",
+         "False Accept Risk (Producer Option)", true},
+        {"Veltrax", 0, 0, "Risk vs. Baseline Accuracy Ratio",
+         "Decision Risk vs. Baseline Accuracy Ratio", "  Plot Accuracy Ratio",
+         "False Accept Risk (Consumer Option)", false},
+    };
+    for (const Case& c : cases) {
+        state().MTESpecMode = c.specMode;
+        state().FalseAcceptConvention = c.convention;
+        GuardPlot* w = open(c.variable);
+        EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(w->pnl_Header->text().toStdString(), c.header);
+        EXPECT_EQ(w->pnl_PlotPointsHdr->text().toStdString(), c.rangeHeader);
+        EXPECT_EQ(w->Opt_FalseAccept->text().toStdString(), c.falseAccept);
+        EXPECT_EQ(w->pnl_Include->isVisible(), c.include) << c.variable;
+        EXPECT_EQ(w->optShowPct->isVisible(), c.include) << c.variable;
+        EXPECT_EQ(w->txt_SUPctInTol->isVisible(), std::string(c.variable) == "Veltrax");
+        EXPECT_TRUE(w->Opt_Both->isChecked());
+        EXPECT_FALSE(w->Graph1->isVisible());
+        EXPECT_FALSE(outputsEnabled(w));
+        EXPECT_TRUE(w->LowerLimitBox->text().isEmpty());
+        w->Opt_FalseReject->setChecked(true);
+        EXPECT_EQ(w->pnl_Header->text().toStdString(),
+                  "False Reject Risk " + std::string(c.header).substr(14));
+        w->mnu_Help_Click();
+        w->mnu_Exit_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(GuardPlotIfLoaded(), nullptr);
+    }
+    ASSERT_EQ(ui.helpCalls.size(), 5U);
+    EXPECT_EQ(ui.helpCalls[1].context, 1090);
+    EXPECT_EQ(ui.helpCalls[3].context, 27);
+    EXPECT_EQ(ui.helpCalls[4].context, 44);
+}
+
+TEST_F(GuardPlotWindow, EnterSweepsOnceEscapeRestoresAndEditingDisablesTheOutputs) {
+    GuardPlot* w = open("Guardbands");
+    w->LowerLimitBox->setFocus();
+    QTest::keyClicks(w->LowerLimitBox, QStringLiteral("0.9"));
+    QTest::keyClick(w->LowerLimitBox, Qt::Key_Return); // To empty: the focus moves there
+    EXPECT_TRUE(w->UpperLimitBox->hasFocus());
+    EXPECT_EQ(state().RiskPlotPointCount, 0);
+    QTest::keyClicks(w->UpperLimitBox, QStringLiteral("1.2"));
+    const int yields = ui.yields;
+    QTest::keyClick(w->UpperLimitBox, Qt::Key_Return);
+    EXPECT_EQ(ui.yields - yields, 32); // one sweep: the panel's yield and one per point
+    EXPECT_EQ(state().RiskPlotPointCount, 31);
+    EXPECT_EQ(w->NumberPointsBox->text(), QStringLiteral("31"));
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.9"));
+    EXPECT_EQ(state().RiskPlotLowerText, "0.9");
+    EXPECT_EQ(state().RiskPlotUpperText, "1.2");
+    EXPECT_FALSE(state().RiskPlotStale);
+    EXPECT_NEAR(state().RiskPlotFalseAccept[1], 0.3155, 6e-5);
+    EXPECT_TRUE(w->Graph1->isVisible());
+    EXPECT_FALSE(w->MessagePanel->isVisible());
+    EXPECT_TRUE(outputsEnabled(w));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The chart as an image.
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("risk.png"));
+    ASSERT_TRUE(w->Graph1->grab().save(png));
+    EXPECT_GT(QFileInfo(png).size(), 1000);
+
+    // Escape puts back the text the box had when it took the focus.
+    w->LowerLimitBox->setFocus();
+    QTest::keyClicks(w->LowerLimitBox, QStringLiteral("xyz"));
+    EXPECT_FALSE(outputsEnabled(w));
+    QTest::keyClick(w->LowerLimitBox, Qt::Key_Escape);
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.9"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(GuardPlotWindow, NoDataCancelAndRangeChecks) {
+    GuardPlot* w = open("kFactors");
+    enterRange(w, "8", "20");
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].text, "No Data to Plot.");
+    EXPECT_EQ(ui.messages[0].title, "No Data");
+    EXPECT_EQ(ui.messages[0].style, msg::Information);
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("8"));
+    EXPECT_FALSE(outputsEnabled(w));
+    EXPECT_FALSE(w->Graph1->isVisible());
+
+    // Cancel at the first yield of the points: nothing stored or drawn.
+    enterRange(w, "-1", "1");
+    w->CmdPlotGraph->click();
+    ASSERT_TRUE(w->Graph1->isVisible());
+    const double mteU = state().MTEStandardUncertainty;
+    ui.onYield = [w] {
+        if (w->MessagePanel->isVisible() && w->MessageBox1->value() > 0) {
+            w->CmdCancelPlot->click();
+        }
+    };
+    w->CmdPlotGraph->click();
+    ui.onYield = nullptr;
+    EXPECT_EQ(state().RiskPlotPointCount, 0);
+    EXPECT_FALSE(w->Graph1->isVisible());
+    EXPECT_FALSE(w->MessagePanel->isVisible());
+    EXPECT_EQ(state().MTEStandardUncertainty, mteU);
+
+    // Close while a sweep runs: the sweep stops, then the window goes.
+    ui.onYield = [w] { w->mnu_Exit_Click(); };
+    w->CmdPlotGraph->click();
+    ui.onYield = nullptr;
+    EXPECT_EQ(state().RiskPlotPointCount, 0);
+    EXPECT_EQ(GuardPlotIfLoaded(), nullptr);
+
+    // The % plots refuse 100 % and put back the text the box had.
+    w = open("SUPctInTol");
+    ui.messages.clear();
+    w->UpperLimitBox->setText(QStringLiteral("99"));
+    w->LowerLimitBox->setText(QStringLiteral("80"));
+    w->LowerLimitBox->setFocus();
+    w->LowerLimitBox->setText(QStringLiteral("100"));
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].text, "Percent in-tolerance must be less than 100%.");
+    EXPECT_EQ(ui.messages[0].title, "Illegal Input");
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("80"));
+    EXPECT_EQ(state().RiskPlotPointCount, 0);
+}
+
+TEST_F(GuardPlotWindow, PercentSweepsLeaveTheAnalysisAndShowTheUncertainty) {
+    const AnalysisState before = state();
+    GuardPlot* w = open("SUPctInTol");
+    enterRange(w, "80", "99");
+    w->optShowSigma->setChecked(true);
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    // Sigma axis: the SU standard deviation of 99 % in-tolerance, 1 / 2.5758293.
+    EXPECT_NEAR(state().RiskPlotX[31], 1 / 2.5758293, 1e-7);
+    EXPECT_EQ(state().SUBiasStdDev, before.SUBiasStdDev);
+    EXPECT_EQ(state().SUDistributionCase, before.SUDistributionCase);
+    EXPECT_EQ(state().TestUncertainty, before.TestUncertainty);
+    EXPECT_EQ(w->pnl_ProcessUncertainty->text(),
+              QStringLiteral("Measurement Uncertainty:  0.1276 V"));
+    w->mnu_Exit_Click();
+
+    w = open("MTEPctInTol");
+    enterRange(w, "80", "99");
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    EXPECT_EQ(state().RiskPlotX[1], 80);
+    EXPECT_EQ(state().MTEStandardUncertainty, before.MTEStandardUncertainty);
+    EXPECT_EQ(state().MTECoverageFactor, before.MTECoverageFactor);
+    EXPECT_TRUE(w->pnl_ProcessUncertainty->text().startsWith(
+        QStringLiteral("Subject Parameter Standard Uncertainty:  0.5102 V\n")));
+}
+
+TEST_F(GuardPlotWindow, AccuracyRatioPlotCopiesTheBaselineTexts) {
+    ShowBaselineAnalysis();
+    BaselineAnalysis* baseline = BaselineAnalysisInstance();
+    baseline->findChild<QLineEdit*>(QStringLiteral("BaselinePctInTol2"))
+        ->setText(QStringLiteral("72.00"));
+    baseline->findChild<QLineEdit*>(QStringLiteral("BaselinePctInTol1"))
+        ->setText(QStringLiteral("85"));
+    GuardPlot* w = open("Veltrax");
+    EXPECT_EQ(w->txt_SUPctInTol->text(), QStringLiteral("72.00"));
+    EXPECT_EQ(w->txt_MTEPctInTol->text(), QStringLiteral("85"));
+    enterRange(w, "1", "4");
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    EXPECT_NEAR(state().RiskPlotFalseReject[31], 3.754, 6e-4);
+    w->mnu_Exit_Click();
+    UnloadBaselineAnalysis();
+}
+
+TEST_F(GuardPlotWindow, OneRunFromTheMainWindowMenu) {
+    int points = -1;
+    QTimer::singleShot(0, &context, [this, &points] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [this, &points, poll] {
+            GuardPlot* w = GuardPlotIfLoaded();
+            if (!w || !w->isVisible()) {
+                QTimer::singleShot(1, &context, *poll);
+                return;
+            }
+            enterRange(w, "80", "99");
+            w->CmdPlotGraph->click();
+            points = state().RiskPlotPointCount;
+            w->mnu_Exit_Click();
+            *poll = nullptr;
+        };
+        (*poll)();
+    });
+    ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_Plot_Risk(2)")));
+    EXPECT_EQ(points, 31);
+    EXPECT_EQ(state().RiskPlotVariable, "MTEPctInTol");
+    EXPECT_EQ(ui.windowsShown.back(), "GuardPlot");
+}
+
+TEST_F(GuardPlotWindow, OutputCommandsActOnlyOnAStoredCurve) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    int chooserCalls = 0;
+    SetPrinterChooser([&](QPrinter& printer, int& copies) {
+        ++chooserCalls;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        copies = 1;
+        return true;
+    });
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("kept"));
+
+    // Nothing stored: the commands leave the clipboard and the printer alone, enabled or not.
+    GuardPlot* w = open("Guardbands");
+    for (QAction* a : {w->mnu_CopyData, w->mnu_CopyGraph, w->mnu_PrintGraph}) {
+        a->setEnabled(true);
+        a->trigger();
+    }
+    EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    enterRange(w, "0.9", "1.2");
+    EXPECT_FALSE(outputsEnabled(w));
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    EXPECT_TRUE(outputsEnabled(w));
+
+    w->mnu_CopyData->trigger();
+    const QString text = clipboard->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Guardband Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n"
+        ".900\t0.3155")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1 + 31 + 2);
+
+    w->mnu_CopyGraph->trigger();
+    EXPECT_FALSE(clipboard->image().isNull());
+    EXPECT_TRUE(clipboard->text().isEmpty());
+
+    w->mnu_PrintGraph->trigger();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // Editing a range box disables them; the next sweep enables them again.
+    w->UpperLimitBox->setText(QStringLiteral("1.3"));
+    EXPECT_FALSE(outputsEnabled(w));
+    w->CmdPlotGraph->click();
+    EXPECT_TRUE(outputsEnabled(w));
+    SetPrinterChooser({});
+}
+
+} // namespace
+} // namespace vx::test
