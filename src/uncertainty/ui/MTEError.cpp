@@ -46,6 +46,10 @@ MTEError::MTEError(QWidget* parent) : QDialog(parent), table_(state()) {
 }
 
 MTEError::~MTEError() {
+    // The entry handlers call members of this window: they go first, so that focus moving
+    // between the cells while QWidget takes them down reaches no handler.
+    delete entries_;
+    entries_ = nullptr;
     ReleaseWindowInstance(this);
 }
 
