@@ -116,6 +116,11 @@ std::string ReportDateText();
 // space at the top, identification texts in 10 points, headings without their line feeds, no
 // rules, sign-off blocks as tables, "Accuracy Ratio:" in the Z540 baseline) on one layout.
 void ExportSummaryReport(ReportDocument& doc, AnalysisState& s);
+// The same uncertainty report for the rich-text export: one value mask (the larger of 4 and the
+// decimals of MTETotalFormat less MTEUnitsExponent), no page furniture, two line feeds above the
+// title, no gaps after the bias and process headings, the bias rows in one table, the totals as
+// a bold table, the post-test table without the estimated true value; on one layout.
+void ExportUncertaintyReport(ReportDocument& doc, AnalysisState& s);
 
 // Rich-text export. SetExportHeaderFooter writes the document's Header and Footer, in its header
 // font, as the export's page header and footer groups (nothing unless an export file is set and
