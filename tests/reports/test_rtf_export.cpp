@@ -470,6 +470,31 @@ TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
 
 // ---- A word processor opens the export -----------------------------------------------------
 
+// The uncertainty analysis of the word-processor export: one error source, a bias analysis.
+void EnterUncertaintyAnalysis(SummaryPair& pair) {
+    AnalysisState& s = pair.s;
+    s.SUUpperOffset = 0.5;
+    s.SULowerOffset = 0.5;
+    s.MTEOffsetScale = 1;
+    s.MTEOffsetUnits = "V";
+    s.MTETotalFormat = "#,##0.000";
+    s.SUBiasStdDev = 0.25;
+    s.TestUncertainty = 0.6;
+    s.ProcessUncertainty = 0.5;
+    s.IncludeMTEBias = 0;
+    s.ErrorSourceTable[7][1] = "lim7";
+    s.ErrorSourceTable[7][2] = "95";
+    s.ErrorSourceTable[7][3] = "0.3";
+    s.ErrorSourceTable[7][4] = "1";
+    s.ErrorSourceTable[7][6] = "\u221E";
+    s.BiasAnalysisDone = true;
+    s.EstimatedDeviation = 0.00123456;
+    s.BiasInput2 = {0, 0.98765, 0.5};
+    pair.ui.captions["PctInTolBox"] = "95";
+    pair.ui.captions["MTEPctInTolBox"] = "99";
+    pair.ui.captions["MTEOffsetBox"] = "0.125";
+}
+
 QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 120000) {
     QProcess process;
     process.start(program, arguments);
@@ -500,10 +525,12 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
     SetExportHeaderFooter(doc);
     ExportSummaryReport(doc, pair.s);
+    // The uncertainty report after the summary: its own header group from its new page on.
     doc.NewPage();
     doc.SetHeader("Measurement Decision Risk Analysis||Risk and Uncertainty Analysis Results");
     SetExportHeaderFooter(doc);
-    doc.Text("\n\nSecond section\n");
+    EnterUncertaintyAnalysis(pair);
+    ExportUncertaintyReport(doc, pair.s);
     const ConnectedPlotImage picPlot(96, kReportPlotWidth, 6000);
     ExportPicture(doc, (10080 - picPlot.image.Width()) / 2);
     doc.EndDoc();
@@ -528,11 +555,33 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Parameter:\\s+DC Volts"))));
     EXPECT_TRUE(
         text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4\\s*:\\s*1"))));
-    const QString last = pages[pages.size() - 1].trimmed().isEmpty() ? pages[pages.size() - 2]
-                                                                     : pages[pages.size() - 1];
-    EXPECT_TRUE(last.contains(QStringLiteral("Risk and Uncertainty Analysis Results")));
-    EXPECT_FALSE(last.contains(QStringLiteral("Summary Report")));
-    EXPECT_TRUE(last.contains(QStringLiteral("Second section")));
+    // Every page from the one with the uncertainty report's title on has the second header.
+    const qsizetype first = pages.indexOf(
+        QRegularExpression(QStringLiteral("(?s).*Measurement Uncertainty Analysis.*")));
+    ASSERT_GT(first, 0) << text.toStdString();
+    for (qsizetype page = first; page < pages.size(); ++page) {
+        if (pages[page].trimmed().isEmpty()) {
+            continue;
+        }
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Risk and Uncertainty Analysis Results")))
+            << page;
+        EXPECT_FALSE(pages[page].contains(QStringLiteral("Summary Report"))) << page;
+        EXPECT_TRUE(
+            pages[page].contains(QRegularExpression(QStringLiteral("-\\s*%1\\s*-").arg(page + 1))))
+            << page;
+    }
+    for (const char* line : {
+             "Subject Parameter\\s+0\\.5000\\s+0\\.5000\\s+95\\s+0\\.2500\\s+V",
+             "Measuring Parameter\\s+0\\.1250\\s+0\\.1250\\s+99\\s+0\\.6000\\s+V",
+             "SU Random\\s+0\\.3\\s+95\\s+lim7\\s+-\\s+V",
+             "Total Process Uncertainty:\\s+0\\.5000 V",
+             "Degrees of Freedom:\\s+Infinite",
+             "Estimated Measurand Deviation:\\s+0\\.0012 V",
+             "Measuring Parameter In-Tolerance Probability:\\s+98\\.77 %",
+         }) {
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line;
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Estimated True Value:")));
 
     const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_GE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
