@@ -4,11 +4,11 @@
 #include "engine/AnalysisState.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/RtfWriter.h"
+#include "reports/ui/ReportPlotImage.h"
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -42,19 +42,23 @@ std::vector<std::string> RawTexts(const ReportDocument& doc) {
     return raw;
 }
 
-// A PNG of the given size in pixels.
-ReportPicture TestPicture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int x = 0; x < width; ++x) {
-        image.setPixelColor(x, height / 2, Qt::black);
+// The report plot surface as the report windows connect it, connected while it lives, with a
+// line drawn across it.
+struct ConnectedPlotImage {
+    ConnectedPlotImage(double dotsPerInch, double widthTwips, double heightTwips)
+        : image(dotsPerInch) {
+        image.SetSize(widthTwips, heightTwips);
+        image.Surface().ScaleDefault();
+        image.Surface().Line(0, 0, static_cast<float>(image.image().width()),
+                             static_cast<float>(image.image().height()));
+        SetReportPlotSurface(&image);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return {bytes.toStdString(), width * 15.0, height * 15.0};
-}
+    ~ConnectedPlotImage() { SetReportPlotSurface(nullptr); }
+    ConnectedPlotImage(const ConnectedPlotImage&) = delete;
+    ConnectedPlotImage& operator=(const ConnectedPlotImage&) = delete;
+
+    ReportPlotImage image;
+};
 
 TEST(RtfExport, HeaderAndFooterGroupsAsWorkedOut) {
     ReportDocument doc;
@@ -124,6 +128,7 @@ TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
         {"bold italic", file, 4, "a", "", 9, true, true, {"\\fs18\\b\\i a"}, 1},
         {"empty header", file, 4, "", "|- %d -|", 9, true, false, {"{\\footer{"}, 1},
     };
+    const ConnectedPlotImage picPlot(96, 60, 45);
     for (const Case& c : cases) {
         ReportDocument doc;
         doc.ExportFile = c.file;
@@ -140,28 +145,42 @@ TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
             EXPECT_NE(raw[0].find(part), std::string::npos) << c.name << ": " << raw[0];
         }
         // The picture goes in whenever an export file is named, whatever the format.
-        ExportPicture(doc, TestPicture(4, 3), 100);
+        ExportPicture(doc, 100);
         EXPECT_EQ(RawTexts(doc).size(), c.groups + (c.file.empty() ? 0 : 1)) << c.name;
     }
 }
 
-TEST(RtfExport, PictureIsWrittenDirectlyAsAPngParagraph) {
+TEST(RtfExport, PictureOfThePlotSurfaceIsWrittenDirectlyAsAPngParagraph) {
     ReportDocument doc;
     doc.ExportFile = "/tmp/unused.doc";
-    const ReportPicture picture = TestPicture(20, 10);
-    ExportPicture(doc, picture, 1542);
+    ExportPicture(doc, 1542); // no plot surface connected: nothing
+    EXPECT_TRUE(RawTexts(doc).empty());
+
+    // 300 x 150 twips at 96 dots per inch: 20 x 10 pixels.
+    ConnectedPlotImage picPlot(96, 300, 150);
+    ExportPicture(doc, 1542);
     const std::vector<std::string> raw = RawTexts(doc);
     ASSERT_EQ(raw.size(), 1u);
     const std::string start =
         "\r\n{\\pard\\li1542 {\\pict\\pngblip\\picw20\\pich10\\picwgoal300\\pichgoal150 89504e47";
     EXPECT_EQ(raw[0].substr(0, start.size()), start);
     EXPECT_EQ(raw[0].substr(raw[0].size() - 8), "}\\par}\r\n");
+    // The hex digits are the surface's PNG as drawn.
+    std::string hex;
+    for (std::size_t i = start.size() - 8; i < raw[0].size() - 8; ++i) {
+        if (raw[0][i] != '\r' && raw[0][i] != '\n') {
+            hex += raw[0][i];
+        }
+    }
+    const QImage written = QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(hex)));
+    EXPECT_EQ(written.size(), QSize(20, 10));
+    EXPECT_EQ(written.pixelColor(0, 0), picPlot.image.image().pixelColor(0, 0));
 
     int w = 0;
     int h = 0;
     EXPECT_FALSE(PngPixelSize("not a picture", w, h));
-    ExportPicture(doc, ReportPicture{"GIF89a", 10, 10}, 0);
-    EXPECT_EQ(RawTexts(doc).size(), 1u);
+    EXPECT_TRUE(PngPixelSize(picPlot.image.Picture()->png, w, h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(20, 10));
 }
 
 // ---- Our own reader of the written file -------------------------------------------------
@@ -451,6 +470,31 @@ TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
 
 // ---- A word processor opens the export -----------------------------------------------------
 
+// The uncertainty analysis of the word-processor export: one error source, a bias analysis.
+void EnterUncertaintyAnalysis(SummaryPair& pair) {
+    AnalysisState& s = pair.s;
+    s.SUUpperOffset = 0.5;
+    s.SULowerOffset = 0.5;
+    s.MTEOffsetScale = 1;
+    s.MTEOffsetUnits = "V";
+    s.MTETotalFormat = "#,##0.000";
+    s.SUBiasStdDev = 0.25;
+    s.TestUncertainty = 0.6;
+    s.ProcessUncertainty = 0.5;
+    s.IncludeMTEBias = 0;
+    s.ErrorSourceTable[7][1] = "lim7";
+    s.ErrorSourceTable[7][2] = "95";
+    s.ErrorSourceTable[7][3] = "0.3";
+    s.ErrorSourceTable[7][4] = "1";
+    s.ErrorSourceTable[7][6] = "\u221E";
+    s.BiasAnalysisDone = true;
+    s.EstimatedDeviation = 0.00123456;
+    s.BiasInput2 = {0, 0.98765, 0.5};
+    pair.ui.captions["PctInTolBox"] = "95";
+    pair.ui.captions["MTEPctInTolBox"] = "99";
+    pair.ui.captions["MTEOffsetBox"] = "0.125";
+}
+
 QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 120000) {
     QProcess process;
     process.start(program, arguments);
@@ -481,11 +525,14 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
     SetExportHeaderFooter(doc);
     ExportSummaryReport(doc, pair.s);
+    // The uncertainty report after the summary: its own header group from its new page on.
     doc.NewPage();
     doc.SetHeader("Measurement Decision Risk Analysis||Risk and Uncertainty Analysis Results");
     SetExportHeaderFooter(doc);
-    doc.Text("\n\nSecond section\n");
-    ExportPicture(doc, TestPicture(466, 400), (10080 - 6996) / 2.0);
+    EnterUncertaintyAnalysis(pair);
+    ExportUncertaintyReport(doc, pair.s);
+    const ConnectedPlotImage picPlot(96, kReportPlotWidth, 6000);
+    ExportPicture(doc, (10080 - picPlot.image.Width()) / 2);
     doc.EndDoc();
     ASSERT_FALSE(doc.ExportError());
 
@@ -508,11 +555,33 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Parameter:\\s+DC Volts"))));
     EXPECT_TRUE(
         text.contains(QRegularExpression(QStringLiteral("Accuracy Ratio:\\s+4\\s*:\\s*1"))));
-    const QString last = pages[pages.size() - 1].trimmed().isEmpty() ? pages[pages.size() - 2]
-                                                                     : pages[pages.size() - 1];
-    EXPECT_TRUE(last.contains(QStringLiteral("Risk and Uncertainty Analysis Results")));
-    EXPECT_FALSE(last.contains(QStringLiteral("Summary Report")));
-    EXPECT_TRUE(last.contains(QStringLiteral("Second section")));
+    // Every page from the one with the uncertainty report's title on has the second header.
+    const qsizetype first = pages.indexOf(
+        QRegularExpression(QStringLiteral("(?s).*Measurement Uncertainty Analysis.*")));
+    ASSERT_GT(first, 0) << text.toStdString();
+    for (qsizetype page = first; page < pages.size(); ++page) {
+        if (pages[page].trimmed().isEmpty()) {
+            continue;
+        }
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Risk and Uncertainty Analysis Results")))
+            << page;
+        EXPECT_FALSE(pages[page].contains(QStringLiteral("Summary Report"))) << page;
+        EXPECT_TRUE(
+            pages[page].contains(QRegularExpression(QStringLiteral("-\\s*%1\\s*-").arg(page + 1))))
+            << page;
+    }
+    for (const char* line : {
+             "Subject Parameter\\s+0\\.5000\\s+0\\.5000\\s+95\\s+0\\.2500\\s+V",
+             "Measuring Parameter\\s+0\\.1250\\s+0\\.1250\\s+99\\s+0\\.6000\\s+V",
+             "SU Random\\s+0\\.3\\s+95\\s+lim7\\s+-\\s+V",
+             "Total Process Uncertainty:\\s+0\\.5000 V",
+             "Degrees of Freedom:\\s+Infinite",
+             "Estimated Measurand Deviation:\\s+0\\.0012 V",
+             "Measuring Parameter In-Tolerance Probability:\\s+98\\.77 %",
+         }) {
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line;
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Estimated True Value:")));
 
     const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_GE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)

@@ -46,6 +46,57 @@ struct UncertaintyReport {
         PrintUncertaintyReport(doc, s);
         doc.EndDoc();
     }
+    void exportReport() {
+        doc.StartDoc();
+        ExportUncertaintyReport(doc, s);
+        doc.EndDoc();
+    }
+    // The operations of one kind.
+    std::vector<ReportOperation> ops(ReportOp kind) const {
+        std::vector<ReportOperation> all;
+        for (const ReportOperation& op : doc.Operations()) {
+            if (op.op == kind) {
+                all.push_back(op);
+            }
+        }
+        return all;
+    }
+    // The row lists of the tables of the format, one per table.
+    std::vector<std::vector<Row>> tables(const std::string& format) const {
+        std::vector<std::vector<Row>> all;
+        for (const ReportOperation& op : ops(ReportOp::Table)) {
+            if (op.text == format) {
+                all.push_back(op.table->rows);
+            }
+        }
+        return all;
+    }
+    // True when the vertical position is set between the text and the next text.
+    bool movesDownAfter(const std::string& text) const {
+        const std::vector<ReportOperation>& all = doc.Operations();
+        auto at = std::find_if(all.begin(), all.end(), [&](const ReportOperation& op) {
+            return op.op == ReportOp::Text && op.text == text;
+        });
+        for (at = at == all.end() ? at : at + 1; at != all.end() && at->op != ReportOp::Text;
+             ++at) {
+            if (at->op == ReportOp::CurrentY) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The bold setting in force when the first table of the format was added.
+    bool boldAtTable(const std::string& format) const {
+        bool bold = false;
+        for (const ReportOperation& op : doc.Operations()) {
+            if (op.op == ReportOp::FontBold) {
+                bold = op.values[0] != 0;
+            } else if (op.op == ReportOp::Table && op.text == format) {
+                return bold;
+            }
+        }
+        return false;
+    }
     // The rows of every table of the format, in order.
     std::vector<Row> rows(const std::string& format) const {
         std::vector<Row> all;
@@ -361,6 +412,148 @@ TEST(UncertaintyReport, IsTheWorksheetDriversSection) {
     EXPECT_EQ(doc.Pages()[0].header,
               "Measurement Decision Risk Analysis||Uncertainty Analysis Results");
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+}
+
+// ---- The exported report -----------------------------------------------------------------
+
+constexpr const char* kTotalsTable = "<3960|<3960;";
+
+// An analysis that reaches every part: two error sources, a bias analysis, a correlation.
+void FullAnalysis(UncertaintyReport& r) {
+    r.ui.captions["SystemIDBox"] = "Acme";
+    r.ui.captions["MTESystemIDBox"] = "Fluke";
+    r.source(7, "0.3", "1", "\u221E");
+    r.source(1, "0.4", "1", "12");
+    r.s.ProcessUncertainty = 0.5;
+    r.s.ProcessEffectiveDf = 0;
+    r.s.TestUncertainty = 0.6;
+    r.s.SUBiasStdDev = 0.25;
+    r.s.CorrelationMatrix[3][4] = 0.5;
+    r.s.BiasAnalysisDone = true;
+    r.s.SUMode = 10;
+    r.s.ModeUnits = "mode units"; // read by the printed true value alone
+    r.s.EstimatedDeviation = 0.00123456;
+    r.s.BiasInput3 = {0, -0.0005, 0.002};
+    r.s.EstimatedBiasA = 0.0011;
+    r.s.EstimatedBiasB = 0.0004;
+    r.s.BiasInput2 = {0, 0.98765, 0.5};
+}
+
+TEST(ExportedUncertaintyReport, DiffersFromThePrintedOneOnlyAsListed) {
+    UncertaintyReport printed;
+    UncertaintyReport exported;
+    FullAnalysis(printed);
+    FullAnalysis(exported);
+    printed.print();
+    exported.exportReport();
+
+    // No page furniture: the export section sets it.
+    for (ReportOp op : {ReportOp::Header, ReportOp::Footer, ReportOp::HdrFontSize}) {
+        EXPECT_TRUE(exported.ops(op).empty());
+        EXPECT_FALSE(printed.ops(op).empty());
+    }
+    // Two line feeds above the system name, in its bold 12 points.
+    const std::vector<std::string> texts = exported.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "\n\n");
+    EXPECT_EQ(texts[1], "Veltrax Risk Analysis System\n");
+    EXPECT_EQ(exported.after("MTE System:  "), "Fluke\n\n\n");
+    // No gaps after the bias and process headings: two vertical moves fewer (the top and the
+    // gaps after the system name, the date and "Correlations" stay); no horizontal moves.
+    EXPECT_EQ(exported.ops(ReportOp::CurrentY).size() + 2, printed.ops(ReportOp::CurrentY).size());
+    for (const char* heading : {"Pre-Test Bias Uncertainty Estimates", "Process Uncertainties"}) {
+        EXPECT_FALSE(exported.movesDownAfter(heading)) << heading;
+        EXPECT_TRUE(printed.movesDownAfter(heading)) << heading;
+        EXPECT_EQ(exported.after(heading), "\n") << heading;
+    }
+    EXPECT_TRUE(exported.ops(ReportOp::CurrentX).empty());
+    EXPECT_EQ(exported.ops(ReportOp::Line).size(), 1u); // the rule under the date
+
+    // The bias rows: the heading table, then one table of both parameter rows, not bold.
+    const std::vector<std::vector<Row>> bias = exported.tables(kBiasTable);
+    ASSERT_EQ(bias.size(), 2u);
+    EXPECT_EQ(bias[0], printed.tables(kBiasTable)[0]);
+    EXPECT_EQ(bias[1], (std::vector<Row>{printed.row(kBiasTable, "Subject Parameter"),
+                                         printed.row(kBiasTable, "Measuring Parameter")}));
+    EXPECT_EQ(printed.tables(kBiasTable).size(), 3u);
+
+    // The totals: one bold table in place of the positioned texts.
+    const std::vector<std::vector<Row>> totals = exported.tables(kTotalsTable);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0], (std::vector<Row>{{"Total Process Uncertainty:", "0.5000 V"},
+                                           {"Degrees of Freedom:", "Infinite"}}));
+    EXPECT_TRUE(exported.boldAtTable(kTotalsTable));
+    EXPECT_FALSE(exported.wrote("Total Process Uncertainty:"));
+
+    // The post-test table: seven rows from the estimated measurand deviation on, as printed.
+    std::vector<Row> postTest = printed.rows("<5040|<2880;");
+    ASSERT_EQ(postTest.size(), 8u);
+    postTest.erase(postTest.begin());
+    EXPECT_EQ(exported.rows("<5040|<2880;"), postTest);
+    EXPECT_EQ(postTest.front()[0], "Estimated Measurand Deviation:");
+
+    // Everything else as printed: the same process and correlation tables, the same texts
+    // once the top line feeds, the third line feed and the totals' texts are taken out.
+    for (const char* format : {kProcessTable, kCorrelationTable}) {
+        EXPECT_EQ(exported.tables(format), printed.tables(format)) << format;
+    }
+    std::vector<std::string> printedTexts = printed.texts();
+    for (const char* positioned :
+         {"Total Process Uncertainty:", "0.5000 V\n", "Degrees of Freedom:", "Infinite\n"}) {
+        const auto at = std::find(printedTexts.begin(), printedTexts.end(), positioned);
+        ASSERT_NE(at, printedTexts.end()) << positioned;
+        printedTexts.erase(at);
+    }
+    std::vector<std::string> exportedTexts(texts.begin() + 1, texts.end());
+    std::replace(exportedTexts.begin(), exportedTexts.end(), std::string("Fluke\n\n\n"),
+                 std::string("Fluke\n\n"));
+    EXPECT_EQ(exportedTexts, printedTexts);
+    for (const ReportOperation& op : exported.ops(ReportOp::Table)) {
+        for (const Row& row : op.table->rows) {
+            for (const std::string& cell : row) {
+                EXPECT_EQ(cell.find("mode units"), std::string::npos) << cell;
+            }
+        }
+    }
+    EXPECT_EQ(exported.s.ReportFontName, "Arial");
+}
+
+TEST(ExportedUncertaintyReport, OneValueMaskAndTheTotalsTable) {
+    struct Case {
+        const char* format;
+        int exponent;
+        double df;
+        const char* exportedTotal; // the larger of 4 and decimals - exponent
+        const char* printedTotal;  // the larger of 4 and (the larger of 4 and decimals) - exponent
+        const char* dfCell;
+    };
+    // 1234.56789012 V rounded by hand.
+    const Case cases[] = {
+        {"#,##0.00", -3, 0, "1,234.56789 V", "1,234.5678901 V\n", "Infinite"},
+        {"#,##0.000000", 3, 12345.6, "1,234.5679 V", "1,234.5679 V\n", "12,346"},
+        {"#,##0.000", 6, 2.4, "1,234.5679 V", "1,234.5679 V\n", "2"},
+    };
+    for (const Case& c : cases) {
+        UncertaintyReport exported;
+        UncertaintyReport printed;
+        for (UncertaintyReport* r : {&exported, &printed}) {
+            r->s.MTETotalFormat = c.format;
+            r->s.MTEUnitsExponent = c.exponent;
+            r->s.ProcessUncertainty = 1234.56789012;
+            r->s.ProcessEffectiveDf = c.df;
+        }
+        exported.exportReport();
+        printed.print();
+        EXPECT_EQ(exported.tables(kTotalsTable),
+                  (std::vector<std::vector<Row>>{{{"Total Process Uncertainty:", c.exportedTotal},
+                                                  {"Degrees of Freedom:", c.dfCell}}}))
+            << c.format << " " << c.exponent;
+        EXPECT_EQ(printed.after("Total Process Uncertainty:"), c.printedTotal) << c.format;
+        // Without a bias analysis, as printed.
+        EXPECT_TRUE(exported.wrote("Bias Uncertainties"));
+        EXPECT_TRUE(exported.wrote("Measurement Data Not Available\n"));
+        EXPECT_TRUE(exported.rows("<5040|<2880;").empty());
+    }
 }
 
 } // namespace

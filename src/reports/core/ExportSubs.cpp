@@ -2,6 +2,7 @@
 // export of the report document.
 #include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/ReportPlotSurface.h"
 
 #include <cstdint>
 
@@ -91,17 +92,23 @@ bool PngPixelSize(const std::string& png, int& width, int& height) {
     return true;
 }
 
-void ExportPicture(ReportDocument& doc, const ReportPicture& picture, double indent) {
-    int pixelsWide = 0;
-    int pixelsHigh = 0;
-    if (doc.ExportFile.empty() || !PngPixelSize(picture.png, pixelsWide, pixelsHigh)) {
+void ExportPicture(ReportDocument& doc, double indent) {
+    ReportPlotSurface* picPlot = reportPlotSurface();
+    if (doc.ExportFile.empty() || picPlot == nullptr) {
         return;
     }
+    const std::shared_ptr<const ReportPicture> picture = picPlot->Picture();
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    if (!picture || !PngPixelSize(picture->png, pixelsWide, pixelsHigh)) {
+        return;
+    }
+    const std::string& png = picture->png;
     static const char hex[] = "0123456789abcdef";
     std::string data;
-    data.reserve(picture.png.size() * 2 + picture.png.size() / 64);
-    for (std::size_t i = 0; i < picture.png.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(picture.png[i]);
+    data.reserve(png.size() * 2 + png.size() / 64 * 2);
+    for (std::size_t i = 0; i < png.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(png[i]);
         data += hex[byte >> 4];
         data += hex[byte & 0xF];
         if (i % 64 == 63) {
@@ -110,8 +117,8 @@ void ExportPicture(ReportDocument& doc, const ReportPicture& picture, double ind
     }
     doc.ExportRaw("\r\n{\\pard\\li" + WholeText(indent) + " {\\pict\\pngblip\\picw" +
                   std::to_string(pixelsWide) + "\\pich" + std::to_string(pixelsHigh) +
-                  "\\picwgoal" + WholeText(picture.width) + "\\pichgoal" +
-                  WholeText(picture.height) + " " + data + "}\\par}\r\n");
+                  "\\picwgoal" + WholeText(picture->width) + "\\pichgoal" +
+                  WholeText(picture->height) + " " + data + "}\\par}\r\n");
 }
 
 } // namespace vx

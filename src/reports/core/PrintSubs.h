@@ -116,14 +116,20 @@ std::string ReportDateText();
 // space at the top, identification texts in 10 points, headings without their line feeds, no
 // rules, sign-off blocks as tables, "Accuracy Ratio:" in the Z540 baseline) on one layout.
 void ExportSummaryReport(ReportDocument& doc, AnalysisState& s);
+// The same uncertainty report for the rich-text export: one value mask (the larger of 4 and the
+// decimals of MTETotalFormat less MTEUnitsExponent), no page furniture, two line feeds above the
+// title, no gaps after the bias and process headings, the bias rows in one table, the totals as
+// a bold table, the post-test table without the estimated true value; on one layout.
+void ExportUncertaintyReport(ReportDocument& doc, AnalysisState& s);
 
 // Rich-text export. SetExportHeaderFooter writes the document's Header and Footer, in its header
 // font, as the export's page header and footer groups (nothing unless an export file is set and
-// the export format is 4; an empty text writes no group). ExportPicture writes a picture (PNG)
-// raw into the export as its own paragraph indented by indent twips (nothing without an export
-// file). PngPixelSize reads a PNG's size in pixels; false when the bytes are no PNG.
+// the export format is 4; an empty text writes no group). ExportPicture writes the picture of
+// the report plot surface (ReportPlotSurface.h), as last drawn, raw into the export as its own
+// paragraph indented by indent twips (nothing without an export file or a surface).
+// PngPixelSize reads a PNG's size in pixels; false when the bytes are no PNG.
 void SetExportHeaderFooter(ReportDocument& doc);
-void ExportPicture(ReportDocument& doc, const ReportPicture& picture, double indent);
+void ExportPicture(ReportDocument& doc, double indent);
 bool PngPixelSize(const std::string& png, int& width, int& height);
 
 // The summary's computed risk cell: "Not Computed" when neither risk was computed, "< 1 ppm"

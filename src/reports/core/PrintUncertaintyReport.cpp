@@ -3,6 +3,10 @@
 // total process uncertainty with its degrees of freedom, the post-test bias analysis and the
 // non-zero correlations. Each part is a guarded step: a run-time error shows its text once
 // and the next part is laid out. Tables go to the document as cell lists.
+//
+// One layout serves the printed report and the rich-text export; the export's differences
+// (one value mask, no page furniture, two line feeds at the top, no gaps after two headings,
+// the bias rows in one table, the totals as a table, no estimated true value) are its option.
 #include "engine/ArithmeticFault.h"
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
@@ -24,6 +28,7 @@ constexpr const char* kBiasTable = "<3240|^1440|^1440|^1440|^1440|^770;";
 constexpr const char* kProcessTable = "<2520|^1440|^1440|^1440|^1800|^1440;";
 constexpr const char* kBiasAnalysisTable = "<5040|<2880;";
 constexpr const char* kCorrelationTable = "<2520|<2520|^3240;";
+constexpr const char* kTotalsTable = "<3960|<3960;";
 constexpr double kGap = 90;
 constexpr double kValueColumn = 2880;
 
@@ -34,6 +39,15 @@ void Gap(ReportDocument& doc) {
 void Font(ReportDocument& doc, double size, bool bold) {
     doc.SetFontSize(size);
     doc.SetFontBold(bold);
+}
+
+// The mask of every value in MTE units: the export's has the larger of 4 and the decimals of
+// MTETotalFormat less MTEUnitsExponent.
+std::string ValueMask(const AnalysisState& s, bool exported) {
+    if (exported) {
+        return DecimalFormatMask(std::max(4, CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent));
+    }
+    return UncertaintyReportMasks(s).value;
 }
 
 // A value held in mode units, in MTE units with the mask.
@@ -47,11 +61,14 @@ std::string Identification(const char* system, const char* model, const char* de
                       ui().caption(description));
 }
 
-void SetUp(ReportDocument& doc, AnalysisState& s) {
-    doc.SetHdrFontSize(9);
-    doc.SetHdrFontBold(true);
-    doc.SetFooter("|- %d -|");
-    doc.SetHeader("Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+// The printed report sets its page furniture; the export section has set the export's.
+void SetUp(ReportDocument& doc, AnalysisState& s, bool exported) {
+    if (!exported) {
+        doc.SetHdrFontSize(9);
+        doc.SetHdrFontBold(true);
+        doc.SetFooter("|- %d -|");
+        doc.SetHeader("Measurement Decision Risk Analysis||Uncertainty Analysis Results");
+    }
     doc.SetTextAlign(0);
     if (TrimBlanks(s.ReportFontName).empty()) {
         s.ReportFontName = "Arial";
@@ -60,8 +77,11 @@ void SetUp(ReportDocument& doc, AnalysisState& s) {
     doc.SetCurrentY(1080);
 }
 
-void TitleBlock(ReportDocument& doc, AnalysisState&) {
+void TitleBlock(ReportDocument& doc, AnalysisState&, bool exported) {
     Font(doc, 12, true);
+    if (exported) {
+        doc.Text("\n\n");
+    }
     doc.Text("Veltrax Risk Analysis System\n");
     Gap(doc);
     Font(doc, 18, true);
@@ -81,13 +101,16 @@ void TitleBlock(ReportDocument& doc, AnalysisState&) {
     Font(doc, 10, true);
     doc.Text("MTE System:  ");
     doc.SetFontBold(false);
-    doc.Text(Identification("MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox") + "\n\n");
+    doc.Text(Identification("MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox") +
+             (exported ? "\n\n\n" : "\n\n"));
 }
 
-void BiasHeadings(ReportDocument& doc, AnalysisState& s) {
+void BiasHeadings(ReportDocument& doc, AnalysisState& s, bool exported) {
     Font(doc, 14, true);
     doc.Text(s.BiasAnalysisDone ? "Pre-Test Bias Uncertainty Estimates" : "Bias Uncertainties");
-    Gap(doc);
+    if (!exported) {
+        Gap(doc);
+    }
     doc.SetFontSize(10);
     doc.Text("\n");
     Font(doc, 10, true);
@@ -96,8 +119,8 @@ void BiasHeadings(ReportDocument& doc, AnalysisState& s) {
                   {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}});
 }
 
-void SubjectParameterRow(ReportDocument& doc, AnalysisState& s) {
-    const std::string mask = UncertaintyReportMasks(s).value;
+std::vector<std::string> SubjectParameterRow(const AnalysisState& s, bool exported) {
+    const std::string mask = ValueMask(s, exported);
     const bool lowerSide = !s.ToleranceTwoSided && !s.ToleranceSingleUpper;
     std::string upper;
     std::string lower;
@@ -107,9 +130,12 @@ void SubjectParameterRow(ReportDocument& doc, AnalysisState& s) {
     if (s.ToleranceTwoSided || lowerSide) {
         lower = InMteUnits(s, std::fabs(s.SULowerOffset), mask);
     }
-    doc.SetFontBold(false);
-    doc.AddTable(kBiasTable, {{"Subject Parameter", lower, upper, ui().caption("PctInTolBox"),
-                               InMteUnits(s, s.SUBiasStdDev, mask), s.MTEOffsetUnits}});
+    return {"Subject Parameter",
+            lower,
+            upper,
+            ui().caption("PctInTolBox"),
+            InMteUnits(s, s.SUBiasStdDev, mask),
+            s.MTEOffsetUnits};
 }
 
 // The MTE bias uncertainty: the MTE part of the test uncertainty once the process part is
@@ -126,16 +152,35 @@ double MteBiasUncertainty(const AnalysisState& s) {
     return std::sqrt(difference);
 }
 
-void MeasuringParameterRow(ReportDocument& doc, AnalysisState& s) {
-    const std::string mask = UncertaintyReportMasks(s).value;
+std::vector<std::string> MeasuringParameterRow(const AnalysisState& s, bool exported) {
+    const std::string mask = ValueMask(s, exported);
     const std::string limit =
         FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
     std::string uncertainty;
     // A failed uncertainty shows its message and leaves its cell empty; the row still prints.
     RunReportStep([&] { uncertainty = InMteUnits(s, MteBiasUncertainty(s), mask); });
-    doc.SetFontBold(false);
-    doc.AddTable(kBiasTable, {{"Measuring Parameter", limit, limit, ui().caption("MTEPctInTolBox"),
-                               uncertainty, s.MTEOffsetUnits}});
+    return {"Measuring Parameter",          limit,       limit,
+            ui().caption("MTEPctInTolBox"), uncertainty, s.MTEOffsetUnits};
+}
+
+// The subject and measuring parameter rows: printed a table each (each row its own step), in
+// the export one two-row table of the rows that could be built.
+void BiasRows(ReportDocument& doc, AnalysisState& s, bool exported) {
+    Rows rows;
+    for (auto row : {SubjectParameterRow, MeasuringParameterRow}) {
+        RunReportStep([&] {
+            std::vector<std::string> cells = row(s, exported);
+            if (!exported) {
+                doc.SetFontBold(false);
+                doc.AddTable(kBiasTable, {cells});
+            }
+            rows.push_back(std::move(cells));
+        });
+    }
+    if (exported) {
+        doc.SetFontBold(false);
+        doc.AddTable(kBiasTable, rows);
+    }
     doc.Text("\n");
 }
 
@@ -150,10 +195,12 @@ std::vector<std::string> ProcessRow(const std::array<std::string, 7>& row,
     return {row[5], row[3], row[2], row[1], df, units};
 }
 
-void ProcessUncertainties(ReportDocument& doc, AnalysisState& s) {
+void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
     Font(doc, 14, true);
     doc.Text("Process Uncertainties");
-    Gap(doc);
+    if (!exported) {
+        Gap(doc);
+    }
     doc.Text("\n");
     doc.SetFontSize(10);
     FillErrorSourceNameLists(s);
@@ -172,7 +219,7 @@ void ProcessUncertainties(ReportDocument& doc, AnalysisState& s) {
     doc.Text("\n");
 }
 
-void Totals(ReportDocument& doc, AnalysisState& s) {
+void Totals(ReportDocument& doc, AnalysisState& s, bool exported) {
     double total = s.ProcessUncertainty;
     double df = s.ProcessEffectiveDf;
     if (s.IncludeMTEBias != 0) {
@@ -188,22 +235,29 @@ void Totals(ReportDocument& doc, AnalysisState& s) {
         }
         df = s.TotalEffectiveDf;
     }
-    const std::string value = InMteUnits(s, total, UncertaintyReportMasks(s).value);
+    const std::string value = InMteUnits(s, total, ValueMask(s, exported)) + " " + s.MTEOffsetUnits;
+    const std::string dfText = df > 0 ? FormatNumber(df, "#,##0") : std::string("Infinite");
     Font(doc, 10, true);
+    if (exported) {
+        doc.AddTable(kTotalsTable,
+                     {{"Total Process Uncertainty:", value}, {"Degrees of Freedom:", dfText}});
+        doc.Text("\n");
+        return;
+    }
     doc.Text("Total Process Uncertainty:");
     doc.SetFontBold(false);
     doc.SetCurrentX(doc.MarginLeft() + kValueColumn);
-    doc.Text(value + " " + s.MTEOffsetUnits + "\n");
+    doc.Text(value + "\n");
     doc.SetCurrentX(doc.MarginLeft());
     doc.SetFontBold(true);
     doc.Text("Degrees of Freedom:");
     doc.SetFontBold(false);
     doc.SetCurrentX(doc.MarginLeft() + kValueColumn);
-    doc.Text((df > 0 ? FormatNumber(df, "#,##0") : std::string("Infinite")) + "\n");
+    doc.Text(dfText + "\n");
     doc.Text("\n");
 }
 
-void BiasAnalysis(ReportDocument& doc, AnalysisState& s) {
+void BiasAnalysis(ReportDocument& doc, AnalysisState& s, bool exported) {
     Font(doc, 14, true);
     doc.Text("Post-Test Parameter Bias Analysis\n");
     Font(doc, 10, false);
@@ -211,14 +265,18 @@ void BiasAnalysis(ReportDocument& doc, AnalysisState& s) {
         doc.Text("Measurement Data Not Available\n");
         return;
     }
-    const UncertaintyMasks masks = UncertaintyReportMasks(s);
+    const std::string mask = ValueMask(s, exported);
     const std::string units = " " + s.MTEOffsetUnits;
-    auto value = [&](double v) { return InMteUnits(s, v, masks.value) + units; };
+    auto value = [&](double v) { return InMteUnits(s, v, mask) + units; };
     auto percent = [](double p) { return FormatNumber(RequireFinite(p * 100), "#,##0.00") + " %"; };
-    const Rows rows = {
-        {"Estimated True Value:",
-         FormatNumber(RequireFinite(s.SUMode + s.EstimatedDeviation), masks.trueValue) + " " +
-             s.ModeUnits},
+    Rows rows;
+    if (!exported) {
+        rows.push_back(
+            {"Estimated True Value:", FormatNumber(RequireFinite(s.SUMode + s.EstimatedDeviation),
+                                                   UncertaintyReportMasks(s).trueValue) +
+                                          " " + s.ModeUnits});
+    }
+    const Rows deviationAndBiases = {
         {"Estimated Measurand Deviation:", value(s.EstimatedDeviation)},
         {"Estimated Subject Parameter Bias:", value(s.BiasInput3[2])},
         {"Subject Parameter Bias Uncertainty:", value(s.EstimatedBiasA)},
@@ -227,11 +285,12 @@ void BiasAnalysis(ReportDocument& doc, AnalysisState& s) {
         {"Measuring Parameter Bias Uncertainty:", value(s.EstimatedBiasB)},
         {"Measuring Parameter In-Tolerance Probability:", percent(s.BiasInput2[1])},
     };
+    rows.insert(rows.end(), deviationAndBiases.begin(), deviationAndBiases.end());
     doc.AddTable(kBiasAnalysisTable, rows);
     doc.Text("\n");
 }
 
-void Correlations(ReportDocument& doc, AnalysisState& s) {
+void Correlations(ReportDocument& doc, AnalysisState& s, bool) {
     Rows rows;
     for (int i = 2; i <= 10; ++i) {
         for (int j = i + 1; j <= 10; ++j) {
@@ -261,6 +320,19 @@ void Correlations(ReportDocument& doc, AnalysisState& s) {
     doc.Text("\n");
 }
 
+// The report's steps in their order, printed or exported.
+void UncertaintyLayout(ReportDocument& doc, AnalysisState& s, bool exported) {
+    s.OperationFailed = false;
+    using Step = void (*)(ReportDocument&, AnalysisState&, bool);
+    const Step steps[] = {
+        SetUp,  TitleBlock,   BiasHeadings, BiasRows, ProcessUncertainties,
+        Totals, BiasAnalysis, Correlations,
+    };
+    for (Step step : steps) {
+        RunReportStep([&] { step(doc, s, exported); });
+    }
+}
+
 } // namespace
 
 UncertaintyMasks UncertaintyReportMasks(const AnalysisState& s) {
@@ -270,22 +342,11 @@ UncertaintyMasks UncertaintyReportMasks(const AnalysisState& s) {
 }
 
 void PrintUncertaintyReport(ReportDocument& doc, AnalysisState& s) {
-    s.OperationFailed = false;
-    using Step = void (*)(ReportDocument&, AnalysisState&);
-    const Step steps[] = {
-        SetUp,
-        TitleBlock,
-        BiasHeadings,
-        SubjectParameterRow,
-        MeasuringParameterRow,
-        ProcessUncertainties,
-        Totals,
-        BiasAnalysis,
-        Correlations,
-    };
-    for (Step step : steps) {
-        RunReportStep([&] { step(doc, s); });
-    }
+    UncertaintyLayout(doc, s, false);
+}
+
+void ExportUncertaintyReport(ReportDocument& doc, AnalysisState& s) {
+    UncertaintyLayout(doc, s, true);
 }
 
 } // namespace vx
