@@ -14,6 +14,7 @@
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -211,6 +212,47 @@ TEST_F(PrintFromMainWindowTest, WorksheetPrintPreviewShowsTheUncertaintyReport) 
         previewTexts.end());
     EXPECT_NE(std::find(previewTexts.begin(), previewTexts.end(), "0.03"), previewTexts.end());
     UnloadMTEError();
+}
+
+TEST_F(PrintFromMainWindowTest, ExportFromThePreviewWritesOpensAndRebuilds) {
+    computeAnalysis();
+    command("mnu_Preview");
+    Print_SS* window = Print_SSIfLoaded();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* exportAction = window->findChild<QAction*>(QStringLiteral("mnu_Export"));
+    auto* view = window->findChild<QWidget*>(QStringLiteral("vs_Print"));
+    ASSERT_TRUE(exportAction && view);
+    EXPECT_TRUE(exportAction->isEnabled());
+    // The status panel replaces the document while the preview is rebuilt.
+    bool statusShown = false;
+    bool viewHidden = false;
+    const std::function<void()> yield = reportPorts().yieldWithoutInput;
+    reportPorts().yieldWithoutInput = [&] {
+        statusShown = statusShown || window->pnl_Status()->isVisible();
+        viewHidden = viewHidden || !view->isVisible();
+        yield();
+    };
+    const std::string path = files.path().toStdString() + "/results";
+    ui.chooseFile(path);
+    exportAction->trigger();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path + ".doc")));
+    ASSERT_EQ(ui.documentsOpened.size(), 1u);
+    EXPECT_EQ(ui.documentsOpened[0].path, path + ".doc");
+    EXPECT_TRUE(statusShown);
+    EXPECT_TRUE(viewHidden);
+    EXPECT_FALSE(window->pnl_Status()->isVisible());
+    EXPECT_TRUE(view->isVisible());
+    // Rebuilt in the same window, not written into the file again, and not shown a second time.
+    EXPECT_EQ(Print_SSIfLoaded(), window);
+    EXPECT_TRUE(window->vs_Print().ExportFile.empty());
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+    EXPECT_GE(window->pageCount(), 1);
+    EXPECT_FALSE(state().ExportInProgress);
 }
 
 TEST_F(PrintFromMainWindowTest, PrintWritesAOnePagePdfThroughTheChooser) {

@@ -212,9 +212,9 @@ TEST_F(PreviewWindowTest, LoadsMaximisedWithTheMenusByName) {
     EXPECT_EQ(window->vs_Print().MarginRight(), 1080);
     EXPECT_EQ(window->vs_Print().MarginTop(), 1080);
     EXPECT_EQ(window->vs_Print().MarginBottom(), 770);
-    const char* enabled[] = {"mnu_Exit",          "mnu_Copy",          "mnu_Run_Option(0)",
-                             "mnu_Run_Option(1)", "mnu_Run_Option(2)", "mnu_Run_Option(4)",
-                             "mnu_RunSetups(0)",  "mnu_RunSetups(1)"};
+    const char* enabled[] = {"mnu_Exit",          "mnu_Copy",          "mnu_Export",
+                             "mnu_Run_Option(0)", "mnu_Run_Option(1)", "mnu_Run_Option(2)",
+                             "mnu_Run_Option(4)", "mnu_RunSetups(0)",  "mnu_RunSetups(1)"};
     for (const char* name : enabled) {
         auto* action = window->findChild<QAction*>(QLatin1String(name));
         ASSERT_NE(action, nullptr) << name;
@@ -223,7 +223,8 @@ TEST_F(PreviewWindowTest, LoadsMaximisedWithTheMenusByName) {
     EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("mnu_Run_Option(3)"))->isSeparator());
     EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("mnu_Run_Option(4)"))->text(),
               QStringLiteral("Run &Options"));
-    EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("mnu_Export"))->isEnabled());
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("mnu_Export"))->text(),
+              QStringLiteral("&Export in MS &Word Format"));
     auto* status = window->findChild<QFrame*>(QStringLiteral("pnl_Status"));
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->isVisibleTo(window));

@@ -8,10 +8,10 @@
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
+#include "ToolOutput.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -495,16 +495,6 @@ void EnterUncertaintyAnalysis(SummaryPair& pair) {
     pair.ui.captions["MTEOffsetBox"] = "0.125";
 }
 
-QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 120000) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPicture) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty() ||
@@ -536,15 +526,10 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     doc.EndDoc();
     ASSERT_FALSE(doc.ExportError());
 
-    const QString profile =
-        QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile");
-    RunTool(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(),
-                      QString::fromStdString(doc.ExportFile)});
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const QString pdf = test::ConvertToPdf(soffice, QString::fromStdString(doc.ExportFile));
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = test::ToolOutput(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Measurement Decision Risk Analysis")));
@@ -583,7 +568,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     }
     EXPECT_FALSE(text.contains(QStringLiteral("Estimated True Value:")));
 
-    const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const QString images =
+        test::ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_GE(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
         << images.toStdString();
 }

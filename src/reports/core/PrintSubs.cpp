@@ -55,7 +55,7 @@ struct JobGuard {
 
 // How the three drivers differ.
 struct JobSpec {
-    bool fromPrintSetup = false; // PrintReport: sample font, busy pointer, body font, export
+    bool fromPrintSetup = false; // PrintReport: sample font, busy pointer, body font
     std::vector<ReportSectionKind> sections;
 };
 
@@ -120,7 +120,8 @@ void RunJob(AnalysisState& s, const JobSpec& spec) {
             ui().setBusy(true);
             s.ReportFontName = ports.sampleFontName();
         }
-        if (!(spec.fromPrintSetup && s.ExportInProgress)) {
+        // The rebuild after an export runs in the open preview window.
+        if (!s.ExportInProgress) {
             ui().unloadWindow("Print_SS");
         }
         InitReportFont();
@@ -154,7 +155,7 @@ void RunJob(AnalysisState& s, const JobSpec& spec) {
             return;
         }
         ui().setBusy(true);
-        showPreview = !(spec.fromPrintSetup && s.ExportInProgress);
+        showPreview = !s.ExportInProgress;
     }
     // The preview is shown once the job is over: the window's own commands may start another.
     if (showPreview) {
@@ -184,6 +185,14 @@ void RunReportStep(const std::function<void()>& step) {
         step();
     } catch (const std::exception& e) {
         MsgBox(e.what(), msg::OkOnly, "");
+    }
+}
+
+void RunExportStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        // skipped: the export goes on with its next step
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -140,5 +141,34 @@ std::string SummaryRiskCell(const AnalysisState& s, double risk, const std::stri
 // Runs one step of a builder: a run-time error shows its text once (OK, default title) and the
 // builder goes on with its next step.
 void RunReportStep(const std::function<void()>& step);
+// Runs one step of the export: a run-time error skips it without a message.
+void RunExportStep(const std::function<void()>& step);
+
+// The report export from the preview window ("&Export in MS &Word Format"): the save dialog,
+// the export run into the chosen ".doc" file, its messages, the preview rebuilt in the open
+// window by the driver that made it (PrintCaller), and the file opened in its program.
+// showExportStatus(true) hides the document and shows the status panel; false puts the
+// rebuilt document back.
+void ExportFromPreview(AnalysisState& s, const std::function<void(bool)>& showExportStatus);
+// The export run: the sections PrintCaller asks for (ExportSectionsFor), in the drivers' order
+// with a new page between them, each starting with its page header and footer groups; a
+// failing step is skipped without a message. OperationFailed is cleared first: set afterwards,
+// a section failed.
+void ExportReport(ReportDocument& doc, AnalysisState& s);
+// "MTEError": the uncertainty report; "Veltrax": the summary and the plot pages flagged;
+// "PrintDialog": the four include flags; anything else: nothing.
+std::vector<ReportSectionKind> ExportSectionsFor(const AnalysisState& s);
+// A section's page header from the header the section before it left (trimmed; empty for the
+// first section).
+std::string ExportSectionHeader(ReportSectionKind section, const std::string& previousHeader);
+// The exported sections: the summary and uncertainty reports, the parameter plot page (the SU
+// plot, then the MTE plot from 8280 twips down) and the error plot page, the plots centred in a
+// 10080-twip width under bold captions.
+void ExportSummarySection(ReportDocument& doc, AnalysisState& s);
+void ExportUncertaintySection(ReportDocument& doc, AnalysisState& s);
+void ExportParameterSection(ReportDocument& doc, AnalysisState& s);
+void ExportErrorSection(ReportDocument& doc, AnalysisState& s);
+void ExportSubjectPlot(ReportDocument& doc, AnalysisState& s);
+void ExportMeasuringPlot(ReportDocument& doc, AnalysisState& s);
 
 } // namespace vx

@@ -184,6 +184,9 @@ void RtfBuilder::apply(const ReportOperation& op) {
         sectionBreak();
         break;
     case ReportOp::ExportRaw:
+        if (paragraphOpen_) {
+            endParagraph(); // raw text (a picture's paragraph) stands on a line of its own
+        }
         body_ += op.text;
         break;
     default:

@@ -12,7 +12,7 @@
 //   format's widths after the left indent; a centred column's cells are centred;
 // - a new page as a section break (\sect\sectd), so that the header and footer groups written at
 //   the start of a section apply from its first page;
-// - raw export text verbatim at its place;
+// - raw export text verbatim at its place, after the end of a paragraph left open;
 // - a horizontal line as a paragraph's bottom border across the text width.
 // Set positions, other lines, pictures drawn on the document, named styles, and the header and
 // footer settings themselves do not reach the file. Texts are escaped: "\", "{" and "}" with a

@@ -5,6 +5,7 @@
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
+#include "reports/core/PrintSubs.h"
 #include "reports/ui/ReportPainter.h"
 
 #include <QApplication>
@@ -100,8 +101,7 @@ QMenuBar* Print_SS::buildMenus() {
     connect(copy, &QAction::triggered, this, &Print_SS::mnu_Copy_Click);
     QAction* exportAction = menuBar->addAction(QStringLiteral("&Export in MS &Word Format"));
     exportAction->setObjectName(QStringLiteral("mnu_Export"));
-    exportAction->setEnabled(false);
-    exportAction->setToolTip(QStringLiteral("Not available in this version of Veltrax."));
+    connect(exportAction, &QAction::triggered, this, &Print_SS::mnu_Export_Click);
     RunMenuNames names;
     names.menuName = "mnu_Run";
     names.itemName = "mnu_Run_Option";
@@ -246,6 +246,27 @@ void Print_SS::mnu_Copy_Click() {
         return;
     }
     QApplication::clipboard()->setImage(RenderReportPage(pages[std::size_t(index)], kCopyDpi));
+}
+
+void Print_SS::mnu_Export_Click() {
+    ExportFromPreview(state(), [this](bool exporting) { ShowExportStatus(exporting); });
+}
+
+void Print_SS::ExportReport() {
+    vx::ExportReport(*document_, state());
+}
+
+void Print_SS::ShowExportStatus(bool exporting) {
+    if (exporting) {
+        view_->hide();
+        pnl_Status_->show();
+        pnl_Status_->raise();
+        pnl_Status_->repaint();
+        return;
+    }
+    RefreshPreview();
+    pnl_Status_->hide();
+    view_->show();
 }
 
 void Print_SS::mnu_Exit_Click() {

@@ -2,7 +2,8 @@
 // every report job builds its document here, the window loaded and hidden; only a preview
 // shows it, modally and maximised. The pages are shown in Qt's print preview view, painted by
 // ReportPainter; its zoom and page navigation are the window's toolbar, and printing goes
-// through the report commands, not from here.
+// through the report commands, not from here. Its Export command writes the report on show as
+// a rich-text ".doc" file (ExportFromPreview).
 #pragma once
 
 #include "reports/core/ReportDocument.h"
@@ -41,6 +42,11 @@ public:
     // this window.
     void mnu_Exit_Click();
     void mnu_Copy_Click();
+    // Export in word-processor format: the chosen ".doc" file written, the preview rebuilt and
+    // the file opened in its program.
+    void mnu_Export_Click();
+    // Builds the export document of the report on show into the export file set on vs_Print.
+    void ExportReport();
     // Activation: centres the status panel and restores the normal pointer.
     void Form_Activate();
     // Sets the view's scroll steps from its height and width (nothing while loading or
@@ -64,6 +70,9 @@ private:
     QMenuBar* buildMenus();
     QToolBar* buildViewBar();
     void buildStatusPanel();
+    // The status panel in place of the document while an export runs (true), the rebuilt
+    // document back (false).
+    void ShowExportStatus(bool exporting);
     void paintDocument(QPrinter* printer);
     void updatePageLabel();
 
