@@ -7,6 +7,7 @@
 #include "frame/core/QtText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/HelpWindow.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -97,6 +98,13 @@ inline bool isToolkitWindow(const QWidget* window) {
         }
     }
     return false;
+}
+
+// Whether the window that took the activation from self is another window of the program: not
+// self, not a toolkit window, not the help viewer. Returning from such a window activates self.
+inline bool isProgramWindow(const QWidget* window, const QWidget* self) {
+    return window && window != self && !dynamic_cast<const HelpWindow*>(window) &&
+           !isToolkitWindow(window);
 }
 
 } // namespace vx::entry

@@ -67,13 +67,6 @@ QCheckBox* includeBox(const char* name) {
     return check;
 }
 
-// Toolkit dialogs, menus and the help viewer are no windows of the program: returning from them
-// does not count as activating this window.
-bool isProgramWindow(const QWidget* window, const QWidget* self) {
-    return window && window != self && !dynamic_cast<const HelpWindow*>(window) &&
-           !entry::isToolkitWindow(window);
-}
-
 // A key that types into a box (Backspace and Enter included; Tab moves the focus).
 bool isTypedKey(const QKeyEvent* key) {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -280,7 +273,7 @@ bool PrintOpt::event(QEvent* event) {
             Form_Activate();
         }
     } else if (event->type() == QEvent::WindowDeactivate) {
-        returningFromWindow_ = isProgramWindow(QApplication::activeWindow(), this);
+        returningFromWindow_ = entry::isProgramWindow(QApplication::activeWindow(), this);
     }
     return QDialog::event(event);
 }
