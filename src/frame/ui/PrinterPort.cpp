@@ -4,11 +4,13 @@
 #include "frame/ui/QtUiService.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace vx {
 
@@ -35,6 +37,12 @@ void ShowPrinterSetUp() {
     QPrintDialog dialog(&printer, parent ? parent : mainWindowWidget());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog chooses; it prints nothing.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->setText(QStringLiteral("OK"));
+        }
+    }
     dialog.exec();           // Cancel leaves the printer as it was
     printer.setCopyCount(1); // a job asks for its copies itself
 }
