@@ -15,6 +15,8 @@
 // flags at once. The report options window presses the hidden cmd_Print to print from here.
 #pragma once
 
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+
 #include <QDialog>
 
 #include <array>
@@ -121,8 +123,7 @@ private:
     void hideWindow();
 
     std::string currentFontName_;
-    bool everActivated_ = false;
-    bool returningFromWindow_ = false;
+    entry::ActivationWatch activation_;
     bool unloading_ = false;
 };
 

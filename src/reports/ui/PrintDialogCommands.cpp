@@ -153,24 +153,14 @@ void PrintDialog::ShowMargins() {
 
 void PrintDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        // Being shown is becoming active, whether or not the window system reports it.
-        everActivated_ = true;
-        returningFromWindow_ = false;
+    if (activation_.shown(event)) {
         ActivateAndPaint();
     }
 }
 
 bool PrintDialog::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        const bool run = !everActivated_ || returningFromWindow_;
-        everActivated_ = true;
-        returningFromWindow_ = false;
-        if (run && !unloading_) {
-            ActivateAndPaint();
-        }
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        returningFromWindow_ = entry::isProgramWindow(QApplication::activeWindow(), this);
+    if (activation_.activated(this, event) && !unloading_) {
+        ActivateAndPaint();
     }
     return QDialog::event(event);
 }

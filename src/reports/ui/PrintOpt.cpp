@@ -256,24 +256,14 @@ void PrintOpt::Form_Load() {
 
 void PrintOpt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        // Being shown is becoming active, whether or not the window system reports it.
-        everActivated_ = true;
-        returningFromWindow_ = false;
+    if (activation_.shown(event)) {
         Form_Activate();
     }
 }
 
 bool PrintOpt::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        const bool run = !everActivated_ || returningFromWindow_;
-        everActivated_ = true;
-        returningFromWindow_ = false;
-        if (run && !unloading_) {
-            Form_Activate();
-        }
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        returningFromWindow_ = entry::isProgramWindow(QApplication::activeWindow(), this);
+    if (activation_.activated(this, event) && !unloading_) {
+        Form_Activate();
     }
     return QDialog::event(event);
 }
