@@ -17,6 +17,7 @@
 #include "plots/ui/GuardPlot.h"
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
+#include "reports/ui/PrintDialog.h"
 #include "reports/ui/PrintOpt.h"
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
@@ -86,6 +87,8 @@ int main(int argc, char* argv[]) {
         "CorrelationList", [] { vx::ShowCorrelationList(); }, [] { vx::UnloadCorrelationList(); });
     service.registerWindow(
         "PrintOpt", [] { vx::ShowPrintOpt(); }, [] { vx::UnloadPrintOpt(); });
+    service.registerWindow(
+        "PrintDialog", [] { vx::ShowPrintDialog(); }, [] { vx::UnloadPrintDialog(); });
     vx::ConnectReportPorts();
 
     // The splash window runs the start-up: the main window loaded hidden with the screen

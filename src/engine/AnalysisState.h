@@ -95,6 +95,9 @@ struct AnalysisState {
     bool StartupPending = false;
     float LeftMargin = 1.0f; // report margins, inches
     float TopMargin = 0.5f;
+    // The main window's Print and Print Preview stay off for the rest of the run (the user
+    // chose to go on without a printer).
+    bool PrintCommandsDisabled = false;
 
     // Screen colour scheme and bold fonts from the settings file (colours 0x00BBGGRR held as
     // the numbers the file stores; bold flags 0 off, non-zero on).

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -288,6 +289,11 @@ void QtUiService::setControlValue(const std::string& control, int value) {
 void QtUiService::setControlEnabled(const std::string& control, bool enabled) {
     if (QWidget* w = mainWindowControl(control)) {
         w->setEnabled(enabled);
+    } else if (QWidget* main = mainWindowWidget()) {
+        // A menu command of the main window.
+        if (auto* action = main->findChild<QAction*>(qs(control))) {
+            action->setEnabled(enabled);
+        }
     }
 }
 

@@ -204,8 +204,12 @@ void Veltrax::registerCommands() {
         qs("PrintOptions"), [] { ReportFormatCommand(state()); },
         [] { return windowAvailable("PrintOpt"); });
     addCommand(QStringLiteral("mnu_FileSaveSummary"), [] { SaveDataSummary(state()); });
-    addCommand(qs("PrintAnalysisResults"), [] { PrintFromMainWindow(state(), false); });
-    addCommand(qs("mnu_Preview"), [] { PrintFromMainWindow(state(), true); });
+    // Print and Print Preview stay off once the user went on without a printer.
+    const auto printing = [] { return !state().PrintCommandsDisabled; };
+    addCommand(
+        qs("PrintAnalysisResults"), [] { PrintFromMainWindow(state(), false); }, printing);
+    addCommand(
+        qs("mnu_Preview"), [] { PrintFromMainWindow(state(), true); }, printing);
 
     // COMPUTE RISKS, New, Open, Save, Save As and Exit.
     registerComputeAndFileCommands();

@@ -7,9 +7,12 @@
 #include "frame/core/QtText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/HelpWindow.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -98,5 +101,45 @@ inline bool isToolkitWindow(const QWidget* window) {
     }
     return false;
 }
+
+// Whether the window that took the activation from self is another window of the program: not
+// self, not a toolkit window, not the help viewer. Returning from such a window activates self.
+inline bool isProgramWindow(const QWidget* window, const QWidget* self) {
+    return window && window != self && !dynamic_cast<const HelpWindow*>(window) &&
+           !isToolkitWindow(window);
+}
+
+// When a modeless window runs its activation: when it is shown (whether or not the window
+// system reports it active), and when it becomes active again after another window of the
+// program; a return from a message box, a menu or the help viewer does not count.
+class ActivationWatch {
+public:
+    // From the window's showEvent: true when the activation runs.
+    bool shown(const QShowEvent* event) {
+        if (event->spontaneous()) {
+            return false;
+        }
+        everActivated_ = true;
+        returning_ = false;
+        return true;
+    }
+    // From the window's event(): true when the activation runs.
+    bool activated(const QWidget* self, const QEvent* event) {
+        if (event->type() == QEvent::WindowActivate) {
+            const bool run = !everActivated_ || returning_;
+            everActivated_ = true;
+            returning_ = false;
+            return run;
+        }
+        if (event->type() == QEvent::WindowDeactivate) {
+            returning_ = isProgramWindow(QApplication::activeWindow(), self);
+        }
+        return false;
+    }
+
+private:
+    bool everActivated_ = false;
+    bool returning_ = false;
+};
 
 } // namespace vx::entry

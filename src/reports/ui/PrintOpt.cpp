@@ -67,13 +67,6 @@ QCheckBox* includeBox(const char* name) {
     return check;
 }
 
-// Toolkit dialogs, menus and the help viewer are no windows of the program: returning from them
-// does not count as activating this window.
-bool isProgramWindow(const QWidget* window, const QWidget* self) {
-    return window && window != self && !dynamic_cast<const HelpWindow*>(window) &&
-           !entry::isToolkitWindow(window);
-}
-
 // A key that types into a box (Backspace and Enter included; Tab moves the focus).
 bool isTypedKey(const QKeyEvent* key) {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -263,24 +256,14 @@ void PrintOpt::Form_Load() {
 
 void PrintOpt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        // Being shown is becoming active, whether or not the window system reports it.
-        everActivated_ = true;
-        returningFromWindow_ = false;
+    if (activation_.shown(event)) {
         Form_Activate();
     }
 }
 
 bool PrintOpt::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        const bool run = !everActivated_ || returningFromWindow_;
-        everActivated_ = true;
-        returningFromWindow_ = false;
-        if (run && !unloading_) {
-            Form_Activate();
-        }
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        returningFromWindow_ = isProgramWindow(QApplication::activeWindow(), this);
+    if (activation_.activated(this, event) && !unloading_) {
+        Form_Activate();
     }
     return QDialog::event(event);
 }

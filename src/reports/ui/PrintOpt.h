@@ -9,6 +9,7 @@
 #pragma once
 
 #include "files/core/SettingsFile.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "reports/core/ReportHeader.h"
 
 #include <QDialog>
@@ -90,8 +91,7 @@ private:
 
     ReportHeaderCopy headerCopy_;
     ReportHeadingTexts defaultsCopy_;
-    bool everActivated_ = false;
-    bool returningFromWindow_ = false;
+    entry::ActivationWatch activation_;
     bool unloading_ = false;
 };
 

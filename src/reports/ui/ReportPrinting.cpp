@@ -2,6 +2,7 @@
 
 #include "frame/ui/PrinterChooser.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/ui/PrintDialog.h"
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPlotImage.h"
@@ -57,6 +58,8 @@ void ConnectReportPorts() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     };
+    // The report font: the print set-up window's font sample.
+    ConnectPrintDialogFont();
     // The report plot surface picPlot, kept for the program's run.
     static auto* picPlot = new ReportPlotImage();
     SetReportPlotSurface(picPlot);

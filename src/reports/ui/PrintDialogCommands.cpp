@@ -1,0 +1,351 @@
+// The print set-up window's load, activation and paint steps, its control handlers and its
+// commands.
+#include "engine/AnalysisState.h"
+#include "engine/UiService.h"
+#include "files/core/SettingsFile.h"
+#include "frame/plain/HelpContexts.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "frame/ui/PrinterPort.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "plots/plain/PlotWindowRules.h"
+#include "reports/core/PrintDialogRules.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/ui/PrintDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <exception>
+
+namespace vx {
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+const char* const kSampleText = "AaBbCc 123 $&#";
+
+std::string PrinterErrorText() {
+    return JoinLines({"Veltrax cannot access your printer.",
+                      "This usually means that you haven't selected",
+                      "a printer from the Windows Control Panel."});
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ loading
+
+void PrintDialog::Form_Load() {
+    ui().setBusy(true);
+    if (!PrinterAvailable()) {
+        return; // Abort or Ignore: nothing below runs
+    }
+    FillFontList();
+    FillZoomLists();
+    ShowMargins();
+    if (state().ProcessUncertainty <= 0) {
+        // Stays so while this instance lives.
+        Chk_IncludeUncer->setChecked(false);
+        Chk_IncludeUncer->setEnabled(false);
+    }
+    adjustSize();
+    setFixedSize(size());
+    CentreOnScreen(this);
+    ui().setBusy(false);
+}
+
+// The printer check, again while the user asks to retry. False when the user aborts or goes on
+// without a printer (Ignore: OperationFailed, and the main window's Print and Print Preview
+// off for the rest of the run).
+bool PrintDialog::PrinterAvailable() {
+    AnalysisState& s = state();
+    for (;;) {
+        bool reached = true;
+        std::size_t count = 0;
+        try {
+            count = printerPort().fontNames().size();
+        } catch (const std::exception&) {
+            reached = false;
+        }
+        if (reached && count > 0) {
+            return true;
+        }
+        const int answer =
+            MsgBox(PrinterErrorText(),
+                   msg::AbortRetryIgnore + msg::Exclamation + msg::DefaultButton3, "Printer Error");
+        if (answer == msg::Retry) {
+            continue;
+        }
+        if (answer != msg::Abort) {
+            s.OperationFailed = true;
+            s.PrintCommandsDisabled = true;
+            ui().setControlEnabled("PrintAnalysisResults", false);
+            ui().setControlEnabled("mnu_Preview", false);
+        }
+        ui().setBusy(false);
+        return false;
+    }
+}
+
+// The printer's fonts, and the default report font selected (the last entry of its exact name,
+// else the first entry), which runs the font choice.
+void PrintDialog::FillFontList() {
+    AnalysisState& s = state();
+    std::vector<std::string> fonts;
+    try {
+        fonts = printerPort().fontNames();
+    } catch (const std::exception&) {
+        fonts.clear();
+    }
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->clear();
+        for (const std::string& font : fonts) {
+            Combo1->addItem(q(font));
+        }
+        Combo1->setCurrentRow(-1);
+    }
+    ReadReportFont(s);
+    currentFontName_ = s.DefaultReportFont;
+    const int item = FontListIndex(fonts, currentFontName_);
+    if (item >= 0) {
+        Combo1->setCurrentRow(item);
+    }
+}
+
+// The zoom table in each list (SU, MTE, error), none selected until the first paint.
+void PrintDialog::FillZoomLists() {
+    for (QComboBox* list : {cbo_SUZoom, cbo_MTEZoom, cbo_ErrorZoom}) {
+        const QSignalBlocker block(list);
+        list->clear();
+        for (int item = 0; item < kZoomItemCount; ++item) {
+            list->addItem(QLatin1String(ZoomItemCaption(item)));
+        }
+        list->setCurrentIndex(-1);
+    }
+}
+
+// The margins in general number form; the units labels are set after the texts, so the text
+// handlers' labels give way to "inches" and "inch".
+void PrintDialog::ShowMargins() {
+    const AnalysisState& s = state();
+    Txt_LMargin->setText(q(GeneralNumberText(s.LeftMargin, LocaleSeparators(), 7)));
+    Lbl_LUnits->setText(QStringLiteral("inches"));
+    Txt_TMargin->setText(q(GeneralNumberText(s.TopMargin, LocaleSeparators(), 7)));
+    Lbl_TUnits->setText(QStringLiteral("inch"));
+}
+
+// ------------------------------------------------------------------ activation and paint
+
+void PrintDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activation_.shown(event)) {
+        ActivateAndPaint();
+    }
+}
+
+bool PrintDialog::event(QEvent* event) {
+    if (activation_.activated(this, event) && !unloading_) {
+        ActivateAndPaint();
+    }
+    return QDialog::event(event);
+}
+
+void PrintDialog::ActivateAndPaint() {
+    Form_Activate();
+    Form_Paint();
+}
+
+void PrintDialog::Form_Activate() {
+    AnalysisState& s = state();
+    const QString caption = QLatin1String(MTELimitsCaption(s.MTESpecMode));
+    opt_ParamTolerance[0]->setText(caption);
+    opt_ErrorTolerance[1]->setText(caption);
+    s.PrintDialogShown = true;
+}
+
+void PrintDialog::Form_Paint() {
+    AnalysisState& s = state();
+    s.PrintDialogActive = true;
+    try {
+        printerPort().useFont(currentFontName_);
+        chk_IncludeMTEBias->setChecked(s.IncludeMTEBias != 0);
+        SelectZoomItems();
+        SelectToleranceOptions();
+    } catch (const std::exception&) {
+        // The failing step is not tried again: the window goes.
+        ui().setBusy(false);
+        s.PrintDialogActive = false;
+        QTimer::singleShot(0, this, [this] { hide(); });
+        return;
+    }
+    ui().setBusy(false);
+}
+
+void PrintDialog::SelectZoomItems() {
+    const AnalysisState& s = state();
+    cbo_SUZoom->setCurrentIndex(ZoomItemForRangeFactor(s.SUPlotRangeFactor));
+    cbo_MTEZoom->setCurrentIndex(ZoomItemForRangeFactor(s.MTEPlotRangeFactor));
+    cbo_ErrorZoom->setCurrentIndex(ZoomItemForRangeFactor(s.ErrorPlotRangeFactor));
+}
+
+void PrintDialog::SelectToleranceOptions() {
+    const AnalysisState& s = state();
+    opt_ParamTolerance[s.MTEPlotUseSUTols ? 1 : 0]->setChecked(true);
+    opt_ErrorTolerance[static_cast<std::size_t>(ErrorToleranceOption(s.ErrorPlotReference))]
+        ->setChecked(true);
+}
+
+// ------------------------------------------------------------------------------ handlers
+
+void PrintDialog::Combo1_Click() {
+    bool failed = false;
+    try {
+        const QListWidgetItem* item = Combo1->currentItem();
+        currentFontName_ = printerPort().useFont(item ? item->text().toStdString() : "");
+    } catch (const std::exception&) {
+        failed = true; // the printer keeps the font it had
+    }
+    Chk_FontDefault->setChecked(false);
+    QFont font = PrintSample->font();
+    font.setFamily(q(currentFontName_));
+    PrintSample->setFont(font);
+    PrintSample->setText(failed ? QString() : QLatin1String(kSampleText));
+}
+
+void PrintDialog::Chk_FontDefault_Click(bool checked) {
+    if (!checked) {
+        return;
+    }
+    AnalysisState& s = state();
+    const QListWidgetItem* item = Combo1->currentItem();
+    s.DefaultReportFont = item ? item->text().toStdString() : std::string();
+    WriteReportFont(s);
+}
+
+bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == Txt_LMargin || watched == Txt_TMargin)) {
+        // Selected once the click that brought the focus has placed its cursor.
+        QTimer::singleShot(0, this, [] { SelectActiveText(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PrintDialog::StoreIncludeFlags() {
+    AnalysisState& s = state();
+    s.IncludeRiskReport = Chk_IncludeRiskAnalysis->isChecked();
+    s.IncludeParameterPlots = Chk_IncludePlots->isChecked();
+    s.IncludeUncertaintyReport = Chk_IncludeUncer->isChecked();
+    s.IncludeErrorPlot = Chk_IncludeErrPlot->isChecked();
+}
+
+// The include flags from the boxes; false, after saying so, when none is set.
+bool PrintDialog::ReportsChosen() {
+    StoreIncludeFlags();
+    if (somethingToPrint(state())) {
+        return true;
+    }
+    MsgBox("Please include one or more reports.", msg::Information, "Nothing Selected");
+    return false;
+}
+
+// ------------------------------------------------------------------------------ commands
+
+void PrintDialog::hideWindow() {
+    hide();
+    state().PrintDialogActive = false;
+}
+
+void PrintDialog::mnu_Preview_Click() {
+    if (!ReportsChosen()) {
+        return;
+    }
+    AnalysisState& s = state();
+    s.PrintPreviewMode = true;
+    s.PrintCaller = "PrintDialog";
+    hideWindow();
+    const QListWidgetItem* item = Combo1->currentItem();
+    s.ReportFontName = TrimBlanks(item ? item->text().toStdString() : std::string());
+    try {
+        ui().setBusy(true);
+        PrintReport(s);
+        ui().yieldEvents();
+    } catch (const std::exception&) {
+        // The command ends; the window stays hidden.
+    }
+    ui().setBusy(false);
+}
+
+void PrintDialog::setPrintMenusEnabled(bool enabled) {
+    mnu_Print->setText(enabled ? QStringLiteral("&Print") : QStringLiteral("Printing"));
+    for (QAction* a : {mnu_Print, mnu_Close, mnu_Setup, mnu_Options}) {
+        a->setEnabled(enabled);
+    }
+}
+
+void PrintDialog::mnu_Print_Click() {
+    if (!ReportsChosen()) {
+        return;
+    }
+    setPrintMenusEnabled(false);
+    // From here errors are ignored: the menus, the pointer and the window come back whatever
+    // the driver did. The driver takes the font from PrintSample.
+    try {
+        state().PrintPreviewMode = false;
+        PrintReport(state());
+        ui().yieldEvents();
+    } catch (const std::exception&) {
+    }
+    setPrintMenusEnabled(true);
+    ui().setBusy(false);
+    hideWindow();
+}
+
+void PrintDialog::mnu_Setup_Click() {
+    printerPort().setUp();
+}
+
+void PrintDialog::mnu_Options_Click() {
+    state().PrintDialogActive = false;
+    hide();
+    ui().showWindowModal("PrintOpt");
+}
+
+void PrintDialog::mnu_Close_Click() {
+    ui().setBusy(false);
+    hideWindow();
+}
+
+void PrintDialog::mnuHelp_Click() {
+    ShowWindowHelp("PrintDialog");
+}
+
+// Escape has no meaning of its own in the window.
+void PrintDialog::reject() {}
+
+void PrintDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (unloading_) {
+        return;
+    }
+    mnu_Close_Click();
+    unloading_ = true;
+    ReleaseWindowInstance(this);
+    deleteLater();
+}
+
+} // namespace vx
