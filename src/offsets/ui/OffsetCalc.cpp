@@ -48,6 +48,10 @@ OffsetCalc::OffsetCalc(QWidget* parent) : ModalWorksheet(parent) {
 }
 
 OffsetCalc::~OffsetCalc() {
+    // The entry handlers call members of this window: they go first, so that focus moving
+    // between the boxes while QWidget takes them down reaches no handler.
+    delete entries_;
+    entries_ = nullptr;
     ReleaseWindowInstance(this);
 }
 
