@@ -2,6 +2,7 @@
 // comma-decimal locale. Expected values are the documented examples of these helpers (texts
 // rewritten with the comma locale's separators where the locale matters) and hand-worked
 // cases; none is taken from the code under test.
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
 #include "engine/AnalysisState.h"
@@ -342,6 +343,43 @@ TEST(TrimTrailingZeros, DropsZerosAfterThePointOnly) {
     for (const auto& [in, out] : rows) {
         EXPECT_EQ(TrimTrailingZeros(in), out) << in;
     }
+}
+
+// The mask that shows a small non-zero value. The decimals are counted on the value itself:
+// when the value does not show with the mask's k decimals, |x| is multiplied by 10 (k + 1 each
+// time) until its whole part is above 0, at most to 11 decimals, not on |x| x 10^k: 0.000123
+// with two decimals gives six (0.000123), 0.00003 with four gives nine (0.000030000), as the
+// documented examples of the helper and of the process uncertainty's display say. Masks and
+// texts worked by hand from that rule.
+TEST(EnsureVisibleDecimals, WidensTheMaskOnlyForValuesThatWouldShowAsZero) {
+    struct Row {
+        double x;
+        const char* mask;
+        const char* expectedMask;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0.5, "#,##0.00", "#,##0.00", "0.50"},
+        {0.004, "#,##0.000", "#,##0.000", "0.004"}, // 10^3 x 0.004 = 4: shows
+        {12345.6, "#,##0", "#,##0", "12,346"},
+        {0.000123, "#,##0.00", "#,##0.000000", "0.000123"}, // x 10 four times
+        {0.00003, "#,##0.0000", "#,##0.000000000", "0.000030000"},
+        {0.0004, "#,##0.000", "#,##0.0000000", "0.0004000"}, // a correlation of 0.0004
+        {0.0005, "#,##0.000", "#,##0.0000000", "0.0005000"}, // would round up, yet 10^3 x a < 1
+        {-0.02, "#,##0", "#,##0.00", "-0.02"},
+        {1e-10, "#,##0.00", "#,##0.00000000000", "0.00000000010"}, // stops at 11 decimals
+        {1e-20, "#,##0.00", "#,##0.00000000000", "0.00000000000"},
+    };
+    const NumberSeparators seps{'.', ','};
+    for (const Row& r : rows) {
+        std::string result = "kept";
+        EnsureVisibleDecimals(r.x, r.mask, result, seps);
+        EXPECT_EQ(result, r.expectedMask) << r.x;
+        EXPECT_EQ(FormatNumber(r.x, result, seps), r.text) << r.x;
+    }
+    std::string result = "kept";
+    EnsureVisibleDecimals(0, "#,##0.00", result, seps);
+    EXPECT_EQ(result, "kept") << "a zero value leaves the result as it was";
 }
 
 } // namespace

@@ -16,12 +16,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -1304,6 +1306,38 @@ TEST_F(MainWindowTest, BaselineButtonShowsTheBaselineWindowWithoutWaiting) {
     EXPECT_FALSE(state().InputsChanged);
     EXPECT_FALSE(state().BaselineOptionChanged);
     UnloadBaselineAnalysis();
+}
+
+// Focus that moves between the boxes while QWidget takes the main window's children down (a
+// deleted box hands the focus on) must reach no entry handler: the window's own part is gone
+// by then. The move is made here as the first child goes, with 5 typed into the nominal box;
+// the next use of the main window builds a fresh one.
+TEST(MainWindowTeardown, FocusMovesWhileTheWindowIsTakenDownRunNoEntryHandler) {
+    test::RecordingUi ui;
+    QPointer<Veltrax> w = VeltraxInstance();
+    if (!w->isVisible()) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    state() = AnalysisState{};
+    w->ModeBox->setFocus(Qt::TabFocusReason);
+    w->ModeBox->selectAll();
+    QTest::keyClicks(w->ModeBox, QStringLiteral("5"));
+    QPointer<QLineEdit> box = w->ModeBox;
+    bool moved = false;
+    QObject::connect(w->children().first(), &QObject::destroyed, [&] {
+        if (box) {
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(box, &out);
+            moved = true;
+        }
+    });
+    delete w.data();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(state().SUMode, 0) << "the nominal value's leave handler ran";
+    state() = AnalysisState{};
 }
 
 } // namespace

@@ -283,6 +283,41 @@ TEST_F(ValueEntryTest, TypedLimitsAndOffsets) {
     }
 }
 
+// The two limit boxes read a typed number with one meaning, the one the selected "Display"
+// option gives: "Tolerances" (index 0) shows and takes absolute limits in the nominal value's
+// units, "Limits" (index 1) offsets from the nominal value. A user's path: the option clicked,
+// 10 typed as the nominal value, 1 into each limit box. Expected limits by hand: absolute
+// 1 and 1 (offsets -9 and 9); as offsets 10 + 1 and 10 - 1.
+TEST_F(ValueEntryTest, BothLimitBoxesReadTheSelectedDisplayMeaning) {
+    struct Case {
+        int option;
+        const char* upperCaption;
+        double upper, lower, upperOffset, lowerOffset;
+    };
+    const Case cases[] = {
+        {0, "Upper Tolerance", 1, 1, -9, 9},
+        {1, "Upper Tolerance Limit", 11, 9, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        SetUp();
+        // Away from the option first, so that the click below really switches.
+        w->optOffsets[size_t(1 - c.option)]->click();
+        w->optOffsets[size_t(c.option)]->click();
+        ASSERT_EQ(state().ShowLimitsNotOffsets, c.option);
+        EXPECT_EQ(w->pnl_SUUpper->text(), QString::fromUtf8(c.upperCaption));
+        enter(w->ModeBox, QStringLiteral("10"));
+        enter(w->UpperLimitBox, QStringLiteral("1"));
+        enter(w->LowerLimitBox, QStringLiteral("1"));
+        const AnalysisState& s = state();
+        EXPECT_EQ(s.SUUpperLimit, c.upper);
+        EXPECT_EQ(s.SULowerLimit, c.lower);
+        EXPECT_EQ(s.SUUpperOffset, c.upperOffset);
+        EXPECT_EQ(s.SULowerOffset, c.lowerOffset);
+        EXPECT_TRUE(ui.messages.empty()) << "no limit is checked against the nominal here";
+    }
+}
+
 TEST_F(ValueEntryTest, ANegativeOffsetIsRefused) {
     AnalysisState& s = state();
     w->optOffsets[1]->setChecked(true);

@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -319,6 +321,31 @@ TEST_F(OffsetWindowTest, CancelledBiasReferenceClearsTheTypedFlag) {
     EXPECT_FALSE(state().MTEStandardUncertaintyEntered);
     EXPECT_EQ(o->txt_PctInTol[1]->text(), before);
     EXPECT_EQ(state().AnalysisScope, "MTE");
+}
+
+// Focus that moves between the boxes while QWidget takes the window's children down (a deleted
+// box hands the focus on) must reach no entry handler: the window's own part is gone by then.
+// The move is made here as the first child goes, with an edit pending in a box.
+TEST_F(OffsetWindowTest, FocusMovesWhileTheWindowIsTakenDownRunNoEntryHandler) {
+    open();
+    o->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    typeIn(o->SUUpperFixedBox, "2");
+    ASSERT_TRUE(o->EntryEdited);
+    state().DataChanged = false;
+    QPointer<QLineEdit> box = o->SUUpperFixedBox;
+    bool moved = false;
+    QObject::connect(o->children().first(), &QObject::destroyed, [&] {
+        if (box) {
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(box, &out);
+            moved = true;
+        }
+    });
+    delete o;
+    o = nullptr;
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(state().DataChanged) << "the box's leave handler ran";
 }
 
 } // namespace

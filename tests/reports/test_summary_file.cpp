@@ -12,6 +12,7 @@
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +37,11 @@ protected:
             main->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         }
+        // What earlier tests left queued runs now, not inside the summary's yield: a window
+        // closed there has the main window activated and refreshed from the analysis state at
+        // the next turn of the event loop, which would rewrite this fixture's analysis.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         state() = AnalysisState{};
         Fixture(state());
         ui.messages.clear();

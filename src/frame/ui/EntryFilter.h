@@ -2,7 +2,8 @@
 // runs a control's GotFocus, LostFocus and KeyDown handlers. GotFocus and LostFocus run only
 // for focus moves inside the window: not when a menu, a pop-up or another window (a message
 // box, a dialog) takes or gives back the focus. A key handler returns true when it consumed
-// the key.
+// the key. The handlers call members of their window, so the window deletes its filter first in
+// its destructor: focus moves between its controls while QWidget takes them down.
 #pragma once
 
 #include <QHash>

@@ -10,7 +10,6 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusHelpers.h"
-#include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -118,13 +117,6 @@ QPushButton* smallButton(const char* name, const char* text, const char* tip) {
     button->setToolTip(QLatin1String(tip));
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
     return button;
-}
-
-// Toolkit dialogs (message boxes, file and colour dialogs), menus and the help viewer are no
-// windows of the program: returning from them does not count as activating this window.
-bool isProgramWindow(const QWidget* window, const QWidget* self) {
-    return window && window != self && !dynamic_cast<const HelpWindow*>(window) &&
-           !entry::isToolkitWindow(window);
 }
 
 bool isModifierKey(int key) {
@@ -578,24 +570,14 @@ void BaselineAnalysis::FocusIfVisible(QLineEdit* box) {
 
 void BaselineAnalysis::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!everActivated_) {
-        // The first show is the first activation, whether or not the window system reports the
-        // window as active.
-        everActivated_ = true;
+    if (activation_.firstShown()) {
         Form_Activate();
     }
 }
 
 bool BaselineAnalysis::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        const bool run = !everActivated_ || returningFromWindow_;
-        everActivated_ = true;
-        returningFromWindow_ = false;
-        if (run && !unloading_) {
-            Form_Activate();
-        }
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        returningFromWindow_ = isProgramWindow(QApplication::activeWindow(), this);
+    if (activation_.activated(this, event) && !unloading_) {
+        Form_Activate();
     }
     return QDialog::event(event);
 }

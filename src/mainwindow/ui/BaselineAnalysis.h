@@ -11,6 +11,7 @@
 
 #include "engine/AnalysisState.h"
 #include "mainwindow/plain/BaselineCopies.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QDialog>
 
@@ -119,8 +120,7 @@ private:
     bool KeepOpen_ = false;
     bool WindowLoading_ = false;
 
-    bool everActivated_ = false;
-    bool returningFromWindow_ = false;
+    entry::ActivationWatch activation_;
     bool unloading_ = false;
     bool inLeaveCheck_ = false;
 

@@ -153,6 +153,10 @@ Veltrax::Veltrax(QWidget* parent) : QMainWindow(parent) {
 }
 
 Veltrax::~Veltrax() {
+    // The entry handlers call members of this window: they go first, so that focus moving
+    // between the boxes while QWidget takes them down reaches no handler.
+    delete entryFilter_;
+    entryFilter_ = nullptr;
     siblingLinkHooks() = SiblingLinkHooks{};
 }
 

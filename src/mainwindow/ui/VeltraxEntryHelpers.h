@@ -123,6 +123,15 @@ public:
         returning_ = false;
         return true;
     }
+    // From the showEvent of a window whose first show alone counts as its activation (the
+    // later ones are reported by the window system): true on that first show.
+    bool firstShown() {
+        if (everActivated_) {
+            return false;
+        }
+        everActivated_ = true;
+        return true;
+    }
     // From the window's event(): true when the activation runs.
     bool activated(const QWidget* self, const QEvent* event) {
         if (event->type() == QEvent::WindowActivate) {

@@ -42,12 +42,16 @@ std::string mainText(const char* control) {
 
 } // namespace
 
-OffsetCalc::OffsetCalc(QWidget* parent) : QDialog(parent) {
+OffsetCalc::OffsetCalc(QWidget* parent) : ModalWorksheet(parent) {
     buildControls();
     connectHandlers();
 }
 
 OffsetCalc::~OffsetCalc() {
+    // The entry handlers call members of this window: they go first, so that focus moving
+    // between the boxes while QWidget takes them down reaches no handler.
+    delete entries_;
+    entries_ = nullptr;
     ReleaseWindowInstance(this);
 }
 
@@ -593,54 +597,35 @@ void OffsetCalc::cmd_Form_Click() {
 
 // ------------------------------------------------------------------------------ close, unload
 
-void OffsetCalc::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
+void OffsetCalc::closeRequested() {
     // The close box runs Cancel; the window stays unless Cancel unloaded it.
-    event->ignore();
     mnu_Cancel_Click();
 }
 
-void OffsetCalc::reject() {
-    if (unloading_) {
-        QDialog::reject();
-    } else {
-        mnu_Cancel_Click();
-    }
-}
-
-void OffsetCalc::Unload() {
-    if (unloading_) {
-        return;
-    }
-    unloading_ = true;
-    ReleaseWindowInstance(this);
-    done(QDialog::Rejected);
-    hide();
-    deleteLater();
+void OffsetCalc::escapePressed() {
+    mnu_Cancel_Click();
 }
 
 // ------------------------------------------------------------------------------ instance
 
+QWidget* OffsetCalc::Owner() {
+    return mainWindowWidget();
+}
+
 OffsetCalc* OffsetCalcInstance() {
-    return LoadWindowInstance<OffsetCalc>(mainWindowWidget());
+    return OffsetCalc::Instance();
 }
 
 bool OffsetCalcLoaded() {
-    return WindowInstance<OffsetCalc>() != nullptr;
+    return OffsetCalc::Loaded();
 }
 
 void ShowOffsetCalc() {
-    OffsetCalcInstance()->exec();
+    OffsetCalc::Show();
 }
 
 void UnloadOffsetCalc() {
-    if (OffsetCalc* window = WindowInstance<OffsetCalc>()) {
-        window->unloading_ = true;
-    }
-    UnloadWindowInstance<OffsetCalc>();
+    OffsetCalc::UnloadInstance();
 }
 
 } // namespace vx

@@ -10,11 +10,10 @@
 // write the texts it returns.
 #pragma once
 
+#include "frame/ui/ModalWorksheet.h"
 #include "offsets/plain/BiasUncertainty.h"
 #include "offsets/plain/OffsetArithmetic.h"
 #include "offsets/plain/WorksheetSnapshot.h"
-
-#include <QDialog>
 
 #include <array>
 #include <string>
@@ -36,9 +35,11 @@ namespace vx {
 
 class EntryFilter;
 
-class OffsetCalc final : public QDialog {
+class OffsetCalc final : public ModalWorksheet<OffsetCalc> {
     Q_OBJECT
 public:
+    // The window it is shown over.
+    static QWidget* Owner();
     explicit OffsetCalc(QWidget* parent = nullptr);
     ~OffsetCalc() override;
 
@@ -127,13 +128,11 @@ public:
     std::string MTEFixedMask;
     const offsets::WorksheetSnapshot& snapshot() const { return snapshot_; }
 
-    friend void UnloadOffsetCalc();
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void closeRequested() override;
+    void escapePressed() override;
 
 private:
     // ---- building (OffsetCalcLayout.cpp): one function per section or menu
@@ -185,7 +184,6 @@ private:
     void LoadRows();
     void LoadMTERow();
     void LoadUncertaintyValues();
-    void Unload();
 
     // ---- commit (OffsetCalcCommit.cpp)
     bool CommitReadBack();
@@ -209,7 +207,6 @@ private:
     EntryFilter* entries_ = nullptr;
     bool loaded_ = false;
     bool everActivated_ = false;
-    bool unloading_ = false;
     bool pctRefusing_ = false;
 
 public:

@@ -89,7 +89,7 @@ public:
 
 } // namespace
 
-CorrelationList::CorrelationList(QWidget* parent) : QDialog(parent) {
+CorrelationList::CorrelationList(QWidget* parent) : ModalWorksheet(parent) {
     buildControls();
     Form_Load();
 }
@@ -371,52 +371,30 @@ void CorrelationList::OkCommand() {
     Unload();
 }
 
-void CorrelationList::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
+void CorrelationList::closeRequested() {
     mnu_Click(1);
-}
-
-void CorrelationList::reject() {
-    if (unloading_) {
-        QDialog::reject();
-    }
-}
-
-void CorrelationList::Unload() {
-    if (unloading_) {
-        return;
-    }
-    unloading_ = true;
-    ReleaseWindowInstance(this);
-    done(QDialog::Rejected);
-    hide();
-    deleteLater();
 }
 
 // ------------------------------------------------------------------------------ instance
 
+QWidget* CorrelationList::Owner() {
+    return MTEErrorLoaded() ? static_cast<QWidget*>(MTEErrorInstance()) : mainWindowWidget();
+}
+
 CorrelationList* CorrelationListInstance() {
-    return LoadWindowInstance<CorrelationList>(
-        MTEErrorLoaded() ? static_cast<QWidget*>(MTEErrorInstance()) : mainWindowWidget());
+    return CorrelationList::Instance();
 }
 
 bool CorrelationListLoaded() {
-    return WindowInstance<CorrelationList>() != nullptr;
+    return CorrelationList::Loaded();
 }
 
 void ShowCorrelationList() {
-    CorrelationListInstance()->exec();
+    CorrelationList::Show();
 }
 
 void UnloadCorrelationList() {
-    if (CorrelationList* window = WindowInstance<CorrelationList>()) {
-        window->unloading_ = true;
-    }
-    UnloadWindowInstance<CorrelationList>();
+    CorrelationList::UnloadInstance();
 }
 
 } // namespace vx

@@ -5,9 +5,8 @@
 // store nothing. Shown modally, by name, from the uncertainty worksheet.
 #pragma once
 
+#include "frame/ui/ModalWorksheet.h"
 #include "uncertainty/plain/CorrelationRows.h"
-
-#include <QDialog>
 
 class QAction;
 class QLabel;
@@ -17,9 +16,11 @@ class QTableWidget;
 
 namespace vx {
 
-class CorrelationList final : public QDialog {
+class CorrelationList final : public ModalWorksheet<CorrelationList> {
     Q_OBJECT
 public:
+    // The window it is shown over.
+    static QWidget* Owner();
     explicit CorrelationList(QWidget* parent = nullptr);
     ~CorrelationList() override;
 
@@ -27,11 +28,8 @@ public:
     void mnu_Edit_Action_Click(int index); // 1 Cut, 2 Copy, 3 Paste, 4 Delete, 6 Notes
     void mnu_Edit_Opening();
 
-    friend void UnloadCorrelationList();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void closeRequested() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,11 +42,9 @@ private:
     uncertainty::CorrelationRows GridRows() const;
     void SetPartner(int row, int item);
     void OkCommand();
-    void Unload();
 
     uncertainty::CorrelationRows loaded_;
     bool loading_ = false;
-    bool unloading_ = false;
     bool changed_ = false;    // the grid's change marker
     bool refused_ = false;    // a coefficient was refused: the next move returns to it
     int coefficientRow_ = -1; // the coefficient cell being edited

@@ -66,7 +66,7 @@ std::string NumberPart(const QString& text) {
 
 } // namespace
 
-DataEntryWorksheet::DataEntryWorksheet(QWidget* parent) : QDialog(parent) {
+DataEntryWorksheet::DataEntryWorksheet(QWidget* parent) : ModalWorksheet(parent) {
     buildControls();
 }
 
@@ -459,53 +459,30 @@ void DataEntryWorksheet::CancelCommand() {
     Unload();
 }
 
-void DataEntryWorksheet::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
+void DataEntryWorksheet::closeRequested() {
     CancelCommand();
-}
-
-void DataEntryWorksheet::reject() {
-    // Escape ends a cell's edit; it closes nothing.
-    if (unloading_) {
-        QDialog::reject();
-    }
-}
-
-void DataEntryWorksheet::Unload() {
-    if (unloading_) {
-        return;
-    }
-    unloading_ = true;
-    ReleaseWindowInstance(this);
-    done(QDialog::Rejected);
-    hide();
-    deleteLater();
 }
 
 // ------------------------------------------------------------------------------ instance
 
+QWidget* DataEntryWorksheet::Owner() {
+    return MTEErrorLoaded() ? static_cast<QWidget*>(MTEErrorInstance()) : mainWindowWidget();
+}
+
 DataEntryWorksheet* DataEntryWorksheetInstance() {
-    return LoadWindowInstance<DataEntryWorksheet>(
-        MTEErrorLoaded() ? static_cast<QWidget*>(MTEErrorInstance()) : mainWindowWidget());
+    return DataEntryWorksheet::Instance();
 }
 
 bool DataEntryWorksheetLoaded() {
-    return WindowInstance<DataEntryWorksheet>() != nullptr;
+    return DataEntryWorksheet::Loaded();
 }
 
 void ShowDataEntryWorksheet() {
-    DataEntryWorksheetInstance()->exec();
+    DataEntryWorksheet::Show();
 }
 
 void UnloadDataEntryWorksheet() {
-    if (DataEntryWorksheet* window = WindowInstance<DataEntryWorksheet>()) {
-        window->unloading_ = true;
-    }
-    UnloadWindowInstance<DataEntryWorksheet>();
+    DataEntryWorksheet::UnloadInstance();
 }
 
 } // namespace vx

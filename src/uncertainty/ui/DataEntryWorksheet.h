@@ -7,9 +7,8 @@
 // uncertainty worksheet after it has set DataEntryTarget.
 #pragma once
 
+#include "frame/ui/ModalWorksheet.h"
 #include "uncertainty/plain/MeasurementSample.h"
-
-#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -26,9 +25,11 @@ class QTableWidget;
 
 namespace vx {
 
-class DataEntryWorksheet final : public QDialog {
+class DataEntryWorksheet final : public ModalWorksheet<DataEntryWorksheet> {
     Q_OBJECT
 public:
+    // The window it is shown over.
+    static QWidget* Owner();
     explicit DataEntryWorksheet(QWidget* parent = nullptr);
     ~DataEntryWorksheet() override;
 
@@ -45,12 +46,9 @@ public:
 
     bool cellEdited() const { return CellEdited; }
 
-    friend void UnloadDataEntryWorksheet();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void closeRequested() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,7 +73,6 @@ private:
     void FillDown();
     void OkCommand();
     void CancelCommand();
-    void Unload();
 
     uncertainty::SampleEntryMode mode() const;
 
@@ -87,7 +84,6 @@ private:
     bool CellEdited = false;
     bool gridWriting_ = false; // the window itself is writing cells
     bool loaded_ = false;
-    bool unloading_ = false;
     int CurrentRow = 0;
     int editedRow_ = -1; // the row whose editor last committed
     int MaxDecimals = 0;

@@ -38,7 +38,7 @@ bool isProgramWindow(const QWidget* window, const QWidget* self) {
 
 } // namespace
 
-MTEError::MTEError(QWidget* parent) : QDialog(parent), table_(state()) {
+MTEError::MTEError(QWidget* parent) : ModalWorksheet(parent), table_(state()) {
     registerCommands();
     buildControls();
     connectHandlers();
@@ -400,55 +400,37 @@ void MTEError::CancelCommand() {
     s.SilentValidation = false;
 }
 
-void MTEError::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
-        event->accept();
-        return;
-    }
+void MTEError::closeRequested() {
     // The close box runs Cancel, which unloads the window.
-    event->ignore();
     mnu_Exit_Click(2);
 }
 
-void MTEError::reject() {
-    // Escape belongs to the cells (a name box takes back its name); it closes nothing.
-    if (unloading_) {
-        QDialog::reject();
-    }
-}
+// Escape belongs to the cells (a name box takes back its name): the window leaves it alone.
 
-void MTEError::Unload() {
-    if (unloading_) {
-        return;
-    }
-    unloading_ = true;
+void MTEError::aboutToUnload() {
     SetWorksheetNameBoxes({});
-    ReleaseWindowInstance(this);
-    done(QDialog::Rejected);
-    hide();
-    deleteLater();
 }
 
 // ------------------------------------------------------------------------------ instance
 
+QWidget* MTEError::Owner() {
+    return mainWindowWidget();
+}
+
 MTEError* MTEErrorInstance() {
-    return LoadWindowInstance<MTEError>(mainWindowWidget());
+    return MTEError::Instance();
 }
 
 bool MTEErrorLoaded() {
-    return WindowInstance<MTEError>() != nullptr;
+    return MTEError::Loaded();
 }
 
 void ShowMTEError() {
-    MTEErrorInstance()->exec();
+    MTEError::Show();
 }
 
 void UnloadMTEError() {
-    if (MTEError* window = WindowInstance<MTEError>()) {
-        window->unloading_ = true;
-        SetWorksheetNameBoxes({});
-    }
-    UnloadWindowInstance<MTEError>();
+    MTEError::UnloadInstance();
 }
 
 } // namespace vx

@@ -11,11 +11,10 @@
 // write the texts back.
 #pragma once
 
+#include "frame/ui/ModalWorksheet.h"
 #include "uncertainty/plain/BiasAnalysisPanel.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
 #include "uncertainty/plain/WorksheetSnapshot.h"
-
-#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -38,9 +37,11 @@ namespace vx {
 
 class EntryFilter;
 
-class MTEError final : public QDialog {
+class MTEError final : public ModalWorksheet<MTEError> {
     Q_OBJECT
 public:
+    // The window it is shown over.
+    static QWidget* Owner();
     explicit MTEError(QWidget* parent = nullptr);
     ~MTEError() override;
 
@@ -86,13 +87,11 @@ public:
     const uncertainty::ProcessUncertaintyTable& table() const { return table_; }
     int RandomRow = 0;
 
-    friend void UnloadMTEError();
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void closeRequested() override;
+    void aboutToUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -131,7 +130,6 @@ private:
     void OkCommand();
     bool AskNameChange(bool& keepOpen);
     void CancelCommand();
-    void Unload();
 
     // ---- entry fields (MTEErrorEntries.cpp)
     QLineEdit* box(Column column, int row) const;
@@ -169,7 +167,6 @@ private:
     bool loaded_ = false;
     bool everActivated_ = false;
     bool returningFromWindow_ = false;
-    bool unloading_ = false;
     bool writingCells_ = false;
 
     // ---- controls
