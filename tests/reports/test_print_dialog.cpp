@@ -75,6 +75,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
         state().DataChanged = false;
+        // The default font lives for the whole run: an earlier test's choice must not carry over.
+        state().DefaultReportFont.clear();
         ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
         QApplication::processEvents();
         w->UpdateCommandStates();
