@@ -156,6 +156,7 @@ TEST(ExitWindow, TheCloseBoxRunsExit) {
     Veltrax* w = VeltraxInstance();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    state() = AnalysisState{}; // nothing to save, whatever an earlier test left
     state().HomeDirectory = env.root().toStdString();
 
     ui.answer(msg::Cancel);
