@@ -137,6 +137,23 @@ protected:
     std::vector<ReportPage> previewPages;
 };
 
+// Alt+R is the access key of "&Report Options" and of " &Risk analysis report": the command
+// wins on every press and the check box is left as it was.
+TEST_F(PrintDialogTest, AltROpensTheReportOptionsOnEveryPress) {
+    for (int round = 0; round < 2; ++round) {
+        PrintDialog* d = open();
+        ASSERT_NE(d, nullptr);
+        d->activateWindow();
+        d->Chk_IncludePlots->setFocus();
+        ui.windowsShown.clear();
+        QTest::keyClick(d->Chk_IncludePlots, Qt::Key_R, Qt::AltModifier);
+        EXPECT_FALSE(d->isVisible()) << "round " << round;
+        EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"PrintOpt"}) << "round " << round;
+        EXPECT_FALSE(d->Chk_IncludeRiskAnalysis->isChecked());
+        EXPECT_FALSE(d->Chk_IncludeRiskAnalysis->hasFocus());
+    }
+}
+
 TEST_F(PrintDialogTest, LoadSelectsTheDefaultFontAndShowsTheMargins) {
     SettingsFile().writeString("ReportFormat", "DefCurrentFont", "Arial");
     substitutes["Arial"] = "Liberation Sans"; // the printer uses another face

@@ -241,6 +241,24 @@ TEST_F(PrintOptTest, PrintPreviewWithInvalidEntriesStaysAndMarksNothing) {
     EXPECT_EQ(printDialogShown, 0);
 }
 
+// Alt+C is the access key of "&Cancel" and of "&Comma Delimited": the command wins on every
+// press, wherever the focus is; the option keeps Tab and the mouse.
+TEST_F(PrintOptTest, AltCRunsCancelOnEveryPress) {
+    for (int round = 0; round < 2; ++round) {
+        PrintOpt* o = open();
+        ASSERT_NE(o, nullptr);
+        o->activateWindow();
+        QWidget* focus = round == 0 ? static_cast<QWidget*>(o->txt_Organization)
+                                    : static_cast<QWidget*>(o->Opt_TabDelimited);
+        focus->setFocus();
+        type(o->txt_Organization, QStringLiteral("Typed"));
+        QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+        EXPECT_FALSE(o->isVisible()) << "round " << round;
+        EXPECT_FALSE(o->Opt_CommaDelimited->isChecked());
+        EXPECT_EQ(trimmed(state().ReportOrganization), "") << "round " << round;
+    }
+}
+
 TEST_F(PrintOptTest, ReportFormatFromTheMainWindow) {
     EXPECT_TRUE(w->CommandAvailable(QStringLiteral("PrintOptions")));
     PrintOpt* o = open();

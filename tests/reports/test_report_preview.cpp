@@ -11,11 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFrame>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -162,6 +165,59 @@ TEST(ReportPdf, TwoPagesWithHeadersFootersAndTableColumns) {
     EXPECT_GT(row1.indexOf(QStringLiteral("DC Volts")),
               row1.indexOf(QStringLiteral("Parameter:")) + 20);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Second page")));
+}
+
+// A plot picture on a page recorded for the preview and replayed at a screen's size keeps its
+// thin lines: a 300-dot picture with a two-dot line, replayed at 69 dots an inch, shows the line
+// wherever it lies (a plain reduction samples about every fourth dot and misses some).
+double DarkestAtLine(int lineX) {
+    QImage plot(3000, 600, QImage::Format_RGB32); // 10 by 2 inches at 300 dots an inch
+    plot.fill(Qt::white);
+    for (int y = 0; y < plot.height(); ++y) {
+        plot.setPixel(lineX, y, qRgb(0, 0, 0));
+        plot.setPixel(lineX + 1, y, qRgb(0, 0, 0));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    plot.save(&buffer, "PNG");
+    auto picture = std::make_shared<ReportPicture>();
+    picture->png.assign(png.constData(), static_cast<std::size_t>(png.size()));
+    ReportPage page;
+    page.width = 10 * 1440;
+    page.height = 2 * 1440;
+    ReportItem item;
+    item.kind = ReportItem::Kind::Picture;
+    item.x2 = page.width;
+    item.y2 = page.height;
+    item.picture = picture;
+    page.items.push_back(item);
+
+    QPicture recorded;
+    {
+        QPainter painter(&recorded);
+        PaintReportPage(painter, page, 1200, 1200); // the preview's printer resolution
+    }
+    QImage screen(690, 138, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.scale(69.0 / 1200, 69.0 / 1200);
+        painter.drawPicture(0, 0, recorded);
+    }
+    const int centre = static_cast<int>(lineX * 690.0 / 3000);
+    int darkest = 255;
+    for (int x = centre - 3; x <= centre + 3; ++x) {
+        darkest = std::min(darkest, qGray(screen.pixel(x, 69)));
+    }
+    return darkest;
+}
+
+TEST(ReportPreviewPicture, ThinLineOfAPlotSurvivesTheReplayAtScreenSize) {
+    for (int lineX = 1500; lineX < 1505; ++lineX) {
+        EXPECT_LT(DarkestAtLine(lineX), 230) << "line at dot " << lineX;
+    }
 }
 
 TEST(ReportPdf, MissingFolderIsAFailureWithItsReason) {

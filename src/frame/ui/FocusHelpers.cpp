@@ -1,10 +1,14 @@
 #include "frame/ui/FocusHelpers.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -67,6 +71,21 @@ void RefocusActiveControl(QWidget* window, QWidget* sink) {
     }
     sink->setFocus(Qt::OtherFocusReason);
     active->setFocus(Qt::OtherFocusReason);
+}
+
+void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar) {
+    QList<QKeySequence> commandKeys;
+    for (const QAction* action : bar->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (!action->menu() && !key.isEmpty()) {
+            commandKeys.append(key);
+        }
+    }
+    for (QAbstractButton* control : window->findChildren<QAbstractButton*>()) {
+        if (commandKeys.contains(QKeySequence::mnemonic(control->text()))) {
+            control->setShortcut(QKeySequence()); // the caption keeps its underlined letter
+        }
+    }
 }
 
 } // namespace vx

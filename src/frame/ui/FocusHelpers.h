@@ -4,6 +4,7 @@
 // acts on the analysis state. None of them reports anything.
 #pragma once
 
+class QMenuBar;
 class QString;
 class QWidget;
 
@@ -25,5 +26,12 @@ void SelectListItem(QWidget* list, const QString& text);
 // window must be the active window for focus events to be sent; the sink must be visible and
 // able to take the focus. Nothing happens when the window has no focused control.
 void RefocusActiveControl(QWidget* window, QWidget* sink);
+
+// Makes Alt with a letter run the menu bar command whose caption has that access key, also
+// when a button, check box or option of the window has the same access key (without this the
+// key press alternates between the two). Such a control keeps its caption, underline included,
+// and stays reachable with Tab and the mouse. Only the bar's own commands count, not items with
+// a drop-down menu; call it once the captions are set.
+void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar);
 
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "reports/ui/PrintDialog.h"
 
 #include "engine/AnalysisState.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -91,6 +92,7 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Print Analysis"));
     setModal(false);
     buildControls();
+    GiveMenuCommandsKeyPriority(this, findChild<QMenuBar*>());
     connectHandlers();
     Form_Load();
 }

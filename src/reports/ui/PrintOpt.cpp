@@ -84,6 +84,7 @@ PrintOpt::PrintOpt(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Report Options"));
     setModal(false);
     buildControls();
+    GiveMenuCommandsKeyPriority(this, findChild<QMenuBar*>());
     connectHandlers();
     Form_Load();
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -21,6 +22,28 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 // Width of drawn lines, in twips (half a point).
 constexpr double kLineWidth = 10;
+// Resolution of a plot picture in a recorded page (the preview's): the page is replayed scaled
+// to the screen, and a picture reduced there by more than about two drops lines one or two
+// dots wide (the reduction samples, it does not average). Reduced once here, averaging, to
+// about the screen's size, the limit lines stay; printed and PDF pages keep the full picture.
+constexpr double kRecordedPictureDpi = 96;
+
+QImage PictureForDevice(const QPainter& painter, const QImage& image, double widthTwips,
+                        double heightTwips) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Picture) {
+        return image;
+    }
+    const QSize size(
+        std::max(1,
+                 static_cast<int>(std::lround(widthTwips * kRecordedPictureDpi / kTwipsPerInch))),
+        std::max(1,
+                 static_cast<int>(std::lround(heightTwips * kRecordedPictureDpi / kTwipsPerInch))));
+    if (size.width() >= image.width() || size.height() >= image.height()) {
+        return image;
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 const QFontMetricsF& MetricsOf(const ReportFont& font) {
     using Key = std::tuple<std::string, long, bool, bool, bool>;
@@ -89,8 +112,10 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double dpiX, dou
                     QImage::fromData(reinterpret_cast<const uchar*>(item.picture->png.data()),
                                      static_cast<int>(item.picture->png.size()), "PNG");
                 if (!image.isNull()) {
-                    painter.drawImage(QRectF(item.x, item.y, item.x2 - item.x, item.y2 - item.y),
-                                      image);
+                    const double w = item.x2 - item.x;
+                    const double h = item.y2 - item.y;
+                    painter.drawImage(QRectF(item.x, item.y, w, h),
+                                      PictureForDevice(painter, image, w, h));
                 }
             }
             break;
