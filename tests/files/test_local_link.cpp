@@ -243,6 +243,16 @@ TEST(LocalLink, APokeWhileAnotherIsHandledIsAnsweredBusy) {
     EXPECT_EQ(handled.back(), "next");
 }
 
+// UndefinedBehaviorSanitizer checks an object's dynamic type by reading its vtable through a
+// pipe; with no descriptor left it cannot make one and takes a sound object for a bad one. Its
+// type check is left out of the calls made while the descriptors are used up.
+__attribute__((no_sanitize("vptr"))) void ConnectWithNoDescriptorLeft(const QString& path) {
+    QLocalSocket peer;
+    peer.connectToServer(path);
+    peer.waitForConnected(1000);
+    QTest::qWait(100); // the server's accept fails for want of a descriptor
+}
+
 TEST(LocalLink, KeepsListeningWhenNoDescriptorIsLeft) {
     test::TempEnvironment env;
     Received got;
@@ -261,12 +271,7 @@ TEST(LocalLink, KeepsListeningWhenNoDescriptorIsLeft) {
     ASSERT_FALSE(taken.empty());
     ::close(taken.back());
     taken.pop_back();
-    {
-        QLocalSocket peer;
-        peer.connectToServer(server.socketPath());
-        peer.waitForConnected(1000);
-        QTest::qWait(100); // the server's accept fails for want of a descriptor
-    }
+    ConnectWithNoDescriptorLeft(server.socketPath());
     for (const int fd : taken) {
         ::close(fd);
     }

@@ -191,6 +191,13 @@ void turnAway(int descriptor) {
     ::close(descriptor);
 }
 
+// Switches the listening socket's watch. It runs when no descriptor is left, where the
+// undefined-behaviour sanitizer cannot read a vtable (it needs a pipe for that) and would take
+// the notifier for a bad object: its dynamic type check is left out of this one call.
+__attribute__((no_sanitize("vptr"))) void setWatching(QSocketNotifier* notifier, bool on) {
+    notifier->setEnabled(on);
+}
+
 } // namespace
 
 struct LocalLinkServer::Connection {
@@ -292,10 +299,10 @@ QString LocalLinkServer::socketPath() const {
 void LocalLinkServer::pauseAccepting() {
     // A failure that does not go away (no descriptor even with the spare given back): try
     // again shortly instead of spinning on the ready socket.
-    notifier_->setEnabled(false);
+    setWatching(notifier_, false);
     QTimer::singleShot(100, this, [this] {
         if (notifier_) {
-            notifier_->setEnabled(true);
+            setWatching(notifier_, true);
         }
     });
 }
