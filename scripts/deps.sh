@@ -21,8 +21,9 @@ if [ "${1:-}" = "--dry-run" ]; then
     dry_run=1
 fi
 
-# One query for all of them; a package dpkg does not know is missing too.
-installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+# One query for all of them; a package dpkg does not know is missing too (dpkg-query then
+# exits non-zero, which must not end the script).
+installed=" $({ dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true; } |
     awk '/ install ok installed$/ { printf "%s ", $1 }') "
 missing=()
 for p in "${PACKAGES[@]}"; do
