@@ -86,6 +86,24 @@ protected:
     QTableWidget* grid = nullptr;
 };
 
+// The window opens for typing: the grid has the keyboard focus on row 1, so the keys typed
+// at once become the first reading.
+TEST_F(DataEntryTest, OpensWithTheFocusInTheGrid) {
+    inWorksheet([&](MTEError&) {
+        inDataEntry([&](DataEntryWorksheet&) {
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+            EXPECT_EQ(grid->currentRow(), 0);
+            for (const char key : {'1', '0', '.', '5'}) {
+                QTest::keyClick(QApplication::focusWidget(), key); // the grid, then its editor
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10.5"));
+            EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("1"));
+        });
+    });
+}
+
 TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
     AnalysisState& s = state();
     inWorksheet([&](MTEError&) {

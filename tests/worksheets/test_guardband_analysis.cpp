@@ -17,11 +17,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace vx {
 namespace {
@@ -310,10 +316,16 @@ TEST_F(GuardbandWorksheetTest, LinksProcedurePanelAndRiskKey) {
     EXPECT_EQ(QApplication::focusWidget(), w->txt_DisplayedResolution);
     w->txt_Procedure_LinkClick(QStringLiteral("symmetric k-factors")); // case counts: nothing
 
+    // Hiding the procedure gives up its room: the panels' width; the window narrows as far as
+    // that takes it (on a screen narrower than the other panels it stays as wide as the screen).
+    auto* panels = w->findChild<QScrollArea*>(QStringLiteral("scr_Controls"))->widget();
     const int wide = w->width();
+    const int widePanels = panels->minimumWidth();
     w->mnu_Procedure_Click();
     EXPECT_FALSE(w->procedureShown());
-    EXPECT_LT(w->width(), wide);
+    EXPECT_LT(panels->minimumWidth(), widePanels);
+    EXPECT_LE(w->width(), wide);
+    EXPECT_LT(w->width(), panels->minimumWidth() + w->pnl_Procedure->width());
     EXPECT_EQ(w->mnu_Procedure->text(), QStringLiteral("Show Procedure"));
     w->mnu_Procedure_Click();
     EXPECT_EQ(w->width(), w->wideWidth());
@@ -321,6 +333,30 @@ TEST_F(GuardbandWorksheetTest, LinksProcedurePanelAndRiskKey) {
 
     w->mnu_Exit_Click(0);
     EXPECT_EQ(s.GuardbandMode, 2);
+}
+
+// On a screen smaller than the worksheet (the offscreen screen is 800 x 600) the window fits the
+// screen and its panels scroll, so that the procedure at the far right and the Round Off row at
+// the bottom can be reached.
+TEST_F(GuardbandWorksheetTest, FitsTheScreenAndScrollsToEveryPanel) {
+    GuardbandAnalysis* w = open();
+    const QRect screen = w->screen()->availableGeometry();
+    auto* scroller = w->findChild<QScrollArea*>(QStringLiteral("scr_Controls"));
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_GT(scroller->widget()->sizeHint().width(), screen.width()) << "the case needs a cut";
+    EXPECT_LE(w->frameGeometry().width(), screen.width());
+    EXPECT_LE(w->frameGeometry().height(), screen.height());
+    const std::array<QWidget*, 3> farControls = {w->pnl_Procedure, w->cmd_RoundOff, w->CmdCompute};
+    for (QWidget* control : farControls) {
+        EXPECT_TRUE(scroller->widget()->isAncestorOf(control));
+        scroller->ensureWidgetVisible(control, 0, 0);
+        const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)),
+                          QSize(std::min(control->width(), scroller->viewport()->width()),
+                                std::min(control->height(), scroller->viewport()->height())));
+        EXPECT_TRUE(scroller->viewport()->rect().contains(place))
+            << control->objectName().toStdString();
+    }
+    w->mnu_Exit_Click(1);
 }
 
 TEST_F(GuardbandWorksheetTest, LimitOptionCaptions) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -211,6 +212,35 @@ TEST_F(ObservedWorksheetTest, UnloadedWithoutOkOrCancelPutsTheMteBack) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(state().WorksheetActive);
     EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, kMTELimit);
+}
+
+// Shift, Ctrl or Alt alone, and an Alt chord no menu takes, are no edits: the boxes keep their
+// texts, nothing is marked changed, and Compute still finds nothing to compute.
+TEST_F(ObservedWorksheetTest, ModifierKeysAndAltChordsAreNoEdits) {
+    AnalysisState& s = state();
+    ObservedPctWorksheet* w = open();
+    s.DataChanged = false;
+    s.ObsPctFromMain = true;
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier},
+        {Qt::Key_Control, Qt::ControlModifier},
+        {Qt::Key_Alt, Qt::AltModifier},
+        {Qt::Key_X, Qt::AltModifier},
+        {Qt::Key_5, Qt::AltModifier}};
+    for (QLineEdit* box : {w->TruePctBox, w->ObservedPctBox}) {
+        const QString shown = box->text();
+        box->setFocus(Qt::TabFocusReason);
+        for (const auto& [key, modifiers] : keys) {
+            QTest::keyClick(box, key, modifiers);
+            EXPECT_EQ(box->text(), shown) << box->objectName().toStdString() << " key " << key;
+        }
+    }
+    EXPECT_FALSE(s.DataChanged);
+    EXPECT_TRUE(s.ObsPctFromMain);
+    EXPECT_TRUE(w->actionText().isEmpty());
+    w->CmdCompute_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
 }
 
 } // namespace

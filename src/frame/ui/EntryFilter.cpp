@@ -7,6 +7,29 @@
 
 namespace vx {
 
+bool entry::isModifierKey(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool entry::isAltChord(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !isModifierKey(key);
+}
+
 void EntryFilter::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {
     if (!control) {
         return;

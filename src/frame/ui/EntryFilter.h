@@ -25,6 +25,14 @@ inline bool isFocusMoveOutsideWindow(Qt::FocusReason reason) {
            reason == Qt::MenuBarFocusReason;
 }
 
+// A modifier key going down alone (Shift, Ctrl, Alt, AltGr, Meta, Caps Lock): no edit of the
+// field that has the focus.
+bool isModifierKey(const QKeyEvent* key);
+
+// Alt with another key and without Ctrl (Ctrl+Alt is AltGr on many keyboards): a menu's access
+// key or nothing, never a character for the field that has the focus.
+bool isAltChord(const QKeyEvent* key);
+
 } // namespace entry
 
 class EntryFilter final : public QObject {

@@ -10,6 +10,7 @@
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
+#include "frame/ui/ScrolledControls.h"
 #include "frame/ui/ToolbarImages.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "units/plain/UnitsConversion.h"
@@ -192,13 +193,8 @@ void Veltrax::buildControls() {
 QVBoxLayout* Veltrax::buildBackground() {
     // The controls keep their design size, centred in the window; a window smaller than that
     // (a laptop screen) scrolls them, so that every control stays within reach.
-    auto* scroller = named(new QScrollArea, QStringLiteral("scr_Controls"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(true);
-    setCentralWidget(scroller);
     auto* central = named(new QWidget, QStringLiteral("pnl_Background"));
-    scroller->setWidget(central);
+    setCentralWidget(ScrolledControls(central, QStringLiteral("scr_Controls")));
     auto* outer = new QGridLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
 

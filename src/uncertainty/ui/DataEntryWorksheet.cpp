@@ -122,6 +122,8 @@ void DataEntryWorksheet::Form_Load() {
     chk_SamplingDistribution->setChecked(s.SampleUseMeanStdDev[k_] != 0);
     LoadGrid();
     ss->setCurrentCell(0, 0);
+    // The user opens the window to type readings: the grid has the focus when it shows.
+    ss->setFocus(Qt::OtherFocusReason);
     Loading = false;
     ComputeSampleStatistics();
     loaded_ = true;

@@ -7,6 +7,7 @@
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/ScrolledControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "worksheets/ui/WorksheetControls.h"
 
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -90,8 +92,15 @@ GuardbandAnalysis::GuardbandAnalysis()
     : WorksheetDialog(QStringLiteral("GuardbandAnalysis"),
                       QStringLiteral("Guardband Analysis Worksheet")) {
     buildMenus();
-    auto* row = new QHBoxLayout(this);
-    row->setMenuBar(findChild<QMenuBar*>());
+    // The panels keep their size in a scroll area under the menu bar, so that a screen narrower
+    // or lower than the window scrolls them (the procedure panel included) rather than cut them.
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setMenuBar(findChild<QMenuBar*>());
+    auto* controls = Named(new QWidget, Utf8("pnl_Controls"));
+    scr_Controls = ScrolledControls(controls, Utf8("scr_Controls"));
+    window->addWidget(scr_Controls);
+    auto* row = new QHBoxLayout(controls);
     auto* left = new QVBoxLayout;
     left->addWidget(buildSpecificationsPanel());
     left->addWidget(buildLimitsPanel());
@@ -332,7 +341,7 @@ void GuardbandAnalysis::Form_Load() {
     txt_Procedure->setHtml(ProcedureHtml(ProcedureMarkup()));
     EnableCommands();
 
-    adjustSize();
+    resize(HoldControlsForScreen(this, scr_Controls));
     WideWidth = width();
     CentreOnScreen(this);
     SettingControls = false;

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTextBrowser;
 class QUrl;
 
@@ -102,6 +103,7 @@ public:
     QPushButton* CmdCompute = nullptr;
     QCheckBox* IncludeEqAccRatBox = nullptr;
     QAction* mnu_Procedure = nullptr;
+    QScrollArea* scr_Controls = nullptr; // holds every panel below the menu bar
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
+#include "frame/ui/ScrolledControls.h"
 #include "frame/ui/WindowInstance.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -173,14 +176,14 @@ void GuardbandAnalysis::Close() {
 void GuardbandAnalysis::mnu_Procedure_Click() {
     if (ProcedureShown) {
         pnl_Procedure->hide();
-        layout()->activate();
-        NarrowWidth = minimumSizeHint().width();
+        // Never wider than with the procedure (a screen narrower than the panels holds both).
+        NarrowWidth = std::min(HoldControlsForScreen(this, scr_Controls).width(), WideWidth);
         resize(NarrowWidth, height());
         ProcedureShown = false;
         mnu_Procedure->setText(QStringLiteral("Show Procedure"));
     } else {
         pnl_Procedure->show();
-        layout()->activate();
+        HoldControlsForScreen(this, scr_Controls);
         resize(WideWidth, height());
         ProcedureShown = true;
         mnu_Procedure->setText(QStringLiteral("Hide Procedure"));

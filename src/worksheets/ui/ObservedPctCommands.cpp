@@ -76,8 +76,14 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
         if (state().ObservingUnitOption == 0 && !EnterNewObsID) {
             box->clear();
         }
-    } else if (event->type() == QEvent::KeyPress &&
-               !entry::isNavigationKey(static_cast<QKeyEvent*>(event))) {
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (entry::isAltChord(key)) {
+            return true; // no menu took it: it is no character for the box either
+        }
+        if (entry::isNavigationKey(key) || entry::isModifierKey(key)) {
+            return QDialog::eventFilter(watched, event);
+        }
         if (box == TruePctBox || box == ObservedPctBox) {
             PctBoxKey(box == ObservedPctBox);
         } else if (box == StatsData[0] || box == StatsData[1]) {
