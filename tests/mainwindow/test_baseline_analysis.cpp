@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -59,6 +60,16 @@ struct RiskCall {
 class BaselineWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        flushDeletes(); // what earlier tests of this process left to delete
+        // The stand-in is the one main window the baseline window finds by name: a real one
+        // that an earlier test of this process made is set aside, hidden, under another name.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != &main_.window && w->objectName() == QLatin1String("Veltrax")) {
+                w->setObjectName(QStringLiteral("Veltrax (set aside)"));
+                setAside_.push_back({w, w->isVisible()});
+                w->hide(); // nor does it take the activation
+            }
+        }
         saved_ = state();
         state() = AnalysisState();
         state().HelpFilePath = "/home/help/morvane.hlp";
@@ -68,6 +79,12 @@ protected:
         flushDeletes();
         SetBaselineRiskRoutine({});
         state() = saved_;
+        for (const auto& [w, visible] : setAside_) {
+            if (w) {
+                w->setObjectName(QStringLiteral("Veltrax"));
+                w->setVisible(visible);
+            }
+        }
     }
 
     static void flushDeletes() {
@@ -132,6 +149,7 @@ protected:
     std::vector<std::optional<std::pair<double, double>>> script_;
     std::vector<RiskCall> calls_;
     AnalysisState saved_;
+    std::vector<std::pair<QPointer<QWidget>, bool>> setAside_;
 };
 
 // ---------------------------------------------------------------------------------- opening

@@ -187,8 +187,9 @@ TEST_F(BiasCalcOptionTest, CancelAndCloseStoreNothing) {
 // Nothing chosen: the % in-tolerance stays.
 TEST_F(BiasCalcOptionTest, FromTheMainWindowWithoutABasis) {
     int refreshes = 0;
+    QObject scope; // the connection ends with the test
     QObject::connect(main->findChild<QPushButton*>(QStringLiteral("cmd_Form")),
-                     &QPushButton::clicked, [&] { ++refreshes; });
+                     &QPushButton::clicked, &scope, [&] { ++refreshes; });
     open([&](BiasCalcOption* w) { menu(w, 1); }, true);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(state().CallingFormName, "");

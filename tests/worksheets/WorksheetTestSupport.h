@@ -57,6 +57,10 @@ protected:
             main->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         }
+        // What earlier tests left queued (a closed window's main window activation, which
+        // refreshes it from the analysis state) runs now, before this fixture's analysis.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         main->TwoSideOption->setChecked(true);
         main->chk_IncludeGuardbands->setChecked(false);
         state() = AnalysisState{};

@@ -249,7 +249,8 @@ TEST_F(GuardbandWorksheetTest, CancelAfterAKFactorEdit) {
 
 TEST_F(GuardbandWorksheetTest, OkFillsTheObservedWorksheetWhileItIsActiveElseRefreshesTheMain) {
     int mainRefreshes = 0;
-    QObject::connect(main->cmd_Form, &QPushButton::clicked, [&] { ++mainRefreshes; });
+    QObject scope; // the connection ends with the test
+    QObject::connect(main->cmd_Form, &QPushButton::clicked, &scope, [&] { ++mainRefreshes; });
     AnalysisState& s = state();
     s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.8;
     s.UpperGuardbandFormat = s.LowerGuardbandFormat = "#,##0.0";

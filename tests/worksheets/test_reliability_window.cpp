@@ -230,7 +230,8 @@ TEST_F(ReliabilityWindowTest, CancelRestoresBothParameters) {
 TEST_F(ReliabilityWindowTest, OkCommitsAndRefreshesTheMainWindow) {
     ExponentialRecord(state(), 1);
     int refreshes = 0;
-    QObject::connect(main->cmd_Form, &QPushButton::clicked, [&] { ++refreshes; });
+    QObject scope; // the connection ends with the test
+    QObject::connect(main->cmd_Form, &QPushButton::clicked, &scope, [&] { ++refreshes; });
     openFromMenu(2, [&](ReliabilityModelCoefficients* w) { w->mnu_Exit_Click(0); });
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(state().CallingFormName, "");
