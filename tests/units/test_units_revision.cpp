@@ -167,6 +167,23 @@ TEST_F(UnitsRevisionTest, TypingAnAreaNameSwitchesTheCommandCaptions) {
     EXPECT_EQ(window_->EditTarget, "Units");
 }
 
+// A box focused by a click is selected whole, so a typed multiplier replaces the shown one
+// rather than being inserted where the click put the cursor ("1E-06" becoming "1E-0650").
+TEST_F(UnitsRevisionTest, AClickedBoxIsSelectedWhole) {
+    ASSERT_NE(open(), nullptr);
+    for (const char* name : {"MultipliersBox", "MeasAreaBox"}) {
+        auto* box = get<QLineEdit>(name);
+        ASSERT_FALSE(box->text().isEmpty()) << name;
+        get<QLineEdit>("txt_Description")->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTest::qWait(0);
+        ASSERT_TRUE(box->hasFocus()) << name;
+        EXPECT_EQ(box->selectedText(), box->text()) << name;
+    }
+    QTest::keyClicks(get<QLineEdit>("MeasAreaBox"), QStringLiteral("Current"));
+    EXPECT_EQ(text("MeasAreaBox"), QStringLiteral("Current"));
+}
+
 TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {
     const std::pair<double, const char*> shown[] = {
         {0, "0"},           {0.00001, "1E-05"},     {100000, "100000"},

@@ -5,14 +5,65 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace vx {
+
+namespace {
+
+// The key filter of LetAccessKeysPassDisabledItems.
+class DisabledItemKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers others =
+            key->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier);
+        if (others != Qt::NoModifier || key->text().size() != 1) {
+            return false;
+        }
+        const QChar letter = key->text().at(0).toUpper();
+        QList<QAction*> enabled;
+        bool disabledShares = false;
+        for (QAction* action : menu->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            if (action->isSeparator() || !action->isVisible() || mnemonic.isEmpty() ||
+                mnemonic[0].key() != Qt::Key(letter.unicode())) {
+                continue;
+            }
+            if (action->isEnabled()) {
+                enabled.append(action);
+            } else {
+                disabledShares = true;
+            }
+        }
+        if (!disabledShares || enabled.isEmpty()) {
+            return false;
+        }
+        const qsizetype current = enabled.indexOf(menu->activeAction());
+        menu->setActiveAction(enabled.value(current + 1, enabled.first()));
+        if (enabled.size() == 1) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+        }
+        return true;
+    }
+};
+
+} // namespace
 
 void SelectActiveText() {
     QWidget* control = QApplication::focusWidget();
@@ -85,6 +136,12 @@ void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar) {
         if (commandKeys.contains(QKeySequence::mnemonic(control->text()))) {
             control->setShortcut(QKeySequence()); // the caption keeps its underlined letter
         }
+    }
+}
+
+void LetAccessKeysPassDisabledItems(QMenu* menu) {
+    if (menu) {
+        menu->installEventFilter(new DisabledItemKeyFilter(menu));
     }
 }
 

@@ -4,6 +4,7 @@
 // acts on the analysis state. None of them reports anything.
 #pragma once
 
+class QMenu;
 class QMenuBar;
 class QString;
 class QWidget;
@@ -33,5 +34,12 @@ void RefocusActiveControl(QWidget* window, QWidget* sink);
 // and stays reachable with Tab and the mouse. Only the bar's own commands count, not items with
 // a drop-down menu; call it once the captions are set.
 void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar);
+
+// Makes a letter typed in the open menu pass over its disabled items: when a disabled item
+// ("&Undo" with nothing to undo) has the same access key as enabled ones, the key runs the one
+// enabled item, or highlights the next of several (Enter runs it). Without this the key stops
+// at the disabled item and the enabled one cannot be reached. Keys no disabled item shares
+// keep the menu's own handling.
+void LetAccessKeysPassDisabledItems(QMenu* menu);
 
 } // namespace vx

@@ -11,6 +11,7 @@
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -211,7 +212,7 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == List2 || watched == List3) {
             EditTarget = "Units";
         } else if (watched == MeasAreaBox) {
-            SelectActiveText();
+            entry::selectAllText(MeasAreaBox); // also when a click gave the focus
             EditTarget = "Area";
             mnu_Delete->setText(QStringLiteral("&Delete Measurement Area"));
         } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
@@ -484,7 +485,7 @@ void UnitsRevision::MeasAreaBox_Change() {
 }
 
 void UnitsRevision::UnitBox_Focus(QLineEdit* box) {
-    SelectActiveText();
+    entry::selectAllText(box); // also when a click gave the focus
     if (box == UnitsBox || box == MultipliersBox || box == txt_Description) {
         EditTarget = "Units";
     }
