@@ -109,6 +109,7 @@ void UnitsRevision::buildMenus() {
         connect(a, &QAction::triggered, this, [this, i] { mnu_RunSetups_Click(i); });
     }
     command(bar, "mnu_Help", "&Help...", [this] { mnu_Help_Click(); });
+    HighlightSharedAccessKeysInTurn(this, bar); // "&Return" and "&Run" share Alt+R
 }
 
 // The area list and the four unit lists, side by side under their headings.
