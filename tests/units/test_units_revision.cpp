@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +199,45 @@ TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {
         list(0)->setCurrentRow(row);
         EXPECT_EQ(text("txt_PrimaryUnits"), QString::fromUtf8(unit)) << row;
     }
+}
+
+// "&Return" and the "&Run" menu share Alt+R: a press highlights the next of them and returns
+// from nothing; Enter runs Return. "&Database" holds Alt+D alone and opens at once.
+TEST_F(UnitsRevisionTest, AltRHighlightsReturnAndRunInTurn) {
+    ASSERT_NE(open(), nullptr);
+    auto* bar = window_->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
+        QWidget* to = QApplication::activePopupWidget();
+        to = to ? to : QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, key, mods);
+    };
+    auto* returnItem = get<QAction>("mnu_Return");
+    auto* run = get<QMenu>("mnu_Run");
+    for (int round = 0; round < 2; ++round) {
+        press(Qt::Key_R);
+        ASSERT_FALSE(window_.isNull());
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(bar->activeAction(), returnItem) << round;
+        press(Qt::Key_R);
+        EXPECT_EQ(QApplication::activePopupWidget(), run) << round;
+    }
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(window_->isVisible());
+
+    press(Qt::Key_D);
+    EXPECT_EQ(QApplication::activePopupWidget(), get<QMenu>("mnu_Database"));
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    state().OperationFailed = false;
+    press(Qt::Key_R);
+    press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(state().OperationFailed); // Return ran: nothing was edited
+    EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
 }
 
 TEST_F(UnitsRevisionTest, TheCloseBoxActsAsReturn) {

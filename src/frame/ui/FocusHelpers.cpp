@@ -127,6 +127,10 @@ private:
             return false;
         }
         const int code = key->key();
+        if (code == Qt::Key_Alt && highlighted_ && highlighted_->menu()) {
+            key->accept(); // the drop-down would close on Alt, ending the turn
+            return true;
+        }
         if (code == Qt::Key_Alt || code == Qt::Key_Shift || code == Qt::Key_Control ||
             code == Qt::Key_Meta || code == Qt::Key_AltGr || code == 0 || code == Qt::Key_unknown) {
             return false; // a modifier on its own changes nothing
