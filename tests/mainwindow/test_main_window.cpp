@@ -1100,6 +1100,33 @@ TEST_F(MainWindowTest, EditMenuEnablesPasteAndUndoByState) {
     EXPECT_FALSE(w->ParameterIDBox->isUndoAvailable()) << "the undo buffer is emptied";
 }
 
+// "Measurement &Units" shares its key with "&Undo": with nothing to undo U runs the units
+// editor; with something to undo U highlights each in turn and runs neither.
+TEST_F(MainWindowTest, EditMenuAccessKeyUReachesTheUnitsEditor) {
+    auto* edit = w->findChild<QMenu*>(QStringLiteral("mnu_Edit"));
+    auto* undo = w->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"));
+    auto* units = w->findChild<QAction*>(QStringLiteral("mnu_Units"));
+    w->ParameterIDBox->setFocus(Qt::TabFocusReason);
+    edit->popup(w->mapToGlobal(QPoint(10, 10)));
+    ASSERT_FALSE(undo->isEnabled());
+    QTest::keyClick(edit, Qt::Key_U);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"UnitsRevision"});
+    EXPECT_FALSE(edit->isVisible());
+
+    ui.windowsShown.clear();
+    QTest::keyClicks(w->ParameterIDBox, QStringLiteral("DC"));
+    edit->popup(w->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(undo->isEnabled());
+    QTest::keyClick(edit, Qt::Key_U);
+    EXPECT_EQ(edit->activeAction(), undo);
+    QTest::keyClick(edit, Qt::Key_U);
+    EXPECT_EQ(edit->activeAction(), units);
+    EXPECT_TRUE(ui.windowsShown.empty());
+    edit->hide();
+    QApplication::processEvents();
+}
+
 TEST_F(MainWindowTest, ToolbarHoldsFortyFourEntriesInOrder) {
     const QList<QAction*> entries = w->tb_Main->actions();
     ASSERT_EQ(entries.size(), 44);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include <memory>
@@ -197,6 +198,65 @@ TEST_F(CommandsTest, CorrelationsTakeTheTrimmedNamesBeforeTheWorksheetOpens) {
         EXPECT_EQ(seen[7], "DAQ card");
         EXPECT_EQ(seen[8], "Stress Response");
         EXPECT_EQ(ui.windowsShown.back(), "CorrelationList");
+    });
+}
+
+// "&Cancel" and "&Correlations" share Alt+C, the "&Print" menu and "&Plot" Alt+P: a press runs
+// neither but highlights the next of them (a menu with its drop-down open), Enter runs the
+// highlighted command and Escape clears it. A key one item holds alone still runs at once.
+TEST_F(CommandsTest, SharedAltKeysHighlightTheirItemsInTurn) {
+    registerStandIns();
+    inWorksheet([&](MTEError& sheet) {
+        auto* bar = sheet.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
+            QWidget* to = QApplication::activePopupWidget();
+            to = to ? to : QApplication::focusWidget();
+            ASSERT_NE(to, nullptr);
+            QTest::keyClick(to, key, mods);
+        };
+        type(box("txt_Description", 3), "DAQ card");
+        box("txt_Description", 3)->setFocus();
+
+        press(Qt::Key_C);
+        ASSERT_TRUE(MTEErrorLoaded());
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
+        press(Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(bar->activeAction(), item("mnu_Correlations"));
+        EXPECT_EQ(ui.windowsShown.back(), "MTEError");
+        press(Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(ui.windowsShown.back(), "CorrelationList");
+        EXPECT_EQ(bar->activeAction(), nullptr);
+
+        // The next press starts at the first sharer again; Escape clears and closes nothing.
+        press(Qt::Key_C);
+        EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
+        press(Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        ASSERT_TRUE(MTEErrorLoaded());
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(box("txt_Description", 3)->text(), QStringLiteral("DAQ card"));
+
+        // A menu sharer shows its drop-down; the next press closes it and moves on.
+        auto* print = sheet.findChild<QMenu*>(QStringLiteral("mnu_Print"));
+        press(Qt::Key_P);
+        EXPECT_EQ(QApplication::activePopupWidget(), print);
+        EXPECT_EQ(print->activeAction(), nullptr);
+        press(Qt::Key_P);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar->activeAction(), item("mnu_ViewDistribution"));
+        EXPECT_EQ(ui.windowsShown.back(), "CorrelationList"); // no plot
+        EXPECT_TRUE(ui.messages.empty());
+        // Another key clears the highlight and goes on to the box.
+        box("txt_Description", 3)->end(false);
+        press(Qt::Key_Home, Qt::NoModifier);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_EQ(box("txt_Description", 3)->cursorPosition(), 0);
+
+        // "&OK" holds Alt+O alone: it runs at once.
+        press(Qt::Key_O);
+        EXPECT_FALSE(MTEErrorLoaded());
     });
 }
 

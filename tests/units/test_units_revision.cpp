@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +168,23 @@ TEST_F(UnitsRevisionTest, TypingAnAreaNameSwitchesTheCommandCaptions) {
     EXPECT_EQ(window_->EditTarget, "Units");
 }
 
+// A box focused by a click is selected whole, so a typed multiplier replaces the shown one
+// rather than being inserted where the click put the cursor ("1E-06" becoming "1E-0650").
+TEST_F(UnitsRevisionTest, AClickedBoxIsSelectedWhole) {
+    ASSERT_NE(open(), nullptr);
+    for (const char* name : {"MultipliersBox", "MeasAreaBox"}) {
+        auto* box = get<QLineEdit>(name);
+        ASSERT_FALSE(box->text().isEmpty()) << name;
+        get<QLineEdit>("txt_Description")->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTest::qWait(0);
+        ASSERT_TRUE(box->hasFocus()) << name;
+        EXPECT_EQ(box->selectedText(), box->text()) << name;
+    }
+    QTest::keyClicks(get<QLineEdit>("MeasAreaBox"), QStringLiteral("Current"));
+    EXPECT_EQ(text("MeasAreaBox"), QStringLiteral("Current"));
+}
+
 TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {
     const std::pair<double, const char*> shown[] = {
         {0, "0"},           {0.00001, "1E-05"},     {100000, "100000"},
@@ -181,6 +199,45 @@ TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {
         list(0)->setCurrentRow(row);
         EXPECT_EQ(text("txt_PrimaryUnits"), QString::fromUtf8(unit)) << row;
     }
+}
+
+// "&Return" and the "&Run" menu share Alt+R: a press highlights the next of them and returns
+// from nothing; Enter runs Return. "&Database" holds Alt+D alone and opens at once.
+TEST_F(UnitsRevisionTest, AltRHighlightsReturnAndRunInTurn) {
+    ASSERT_NE(open(), nullptr);
+    auto* bar = window_->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
+        QWidget* to = QApplication::activePopupWidget();
+        to = to ? to : QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, key, mods);
+    };
+    auto* returnItem = get<QAction>("mnu_Return");
+    auto* run = get<QMenu>("mnu_Run");
+    for (int round = 0; round < 2; ++round) {
+        press(Qt::Key_R);
+        ASSERT_FALSE(window_.isNull());
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(bar->activeAction(), returnItem) << round;
+        press(Qt::Key_R);
+        EXPECT_EQ(QApplication::activePopupWidget(), run) << round;
+    }
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(window_->isVisible());
+
+    press(Qt::Key_D);
+    EXPECT_EQ(QApplication::activePopupWidget(), get<QMenu>("mnu_Database"));
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    state().OperationFailed = false;
+    press(Qt::Key_R);
+    press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(state().OperationFailed); // Return ran: nothing was edited
+    EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
 }
 
 TEST_F(UnitsRevisionTest, TheCloseBoxActsAsReturn) {

@@ -267,6 +267,20 @@ TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
         EXPECT_EQ(w->worksheet().PlotTime, timeAfterEnter) << "leaving adds nothing";
         EXPECT_TRUE(ui.messages.empty());
 
+        // A box focused by a click is selected whole too: typed 0 replaces the shown
+        // probability and is refused, rather than reading "0…" followed by the old digits.
+        ui.messages.clear();
+        w->txt_RPlotData[0]->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(reliability, Qt::LeftButton, {}, QPoint(4, reliability->height() / 2));
+        QTest::qWait(0);
+        ASSERT_TRUE(reliability->hasFocus());
+        EXPECT_EQ(reliability->selectedText(), reliability->text());
+        QTest::keyClicks(reliability, QStringLiteral("0"));
+        QTest::keyClick(reliability, Qt::Key_Return);
+        ASSERT_EQ(ui.messages.size(), 1u) << reliability->text().toStdString();
+        EXPECT_EQ(ui.messages[0].text, "Must be between 0 and 100.");
+        ui.messages.clear();
+
         type(w->txt_RPlotData[0], QStringLiteral("6"));
         QTest::keyClick(w->txt_RPlotData[0], Qt::Key_Return);
         EXPECT_NEAR(w->worksheet().PlotReliability, 100 * std::exp(-6 * b), 1e-4);

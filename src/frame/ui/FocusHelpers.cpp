@@ -5,14 +5,203 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace vx {
+
+namespace {
+
+// The key filter of LetAccessKeysPassDisabledItems.
+class DisabledItemKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers others =
+            key->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier);
+        if (others != Qt::NoModifier || key->text().size() != 1) {
+            return false;
+        }
+        const QChar letter = key->text().at(0).toUpper();
+        QList<QAction*> enabled;
+        bool disabledShares = false;
+        for (QAction* action : menu->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            if (action->isSeparator() || !action->isVisible() || mnemonic.isEmpty() ||
+                mnemonic[0].key() != Qt::Key(letter.unicode())) {
+                continue;
+            }
+            if (action->isEnabled()) {
+                enabled.append(action);
+            } else {
+                disabledShares = true;
+            }
+        }
+        if (!disabledShares || enabled.isEmpty()) {
+            return false;
+        }
+        const qsizetype current = enabled.indexOf(menu->activeAction());
+        menu->setActiveAction(enabled.value(current + 1, enabled.first()));
+        if (enabled.size() == 1) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+        }
+        return true;
+    }
+};
+
+// The key filter of HighlightSharedAccessKeysInTurn, installed on the application so that it
+// sees the shortcut check before the bar's own access keys act.
+class SharedAccessKeyFilter final : public QObject {
+public:
+    SharedAccessKeyFilter(QWidget* window, QMenuBar* bar)
+        : QObject(window), window_(window), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            return keyEvent(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+            if (highlighted_) {
+                clear(!highlighted_->menu());
+            }
+            return false;
+        case QEvent::WindowDeactivate:
+            if (watched == window_ && highlighted_ && !QApplication::activePopupWidget()) {
+                clear(true);
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The enabled, visible top-level items of the bar whose access key is the key pressed.
+    QList<QAction*> holders(int key) const {
+        QList<QAction*> found;
+        for (QAction* action : bar_->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled() &&
+                !mnemonic.isEmpty() && mnemonic[0].key() == key) {
+                found.append(action);
+            }
+        }
+        return found;
+    }
+
+    // True when the event is for this window: a control of it while it is the active window,
+    // or the open drop-down of the highlighted item.
+    bool forThisWindow(QObject* watched) const {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) {
+            return false;
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            return highlighted_ && highlighted_->menu() == popup &&
+                   (widget == popup || popup->isAncestorOf(widget));
+        }
+        return QApplication::activeWindow() == window_ && widget->window() == window_;
+    }
+
+    bool keyEvent(QObject* watched, QKeyEvent* key) {
+        if (!forThisWindow(watched)) {
+            return false;
+        }
+        const int code = key->key();
+        if (code == Qt::Key_Alt && highlighted_ && highlighted_->menu()) {
+            key->accept(); // the drop-down would close on Alt, ending the turn
+            return true;
+        }
+        if (code == Qt::Key_Alt || code == Qt::Key_Shift || code == Qt::Key_Control ||
+            code == Qt::Key_Meta || code == Qt::Key_AltGr || code == 0 || code == Qt::Key_unknown) {
+            return false; // a modifier on its own changes nothing
+        }
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        const bool press = key->type() == QEvent::KeyPress;
+        if (mods == Qt::AltModifier) {
+            const QList<QAction*> sharers = holders(code);
+            if (sharers.size() > 1) {
+                key->accept();
+                if (press) {
+                    const qsizetype current = sharers.indexOf(highlighted_.data());
+                    highlight(sharers.value(current + 1, sharers.first()));
+                }
+                return true;
+            }
+        }
+        if (!highlighted_) {
+            return false;
+        }
+        const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space;
+        if (mods == Qt::NoModifier && (enter || code == Qt::Key_Escape)) {
+            key->accept();
+            if (press) {
+                QAction* chosen = highlighted_;
+                if (!enter) {
+                    clear(true);
+                } else if (QMenu* menu = chosen->menu()) {
+                    highlighted_ = nullptr; // the open drop-down takes the keys from here
+                    for (QAction* item : menu->actions()) {
+                        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                            menu->setActiveAction(item);
+                            break;
+                        }
+                    }
+                } else {
+                    clear(true);
+                    chosen->trigger();
+                }
+            }
+            return true;
+        }
+        // Any other key goes on as usual; in an open drop-down it is the menu's own key.
+        clear(!highlighted_->menu());
+        return false;
+    }
+
+    void highlight(QAction* item) {
+        highlighted_ = item;
+        // A command is highlighted on the bar; a menu shows its drop-down (the highlight
+        // alone is not public), with none of its items active.
+        bar_->setActiveAction(item);
+    }
+
+    // Forgets the highlighted item; with reset, also returns the bar to its resting state
+    // (closed drop-down, nothing highlighted, no drop-down opening on hover).
+    void clear(bool reset) {
+        highlighted_ = nullptr;
+        if (reset && bar_) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar_, &escape);
+        }
+    }
+
+    QWidget* window_;
+    QPointer<QMenuBar> bar_;
+    QPointer<QAction> highlighted_;
+};
+
+} // namespace
 
 void SelectActiveText() {
     QWidget* control = QApplication::focusWidget();
@@ -85,6 +274,18 @@ void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar) {
         if (commandKeys.contains(QKeySequence::mnemonic(control->text()))) {
             control->setShortcut(QKeySequence()); // the caption keeps its underlined letter
         }
+    }
+}
+
+void LetAccessKeysPassDisabledItems(QMenu* menu) {
+    if (menu) {
+        menu->installEventFilter(new DisabledItemKeyFilter(menu));
+    }
+}
+
+void HighlightSharedAccessKeysInTurn(QWidget* window, QMenuBar* bar) {
+    if (window && bar) {
+        qApp->installEventFilter(new SharedAccessKeyFilter(window, bar));
     }
 }
 

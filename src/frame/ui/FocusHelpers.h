@@ -4,6 +4,7 @@
 // acts on the analysis state. None of them reports anything.
 #pragma once
 
+class QMenu;
 class QMenuBar;
 class QString;
 class QWidget;
@@ -33,5 +34,23 @@ void RefocusActiveControl(QWidget* window, QWidget* sink);
 // and stays reachable with Tab and the mouse. Only the bar's own commands count, not items with
 // a drop-down menu; call it once the captions are set.
 void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar);
+
+// Makes a letter typed in the open menu pass over its disabled items: when a disabled item
+// ("&Undo" with nothing to undo) has the same access key as enabled ones, the key runs the one
+// enabled item, or highlights the next of several (Enter runs it). Without this the key stops
+// at the disabled item and the enabled one cannot be reached. Keys no disabled item shares
+// keep the menu's own handling.
+void LetAccessKeysPassDisabledItems(QMenu* menu);
+
+// Makes an Alt access key that two or more enabled, visible items of the window's menu bar
+// share ("&Cancel" and "&Correlations") run none of them: each Alt+letter press (Shift
+// allowed, not Ctrl) highlights the next of those items in bar order, wrapping round, and
+// Enter or Space runs the highlighted command or opens the highlighted menu. A menu item is
+// highlighted with its drop-down open (none of its items active); the next press closes it.
+// Escape clears the highlight; a click, any other key (which then goes on as usual) or the
+// window losing the activation clears it too. A key one enabled item holds alone keeps the bar's
+// own handling. The sharers are found at each press, so captions, enabling and visibility may
+// change later. It acts only while the window is the active window.
+void HighlightSharedAccessKeysInTurn(QWidget* window, QMenuBar* bar);
 
 } // namespace vx

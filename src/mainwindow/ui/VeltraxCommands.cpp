@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <utility>
+
 namespace vx {
 
 namespace {
@@ -85,6 +87,12 @@ void Veltrax::buildMenus() {
         }
         action->setVisible(e.visible);
         menuActions_.insert(name, action);
+    }
+
+    // "&Undo" shares its access key with "Measurement &Units" and is disabled while there is
+    // nothing to undo.
+    for (QMenu* menu : std::as_const(menus_)) {
+        LetAccessKeysPassDisabledItems(menu);
     }
 
     // Opening these menus ends the pending field edit first.

@@ -1,6 +1,7 @@
 #include "plots/ui/DistributionPlotFrame.h"
 
 #include "engine/UiService.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "plots/plain/PlotWindowRules.h"
@@ -141,6 +142,9 @@ void DistributionPlotFrame::BuildMenus(const PlotFrameNames& names) {
     mnu_CopyPlot = NamedAction(menuBar->addAction(QStringLiteral("Copy &Plot")), "mnu_CopyPlot");
     connect(mnu_CopyPlot, &QAction::triggered, this, [this] { mnu_CopyPlot_Click(); });
     AddPlotRunMenu(menuBar, names.calculatorSetup);
+    // "Re&draw SU Plot" (the other plot's command while both are up) shares Alt+D with
+    // "Re&draw".
+    HighlightSharedAccessKeysInTurn(this, menuBar);
 }
 
 // ------------------------------------------------------------------------------ placement

@@ -3,6 +3,7 @@
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ToolbarImages.h"
 
@@ -91,6 +92,8 @@ void MTEError::buildControls() {
     layout->setSpacing(5);
     buildMenus();
     layout->setMenuBar(menuBar_);
+    // "&Cancel" and "&Correlations" share Alt+C, "&Print" and "&Plot" Alt+P.
+    HighlightSharedAccessKeysInTurn(this, menuBar_);
     buildToolbar();
     layout->addWidget(tb_Sigma);
     layout->addWidget(buildTableArea());

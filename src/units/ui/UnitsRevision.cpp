@@ -11,6 +11,7 @@
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -108,6 +109,7 @@ void UnitsRevision::buildMenus() {
         connect(a, &QAction::triggered, this, [this, i] { mnu_RunSetups_Click(i); });
     }
     command(bar, "mnu_Help", "&Help...", [this] { mnu_Help_Click(); });
+    HighlightSharedAccessKeysInTurn(this, bar); // "&Return" and "&Run" share Alt+R
 }
 
 // The area list and the four unit lists, side by side under their headings.
@@ -211,7 +213,7 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == List2 || watched == List3) {
             EditTarget = "Units";
         } else if (watched == MeasAreaBox) {
-            SelectActiveText();
+            entry::selectAllText(MeasAreaBox); // also when a click gave the focus
             EditTarget = "Area";
             mnu_Delete->setText(QStringLiteral("&Delete Measurement Area"));
         } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
@@ -484,7 +486,7 @@ void UnitsRevision::MeasAreaBox_Change() {
 }
 
 void UnitsRevision::UnitBox_Focus(QLineEdit* box) {
-    SelectActiveText();
+    entry::selectAllText(box); // also when a click gave the focus
     if (box == UnitsBox || box == MultipliersBox || box == txt_Description) {
         EditTarget = "Units";
     }

@@ -5,6 +5,7 @@
 #include "engine/Reliability.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/plain/ReliabilityPlot.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
 
@@ -66,7 +67,7 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
                           : box == txt_RPlotData[2] ? 2
                                                     : -1;
     if (type == QEvent::FocusIn) {
-        box->selectAll();
+        entry::selectAllText(box); // also when a click gave the focus
     } else if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
