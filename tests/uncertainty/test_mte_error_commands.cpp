@@ -229,7 +229,15 @@ TEST_F(CommandsTest, SharedAltKeysHighlightTheirItemsInTurn) {
         EXPECT_EQ(ui.windowsShown.back(), "CorrelationList");
         EXPECT_EQ(bar->activeAction(), nullptr);
 
-        // The next press starts at the first sharer again; Escape clears and closes nothing.
+        // The next press starts at the first sharer again; a space typed on is text for the
+        // box, not a command; Escape clears and closes nothing.
+        press(Qt::Key_C);
+        EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
+        box("txt_Description", 3)->end(false);
+        QTest::keyClicks(box("txt_Description", 3), QStringLiteral(" "));
+        ASSERT_TRUE(MTEErrorLoaded());
+        EXPECT_EQ(box("txt_Description", 3)->text(), QStringLiteral("DAQ card "));
+        box("txt_Description", 3)->backspace();
         press(Qt::Key_C);
         EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
         press(Qt::Key_Escape, Qt::NoModifier);

@@ -152,7 +152,7 @@ private:
         if (!highlighted_) {
             return false;
         }
-        const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space;
+        const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
         if (mods == Qt::NoModifier && (enter || code == Qt::Key_Escape)) {
             key->accept();
             if (press) {

@@ -45,7 +45,7 @@ void LetAccessKeysPassDisabledItems(QMenu* menu);
 // Makes an Alt access key that two or more enabled, visible items of the window's menu bar
 // share ("&Cancel" and "&Correlations") run none of them: each Alt+letter press (Shift
 // allowed, not Ctrl) highlights the next of those items in bar order, wrapping round, and
-// Enter or Space runs the highlighted command or opens the highlighted menu. A menu item is
+// Enter runs the highlighted command or opens the highlighted menu. A menu item is
 // highlighted with its drop-down open (none of its items active); the next press closes it.
 // Escape clears the highlight; a click, any other key (which then goes on as usual) or the
 // window losing the activation clears it too. A key one enabled item holds alone keeps the bar's
