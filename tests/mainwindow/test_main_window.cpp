@@ -894,6 +894,41 @@ TEST_F(MainWindowTest, SidednessShowsOffsetsLikeTheRefresh) {
     EXPECT_EQ(w->UpperLimitBox->text(), shown);
 }
 
+// A new or opened analysis reads the limit boxes as tolerances again (ShowLimitsNotOffsets 0)
+// without a click of the display option: the refresh must select "Tolerances" and name the
+// sides so, or the boxes take absolute limits under "Limits" and offset captions.
+TEST_F(MainWindowTest, RefreshShowsTheLimitDisplayTheBoxesAreReadBy) {
+    struct Case {
+        QRadioButton* sidedness;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {w->TwoSideOption, "Upper Tolerance", "Lower Tolerance"},
+        {w->SingleUpperOption, "Upper Tolerance", "Physical Limit"},
+        {w->SingleLowerOption, "Physical Limit", "Lower Tolerance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upper + std::string(" / ") + c.lower);
+        c.sidedness->setChecked(true);
+        w->optOffsets[1]->setChecked(true);
+        ASSERT_EQ(state().ShowLimitsNotOffsets, 1);
+        state().ShowLimitsNotOffsets = 0; // as New and Open leave it
+        w->RefreshMainScreen();
+        EXPECT_TRUE(w->optOffsets[0]->isChecked());
+        EXPECT_EQ(w->pnl_SUUpper->text(), QString::fromLatin1(c.upper));
+        EXPECT_EQ(w->pnl_SULower->text(), QString::fromLatin1(c.lower));
+        EXPECT_EQ(state().ShowLimitsNotOffsets, 0);
+    }
+    // And back: a state that shows offsets selects "Limits".
+    w->TwoSideOption->setChecked(true);
+    state().ShowLimitsNotOffsets = 1;
+    w->RefreshMainScreen();
+    EXPECT_TRUE(w->optOffsets[1]->isChecked());
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
+    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance Limit"));
+}
+
 TEST_F(MainWindowTest, SymmetricCopiesTheUpperTolerance) {
     AnalysisState& s = state();
     s.ModeUnits = "V";
@@ -1332,6 +1367,16 @@ TEST_F(MainWindowTest, BaselineButtonShowsTheBaselineWindowWithoutWaiting) {
     EXPECT_FALSE(BaselineAnalysisInstance()->isModal());
     EXPECT_FALSE(state().InputsChanged);
     EXPECT_FALSE(state().BaselineOptionChanged);
+    UnloadBaselineAnalysis();
+}
+
+// COMPUTE BASELINE shares its access key with the Baseline menu command, which runs the same
+// command: Alt+B opens the baseline window at once rather than moving the focus to the button.
+TEST_F(MainWindowTest, AltBOpensTheBaselineWindow) {
+    ASSERT_FALSE(BaselineAnalysisLoaded());
+    QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(BaselineAnalysisLoaded());
+    EXPECT_NE(QApplication::focusWidget(), w->cmd_Baseline);
     UnloadBaselineAnalysis();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/SiblingLink.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -150,6 +152,8 @@ Veltrax::Veltrax(QWidget* parent) : QMainWindow(parent) {
     registerCommands();
     connectHandlers();
     load();
+    // Alt+B is the Baseline command's, not a focus move to COMPUTE BASELINE (the same command).
+    GiveMenuCommandsKeyPriority(this, menuBar());
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Veltrax::focusWindowChanged);
 }
 

@@ -240,6 +240,7 @@ private:
     void setPartButtonColour(QPushButton* button, long colour);
     // The steps of RefreshMainScreen, in order.
     void refreshSubjectUnitValues();
+    void showLimitDisplay();
     void refreshMeasuringSystemValues();
     void refreshGuardbands();
     void refreshProcessUncertainty();

@@ -78,6 +78,7 @@ void Veltrax::refreshSubjectUnitValues() {
     step([&] { PctInTolBox->setText(q(FormatFinite(s.SUPctInTol, "#0.0000"))); });
 
     // 4. SU limit boxes by the selected sidedness.
+    showLimitDisplay();
     const bool physLimitShown = PhysLimitRequired->isChecked() && s.PhysLimitEntered;
     if (TwoSideOption->isChecked()) {
         step([&] {
@@ -100,6 +101,22 @@ void Veltrax::refreshSubjectUnitValues() {
             LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
         });
         step([&] { UpperLimitBox->setText(physLimitShown ? q(PhysicalLimitText(s)) : QString()); });
+    }
+}
+
+// The display option and the captions over the limit boxes show how the boxes are read
+// (`ShowLimitsNotOffsets`). A new or opened analysis sets it to "Tolerances" without a click of
+// the option, and an option already selected is not clicked again, so the refresh selects the
+// option and names the sides that hold a tolerance; the side of a physical limit keeps its caption.
+void Veltrax::showLimitDisplay() {
+    const AnalysisState& s = state();
+    const int index = s.ShowLimitsNotOffsets != 0 ? 1 : 0;
+    optOffsets[size_t(index)]->setChecked(true); // the switch does nothing: the value is stored
+    if (!SingleLowerOption->isChecked()) {
+        pnl_SUUpper->setText(q(UpperSideCaption(index)));
+    }
+    if (!SingleUpperOption->isChecked()) {
+        pnl_SULower->setText(q(LowerSideCaption(index)));
     }
 }
 
