@@ -134,6 +134,7 @@ TEST(HelpViewer, OpensAtTheContextAndClosesPerHelpFile) {
     ui().showHelp(file, help::Contents, 0);
     EXPECT_EQ(HelpViewer(file), viewer);
     EXPECT_TRUE(viewer->currentPage().toString().endsWith(QStringLiteral("contents.html")));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Veltrax Help")) << "not named twice";
     ui().showHelp(file, help::ShowTopic, 4242);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("4242")));
 

@@ -87,9 +87,12 @@ void HelpWindow::showPage(const QUrl& page) {
 }
 
 void HelpWindow::updateTitle() {
-    const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Veltrax Help")
-                                   : title + QStringLiteral(" - Veltrax Help"));
+    // A page titled as the viewer itself (the contents) is not named twice.
+    const QString viewerTitle = QStringLiteral("Veltrax Help");
+    const QString title = browser_->documentTitle().trimmed();
+    setWindowTitle(title.isEmpty() || title == viewerTitle
+                       ? viewerTitle
+                       : title + QStringLiteral(" - ") + viewerTitle);
 }
 
 void HelpWindow::showTopic(int context) {
