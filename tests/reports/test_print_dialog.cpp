@@ -1,4 +1,4 @@
-// The print set-up window on the real main window, with a printer double: the printer check
+// The print set-up window on the real main window, with a stand-in printer port: the printer check
 // and its answers, the font list and the default font, the margins, the plot choices shared
 // with the plot windows, the include boxes, Print and Preview, and the report options window's
 // Print / Preview through this window.
@@ -126,7 +126,7 @@ protected:
     QTemporaryDir files;
     test::WindowRecordingUi ui;
     Veltrax* w = nullptr;
-    // The printer double.
+    // The stand-in printer port.
     std::vector<std::string> fonts = {"Courier", "Arial", "Helvetica", "Arial"};
     std::map<std::string, std::string> substitutes;
     std::string refused = "(none)";

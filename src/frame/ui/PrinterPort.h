@@ -1,6 +1,6 @@
 // What the print set-up window asks of the printer, beside the printer chooser: the printer
 // check and its fonts, the font the printer is given and the one it uses, and the printer
-// set-up dialog. Tests replace the port with a double.
+// set-up dialog. Tests put their own functions in its place.
 //
 // The program prints through Qt, whose PDF output is always there: the printer's fonts are the
 // font families of the system (QFontDatabase, in its order), and the check passes whenever
@@ -26,9 +26,10 @@ struct PrinterPort {
     std::function<void()> setUp;
 };
 
-// The port in use (defaults: the system's fonts, QFontInfo's family, the dialog).
+// The port in use: unless replaced, the installed font families, the family QFontInfo
+// reports for a font given, and Qt's printer set-up dialog.
 PrinterPort& printerPort();
-// Puts back the defaults.
+// Puts back those functions.
 void ResetPrinterPort();
 
 } // namespace vx
