@@ -8,6 +8,8 @@
 #include "frame/ui/ToolbarImages.h"
 #include "uncertainty/plain/WorksheetCommands.h"
 
+#include "KeyPress.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,6 +24,7 @@ namespace vx {
 namespace {
 
 using test::indexed;
+using test::PressKeyInFront;
 
 class CommandsTest : public test::UncertaintyWorksheetTest {
 protected:
@@ -209,38 +212,32 @@ TEST_F(CommandsTest, SharedAltKeysHighlightTheirItemsInTurn) {
     inWorksheet([&](MTEError& sheet) {
         auto* bar = sheet.findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
-        const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
-            QWidget* to = QApplication::activePopupWidget();
-            to = to ? to : QApplication::focusWidget();
-            ASSERT_NE(to, nullptr);
-            QTest::keyClick(to, key, mods);
-        };
         type(box("txt_Description", 3), "DAQ card");
         box("txt_Description", 3)->setFocus();
 
-        press(Qt::Key_C);
+        PressKeyInFront(Qt::Key_C);
         ASSERT_TRUE(MTEErrorLoaded());
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
-        press(Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
+        PressKeyInFront(Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
         EXPECT_EQ(bar->activeAction(), item("mnu_Correlations"));
         EXPECT_EQ(ui.windowsShown.back(), "MTEError");
-        press(Qt::Key_Return, Qt::NoModifier);
+        PressKeyInFront(Qt::Key_Return, Qt::NoModifier);
         EXPECT_EQ(ui.windowsShown.back(), "CorrelationList");
         EXPECT_EQ(bar->activeAction(), nullptr);
 
         // The next press starts at the first sharer again; a space typed on is text for the
         // box, not a command; Escape clears and closes nothing.
-        press(Qt::Key_C);
+        PressKeyInFront(Qt::Key_C);
         EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
         box("txt_Description", 3)->end(false);
         QTest::keyClicks(box("txt_Description", 3), QStringLiteral(" "));
         ASSERT_TRUE(MTEErrorLoaded());
         EXPECT_EQ(box("txt_Description", 3)->text(), QStringLiteral("DAQ card "));
         box("txt_Description", 3)->backspace();
-        press(Qt::Key_C);
+        PressKeyInFront(Qt::Key_C);
         EXPECT_EQ(bar->activeAction(), item("mnu_Exit(2)"));
-        press(Qt::Key_Escape, Qt::NoModifier);
+        PressKeyInFront(Qt::Key_Escape, Qt::NoModifier);
         EXPECT_EQ(bar->activeAction(), nullptr);
         ASSERT_TRUE(MTEErrorLoaded());
         EXPECT_TRUE(sheet.isVisible());
@@ -248,22 +245,22 @@ TEST_F(CommandsTest, SharedAltKeysHighlightTheirItemsInTurn) {
 
         // A menu sharer shows its drop-down; the next press closes it and moves on.
         auto* print = sheet.findChild<QMenu*>(QStringLiteral("mnu_Print"));
-        press(Qt::Key_P);
+        PressKeyInFront(Qt::Key_P);
         EXPECT_EQ(QApplication::activePopupWidget(), print);
         EXPECT_EQ(print->activeAction(), nullptr);
-        press(Qt::Key_P);
+        PressKeyInFront(Qt::Key_P);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(bar->activeAction(), item("mnu_ViewDistribution"));
         EXPECT_EQ(ui.windowsShown.back(), "CorrelationList"); // no plot
         EXPECT_TRUE(ui.messages.empty());
         // Another key clears the highlight and goes on to the box.
         box("txt_Description", 3)->end(false);
-        press(Qt::Key_Home, Qt::NoModifier);
+        PressKeyInFront(Qt::Key_Home, Qt::NoModifier);
         EXPECT_EQ(bar->activeAction(), nullptr);
         EXPECT_EQ(box("txt_Description", 3)->cursorPosition(), 0);
 
         // "&OK" holds Alt+O alone: it runs at once.
-        press(Qt::Key_O);
+        PressKeyInFront(Qt::Key_O);
         EXPECT_FALSE(MTEErrorLoaded());
     });
 }

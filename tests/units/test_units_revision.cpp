@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Veltrax.h"
 #include "units/ui/UnitsRevision.h"
 
+#include "KeyPress.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "UnitsTestSupport.h"
@@ -29,6 +30,7 @@
 namespace vx {
 namespace {
 
+using test::PressKeyInFront;
 using test::unitRow;
 
 class UnitsRevisionTest : public ::testing::Test {
@@ -207,35 +209,29 @@ TEST_F(UnitsRevisionTest, AltRHighlightsReturnAndRunInTurn) {
     ASSERT_NE(open(), nullptr);
     auto* bar = window_->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
-    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
-        QWidget* to = QApplication::activePopupWidget();
-        to = to ? to : QApplication::focusWidget();
-        ASSERT_NE(to, nullptr);
-        QTest::keyClick(to, key, mods);
-    };
     auto* returnItem = get<QAction>("mnu_Return");
     auto* run = get<QMenu>("mnu_Run");
     for (int round = 0; round < 2; ++round) {
-        press(Qt::Key_R);
+        PressKeyInFront(Qt::Key_R);
         ASSERT_FALSE(window_.isNull());
         EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(bar->activeAction(), returnItem) << round;
-        press(Qt::Key_R);
+        PressKeyInFront(Qt::Key_R);
         EXPECT_EQ(QApplication::activePopupWidget(), run) << round;
     }
-    press(Qt::Key_Escape, Qt::NoModifier);
+    PressKeyInFront(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_TRUE(window_->isVisible());
 
-    press(Qt::Key_D);
+    PressKeyInFront(Qt::Key_D);
     EXPECT_EQ(QApplication::activePopupWidget(), get<QMenu>("mnu_Database"));
-    press(Qt::Key_Escape, Qt::NoModifier);
+    PressKeyInFront(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     state().OperationFailed = false;
-    press(Qt::Key_R);
-    press(Qt::Key_Return, Qt::NoModifier);
+    PressKeyInFront(Qt::Key_R);
+    PressKeyInFront(Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(state().OperationFailed); // Return ran: nothing was edited
     EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
 }
