@@ -212,6 +212,10 @@ void MTEError::LoadBiasPanel() {
     PctConfidenceBox->setText(entry::q(panel.entries.PctConfidenceBox));
     CoverageFactorBox->setText(entry::q(panel.entries.CoverageFactorBox));
     ShowBiasTexts(panel.results);
+    if (panel.entries.confidenceRefused) {
+        // A stored % confidence the % confidence box would refuse: the box's own message.
+        MsgBox("Must be between 0 and 100", msg::OkOnly, "Confidence Level Error");
+    }
 }
 
 // ------------------------------------------------------------------------------ activation
