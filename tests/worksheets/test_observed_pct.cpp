@@ -62,6 +62,9 @@ TEST(ObservedPct, AnOscillatingEstimateStopsAtTheBound) {
     // No true % gives o = 0.99 when FR is always 0.2: the iteration presses against 1.
     const TrueRiskStep high = [](double, double& FA, double& FR) { return FA = 0, FR = 0.2, true; };
     EXPECT_EQ(IterateTruePct(0.99, 1e-5, 0, high).outcome, TruePctOutcome::Infeasible);
+    // A tolerance finer than the doubles next to 1: the bracket closes when its middle can no
+    // longer part from its ends.
+    EXPECT_EQ(IterateTruePct(0.99, 1e-20, 0, high).outcome, TruePctOutcome::Infeasible);
     const TrueRiskStep failing = [](double, double&, double&) { return false; };
     EXPECT_EQ(IterateTruePct(0.9, 1e-5, 0, failing).outcome, TruePctOutcome::StepFailed);
 }

@@ -211,7 +211,9 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
             // overshoots the root: past the bracket, the present one is the nearer.
             return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : p};
         }
-        if (hi - lo < tolerance && (hi == 1 || lo == 0)) {
+        const double middle = (lo + hi) / 2;
+        const bool closed = hi - lo < tolerance || middle == lo || middle == hi;
+        if (closed && (hi == 1 || lo == 0)) {
             // Pressed against an end that was never evaluated: whether the root lies in this
             // last bracket is told by the observed value at the end itself.
             p = hi == 1 ? 1 - kTruePctEndGap : kTruePctEndGap;
@@ -219,7 +221,7 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
             continue;
         }
         const bool inside = next > lo && next < hi && std::fabs(next - p) <= (hi - lo) / 2;
-        p = inside ? next : (lo + hi) / 2;
+        p = inside ? next : middle;
     }
     return {TruePctOutcome::NoConvergence, p};
 }
