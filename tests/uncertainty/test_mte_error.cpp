@@ -226,8 +226,9 @@ TEST_F(WorksheetTest, AnAnalysisFileWithABiasConfidenceOf100OpensWithoutInfinity
     ASSERT_TRUE(ui.messages.empty());
 
     inWorksheet([&](MTEError& sheet) {
-        // The stored value refused as a typed one would be: the box's message, once, and
-        // both entry boxes empty.
+        // The stored value refused as a typed one would be: the box's message, once the
+        // worksheet is up, and both entry boxes empty.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Must be between 0 and 100");
         EXPECT_EQ(ui.messages[0].title, "Confidence Level Error");

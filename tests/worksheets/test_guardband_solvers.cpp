@@ -403,6 +403,22 @@ TEST(GuardbandSolvers, KFactorsOnUnequalOffsetsReachBeyondTheSmallerOffset) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST(GuardbandSolvers, KFactorsForAFalseRejectRiskMatchTheMultiplier) {
+    // 10 +-1 at 99 %, the MTE +-0.25 at 95 % (TUR 4), consumer's convention, false reject
+    // risk 2 %: the multiplier 0.8907, so k = (1 - m) x 1 / u.
+    test::RecordingUi ui;
+    AnalysisState s = Prepared(1, 1, 99, 0.25, 0);
+    ASSERT_FALSE(s.OperationFailed);
+    const RiskEvaluator evaluate = StateRiskEvaluator(s);
+    double m = 0, m2 = 0, k = 0, k2 = 0;
+    bool zero = false;
+    ASSERT_TRUE(SolveMultipliersForRisk(s, evaluate, RiskKey::FalseReject, 0.02, m, m2));
+    EXPECT_NEAR(m, 0.8907, 5e-5);
+    ASSERT_TRUE(SolveKFactorsForRisk(s, evaluate, RiskKey::FalseReject, 0.02, k, k2, zero));
+    EXPECT_NEAR(k, (1 - m) / s.TestUncertainty, 1e-6);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // Over a sweep of two-sided setups (equal and unequal offsets, 72 to 99.9 % in tolerance, TUR
 // 0.5 to 100, both conventions), k-factors for equal risks and for an entered false accept or
 // false reject risk: wherever the test's own root finder sees a root below the ceiling
