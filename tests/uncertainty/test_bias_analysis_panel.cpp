@@ -1,12 +1,14 @@
 // The parameter bias analysis run over the analysis state and the texts of its panel: the
 // results, the ends where the estimation cannot run, and the panel as the window loads it.
 #include "uncertainty/plain/BiasAnalysisPanel.h"
+#include "uncertainty/plain/WorksheetLoad.h"
 
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace vx::uncertainty {
 namespace {
@@ -111,6 +113,68 @@ TEST(BiasRun, ThePanelAtLoadComesFromTheState) {
     panel = LoadBiasPanel(s);
     EXPECT_EQ(panel.results.MTEBiasBox, "");
     EXPECT_EQ(s.BiasInput3[1], 0);
+}
+
+// No text of the panel names an infinite or undefined number.
+bool NoInfiniteText(const BiasPanelAtLoad& panel) {
+    const auto& r = panel.results;
+    for (const std::string& text :
+         {panel.entries.PctConfidenceBox, panel.entries.CoverageFactorBox, r.MTEBiasBox,
+          r.MTEUncertaintyBox, r.MTEUncertaintyLimitsBox, r.TrueValueBox, r.SUBiasBox,
+          r.SUUncertaintyBox, r.SUUncertaintyLimitsBox, r.pnl_InTolProbability[1],
+          r.pnl_InTolProbability[2]}) {
+        for (const char* word : {"inf", "Inf", "INF", "nan", "NaN", "NAN"}) {
+            if (text.find(word) != std::string::npos) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(BiasRun, AStoredConfidenceOutsideZeroToHundredIsRefusedAtLoad) {
+    struct Case {
+        const char* what;
+        double confidence, coverageFactor;
+        bool entered, refused;
+        const char* coverageText;
+        bool done; // the analysis at load: finite confidence limits
+    };
+    const Case cases[] = {
+        {"100 %, factor to derive", 1.0, 0, false, true, "", false},
+        {"100 %, a factor kept", 1.0, 2.5, false, true, "", false}, // the run takes InvNorm(1)
+        {"above 100 %", 1.5, 0, false, true, "", false},
+        {"0 %", 0.0, 0, false, true, "", true}, // limits of width 0
+        // A large entered factor shows as 100.00 % and is the one the limits use.
+        {"factor 9 entered", 1.0, 9, true, false, "9.0000", true},
+        {"95 %", 0.95, 0, false, false, "1.9600", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Analysis a;
+        AnalysisState& s = a.s;
+        s.BiasConfidence = c.confidence;
+        s.BiasCoverageFactor = c.coverageFactor;
+        s.BiasCoverageFactorEntered = c.entered;
+        s.BiasConfidenceFormat = "##0.00";
+        s.BiasCoverageFactorFormat = "#,##0.0000";
+        // The data summary's path: the whole worksheet load, with the bias analysis run.
+        const BiasPanelAtLoad panel = BiasPanelAfterLoad(s);
+        EXPECT_EQ(panel.entries.confidenceRefused, c.refused);
+        EXPECT_EQ(panel.entries.CoverageFactorBox, c.coverageText);
+        if (c.refused) {
+            EXPECT_EQ(panel.entries.PctConfidenceBox, "");
+        }
+        EXPECT_EQ(s.BiasAnalysisDone, c.done);
+        EXPECT_TRUE(NoInfiniteText(panel));
+        EXPECT_TRUE(a.AllFinite());
+        // The stored values are not rewritten.
+        EXPECT_EQ(s.BiasConfidence, c.confidence);
+        if (c.refused) {
+            EXPECT_EQ(s.BiasCoverageFactor, c.coverageFactor);
+        }
+        EXPECT_TRUE(a.ui.messages.empty()); // the window shows the message, not the load
+    }
 }
 
 } // namespace

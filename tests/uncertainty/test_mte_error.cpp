@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,7 +184,9 @@ TEST_F(WorksheetTest, BiasPanelOnTheWorkedExample) {
         EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
         type(box("PctConfidenceBox"), "95.45");
         EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("2.0000"));
+        const std::size_t before = ui.messages.size();
         type(box("PctConfidenceBox"), "100");
+        ASSERT_EQ(ui.messages.size(), before + 1);
         EXPECT_EQ(ui.messages.back().text, "Must be between 0 and 100");
         EXPECT_EQ(ui.messages.back().title, "Confidence Level Error");
         EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
@@ -198,6 +201,60 @@ TEST_F(WorksheetTest, BiasPanelOnTheWorkedExample) {
             EXPECT_EQ(caption(name), QString()) << name;
         }
         EXPECT_EQ(s.BiasInput3[1], 0);
+    });
+}
+
+TEST_F(WorksheetTest, AnAnalysisFileWithABiasConfidenceOf100OpensWithoutInfinity) {
+    AnalysisState& s = state();
+    s.SampleSize = {0, 1, 1};
+    s.SampleMean = {0, 10.3, 10.1};
+    s.SampleStdDev = {0, 0, 0};
+    s.BiasConfidence = 1; // as an older file can hold it
+    s.BiasCoverageFactor = 0;
+    s.BiasCoverageFactorEntered = false;
+    const QString dir = env.root() + QStringLiteral("/files");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const std::string file = (dir + QStringLiteral("/bias100.qvz")).toStdString();
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_File_SaveAs")));
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+    ASSERT_EQ(s.BiasConfidence, 0.95);
+    ui.messages.clear();
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_File_Open")));
+    ASSERT_EQ(s.BiasConfidence, 1);
+    ASSERT_TRUE(ui.messages.empty());
+
+    inWorksheet([&](MTEError& sheet) {
+        // The stored value refused as a typed one would be: the box's message, once the
+        // worksheet is up, and both entry boxes empty.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.empty(); }));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Must be between 0 and 100");
+        EXPECT_EQ(ui.messages[0].title, "Confidence Level Error");
+        EXPECT_EQ(box("PctConfidenceBox")->text(), QString());
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QString());
+        for (const QLineEdit* edit : sheet.findChildren<QLineEdit*>()) {
+            EXPECT_FALSE(edit->text().contains(QStringLiteral("inf"), Qt::CaseInsensitive) ||
+                         edit->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+                << edit->objectName().toStdString() << " " << edit->text().toStdString();
+        }
+        for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains(QStringLiteral("inf"), Qt::CaseInsensitive) ||
+                         label->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+                << label->objectName().toStdString() << " " << label->text().toStdString();
+        }
+        EXPECT_EQ(caption("MTEBiasBox"), QStringLiteral("0.0000")); // no analysis without it
+        EXPECT_FALSE(s.BiasAnalysisDone);
+        EXPECT_EQ(s.BiasConfidence, 1); // not rewritten
+        EXPECT_EQ(s.BiasCoverageFactor, 0);
+
+        // A % confidence typed now is taken and the analysis runs.
+        type(box("PctConfidenceBox"), "95");
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
+        EXPECT_NE(caption("MTEBiasBox"), QStringLiteral("0.0000"));
+        EXPECT_TRUE(s.BiasAnalysisDone);
+        EXPECT_EQ(s.BiasConfidence, 0.95);
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace vx::uncertainty {
 namespace {
@@ -167,6 +168,8 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
         // 2 nu: 5000.5 is infinite in both boxes, 4999.5 only in the total.
         {"5000.5", 0, "1", "1", "2500.25", "2500.25", "1 V", inf, inf, 0, 0},
         {"4999.5", 0, "1", "1", "2499.75", "2499.75", "1 V", "4,999.50", inf, 4999.5, 0},
+        // Exactly 5000 (10^4 / (10^4 / 5000)) stays in the bias-excluded figure only.
+        {"5000", 0, "10", "", "5000", "", "10 V", "5,000.00", inf, 5000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,6 +184,10 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
         EXPECT_DOUBLE_EQ(s.ProcessEffectiveDf, c.processEffectiveDf);
         EXPECT_DOUBLE_EQ(s.TotalEffectiveDf, c.totalEffectiveDf);
     }
+    s.CorrelationMatrix[7][8] = 0;
+    Row(3, "1");
+    Row(4, "1");
+    t.ComputeProcessUncertainty();
     EXPECT_NEAR(s.ProcessUncertainty, std::sqrt(2.0), 1e-15);
     s.CorrelationMatrix[7][8] = 0.5;
     Row(3, "1.0");
@@ -189,6 +196,21 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
     EXPECT_NEAR(s.ProcessUncertainty, std::sqrt(3.0), 1e-15);
     EXPECT_EQ(s.ProcessUncertaintyFormat, "#,##0.0");
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Table, TheProcessUncertaintyFormatLessTheUnitsExponent) {
+    // Four decimals typed: the mask of ProcessUncertainty (mode units) has 4 - exponent.
+    const std::pair<int, std::string> cases[] = {
+        {0, "#,##0.0000"}, {3, "#,##0.0"}, {-2, "#,##0.000000"}, {6, "#,##0"}};
+    Row(3, "0.1234");
+    for (const auto& [exponent, mask] : cases) {
+        SCOPED_TRACE(exponent);
+        s.MTEUnitsExponent = exponent;
+        s.ProcessUncertaintyFormat.clear();
+        ASSERT_TRUE(t.ComputeProcessUncertainty());
+        EXPECT_EQ(s.ProcessUncertaintyFormat, mask);
+        EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.1234 V"); // the display keeps its decimals
+    }
 }
 
 TEST_F(Table, RowZeroEntersTheTotalOnlyWhenIncludedButAlwaysTheShownTotalAndItsDf) {
@@ -276,6 +298,11 @@ TEST_F(Table, IncludeFlagsZeroEntriesAndTheBiasProcessRSS) {
     EXPECT_EQ(t.cells.UncertaintyBox[3], ""); // no number reads as 0
     s.MTEOffsetScale = 10;
     t.ComputeBiasProcessRSS(); // rows 4, 5, 8 included: 2, 0.3, 0.4 (rows 0, 1, 7 never)
+    EXPECT_NEAR(s.BiasProcessRSS, std::sqrt(4 + 0.09 + 0.16) / 10, 1e-15);
+    // Row 1 ("MTE Random") stays out even when included.
+    t.cells.UncertaintyBox[1] = "5";
+    t.cells.IncludeBox[1] = 1;
+    t.ComputeBiasProcessRSS();
     EXPECT_NEAR(s.BiasProcessRSS, std::sqrt(4 + 0.09 + 0.16) / 10, 1e-15);
 }
 

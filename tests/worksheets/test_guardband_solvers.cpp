@@ -5,13 +5,19 @@
 
 #include "engine/MathLibrary.h"
 #include "engine/RiskComputation.h"
+#include "engine/ValidateAndPrepare.h"
 
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -124,29 +130,49 @@ TEST(GuardbandSolvers, SolverMessagesAndTheStopAtTheFirstFailedEvaluation) {
     EXPECT_EQ(TargetRisk(150, "pct"), 0);
 }
 
-TEST(GuardbandSolvers, KFactorSearchForAFalseRejectTargetStepsOnFalseAccept) {
+TEST(GuardbandSolvers, KFactorSearchWalksOnTheSelectedRisk) {
     test::RecordingUi ui;
     AnalysisState s = FakeState();
-    // In k: FA = 0.05 e^-k falls, FR = 0.01 k rises; the upper limit is 1 - 0.1 k.
+    // In k: FA = 0.05 e^-k falls, FR = 0.01 k rises; the upper limit is 1 - 0.1 k, and the
+    // limits would meet at k = 10. At the start k = 1: FA 0.0184, FR 0.01.
     const auto kOf = [](double upper) { return (1 - upper) / 0.1; };
     FakeRisks risks{[&](double u) { return 0.05 * std::exp(-kOf(u)); },
                     [&](double u) { return 0.01 * kOf(u); }};
-    double kLow = 0, kHigh = 0;
-    bool failed = false;
-    // k = 1: FA 0.0184 < 0.02, no upward step; down to k = 0 where FA > 0.02; FR - 0.02 is
-    // negative at both, so the expansion moves kHigh to 1 + 1.6 x 1 = 2.6.
-    SolveKFactorForRisk(s, risks.evaluator(), RiskKey::FalseReject, 0.02, kLow, kHigh, failed);
-    EXPECT_FALSE(failed);
-    EXPECT_NEAR(kLow, 0, 1e-12);
-    EXPECT_NEAR(kHigh, 2.6, 1e-12);
+    struct Case {
+        RiskKey key;
+        double target, kLow, kHigh, root;
+    };
+    const Case cases[] = {
+        {RiskKey::FalseReject, 0.02, 1, 4, 2},    // FR rises to the target: steps 1, 2 up
+        {RiskKey::FalseReject, 0.005, 0, 1, 0.5}, // FR above it at the start: a step down
+        {RiskKey::FalseAccept, 0.01, 1, 2, std::log(5.0)},
+        {RiskKey::FalseAccept, 0.04, 0, 1, std::log(1.25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        double kLow = -1, kHigh = -1;
+        bool failed = true;
+        SolveKFactorForRisk(s, risks.evaluator(), c.key, c.target, kLow, kHigh, failed);
+        EXPECT_FALSE(failed);
+        EXPECT_DOUBLE_EQ(kLow, c.kLow);
+        EXPECT_DOUBLE_EQ(kHigh, c.kHigh);
+        double k1 = 0, k2 = 0;
+        bool zero = true;
+        ASSERT_TRUE(SolveKFactorsForRisk(s, risks.evaluator(), c.key, c.target, k1, k2, zero));
+        EXPECT_FALSE(zero);
+        EXPECT_NEAR(k1, c.root, 1e-6);
+        EXPECT_EQ(k1, k2);
+    }
+    // A false reject target above what FR reaches where the limits meet (k = 10): the walk
+    // closes in on k = 10 and gives up after 51 steps.
     double k1 = 0, k2 = 0;
-    bool zero = true;
-    ASSERT_TRUE(
-        SolveKFactorsForRisk(s, risks.evaluator(), RiskKey::FalseReject, 0.02, k1, k2, zero));
-    EXPECT_FALSE(zero);
-    EXPECT_NEAR(k1, 2, 1e-6); // FR = 0.01 k = 0.02
-    EXPECT_EQ(k1, k2);
-    EXPECT_TRUE(ui.messages.empty());
+    bool zero = false;
+    risks.calls = 0;
+    EXPECT_FALSE(
+        SolveKFactorsForRisk(s, risks.evaluator(), RiskKey::FalseReject, 0.2, k1, k2, zero));
+    EXPECT_EQ(risks.calls, 1 + 51);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Could not compute guardbands for the entered risk.");
 }
 
 // ------------------------------------------------------------------ the real engine
@@ -261,6 +287,236 @@ TEST(GuardbandSolvers, KFactorSearchStaysBelowWhereTheLimitsMeet) {
         EXPECT_NEAR(FA, target, 1e-7);
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// ------------------------------------------------------------------ the sweep of setups
+
+// A two-sided analysis prepared by the engine: mode 10, limits 10 - L and 10 + U (unequal
+// offsets take the LogNormal model), the SU % in tolerance, and the MTE +-limit at 95 %.
+AnalysisState Prepared(double L, double U, double pct, double limit, int convention) {
+    AnalysisState s;
+    s.SUMode = 10;
+    s.SULowerLimit = 10 - L;
+    s.SUUpperLimit = 10 + U;
+    s.SULowerOffset = L;
+    s.SUUpperOffset = U;
+    s.SUPctInTol = pct;
+    s.MTENominal = 10;
+    s.MTEUpperLimit = 10 + limit;
+    s.MTELowerLimit = 10 - limit;
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = limit;
+    s.MTEPctInTol = 95;
+    s.FalseAcceptConvention = convention;
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    return s;
+}
+
+// A risk as a function of the k-factor, from ComputeRisks (a negative risk counts as 0).
+using RiskOfK = std::function<double(double k)>;
+
+RiskOfK Risk(AnalysisState& s, std::function<double(double FA, double FR)> of) {
+    return [&s, of](double k) {
+        const double ku = k * s.TestUncertainty;
+        double FA = 0, FR = 0;
+        EXPECT_TRUE(ComputeRisks(s, s.SUMode - (s.SULowerOffset - ku),
+                                 s.SUMode + (s.SUUpperOffset - ku), FA, FR));
+        return of(std::max(FA, 0.0), std::max(FR, 0.0));
+    };
+}
+
+// The test's own root finder: the zeros of f below the ceiling, by a scan of a grid (60 even
+// steps from kMin, then 12 points closing in on the ceiling by halves) and a bisection of each
+// sign change to 1e-13.
+std::vector<double> ReferenceRoots(const RiskOfK& f, double kMin, double ceiling) {
+    std::vector<double> grid;
+    const double h = (ceiling - kMin) / 60;
+    for (int i = 0; i < 60; ++i) {
+        grid.push_back(kMin + i * h);
+    }
+    for (int i = 1; i <= 12; ++i) {
+        grid.push_back(ceiling - h / std::pow(2.0, i));
+    }
+    std::vector<double> roots;
+    double a = grid[0];
+    double fa = f(a);
+    for (std::size_t i = 1; i < grid.size(); ++i) {
+        const double b = grid[i];
+        const double fb = f(b);
+        if (fa * fb <= 0 && !(fa == 0 && fb == 0)) {
+            double lo = a, hi = b, flo = fa;
+            while (hi - lo > 1e-13 * std::max(1.0, std::fabs(hi))) {
+                const double mid = (lo + hi) / 2;
+                const double fm = f(mid);
+                if ((fm < 0) == (flo < 0)) {
+                    lo = mid;
+                    flo = fm;
+                } else {
+                    hi = mid;
+                }
+            }
+            roots.push_back((lo + hi) / 2);
+        }
+        a = b;
+        fa = fb;
+    }
+    return roots;
+}
+
+// How far a root found to |f| < 1e-8 may lie from the exact one: 1e-8 over the slope there.
+double RootTolerance(const RiskOfK& f, double root) {
+    const double h = 1e-4;
+    const double slope = std::fabs(f(root + h) - f(root - h)) / (2 * h);
+    return 1.2e-8 / slope + 1e-9;
+}
+
+double Nearest(const std::vector<double>& roots, double k) {
+    double best = roots.front();
+    for (double r : roots) {
+        if (std::fabs(r - k) < std::fabs(best - k)) {
+            best = r;
+        }
+    }
+    return best;
+}
+
+TEST(GuardbandSolvers, KFactorsOnUnequalOffsetsReachBeyondTheSmallerOffset) {
+    // 10 with limits 9.4 and 11.0 (LogNormal), 72 % in tolerance, the MTE +-1.0 at 95 %,
+    // producer's convention, false accept risk 0.5 %: k = 1.3791 (acceptance limits 10.1036
+    // and 10.2964), above 0.6 / u = 1.176 and below (0.6 + 1.0) / (2 u) = 1.568.
+    test::RecordingUi ui;
+    AnalysisState s = Prepared(0.6, 1.0, 72, 1.0, 1);
+    ASSERT_FALSE(s.OperationFailed);
+    ASSERT_EQ(s.SUDistribution, "LogNormal");
+    const double u = s.TestUncertainty;
+    double k = 0, k2 = 0;
+    bool zero = false;
+    ASSERT_TRUE(
+        SolveKFactorsForRisk(s, StateRiskEvaluator(s), RiskKey::FalseAccept, 0.005, k, k2, zero));
+    EXPECT_NEAR(k, 1.3791, 5e-5);
+    EXPECT_GT(k, 0.6 / u);
+    EXPECT_LT(k, 1.6 / (2 * u));
+    EXPECT_NEAR(10 - (0.6 - k * u), 10.1036, 5e-5);
+    EXPECT_NEAR(10 + (1.0 - k * u), 10.2964, 5e-5);
+    const RiskOfK fa = Risk(s, [](double FA, double) { return FA; });
+    EXPECT_NEAR(fa(k), 0.005, 1e-8);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(GuardbandSolvers, KFactorsForAFalseRejectRiskMatchTheMultiplier) {
+    // 10 +-1 at 99 %, the MTE +-0.25 at 95 % (TUR 4), consumer's convention, false reject
+    // risk 2 %: the multiplier 0.8907, so k = (1 - m) x 1 / u.
+    test::RecordingUi ui;
+    AnalysisState s = Prepared(1, 1, 99, 0.25, 0);
+    ASSERT_FALSE(s.OperationFailed);
+    const RiskEvaluator evaluate = StateRiskEvaluator(s);
+    double m = 0, m2 = 0, k = 0, k2 = 0;
+    bool zero = false;
+    ASSERT_TRUE(SolveMultipliersForRisk(s, evaluate, RiskKey::FalseReject, 0.02, m, m2));
+    EXPECT_NEAR(m, 0.8907, 5e-5);
+    ASSERT_TRUE(SolveKFactorsForRisk(s, evaluate, RiskKey::FalseReject, 0.02, k, k2, zero));
+    EXPECT_NEAR(k, (1 - m) / s.TestUncertainty, 1e-6);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Over a sweep of two-sided setups (equal and unequal offsets, 72 to 99.9 % in tolerance, TUR
+// 0.5 to 100, both conventions), k-factors for equal risks and for an entered false accept or
+// false reject risk: wherever the test's own root finder sees a root below the ceiling
+// (L + U) / (2 u), the solver finds it, to the solvers' tolerance of 1e-8 in the risk; on equal
+// offsets it is the root the multiplier solver finds, k = (1 - m) T / u.
+TEST(GuardbandSolvers, KFactorSolversOverASweepOfSetups) {
+    test::RecordingUi ui;
+    struct Offsets {
+        double L, U;
+    };
+    int found = 0, withoutRoot = 0;
+    // One solve checked against the reference: d the risk difference of the solve as a
+    // function of k, multiplierK the k of the multiplier solver's root (NaN: not compared).
+    const auto check = [&](const RiskOfK& d, double ceiling, bool solved, double k,
+                           const std::function<double()>& multiplierK) {
+        const std::vector<double> roots = ReferenceRoots(d, -64, ceiling);
+        if (roots.empty()) {
+            ++withoutRoot;
+            if (solved) { // a root closer to the ceiling than the grid looked: still a root
+                EXPECT_LT(std::fabs(d(k)), 1e-8);
+            }
+            return;
+        }
+        ++found;
+        ASSERT_TRUE(solved) << "root " << roots.front() << ", ceiling " << ceiling;
+        EXPECT_EQ(roots.size(), 1u);
+        EXPECT_LT(k, ceiling);
+        const double root = Nearest(roots, k);
+        EXPECT_NEAR(k, root, RootTolerance(d, root));
+        if (multiplierK) {
+            EXPECT_NEAR(k, multiplierK(), 2 * RootTolerance(d, root));
+        }
+    };
+    for (const Offsets o : {Offsets{1, 1}, Offsets{0.6, 1.0}, Offsets{1.0, 0.6}}) {
+        const bool symmetric = o.L == o.U;
+        for (double pct : {72.0, 90.0, 95.0, 99.0, 99.9}) {
+            for (double tur : {0.5, 1.0, 2.0, 4.0, 10.0, 100.0}) {
+                for (int convention : {0, 1}) {
+                    // TUR = T / (1.96 u) = T / limit, with T the mean offset.
+                    AnalysisState s = Prepared(o.L, o.U, pct, (o.L + o.U) / 2 / tur, convention);
+                    ASSERT_FALSE(s.OperationFailed);
+                    const double u = s.TestUncertainty;
+                    const double ceiling = (o.L + o.U) / (2 * u);
+                    const RiskEvaluator evaluate = StateRiskEvaluator(s);
+                    std::ostringstream setup;
+                    setup << "L " << o.L << " U " << o.U << " pct " << pct << " TUR " << tur
+                          << " convention " << convention;
+                    const auto toK = [&](double m) { return (1 - m) * o.U / u; };
+                    {
+                        SCOPED_TRACE(setup.str() + " equal risks");
+                        double mL = 0, mU = 0;
+                        const bool solved = SolveEqualRiskKFactors(s, evaluate, mL, mU);
+                        const double k = (1 - mL) * o.L / u;
+                        if (solved) {
+                            EXPECT_NEAR(toK(mU), k, 1e-12 * std::max(1.0, std::fabs(k)));
+                        }
+                        std::function<double()> multiplierK;
+                        if (symmetric) {
+                            multiplierK = [&] {
+                                double m = 0, m2 = 0;
+                                EXPECT_TRUE(SolveEqualRiskMultipliers(s, evaluate, m, m2));
+                                return toK(m);
+                            };
+                        }
+                        check(Risk(s, [](double FA, double FR) { return FA - FR; }), ceiling,
+                              solved, k, multiplierK);
+                    }
+                    for (RiskKey key : {RiskKey::FalseAccept, RiskKey::FalseReject}) {
+                        for (double target : {0.005, 0.02}) {
+                            SCOPED_TRACE(setup.str() +
+                                         (key == RiskKey::FalseAccept ? " FA " : " FR ") +
+                                         std::to_string(target));
+                            double k = 0, k2 = 0;
+                            bool zero = false;
+                            const bool solved =
+                                SolveKFactorsForRisk(s, evaluate, key, target, k, k2, zero);
+                            std::function<double()> multiplierK;
+                            if (symmetric) {
+                                multiplierK = [&] {
+                                    double m = 0, m2 = 0;
+                                    EXPECT_TRUE(
+                                        SolveMultipliersForRisk(s, evaluate, key, target, m, m2));
+                                    return toK(m);
+                                };
+                            }
+                            check(Risk(s,
+                                       [key, target](double FA, double FR) {
+                                           return (key == RiskKey::FalseAccept ? FA : FR) - target;
+                                       }),
+                                  ceiling, solved, k, multiplierK);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Most cases have a root to find (the others ask for a risk the setup never reaches).
+    EXPECT_GT(found, 3 * withoutRoot);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 
 #include "RecordingUi.h"
 
+#include <boost/math/distributions/normal.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 namespace vx {
 namespace {
@@ -60,6 +62,9 @@ TEST(ObservedPct, AnOscillatingEstimateStopsAtTheBound) {
     // No true % gives o = 0.99 when FR is always 0.2: the iteration presses against 1.
     const TrueRiskStep high = [](double, double& FA, double& FR) { return FA = 0, FR = 0.2, true; };
     EXPECT_EQ(IterateTruePct(0.99, 1e-5, 0, high).outcome, TruePctOutcome::Infeasible);
+    // A tolerance finer than the doubles next to 1: the bracket closes when its middle can no
+    // longer part from its ends.
+    EXPECT_EQ(IterateTruePct(0.99, 1e-20, 0, high).outcome, TruePctOutcome::Infeasible);
     const TrueRiskStep failing = [](double, double&, double&) { return false; };
     EXPECT_EQ(IterateTruePct(0.9, 1e-5, 0, failing).outcome, TruePctOutcome::StepFailed);
 }
@@ -100,6 +105,90 @@ TEST(ObservedPct, TrueFromObservedStaysBelowOne) {
     EXPECT_NEAR(*o, 0.9, 1e-6) << "the true % found gives the typed observed %";
 }
 
+// A Normal SU centred on the mode with tolerance +-T, observed at the tolerance limits with a
+// measurement uncertainty u: under either convention the observed fraction is the probability
+// of acceptance, o = 2 Phi(T / sqrt(sd^2 + u^2)) - 1 with sd = T / z((1 + p) / 2). Computed here
+// with Boost, independently of the engine: the observed fraction at a true fraction given by
+// its distance q = 1 - p from 1, and the inverse in closed form, sd^2 = (T / z((1 + o) / 2))^2
+// - u^2 and q = 2 Phi(-T / sd); no true fraction when o >= 2 Phi(T / u) - 1.
+struct AcceptanceReference {
+    double T, u;
+    boost::math::normal n{};
+
+    double observedAt(double q) const {
+        const double sd = T / boost::math::quantile(boost::math::complement(n, q / 2));
+        return 1 - 2 * boost::math::cdf(boost::math::complement(n, T / std::hypot(sd, u)));
+    }
+    // 1 - p for the observed fraction o; negative when no true fraction gives o.
+    double trueGap(double o) const {
+        const double a = T / boost::math::quantile(n, (1 + o) / 2);
+        if (a <= u) {
+            return -1;
+        }
+        return 2 * boost::math::cdf(boost::math::complement(n, T / std::sqrt(a * a - u * u)));
+    }
+};
+
+TEST(ObservedPct, TrueFromObservedAgainstTheInverseOfTheAcceptanceProbability) {
+    test::RecordingUi ui;
+    const double T = 1.959964; // SU standard deviation 1 at 95 %
+    const double z975 = boost::math::quantile(boost::math::normal(), 0.975);
+    struct Case {
+        double u;   // measurement uncertainty (MTE limit u x z(0.975) at 95 %)
+        double gap; // 1 - the true fraction the observed one is made from (0: o given)
+        double o;   // the observed fraction, when gap is 0
+        bool feasible;
+        double tolerance;
+    };
+    const Case cases[] = {
+        // 4 : 1, a true 90 %.
+        {0.25, 0.1, 0, true, 1e-5},
+        // TUR 1: an observed 90 % comes from a true 99.75 %.
+        {1.0, 0, 0.9, true, 1e-7},
+        // True values within 1e-6 of 100 %: the bracket closes against 1 narrower than the
+        // tolerance before they are found.
+        {1.0, 1e-6, 0, true, 1e-5},
+        {1.0, 4e-7, 0, true, 1e-5},
+        {1.0, 1e-9, 0, true, 1e-7},
+        {1.0, 1e-6, 0, true, 1e-7},
+        {2.0, 1e-7, 0, true, 1e-5},
+        // At or above 2 Phi(T / u) - 1 (0.95 for u = 1, 0.67 for u = 2): no true %.
+        {1.0, 0, 0.96, false, 1e-5},
+        {1.0, 0, 0.9501, false, 1e-7},
+        {2.0, 0, 0.7, false, 1e-5},
+    };
+    for (const Case& c : cases) {
+        for (int convention : {0, 1}) {
+            const AcceptanceReference ref{T, c.u};
+            const double o = c.gap > 0 ? ref.observedAt(c.gap) : c.o;
+            std::ostringstream what;
+            what << "u " << c.u << " gap " << c.gap << " o " << o << " convention " << convention;
+            SCOPED_TRACE(what.str());
+            AnalysisState s = Analysis(95, T, c.u * z975, convention);
+            s.IgnoreGuardbandsOption = true;
+            ASSERT_NEAR(s.TestUncertainty, c.u, 1e-12);
+            const double gap = ref.trueGap(o);
+            ASSERT_EQ(gap >= 0, c.feasible);
+            const ObservingValues mte{s.MTETotalErrorLimit, s.MTEPctInTol};
+            const TruePctResult r =
+                IterateTruePct(o, c.tolerance, convention,
+                               ObservedRiskStep(s, ObservedGuardbands::Ignore, false, mte));
+            if (!c.feasible) {
+                EXPECT_EQ(r.outcome, TruePctOutcome::Infeasible);
+                continue;
+            }
+            ASSERT_EQ(r.outcome, TruePctOutcome::Converged);
+            EXPECT_LT(r.p, 1);
+            EXPECT_NEAR(1 - r.p, gap, c.tolerance);
+            // The last step moved less than the tolerance, so the true % found observes o to
+            // within a few tolerances: close to 100 %, where observed rises steeply with true,
+            // a far stricter bound on the true % than the line above.
+            EXPECT_NEAR(ref.observedAt(1 - r.p), o, 3 * c.tolerance);
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST(ObservedPct, EqualizeObservedToTrue) {
     test::RecordingUi ui;
     for (int convention : {0, 1}) {
@@ -124,6 +213,40 @@ TEST(ObservedPct, EqualizeObservedToTrue) {
         EXPECT_NEAR(*o, 0.9, 1e-7) << "observed equals true";
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ObservedPct, AFailedEqualPctSolveShowsItsMessageOnceAndKeepsTheMultipliers) {
+    struct Case {
+        const char* what;
+        int failAt; // the evaluation that fails (0: none)
+        int evaluations;
+    };
+    // FA - FR / target keeps one sign (0.02 - 0.01 / 1): 2 + 51 evaluations; or the third
+    // evaluation fails: no fourth.
+    const Case cases[] = {{"no sign change", 0, 53}, {"a failed evaluation", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RecordingUi ui;
+        AnalysisState s;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier = 0.8;
+        int calls = 0;
+        const RiskEvaluator evaluate = [&](double, double, double& FA, double& FR) {
+            ++calls;
+            FA = 0.02;
+            FR = 0.01;
+            return c.failAt == 0 || calls < c.failAt;
+        };
+        double m = 0.7, FA = 0, FR = 0;
+        EXPECT_FALSE(SolveObservedGuardbands(s, evaluate, 1.0, m, FA, FR));
+        EXPECT_EQ(calls, c.evaluations);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Could not compute guardbands for equalized risks.");
+        EXPECT_TRUE(s.OperationFailed);
+        EXPECT_EQ(m, 0.7);
+        EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8);
+        EXPECT_EQ(s.UpperGuardbandMultiplier, 0.8);
+    }
 }
 
 TEST(ObservedPct, GuardbandTexts) {

@@ -4,6 +4,7 @@
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
 #include "frame/plain/NumberFormat.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 
 #include "WorksheetTestSupport.h"
@@ -241,6 +242,75 @@ TEST_F(ObservedWorksheetTest, ModifierKeysAndAltChordsAreNoEdits) {
     w->CmdCompute_Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
+}
+
+// An observed % that no true % gives: the message follows the box entered last, and that box
+// gets back the value it had when it took the focus; the true % stays as it was.
+TEST_F(ObservedWorksheetTest, AnUnreachableObservedPctPutsTheLastEnteredValueBack) {
+    AnalysisState& s = state();
+    ObservedPctWorksheet* w = open();
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    const QString observedBefore = w->ObservedPctBox->text();
+    // Other instrument +-4 at 95 % (u = 2.04): at most 2 Phi(1.96 / 2.04) - 1 = 66 % observed.
+    type(w->StatsData[0], QStringLiteral("4"));
+    type(w->StatsData[1], QStringLiteral("95"));
+    type(w->ObservedPctBox, QStringLiteral("90.00"));
+    ui.messages.clear();
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Observed % in-tolerance not feasible.");
+    EXPECT_EQ(ui.messages[0].title, "Unrealistic observed % in-tolerance.");
+    EXPECT_EQ(w->ObservedPctBox->text(), observedBefore);
+    EXPECT_DOUBLE_EQ(s.ObservedPctInTol, observedBefore.toDouble());
+    EXPECT_EQ(s.SUPctInTol, 95);
+
+    // +-0.5 makes 90 % reachable; then +-4 typed again is put back to 0.5.
+    type(w->StatsData[0], QStringLiteral("0.5"));
+    type(w->ObservedPctBox, QStringLiteral("90.00"));
+    ui.messages.clear();
+    w->CmdCompute->click();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_GT(s.SUPctInTol, 90);
+    const double truePct = GetControlValue(w->TruePctBox); // the true % as shown
+    type(w->StatsData[0], QStringLiteral("4"));
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Can't observe the indicated % in-tolerance.");
+    EXPECT_EQ(ui.messages[0].title, "Unrealistic measuring parameter limits.");
+    EXPECT_EQ(w->StatsData[0]->text(), QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(s.ObsToleranceOffset, 0.5);
+    EXPECT_DOUBLE_EQ(s.SUPctInTol, truePct);
+
+    // +-2 at 95 % reaches 90 % (at most 94.5 %), at 60 % it does not (at most 59 %): the AOP %
+    // goes back to 95.
+    type(w->StatsData[0], QStringLiteral("2"));
+    type(w->StatsData[1], QStringLiteral("60"));
+    ui.messages.clear();
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Can't observe the indicated % in-tolerance.");
+    EXPECT_EQ(ui.messages[0].title, "Unrealistic measuring parameter % in-tolerance.");
+    EXPECT_EQ(w->StatsData[1]->text(), QStringLiteral("95"));
+    EXPECT_DOUBLE_EQ(s.MTEPctInTol, 95);
+    EXPECT_DOUBLE_EQ(s.ObsAOPInTol, 0.95);
+    EXPECT_DOUBLE_EQ(s.SUPctInTol, truePct);
+}
+
+// An observed % typed with more decimals than a double holds asks for a true % no step can
+// settle on: after 1,000 steps the message, and the true % stays as it was.
+TEST_F(ObservedWorksheetTest, TheTruePctIterationStopsAfterAThousandStepsStoringNothing) {
+    AnalysisState& s = state();
+    ObservedPctWorksheet* w = open();
+    const double before = s.SUPctInTol;
+    type(w->ObservedPctBox, QStringLiteral("90.00000000000000000000"));
+    ui.messages.clear();
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Could not compute the true % in-tolerance.");
+    EXPECT_EQ(ui.messages[0].title, "Compute Failed");
+    EXPECT_EQ(s.SUPctInTol, before);
+    EXPECT_DOUBLE_EQ(GetControlValue(w->TruePctBox), before);
 }
 
 } // namespace

@@ -135,6 +135,12 @@ BiasEntryTexts LoadBiasEntries(AnalysisState& s) {
         s.BiasCoverageFactorFormat = kDefaultCoverageFactorFormat;
     }
     BiasEntryTexts t;
+    const bool enteredFactor = s.BiasCoverageFactorEntered && s.BiasCoverageFactor > 0 &&
+                               std::isfinite(s.BiasCoverageFactor);
+    if (!enteredFactor && !(s.BiasConfidence > 0 && s.BiasConfidence < 1)) {
+        t.confidenceRefused = true; // InvNorm((1 + 1) / 2) is infinite
+        return t;
+    }
     t.PctConfidenceBox = FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps);
     if (s.BiasCoverageFactor <= 0) {
         s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);

@@ -25,10 +25,13 @@ struct BiasPanelTexts {
     std::array<std::string, 3> pnl_InTolProbability{};
 };
 
-// The two entry boxes of the panel.
+// The two entry boxes of the panel. confidenceRefused: the stored % confidence is outside 0 to
+// 100 % (a file can hold 100 %) while the coverage factor follows from it, so there is no
+// finite coverage factor: both boxes are empty, as after a refused entry.
 struct BiasEntryTexts {
     std::string PctConfidenceBox;
     std::string CoverageFactorBox;
+    bool confidenceRefused = false;
 };
 
 // The mask of the results: as many decimals as typed in the coverage factor, at least 4.
@@ -43,7 +46,10 @@ BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask);
 void ClearBiasResults(AnalysisState& s);
 
 // The panel's entry texts from the analysis state: empty formats take their defaults, and a
-// coverage factor of 0 or less is derived from the confidence by the normal distribution.
+// coverage factor of 0 or less is derived from the confidence by the normal distribution. A
+// stored confidence of 0 or less, or of 100 % or more, that the coverage factor follows (not
+// an entered, positive coverage factor) is refused like a typed one: empty boxes, and the
+// stored confidence and coverage factor stay as they are until the user enters one.
 BiasEntryTexts LoadBiasEntries(AnalysisState& s);
 
 // The whole panel as the worksheet shows it right after loading: the units (an empty

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -212,6 +213,15 @@ void MTEError::LoadBiasPanel() {
     PctConfidenceBox->setText(entry::q(panel.entries.PctConfidenceBox));
     CoverageFactorBox->setText(entry::q(panel.entries.CoverageFactorBox));
     ShowBiasTexts(panel.results);
+    if (panel.entries.confidenceRefused) {
+        // A stored % confidence the % confidence box would refuse: the box's own message, once
+        // the worksheet is on the screen with the empty box.
+        QTimer::singleShot(0, this, [this] {
+            if (!unloading_) {
+                MsgBox("Must be between 0 and 100", msg::OkOnly, "Confidence Level Error");
+            }
+        });
+    }
 }
 
 // ------------------------------------------------------------------------------ activation

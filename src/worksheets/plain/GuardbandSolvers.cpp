@@ -52,12 +52,13 @@ double selected(RiskKey key, double FA, double FR) {
     return key == RiskKey::FalseAccept ? FA : FR;
 }
 
-// The k-factor at which the acceptance limits reach the mode: the smaller offset over u.
+// The k-factor at which the two acceptance limits meet: with one k on both sides they are
+// mode - (L - k u) and mode + (U - k u), equal at k = (L + U) / (2 u).
 double kCeiling(const AnalysisState& s) {
     if (s.TestUncertainty == 0) {
         return std::numeric_limits<double>::infinity();
     }
-    return std::min(s.SULowerOffset, s.SUUpperOffset) / s.TestUncertainty;
+    return (s.SULowerOffset + s.SUUpperOffset) / (2 * s.TestUncertainty);
 }
 
 // A trial k moved from `from` towards `to`, kept below the ceiling: halfway when it would reach it.
@@ -371,14 +372,20 @@ void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKe
                          double target, double& kLow, double& kHigh, bool& failed) {
     const double ceiling = kCeiling(s);
     const double first = belowCeiling(0, 1, ceiling);
-    double FA = 0, FR = 0;
+    // Tighter acceptance limits (a larger k) lower the false accept risk and raise the false
+    // reject risk: rising is the selected risk less the target, signed to grow with k.
+    const double sign = key == RiskKey::FalseReject ? 1.0 : -1.0;
+    double rising = 0;
     const auto at = [&](double k) {
         s.OperationFailed = false;
+        double FA = 0, FR = 0;
         if (!atKFactor(s, evaluate, k, FA, FR)) {
             s.OperationFailed = true;
             failed = true;
             return false;
         }
+        clampRisks(FA, FR);
+        rising = sign * (selected(key, FA, FR) - target);
         return true;
     };
     kHigh = first;
@@ -386,10 +393,12 @@ void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKe
     if (!at(kHigh)) {
         return;
     }
-    // Upward and downward steps compare the false accept risk with the target, whichever risk
-    // is selected.
-    while (FA >= target && count <= kMaxBracketSteps) {
-        kHigh = belowCeiling(kHigh, kHigh + 1, ceiling);
+    // Upward steps until the selected risk has passed the target in its direction; each step
+    // twice the one before, so that the walk reaches a ceiling far above 51.
+    double step = 1;
+    while (rising <= 0 && count <= kMaxBracketSteps) {
+        kHigh = belowCeiling(kHigh, kHigh + step, ceiling);
+        step *= 2;
         ++count;
         if (!at(kHigh)) {
             return;
@@ -399,14 +408,15 @@ void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKe
         s.OperationFailed = failed = true;
         return;
     }
-    clampRisks(FA, FR);
-    double fHigh = selected(key, FA, FR) - target;
+    double fHigh = sign * rising;
     kLow = first;
     if (!at(kLow)) {
         return;
     }
-    while (FA <= target && count <= kMaxBracketSteps) {
-        kLow -= 1;
+    step = 1;
+    while (rising >= 0 && count <= kMaxBracketSteps) {
+        kLow -= step;
+        step *= 2;
         ++count;
         if (!at(kLow)) {
             return;
@@ -416,8 +426,7 @@ void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKe
         s.OperationFailed = failed = true;
         return;
     }
-    clampRisks(FA, FR);
-    double fLow = selected(key, FA, FR) - target;
+    double fLow = sign * rising;
     failed = true;
     for (int tries = 0; fHigh * fLow >= 0 && tries <= kMaxBracketSteps; ++tries) {
         const bool moveHigh = std::fabs(fHigh) <= std::fabs(fLow);
@@ -431,8 +440,7 @@ void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKe
         if (!at(end)) {
             return;
         }
-        clampRisks(FA, FR);
-        (moveHigh ? fHigh : fLow) = selected(key, FA, FR) - target;
+        (moveHigh ? fHigh : fLow) = sign * rising;
     }
     if (fHigh * fLow < 0) {
         failed = false;

@@ -8,8 +8,8 @@
 // Risks come from a RiskEvaluator (ComputeRisks on the prepared analysis unless a test gives
 // another); a negative risk counts as 0. The first evaluation that fails ends the solve as
 // failed, with its bracket message once and no further evaluation. k-factor trials stay below
-// the smaller offset over u, where the acceptance limits would meet: a step that would reach it
-// goes halfway to it instead.
+// (lower offset + upper offset) / (2 u), where the two acceptance limits would meet: a step
+// that would reach it goes halfway to it instead.
 //
 // The solvers clear OperationFailed when they start and set it on failure; their messages are
 // OK-only boxes with the program's own title. They never validate: the caller prepares the
@@ -80,6 +80,11 @@ void BracketEqualRiskK(AnalysisState& s, const RiskEvaluator& evaluate, double& 
                        bool& failed);
 void BracketMultiplierForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
                               double target, double& x1, double& x2, bool& failed);
+// The k bracket of SolveKFactorsForRisk: steps up from k = 1 (or from halfway to the ceiling
+// when that is lower) while the selected risk has not passed the target in the direction it
+// moves with k (the false accept risk falls with k, the false reject risk rises), then steps
+// down from the same start while it has not passed it the other way; each walk's steps are
+// 1, 2, 4, 8, ... long, at most 51 steps in all.
 void SolveKFactorForRisk(AnalysisState& s, const RiskEvaluator& evaluate, RiskKey key,
                          double target, double& kLow, double& kHigh, bool& failed);
 

@@ -190,6 +190,7 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
     // bracket's middle, so the estimate never leaves (0, 1) and never cycles.
     double lo = 0, hi = 1;
     double p = std::clamp(o, tolerance, 1 - tolerance);
+    bool probing = false; // p is the end probe
     for (int step = 0; step < kMaxTruePctSteps; ++step) {
         double FA = 0, FR = 0;
         if (!risks(p, FA, FR)) {
@@ -199,16 +200,28 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
         if (!std::isfinite(next)) {
             return {TruePctOutcome::StepFailed, p};
         }
-        if (next > 0 && next <= 1 && std::fabs(next - p) < tolerance) {
-            return {TruePctOutcome::Converged, next};
-        }
-        (next > p ? lo : hi) = p;
-        if (hi - lo < tolerance && (hi == 1 || lo == 0)) {
-            // Pressed against an end: no true % in (0, 1) observes o.
+        if (probing && (next > p) == (p > 0.5) && std::fabs(next - p) >= tolerance) {
+            // Even the end observes short of o (or beyond it, at 0): no true % in (0, 1) does.
             return {TruePctOutcome::Infeasible, next};
         }
+        probing = false;
+        (next > p ? lo : hi) = p;
+        if (next > 0 && next <= 1 && std::fabs(next - p) < tolerance) {
+            // Where observed rises faster than true (close to 100 %), the next estimate
+            // overshoots the root: past the bracket, the present one is the nearer.
+            return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : p};
+        }
+        const double middle = (lo + hi) / 2;
+        const bool closed = hi - lo < tolerance || middle == lo || middle == hi;
+        if (closed && (hi == 1 || lo == 0)) {
+            // Pressed against an end that was never evaluated: whether the root lies in this
+            // last bracket is told by the observed value at the end itself.
+            p = hi == 1 ? 1 - kTruePctEndGap : kTruePctEndGap;
+            probing = true;
+            continue;
+        }
         const bool inside = next > lo && next < hi && std::fabs(next - p) <= (hi - lo) / 2;
-        p = inside ? next : (lo + hi) / 2;
+        p = inside ? next : middle;
     }
     return {TruePctOutcome::NoConvergence, p};
 }

@@ -72,13 +72,19 @@ struct TruePctResult {
 };
 
 inline constexpr int kMaxTruePctSteps = 1000;
+// How far inside (0, 1) the end probe of the true-% iteration lies: the true % nearest 0 or
+// 100 at which the risks are still computed with the model of the fractions inside (at 100 %
+// itself a two-sided SU is uniform).
+inline constexpr double kTruePctEndGap = 1e-12;
 
 // The true fraction whose observed fraction is o: the iteration of the estimate from o and the
 // risks at the previous estimate, safeguarded by a bracket of the root that every step narrows
 // (a next estimate outside it, or one that would not halve it, gives way to its middle), so
-// the estimate stays inside (0, 1). Converged when a full step is below the tolerance;
-// Infeasible when the bracket closes on 0 or 1 (no true % in (0, 1) gives o); StepFailed when
-// the risks could not be computed; NoConvergence after 1,000 steps.
+// the estimate stays inside (0, 1). Converged when a full step is below the tolerance. When
+// the bracket closes against 0 or 1 narrower than the tolerance, the end itself (1e-12 inside)
+// is evaluated: if it observes o or beyond, the root lies in the last bracket and the iteration
+// goes on there; otherwise no true % in (0, 1) gives o: Infeasible. StepFailed when the risks
+// could not be computed; NoConvergence after 1,000 steps (the end probe counts as one).
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
                              const TrueRiskStep& risks);
 
