@@ -56,8 +56,9 @@ private:
 };
 
 // Serves a link window: accepts connections from programs of the same user and hands each
-// poke to the handler, which returns false to refuse it. The acknowledgement goes back once
-// the handler has returned.
+// poke to the handler, which returns false to refuse it. The handler runs on the next pass of
+// the event loop once the poke is whole (never inside a socket's signal, so that what comes
+// while it runs is seen), and the acknowledgement goes back once it has returned.
 //
 // A peer cannot wear the server down: a connection on which nothing arrives for the idle
 // time-out is closed, and so is one whose frame is not whole within the frame time-out of its
