@@ -1,10 +1,12 @@
 // The link over local sockets within one process: pokes and acknowledgements, "no
 // application", serving incoming pokes while a poke waits, refused frames, time-outs, the
-// socket names, and a server that holds under floods, nested pokes and a want of descriptors.
+// socket names, and a server that holds under floods, nested pokes, a want of descriptors,
+// streams sent during a poke and trickling frames.
 #include "files/core/LocalLink.h"
 
 #include "TempEnvironment.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,6 +39,23 @@ struct Received {
             return accept;
         };
     }
+};
+
+// What the server answers on a connection, kept as it arrives: once the server has closed
+// the connection, the socket can no longer be read.
+class Answers {
+public:
+    explicit Answers(QLocalSocket& socket)
+        : connection_(QObject::connect(&socket, &QLocalSocket::readyRead, &socket,
+                                       [this, &socket] { bytes_ += socket.readAll(); })) {}
+    ~Answers() { QObject::disconnect(connection_); }
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+    QMetaObject::Connection connection_;
 };
 
 TEST(LocalLink, PokeIsDeliveredAndAcknowledged) {
@@ -241,6 +266,203 @@ TEST(LocalLink, APokeWhileAnotherIsHandledIsAnsweredBusy) {
     // Once the handler has returned, pokes are served again.
     EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "next"), LinkStatus::Ok);
     EXPECT_EQ(handled.back(), "next");
+}
+
+// A peer on a plain socket that never blocks: it may go on sending after the server has
+// closed the connection and still reads the answer that came before.
+class RawPeer {
+public:
+    explicit RawPeer(const QString& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(),
+                    std::min(size_t(name.size()), sizeof address.sun_path - 1));
+        connected_ =
+            fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawPeer() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool connected() const { return connected_; }
+    // Sends what the socket takes at once; the number of bytes taken.
+    qint64 send(const QByteArray& data) {
+        const ssize_t n =
+            ::send(fd_, data.constData(), size_t(data.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        return n > 0 ? qint64(n) : 0;
+    }
+    // Reads what has come; notes when the server has closed the connection.
+    void receive() {
+        char buffer[256];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                answers_.append(buffer, qsizetype(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                closed_ = true;
+            }
+            return;
+        }
+    }
+    bool closed() const { return closed_; }
+    const QByteArray& answers() const { return answers_; }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+    QByteArray answers_;
+};
+
+TEST(LocalLink, WhatAPeerSendsWhileItsPokeIsHandledIsBounded) {
+    test::TempEnvironment env;
+    Received got;
+    std::unique_ptr<RawPeer> peer;
+    qint64 peak = 0;
+    qint64 sent = 0;
+    LocalLinkServer* self = nullptr;
+    LocalLinkServer server([&](const std::string& item, const std::string& text) {
+        got.pokes.emplace_back(item, text);
+        if (text != "hold") {
+            return true;
+        }
+        // The poke is held as a request is while it waits for the sibling's answer; meanwhile
+        // the same peer streams on.
+        const QByteArray chunk(4096, 'x');
+        QElapsedTimer held;
+        held.start();
+        while (!peer->closed() && held.elapsed() < 10000) {
+            sent += peer->send(chunk);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            peak = std::max(peak, self->bufferedBytes());
+            peer->receive();
+        }
+        return true;
+    });
+    self = &server;
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    peer = std::make_unique<RawPeer>(server.socketPath());
+    ASSERT_TRUE(peer->connected());
+    peer->send("POKE txt_ReceiveRequest 4\nhold");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.pokes.empty(); }, 2000));
+    // Closed at the bound while the poke was held, its memory given back.
+    EXPECT_TRUE(peer->closed());
+    EXPECT_GT(sent, kMaxLinkInput);
+    EXPECT_EQ(peer->answers(), QByteArray("NAK overflow\n"));
+    // The bound, and the one byte more that shows it passed.
+    EXPECT_LE(peak, kMaxLinkInput + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 0; }, 2000));
+    EXPECT_EQ(server.bufferedBytes(), 0);
+
+    // A well-behaved poke is served as before.
+    LocalLinkTransport transport;
+    LinkStatus status = LinkStatus::Failed;
+    auto conversation = transport.initiate("Veltrax|DDE_Form", status);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "/k"), LinkStatus::Ok);
+    EXPECT_EQ(got.pokes.size(), 2u);
+}
+
+TEST(LocalLink, AFewFramesSentTogetherAreAllServed) {
+    test::TempEnvironment env;
+    Received got;
+    LocalLinkServer server(got.handler());
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    QLocalSocket peer;
+    const Answers answers(peer);
+    peer.connectToServer(server.socketPath());
+    ASSERT_TRUE(peer.waitForConnected(1000));
+    // Four frames of the largest text, in one write: within the bound.
+    QByteArray frames;
+    for (char c = 'a'; c < 'a' + 4; ++c) {
+        frames += "POKE txt_ReceiveRequest 4096\n" + QByteArray(4096, c);
+    }
+    ASSERT_LE(frames.size(), kMaxLinkInput);
+    peer.write(frames);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.bytes().count('\n') >= 4; }, 5000));
+    EXPECT_EQ(answers.bytes(), QByteArray("ACK\n").repeated(4));
+    ASSERT_EQ(got.pokes.size(), 4u);
+    EXPECT_EQ(got.pokes[3].second, std::string(4096, 'd'));
+}
+
+TEST(LocalLink, AFrameMustBeWholeWithinItsDeadlineHoweverItsBytesTrickle) {
+    test::TempEnvironment env;
+    Received got;
+    LocalLinkServer server(got.handler());
+    server.setFrameTimeout(200);
+    server.setIdleTimeout(60000); // never reached: each byte would put it off
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    RawPeer peer(server.socketPath());
+    ASSERT_TRUE(peer.connected());
+    // A byte on each pass of the wait (some ten milliseconds): whole, the frame would take
+    // some ten seconds.
+    const QByteArray frame = "POKE txt_ReceiveRequest 1000\n" + QByteArray(1000, 'x');
+    qsizetype next = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            peer.receive();
+            if (!peer.closed() && next < frame.size()) {
+                next += qsizetype(peer.send(frame.mid(next, 1)));
+            }
+            return peer.closed();
+        },
+        30000));
+    EXPECT_EQ(peer.answers(), QByteArray("NAK timeout\n"));
+    EXPECT_LT(next, frame.size());
+    EXPECT_TRUE(got.pokes.empty());
+}
+
+TEST(LocalLink, TricklingConnectionsDoNotShutOutACompletePoke) {
+    test::TempEnvironment env;
+    Received got;
+    LocalLinkServer server(got.handler());
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    // As many connections as the server keeps, each begun a frame after the one before.
+    std::vector<std::unique_ptr<QLocalSocket>> slow;
+    std::vector<std::unique_ptr<Answers>> answers;
+    for (int i = 0; i < kMaxLinkConnections; ++i) {
+        auto peer = std::make_unique<QLocalSocket>();
+        answers.push_back(std::make_unique<Answers>(*peer));
+        peer->connectToServer(server.socketPath());
+        ASSERT_TRUE(peer->waitForConnected(1000));
+        peer->write("POKE txt_ReceiveRequest 100\nx");
+        peer->flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.bufferedBytes() == i + 1; }, 2000)) << i;
+        slow.push_back(std::move(peer));
+    }
+    EXPECT_EQ(server.connectionCount(), kMaxLinkConnections);
+    // They trickle on, the last first.
+    for (auto it = slow.rbegin(); it != slow.rend(); ++it) {
+        (*it)->write("y");
+        (*it)->flush();
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.bufferedBytes() == 2 * kMaxLinkConnections; }, 2000));
+
+    LocalLinkTransport transport;
+    LinkStatus status = LinkStatus::Failed;
+    auto conversation = transport.initiate("Veltrax|DDE_Form", status);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "/k"), LinkStatus::Ok);
+    ASSERT_EQ(got.pokes.size(), 1u);
+    // The connection whose frame began first made room; the others are kept.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return slow[0]->state() == QLocalSocket::UnconnectedState; }, 2000));
+    EXPECT_EQ(answers[0]->bytes(), QByteArray("NAK busy\n"));
+    for (size_t i = 1; i < slow.size(); ++i) {
+        EXPECT_EQ(slow[i]->state(), QLocalSocket::ConnectedState) << i;
+        EXPECT_TRUE(answers[i]->bytes().isEmpty()) << i;
+    }
+    answers.clear();
+    EXPECT_LE(server.connectionCount(), kMaxLinkConnections);
 }
 
 // UndefinedBehaviorSanitizer checks an object's dynamic type by reading its vtable through a

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace vx {
 namespace {
 
@@ -441,6 +444,74 @@ TEST_F(SiblingImportTest, FaultyFilesChangeNothingAndStay) {
         EXPECT_EQ(s().ErrorSourceTable[1][1], "keep") << c.what;
         EXPECT_TRUE(QFile::exists(jzqtemp())) << c.what;
     }
+}
+
+TEST_F(SiblingImportTest, NumberTextsThatDoNotReadAsFiniteNumbersAreImportErrors) {
+    struct Case {
+        const char* what;
+        std::function<void(KestriumData&)> change;
+        std::string text; // the faulty text, as the file holds it
+    };
+    const Case cases[] = {
+        {"error limits beyond a double", [](KestriumData& d) { d.rows[1][0] = "1e999999"; },
+         "1e999999"},
+        {"standard uncertainty", [](KestriumData& d) { d.rows[2][2] = "n/a"; }, "n/a"},
+        {"include flag", [](KestriumData& d) { d.rows[4][3] = "1E+400"; }, "1E+400"},
+        {"reading", [](KestriumData& d) { d.readings1[1].first = "-1e999999"; }, "-1e999999"},
+        {"SU upper limit", [](KestriumData& d) { d.suUpper = "10.5.0"; }, "10.5.0"},
+        {"MTE % in-tolerance", [](KestriumData& d) { d.mtePctInTol = "1e309"; }, "1e309"},
+        {"degrees of freedom", [](KestriumData& d) { d.degreesOfFreedom[7] = "many"; }, "many"},
+    };
+    for (const auto& c : cases) {
+        KestriumData d;
+        c.change(d);
+        const std::vector<std::string> lines = test::KestriumExchangeLines(d);
+        // The line of the file that holds the text (a quoted item), counted from 1.
+        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("\"" + c.text + "\"") != std::string::npos;
+        });
+        ASSERT_NE(at, lines.end()) << c.what;
+        write(lines);
+        state() = AnalysisState{};
+        s().KestriumHomeDirectory = kestriumHome;
+        s().ErrorSourceTable[1][1] = "keep";
+        test::RecordingUi local;
+        ImportSiblingResults(s());
+        ASSERT_EQ(local.messages.size(), 1u) << c.what; // no question before the message
+        EXPECT_EQ(local.messages[0].text, "Type mismatch: \"" + c.text +
+                                              "\" where a number belongs (line " +
+                                              std::to_string(at - lines.begin() + 1) + ")")
+            << c.what;
+        EXPECT_EQ(local.messages[0].title, "Data Import Error");
+        EXPECT_TRUE(s().OperationFailed) << c.what;
+        EXPECT_EQ(s().ErrorSourceTable[1][1], "keep") << c.what;
+        EXPECT_EQ(s().SampleSize[1], 0) << c.what;
+        EXPECT_TRUE(QFile::exists(jzqtemp())) << c.what;
+    }
+}
+
+TEST_F(SiblingImportTest, NumberTextsReadAsTheUserWritesThem) {
+    // A comma locale: thousands grouped with ".", a unit or "%" after the number, blanks
+    // around it, an empty text, and infinite degrees of freedom all read.
+    s().DecimalSeparator = ',';
+    s().ThousandSeparator = '.';
+    KestriumData d;
+    d.rows[1] = {"0,015 mV", "95 %", " 0,0077 ", "1"};
+    d.readings1 = {{"1.234,5", "x"}, {"", ""}};
+    d.suUpper = "10,50";
+    d.degreesOfFreedom[1] = ErrorSourceTextToFile(kInfinityText);
+    write(d);
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ImportSiblingResults(s());
+    EXPECT_EQ(ui.titles(),
+              (std::vector<std::string>{"Uncertainty Data Link", "Uncertainty Data Available",
+                                        "New Analysis"}));
+    EXPECT_FALSE(s().OperationFailed);
+    EXPECT_EQ(s().SampleSize[1], 1);
+    EXPECT_DOUBLE_EQ(s().SampleReadings[1][1], 1234.5);
+    EXPECT_EQ(s().ErrorSourceTable[1][1], "0,015"); // scales 1000 and 1000: unchanged
+    EXPECT_EQ(s().ErrorSourceTable[1][6], kInfinityText);
+    EXPECT_FALSE(QFile::exists(jzqtemp()));
 }
 
 TEST_F(SiblingImportTest, OnlyAPlainJZQTEMPInAnExistingFolderIsRead) {

@@ -1,9 +1,11 @@
 // The link with the sibling program over a fake transport: which addresses a pull tries and in
 // what order, the acknowledgement, "Link Failed", the push answer, the link window's checks on
-// what is poked into it, and the Import, Link and Locate commands.
+// what is poked into it, a push whose VXTemp cannot be written, and the Import, Link and Locate
+// commands.
 #include "files/core/LinkTransport.h"
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
+#include "files/core/VxTempFile.h"
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -15,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -245,6 +252,86 @@ TEST_F(SiblingLinkTest, PushAnswerFallsBackToVersion3AndFailsSilently) {
     fake.log.clear();
     DDE_FormInstance().setReceiveRequest("");
     EXPECT_TRUE(fake.log.empty());
+}
+
+// Lets this process write no file past `bytes` while it lives: a write past the limit fails
+// (EFBIG) as one onto a full disk fails (ENOSPC); the signal it raises is ignored.
+class DiskRoom {
+public:
+    explicit DiskRoom(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~DiskRoom() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    DiskRoom(const DiskRoom&) = delete;
+    DiskRoom& operator=(const DiskRoom&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(SiblingLinkTest, PushWhoseVXTempCannotBeWrittenIsNotAcknowledged) {
+    fake.running = {K2, K3};
+    const QString home = QString::fromStdString(s().HomeDirectory);
+    const std::string older = "#TRUE#,1.512\r\n\"another analysis\"\r\n";
+    struct Case {
+        const char* what;
+        std::string home;
+        std::string reason;
+    };
+    // The reasons as the system words them; "Write failed" and "Cannot create a file in the
+    // folder" are the steps of the safe write that failed.
+    const Case cases[] = {
+        {"disk full", s().HomeDirectory, "Write failed: " + std::string(std::strerror(EFBIG))},
+        {"no home folder", s().HomeDirectory + "/gone",
+         "Cannot create a file in the folder: " + std::string(std::strerror(ENOENT))},
+    };
+    for (const auto& c : cases) {
+        // VXTemp holds an earlier analysis, as it does after an exit.
+        ASSERT_TRUE(
+            WriteFileBytes(home + QStringLiteral("/VXTemp"), QByteArray::fromStdString(older)));
+        s().HomeDirectory = c.home;
+        test::RecordingUi local;
+        fake.log.clear();
+        DDE_FormInstance().txt_Response.clear();
+        {
+            DiskRoom room(std::string(c.what) == "disk full" ? 16 : RLIM_INFINITY);
+            ASSERT_TRUE(room.ok());
+            EXPECT_TRUE(DDE_FormInstance().Poke(kItemReceiveRequest, kestriumHome));
+        }
+        EXPECT_TRUE(fake.log.empty()) << c.what; // nothing poked back: no "ready"
+        EXPECT_EQ(DDE_FormInstance().txt_Response, "") << c.what;
+        EXPECT_EQ(DDE_FormInstance().txt_ReceiveRequest, "") << c.what;
+        ASSERT_EQ(local.messages.size(), 1u) << c.what;
+        EXPECT_EQ(local.messages[0].text, "Error Writing Data for Kestrium\r\n" + c.reason);
+        EXPECT_EQ(local.messages[0].title, "VXTemp");
+        EXPECT_EQ(local.messages[0].style, msg::Exclamation);
+        // No VXTemp (the earlier analysis is gone) that a later request could take for this
+        // one, and no temporary file.
+        const QString folder = QString::fromStdString(c.home);
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/VXTemp"))) << c.what;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << c.what;
+        s().HomeDirectory = home.toStdString();
+    }
+    // With room again the next request is answered.
+    test::RecordingUi local;
+    EXPECT_TRUE(DDE_FormInstance().Poke(kItemReceiveRequest, kestriumHome));
+    EXPECT_TRUE(local.messages.empty());
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"initiate " + K2,
+                                                  "poke " + K2 + " txt_RequestAcknowledged " +
+                                                      s().HomeDirectory}));
+    const auto lines = ReadTextLines(home + QStringLiteral("/VXTemp"));
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->size(), qsizetype(VxTempLines(s()).size()));
 }
 
 TEST_F(SiblingLinkTest, LinkWindowTakesOnlyAnExistingAbsoluteFolderAsAcknowledgement) {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vx {
 namespace {
 
@@ -163,9 +166,11 @@ TEST_F(VxTempTest, ReadingTextsUseTheUsersSeparators) {
     EXPECT_EQ(lines[19], "1234.5,0.0005,2"); // numbers keep the point
 }
 
-TEST_F(VxTempTest, UnwritableHomeFolderReportsNothing) {
+TEST_F(VxTempTest, UnwritableHomeFolderShowsNothingAndTellsTheCaller) {
     state().HomeDirectory = (env.root() + QStringLiteral("/no/such/folder")).toStdString();
-    WriteVxTempFile(state());
+    std::string error;
+    EXPECT_FALSE(WriteVxTempFile(state(), &error));
+    EXPECT_EQ(error, "Cannot create a file in the folder: " + std::string(std::strerror(ENOENT)));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(QFile::exists(env.root() + QStringLiteral("/no/such/folder/VXTemp")));
 }

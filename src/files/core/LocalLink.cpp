@@ -1,6 +1,5 @@
 #include "files/core/LocalLink.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -19,12 +18,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vx {
 
 namespace {
 
-constexpr int kMaxHeaderLine = 256;
 constexpr int kConnectTimeoutMs = 1000;
 
 QByteArray pokeFrame(const std::string& item, const std::string& text) {
@@ -67,7 +66,8 @@ public:
         if (!waitForReply()) {
             return LinkStatus::Failed;
         }
-        return socket_->readLine(kMaxHeaderLine) == "ACK\n" ? LinkStatus::Ok : LinkStatus::Failed;
+        return socket_->readLine(kMaxLinkHeaderLine) == "ACK\n" ? LinkStatus::Ok
+                                                                : LinkStatus::Failed;
     }
 
 private:
@@ -202,11 +202,14 @@ __attribute__((no_sanitize("vptr"))) void setWatching(QSocketNotifier* notifier,
 
 struct LocalLinkServer::Connection {
     QLocalSocket* socket = nullptr;
-    QTimer* idle = nullptr;
+    QTimer* deadline = nullptr; // the idle time-out between frames, the frame time-out in one
     QByteArray item;
+    QByteArray payload;   // the text of the poke to be handled
     qint64 expected = -1; // payload bytes still to come for the frame read, -1 between frames
-    bool busy = false;    // a poke is being handled; further frames wait until it returns
-    qint64 lastActive = 0;
+    bool busy = false;    // a poke is to be handled or being handled; further frames wait
+    bool inFrame = false; // part of a frame has come: the frame's deadline runs
+    bool closing = false; // answered for the last time and closed
+    quint64 since = 0;    // when the frame began, or when the connection fell idle (ticks_)
 };
 
 LocalLinkServer::LocalLinkServer(PokeHandler handler, QObject* parent)
@@ -337,32 +340,42 @@ void LocalLinkServer::acceptPending() {
     }
 }
 
+qint64 LocalLinkServer::bufferedBytes() const {
+    qint64 total = 0;
+    for (const auto& [socket, connection] : connections_) {
+        total += socket->bytesAvailable() + socket->bytesToWrite();
+    }
+    return total;
+}
+
 void LocalLinkServer::admit(int fd) {
     if (!PeerIsSameUser(fd)) {
         ::close(fd);
         return;
     }
     if (int(connections_.size()) >= kMaxLinkConnections) {
-        // The connection idle the longest makes room; when every one is in a poke, the
-        // newcomer is turned away.
-        Connection* oldest = nullptr;
+        // Room is made by a connection already closed, else by the one whose frame began the
+        // longest ago (a stalled or trickling sender), else by the one idle the longest. The
+        // connection whose poke is being handled stays; when that is every one, the newcomer
+        // is turned away.
+        const auto rank = [](const Connection* c) {
+            return std::pair(c->closing ? 0 : c->inFrame ? 1 : 2, c->since);
+        };
+        Connection* victim = nullptr;
         for (auto& [socket, connection] : connections_) {
-            if (!connection->busy && connection->expected < 0 &&
-                (!oldest || connection->lastActive < oldest->lastActive)) {
-                oldest = connection.get();
+            if (!connection->busy && (!victim || rank(connection.get()) < rank(victim))) {
+                victim = connection.get();
             }
         }
-        if (!oldest) {
+        if (!victim) {
             turnAway(fd);
             return;
         }
-        QLocalSocket* socket = oldest->socket;
-        oldest->idle->stop();
-        QObject::disconnect(oldest->idle, nullptr, this, nullptr);
-        QObject::disconnect(socket, nullptr, this, nullptr);
-        connections_.erase(socket);
-        socket->abort();
-        socket->deleteLater();
+        if (victim->inFrame && !victim->closing) {
+            victim->socket->write("NAK busy\n");
+            victim->socket->flush();
+        }
+        discard(victim);
     }
     auto* socket = new QLocalSocket(this);
     if (!socket->setSocketDescriptor(qintptr(fd))) {
@@ -370,55 +383,90 @@ void LocalLinkServer::admit(int fd) {
         delete socket;
         return;
     }
+    // Reading stops once the connection's bound is passed (it is then closed).
+    socket->setReadBufferSize(kMaxLinkInput + 1);
     auto owned = std::make_unique<Connection>();
     Connection* connection = owned.get();
     connection->socket = socket;
-    connection->lastActive = QDateTime::currentMSecsSinceEpoch();
-    connection->idle = new QTimer(socket);
-    connection->idle->setSingleShot(true);
+    connection->deadline = new QTimer(socket);
+    connection->deadline->setSingleShot(true);
     connections_[socket] = std::move(owned);
-    connect(connection->idle, &QTimer::timeout, this, [connection] {
-        if (connection->busy) {
-            connection->idle->start(); // a poke in hand is never cut off
-        } else {
-            connection->socket->abort();
-        }
-    });
+    connect(connection->deadline, &QTimer::timeout, this,
+            [this, connection] { expire(connection); });
     connect(socket, &QObject::destroyed, this, [this, socket] { connections_.erase(socket); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, connection] {
-        connection->lastActive = QDateTime::currentMSecsSinceEpoch();
-        connection->idle->start(idleTimeoutMs_);
-        serve(connection);
-    });
-    connection->idle->start(idleTimeoutMs_);
+    connect(socket, &QLocalSocket::readyRead, this, [this, connection] { received(connection); });
+    armDeadline(connection);
     if (socket->bytesAvailable() > 0) {
-        serve(connection);
+        received(connection);
     }
 }
 
-void LocalLinkServer::serve(Connection* connection) {
-    if (connection->busy) {
-        return; // read when the poke being handled returns
+void LocalLinkServer::received(Connection* connection) {
+    if (connection->closing) {
+        return;
     }
-    QPointer<QLocalSocket> socket = connection->socket;
-    connection->busy = true;
-    auto drop = [&socket](const char* reply) {
+    if (connection->busy) {
+        // A poke of this connection is being handled: what it sends meanwhile waits for it,
+        // up to the bound.
+        if (connection->socket->bytesAvailable() > kMaxLinkInput) {
+            closeWith(connection, "NAK overflow\n");
+        }
+        return;
+    }
+    serve(connection);
+}
+
+void LocalLinkServer::armDeadline(Connection* connection) {
+    const bool partial = connection->expected >= 0 || connection->socket->bytesAvailable() > 0;
+    if (partial && connection->inFrame) {
+        return; // the frame's deadline runs on, however its bytes trickle in
+    }
+    connection->inFrame = partial;
+    connection->since = ++ticks_;
+    connection->deadline->start(partial ? frameTimeoutMs_ : idleTimeoutMs_);
+}
+
+void LocalLinkServer::expire(Connection* connection) {
+    if (connection->busy || connection->closing) {
+        return; // a poke in hand is never cut off; its deadline is set again when it returns
+    }
+    closeWith(connection, connection->inFrame ? "NAK timeout\n" : nullptr);
+}
+
+void LocalLinkServer::closeWith(Connection* connection, const char* reply) {
+    connection->closing = true;
+    connection->deadline->stop();
+    QLocalSocket* socket = connection->socket;
+    if (reply && socket->state() == QLocalSocket::ConnectedState) {
         socket->write(reply);
         socket->flush();
-        socket->disconnectFromServer();
-    };
-    while (socket) {
+    }
+    socket->abort(); // disconnected: the socket and the connection go when control returns
+}
+
+void LocalLinkServer::discard(Connection* connection) {
+    QLocalSocket* socket = connection->socket;
+    QObject::disconnect(connection->deadline, nullptr, this, nullptr);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    connections_.erase(socket);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void LocalLinkServer::serve(Connection* connection) {
+    QLocalSocket* socket = connection->socket;
+    while (!connection->closing && !connection->busy) {
         if (connection->expected < 0) {
             if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxHeaderLine) {
-                    drop("NAK bad-frame\n");
+                if (socket->bytesAvailable() > kMaxLinkHeaderLine) {
+                    closeWith(connection, "NAK bad-frame\n");
                 }
                 break;
             }
-            QByteArray line = socket->readLine(kMaxHeaderLine + 1);
+            QByteArray line = socket->readLine(kMaxLinkHeaderLine + 1);
             if (!line.endsWith('\n')) {
-                drop("NAK bad-frame\n");
+                closeWith(connection, "NAK bad-frame\n");
                 break;
             }
             line.chop(1);
@@ -427,7 +475,7 @@ void LocalLinkServer::serve(Connection* connection) {
             const qint64 length = parts.size() == 3 ? parts[2].toLongLong(&numeric) : -1;
             if (parts.size() != 3 || parts[0] != "POKE" || !validItemName(parts[1]) || !numeric ||
                 length < 0 || length > kMaxLinkPayload) {
-                drop("NAK bad-frame\n");
+                closeWith(connection, "NAK bad-frame\n");
                 break;
             }
             connection->item = parts[1];
@@ -436,25 +484,61 @@ void LocalLinkServer::serve(Connection* connection) {
         if (socket->bytesAvailable() < connection->expected) {
             break;
         }
-        const QByteArray payload = socket->read(connection->expected);
+        connection->payload = socket->read(connection->expected);
         connection->expected = -1;
+        connection->inFrame = false; // the frame is whole
         if (serving_) {
             // Another poke's handler is running (and waiting): this one is not nested in it.
-            socket->write("NAK busy\n");
-            socket->flush();
+            answer(connection, "NAK busy\n");
             continue;
         }
-        serving_ = true;
-        const bool accepted = handler_(connection->item.toStdString(), payload.toStdString());
-        serving_ = false;
-        if (!socket) {
-            return; // the peer went away while the poke was handled; its state is gone
-        }
-        socket->write(accepted ? "ACK\n" : "NAK refused\n");
-        socket->flush();
+        // The handler runs on the next pass of the event loop, outside this socket's signal,
+        // so that what the peer sends while it runs is seen (and bounded).
+        connection->busy = true;
+        QMetaObject::invokeMethod(
+            this, [this, guard = QPointer<QLocalSocket>(socket)] { handle(guard); },
+            Qt::QueuedConnection);
     }
-    if (socket) {
-        connection->busy = false;
+    if (!connection->closing && !connection->busy) {
+        armDeadline(connection);
+    }
+}
+
+void LocalLinkServer::handle(const QPointer<QLocalSocket>& socket) {
+    const auto find = [this, &socket]() -> Connection* {
+        const auto it = socket ? connections_.find(socket.data()) : connections_.end();
+        return it == connections_.end() ? nullptr : it->second.get();
+    };
+    Connection* connection = find();
+    if (!connection || connection->closing) {
+        return; // the peer went away, or was sent away, before its poke was handled
+    }
+    const char* reply = "NAK busy\n"; // another poke's handler runs: handlers never nest
+    if (!serving_) {
+        serving_ = true;
+        const bool accepted =
+            handler_(connection->item.toStdString(), connection->payload.toStdString());
+        serving_ = false;
+        connection = find();
+        if (!connection || connection->closing) {
+            return; // gone, or closed for what it sent while the poke was handled
+        }
+        reply = accepted ? "ACK\n" : "NAK refused\n";
+    }
+    connection->payload.clear();
+    answer(connection, reply);
+    connection->busy = false;
+    if (!connection->closing) {
+        serve(connection); // the frames that came meanwhile
+    }
+}
+
+void LocalLinkServer::answer(Connection* connection, const char* reply) {
+    QLocalSocket* socket = connection->socket;
+    socket->write(reply);
+    socket->flush();
+    if (socket->bytesToWrite() > kMaxLinkInput) {
+        closeWith(connection, nullptr); // a peer that does not read its answers
     }
 }
 

@@ -8,6 +8,7 @@
 #include "files/core/LinkTransport.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,12 +20,19 @@ class QSocketNotifier;
 
 namespace vx {
 
-// Largest text a poke may carry, in bytes (a folder path).
+// Largest text a poke may carry, in bytes (a folder path), and the longest header line.
 inline constexpr int kMaxLinkPayload = 4096;
+inline constexpr int kMaxLinkHeaderLine = 256;
+// The most a server holds of what a connection sent and it has not yet read: a few frames.
+// More arriving while a poke of the connection is handled closes the connection.
+inline constexpr int kMaxLinkInput = 4 * (kMaxLinkHeaderLine + kMaxLinkPayload);
 // How long a poke waits for its acknowledgement, in milliseconds.
 inline constexpr int kDefaultLinkTimeoutMs = 5000;
 // How long a server keeps a connection on which nothing arrives, in milliseconds.
 inline constexpr int kDefaultLinkIdleTimeoutMs = 30000;
+// How long a server waits for the rest of a frame once its first byte has come, however the
+// rest trickles in, in milliseconds.
+inline constexpr int kDefaultLinkFrameTimeoutMs = 5000;
 // How many connections a server keeps open at once.
 inline constexpr int kMaxLinkConnections = 8;
 
@@ -48,15 +56,19 @@ private:
 };
 
 // Serves a link window: accepts connections from programs of the same user and hands each
-// poke to the handler, which returns false to refuse it. The acknowledgement goes back once
-// the handler has returned.
+// poke to the handler, which returns false to refuse it. The handler runs on the next pass of
+// the event loop once the poke is whole (never inside a socket's signal, so that what comes
+// while it runs is seen), and the acknowledgement goes back once it has returned.
 //
 // A peer cannot wear the server down: a connection on which nothing arrives for the idle
-// time-out is closed; at most kMaxLinkConnections are kept, a newcomer replacing the one idle
-// the longest (or turned away with "NAK busy" when every one is in a poke); a poke that
-// arrives while another poke's handler runs is answered "NAK busy" at once, so handlers never
-// nest; and a failed accept (no descriptor left) turns that peer away but never stops the
-// listening.
+// time-out is closed, and so is one whose frame is not whole within the frame time-out of its
+// first byte ("NAK timeout"); at most kMaxLinkConnections are kept, a newcomer replacing the
+// one whose frame began the longest ago ("NAK busy"), else the one idle the longest (turned
+// away with "NAK busy" only when every one is in a poke); what a connection sends while its
+// poke is handled is held up to kMaxLinkInput bytes, beyond which the connection is closed
+// ("NAK overflow"); a poke that arrives while another poke's handler runs is answered
+// "NAK busy" at once, so handlers never nest; and a failed accept (no descriptor left) turns
+// that peer away but never stops the listening.
 class LocalLinkServer final : public QObject {
     Q_OBJECT
 public:
@@ -73,13 +85,23 @@ public:
     QString socketPath() const;
 
     void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
+    void setFrameTimeout(int milliseconds) { frameTimeoutMs_ = milliseconds; }
     int connectionCount() const { return int(connections_.size()); }
+    // The bytes received on all connections and not yet read.
+    qint64 bufferedBytes() const;
 
 private:
     struct Connection;
     void acceptPending();
     void admit(int descriptor);
     void serve(Connection* connection);
+    void handle(const QPointer<QLocalSocket>& socket);
+    void answer(Connection* connection, const char* reply);
+    void received(Connection* connection);
+    void armDeadline(Connection* connection);
+    void expire(Connection* connection);
+    void closeWith(Connection* connection, const char* reply);
+    void discard(Connection* connection);
     void pauseAccepting();
 
     PokeHandler handler_;
@@ -89,6 +111,8 @@ private:
     QString path_;
     std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
     int idleTimeoutMs_ = kDefaultLinkIdleTimeoutMs;
+    int frameTimeoutMs_ = kDefaultLinkFrameTimeoutMs;
+    quint64 ticks_ = 0;    // orders the connections' changes of state
     bool serving_ = false; // a poke's handler runs
 };
 

@@ -146,6 +146,15 @@ bool parseDecimal(std::string s, double& out) {
 
 } // namespace
 
+bool ReadRecordNumber(std::string_view text, double& value) {
+    double v = 0;
+    if (!parseDecimal(std::string(text), v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 RecordReader::RecordReader(const std::vector<std::string>& lines) {
     size_t size = 0;
     for (const std::string& line : lines) {

@@ -25,6 +25,11 @@ std::string FormatRecordNumber(double value, int digits = 15);
 std::string ErrorSourceTextToFile(const std::string& text);
 std::string ErrorSourceTextFromFile(const std::string& text);
 
+// The reading of a number item: a decimal number written in full with a point ("-1.5", ".5",
+// "1E-05", "2D+03") that a double holds. False for anything else ("1e999999" included), with
+// value left alone.
+bool ReadRecordNumber(std::string_view text, double& value);
+
 // The largest power of ten and the most decimals a display mask built from a file's data may
 // take: beyond them a double has nothing to show, and a mask would only eat memory.
 inline constexpr int kMaxMaskExponent = 308;

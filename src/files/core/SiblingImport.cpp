@@ -91,6 +91,25 @@ void checkMasks(const SiblingExchangeFile& f) {
     }
 }
 
+// A text item that the import takes as a number (ErrorSourceTextFromFile gives the infinity
+// sign its form). It must read as the data files' number items read (ReadRecordNumber) once
+// cleaned as every number text is (the user's separators, "%", a unit after the number): an
+// empty text stands for 0, and the infinity sign is taken where infinityAllowed (degrees of
+// freedom); anything else, a value no double holds included, is a read error.
+std::string readNumberText(RecordReader& r, bool infinityAllowed = false) {
+    const RecordReader::Item& item = r.item();
+    std::string text = ErrorSourceTextFromFile(item.text);
+    const std::string trimmed = TrimBlanks(text);
+    double value = 0;
+    if (trimmed.empty() || (infinityAllowed && trimmed == kInfinityText) ||
+        ReadRecordNumber(CleanNumberText(trimmed), value)) {
+        return text;
+    }
+    const std::string shown = item.text.size() > 40 ? item.text.substr(0, 40) + "..." : item.text;
+    throw RecordError("Type mismatch: \"" + shown + "\" where a number belongs (line " +
+                      std::to_string(item.line) + ")");
+}
+
 // Reads past n items of the given kinds: 'n' a number, 't' a text, '*' any item.
 void readPast(RecordReader& r, const char* kinds) {
     for (const char* k = kinds; *k; ++k) {
@@ -294,7 +313,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     for (int k = 1; k <= 8; ++k) {
         auto& row = f.rows[size_t(k)];
         for (int c = 0; c < (f.current ? 4 : 3); ++c) {
-            row[size_t(c)] = ErrorSourceTextFromFile(r.readText());
+            row[size_t(c)] = readNumberText(r);
         }
     }
     for (int k = 1; k <= 2; ++k) {
@@ -306,8 +325,8 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
         }
         auto& readings = f.readings[size_t(k)];
         for (int j = 0; j < count; ++j) {
-            std::string reading = r.readText();
-            std::string deviation = r.readText();
+            std::string reading = readNumberText(r);
+            std::string deviation = r.readText(); // not used
             readings.emplace_back(std::move(reading), std::move(deviation));
         }
     }
@@ -331,14 +350,14 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     for (auto& text : f.mteIdentification) {
         text = r.readText();
     }
-    f.physLimitText = r.readText();
-    f.suUpperText = r.readText();
-    f.suLowerText = r.readText();
-    f.suPctInTolText = r.readText();
+    f.physLimitText = readNumberText(r);
+    f.suUpperText = readNumberText(r);
+    f.suLowerText = readNumberText(r);
+    f.suPctInTolText = readNumberText(r);
     f.mteNominal = r.readNumber();
-    f.mteUpperText = r.readText();
-    f.mteLowerText = r.readText();
-    f.mtePctInTolText = r.readText();
+    f.mteUpperText = readNumberText(r);
+    f.mteLowerText = readNumberText(r);
+    f.mtePctInTolText = readNumberText(r);
     f.twoSided = r.readInteger();
     f.singleLower = r.readInteger();
     f.singleUpper = r.readInteger();
@@ -387,7 +406,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
         f.standardUncertaintyEntered = r.readLogical();
     }
     for (int k = 1; k <= 8; ++k) {
-        f.degreesOfFreedom[size_t(k)] = ErrorSourceTextFromFile(r.readText());
+        f.degreesOfFreedom[size_t(k)] = readNumberText(r, /*infinityAllowed=*/true);
     }
     for (int i = 1; i <= 9; ++i) {
         for (int j = i + 1; j <= 10; ++j) {

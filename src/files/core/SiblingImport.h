@@ -69,8 +69,9 @@ std::string SiblingFilePath(const std::string& kestriumHome);
 
 // Reads and checks the whole file. Throws RecordError (with a description for the user)
 // when it cannot be read (not a plain file, larger than an exchange file can be), ends early,
-// holds an item of the wrong kind, a sample of more than 200 readings, unusable unit scales,
-// or a units exponent or a number with more decimals than a double can show.
+// holds an item of the wrong kind, a text taken as a number that does not read as a finite
+// number ("1e999999"), a sample of more than 200 readings, unusable unit scales, or a units
+// exponent or a number with more decimals than a double can show.
 SiblingExchangeFile ReadSiblingFile(const std::string& path);
 
 // Asks the user whether and what to import (available: the file is of the current layout).

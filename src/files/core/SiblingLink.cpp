@@ -160,9 +160,17 @@ void RequestSiblingData(AnalysisState& s) {
 }
 
 void AnswerSiblingRequest(AnalysisState& s) {
-    WriteVxTempFile(s);
+    std::string error;
+    const bool written = WriteVxTempFile(s, &error);
     DDE_Form& form = DDE_FormInstance();
     form.setReceiveRequest(std::string());
+    if (!written) {
+        // No acknowledgement: Kestrium would take what VXTemp holds for this analysis. The
+        // write has left no VXTemp behind.
+        MsgBox(std::string("Error Writing Data for Kestrium") + kCrLf + error, msg::Exclamation,
+               "VXTemp");
+        return;
+    }
     form.txt_Response = s.HomeDirectory;
     pokeSibling(kItemRequestAcknowledged, {s.HomeDirectory}); // a failure is not reported
 }

@@ -55,7 +55,8 @@ bool IsUsableSiblingFolder(const std::string& text);
 
 // One pull. Callers learn the outcome from KestriumHomeDirectory and from what the import did.
 void RequestSiblingData(AnalysisState& s);
-// Answers a push: writes VXTemp and pokes the home folder back. Shows nothing.
+// Answers a push: writes VXTemp and pokes the home folder back (a failed poke shows nothing).
+// When VXTemp cannot be written nothing is poked back and the user is told why.
 void AnswerSiblingRequest(AnalysisState& s);
 // Lets the user choose Kestrium's program; true when it was accepted (its folder becomes
 // KestriumHomeDirectory).

@@ -7,6 +7,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -105,13 +106,26 @@ std::vector<std::string> VxTempLines(AnalysisState& s) {
     return lines;
 }
 
-void WriteVxTempFile(AnalysisState& s) {
+bool WriteVxTempFile(AnalysisState& s, std::string* error) {
     const std::vector<std::string> lines = VxTempLines(s);
     if (s.HomeDirectory.empty()) {
-        return; // no home folder known yet: nowhere to write
+        if (error) {
+            *error = "No home folder is known.";
+        }
+        return false;
     }
     const QString path = QString::fromStdString(s.HomeDirectory) + QStringLiteral("/VXTemp");
-    WriteRecordLines(path, lines); // no failure is reported: the sibling finds no new file
+    QString reason;
+    if (WriteRecordLines(path, lines, &reason)) {
+        return true;
+    }
+    // The write left the earlier file as it was: it holds another analysis (or an older state
+    // of this one) and goes. A link named VXTemp goes, not the file it points to.
+    QFile::remove(path);
+    if (error) {
+        *error = reason.toStdString();
+    }
+    return false;
 }
 
 } // namespace vx

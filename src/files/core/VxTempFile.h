@@ -38,8 +38,10 @@ namespace vx {
 // 1 and keeps the reading texts in LinkReadingText1/2, as the write does.
 std::vector<std::string> VxTempLines(AnalysisState& s);
 
-// Writes HomeDirectory/VXTemp. Reports nothing: a home folder that cannot be written leaves
-// the previous file (or none); the caller goes on all the same.
-void WriteVxTempFile(AnalysisState& s);
+// Writes HomeDirectory/VXTemp and returns true; shows nothing. When the file cannot be
+// written (no home folder known, a full disk) the result is false with the reason in error,
+// and no VXTemp is left: an earlier one is removed, so that the sibling cannot take an older
+// analysis for this one.
+bool WriteVxTempFile(AnalysisState& s, std::string* error = nullptr);
 
 } // namespace vx
