@@ -566,7 +566,8 @@ TEST_F(AnalysisFileTest, WriteFailureLeavesNoFile) {
     SaveAnalysisFile(s, target);
     EXPECT_TRUE(s.OperationFailed);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data");
+    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data\r\nCannot create a file in the "
+                                   "folder: No such file or directory");
     EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
     EXPECT_EQ(ui.messages[0].title, target);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target)));

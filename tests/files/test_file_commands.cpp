@@ -209,7 +209,11 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsThePreviousFileAndTheChange) {
 
     EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data");
+    // The reason follows: permission denied, or for root an operation not permitted.
+    EXPECT_EQ(ui.messages[0].text.rfind(
+                  "Error Writing Analysis Data\r\nCannot create a file in the folder: ", 0),
+              0u)
+        << ui.messages[0].text;
     EXPECT_EQ(ui.messages[0].title, file);
     EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
     EXPECT_EQ(contents(file), previous);

@@ -95,7 +95,7 @@ TEST_F(SafeSaveTest, AnalysisSaveOnAFullDiskKeepsTheOldFileAndTheChangedMark) {
     EXPECT_EQ(fileBytes(path), oldContent());
     EXPECT_EQ(entries(folder), QStringList({QStringLiteral("bench.qvz")}));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data");
+    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data\r\nWrite failed: File too large");
     EXPECT_EQ(ui.messages[0].title, path.toStdString());
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_TRUE(s.DataChanged);
@@ -123,7 +123,9 @@ TEST_F(SafeSaveTest, SettingsAndListWritesOnAFullDiskReportFalse) {
     {
         DiskRoom room(1024);
         ASSERT_TRUE(room.ok());
-        EXPECT_FALSE(WriteBaselineDefaults(s));
+        std::string why;
+        EXPECT_FALSE(WriteBaselineDefaults(s, &why));
+        EXPECT_EQ(why, "Write failed: File too large");
         EXPECT_FALSE(SettingsFile().writeString("Home Location", "Directory", "/lab"));
         EXPECT_FALSE(apps.save(list));
     }

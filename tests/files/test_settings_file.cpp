@@ -5,6 +5,7 @@
 #include "TempEnvironment.h"
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/IniFile.h"
+#include "frame/core/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -368,7 +369,7 @@ TEST(SettingsFile, ReportHeadingsWrittenPaddedInTheirOrderAndReadWhole) {
     ReportHeadingSettings h;
     h.Organization = "Acme Calibration";
     h.IncludeOrganization = true;
-    h.Department = std::string(59, 'd') + "D"; // 60 characters
+    h.Department.assign(59, 'd').push_back('D'); // 60 characters
     h.Delimiter = "Comma";
     ASSERT_TRUE(WriteReportHeadings(h));
     const std::string pad60(60, ' ');
@@ -439,6 +440,38 @@ TEST(SettingsFile, UnitsDatabaseNameAndPreferredApplications) {
     const std::string deep = "/opt/" + std::string(300, 'd') + "/localc";
     WritePreferredApplication("Spreadsheet", deep);
     EXPECT_EQ(ReadPreferredApplication("Spreadsheet"), deep);
+}
+
+// Every settings writer says why it failed (here: a folder stands where the file belongs) and
+// leaves what is there alone.
+TEST(SettingsFileWriters, EachWriterGivesTheReasonItFailed) {
+    test::TempEnvironment env;
+    const QString settings = SettingsFilePath();
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const AnalysisState s;
+    const std::vector<std::pair<const char*, std::function<bool(std::string*)>>> writers = {
+        {"WriteHomeLocation", [&](std::string* e) { return WriteHomeLocation(s, e); }},
+        {"WriteUnitsDatabaseName", [&](std::string* e) { return WriteUnitsDatabaseName(s, e); }},
+        {"WriteBaselineDefaults", [&](std::string* e) { return WriteBaselineDefaults(s, e); }},
+        {"WriteFalseAcceptConvention",
+         [&](std::string* e) { return WriteFalseAcceptConvention(s, e); }},
+        {"WriteColorScheme", [&](std::string* e) { return WriteColorScheme(s, e); }},
+        {"WriteFontBoldOptions", [&](std::string* e) { return WriteFontBoldOptions(s, e); }},
+        {"WriteReportFont", [&](std::string* e) { return WriteReportFont(s, e); }},
+        {"WriteReportHeadings", [&](std::string* e) { return WriteReportHeadings({}, e); }},
+        {"WritePreferredApplication",
+         [&](std::string* e) { return WritePreferredApplication("Calculator", "/bin/bc", e); }},
+        {"WriteErrorSourceNames", [&](std::string* e) { return WriteErrorSourceNames(s, e); }},
+    };
+    for (const auto& [name, write] : writers) {
+        std::string why;
+        EXPECT_FALSE(write(&why)) << name;
+        EXPECT_EQ(why, "It is not a file but a folder or a device.") << name;
+        EXPECT_FALSE(write(nullptr)) << name << " without a place for the reason";
+    }
+    EXPECT_TRUE(QFileInfo(settings).isDir());
+    EXPECT_TRUE(QDir(settings).isEmpty());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/AnalysisState.h"
+#include "files/core/IniFile.h"
 #include "files/core/SettingsFile.h"
+#include "frame/core/AppPaths.h"
 #include "frame/ui/ColorScheme.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScheme.h"
@@ -12,7 +14,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -355,6 +359,28 @@ TEST_F(ColorSchemeWindow, SetAndUseDefaultRoundTripThroughTheSettingsFile) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(backColor(child(main.get(), "Frame1")), 0x010101);
+}
+
+TEST_F(ColorSchemeWindow, ADefaultThatCannotBeStoredIsToldWithItsReason) {
+    // A folder where the settings file belongs: the write fails and nothing is stored.
+    const QString settings = SettingsFilePath();
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    ColorSchemeInstance();
+    menu("mnu_SetDefault");
+    ASSERT_EQ(ui.messages.size(), 1u) << "one message for the colours and the bold options";
+    EXPECT_EQ(ui.messages[0].text,
+              "Error Writing Settings File\r\nIt is not a file but a folder or a device.");
+    EXPECT_EQ(ui.messages[0].title, settings.toStdString());
+    EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+    EXPECT_TRUE(QFileInfo(settings).isDir());
+
+    // Once the file can be written, the same command stores the scheme without a word.
+    ASSERT_TRUE(QDir(settings).removeRecursively());
+    ui.messages.clear();
+    menu("mnu_SetDefault");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(IniFile(settings).value("ColorScheme", "BackColor_ResultsBox", 60).has_value());
 }
 
 TEST_F(ColorSchemeWindow, ColourButtonsReactToThePointer) {

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace vx {
 namespace {
 
@@ -107,6 +110,105 @@ TEST_F(UnitsDatabaseTest, TheCheckNamesTheFileThatIsNotAUnitsDatabase) {
     // A missing file is refused and not created.
     EXPECT_FALSE(OpenUnitsDatabase(file("missing.db").toStdString()));
     EXPECT_FALSE(QFileInfo::exists(file("missing.db")));
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+const std::string kInUse = "is in use by another program. Please try again when that program "
+                           "has finished with it.";
+const std::string kDamaged = "is damaged and cannot be read as a units database.";
+
+// A database another connection holds locked: each routine gives up after one short wait
+// and says the file is in use; nothing is written, and once the lock goes all is as before.
+TEST_F(UnitsDatabaseTest, ADatabaseLockedByAnotherConnectionIsCalledInUseAndLeftAsItWas) {
+    const QString name = file("held.db");
+    const std::string path = test::buildDatabase(name, test::sampleUnits());
+    const QByteArray before = bytesOf(name);
+    {
+        RawDatabase holder(name);
+        holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+
+        EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::InUse);
+        EXPECT_TRUE(ui_.messages.empty());
+        EXPECT_FALSE(OpenUnitsDatabase(path));
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].text, path + "\r\n" + kInUse);
+        EXPECT_EQ(ui_.messages[0].title, "Failure Opening Database");
+        EXPECT_EQ(ui_.messages[0].style, msg::Exclamation);
+
+        // The list reads and look-ups fail with the same words; the edits change nothing.
+        for (const auto& routine : std::vector<std::function<void()>>{
+                 [&] { ReadAreaNames(path); }, [&] { ReadAreaUnits(path, "DC Voltage"); },
+                 [&] { GetAreaIndex(path, "DC Voltage"); }}) {
+            try {
+                routine();
+                ADD_FAILURE() << "a locked database was read";
+            } catch (const UnitsDatabaseError& e) {
+                EXPECT_EQ(e.state(), UnitsDatabaseState::InUse);
+                EXPECT_EQ(e.what(), path + "\r\n" + kInUse);
+            }
+        }
+        EXPECT_FALSE(AreaExists(path, "DC Voltage"));
+        holder.exec(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_EQ(bytesOf(name), before);
+    EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::Usable);
+    EXPECT_TRUE(AreaExists(path, "DC Voltage"));
+}
+
+// Damaged files are called damaged, other files not units databases; none is changed.
+TEST_F(UnitsDatabaseTest, ACutShortOrCorruptedDatabaseIsCalledDamagedAndLeftAsItWas) {
+    const QString whole = file("whole.db");
+    test::buildDatabase(whole, test::sampleUnits());
+    const QByteArray good = bytesOf(whole);
+    constexpr int kPage = 4096; // the engine's default page size
+    ASSERT_GE(good.size(), 3 * kPage);
+    QByteArray lastPageOverwritten = good;
+    lastPageOverwritten.replace(good.size() - kPage, kPage, QByteArray(kPage, '\x55'));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        UnitsDatabaseState state;
+    };
+    const Case cases[] = {
+        {"one page short", good.left(good.size() - kPage), UnitsDatabaseState::Damaged},
+        {"cut to its first page", good.left(kPage), UnitsDatabaseState::Damaged},
+        {"cut inside the header", good.left(100), UnitsDatabaseState::Damaged},
+        {"cut inside the header's name", good.left(10), UnitsDatabaseState::Damaged},
+        {"last page overwritten", lastPageOverwritten, UnitsDatabaseState::Damaged},
+        {"a text file", "Area,Unit\r\nDC Voltage,V\r\n", UnitsDatabaseState::NotUnitsDatabase},
+        {"an empty file", QByteArray(), UnitsDatabaseState::NotUnitsDatabase},
+    };
+    for (const Case& c : cases) {
+        const QString name = file("damaged.db");
+        putFile(name, c.bytes);
+        const std::string path = name.toStdString();
+        ui_.messages.clear();
+        EXPECT_EQ(CheckUnitsDatabase(path), c.state) << c.what;
+        EXPECT_FALSE(OpenUnitsDatabase(path)) << c.what;
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui_.messages[0].text,
+                  path + "\r\n" +
+                      (c.state == UnitsDatabaseState::Damaged ? kDamaged : kNotADatabase))
+            << c.what;
+        EXPECT_EQ(ui_.messages[0].title, "Failure Opening Database");
+        EXPECT_EQ(bytesOf(name), c.bytes) << c.what;
+        EXPECT_EQ(QDir(env_.root()).entryList({QStringLiteral("damaged.db*")}, QDir::Files),
+                  QStringList{QStringLiteral("damaged.db")})
+            << c.what << ": no journal or other file left";
+    }
+    EXPECT_EQ(CheckUnitsDatabase(whole.toStdString()), UnitsDatabaseState::Usable);
+    EXPECT_EQ(CheckUnitsDatabase(file("missing.db").toStdString()), UnitsDatabaseState::Missing);
 }
 
 TEST_F(UnitsDatabaseTest, LookUpsTakeNamesAsValuesAreasWithoutCaseUnitsExactly) {

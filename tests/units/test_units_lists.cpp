@@ -119,6 +119,23 @@ TEST_F(UnitsListsTest, AreaListAndItsFailures) {
               "to open the Update Measurement Units screen and follow the on-screen instructions.");
     EXPECT_EQ(box_.count(), 2);
 
+    // A database in use by another program: only its own message, nothing to locate.
+    const std::string held = test::buildDatabase(env_.root() + QStringLiteral("/held.db"),
+                                                 {test::unitRow("Mass", "kg", 1)});
+    s.UnitsDatabasePath = held;
+    ui_.messages.clear();
+    {
+        test::RawDatabase holder(QString::fromStdString(held));
+        holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        LoadMeasurementAreas(&box_);
+        holder.exec(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_TRUE(s.OperationFailed);
+    EXPECT_EQ(ui_.titles(), std::vector<std::string>{"Failure Opening Database"});
+    EXPECT_EQ(ui_.messages[0].text, held + "\r\nis in use by another program. Please try again "
+                                           "when that program has finished with it.");
+    EXPECT_EQ(box_.count(), 2);
+
     // An empty Areas table.
     ui_.messages.clear();
     s.UnitsDatabasePath = test::buildDatabase(env_.root() + QStringLiteral("/empty.db"), {});

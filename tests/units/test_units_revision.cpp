@@ -270,8 +270,60 @@ TEST_F(UnitsRevisionTest, AMissingOrRefusedDatabaseIsLocatedOrTheWindowIsNotShow
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(ui_.titles(),
               (std::vector<std::string>{"Failure Opening Database", "Database Unavailable"}));
+    EXPECT_EQ(ui_.messages[1].text,
+              "Unable to use " + textFile.toStdString() + ".\r\nPlease locate the database.");
     EXPECT_EQ(state().UnitsDatabasePath, path_);
     EXPECT_EQ(column(0).size(), 4);
+}
+
+TEST_F(UnitsRevisionTest, ADamagedOrLockedDatabaseIsCalledSoAndNeverCalledMissing) {
+    // Cut short: called damaged, then asked for another file without being called missing.
+    const QString cut = env_.root() + QStringLiteral("/cut.db");
+    QFile whole(QString::fromStdString(path_));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray cutBytes = whole.readAll().left(4096);
+    whole.close();
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cutBytes);
+    f.close();
+    IniFile(SettingsFilePath()).writeString("Home Location", "Units Database", cut.toStdString());
+    ui_.answer(msg::Cancel);
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[0].text,
+              cut.toStdString() + "\r\nis damaged and cannot be read as a units database.");
+    EXPECT_EQ(ui_.messages[1].text,
+              "Unable to use " + cut.toStdString() + ".\r\nPlease locate the database.");
+    EXPECT_EQ(ui_.messages[1].title, "Database Unavailable");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), cutBytes);
+    f.close();
+
+    // Locked by another connection: called in use, and nothing is asked; the file unchanged.
+    IniFile(SettingsFilePath()).writeString("Home Location", "Units Database", path_);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray before = whole.readAll();
+    whole.close();
+    ui_.messages.clear();
+    {
+        test::RawDatabase holder(QString::fromStdString(path_));
+        holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        EXPECT_EQ(open(), nullptr);
+        holder.exec(QStringLiteral("ROLLBACK"));
+    }
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, path_ + "\r\nis in use by another program. Please try again "
+                                            "when that program has finished with it.");
+    EXPECT_EQ(ui_.messages[0].title, "Failure Opening Database");
+    EXPECT_EQ(WindowInstance<UnitsRevision>(), nullptr);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(whole.readAll(), before);
+    whole.close();
+    // Released: the editor opens on it.
+    ui_.messages.clear();
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(UnitsRevisionTest, OpensThroughTheMainWindowsMeasurementUnitsCommand) {

@@ -23,8 +23,9 @@ inline constexpr float kAnalysisFileVersion = 1.512f;
 // Writes the analysis to fileName (full path), replacing the file atomically: a failed write
 // leaves any previous file as it was. The identification boxes and the PhysLimitRequired and
 // chk_Symmetric check boxes are read from the main window through the UI service, everything
-// else from the state. On failure shows "Error Writing Analysis Data" (exclamation, the path as
-// title) and sets OperationFailed. Changes neither DataChanged nor AnalysisFileName.
+// else from the state. On failure shows "Error Writing Analysis Data", CR LF and the reason
+// (exclamation, the path as title) and sets OperationFailed. Changes neither DataChanged nor
+// AnalysisFileName.
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName);
 
 // Reads the analysis file fileName into the state, which the caller has reset, and into the

@@ -338,9 +338,11 @@ std::string ReportHeadingText(const std::string& text) {
 }
 
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {
-    if (!WriteRecordLines(QString::fromStdString(fileName), Writer(s).lines(), nullptr,
+    QString why;
+    if (!WriteRecordLines(QString::fromStdString(fileName), Writer(s).lines(), &why,
                           TextEncoding::Windows1252OrUtf8)) {
-        MsgBox("Error Writing Analysis Data", msg::Exclamation, fileName);
+        MsgBox("Error Writing Analysis Data" + std::string(kCrLf) + why.toStdString(),
+               msg::Exclamation, fileName);
         s.OperationFailed = true;
     }
 }

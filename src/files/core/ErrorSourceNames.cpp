@@ -64,11 +64,17 @@ void ReadErrorSourceNames(AnalysisState& s) {
     }
 }
 
-bool WriteErrorSourceNames(const AnalysisState& s) {
+bool WriteErrorSourceNames(const AnalysisState& s, std::string* error) {
     IniFile ini = SettingsFile();
     bool ok = true;
     for (const auto& [key, row] : kNameKeys) {
-        ok = ini.writeString("ErrorSourceNames", key, s.ErrorSourceNames[row]) && ok;
+        std::string why;
+        if (!ini.writeString("ErrorSourceNames", key, s.ErrorSourceNames[row], &why)) {
+            if (ok && error) {
+                *error = why;
+            }
+            ok = false;
+        }
     }
     return ok;
 }

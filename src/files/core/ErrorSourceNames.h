@@ -16,9 +16,10 @@ namespace vx {
 void SetDefaultErrorSources(AnalysisState& s);
 
 // [ErrorSourceNames]: the names of worksheet rows 2, 8, 3, 4, 5 and 6 (at most 29 characters;
-// a missing key gives the row's own default name).
+// a missing key gives the row's own default name). The write returns false when the settings
+// file could not be written, with the first reason in error when given.
 void ReadErrorSourceNames(AnalysisState& s);
-bool WriteErrorSourceNames(const AnalysisState& s);
+bool WriteErrorSourceNames(const AnalysisState& s, std::string* error = nullptr);
 
 // While the uncertainty worksheet is open it hands out the texts of its name boxes
 // txt_Description(row), so that names typed but not yet confirmed reach the report table.

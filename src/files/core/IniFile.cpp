@@ -15,8 +15,15 @@ QStringList loadLines(const QString& path) {
     return ReadTextLines(path).value_or(QStringList());
 }
 
-bool saveLines(const QString& path, const QStringList& lines) {
-    return WriteTextLines(path, lines, nullptr, TextEncoding::Windows1252OrUtf8);
+bool saveLines(const QString& path, const QStringList& lines, std::string* error) {
+    QString why;
+    if (WriteTextLines(path, lines, &why, TextEncoding::Windows1252OrUtf8)) {
+        return true;
+    }
+    if (error) {
+        *error = why.toStdString();
+    }
+    return false;
 }
 
 // The section name of a "[name]" line, or nullopt for any other line.
@@ -100,7 +107,8 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
     return cut(qs(defaultValue), bufferSize);
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string* error) {
     QString text = qs(value);
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString keyText = qs(key).trimmed();
@@ -108,8 +116,13 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     // A file that exists but cannot be read (no permission, not a file, far too large) is left
     // alone: writing one key would replace every setting it holds.
     ReadFailure failure = ReadFailure::None;
-    std::optional<QStringList> read = ReadTextLines(path_, nullptr, kMaxSmallFileBytes, &failure);
+    QString readError;
+    std::optional<QStringList> read =
+        ReadTextLines(path_, &readError, kMaxSmallFileBytes, &failure);
     if (!read && failure != ReadFailure::Missing) {
+        if (error) {
+            *error = readError.toStdString();
+        }
         return false;
     }
     QStringList lines = read.value_or(QStringList());
@@ -120,21 +133,21 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         }
         lines.append(QLatin1Char('[') + qs(section).trimmed() + QLatin1Char(']'));
         lines.append(keyText + QLatin1Char('=') + text);
-        return saveLines(path_, lines);
+        return saveLines(path_, lines, error);
     }
     qsizetype lastContent = start;
     for (qsizetype i = start + 1; i < lines.size() && !sectionName(lines[i]); ++i) {
         const auto kv = keyLine(lines[i]);
         if (kv && sameName(kv->key, key)) {
             lines[i] = kv->key + QLatin1Char('=') + text; // the key keeps its spelling
-            return saveLines(path_, lines);
+            return saveLines(path_, lines, error);
         }
         if (!lines[i].trimmed().isEmpty()) {
             lastContent = i;
         }
     }
     lines.insert(lastContent + 1, keyText + QLatin1Char('=') + text);
-    return saveLines(path_, lines);
+    return saveLines(path_, lines, error);
 }
 
 IniFile SettingsFile() {

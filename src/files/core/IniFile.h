@@ -44,8 +44,10 @@ public:
 
     // Stores key=value in the section. Line breaks in the value become blanks (a value is one
     // line). Returns false when the file could not be written, and without writing when the
-    // file exists but cannot be read; the previous file then stands.
-    bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    // file exists but cannot be read; the previous file then stands, and error (when given)
+    // receives the reason.
+    bool writeString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string* error = nullptr);
 
 private:
     QString path_;

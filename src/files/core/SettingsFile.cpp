@@ -1,6 +1,8 @@
 #include "files/core/SettingsFile.h"
 
+#include "engine/UiService.h"
 #include "files/core/IniFile.h"
+#include "frame/core/AppPaths.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
@@ -27,6 +29,29 @@ std::string plainNumberText(double value) {
     const std::string text = GeneralNumberText(value, kPointSeparators);
     return value < 0 ? text : " " + text;
 }
+
+// Writes keys one after another into the settings file; a failed key leaves the file as it
+// was and the others are still tried. The result and the first failure's reason (into error,
+// when given) tell the caller.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::string* error) : error_(error) {}
+    void put(std::string_view section, std::string_view key, std::string_view value) {
+        std::string why;
+        if (!ini_.writeString(section, key, value, &why)) {
+            if (ok_ && error_) {
+                *error_ = why;
+            }
+            ok_ = false;
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    IniFile ini_ = SettingsFile();
+    std::string* error_;
+    bool ok_ = true;
+};
 
 // A baseline number: the stored text read with the number text rules of the locale, or the
 // built-in default when the key is missing (a default such as 4.1 must not depend on the
@@ -102,12 +127,11 @@ void ReadHomeLocation(AnalysisState& s) {
         ini.readString("Home Location", "Units Database", s.UnitsDatabasePath, kPathBuffer);
 }
 
-bool WriteHomeLocation(const AnalysisState& s) {
-    IniFile ini = SettingsFile();
-    bool ok = true;
-    ok = ini.writeString("Home Location", "Directory", s.HomeDirectory) && ok;
-    ok = ini.writeString("Home Location", "Units Database", s.UnitsDatabasePath) && ok;
-    return ok;
+bool WriteHomeLocation(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
+    w.put("Home Location", "Directory", s.HomeDirectory);
+    w.put("Home Location", "Units Database", s.UnitsDatabasePath);
+    return w.ok();
 }
 
 void ReadUnitsDatabaseLocation(AnalysisState& s) {
@@ -115,8 +139,10 @@ void ReadUnitsDatabaseLocation(AnalysisState& s) {
                                                     s.UnitsDatabasePath, kPathBuffer);
 }
 
-bool WriteUnitsDatabaseName(const AnalysisState& s) {
-    return SettingsFile().writeString("Units Database", "Database Name", s.UnitsDatabasePath);
+bool WriteUnitsDatabaseName(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
+    w.put("Units Database", "Database Name", s.UnitsDatabasePath);
+    return w.ok();
 }
 
 void ReadBaselineDefaults(AnalysisState& s) {
@@ -158,31 +184,22 @@ void ReadBaselineDefaults(AnalysisState& s) {
     s.FalseAcceptConvention = s.DefaultProducerCriterion;
 }
 
-bool WriteBaselineDefaults(const AnalysisState& s) {
-    IniFile ini = SettingsFile();
-    bool ok = true;
+bool WriteBaselineDefaults(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
     const char* section = "BaselineDefaults";
-    ok = ini.writeString(section, "Veltrax",
-                         GeneralNumberText(s.DefaultRatioNumerator) + ":" +
-                             GeneralNumberText(s.DefaultRatioDenominator)) &&
-         ok;
-    ok = ini.writeString(section, "MTEPctInTol", FormatNumber(s.DefaultMTEPctInTol, "##0.0000")) &&
-         ok;
-    ok =
-        ini.writeString(section, "SUPctInTol", FormatNumber(s.DefaultSUPctInTol, "##0.0000")) && ok;
-    ok = ini.writeString(section, "FalseAcceptRisk",
-                         FormatNumber(s.DefaultFalseAcceptRisk, "#,##0.0000")) &&
-         ok;
-    ok = ini.writeString(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits) && ok;
-    ok = ini.writeString(section, "FalseAcceptCriterion",
-                         s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer") &&
-         ok;
-    ok = ini.writeString(section, "FalseRejectRisk",
-                         FormatNumber(s.DefaultFalseRejectRisk, "#,##0.0000")) &&
-         ok;
-    ok = ini.writeString(section, "FalseRejectUnits", s.DefaultFalseRejectUnits) && ok;
-    ok = ini.writeString(section, "UserOption", s.DefaultBaselineOption) && ok;
-    return ok;
+    w.put(section, "Veltrax",
+          GeneralNumberText(s.DefaultRatioNumerator) + ":" +
+              GeneralNumberText(s.DefaultRatioDenominator));
+    w.put(section, "MTEPctInTol", FormatNumber(s.DefaultMTEPctInTol, "##0.0000"));
+    w.put(section, "SUPctInTol", FormatNumber(s.DefaultSUPctInTol, "##0.0000"));
+    w.put(section, "FalseAcceptRisk", FormatNumber(s.DefaultFalseAcceptRisk, "#,##0.0000"));
+    w.put(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits);
+    w.put(section, "FalseAcceptCriterion",
+          s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer");
+    w.put(section, "FalseRejectRisk", FormatNumber(s.DefaultFalseRejectRisk, "#,##0.0000"));
+    w.put(section, "FalseRejectUnits", s.DefaultFalseRejectUnits);
+    w.put(section, "UserOption", s.DefaultBaselineOption);
+    return w.ok();
 }
 
 int ReadFalseAcceptConvention() {
@@ -191,9 +208,11 @@ int ReadFalseAcceptConvention() {
     return UpperCase(option) == "CONSUMER" ? 0 : 1;
 }
 
-bool WriteFalseAcceptConvention(const AnalysisState& s) {
-    return SettingsFile().writeString("FalseAcceptConvention", "RiskOption",
-                                      s.FalseAcceptConvention == 0 ? "Consumer" : "Producer");
+bool WriteFalseAcceptConvention(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
+    w.put("FalseAcceptConvention", "RiskOption",
+          s.FalseAcceptConvention == 0 ? "Consumer" : "Producer");
+    return w.ok();
 }
 
 void ReadColorScheme(AnalysisState& s) {
@@ -204,13 +223,12 @@ void ReadColorScheme(AnalysisState& s) {
     }
 }
 
-bool WriteColorScheme(const AnalysisState& s) {
-    IniFile ini = SettingsFile();
-    bool ok = true;
+bool WriteColorScheme(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
     for (const auto& c : colorKeys()) {
-        ok = ini.writeString("ColorScheme", c.key, plainNumberText(s.*c.variable)) && ok;
+        w.put("ColorScheme", c.key, plainNumberText(s.*c.variable));
     }
-    return ok;
+    return w.ok();
 }
 
 void ReadFontBoldOptions(AnalysisState& s) {
@@ -222,13 +240,12 @@ void ReadFontBoldOptions(AnalysisState& s) {
     }
 }
 
-bool WriteFontBoldOptions(const AnalysisState& s) {
-    IniFile ini = SettingsFile();
-    bool ok = true;
+bool WriteFontBoldOptions(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
     for (const auto& b : boldKeys()) {
-        ok = ini.writeString("FontBoldOptions", b.key, plainNumberText(s.*b.variable)) && ok;
+        w.put("FontBoldOptions", b.key, plainNumberText(s.*b.variable));
     }
-    return ok;
+    return w.ok();
 }
 
 void ReadReportFont(AnalysisState& s) {
@@ -236,8 +253,10 @@ void ReadReportFont(AnalysisState& s) {
                                                     s.DefaultReportFont, kValueBuffer);
 }
 
-bool WriteReportFont(const AnalysisState& s) {
-    return SettingsFile().writeString("ReportFormat", "DefCurrentFont", s.DefaultReportFont);
+bool WriteReportFont(const AnalysisState& s, std::string* error) {
+    KeyWriter w(error);
+    w.put("ReportFormat", "DefCurrentFont", s.DefaultReportFont);
+    return w.ok();
 }
 
 const std::array<ReportHeadingKey, kReportHeadingKeyCount>& ReportHeadingKeys() {
@@ -269,13 +288,12 @@ ReportHeadingTexts ReadReportHeadingTexts() {
     return texts;
 }
 
-bool WriteReportHeadingTexts(const ReportHeadingTexts& texts) {
-    IniFile ini = SettingsFile();
-    bool ok = true;
+bool WriteReportHeadingTexts(const ReportHeadingTexts& texts, std::string* error) {
+    KeyWriter w(error);
     for (std::size_t i = 0; i < kReportHeadingKeyCount; ++i) {
-        ok = ini.writeString("ReportFormat", ReportHeadingKeys()[i].key, texts[i]) && ok;
+        w.put("ReportFormat", ReportHeadingKeys()[i].key, texts[i]);
     }
-    return ok;
+    return w.ok();
 }
 
 bool HeadingFlagOn(std::string_view value) {
@@ -301,34 +319,43 @@ ReportHeadingSettings ReadReportHeadings() {
     return h;
 }
 
-bool WriteReportHeadings(const ReportHeadingSettings& h) {
+bool WriteReportHeadings(const ReportHeadingSettings& h, std::string* error) {
     const auto text = [](const std::string& value, std::size_t width) {
         return FixedWidthText(value, width);
     };
     const auto flag = [](bool on) { return FixedWidthText(yesNo(on), 5); };
-    return WriteReportHeadingTexts({
-        text(h.Organization, 150),
-        flag(h.IncludeOrganization),
-        text(h.Department, 60),
-        flag(h.IncludeDepartment),
-        text(h.ApprovingDepartment, 60),
-        flag(h.IncludeApprovingDepartment),
-        text(h.Submitter, 60),
-        flag(h.IncludeSubmitter),
-        text(h.Approver, 60),
-        flag(h.IncludeApprover),
-        flag(h.IncludeFileName),
-        FixedWidthText(h.Delimiter, 5),
-        flag(h.IncludeRemarks),
-    });
+    return WriteReportHeadingTexts(
+        {
+            text(h.Organization, 150),
+            flag(h.IncludeOrganization),
+            text(h.Department, 60),
+            flag(h.IncludeDepartment),
+            text(h.ApprovingDepartment, 60),
+            flag(h.IncludeApprovingDepartment),
+            text(h.Submitter, 60),
+            flag(h.IncludeSubmitter),
+            text(h.Approver, 60),
+            flag(h.IncludeApprover),
+            flag(h.IncludeFileName),
+            FixedWidthText(h.Delimiter, 5),
+            flag(h.IncludeRemarks),
+        },
+        error);
 }
 
 std::string ReadPreferredApplication(std::string_view kind) {
     return SettingsFile().readString(applicationSection(kind), "Path", "", kProgramPathBuffer);
 }
 
-bool WritePreferredApplication(std::string_view kind, const std::string& path) {
-    return SettingsFile().writeString(applicationSection(kind), "Path", path);
+bool WritePreferredApplication(std::string_view kind, const std::string& path, std::string* error) {
+    KeyWriter w(error);
+    w.put(applicationSection(kind), "Path", path);
+    return w.ok();
+}
+
+void ShowSettingsWriteError(const std::string& reason) {
+    MsgBox("Error Writing Settings File" + std::string(kCrLf) + reason, msg::Exclamation,
+           SettingsFilePath().toStdString());
 }
 
 } // namespace vx

@@ -89,10 +89,40 @@ QString systemError(const char* step, int code) {
            QString::fromLocal8Bit(std::strerror(code));
 }
 
-// The file a write replaces: the target of a symbolic link, so that the link stays.
-QString replacedFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+// Links followed at most, as the system follows them when it opens a file.
+constexpr int kMaxLinksFollowed = 40;
+
+// The file a write replaces: the path itself, or, when it is a symbolic link, the file at the
+// end of its chain of links, so that every link stays a link and the file that was opened
+// through them is the one replaced. A relative target is taken from the link's own folder.
+// A chain that loops, or ends at a name where no file is, gives nothing and why (error).
+std::optional<QByteArray> replacedFile(const QString& path, QString* error) {
+    QByteArray current = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    for (int followed = 0;; ++followed) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (followed > 0 && ::stat(current.constData(), &st) != 0) {
+                setError(error, QStringLiteral("The link leads to %1, where there is no file.")
+                                    .arg(QFile::decodeName(current)));
+                return std::nullopt;
+            }
+            return current;
+        }
+        if (followed == kMaxLinksFollowed) {
+            setError(error, QStringLiteral("The links lead round in a loop and reach no file."));
+            return std::nullopt;
+        }
+        std::array<char, 4096> target{};
+        const ssize_t n = ::readlink(current.constData(), target.data(), target.size());
+        if (n < 0 || size_t(n) >= target.size()) {
+            setError(error, systemError("Cannot follow the link", n < 0 ? errno : ENAMETOOLONG));
+            return std::nullopt;
+        }
+        const QByteArray next(target.data(), qsizetype(n));
+        current = next.startsWith('/')
+                      ? next
+                      : current.left(current.lastIndexOf('/') + 1) + next; // the link's folder
+    }
 }
 
 // Writes all of data to fd; false (errno set) when any write fails or writes nothing.
@@ -128,11 +158,15 @@ mode_t modeFor(const QByteArray& target) {
 } // namespace
 
 bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error) {
-    const QString target = replacedFile(path);
-    const QByteArray targetName = QFile::encodeName(target);
+    const std::optional<QByteArray> replaced = replacedFile(path, error);
+    if (!replaced) {
+        return false;
+    }
+    const QByteArray& targetName = *replaced;
+    const QByteArray folder = targetName.left(std::max<qsizetype>(targetName.lastIndexOf('/'), 1));
     // A short name in the same folder: the rename below is then atomic, and a target name of
     // any length the file system allows leaves room for it.
-    QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath()) + "/.vx.XXXXXX";
+    QByteArray temporary = folder + "/.vx.XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         setError(error, systemError("Cannot create a file in the folder", errno));
@@ -173,8 +207,7 @@ bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error)
         return false;
     }
     // The new name reaches the disk with the folder.
-    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

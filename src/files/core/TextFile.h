@@ -28,8 +28,10 @@ enum class TextEncoding { Windows1252, Windows1252OrUtf8 };
 // True when Windows-1252 has a code for every character of the text.
 bool FitsWindows1252(const QString& text);
 
-// Writes data as the whole new content of the file at path (created or replaced; through a
-// symbolic link, its target). The data goes to a new file of a short temporary name in the
+// Writes data as the whole new content of the file at path (created or replaced). Through a
+// symbolic link, or a chain of them, the file at the chain's end is replaced and every link
+// stays; a chain that loops or ends where no file is writes nothing and fails with a
+// description that says so. The data goes to a new file of a short temporary name in the
 // same folder, every write checked, synced to the disk and its size checked; only then is it
 // renamed over the old file. On any failure the old file stays as it was, the temporary file
 // is removed, and the result is false with, when error is given, a description.

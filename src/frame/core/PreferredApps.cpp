@@ -91,7 +91,12 @@ void LocateApplication(const std::string& kind) {
         state().OperationFailed = true;
         return;
     }
-    WritePreferredApplication(kind == kSpreadsheet ? kSpreadsheet : kCalculator, program);
+    std::string why;
+    if (!WritePreferredApplication(kind == kSpreadsheet ? kSpreadsheet : kCalculator, program,
+                                   &why)) {
+        ShowSettingsWriteError(why);
+        state().OperationFailed = true;
+    }
 }
 
 void SetUpApplication(int which) {

@@ -287,8 +287,11 @@ void ColorScheme::mnu_Done_Click() {
 }
 
 void ColorScheme::mnu_SetDefault_Click() {
-    WriteColorScheme(state());
-    WriteFontBoldOptions(state());
+    std::string why;
+    const bool colors = WriteColorScheme(state(), &why);
+    if (!(WriteFontBoldOptions(state(), colors ? &why : nullptr) && colors)) {
+        ShowSettingsWriteError(why);
+    }
 }
 
 void ColorScheme::mnu_UseDefault_Click() {

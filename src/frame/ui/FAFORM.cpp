@@ -130,10 +130,16 @@ void FAFORM::mnu_Exit_Click(int index) {
                     return;
                 }
                 ui().setBusy(true);
-                WriteFalseAcceptConvention(s);
-                ConvertDefaultFalseAcceptRisk(s, WriteBaselineDefaults);
+                std::string why;
+                bool written = WriteFalseAcceptConvention(s, &why);
+                ConvertDefaultFalseAcceptRisk(s, [&](const AnalysisState& changed) {
+                    written = WriteBaselineDefaults(changed, written ? &why : nullptr) && written;
+                });
                 Chk_SetDefault_->setChecked(false);
                 ui().setBusy(false);
+                if (!written) {
+                    ShowSettingsWriteError(why);
+                }
             } else {
                 Chk_SetDefault_->setChecked(false);
             }

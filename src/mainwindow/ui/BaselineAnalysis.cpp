@@ -944,6 +944,8 @@ void BaselineAnalysis::OkCommand() {
             KeepOpen_ = true;
             return;
         }
+        std::string why; // the first settings write that failed
+        bool written = true;
         if (s.DefaultProducerCriterion != s.FalseAcceptConvention) {
             const std::string text = std::string("You have changed the default baseline False") +
                                      kCrLf + "Accept Option." + kCrLf +
@@ -955,7 +957,9 @@ void BaselineAnalysis::OkCommand() {
                 KeepOpen_ = true;
                 return;
             }
-            WriteFalseAcceptConvention(s);
+            if (!WriteFalseAcceptConvention(s, &why)) {
+                written = false;
+            }
         }
         s.DefaultProducerCriterion = s.FalseAcceptConvention;
         s.DefaultRatioNumerator = numerator;
@@ -970,8 +974,11 @@ void BaselineAnalysis::OkCommand() {
         s.DefaultBaselineOption = working_.DefaultBaselineOption;
         ui().setBusy(true);
         DefaultChanged_ = false;
-        WriteBaselineDefaults(s);
+        written = WriteBaselineDefaults(s, written ? &why : nullptr) && written;
         ui().setBusy(false);
+        if (!written) {
+            ShowSettingsWriteError(why);
+        }
     }
 
     StoreAnalysisBaseline(s, working_, userTexts_, pnlDefBaselineOption->text().toStdString());

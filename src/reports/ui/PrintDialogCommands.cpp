@@ -234,7 +234,10 @@ void PrintDialog::Chk_FontDefault_Click(bool checked) {
     AnalysisState& s = state();
     const QListWidgetItem* item = Combo1->currentItem();
     s.DefaultReportFont = item ? item->text().toStdString() : std::string();
-    WriteReportFont(s);
+    std::string why;
+    if (!WriteReportFont(s, &why)) {
+        ShowSettingsWriteError(why);
+    }
 }
 
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {

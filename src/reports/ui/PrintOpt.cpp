@@ -343,7 +343,12 @@ void PrintOpt::KeepStoredDefaults() {
 }
 
 void PrintOpt::RestoreStoredDefaults() {
-    WriteReportHeadingTexts(defaultsCopy_);
+    // Told only when the file is left holding other defaults than those it had at opening.
+    std::string why;
+    if (!WriteReportHeadingTexts(defaultsCopy_, &why) &&
+        ReadReportHeadingTexts() != defaultsCopy_) {
+        ShowSettingsWriteError(why);
+    }
 }
 
 void PrintOpt::ApplyStoredDefaults() {
@@ -387,7 +392,10 @@ ReportHeadingSettings PrintOpt::currentEntries() const {
 }
 
 void PrintOpt::SetCurrentEntriesAsDefaults() {
-    WriteReportHeadings(currentEntries());
+    std::string why;
+    if (!WriteReportHeadings(currentEntries(), &why)) {
+        ShowSettingsWriteError(why);
+    }
 }
 
 // ------------------------------------------------------------------------------ commands

@@ -3,6 +3,7 @@
 #include "engine/ErrorSourceRows.h"
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
+#include "files/core/SettingsFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
@@ -335,8 +336,9 @@ bool MTEError::AskNameChange(bool& keepOpen) {
         keepOpen = true;
         return false;
     }
-    if (answer == msg::Yes) {
-        WriteErrorSourceNames(s);
+    std::string why;
+    if (answer == msg::Yes && !WriteErrorSourceNames(s, &why)) {
+        ShowSettingsWriteError(why);
     }
     return true;
 }

@@ -25,10 +25,39 @@ std::string errorText(const QSqlError& e) {
     return text.toStdString();
 }
 
+// The engine's primary result codes that tell a busy or a damaged file.
+constexpr int kBusy = 5;
+constexpr int kLocked = 6;
+constexpr int kCorrupt = 11;
+constexpr int kNotADatabase = 26;
+
+UnitsDatabaseState stateOf(const QSqlError& e) {
+    bool number = false;
+    const int code = e.nativeErrorCode().toInt(&number) & 0xFF; // extended codes keep it low
+    if (!number) {
+        return UnitsDatabaseState::Usable;
+    }
+    if (code == kBusy || code == kLocked) {
+        return UnitsDatabaseState::InUse;
+    }
+    if (code == kCorrupt || code == kNotADatabase) {
+        return UnitsDatabaseState::Damaged;
+    }
+    return UnitsDatabaseState::Usable;
+}
+
 } // namespace
 
+void UnitsConnection::fail(const QSqlError& e) const {
+    const UnitsDatabaseState state = stateOf(e);
+    if (state == UnitsDatabaseState::Usable) {
+        throw UnitsDatabaseError(errorText(e));
+    }
+    throw UnitsDatabaseError(UnitsDatabaseRefusal(path_, state), state);
+}
+
 UnitsConnection::UnitsConnection(const std::string& path, Mode mode)
-    : name_(uniqueConnectionName()) {
+    : path_(path), name_(uniqueConnectionName()) {
     const QString file = qs(path);
     if (path.empty() || !QFileInfo(file).isFile()) {
         error_ = "The file does not exist.";
@@ -40,7 +69,8 @@ UnitsConnection::UnitsConnection(const std::string& path, Mode mode)
         QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
     uri += mode == Mode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
     db_->setDatabaseName(uri);
-    db_->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db_->setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kUnitsBusyWaitMs));
     open_ = db_->open();
     if (!open_) {
         error_ = errorText(db_->lastError());
@@ -62,20 +92,23 @@ QSqlQuery UnitsConnection::run(const QString& sql, std::initializer_list<QVarian
     QSqlQuery query(*db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        throw UnitsDatabaseError(errorText(query.lastError()));
+        fail(query.lastError());
     }
     for (const QVariant& v : values) {
         query.addBindValue(v);
     }
     if (!query.exec()) {
-        throw UnitsDatabaseError(errorText(query.lastError()));
+        fail(query.lastError());
     }
     return query;
 }
 
 UnitsConnection::Transaction::Transaction(UnitsConnection& c) : c_(c) {
-    if (!c_.open_ || !c_.db_->transaction()) {
-        throw UnitsDatabaseError(c_.open_ ? errorText(c_.db_->lastError()) : c_.error_);
+    if (!c_.open_) {
+        throw UnitsDatabaseError(c_.error_);
+    }
+    if (!c_.db_->transaction()) {
+        c_.fail(c_.db_->lastError());
     }
 }
 
@@ -87,7 +120,7 @@ UnitsConnection::Transaction::~Transaction() {
 
 void UnitsConnection::Transaction::commit() {
     if (!c_.db_->commit()) {
-        throw UnitsDatabaseError(errorText(c_.db_->lastError()));
+        c_.fail(c_.db_->lastError());
     }
     done_ = true;
 }

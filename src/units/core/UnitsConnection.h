@@ -1,11 +1,14 @@
 // One connection to a units database file for the length of one call: opened under a name of
 // its own and removed again when it goes out of scope, so that no connection outlives the
-// routine that needed it. Statements declared after the connection end before it.
+// routine that needed it. Statements declared after the connection end before it. A statement
+// that finds the file locked by another program waits for it at most kUnitsBusyWaitMs and
+// then fails as InUse; the routines stop at their first failure, so each waits once at most.
 #pragma once
 
 #include "frame/core/QtText.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -15,6 +18,8 @@
 #include <string>
 
 namespace vx {
+
+inline constexpr int kUnitsBusyWaitMs = 250;
 
 class UnitsConnection {
 public:
@@ -34,7 +39,7 @@ public:
     QSqlDatabase& db() { return *db_; }
 
     // A statement prepared with its values bound in order and run; throws UnitsDatabaseError
-    // with the engine's text when it fails.
+    // when it fails: the engine's text, or the refusal of a database in use or damaged.
     QSqlQuery run(const QString& sql, std::initializer_list<QVariant> values = {});
 
     // A transaction that rolls back unless committed; commit() throws UnitsDatabaseError.
@@ -52,6 +57,9 @@ public:
     };
 
 private:
+    [[noreturn]] void fail(const QSqlError& e) const;
+
+    std::string path_;
     QString name_;
     std::optional<QSqlDatabase> db_;
     bool open_ = false;

@@ -56,18 +56,33 @@ bool fieldsAre(const QSqlRecord& record, std::initializer_list<const char*> name
     return true;
 }
 
+// Both tables with their fields in place (throws UnitsDatabaseError when a statement fails).
 bool hasUnitsLayout(UnitsConnection& c) {
-    try {
-        const QSqlQuery areas = c.run(QStringLiteral("SELECT * FROM [Areas] LIMIT 0"));
-        if (!fieldsAre(areas.record(), {"Area Index", "Measurement Area"})) {
-            return false;
-        }
-        const QSqlQuery units = c.run(QStringLiteral("SELECT * FROM [Units] LIMIT 0"));
-        return fieldsAre(units.record(), {"Units Index", "Area Index", "", "Units", "Description",
-                                          "Units Group", "Multipliers"});
-    } catch (const UnitsDatabaseError&) {
+    const QSqlQuery areas = c.run(QStringLiteral("SELECT * FROM [Areas] LIMIT 0"));
+    if (!fieldsAre(areas.record(), {"Area Index", "Measurement Area"})) {
         return false;
     }
+    const QSqlQuery units = c.run(QStringLiteral("SELECT * FROM [Units] LIMIT 0"));
+    return fieldsAre(units.record(), {"Units Index", "Area Index", "", "Units", "Description",
+                                      "Units Group", "Multipliers"});
+}
+
+// Every page of the file reads and fits (throws UnitsDatabaseError when a statement fails).
+bool readsWhole(UnitsConnection& c) {
+    QSqlQuery q = c.run(QStringLiteral("PRAGMA quick_check"));
+    return q.next() && q.value(0).toString() == QLatin1String("ok") && !q.next();
+}
+
+// The file begins with the database engine's file header (or with a first part of it): such
+// a file that the engine refuses is a damaged database rather than another kind of file.
+bool hasDatabaseHeader(const std::string& path) {
+    static const QByteArray header("SQLite format 3", 16); // with its closing zero byte
+    QFile file(qs(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray start = file.read(header.size());
+    return !start.isEmpty() && header.startsWith(start);
 }
 
 void buildTables(UnitsConnection& c, const std::vector<UnitRecord>& rows) {
@@ -118,17 +133,53 @@ BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<Un
     return BuildResult::Built;
 }
 
+UnitsDatabaseState CheckUnitsDatabase(const std::string& path) {
+    if (!fileExists(path)) {
+        return UnitsDatabaseState::Missing;
+    }
+    UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
+    if (!c.isOpen()) {
+        return UnitsDatabaseState::NotUnitsDatabase;
+    }
+    try {
+        if (!hasUnitsLayout(c)) {
+            return UnitsDatabaseState::NotUnitsDatabase;
+        }
+        return readsWhole(c) ? UnitsDatabaseState::Usable : UnitsDatabaseState::Damaged;
+    } catch (const UnitsDatabaseError& e) {
+        if (e.state() == UnitsDatabaseState::InUse) {
+            return UnitsDatabaseState::InUse;
+        }
+        if (e.state() == UnitsDatabaseState::Damaged && hasDatabaseHeader(path)) {
+            return UnitsDatabaseState::Damaged;
+        }
+        return UnitsDatabaseState::NotUnitsDatabase;
+    }
+}
+
+std::string UnitsDatabaseRefusal(const std::string& path, UnitsDatabaseState state) {
+    switch (state) {
+    case UnitsDatabaseState::InUse:
+        return path + kCrLf +
+               "is in use by another program. Please try again when that program has finished "
+               "with it.";
+    case UnitsDatabaseState::Damaged:
+        return path + kCrLf + "is damaged and cannot be read as a units database.";
+    default:
+        return path + kCrLf + "is not an Veltrax units database.";
+    }
+}
+
+UnitsDatabaseState VerifyUnitsDatabase(const std::string& path) {
+    const UnitsDatabaseState state = CheckUnitsDatabase(path);
+    if (state != UnitsDatabaseState::Usable) {
+        MsgBox(UnitsDatabaseRefusal(path, state), msg::Exclamation, "Failure Opening Database");
+    }
+    return state;
+}
+
 bool OpenUnitsDatabase(const std::string& path) {
-    bool valid = false;
-    {
-        UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
-        valid = c.isOpen() && hasUnitsLayout(c);
-    }
-    if (!valid) {
-        MsgBox(path + kCrLf + "is not an Veltrax units database.", msg::Exclamation,
-               "Failure Opening Database");
-    }
-    return valid;
+    return VerifyUnitsDatabase(path) == UnitsDatabaseState::Usable;
 }
 
 bool LocateUnitsDatabase(AnalysisState& s) {

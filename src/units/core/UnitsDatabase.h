@@ -21,10 +21,27 @@ inline constexpr const char* kUnitsDatabaseFilter = "Units Database (*.db)|*.db"
 // The extension of a units database file.
 inline constexpr const char* kUnitsDatabaseExtension = "db";
 
-// A failed statement: what() is the database engine's own text.
+// What the file at a units database path is, as far as the program can use it.
+enum class UnitsDatabaseState {
+    Usable,           // a units database that could be read whole
+    Missing,          // no file there
+    InUse,            // another program holds the database locked
+    Damaged,          // a database file that cannot be read (cut short or corrupted)
+    NotUnitsDatabase, // another kind of file, or a database without the units tables
+};
+
+// A failed statement. what() is the database engine's own text, except for a database that
+// is in use or damaged, which is told as UnitsDatabaseRefusal tells it; state() says which.
 class UnitsDatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UnitsDatabaseError(const std::string& what,
+                                UnitsDatabaseState state = UnitsDatabaseState::Usable)
+        : std::runtime_error(what), state_(state) {}
+    // InUse or Damaged when the engine said so, Usable for any other failure.
+    UnitsDatabaseState state() const { return state_; }
+
+private:
+    UnitsDatabaseState state_;
 };
 
 // One row of "Units".
@@ -51,11 +68,24 @@ enum class BuildResult {
 BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<UnitRecord>& rows,
                                    std::string& error);
 
-// True when the file at path is a units database: both tables there, "Areas" with "Area
-// Index" and "Measurement Area" first, "Units" with "Units Index", "Area Index", (any third
-// field), "Units", "Description", "Units Group" and "Multipliers" first. Otherwise shows
-// "<path>" CR LF "is not an Veltrax units database." ("Failure Opening Database") and returns
-// false. Changes nothing.
+// What the file at path is, without a message: Usable when it is a units database (both
+// tables there, "Areas" with "Area Index" and "Measurement Area" first, "Units" with "Units
+// Index", "Area Index", (any third field), "Units", "Description", "Units Group" and
+// "Multipliers" first) whose every page reads. A database another program holds locked is
+// waited for once, briefly, then InUse; a database file that is cut short or corrupted is
+// Damaged; any other file is NotUnitsDatabase. The file is only read, never changed.
+UnitsDatabaseState CheckUnitsDatabase(const std::string& path);
+
+// The message for a file refused in that state: "<path>" CR LF and "is in use by another
+// program. Please try again when that program has finished with it.", "is damaged and cannot
+// be read as a units database." or (missing or another kind of file) "is not an Veltrax units
+// database.".
+std::string UnitsDatabaseRefusal(const std::string& path, UnitsDatabaseState state);
+
+// CheckUnitsDatabase; a refused file gets its UnitsDatabaseRefusal ("Failure Opening
+// Database", exclamation). Returns the state. Changes nothing.
+UnitsDatabaseState VerifyUnitsDatabase(const std::string& path);
+// True when VerifyUnitsDatabase finds the file Usable.
 bool OpenUnitsDatabase(const std::string& path);
 
 // True at once when a file is at UnitsDatabasePath; otherwise asks the user to locate one

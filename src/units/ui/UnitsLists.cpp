@@ -40,11 +40,17 @@ const char* const kMissingDatabase =
 void LoadMeasurementAreas(QComboBox* list) {
     AnalysisState& s = state();
     s.OperationFailed = false;
-    const bool available = QFileInfo(QString::fromStdString(s.UnitsDatabasePath)).isFile()
-                               ? OpenUnitsDatabase(s.UnitsDatabasePath)
-                               : LocateUnitsDatabase(s);
-    if (!available) {
-        MsgBox(kMissingDatabase, msg::Critical, "Missing Database");
+    UnitsDatabaseState found = UnitsDatabaseState::Missing;
+    if (QFileInfo(QString::fromStdString(s.UnitsDatabasePath)).isFile()) {
+        found = VerifyUnitsDatabase(s.UnitsDatabasePath);
+    } else if (LocateUnitsDatabase(s)) {
+        found = UnitsDatabaseState::Usable;
+    }
+    if (found != UnitsDatabaseState::Usable) {
+        // A database in use is there: its own message says so, and nothing is to be located.
+        if (found != UnitsDatabaseState::InUse) {
+            MsgBox(kMissingDatabase, msg::Critical, "Missing Database");
+        }
         s.OperationFailed = true;
         ui().setBusy(false);
         return;

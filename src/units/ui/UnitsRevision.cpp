@@ -287,16 +287,28 @@ bool UnitsRevision::Form_Load() {
 
 bool UnitsRevision::OpenOrLocateUnitsDatabase() {
     AnalysisState& s = state();
-    // A file that is there must also be a units database: a refused one gets its message and
-    // then the question, so that the editor never writes into another kind of file.
-    if (!s.UnitsDatabasePath.empty() && QFileInfo(qs(s.UnitsDatabasePath)).isFile() &&
-        OpenUnitsDatabase(s.UnitsDatabasePath)) {
-        return true;
+    // A file that is there must also be a units database: a refused one gets its message, so
+    // that the editor never writes into another kind of file. One in use by another program
+    // ends the load (it is there, and is used once that program lets it go); a damaged one or
+    // another kind of file is followed by the question, which then does not claim that the
+    // file is missing.
+    std::string question =
+        "Unable to find " +
+        (s.UnitsDatabasePath.empty() ? std::string("the units database") : s.UnitsDatabasePath) +
+        ".";
+    if (!s.UnitsDatabasePath.empty() && QFileInfo(qs(s.UnitsDatabasePath)).isFile()) {
+        switch (VerifyUnitsDatabase(s.UnitsDatabasePath)) {
+        case UnitsDatabaseState::Usable:
+            return true;
+        case UnitsDatabaseState::InUse:
+            return false;
+        default:
+            question = "Unable to use " + s.UnitsDatabasePath + ".";
+            break;
+        }
     }
-    const std::string where =
-        s.UnitsDatabasePath.empty() ? std::string("the units database") : s.UnitsDatabasePath;
-    if (MsgBox("Unable to find " + where + "." + kCrLf + "Please locate the database.",
-               msg::OkCancel + msg::Critical, "Database Unavailable") != msg::Ok) {
+    if (MsgBox(question + kCrLf + "Please locate the database.", msg::OkCancel + msg::Critical,
+               "Database Unavailable") != msg::Ok) {
         return false;
     }
     s.OperationFailed = false;

@@ -52,7 +52,9 @@ void UnitsRevision::mnu_NewDatabase_Click() {
     if (s.OperationFailed) {
         return;
     }
-    WriteUnitsDatabaseName(s);
+    if (std::string why; !WriteUnitsDatabaseName(s, &why)) {
+        ShowSettingsWriteError(why);
+    }
     SelectedAreaRow = -1;
     ClearUnitsEditor();
     s.UnitsDatabaseOpen = true;
@@ -101,7 +103,9 @@ void UnitsRevision::mnu_OpenDatabase_Click() {
     s.UnitsDatabasePath = chosen;
     s.UnitsDatabaseOpen = true;
     mnu_Edit->menuAction()->setVisible(true);
-    WriteUnitsDatabaseName(s);
+    if (std::string why; !WriteUnitsDatabaseName(s, &why)) {
+        ShowSettingsWriteError(why);
+    }
     std::vector<std::string> names;
     try {
         names = ReadAreaNames(s.UnitsDatabasePath);
