@@ -732,6 +732,23 @@ TEST_P(OlderVersionTest, ReadsWhatTheVersionHoldsAndKeepsNewAnalysisValuesForThe
     }
 }
 
+TEST_P(OlderVersionTest, SavedOnceSavesTheSameBytesAfterReopening) {
+    // A file of any version, saved, opened and saved again: the two saves are the same file
+    // (the SU units exponent that older files lack is derived once, when first read).
+    const VersionCase c = GetParam();
+    AnalysisState original = populatedState(ui);
+    SaveAnalysisFile(original, path("current.qvz"));
+    writeBytes(path("older.qvz"),
+               joined(olderFile(lines(readBytes(path("current.qvz"))), c.version, c.text, 3, 2)));
+    AnalysisState loaded = readBack(path("older.qvz"));
+    ASSERT_FALSE(loaded.OperationFailed);
+    SaveAnalysisFile(loaded, path("first.qvz"));
+    AnalysisState again = readBack(path("first.qvz"));
+    ASSERT_FALSE(again.OperationFailed);
+    SaveAnalysisFile(again, path("second.qvz"));
+    EXPECT_EQ(readBytes(path("second.qvz")), readBytes(path("first.qvz")));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVersion, OlderVersionTest,
                          ::testing::Values(VersionCase{1.0f, "1"}, VersionCase{1.1f, "1.1"},
                                            VersionCase{1.11f, "1.11"}, VersionCase{1.12f, "1.12"},

@@ -2,23 +2,20 @@
 // again: the second save must read back and give the same file as the first.
 #include "engine/AnalysisState.h"
 #include "files/core/AnalysisFile.h"
-#include "files/core/NewAnalysis.h"
 
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vx;
-    fuzz::Session& s = fuzz::session();
-    s.ui.messages.clear(); // what one input showed says nothing about the next
-    s.ui.captions.clear();
-    const QString input = s.env.root() + QStringLiteral("/input.qvz");
-    const std::string first = (s.env.root() + QStringLiteral("/first.qvz")).toStdString();
-    const std::string second = (s.env.root() + QStringLiteral("/second.qvz")).toStdString();
+    fuzz::Input run; // a window and messages of its own; the state is released at the end
+    const QString input = run.root() + QStringLiteral("/input.qvz");
+    const std::string first = (run.root() + QStringLiteral("/first.qvz")).toStdString();
+    const std::string second = (run.root() + QStringLiteral("/second.qvz")).toStdString();
     fuzz::writeInput(input, data, size);
 
+    // As the Open command reads a file: into a new analysis.
     AnalysisState& a = state();
-    a = AnalysisState{};
-    NewAnalysis(a);
+    run.newAnalysis(a);
     a.OperationFailed = false;
     OpenAnalysisFile(a, input.toStdString());
     if (a.OperationFailed) {
@@ -27,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveAnalysisFile(a, first);
     fuzz::require(!a.OperationFailed);
 
-    a = AnalysisState{};
-    NewAnalysis(a);
+    run.newAnalysis(a);
     a.OperationFailed = false;
     OpenAnalysisFile(a, first);
     fuzz::require(!a.OperationFailed); // what the program wrote, it reads

@@ -31,7 +31,7 @@ vx::AnalysisState readAll() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vx;
-    fuzz::session().ui.messages.clear();
+    fuzz::Input run; // messages of its own
     const QString path = SettingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     fuzz::writeInput(path, data, size);

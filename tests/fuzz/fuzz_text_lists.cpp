@@ -6,10 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vx;
-    fuzz::Session& s = fuzz::session();
-    s.ui.messages.clear(); // what one input showed says nothing about the next
-    const QString input = s.env.root() + QStringLiteral("/apps.txt");
-    const QString saved = s.env.root() + QStringLiteral("/apps-saved.txt");
+    fuzz::Input run; // messages of its own
+    const QString input = run.root() + QStringLiteral("/apps.txt");
+    const QString saved = run.root() + QStringLiteral("/apps-saved.txt");
     fuzz::writeInput(input, data, size);
 
     ExternalAppList list;

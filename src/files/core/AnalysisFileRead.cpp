@@ -134,6 +134,7 @@ private:
     void toleranceUnits();
     void entryOptions();
     void rebuildMTEPctOfReading(bool typedDecimals);
+    void deriveSUUnitsExponent();
     void modeUnitsAgain();
     void samples();
     void observedAndGuardband();
@@ -345,6 +346,15 @@ void Reader::rebuildMTEPctOfReading(bool typedDecimals) {
     }
 }
 
+// The SU units exponent from the SU offset units and scale (a zero scale becomes 1). An
+// exponent beyond what a double can show is refused as a stored one is.
+void Reader::deriveSUUnitsExponent() {
+    ComputeSUUnitsExponent(n_);
+    if (std::abs(n_.SUUnitsExponent) > kMaxMaskExponent) {
+        throw RecordError("Overflow");
+    }
+}
+
 void Reader::modeUnitsAgain() {
     n_.ModeUnits = in_.text();
     n_.MTEUnitsExponent = in_.exponent();
@@ -544,12 +554,6 @@ void Reader::readCurrent() {
             n_.GuardbandMode = in_.integer16();
         }
     }
-    // Files before 1.14 do not store the SU units exponent.
-    if (n_.ModeUnits != n_.SUOffsetUnits && !n_.MeasurementArea.empty() &&
-        n_.SUUnitsExponent == 0) {
-        ComputeSUUnitsExponent(n_);
-    }
-
     screen_.symmetric = n_.SymmetricTolerances;
     n_.ShowLimitsNotOffsets = 0;
     if (n_.ToleranceTwoSided) {
@@ -557,6 +561,13 @@ void Reader::readCurrent() {
     }
     rebuildMTEPctOfReading(false);
     modeUnitsAgain();
+    // Files before 1.14 do not store the SU units exponent. It is derived from the units the
+    // analysis keeps, those read last (a file of the program holds the same units in both
+    // places), so that the analysis saved and read again derives nothing new.
+    if (n_.ModeUnits != n_.SUOffsetUnits && !n_.MeasurementArea.empty() &&
+        n_.SUUnitsExponent == 0) {
+        deriveSUUnitsExponent();
+    }
     samples();
     SumSquares(n_);
     observedAndGuardband();
@@ -595,7 +606,7 @@ void Reader::readVersion11() {
     rebuildMTEPctOfReading(false);
     modeUnitsAgain();
     samples();
-    ComputeSUUnitsExponent(n_);
+    deriveSUUnitsExponent();
     screen_.repaint = true;
 }
 
@@ -612,7 +623,7 @@ void Reader::readVersion10() {
     n_.FalseAcceptConvention = in_.integer16();
     n_.BaselineOption = "User";
     toleranceUnits();
-    ComputeSUUnitsExponent(n_);
+    deriveSUUnitsExponent();
     rebuildMTEPctOfReading(true);
 }
 
