@@ -1,6 +1,7 @@
 #include "files/core/SettingsFile.h"
 
 #include "files/core/IniFile.h"
+#include "frame/plain/FontFamilyName.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
@@ -232,8 +233,8 @@ bool WriteFontBoldOptions(const AnalysisState& s) {
 }
 
 void ReadReportFont(AnalysisState& s) {
-    s.DefaultReportFont = SettingsFile().readString("ReportFormat", "DefCurrentFont",
-                                                    s.DefaultReportFont, kValueBuffer);
+    s.DefaultReportFont = FontFamilyName(SettingsFile().readString(
+        "ReportFormat", "DefCurrentFont", s.DefaultReportFont, kValueBuffer));
 }
 
 bool WriteReportFont(const AnalysisState& s) {

@@ -37,7 +37,8 @@ bool WriteColorScheme(const AnalysisState& s);
 void ReadFontBoldOptions(AnalysisState& s);
 bool WriteFontBoldOptions(const AnalysisState& s);
 
-// [ReportFormat] DefCurrentFont; a missing key keeps the current DefaultReportFont.
+// [ReportFormat] DefCurrentFont, read as its family name ("Nimbus Sans [urw]" gives
+// "Nimbus Sans"); a missing key keeps the current DefaultReportFont.
 void ReadReportFont(AnalysisState& s);
 bool WriteReportFont(const AnalysisState& s);
 

@@ -58,7 +58,8 @@ void SetExportHeaderFooter(ReportDocument& doc) {
     const double x2 = doc.x2();
     prefix = ReplaceAllText(prefix, "{{center}}", WholeText((x1 + x2) / 2 - x1));
     prefix = ReplaceAllText(prefix, "{{right}}", WholeText(x2 - x1));
-    prefix = ReplaceAllText(prefix, "{{fname}}", doc.HdrFontName());
+    // The family the pages' header is drawn with, so that the export shows the same face.
+    prefix = ReplaceAllText(prefix, "{{fname}}", doc.FontFamily(doc.HdrFontName()));
     prefix = ReplaceAllText(prefix, "{{fsize}}", WholeText(doc.HdrFontSize() * 2));
     if (doc.HdrFontBold()) {
         prefix += "\\b";
