@@ -219,6 +219,7 @@ TEST_F(Renderer, NoTwoLabelsUnderTheAxisOverlapWhereverTheLimitsFall) {
                 if (t.y > 0) {
                     continue; // above the axis
                 }
+                surface.SetFontSize(t.size); // measured in its own size
                 boxes.push_back(
                     {t.x, t.x + surface.TextWidth(t.text), t.y, t.y + surface.TextHeight(t.text)});
                 names.push_back(t.text);
@@ -227,9 +228,11 @@ TEST_F(Renderer, NoTwoLabelsUnderTheAxisOverlapWhereverTheLimitsFall) {
                 for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                     const auto& a = boxes[i];
                     const auto& b = boxes[j];
-                    const bool overlap = a[0] < b[1] && b[0] < a[1] &&
-                                         std::min(a[2], a[3]) < std::max(b[2], b[3]) &&
-                                         std::min(b[2], b[3]) < std::max(a[2], a[3]);
+                    // Lines of text that merely touch (one under the other) do not overlap.
+                    const float e = 0.001f;
+                    const bool overlap = a[0] + e < b[1] && b[0] + e < a[1] &&
+                                         std::min(a[2], a[3]) + e < std::max(b[2], b[3]) &&
+                                         std::min(b[2], b[3]) + e < std::max(a[2], a[3]);
                     EXPECT_FALSE(overlap) << "lower mark " << lower << (offsets ? " offsets" : "")
                                           << ": " << names[i] << " / " << names[j];
                 }

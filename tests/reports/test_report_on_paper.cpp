@@ -198,7 +198,9 @@ TEST(ReportOnPaper, FullSummaryFitsOnePageInTheDefaultFontOnA4AndLetter) {
         }
         double lowest = 0;
         for (const Placed& p : items) {
-            lowest = std::max(lowest, Bottom(doc, *p.item));
+            if (p.item->text != "- 1 -") { // the footer stands in the bottom margin
+                lowest = std::max(lowest, Bottom(doc, *p.item));
+            }
         }
         EXPECT_LE(lowest, paper.height - 770) << paper.name;
     }
@@ -275,14 +277,14 @@ TEST(ReportOnPaper, HeadingsKeepTheirFirstRowWhereverThePageEnds) {
     struct Kept {
         const char* heading;
         const char* firstRow;
-        int rowIndex; // which "Parameter:" row
+        int rowIndex; // which row of that label
     };
     const Kept kept[] = {
         {"Subject Unit:  ", "Parameter:", 0},
         {"MTE System:  ", "Parameter:", 1},
         {"Analysis Baseline:", "Baseline Option:", 0},
         {"Tolerance Guardbands:", "Lower Limit Multiplier:", 0},
-        {"Analysis Results", "False Accept Risk:", 0},
+        {"Analysis Results", "False Accept Risk:", 1}, // the Z540 baseline has one too
     };
     for (double height = 4000; height <= kLetterHeight; height += 80) {
         SweptSummary t(height, 12);
@@ -390,11 +392,15 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
 
     const QString pdf = test::ConvertToPdf(soffice, QString::fromStdString(exported.ExportFile));
     ASSERT_TRUE(QFile::exists(pdf));
-    // The face the preview shows is the face of the word processor's pages.
-    QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {pdf});
-    EXPECT_TRUE(fonts.remove(QLatin1Char(' '))
-                    .contains(QString::fromStdString(face).remove(QLatin1Char(' '))))
-        << fonts.toStdString();
+    // The face the preview shows is the face of the word processor's pages, page headers and
+    // page numbers included: pdffonts lists it (regular and bold) and no other.
+    const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {pdf});
+    const QString faceName = QString::fromStdString(face).remove(QLatin1Char(' '));
+    const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    EXPECT_EQ(fontLines.size(), 2) << fonts.toStdString();
+    for (const QString& line : fontLines) {
+        EXPECT_TRUE(line.section(QLatin1Char(' '), 0, 0).contains(faceName)) << line.toStdString();
+    }
     const QString text = test::ToolOutput(QStringLiteral("pdftotext"),
                                           {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);

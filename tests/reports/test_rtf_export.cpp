@@ -38,7 +38,8 @@ const char* kWorkedHeader =
     "Uncertainty Analysis Results\\par }}";
 const char* kWorkedFooter =
     "{\\footer{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 {\\fonttbl{\\f999 Arial;}}\\li0\\tqc"
-    "\\tx4680\\tqr\\tx9360\\f999\\fs18\\b  \\tab - {\\field{\\*\\fldinst PAGE}} - \\tab \\par }}";
+    "\\tx4680\\tqr\\tx9360\\f999\\fs18\\b  \\tab - {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} - "
+    "\\tab \\par }}";
 
 std::vector<std::string> RawTexts(const ReportDocument& doc) {
     std::vector<std::string> raw;
@@ -128,7 +129,8 @@ TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
          9,
          false,
          false,
-         {" {\\field{\\*\\fldinst PAGE}} of {\\field{\\*\\fldinst PAGE}} \\tab"},
+         {" {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} "
+          "\\tab"},
          1},
         {"size 10.5", file, 4, "a", "", 10.5, false, false, {"\\fs21 a"}, 1},
         {"size 9.25", file, 4, "a", "", 9.25, false, false, {"\\fs18 a"}, 1},
@@ -324,7 +326,8 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
     const std::string rtf = f.readAll().toStdString();
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
     EXPECT_NE(rtf.find("\\fnil Times New Roman;}"), std::string::npos);
-    EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\cellx2360\\cellx3860"), std::string::npos);
+    EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\trkeep\\cellx2360\\cellx3860"),
+              std::string::npos);
     EXPECT_NE(rtf.find("\\li360\\qc "), std::string::npos);
     EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
     EXPECT_NE(rtf.find("\\sect\\sectd"), std::string::npos);

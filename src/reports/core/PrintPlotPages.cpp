@@ -86,16 +86,16 @@ void DrawOrNoData(AnalysisState& s, float peak, const char* kind, double height,
 
 // The caption with the plot under it, kept on one page: the line breaks and the caption line
 // (12 points), then the picture.
-void KeepCaptionWithPlot(ReportDocument& doc, int lineBreaks) {
+void KeepCaptionWithPlot(ReportDocument& doc, int lineBreaks, bool bold) {
     const ReportPlotSurface* picPlot = reportPlotSurface();
-    doc.BeginKeep((lineBreaks + 1) * doc.LineHeightOf(12, doc.FontBold()) +
+    doc.BeginKeep((lineBreaks + 1) * doc.LineHeightOf(12, bold) +
                   (picPlot ? picPlot->Height() : 0));
 }
 
 // The caption row and the surface's picture under it.
 void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
+    KeepCaptionWithPlot(doc, lineBreaks, doc.FontBold());
     doc.SetFontSize(12);
-    KeepCaptionWithPlot(doc, lineBreaks);
     doc.Text(std::string(static_cast<std::size_t>(lineBreaks), '\n'));
     doc.AddTable("^9360;", {{caption}});
     doc.SetFontSize(10);
@@ -227,9 +227,9 @@ struct ExportCaption {
 };
 
 void ExportPagePart(ReportDocument& doc, const ExportCaption& caption) {
+    KeepCaptionWithPlot(doc, caption.lineBreaks, true);
     doc.SetFontSize(12);
     doc.SetFontBold(true);
-    KeepCaptionWithPlot(doc, caption.lineBreaks);
     doc.Text(std::string(static_cast<std::size_t>(caption.lineBreaks), '\n'));
     doc.SetTextAlign(7);
     doc.Text(caption.text);

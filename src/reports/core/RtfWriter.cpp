@@ -22,7 +22,9 @@ const char kHex[] = "0123456789abcdef";
 // The writer's state while it walks the operations.
 class RtfBuilder {
 public:
-    explicit RtfBuilder(const RtfPage& page) : page_(page) { fonts_.push_back(family("Arial")); }
+    explicit RtfBuilder(const RtfPage& page) : page_(page), headerFont_(family("Arial")) {
+        fonts_.push_back(headerFont_);
+    }
 
     void apply(const ReportOperation& op);
     std::string finish();
@@ -42,6 +44,9 @@ private:
 
     RtfPage page_;
     std::vector<std::string> fonts_;
+    // The page header and footer groups select font 999, named in their own font tables; the
+    // document's table names it too, for word processors that take fonts from there alone.
+    std::string headerFont_;
     std::string body_;
     bool paragraphOpen_ = false;
     int font_ = 0;
@@ -220,6 +225,9 @@ void RtfBuilder::apply(const ReportOperation& op) {
     case ReportOp::NewPage:
         sectionBreak();
         break;
+    case ReportOp::HdrFontName:
+        headerFont_ = family(op.text);
+        break;
     case ReportOp::KeepBegin:
         keepDepth_ = 1; // blocks do not nest: a block left open ends with the next one
         break;
@@ -252,6 +260,7 @@ std::string RtfBuilder::finish() {
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         rtf += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(fonts_[i]) + ";}";
     }
+    rtf += "{\\f999\\fnil " + RtfEscape(headerFont_) + ";}";
     rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) + "\\margl" +
            Twips(page_.marginLeft) + "\\margr" + Twips(page_.marginRight) + "\\margt" +
            Twips(page_.marginTop) + "\\margb" + Twips(page_.marginBottom) + "\r\n\\sectd\r\n";
