@@ -5,7 +5,8 @@
 # When every package is installed it runs no apt command at all.
 set -euo pipefail
 
-# Real package names only: a virtual name (one that another package merely provides) is never
+# fonts-liberation: the Arial-metric face the report layout is measured for (a report printed
+# in another face runs longer). Real package names only: a virtual name (one that another package merely provides) is never
 # reported installed, so it would ask for an install on every run.
 PACKAGES=(
     cmake g++ make pkg-config
@@ -13,7 +14,7 @@ PACKAGES=(
     libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
     libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core xdg-utils clang-format poppler-utils
-    libreoffice-writer-nogui
+    libreoffice-writer-nogui fonts-liberation
 )
 
 dry_run=0

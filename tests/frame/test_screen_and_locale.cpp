@@ -3,6 +3,7 @@
 // gives 10; a line of width 4 at horizontal scale 1.25 gives 5); separators and names are the
 // locales' published ones (CLDR, as shipped with Qt).
 #include "frame/core/LocaleInfo.h"
+#include "frame/plain/FontFamilyName.h"
 #include "frame/ui/ScreenScaling.h"
 
 #include "engine/AnalysisState.h"
@@ -127,6 +128,25 @@ TEST(ArialFonts, TheWindowFontChangesAndItsControlsKeepTheirs) {
     bare.setFont(Font("DejaVu Serif", 9, false));
     SetFormFontArial(&bare);
     EXPECT_EQ(bare.font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+// A font's family name: Qt's bracketed maker taken off, blanks at the ends trimmed; brackets
+// that are part of the name stay.
+TEST(FontFamilyName, MakersSuffixComesOff) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Nimbus Sans [urw]", "Nimbus Sans"},
+        {"C059 [UKWN]", "C059"},
+        {"  DejaVu Sans  [PfEd] ", "DejaVu Sans"},
+        {"Liberation Sans", "Liberation Sans"},
+        {"Arial", "Arial"},
+        {"Font[x]", "Font[x]"}, // no blank before the bracket: part of the name
+        {"[urw]", "[urw]"},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& [name, family] : cases) {
+        EXPECT_EQ(FontFamilyName(name), family) << name;
+    }
 }
 
 TEST(CentreOnScreen, TheWindowSitsInTheMiddleOfThePrimaryScreen) {

@@ -165,6 +165,82 @@ TEST_F(Renderer, CrowdedLimitLabelsAreDropped) {
     EXPECT_TRUE(hasText("Upper"));
 }
 
+// A range end's value ("9.0", "11.0") that would print over a limit's or the centre's labels
+// under the axis is left out; its tick stays. On this surface a character is 0.00975 units:
+// "9.0" spans 0.0146 either side of 0, "11.0" 0.0195 either side of 1, a "Lower"/"Limit" block
+// 0.0244 either side of its mark, a "Tolerance" block 0.0439 and "Nominal" 0.0341.
+TEST_F(Renderer, RangeEndValuesGiveWayToLimitAndCentreLabels) {
+    struct Case {
+        std::array<float, 3> centreLowerUpper;
+        bool showOffsets;
+        bool minimumShown;
+        bool maximumShown;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.25f, 0.75f}, true, true, true},     // limits well inside
+        {{0.5f, 0.0f, 1.0f}, true, false, false},     // limits at the range ends (a 200 % zoom)
+        {{0.5f, 0.03f, 0.97f}, true, false, false},   // 0.03 < 0.0244 + 0.0146
+        {{0.5f, 0.045f, 0.95f}, true, true, true},    // clear by a little
+        {{0.5f, 0.045f, 0.95f}, false, false, false}, // the wider "Tolerance" blocks touch
+        {{0.5f, 0.45f, 0.55f}, true, true, true},     // crowded limit labels dropped: no block
+        {{0.02f, -0.5f, 0.75f}, true, false, true},   // the centre's "Nominal" at the left end
+    };
+    for (const Case& c : cases) {
+        marks = {0, 0, 1, c.centreLowerUpper[0], c.centreLowerUpper[1], c.centreLowerUpper[2]};
+        plot.marks = marks;
+        plot.showOffsets = c.showOffsets;
+        draw(1.63f);
+        const std::string where = "marks " + std::to_string(c.centreLowerUpper[1]) + " " +
+                                  std::to_string(c.centreLowerUpper[2]) +
+                                  (c.showOffsets ? " offsets" : " values");
+        EXPECT_EQ(hasText("9.0"), c.minimumShown) << where;
+        EXPECT_EQ(hasText("11.0"), c.maximumShown) << where;
+        // The ticks at both ends stay.
+        const auto ticks = std::count_if(surface.lines.begin(), surface.lines.end(), [](auto& l) {
+            return (l.x1 == 0 || l.x1 == 1) && l.x1 == l.x2 && l.y1 == 0 && l.y2 < 0;
+        });
+        EXPECT_EQ(ticks, 2) << where;
+    }
+}
+
+// At any place of the limits (every zoom moves them), no two texts under the axis overlap:
+// their boxes, measured on the surface as drawn, are compared pairwise.
+TEST_F(Renderer, NoTwoLabelsUnderTheAxisOverlapWhereverTheLimitsFall) {
+    for (const bool offsets : {true, false}) {
+        for (int step = 0; step <= 40; ++step) {
+            const float lower = 0.005f * static_cast<float>(step);
+            marks = {0, 0, 1, 0.5f, lower, 1 - lower};
+            plot.marks = marks;
+            plot.showOffsets = offsets;
+            draw(1.63f);
+            std::vector<std::array<float, 4>> boxes; // left, right, top, bottom
+            std::vector<std::string> names;
+            for (const auto& t : surface.texts) {
+                if (t.y > 0) {
+                    continue; // above the axis
+                }
+                surface.SetFontSize(t.size); // measured in its own size
+                boxes.push_back(
+                    {t.x, t.x + surface.TextWidth(t.text), t.y, t.y + surface.TextHeight(t.text)});
+                names.push_back(t.text);
+            }
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const auto& a = boxes[i];
+                    const auto& b = boxes[j];
+                    // Lines of text that merely touch (one under the other) do not overlap.
+                    const float e = 0.001f;
+                    const bool overlap = a[0] + e < b[1] && b[0] + e < a[1] &&
+                                         std::min(a[2], a[3]) + e < std::max(b[2], b[3]) &&
+                                         std::min(b[2], b[3]) + e < std::max(a[2], a[3]);
+                    EXPECT_FALSE(overlap) << "lower mark " << lower << (offsets ? " offsets" : "")
+                                          << ": " << names[i] << " / " << names[j];
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Renderer, SingleSidedSUPlotsShowOneLimitOtherPlotsBoth) {
     s.ToleranceTwoSided = false;
     s.ToleranceSingleUpper = true;

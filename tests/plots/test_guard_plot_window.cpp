@@ -3,6 +3,7 @@
 #include "plots/ui/GuardPlot.h"
 
 #include "PlotWindowTestSupport.h"
+#include "ToolOutput.h"
 
 #include "engine/ValidateAndPrepare.h"
 #include "frame/ui/PrinterChooser.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace vx::test {
@@ -324,6 +326,13 @@ TEST_F(GuardPlotWindow, OutputCommandsActOnlyOnAStoredCurve) {
     w->mnu_PrintGraph->trigger();
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // The printed page carries the plot's heading as the window shows it.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        const QString printed =
+            ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+        EXPECT_FALSE(w->pnl_Header->text().isEmpty());
+        EXPECT_TRUE(printed.contains(w->pnl_Header->text())) << printed.toStdString();
+    }
 
     // Editing a range box disables them; the next sweep enables them again.
     w->UpperLimitBox->setText(QStringLiteral("1.3"));

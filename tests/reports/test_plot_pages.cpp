@@ -86,6 +86,48 @@ struct PlotPages {
     int yields = 0;
 };
 
+// Wherever the page ends, a plot stays with its caption: the caption and the picture under it
+// on one page, the picture inside the bottom margin.
+TEST(PlotPages, EachPlotStaysWithItsCaptionWhereverThePageEnds) {
+    struct Sweep {
+        void (*builder)(ReportDocument&, AnalysisState&);
+        double firstHeight;
+        std::vector<std::string> captions;
+    };
+    const Sweep sweeps[] = {
+        {PrintParameterPlotPage, 8500, {"Subject Parameter", "Measuring Parameter"}},
+        {PrintErrorPlotPage, 14800, {"Measurement Process Error"}},
+    };
+    for (const Sweep& sweep : sweeps) {
+        for (double height = sweep.firstHeight; height <= kLetterHeight; height += 250) {
+            PlotPages t;
+            t.doc.SetPageSize(kLetterWidth, height);
+            t.page(sweep.builder);
+            const std::string where = sweep.captions[0] + ", page height " + std::to_string(height);
+            std::size_t found = 0;
+            for (std::size_t p = 0; p < t.doc.Pages().size(); ++p) {
+                const std::vector<ReportItem>& items = t.doc.Pages()[p].items;
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (items[i].kind != ReportItem::Kind::Text ||
+                        items[i].text != sweep.captions[found % sweep.captions.size()]) {
+                        continue;
+                    }
+                    ++found;
+                    // The picture placed next, on the same page, under the caption.
+                    const auto picture = std::find_if(
+                        items.begin() + std::ptrdiff_t(i), items.end(), [](const ReportItem& item) {
+                            return item.kind == ReportItem::Kind::Picture;
+                        });
+                    ASSERT_NE(picture, items.end()) << where << ": " << items[i].text;
+                    EXPECT_GE(picture->y, items[i].y) << where;
+                    EXPECT_LE(picture->y2, height - 770) << where << ": " << items[i].text;
+                }
+            }
+            EXPECT_EQ(found, sweep.captions.size()) << where;
+        }
+    }
+}
+
 TEST(PlotPages, ParameterPageLayout) {
     PlotPages p;
     p.page(PrintParameterPlotPage);

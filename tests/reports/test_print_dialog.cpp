@@ -7,6 +7,7 @@
 #include "files/core/SettingsFile.h"
 #include "frame/ui/PrinterChooser.h"
 #include "frame/ui/PrinterPort.h"
+#include "frame/ui/ScreenScaling.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/ui/PrintDialog.h"
@@ -196,6 +197,53 @@ TEST_F(PrintDialogTest, LoadSelectsTheDefaultFontAndShowsTheMargins) {
         EXPECT_EQ(d->Combo1->currentRow(), 0) << name;
         EXPECT_EQ(d->currentFontName(), "Courier");
     }
+}
+
+// Font names are family names: the list shows suffixed names without their makers (a family
+// once), the stored default is the family, a stored name with a suffix is read as its family,
+// and the export's font table names the family. With no default stored, the report font is the
+// sans family the plots are drawn with, not the list's first entry.
+TEST_F(PrintDialogTest, FontNamesAreFamilyNamesInTheListTheSettingsAndTheExport) {
+    const std::string sans = ArialFontFamily().toStdString();
+    fonts = {"C059 [UKWN]", "DejaVu Sans [PfEd]", "DejaVu Sans [Misc]", sans + " [1ASC]",
+             "Nimbus Sans [urw]"};
+    PrintDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    QStringList listed;
+    for (int i = 0; i < d->Combo1->count(); ++i) {
+        listed << d->Combo1->item(i)->text();
+    }
+    const QStringList expected = {QStringLiteral("C059"), QStringLiteral("DejaVu Sans"),
+                                  QString::fromStdString(sans), QStringLiteral("Nimbus Sans")};
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(d->Combo1->currentRow(), 2); // the plots' sans family, not "C059"
+    EXPECT_EQ(d->currentFontName(), sans);
+
+    d->Combo1->setCurrentRow(1);
+    d->Chk_FontDefault->click();
+    EXPECT_EQ(storedDefaultFont(), "DejaVu Sans");
+
+    unload();
+    SettingsFile().writeString("ReportFormat", "DefCurrentFont", "DejaVu Sans [PfEd]");
+    d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Combo1->currentRow(), 1);
+    EXPECT_EQ(state().DefaultReportFont, "DejaVu Sans");
+
+    AnalysisState& s = state();
+    d->Chk_IncludeRiskAnalysis->setChecked(true);
+    d->mnu_Preview->trigger();
+    EXPECT_EQ(s.ReportFontName, "DejaVu Sans");
+    ReportDocument& doc = Print_SSInstance()->vs_Print();
+    doc.ExportFile = files.filePath(QStringLiteral("names.doc")).toStdString();
+    doc.ExportFormat = 4;
+    ExportReport(doc, s);
+    doc.ExportFile.clear();
+    QFile exported(files.filePath(QStringLiteral("names.doc")));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const std::string rtf = exported.readAll().toStdString();
+    EXPECT_NE(rtf.find("\\fnil DejaVu Sans;}"), std::string::npos) << rtf.substr(0, 300);
+    EXPECT_EQ(rtf.find('['), std::string::npos);
 }
 
 TEST_F(PrintDialogTest, DefaultFontIsStoredAtOnceAndAnotherChoiceUnticksTheBox) {

@@ -312,14 +312,14 @@ TEST(ReportExport, PlotPagesWriteBoldCaptionsAndCentredPictures) {
     }
     EXPECT_TRUE(found);
 
-    // In the file: each caption a centred bold 12-point paragraph of its own, the picture's
-    // paragraph indented 1542 twips right after it.
+    // In the file: each caption a centred bold 12-point paragraph of its own, kept with the
+    // picture's paragraph, indented 1542 twips, right after it.
     const std::string rtf = ReadFile(e.file("run.doc"));
     EXPECT_EQ(Count(rtf, "{\\pard\\li1542 {\\pict\\pngblip"), 3u);
     for (const char* caption :
          {"Subject Parameter", "Measuring Parameter", "Measurement Process Error"}) {
-        EXPECT_NE(rtf.find(std::string("\\qc {\\f0\\fs24\\b ") + caption +
-                           "}\\par\r\n\r\n{\\pard\\li1542 {\\pict"),
+        EXPECT_NE(rtf.find(std::string("\\qc\\keepn {\\f0\\fs24\\b ") + caption +
+                           "}\\f0\\fs20\\par\r\n\r\n{\\pard\\li1542 {\\pict"),
                   std::string::npos)
             << caption;
     }

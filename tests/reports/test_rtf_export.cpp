@@ -21,6 +21,14 @@
 namespace vx {
 namespace {
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 using Row = std::vector<std::string>;
 
 // The header and footer groups worked out by hand for Arial, 9 points, bold, x1 1440, x2 10800.
@@ -30,7 +38,8 @@ const char* kWorkedHeader =
     "Uncertainty Analysis Results\\par }}";
 const char* kWorkedFooter =
     "{\\footer{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 {\\fonttbl{\\f999 Arial;}}\\li0\\tqc"
-    "\\tx4680\\tqr\\tx9360\\f999\\fs18\\b  \\tab - {\\field{\\*\\fldinst PAGE}} - \\tab \\par }}";
+    "\\tx4680\\tqr\\tx9360\\f999\\fs18\\b  \\tab - {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} - "
+    "\\tab \\par }}";
 
 std::vector<std::string> RawTexts(const ReportDocument& doc) {
     std::vector<std::string> raw;
@@ -120,7 +129,8 @@ TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
          9,
          false,
          false,
-         {" {\\field{\\*\\fldinst PAGE}} of {\\field{\\*\\fldinst PAGE}} \\tab"},
+         {" {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} "
+          "\\tab"},
          1},
         {"size 10.5", file, 4, "a", "", 10.5, false, false, {"\\fs21 a"}, 1},
         {"size 9.25", file, 4, "a", "", 9.25, false, false, {"\\fs18 a"}, 1},
@@ -316,7 +326,8 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
     const std::string rtf = f.readAll().toStdString();
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
     EXPECT_NE(rtf.find("\\fnil Times New Roman;}"), std::string::npos);
-    EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\cellx2360\\cellx3860"), std::string::npos);
+    EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\trkeep\\cellx2360\\cellx3860"),
+              std::string::npos);
     EXPECT_NE(rtf.find("\\li360\\qc "), std::string::npos);
     EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
     EXPECT_NE(rtf.find("\\sect\\sectd"), std::string::npos);
@@ -329,6 +340,44 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
          {"Café 50 Ω\n", "a|b; c|{x}\\y|\n", "second||\n", "centred\n", "page two\n"}) {
         EXPECT_NE(r.text.find(text), std::string::npos) << text << " in " << r.text;
     }
+}
+
+// Font names are family names in the font table; empty cells and empty lines carry the font,
+// size and weight in force; a kept block's paragraphs and rows but its last are kept with the
+// next one, and its rows are never split.
+TEST(RtfExport, FamilyNamesFormattedEmptyCellsAndKeptBlocks) {
+    ReportDocument doc;
+    doc.StartDoc();
+    doc.SetFontName("Nimbus Sans [urw]");
+    doc.SetFontSize(10);
+    doc.Text("\n");
+    doc.BeginKeep(1000);
+    doc.SetFontBold(true);
+    doc.Text("Heading\n");
+    doc.SetFontBold(false);
+    doc.AddTable("<2000|^1500;", {{"label", ""}, {"", "value"}});
+    doc.EndKeep();
+    doc.SetFontName("Liberation Serif");
+    doc.Text("after\n");
+    doc.EndDoc();
+    const std::string rtf = RtfFromOperations(doc.Operations(), RtfPage{});
+    EXPECT_NE(rtf.find("{\\f1\\fnil Nimbus Sans;}{\\f2\\fnil Liberation Serif;}"),
+              std::string::npos)
+        << rtf;
+    EXPECT_EQ(rtf.find('['), std::string::npos);
+    // The empty line before the block, in 10 points.
+    EXPECT_NE(rtf.find("\\pard\\plain\\li0 \\f1\\fs20\\par"), std::string::npos) << rtf;
+    // Heading and first row kept with the next; the last row's cells are not; empty cells too
+    // carry the font and size.
+    EXPECT_NE(rtf.find("\\pard\\plain\\li0\\keepn {\\f1\\fs20\\b Heading}\\f1\\fs20\\b\\par"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("\\pard\\plain\\intbl\\qc\\keepn\\f1\\fs20 \\cell"), std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("\\pard\\plain\\intbl\\f1\\fs20 \\cell"), std::string::npos) << rtf;
+    EXPECT_EQ(Count(rtf, "\\keepn"), 3u) << rtf; // the heading and the first row's two cells
+    EXPECT_EQ(Count(rtf, "\\trkeep"), 2u);
+    EXPECT_NE(rtf.find("\\pard\\plain\\li0 {\\f2\\fs20 after}"), std::string::npos) << rtf;
 }
 
 TEST(RtfExport, FailedWriteIsReportedAndKeepsTheOldFile) {
@@ -429,7 +478,21 @@ TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
     for (const ReportOperation& op : SummaryPair::Ops(pair.exported, ReportOp::CurrentY)) {
         EXPECT_NE(op.values[0], 1080); // the top is made with line feeds
     }
-    EXPECT_EQ(SummaryPair::Ops(pair.exported, ReportOp::Line).size(), 1u);
+    // The rules of the printed summary are drawn in the export too (under the date, above
+    // "Analysis Results", above the sign-off), the same length; the printed sign-off's signature
+    // and date lines are the export's underscore runs.
+    std::vector<std::pair<double, double>> printedRules;
+    for (const ReportOperation& op : SummaryPair::Ops(pair.printed, ReportOp::Line)) {
+        if (op.values[0] == 1260) {
+            printedRules.emplace_back(op.values[0], op.values[2]);
+        }
+    }
+    std::vector<std::pair<double, double>> exportedRules;
+    for (const ReportOperation& op : SummaryPair::Ops(pair.exported, ReportOp::Line)) {
+        exportedRules.emplace_back(op.values[0], op.values[2]);
+    }
+    EXPECT_EQ(printedRules.size(), 3u);
+    EXPECT_EQ(exportedRules, printedRules);
 
     // The same rows, but the Z540 baseline's third label and the sign-off tables.
     std::vector<Row> printedRows = SummaryPair::Rows(pair.printed);

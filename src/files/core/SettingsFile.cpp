@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "files/core/IniFile.h"
 #include "frame/core/AppPaths.h"
+#include "frame/plain/FontFamilyName.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
@@ -249,8 +250,8 @@ bool WriteFontBoldOptions(const AnalysisState& s, std::string* error) {
 }
 
 void ReadReportFont(AnalysisState& s) {
-    s.DefaultReportFont = SettingsFile().readString("ReportFormat", "DefCurrentFont",
-                                                    s.DefaultReportFont, kValueBuffer);
+    s.DefaultReportFont = FontFamilyName(SettingsFile().readString(
+        "ReportFormat", "DefCurrentFont", s.DefaultReportFont, kValueBuffer));
 }
 
 bool WriteReportFont(const AnalysisState& s, std::string* error) {

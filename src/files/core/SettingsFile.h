@@ -39,7 +39,8 @@ bool WriteColorScheme(const AnalysisState& s, std::string* error = nullptr);
 void ReadFontBoldOptions(AnalysisState& s);
 bool WriteFontBoldOptions(const AnalysisState& s, std::string* error = nullptr);
 
-// [ReportFormat] DefCurrentFont; a missing key keeps the current DefaultReportFont.
+// [ReportFormat] DefCurrentFont, read as its family name ("Nimbus Sans [urw]" gives
+// "Nimbus Sans"); a missing key keeps the current DefaultReportFont.
 void ReadReportFont(AnalysisState& s);
 bool WriteReportFont(const AnalysisState& s, std::string* error = nullptr);
 

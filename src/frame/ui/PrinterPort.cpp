@@ -1,5 +1,7 @@
 #include "frame/ui/PrinterPort.h"
 
+#include "frame/plain/FontFamilyName.h"
+
 #include "frame/ui/PrinterChooser.h"
 #include "frame/ui/QtUiService.h"
 
@@ -12,14 +14,21 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
 
+// Each family once, by its family name: Qt names a family that several makers offer with the
+// maker in brackets ("Nimbus Sans [urw]"), which no other program knows.
 std::vector<std::string> SystemFontNames() {
     std::vector<std::string> names;
     for (const QString& family : QFontDatabase::families()) {
-        names.push_back(family.toStdString());
+        std::string name = FontFamilyName(family.toStdString());
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+        }
     }
     return names;
 }
@@ -27,8 +36,8 @@ std::vector<std::string> SystemFontNames() {
 // The font the printer was given last, resolved to the family the system draws it with.
 std::string UsePrinterFont(const std::string& name) {
     static QFont font;
-    font.setFamily(QString::fromStdString(name));
-    return QFontInfo(font).family().toStdString();
+    font.setFamily(QString::fromStdString(FontFamilyName(name)));
+    return FontFamilyName(QFontInfo(font).family().toStdString());
 }
 
 void ShowPrinterSetUp() {

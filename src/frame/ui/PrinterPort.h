@@ -3,8 +3,8 @@
 // set-up dialog. Tests put their own functions in its place.
 //
 // The program prints through Qt, whose PDF output is always there: the printer's fonts are the
-// font families of the system (QFontDatabase, in its order), and the check passes whenever
-// there is a font to print with.
+// font families of the system (QFontDatabase, in its order), each once by its family name
+// without a maker's suffix, and the check passes whenever there is a font to print with.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,8 @@ struct PrinterPort {
 };
 
 // The port in use: unless replaced, the installed font families, the family QFontInfo
-// reports for a font given, and Qt's printer set-up dialog.
+// reports for a font given (both by family name, frame/plain/FontFamilyName.h), and Qt's
+// printer set-up dialog.
 PrinterPort& printerPort();
 // Puts back those functions.
 void ResetPrinterPort();

@@ -7,6 +7,7 @@
 #include "plots/plain/Plots.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vx {
 
@@ -129,28 +130,66 @@ void DrawCentreMarker(DrawingSurface& surface, const DistributionPlotData& p, co
     PrintCenteredAt(surface, centreText, m, p.axisMax, -1);
 }
 
-void DrawRangeEnds(DrawingSurface& surface, const DistributionPlotData& p, const ValueTexts& t) {
+// A label block under the axis, as the horizontal span its widest line covers.
+struct LabelSpan {
+    float left = 0;
+    float right = 0;
+};
+
+LabelSpan SpanAround(float centre, float width) {
+    return {centre - width / 2, centre + width / 2};
+}
+
+bool Overlaps(const LabelSpan& a, const LabelSpan& b) {
+    return a.left < b.right && b.left < a.right;
+}
+
+// The range ends' ticks and values. A value whose text would overlap a label block under the
+// axis (the centre's, a limit's) is left out, so that no two labels print over each other at
+// any zoom; its tick stays.
+void DrawRangeEnds(DrawingSurface& surface, const DistributionPlotData& p, const ValueTexts& t,
+                   const std::vector<LabelSpan>& blocks) {
     if (p.plotKind != "SU" && p.plotKind != "MTE") {
         return;
     }
     const float tick = 0.03f * p.axisMax;
-    surface.Line(0, 0, 0, -tick);
-    PrintCenteredAt(surface, t.minimum, 0, -2 * tick, 0.5f);
-    surface.Line(1, 0, 1, -tick);
-    PrintCenteredAt(surface, t.maximum, 1, -2 * tick, 0.5f);
+    const auto rangeEnd = [&](float x, const std::string& text) {
+        surface.Line(x, 0, x, -tick);
+        const LabelSpan span = SpanAround(x, surface.TextWidth(text));
+        for (const LabelSpan& block : blocks) {
+            if (Overlaps(span, block)) {
+                return;
+            }
+        }
+        PrintCenteredAt(surface, text, x, -2 * tick, 0.5f);
+    };
+    rangeEnd(0, t.minimum);
+    rangeEnd(1, t.maximum);
 }
 
-// One limit marker (lower or upper) with its labels when they clear the centre block of width
-// centreWidth.
-void DrawLimitMarker(const AnalysisState& s, DrawingSurface& surface, const DistributionPlotData& p,
-                     bool upper, float centreWidth) {
+// A limit marker (lower or upper) and its labels: the labels are shown when their block clears
+// the centre block of width centreWidth.
+struct LimitMarker {
+    bool drawn = false;
+    bool labelled = false;
+    float mark = 0;
+    std::string word1;
+    std::string word2;
+    std::string value;
+    float bottomWidth = 0; // the widest of the two words under the axis
+};
+
+LimitMarker MakeLimitMarker(const AnalysisState& s, DrawingSurface& surface,
+                            const DistributionPlotData& p, bool upper, float centreWidth) {
+    LimitMarker m;
     const bool anyKind = p.plotKind == "MTE" || p.plotKind == "Error";
     const bool sideShown = upper ? !s.ToleranceSingleLower : !s.ToleranceSingleUpper;
     const float mark = upper ? Mark(p, 5) : Mark(p, 4);
     if (!(anyKind || sideShown) || !InUnitRange(mark)) {
-        return;
+        return m;
     }
-    surface.Line(mark, 0, mark, p.axisMax, kDarkRed);
+    m.drawn = true;
+    m.mark = mark;
     const double limit = upper ? p.upperLimit : p.lowerLimit;
     std::string value;
     if (p.showOffsets) {
@@ -169,14 +208,26 @@ void DrawLimitMarker(const AnalysisState& s, DrawingSurface& surface, const Dist
     // the centre block loses its labels like a "Limit" block.
     const float width = MaxTextWidth3(surface, word1, word2, value);
     const float centre = Mark(p, 3);
-    const bool clear = upper ? centre + centreWidth / 2 < mark - width / 2
-                             : centre - centreWidth / 2 > mark + width / 2;
-    if (!clear) {
+    m.labelled = upper ? centre + centreWidth / 2 < mark - width / 2
+                       : centre - centreWidth / 2 > mark + width / 2;
+    m.word1 = word1;
+    m.word2 = word2;
+    m.value = value;
+    m.bottomWidth = MaxSingle(surface.TextWidth(word1), surface.TextWidth(word2));
+    return m;
+}
+
+void DrawLimitMarker(DrawingSurface& surface, const DistributionPlotData& p, const LimitMarker& m) {
+    if (!m.drawn) {
         return;
     }
-    PrintCenteredAt(surface, word1, mark, 0, 1.5f);
-    PrintCenteredAt(surface, word2, mark, 0, 2.5f);
-    PrintCenteredAt(surface, value, mark, p.axisMax, -1);
+    surface.Line(m.mark, 0, m.mark, p.axisMax, kDarkRed);
+    if (!m.labelled) {
+        return;
+    }
+    PrintCenteredAt(surface, m.word1, m.mark, 0, 1.5f);
+    PrintCenteredAt(surface, m.word2, m.mark, 0, 2.5f);
+    PrintCenteredAt(surface, m.value, m.mark, p.axisMax, -1);
 }
 
 void DrawScaleNote(DrawingSurface& surface, const DistributionPlotData& p,
@@ -271,14 +322,30 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
     const std::string topLabel = DrawVerticalTicks(surface, p.axisMax);
     const ValueTexts texts = MakeValueTexts(s, p, labels);
     DrawCentreMarker(surface, p, labels, texts.centre);
-    DrawRangeEnds(surface, p, texts);
     // The centre block: its value text and label lines as shown.
     float centreWidth = MaxSingle(surface.TextWidth(labels.line1), surface.TextWidth(texts.centre));
     if (p.plotKind == "Error") {
         centreWidth = MaxSingle(centreWidth, surface.TextWidth(labels.line2));
     }
-    DrawLimitMarker(s, surface, p, false, centreWidth);
-    DrawLimitMarker(s, surface, p, true, centreWidth);
+    const LimitMarker lower = MakeLimitMarker(s, surface, p, false, centreWidth);
+    const LimitMarker upper = MakeLimitMarker(s, surface, p, true, centreWidth);
+    // The label blocks under the axis that the range ends' values must clear.
+    std::vector<LabelSpan> blocks;
+    if (InUnitRange(Mark(p, 3))) {
+        float bottomWidth = surface.TextWidth(labels.line1);
+        if (p.plotKind == "Error") {
+            bottomWidth = MaxSingle(bottomWidth, surface.TextWidth(labels.line2));
+        }
+        blocks.push_back(SpanAround(Mark(p, 3), bottomWidth));
+    }
+    for (const LimitMarker* m : {&lower, &upper}) {
+        if (m->labelled) {
+            blocks.push_back(SpanAround(m->mark, m->bottomWidth));
+        }
+    }
+    DrawRangeEnds(surface, p, texts, blocks);
+    DrawLimitMarker(surface, p, lower);
+    DrawLimitMarker(surface, p, upper);
     DrawScaleNote(surface, p, topLabel);
     DrawLegendHead(surface, p);
     if (!DrawLegendDetails(s, surface, p)) {

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -437,14 +438,28 @@ void GuardPlot::mnu_PrintGraph_Click() {
     if (!painter.begin(&printer)) {
         return;
     }
-    // The chart as shown, as wide as the page allows, at the top of each copy's page.
+    // The plot's heading as the window shows it, centred at the top of each copy's page in the
+    // heading's font, then the chart as shown, as wide as the page allows, under it.
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    QFont headingFont = pnl_Header->font();
+    if (headingFont.pointSizeF() <= 0) { // a size in screen pixels: in points for the printer
+        headingFont.setPointSizeF(headingFont.pixelSize() * 72.0 / std::max(1, logicalDpiY()));
+    }
+    const QString heading = pnl_Header->text();
+    const double headingHeight =
+        heading.isEmpty() ? 0.0 : 2 * QFontMetricsF(headingFont, &printer).height();
     const QRect source = Graph1->viewport()->rect();
     const double height = page.width() * source.height() / std::max(1, source.width());
-    const QRectF target(0, 0, page.width(), std::min(height, page.height()));
+    const QRectF target(0, headingHeight, page.width(),
+                        std::min(height, page.height() - headingHeight));
     for (int copy = 1; copy <= copies; ++copy) {
         if (copy > 1) {
             printer.newPage();
+        }
+        if (!heading.isEmpty()) {
+            painter.setFont(headingFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(0, 0, page.width(), headingHeight), Qt::AlignCenter, heading);
         }
         Graph1->render(&painter, target, source, Qt::KeepAspectRatio);
     }

@@ -14,7 +14,9 @@ constexpr const char* kPrefixStart = "\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1
 constexpr const char* kPrefixFonts =
     "{\\fonttbl{\\f999 {{fname}};}}\\li0\\tqc\\tx{{center}}\\tqr\\tx{{right}}\\f999\\fs{{fsize}}";
 constexpr const char* kGroupTail = " {{left}} \\tab {{center}} \\tab {{right}}\\par }}";
-constexpr const char* kPageField = "{\\field{\\*\\fldinst PAGE}}";
+// The page number field carries a result: a word processor that finds none drops the header or
+// footer paragraph's font and weight and prints the whole line in its default face.
+constexpr const char* kPageField = "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}";
 
 // A whole number of twips or half points (a half to the even neighbour).
 std::string WholeText(double value) {
@@ -58,7 +60,8 @@ void SetExportHeaderFooter(ReportDocument& doc) {
     const double x2 = doc.x2();
     prefix = ReplaceAllText(prefix, "{{center}}", WholeText((x1 + x2) / 2 - x1));
     prefix = ReplaceAllText(prefix, "{{right}}", WholeText(x2 - x1));
-    prefix = ReplaceAllText(prefix, "{{fname}}", doc.HdrFontName());
+    // The family the pages' header is drawn with, so that the export shows the same face.
+    prefix = ReplaceAllText(prefix, "{{fname}}", doc.FontFamily(doc.HdrFontName()));
     prefix = ReplaceAllText(prefix, "{{fsize}}", WholeText(doc.HdrFontSize() * 2));
     if (doc.HdrFontBold()) {
         prefix += "\\b";

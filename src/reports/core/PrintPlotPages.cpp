@@ -84,8 +84,17 @@ void DrawOrNoData(AnalysisState& s, float peak, const char* kind, double height,
     draw(surface, axisMax, scaleFactor);
 }
 
+// The caption with the plot under it, kept on one page: the line breaks and the caption line
+// (12 points), then the picture.
+void KeepCaptionWithPlot(ReportDocument& doc, int lineBreaks, bool bold) {
+    const ReportPlotSurface* picPlot = reportPlotSurface();
+    doc.BeginKeep((lineBreaks + 1) * doc.LineHeightOf(12, bold) +
+                  (picPlot ? picPlot->Height() : 0));
+}
+
 // The caption row and the surface's picture under it.
 void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
+    KeepCaptionWithPlot(doc, lineBreaks, doc.FontBold());
     doc.SetFontSize(12);
     doc.Text(std::string(static_cast<std::size_t>(lineBreaks), '\n'));
     doc.AddTable("^9360;", {{caption}});
@@ -94,6 +103,7 @@ void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
         doc.DrawPicture(picPlot->Picture(), (kCentringWidth - picPlot->Width()) / 2,
                         doc.CurrentY());
     }
+    doc.EndKeep();
 }
 
 // The sections' steps up to the drawing: the analysis brought up to date for the plot, the
@@ -217,6 +227,7 @@ struct ExportCaption {
 };
 
 void ExportPagePart(ReportDocument& doc, const ExportCaption& caption) {
+    KeepCaptionWithPlot(doc, caption.lineBreaks, true);
     doc.SetFontSize(12);
     doc.SetFontBold(true);
     doc.Text(std::string(static_cast<std::size_t>(caption.lineBreaks), '\n'));
@@ -231,12 +242,12 @@ void ExportPagePart(ReportDocument& doc, const ExportCaption& caption) {
         doc.SetTextAlign(caption.alignAfterBody);
     }
     ReportPlotSurface* picPlot = reportPlotSurface();
-    if (!picPlot) {
-        return;
+    if (picPlot) {
+        const double left = (kExportWidth - picPlot->Width()) / 2;
+        doc.DrawPicture(picPlot->Picture(), left, doc.CurrentY());
+        ExportPicture(doc, left);
     }
-    const double left = (kExportWidth - picPlot->Width()) / 2;
-    doc.DrawPicture(picPlot->Picture(), left, doc.CurrentY());
-    ExportPicture(doc, left);
+    doc.EndKeep();
 }
 
 } // namespace

@@ -44,6 +44,16 @@ void MoveDown(ReportDocument& doc, double twips) {
     doc.SetCurrentY(doc.CurrentY() + twips);
 }
 
+// The height of a line at the size and weight, in the report's font.
+double Line(const ReportDocument& doc, double points, bool bold = false) {
+    return doc.LineHeightOf(points, bold);
+}
+
+// A heading line of the size (bold) with the first row of its table under it, kept on one page.
+void KeepHeadingWithRow(ReportDocument& doc, double headingPoints) {
+    doc.BeginKeep(Line(doc, headingPoints, true) + Line(doc, 10));
+}
+
 // The printed summary sets its page furniture and the top position; the exported one has its
 // furniture set by the export section and makes the space at the top with line feeds.
 void Furniture(ReportDocument& doc, AnalysisState& s, bool exported) {
@@ -120,6 +130,7 @@ std::string SummaryPhysicalLimit(const AnalysisState& s) {
 
 void SubjectUnit(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.Text("\n");
+    KeepHeadingWithRow(doc, 11);
     doc.SetFontBold(true);
     doc.SetFontSize(11);
     doc.Text("Subject Unit:  ");
@@ -149,6 +160,7 @@ void SubjectUnit(ReportDocument& doc, AnalysisState& s, bool exported) {
         rows.push_back({"Lower Tolerance" + suffix + ":", TrimBlanks(Caption("LowerLimitBox"))});
     }
     doc.AddTable(kSectionTable, rows);
+    doc.EndKeep();
     doc.Text("\n");
     doc.SetFontBold(true);
     doc.SetFontSize(11);
@@ -201,6 +213,7 @@ MteTexts MteValueTexts(const AnalysisState& s) {
 }
 
 void MeasuringSystem(ReportDocument& doc, bool exported) {
+    KeepHeadingWithRow(doc, 11);
     doc.Text("MTE System:  ");
     doc.SetFontBold(false);
     Identification(doc,
@@ -235,6 +248,7 @@ void MeasuringSystemTable(ReportDocument& doc, AnalysisState& s) {
 }
 
 void EndMeasuringSystem(ReportDocument& doc) {
+    doc.EndKeep();
     doc.Text("\n");
     doc.SetFontSize(11);
     doc.SetFontBold(true);
@@ -243,6 +257,7 @@ void EndMeasuringSystem(ReportDocument& doc) {
 }
 
 void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
+    KeepHeadingWithRow(doc, 11);
     doc.Text(Heading("Analysis Baseline:", exported));
     doc.SetIndentLeft(kTableIndent);
     doc.SetFontSize(10);
@@ -260,6 +275,7 @@ void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
               FormatNumber(s.BaselineMTEPctInTol, "##0.0000")},
              {"Accuracy Ratio:", FormatNumber(s.BaselineRatioNumerator, "##0.00") + " : 1"}});
     }
+    doc.EndKeep();
     doc.Text("\n");
     doc.SetIndentLeft(0);
     ReturnLeft(doc);
@@ -269,6 +285,7 @@ void Guardbands(ReportDocument& doc, AnalysisState& s, bool exported) {
     if (ui().controlValue("chk_IncludeGuardbands") == 0) {
         return;
     }
+    KeepHeadingWithRow(doc, 12);
     doc.SetFontBold(true);
     doc.SetFontSize(12);
     doc.Text(
@@ -287,6 +304,7 @@ void Guardbands(ReportDocument& doc, AnalysisState& s, bool exported) {
     } else {
         doc.AddTable(kSectionTable, {lower});
     }
+    doc.EndKeep();
     doc.Text("\n");
 }
 
@@ -294,14 +312,18 @@ std::string BaselineRiskCell(double risk, const std::string& mask, const std::st
     return FormatNumber(risk, mask) + (units == "ppm" ? " ppm" : "%");
 }
 
+// The rule, the heading, the column heads and the first results row are kept on one page. The
+// export draws the rule too (as the preview shows it) in place of its first line feed.
 void ResultsHeading(ReportDocument& doc, bool exported) {
+    doc.BeginKeep(Line(doc, 10) + Line(doc, 14, true) + 2 * Line(doc, 10, true) + Line(doc, 10));
     if (exported) {
         doc.SetFontSize(10);
-        doc.Text("\n\n");
-        doc.SetFontBold(true);
-        doc.SetFontSize(14);
         doc.SetIndentLeft(0);
         ReturnLeft(doc);
+        Rule(doc, doc.PageWidth() - doc.MarginRight());
+        doc.Text("\n");
+        doc.SetFontBold(true);
+        doc.SetFontSize(14);
         doc.Text("Analysis Results");
     } else {
         doc.SetIndentLeft(0);
@@ -336,6 +358,7 @@ void Results(ReportDocument& doc, AnalysisState& s) {
           SummaryRiskCell(s, s.FalseRejectRisk, s.FalseRejectUnits, s.FalseRejectFormat)},
          {"Equivalent Accuracy Ratio:", FormatNumber(s.BaselineRatioNumerator, "0.00") + ":1",
           ratio + " **"}});
+    doc.EndKeep();
     doc.Text("\n");
 }
 
@@ -367,11 +390,42 @@ void Remarks(ReportDocument& doc, AnalysisState& s) {
     }
 }
 
-void SignOffRule(ReportDocument& doc, AnalysisState& s) {
-    if (s.IncludeSubmitter || s.IncludeApprover) {
-        MoveDown(doc, 180);
-        Rule(doc, doc.PageWidth() - doc.MarginRight());
+// Whether the submitter's and the approver's blocks are printed.
+bool SubmitterShown(const AnalysisState& s) {
+    return s.IncludeSubmitter && !TrimBlanks(s.ReportSubmitter).empty();
+}
+bool ApproverShown(const AnalysisState& s) {
+    return s.IncludeApprover && !TrimBlanks(s.ReportApprover).empty();
+}
+
+// The height of a sign-off block: printed, the space above it, its heading, the signature line
+// and the name under it; exported, its two table rows.
+double SignOffHeight(const ReportDocument& doc, bool exported) {
+    if (exported) {
+        return 2 * Line(doc, 10);
     }
+    return 360 + Line(doc, 11, true) + 45 + Line(doc, 10);
+}
+
+// The rule above the sign-off (drawn in the export too, as a paragraph's border) is kept on one
+// page with the first block under it; the block's own step ends that keep. True while it is open.
+bool SignOffRule(ReportDocument& doc, AnalysisState& s, bool exported) {
+    if (!s.IncludeSubmitter && !s.IncludeApprover) {
+        return false;
+    }
+    const bool block = SubmitterShown(s) || ApproverShown(s);
+    doc.BeginKeep((exported ? 0 : 180) + (block ? SignOffHeight(doc, exported) : 0));
+    if (exported) {
+        doc.SetIndentLeft(0);
+        ReturnLeft(doc);
+    } else {
+        MoveDown(doc, 180);
+    }
+    Rule(doc, doc.PageWidth() - doc.MarginRight());
+    if (!block) {
+        doc.EndKeep();
+    }
+    return block;
 }
 
 // The sign-off name: the name, then ", " and the department when it is included and not empty.
@@ -411,27 +465,45 @@ void SignOffTable(ReportDocument& doc, const char* heading, const std::string& n
                   {" ", SignOffName(name, includeDepartment, department), " Date"}});
 }
 
-void Submitter(ReportDocument& doc, AnalysisState& s, bool exported) {
-    const std::string name = TrimBlanks(s.ReportSubmitter);
-    if (!name.empty() && s.IncludeSubmitter) {
-        if (exported) {
-            SignOffTable(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
-        } else {
-            SignOff(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
-        }
+// A sign-off block moves whole to the next page rather than split: its keep is the rule's when
+// that one is still open (keeping), else its own.
+void Submitter(ReportDocument& doc, AnalysisState& s, bool exported, bool& keeping) {
+    if (!SubmitterShown(s)) {
+        return;
     }
+    if (!keeping) {
+        doc.BeginKeep(SignOffHeight(doc, exported));
+    }
+    keeping = true;
+    const std::string name = TrimBlanks(s.ReportSubmitter);
+    if (exported) {
+        SignOffTable(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
+    } else {
+        SignOff(doc, "Submitted By:", name, s.IncludeDepartment, s.ReportDepartment);
+    }
+    doc.EndKeep();
+    keeping = false;
 }
 
-void Approver(ReportDocument& doc, AnalysisState& s, bool exported) {
-    const std::string name = TrimBlanks(s.ReportApprover);
-    if (!name.empty() && s.IncludeApprover) {
-        if (exported) {
-            SignOffTable(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
-        } else {
-            ReturnLeft(doc);
-            SignOff(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
-        }
+void Approver(ReportDocument& doc, AnalysisState& s, bool exported, bool& keeping) {
+    if (!ApproverShown(s)) {
+        return;
     }
+    if (!exported) {
+        ReturnLeft(doc);
+    }
+    if (!keeping) {
+        doc.BeginKeep(SignOffHeight(doc, exported));
+    }
+    keeping = true;
+    const std::string name = TrimBlanks(s.ReportApprover);
+    if (exported) {
+        SignOffTable(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
+    } else {
+        SignOff(doc, "Approved By:", name, s.IncludeApprovingDept, s.ReportApprovingDept);
+    }
+    doc.EndKeep();
+    keeping = false;
 }
 
 } // namespace
@@ -452,6 +524,7 @@ namespace {
 // The summary's steps in their order, printed or exported.
 void SummaryLayout(ReportDocument& doc, AnalysisState& s, bool exported) {
     using Step = std::function<void()>;
+    bool keeping = false; // the sign-off rule's keep is open
     const Step steps[] = {
         [&] { Furniture(doc, s, exported); },
         [&] { TitleBlock(doc, s); },
@@ -466,16 +539,15 @@ void SummaryLayout(ReportDocument& doc, AnalysisState& s, bool exported) {
         [&] { Results(doc, s); },
         [&] { Footnotes(doc, s); },
         [&] { Remarks(doc, s); },
-        [&] {
-            if (!exported) {
-                SignOffRule(doc, s);
-            }
-        },
-        [&] { Submitter(doc, s, exported); },
-        [&] { Approver(doc, s, exported); },
+        [&] { keeping = SignOffRule(doc, s, exported); },
+        [&] { Submitter(doc, s, exported, keeping); },
+        [&] { Approver(doc, s, exported, keeping); },
     };
     for (const Step& step : steps) {
         RunReportStep(step);
+    }
+    if (keeping) {
+        doc.EndKeep();
     }
 }
 

@@ -41,6 +41,13 @@ void Font(ReportDocument& doc, double size, bool bold) {
     doc.SetFontBold(bold);
 }
 
+// A 14-point heading (and its gap), the table's bold heading rows and its first row, kept on
+// one page; the part ends the keep after its table.
+void KeepHeadingWithRow(ReportDocument& doc, int headingRows) {
+    doc.BeginKeep(doc.LineHeightOf(14, true) + kGap + doc.LineHeightOf(10, false) +
+                  headingRows * doc.LineHeightOf(10, true) + doc.LineHeightOf(10, false));
+}
+
 // The mask of every value in MTE units: the export's has the larger of 4 and the decimals of
 // MTETotalFormat less MTEUnitsExponent.
 std::string ValueMask(const AnalysisState& s, bool exported) {
@@ -106,6 +113,7 @@ void TitleBlock(ReportDocument& doc, AnalysisState&, bool exported) {
 }
 
 void BiasHeadings(ReportDocument& doc, AnalysisState& s, bool exported) {
+    KeepHeadingWithRow(doc, 2);
     Font(doc, 14, true);
     doc.Text(s.BiasAnalysisDone ? "Pre-Test Bias Uncertainty Estimates" : "Bias Uncertainties");
     if (!exported) {
@@ -181,6 +189,7 @@ void BiasRows(ReportDocument& doc, AnalysisState& s, bool exported) {
         doc.SetFontBold(false);
         doc.AddTable(kBiasTable, rows);
     }
+    doc.EndKeep();
     doc.Text("\n");
 }
 
@@ -196,6 +205,7 @@ std::vector<std::string> ProcessRow(const std::array<std::string, 7>& row,
 }
 
 void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
+    KeepHeadingWithRow(doc, 1);
     Font(doc, 14, true);
     doc.Text("Process Uncertainties");
     if (!exported) {
@@ -216,6 +226,7 @@ void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) 
         }
     }
     doc.AddTable(kProcessTable, rows);
+    doc.EndKeep();
     doc.Text("\n");
 }
 
@@ -258,11 +269,13 @@ void Totals(ReportDocument& doc, AnalysisState& s, bool exported) {
 }
 
 void BiasAnalysis(ReportDocument& doc, AnalysisState& s, bool exported) {
+    KeepHeadingWithRow(doc, 0);
     Font(doc, 14, true);
     doc.Text("Post-Test Parameter Bias Analysis\n");
     Font(doc, 10, false);
     if (!s.BiasAnalysisDone) {
         doc.Text("Measurement Data Not Available\n");
+        doc.EndKeep();
         return;
     }
     const std::string mask = ValueMask(s, exported);
@@ -287,6 +300,7 @@ void BiasAnalysis(ReportDocument& doc, AnalysisState& s, bool exported) {
     };
     rows.insert(rows.end(), deviationAndBiases.begin(), deviationAndBiases.end());
     doc.AddTable(kBiasAnalysisTable, rows);
+    doc.EndKeep();
     doc.Text("\n");
 }
 
@@ -309,6 +323,7 @@ void Correlations(ReportDocument& doc, AnalysisState& s, bool) {
     if (rows.empty()) {
         return;
     }
+    KeepHeadingWithRow(doc, 1);
     Font(doc, 14, true);
     doc.Text("Correlations");
     Gap(doc);
@@ -317,6 +332,7 @@ void Correlations(ReportDocument& doc, AnalysisState& s, bool) {
     doc.AddTable(kCorrelationTable, {{"Variable 1", "Variable 2", "Correlation Coefficient"}});
     doc.SetFontBold(false);
     doc.AddTable(kCorrelationTable, rows);
+    doc.EndKeep();
     doc.Text("\n");
 }
 

@@ -1,5 +1,6 @@
 #include "reports/core/ReportDocument.h"
 
+#include "frame/plain/FontFamilyName.h"
 #include "reports/core/RtfWriter.h"
 
 #include <algorithm>
@@ -117,6 +118,11 @@ std::string ReplaceAllText(std::string text, const std::string& from, const std:
         text.replace(at, from.size(), to);
     }
     return text;
+}
+
+std::string TextMeasurer::FamilyName(const ReportFont& font) const {
+    const std::string family = FontFamilyName(font.name);
+    return family.empty() ? std::string("Arial") : family;
 }
 
 double FixedTextMeasurer::TextWidth(const ReportFont& font, const std::string& text) const {
@@ -238,8 +244,14 @@ void ReportDocument::EndDoc() {
 void ReportDocument::writeExport() {
     const std::vector<ReportOperation> ops(operations_.begin() + std::ptrdiff_t(docStart_),
                                            operations_.end());
-    const RtfPage page{pageWidth_,   pageHeight_, marginLeft_,
-                       marginRight_, marginTop_,  marginBottom_};
+    RtfPage page;
+    page.width = pageWidth_;
+    page.height = pageHeight_;
+    page.marginLeft = marginLeft_;
+    page.marginRight = marginRight_;
+    page.marginTop = marginTop_;
+    page.marginBottom = marginBottom_;
+    page.fontFamily = [this](const std::string& name) { return FontFamily(name); };
     std::string error;
     if (!WriteRtfFile(ExportFile, RtfFromOperations(ops, page), &error)) {
         exportError_ = error.empty() ? std::string("The file could not be written.") : error;
@@ -600,6 +612,40 @@ void ReportDocument::DrawPicture(std::shared_ptr<const ReportPicture> picture, d
     item.y2 = top + picture->height;
     item.picture = std::move(picture);
     page_->items.push_back(std::move(item));
+}
+
+// ---- Blocks kept together ----
+
+bool ReportDocument::BeginKeep(double height) {
+    record(ReportOp::KeepBegin, {}, {height});
+    if (!open_ || !page_) {
+        return false;
+    }
+    // The block is measured from the top of the line being written, as a builder's moves are.
+    if (lineTop_ + height <= bodyBottom() || lineTop_ <= marginTop_) {
+        return false;
+    }
+    placeLine(lineTop_);
+    finishPage();
+    beginPage();
+    return true;
+}
+
+void ReportDocument::EndKeep() {
+    record(ReportOp::KeepEnd);
+}
+
+double ReportDocument::LineHeightOf(double points, bool bold) const {
+    ReportFont font = drawFont();
+    font.size = points;
+    font.bold = bold;
+    return measurer_->LineHeight(font);
+}
+
+std::string ReportDocument::FontFamily(const std::string& name) const {
+    ReportFont font;
+    font.name = name;
+    return measurer_->FamilyName(font);
 }
 
 // ---- Page furniture and export ----

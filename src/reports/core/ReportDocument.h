@@ -17,6 +17,9 @@
 // - A table starts on a line of its own at the left margin plus the indent; each cell's text
 //   wraps within its column, a row that does not fit on the page moves whole to the next one.
 // - Pictures and lines are placed where they are asked for and do not move the position.
+// - A block kept together (BeginKeep with the block's height, EndKeep after it) starts on a new
+//   page when it would pass the bottom margin from where it begins, unless it begins at the top
+//   of a page already; the export keeps its paragraphs and table rows together alike.
 // - A finished page carries the header and footer in force when it is finished: left, centre
 //   and right parts separated by "|", "%d" the page number; the header in the header font (bold
 //   as HdrFontBold says), the footer in the same font, never bold.
@@ -51,6 +54,10 @@ public:
     // Height of a line of the font, and the distance from a line's top to its baseline.
     virtual double LineHeight(const ReportFont& font) const = 0;
     virtual double Ascent(const ReportFont& font) const = 0;
+    // The family the font is drawn with, as a word processor names it: here the family name of
+    // the font's name ("Arial" when it has none); the windows' measurer names the installed
+    // family that stands in for it.
+    virtual std::string FamilyName(const ReportFont& font) const;
 };
 
 // Every character (UTF-8 code point) charWidth twips wide per point of font size; lines
@@ -144,6 +151,8 @@ enum class ReportOp {
     HdrFontItalic,
     HdrFontUnderline,
     ExportRaw,
+    KeepBegin,
+    KeepEnd,
 };
 
 struct ReportOperation {
@@ -217,6 +226,16 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2);
     // The picture at its own size with its top-left corner at (left, top).
     void DrawPicture(std::shared_ptr<const ReportPicture> picture, double left, double top);
+
+    // A block kept on one page: BeginKeep begins a new page first when a block of the given
+    // height, in twips, would pass the bottom margin from the current position (not when the
+    // position is at the top of a page) and tells whether it did; EndKeep ends the block.
+    bool BeginKeep(double height);
+    void EndKeep();
+    // The height of a line of the body font at the given size and weight, in twips.
+    double LineHeightOf(double points, bool bold) const;
+    // The family a font name is drawn with, as the export names it (the measurer's).
+    std::string FontFamily(const std::string& name) const;
 
     // Page furniture.
     void SetHeader(const std::string& text);

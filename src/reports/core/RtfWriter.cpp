@@ -1,6 +1,7 @@
 #include "reports/core/RtfWriter.h"
 
 #include "files/core/TextFile.h"
+#include "frame/plain/FontFamilyName.h"
 
 #include <QString>
 
@@ -21,13 +22,18 @@ const char kHex[] = "0123456789abcdef";
 // The writer's state while it walks the operations.
 class RtfBuilder {
 public:
-    explicit RtfBuilder(const RtfPage& page) : page_(page) { fonts_.push_back("Arial"); }
+    explicit RtfBuilder(const RtfPage& page) : page_(page), headerFont_(family("Arial")) {
+        fonts_.push_back(headerFont_);
+    }
 
     void apply(const ReportOperation& op);
     std::string finish();
 
 private:
+    std::string family(const std::string& name) const;
     int fontIndex(const std::string& name);
+    std::string characterFormat() const;
+    void beginUnit();
     void beginParagraph();
     void endParagraph();
     std::string run(const std::string& text) const;
@@ -38,6 +44,9 @@ private:
 
     RtfPage page_;
     std::vector<std::string> fonts_;
+    // The page header and footer groups select font 999, named in their own font tables; the
+    // document's table names it too, for word processors that take fonts from there alone.
+    std::string headerFont_;
     std::string body_;
     bool paragraphOpen_ = false;
     int font_ = 0;
@@ -45,30 +54,58 @@ private:
     bool bold_ = false;
     double indent_ = 0;
     int align_ = 0;
+    // Blocks kept together: their paragraphs and rows are kept with the next one, but for the
+    // block's last paragraph or row (from unitStart_ on, the keep marks are taken out again).
+    int keepDepth_ = 0;
+    std::size_t unitStart_ = 0;
 };
 
+constexpr std::string_view kKeepNext = "\\keepn";
+
+std::string RtfBuilder::family(const std::string& name) const {
+    if (page_.fontFamily) {
+        return page_.fontFamily(name);
+    }
+    const std::string clean = FontFamilyName(name);
+    return clean.empty() ? std::string("Arial") : clean;
+}
+
 int RtfBuilder::fontIndex(const std::string& name) {
-    const std::string family = name.find_first_not_of(' ') == std::string::npos ? "Arial" : name;
+    const std::string drawn = family(name);
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i] == family) {
+        if (fonts_[i] == drawn) {
             return static_cast<int>(i);
         }
     }
-    fonts_.push_back(family);
+    fonts_.push_back(drawn);
     return static_cast<int>(fonts_.size() - 1);
+}
+
+// The font, size and weight in force, for a paragraph's or cell's end mark: an empty line or
+// cell is as high as the document makes it, not a word processor's default size.
+std::string RtfBuilder::characterFormat() const {
+    return "\\f" + std::to_string(font_) + "\\fs" + std::to_string(std::lround(size_ * 2)) +
+           (bold_ ? "\\b" : "");
+}
+
+// A paragraph or table row begins: within a kept block it is kept with the next one.
+void RtfBuilder::beginUnit() {
+    unitStart_ = body_.size();
 }
 
 void RtfBuilder::beginParagraph() {
     if (paragraphOpen_) {
         return;
     }
-    body_ += "\\pard\\plain\\li" + Twips(indent_) + (align_ == 7 ? "\\qc" : "") + " ";
+    beginUnit();
+    body_ += "\\pard\\plain\\li" + Twips(indent_) + (align_ == 7 ? "\\qc" : "") +
+             (keepDepth_ > 0 ? std::string(kKeepNext) : std::string()) + " ";
     paragraphOpen_ = true;
 }
 
 void RtfBuilder::endParagraph() {
     beginParagraph(); // a line feed alone is an empty paragraph
-    body_ += "\\par\r\n";
+    body_ += characterFormat() + "\\par\r\n";
     paragraphOpen_ = false;
 }
 
@@ -104,13 +141,15 @@ void RtfBuilder::table(const ReportTable& t) {
     if (paragraphOpen_) {
         endParagraph(); // a table starts on a line of its own
     }
-    std::string definition = "\\trowd\\trgaph60\\trleft" + Twips(indent_);
+    const std::string keep = keepDepth_ > 0 ? std::string(kKeepNext) : std::string();
+    std::string definition = "\\trowd\\trgaph60\\trleft" + Twips(indent_) + "\\trkeep";
     double right = indent_;
     for (const ReportTableColumn& column : t.columns) {
         right += column.width;
         definition += "\\cellx" + Twips(right);
     }
     for (const std::vector<std::string>& row : t.rows) {
+        beginUnit();
         body_ += definition + "\r\n";
         for (std::size_t c = 0; c < t.columns.size(); ++c) {
             const char align = t.columns[c].align;
@@ -118,7 +157,7 @@ void RtfBuilder::table(const ReportTable& t) {
                      (align == '^'   ? "\\qc"
                       : align == '>' ? "\\qr"
                                      : "") +
-                     " ";
+                     keep + characterFormat() + " ";
             body_ += run(c < row.size() ? row[c] : std::string());
             body_ += "\\cell\r\n";
         }
@@ -131,7 +170,9 @@ void RtfBuilder::rule() {
     if (paragraphOpen_) {
         endParagraph();
     }
-    body_ += "\\pard\\plain\\li0\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4\\par\r\n";
+    beginUnit();
+    body_ += std::string("\\pard\\plain\\li0") + (keepDepth_ > 0 ? std::string(kKeepNext) : "") +
+             "\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4\\par\r\n";
 }
 
 void RtfBuilder::sectionBreak() {
@@ -139,6 +180,7 @@ void RtfBuilder::sectionBreak() {
         endParagraph();
     }
     body_ += "\\sect\\sectd\r\n";
+    keepDepth_ = 0;
 }
 
 void RtfBuilder::apply(const ReportOperation& op) {
@@ -183,10 +225,26 @@ void RtfBuilder::apply(const ReportOperation& op) {
     case ReportOp::NewPage:
         sectionBreak();
         break;
+    case ReportOp::HdrFontName:
+        headerFont_ = family(op.text);
+        break;
+    case ReportOp::KeepBegin:
+        keepDepth_ = 1; // blocks do not nest: a block left open ends with the next one
+        break;
+    case ReportOp::KeepEnd:
+        if (keepDepth_ > 0) {
+            keepDepth_ = 0;
+            // The block's last paragraph, row or raw text keeps no more than the block.
+            std::string last = body_.substr(unitStart_);
+            body_.erase(unitStart_);
+            body_ += ReplaceAllText(std::move(last), std::string(kKeepNext), "");
+        }
+        break;
     case ReportOp::ExportRaw:
         if (paragraphOpen_) {
             endParagraph(); // raw text (a picture's paragraph) stands on a line of its own
         }
+        beginUnit();
         body_ += op.text;
         break;
     default:
@@ -202,6 +260,7 @@ std::string RtfBuilder::finish() {
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         rtf += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(fonts_[i]) + ";}";
     }
+    rtf += "{\\f999\\fnil " + RtfEscape(headerFont_) + ";}";
     rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) + "\\margl" +
            Twips(page_.marginLeft) + "\\margr" + Twips(page_.marginRight) + "\\margt" +
            Twips(page_.marginTop) + "\\margb" + Twips(page_.marginBottom) + "\r\n\\sectd\r\n";

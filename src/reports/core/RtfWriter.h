@@ -4,12 +4,16 @@
 //
 // What reaches the file, operation by operation:
 // - the prologue: code page 1252, the font table of the fonts the document uses (Arial first),
-//   the paper size and the margins;
+//   each by the family name it is drawn with (no maker's suffix), and font 999, the page header
+//   and footer groups' font (named in their own groups as well), the paper size and margins;
 // - texts as runs of their font (\f), size (\fs, half points) and weight (\b); a line feed ends
-//   the paragraph (\par); a paragraph takes the left indent (\li) and the alignment in force when
+//   the paragraph (\par) in the font, size and weight in force, so that an empty line is as high
+//   as in the document; a paragraph takes the left indent (\li) and the alignment in force when
 //   it begins (code 7 centres it, \qc);
-// - a table as one row definition per row (\trowd), its cells' right edges (\cellx) from the
-//   format's widths after the left indent; a centred column's cells are centred;
+// - a table as one row definition per row (\trowd, never split, \trkeep), its cells' right
+//   edges (\cellx) from the format's widths after the left indent; a centred column's cells are
+//   centred; every cell, an empty one too, carries the table's font, size and weight;
+// - a block kept together: its paragraphs and rows but the last are kept with the next (\keepn);
 // - a new page as a section break (\sect\sectd), so that the header and footer groups written at
 //   the start of a section apply from its first page;
 // - raw export text verbatim at its place, after the end of a paragraph left open;
@@ -21,6 +25,7 @@
 
 #include "reports/core/ReportDocument.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +40,9 @@ struct RtfPage {
     double marginRight = 1440;
     double marginTop = 1440;
     double marginBottom = 1440;
+    // The family a font name of the document is written as in the font table; unset, the
+    // family name of the name ("Arial" for none).
+    std::function<std::string(const std::string&)> fontFamily;
 };
 
 // The rich text of the operations (those of one document, from StartDoc to EndDoc; others are

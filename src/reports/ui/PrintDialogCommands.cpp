@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "files/core/SettingsFile.h"
+#include "frame/plain/FontFamilyName.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -27,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace vx {
@@ -101,13 +103,22 @@ bool PrintDialog::PrinterAvailable() {
     }
 }
 
-// The printer's fonts, and the default report font selected (the last entry of its exact name,
-// else the first entry), which runs the font choice.
+// The printer's fonts by their family names, and the default report font selected (the last
+// entry of its exact name, else the first entry), which runs the font choice. With no default
+// stored the report font is the sans family the plots are drawn with (the "Arial" stand-in).
 void PrintDialog::FillFontList() {
     AnalysisState& s = state();
     std::vector<std::string> fonts;
     try {
-        fonts = printerPort().fontNames();
+        for (const std::string& name : printerPort().fontNames()) {
+            // A maker's suffix comes off; a family named again that way is listed once.
+            const std::string family = FontFamilyName(name);
+            if (family != TrimBlanks(name) &&
+                std::find(fonts.begin(), fonts.end(), family) != fonts.end()) {
+                continue;
+            }
+            fonts.push_back(family);
+        }
     } catch (const std::exception&) {
         fonts.clear();
     }
@@ -121,6 +132,9 @@ void PrintDialog::FillFontList() {
     }
     ReadReportFont(s);
     currentFontName_ = s.DefaultReportFont;
+    if (currentFontName_.empty()) {
+        currentFontName_ = ArialFontFamily().toStdString();
+    }
     const int item = FontListIndex(fonts, currentFontName_);
     if (item >= 0) {
         Combo1->setCurrentRow(item);
@@ -233,7 +247,7 @@ void PrintDialog::Chk_FontDefault_Click(bool checked) {
     }
     AnalysisState& s = state();
     const QListWidgetItem* item = Combo1->currentItem();
-    s.DefaultReportFont = item ? item->text().toStdString() : std::string();
+    s.DefaultReportFont = FontFamilyName(item ? item->text().toStdString() : std::string());
     std::string why;
     if (!WriteReportFont(s, &why)) {
         ShowSettingsWriteError(why);

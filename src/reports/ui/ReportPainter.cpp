@@ -1,9 +1,11 @@
 #include "reports/ui/ReportPainter.h"
 
+#include "frame/plain/FontFamilyName.h"
 #include "frame/ui/ScreenScaling.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -59,7 +61,7 @@ const QFontMetricsF& MetricsOf(const ReportFont& font) {
 } // namespace
 
 QFont ReportQFont(const ReportFont& font) {
-    const QString name = QString::fromStdString(font.name).trimmed();
+    const QString name = QString::fromStdString(FontFamilyName(font.name));
     QFont qfont(name.isEmpty() || name == QLatin1String("Arial") ? ArialFontFamily() : name);
     qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 20))));
     qfont.setBold(font.bold);
@@ -80,6 +82,10 @@ double QtTextMeasurer::LineHeight(const ReportFont& font) const {
 
 double QtTextMeasurer::Ascent(const ReportFont& font) const {
     return MetricsOf(font).ascent();
+}
+
+std::string QtTextMeasurer::FamilyName(const ReportFont& font) const {
+    return FontFamilyName(QFontInfo(ReportQFont(font)).family().toStdString());
 }
 
 std::shared_ptr<const TextMeasurer> ReportTextMeasurer() {

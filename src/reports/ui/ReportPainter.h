@@ -26,6 +26,8 @@ public:
     double TextWidth(const ReportFont& font, const std::string& text) const override;
     double LineHeight(const ReportFont& font) const override;
     double Ascent(const ReportFont& font) const override;
+    // The installed family that draws the font ("Arial" through the frame's stand-ins).
+    std::string FamilyName(const ReportFont& font) const override;
 };
 
 // The program's one measurer of report texts.

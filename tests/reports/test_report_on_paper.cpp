@@ -1,0 +1,428 @@
+// The reports on paper: the full summary on one page in the default report font on A4 and
+// Letter; blocks that move whole to the next page (sign-offs, headings with their first row)
+// wherever the page ends; and the exported summary and uncertainty report as a word processor
+// lays them out, against the preview: the face, headings whole, the page count and the rules.
+#include "engine/AnalysisState.h"
+#include "frame/ui/ScreenScaling.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/ui/ReportPainter.h"
+
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+#include "ToolOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vx {
+namespace {
+
+constexpr double kA4Width = 11906; // 210 x 297 mm in twips
+constexpr double kA4Height = 16838;
+
+// A summary with everything in it: organization, file name, an MTE in uncertainty mode (its
+// longest table), the guardbands, remarks filling their 90-character field and both sign-offs
+// with departments; and an uncertainty analysis with two error sources and a bias analysis.
+struct FullReport {
+    FullReport() {
+        reportPorts().now = [] { return DateTimeFields{2026, 9, 30, 9, 30, 0}; };
+        reportPorts().dateNames = [] { return EnglishDateNames(); };
+        s.IncludeOrganization = true;
+        s.ReportOrganization = "Calibration Laboratory, Standards and Measurement Division";
+        s.IncludeFileName = true;
+        s.AnalysisFileName = "/home/metrology/analyses/DC Voltage Reference 10 V.vxa";
+        s.SUDistribution = "Normal";
+        s.SUPctInTol = 95.45;
+        s.ToleranceTwoSided = true;
+        s.MTESpecMode = 1;
+        s.MTEPctInTol = 95;
+        s.MTECoverageFactor = 2;
+        s.BaselineOption = "Z540";
+        s.FalseAcceptRisk = 0.85;
+        s.FalseRejectRisk = 2.1;
+        s.FalseAcceptUnits = "%";
+        s.FalseRejectUnits = "%";
+        s.FalseAcceptFormat = "##0.00";
+        s.FalseRejectFormat = "##0.00";
+        s.EquivalentRatio = 4.6;
+        s.LowerGuardbandMultiplier = 0.85;
+        s.UpperGuardbandMultiplier = 0.85;
+        s.IncludeRemarks = true;
+        s.ReportRemarks = "Guardbands applied at the customer's request; see the uncertainty "
+                          "budget for the sources.";
+        s.IncludeSubmitter = true;
+        s.ReportSubmitter = "Jane Doe";
+        s.IncludeDepartment = true;
+        s.ReportDepartment = "Electrical Standards";
+        s.IncludeApprover = true;
+        s.ReportApprover = "John Roe";
+        s.IncludeApprovingDept = true;
+        s.ReportApprovingDept = "Quality Assurance";
+        ui.captions = {
+            {"SystemIDBox", "Voltage Reference"},
+            {"SUModelNumberBox", "VR-7000"},
+            {"SUDescriptionBox", "DC voltage standard"},
+            {"ParameterIDBox", "DC Volts"},
+            {"Qualifier1Box", "10 V output"},
+            {"Qualifier2Box", "23 degrees C"},
+            {"ModeBox", "10.000000 V"},
+            {"UpperLimitBox", "10.000020 V"},
+            {"LowerLimitBox", "9.999980 V"},
+            {"MTESystemIDBox", "Digital Multimeter"},
+            {"MTEModelNumberBox", "DM-8508"},
+            {"MTEDescriptionBox", "8.5 digit reference multimeter"},
+            {"MTEParameterIDBox", "DC Volts"},
+            {"MTEQualifier1Box", "20 V range"},
+            {"MTEQualifier2Box", ""},
+            {"MTEOffsetBox", "4.2"},
+            {"MTEFixedOffsetBox", "2.1"},
+            {"MTEPctOfReadingBox", "Infinite"},
+            {"MTEParameterUnitsBox", "uV"},
+            {"PctInTolBox", "95.45"},
+            {"MTEPctInTolBox", "95"},
+        };
+        ui.values["optOffsets(0)"] = 1;
+        ui.values["chk_IncludeGuardbands"] = 1;
+        // The uncertainty report's analysis.
+        s.SUUpperOffset = 20e-6;
+        s.SULowerOffset = 20e-6;
+        s.MTEOffsetScale = 1e6;
+        s.MTEOffsetUnits = "uV";
+        s.MTETotalFormat = "#,##0.0";
+        s.SUBiasStdDev = 10e-6;
+        s.TestUncertainty = 2.3e-6;
+        s.ProcessUncertainty = 1.2e-6;
+        s.ProcessEffectiveDf = 48;
+        s.IncludeMTEBias = 0;
+        s.ErrorSourceTable[7][1] = "2.0";
+        s.ErrorSourceTable[7][2] = "95";
+        s.ErrorSourceTable[7][3] = "1.0";
+        s.ErrorSourceTable[7][4] = "1";
+        s.ErrorSourceTable[7][6] = "24";
+        s.ErrorSourceTable[8][1] = "1.3";
+        s.ErrorSourceTable[8][2] = "95";
+        s.ErrorSourceTable[8][3] = "0.66";
+        s.ErrorSourceTable[8][4] = "1";
+        s.ErrorSourceTable[8][6] = "\u221E";
+        s.BiasAnalysisDone = true;
+        s.EstimatedDeviation = 1.5e-6;
+        s.BiasInput2 = {0, 0.9876, 0.9712};
+    }
+    ~FullReport() { ResetReportPorts(); }
+
+    test::RecordingUi ui;
+    AnalysisState s;
+};
+
+// The family the report is printed in when no default font is stored, when it is the face the
+// layout is designed for (Arial or a face with its metrics); empty otherwise.
+std::string DesignFace() {
+    const std::string family = ArialFontFamily().toStdString();
+    for (const char* face : {"Arial", "Liberation Sans", "Arimo"}) {
+        if (family == face) {
+            return family;
+        }
+    }
+    return {};
+}
+
+// Every item of the pages with its page's index, in the order placed.
+struct Placed {
+    std::size_t page;
+    const ReportItem* item;
+};
+std::vector<Placed> PlacedItems(const ReportDocument& doc) {
+    std::vector<Placed> all;
+    for (std::size_t p = 0; p < doc.Pages().size(); ++p) {
+        for (const ReportItem& item : doc.Pages()[p].items) {
+            all.push_back({p, &item});
+        }
+    }
+    return all;
+}
+
+// The n-th (from 0) text item equal to text.
+const Placed* FindText(const std::vector<Placed>& items, const std::string& text, int n = 0) {
+    for (const Placed& p : items) {
+        if (p.item->kind == ReportItem::Kind::Text && p.item->text == text && n-- == 0) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// The bottom of an item on its page, with the document's line height for texts.
+double Bottom(const ReportDocument& doc, const ReportItem& item) {
+    if (item.kind == ReportItem::Kind::Text) {
+        return item.y + doc.LineHeightOf(item.font.size, item.font.bold);
+    }
+    return std::max(item.y, item.y2);
+}
+
+// ---- One page -------------------------------------------------------------------------------
+
+TEST(ReportOnPaper, FullSummaryFitsOnePageInTheDefaultFontOnA4AndLetter) {
+    const std::string face = DesignFace();
+    if (face.empty()) {
+        GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
+    }
+    struct Paper {
+        const char* name;
+        double width;
+        double height;
+    };
+    for (const Paper& paper :
+         {Paper{"Letter", kLetterWidth, kLetterHeight}, Paper{"A4", kA4Width, kA4Height}}) {
+        FullReport r;
+        r.s.ReportFontName = face;
+        ReportDocument doc(ReportTextMeasurer());
+        doc.SetPageSize(paper.width, paper.height);
+        doc.SetMargins(1260, 1080, 1080, 770);
+        doc.StartDoc();
+        doc.SetFontName(face);
+        PrintSummaryReport(doc, r.s);
+        doc.EndDoc();
+        ASSERT_EQ(doc.Pages().size(), 1u) << paper.name;
+        const std::vector<Placed> items = PlacedItems(doc);
+        for (const char* text : {"Risk Analysis Report", "Analysis Results", "Remarks:  ",
+                                 "Submitted By:", "Approved By:", "John Roe, Quality Assurance"}) {
+            EXPECT_NE(FindText(items, text), nullptr) << paper.name << ": " << text;
+        }
+        double lowest = 0;
+        for (const Placed& p : items) {
+            if (p.item->text != "- 1 -") { // the footer stands in the bottom margin
+                lowest = std::max(lowest, Bottom(doc, *p.item));
+            }
+        }
+        EXPECT_LE(lowest, paper.height - 770) << paper.name;
+    }
+}
+
+// ---- Blocks moved whole ---------------------------------------------------------------------
+
+// A summary in fixed-width type on a page of the given height, with remarks of that many
+// words.
+struct SweptSummary {
+    SweptSummary(double pageHeight, int remarkWords) : doc(std::make_shared<FixedTextMeasurer>()) {
+        std::string remarks;
+        for (int i = 0; i < remarkWords; ++i) {
+            remarks += "remark ";
+        }
+        r.s.ReportRemarks = remarks;
+        doc.SetPageSize(kLetterWidth, pageHeight);
+        doc.SetMargins(1260, 1080, 1080, 770);
+        doc.StartDoc();
+        PrintSummaryReport(doc, r.s);
+        doc.EndDoc();
+        items = PlacedItems(doc);
+    }
+    FullReport r;
+    ReportDocument doc;
+    std::vector<Placed> items;
+};
+
+// Checks that a sign-off block (heading, signature and date lines, name, "Date") stands on one
+// page inside the bottom margin, and that the rule above the first block stays with it.
+void ExpectWholeSignOff(const SweptSummary& t, const char* heading, const std::string& name,
+                        int dateIndex, const std::string& where) {
+    const Placed* head = FindText(t.items, heading);
+    const Placed* shown = FindText(t.items, name);
+    const Placed* date = FindText(t.items, "Date", dateIndex);
+    ASSERT_TRUE(head && shown && date) << where;
+    EXPECT_EQ(head->page, shown->page) << where << " " << heading;
+    EXPECT_EQ(head->page, date->page) << where << " " << heading;
+    const double lineY = shown->item->y - 45;
+    int lines = 0;
+    for (const Placed& p : t.items) {
+        if (p.item->kind == ReportItem::Kind::Line && p.item->y == lineY &&
+            (p.item->x == 2880 || p.item->x == 8820)) {
+            ++lines;
+            EXPECT_EQ(p.page, head->page) << where << " " << heading;
+        }
+    }
+    EXPECT_EQ(lines, 2) << where << " " << heading;
+    const double bottom = t.doc.PageHeight() - t.doc.MarginBottom();
+    EXPECT_LE(Bottom(t.doc, *date->item), bottom) << where << " " << heading;
+}
+
+TEST(ReportOnPaper, SignOffBlocksMoveWholeAfterLongRemarks) {
+    // From remarks of one line to remarks of many, the page ends in turn before, inside and
+    // after each block.
+    for (int words = 1; words <= 240; words += 6) {
+        SweptSummary t(kLetterHeight, words);
+        const std::string where = std::to_string(words) + " words";
+        ExpectWholeSignOff(t, "Submitted By:", "Jane Doe, Electrical Standards", 0, where);
+        ExpectWholeSignOff(t, "Approved By:", "John Roe, Quality Assurance", 1, where);
+        // The rule above the sign-off: on the submitter's page, above its heading.
+        const Placed* head = FindText(t.items, "Submitted By:");
+        const auto rule = std::find_if(t.items.rbegin(), t.items.rend(), [&](const Placed& p) {
+            return p.item->kind == ReportItem::Kind::Line && p.item->x == 1260 &&
+                   p.item->x2 == kLetterWidth - 1080;
+        });
+        ASSERT_NE(rule, t.items.rend()) << where;
+        EXPECT_EQ(rule->page, head->page) << where;
+        EXPECT_LT(rule->item->y, head->item->y) << where;
+    }
+}
+
+TEST(ReportOnPaper, HeadingsKeepTheirFirstRowWhereverThePageEnds) {
+    struct Kept {
+        const char* heading;
+        const char* firstRow;
+        int rowIndex; // which row of that label
+    };
+    const Kept kept[] = {
+        {"Subject Unit:  ", "Parameter:", 0},
+        {"MTE System:  ", "Parameter:", 1},
+        {"Analysis Baseline:", "Baseline Option:", 0},
+        {"Tolerance Guardbands:", "Lower Limit Multiplier:", 0},
+        {"Analysis Results", "False Accept Risk:", 1}, // the Z540 baseline has one too
+    };
+    for (double height = 4000; height <= kLetterHeight; height += 80) {
+        SweptSummary t(height, 12);
+        const std::string where = "page height " + std::to_string(height);
+        for (const Kept& k : kept) {
+            const Placed* heading = FindText(t.items, k.heading);
+            const Placed* row = FindText(t.items, k.firstRow, k.rowIndex);
+            ASSERT_TRUE(heading && row) << where << " " << k.heading;
+            EXPECT_EQ(heading->page, row->page) << where << " " << k.heading;
+        }
+        ExpectWholeSignOff(t, "Submitted By:", "Jane Doe, Electrical Standards", 0, where);
+        ExpectWholeSignOff(t, "Approved By:", "John Roe, Quality Assurance", 1, where);
+    }
+}
+
+// ---- The export in a word processor ---------------------------------------------------------
+
+std::string ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The summary and the uncertainty report, previewed (as the print set-up window's preview lays
+// them out) and exported, in the default report font, converted by the word processor.
+TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    for (const char* tool : {"pdftotext", "pdffonts"}) {
+        if (soffice.isEmpty() || QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or " << tool << " is not installed";
+        }
+    }
+    const std::string face = DesignFace();
+    if (face.empty()) {
+        GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
+    }
+    test::TempEnvironment env;
+    QTemporaryDir temp;
+    // VELTRAX_KEEP_REPORTS names a folder that keeps the preview's PDF and the export's.
+    const QString kept = qEnvironmentVariable("VELTRAX_KEEP_REPORTS");
+    const QString folder = kept.isEmpty() ? temp.path() : kept;
+    QDir().mkpath(folder);
+
+    FullReport r;
+    r.s.ReportFontName = face;
+    r.s.PrintCaller = "PrintDialog";
+    r.s.IncludeRiskReport = true;
+    r.s.IncludeUncertaintyReport = true;
+
+    ReportDocument preview(ReportTextMeasurer());
+    preview.SetMargins(1260, 1080, 1080, 770);
+    preview.StartDoc();
+    preview.SetFontName(face);
+    PrintSummaryReport(preview, r.s);
+    const std::size_t summaryPages = preview.Pages().size() + 1;
+    preview.NewPage();
+    PrintUncertaintyReport(preview, r.s);
+    preview.EndDoc();
+    ASSERT_EQ(summaryPages, 1u);
+    ASSERT_TRUE(WriteReportPdf(preview, folder + QStringLiteral("/preview.pdf")));
+
+    ReportDocument exported(ReportTextMeasurer());
+    exported.SetMargins(1260, 1080, 1080, 770);
+    exported.ExportFile = (folder + QStringLiteral("/report.doc")).toStdString();
+    exported.ExportFormat = 4;
+    ExportReport(exported, r.s);
+    ASSERT_FALSE(exported.ExportError());
+    const std::string rtf = ReadFile(QString::fromStdString(exported.ExportFile));
+
+    // The font table names the face the preview draws with, as a family; every table cell,
+    // an empty one too, carries its font and size.
+    EXPECT_NE(rtf.find("\\fnil " + face + ";}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\f999 " + face + ";}"), std::string::npos);
+    EXPECT_EQ(rtf.find('['), std::string::npos);
+    const QRegularExpression cell(QStringLiteral("\\\\intbl[^ ]* "));
+    auto cells = cell.globalMatch(QString::fromStdString(rtf));
+    int cellCount = 0;
+    while (cells.hasNext()) {
+        const QString start = cells.next().captured(0);
+        EXPECT_TRUE(start.contains(QStringLiteral("\\fs20"))) << start.toStdString();
+        ++cellCount;
+    }
+    EXPECT_GT(cellCount, 60);
+    // The rules of the preview: in the summary under the date, above "Analysis Results" and
+    // above the sign-off; in the uncertainty report under the date.
+    const auto rules = [](const ReportDocument& doc) {
+        int n = 0;
+        for (const ReportPage& page : doc.Pages()) {
+            for (const ReportItem& item : page.items) {
+                n += item.kind == ReportItem::Kind::Line && item.y == item.y2 &&
+                     item.x == doc.MarginLeft();
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(rules(preview), 4);
+    EXPECT_EQ(Count(rtf, "\\brdrb"), 4u);
+
+    const QString pdf = test::ConvertToPdf(soffice, QString::fromStdString(exported.ExportFile));
+    ASSERT_TRUE(QFile::exists(pdf));
+    // The face the preview shows is the face of the word processor's pages, page headers and
+    // page numbers included: pdffonts lists it (regular and bold) and no other.
+    const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {pdf});
+    const QString faceName = QString::fromStdString(face).remove(QLatin1Char(' '));
+    const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    EXPECT_EQ(fontLines.size(), 2) << fonts.toStdString();
+    for (const QString& line : fontLines) {
+        EXPECT_TRUE(line.section(QLatin1Char(' '), 0, 0).contains(faceName)) << line.toStdString();
+    }
+    const QString text = test::ToolOutput(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    EXPECT_EQ(static_cast<std::size_t>(pages.size()), preview.Pages().size()) << text.toStdString();
+    // The summary on its first page whole, the uncertainty report from the next.
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Approved By:")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("John Roe, Quality Assurance")));
+    // Table headings stand whole on their lines, not wrapped inside a word.
+    for (const char* heading : {
+             "Lower\\s+Upper\\s+% In-\\s+Bias",
+             "Parameter\\s+Limit\\s+Limit\\s+Tolerance\\s+Uncertainty\\s+Units",
+             "Description\\s+Uncertainty\\s+Confidence\\s+Error Limits\\s+Deg Freedom\\s+Units",
+             "Acceptable\\s+Computed",
+             "Baseline\\s+Values",
+         }) {
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(heading)))) << heading;
+    }
+    for (const char* piece : {"Uncertaint\\s*\\n", "Error\\s*\\n\\s*Limits", "Toleranc\\s*\\n"}) {
+        EXPECT_FALSE(text.contains(QRegularExpression(QString::fromUtf8(piece)))) << piece;
+    }
+}
+
+} // namespace
+} // namespace vx
