@@ -37,6 +37,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vx::test {
@@ -49,6 +50,9 @@ struct WindowRow {
     // a name ending in "(" stands for every member of that control array. Every other
     // editable box is a value box.
     std::set<std::string> textBoxes;
+
+    // Cells of the window's grid "ss" that take a number: {row, column}.
+    std::vector<std::pair<int, int>> numberCells = {};
 
     bool takesText(const std::string& box) const {
         for (const std::string& text : textBoxes) {
@@ -108,10 +112,16 @@ inline std::vector<WindowRow> EveryWindow() {
          [] { return static_cast<QWidget*>(MTEErrorInstance()); },
          [] { UnloadMTEError(); },
          {"txt_Description("}},
-        {"DataEntryWorksheet", [] { return static_cast<QWidget*>(DataEntryWorksheetInstance()); },
-         [] { UnloadDataEntryWorksheet(); }, none},
-        {"CorrelationList", [] { return static_cast<QWidget*>(CorrelationListInstance()); },
-         [] { UnloadCorrelationList(); }, none},
+        {"DataEntryWorksheet",
+         [] { return static_cast<QWidget*>(DataEntryWorksheetInstance()); },
+         [] { UnloadDataEntryWorksheet(); },
+         none,
+         {{0, 0}}},
+        {"CorrelationList",
+         [] { return static_cast<QWidget*>(CorrelationListInstance()); },
+         [] { UnloadCorrelationList(); },
+         none,
+         {{0, 2}}},
         {"OffsetCalc", [] { return static_cast<QWidget*>(OffsetCalcInstance()); },
          [] { UnloadOffsetCalc(); }, none},
         {"BiasCalcOption",

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -174,6 +175,54 @@ TEST_F(EveryValueBox, RefusesATextThatIsNotANumber) {
                 }
                 if (SavedAnalysis(saved) != analysis) {
                     faults << "\n  " << name << ": \"" << typed << "\" changed the analysis";
+                }
+            }
+        }
+        auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ss"));
+        for (const auto& [r, c] : row.numberCells) {
+            const std::string cell = "ss(" + std::to_string(r) + ", " + std::to_string(c) + ")";
+            if (!grid || r >= grid->rowCount() || c >= grid->columnCount()) {
+                faults << "\n  " << cell << ": no such cell";
+                continue;
+            }
+            ++boxes;
+            for (const char* typed : {"abc", "1.2.3"}) {
+                w->activateWindow();
+                (void)QTest::qWaitForWindowActive(w);
+                const QString before = grid->item(r, c) ? grid->item(r, c)->text() : QString();
+                const QByteArray analysis = SavedAnalysis(saved);
+                ui.messages.clear();
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setCurrentCell(r, c);
+                if (!grid->item(r, c)) {
+                    grid->setItem(r, c, new QTableWidgetItem);
+                }
+                grid->editItem(grid->item(r, c));
+                QCoreApplication::processEvents();
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!editor) {
+                    faults << "\n  " << cell << ": cannot be typed into";
+                    break;
+                }
+                editor->selectAll();
+                QTest::keyClicks(editor, QLatin1String(typed));
+                QTest::keyClick(editor, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                const std::string expected = std::string(typed) + " is not a valid number.";
+                bool refused = false;
+                for (const MessageRecord& m : ui.messages) {
+                    refused = refused || m.text == expected;
+                }
+                if (!refused) {
+                    faults << "\n  " << cell << ": \"" << typed << "\" not refused";
+                }
+                const QString after = grid->item(r, c) ? grid->item(r, c)->text() : QString();
+                if (after != before) {
+                    faults << "\n  " << cell << ": shows \"" << after.toStdString() << "\" after \""
+                           << typed << "\", not \"" << before.toStdString() << "\"";
+                }
+                if (SavedAnalysis(saved) != analysis) {
+                    faults << "\n  " << cell << ": \"" << typed << "\" changed the analysis";
                 }
             }
         }
