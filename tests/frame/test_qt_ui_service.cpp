@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -69,6 +71,34 @@ TEST(QtUiService, MessageBoxStylesAndAnswers) {
         EXPECT_EQ(seen.text, QStringLiteral("Line one\nLine two"));
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, c.buttons);
+    }
+}
+
+// A short message with a longer title: the box is wide enough for the whole title in a bold
+// title-bar font beside the title bar's icon and three buttons (each about a title bar high).
+TEST(QtUiService, MessageBoxIsWideEnoughForItsTitle) {
+    QtUiService service;
+    struct Case {
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {{"No data to plot.", "No Data Available"},
+                          {"Done.", "Measuring Parameter Not Defined"},
+                          {"Ok", "Subject Parameter Plot"}};
+    for (const Case& c : cases) {
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        service.messageBox(c.text, msg::Information, c.title);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(QLatin1String(c.title)) + 4 * bar)
+            << c.title;
     }
 }
 

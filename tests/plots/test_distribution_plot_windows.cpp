@@ -215,6 +215,29 @@ TEST_F(PlotWindowTest, MTEWindowCaptionsAndOptions) {
     EXPECT_TRUE(ran);
 }
 
+// Referred to the SU tolerances, the MTE plot spans the SU distribution's reach whatever the
+// analysis held before: four SU standard deviations about the nominal 10 V, here
+// 4 x 1 / 3.290527 (limits +-1 V at 99.9 % in-tolerance, normal), at the first opening of a
+// fresh analysis (no SU spread computed yet) and again after the SU plot has computed it.
+TEST_F(PlotWindowTest, MTEPlotOnSUTolerancesShowsOneRangeAtEveryOpening) {
+    AnalysisState& s = state();
+    s.SUPctInTol = 99.9;
+    s.MTEPlotUseSUTols = true;
+    s.SUBiasStdDev = 0;
+    const double reach = 4 / 3.290527;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        bool ran = false;
+        openMTE([&](MTEPlot*) {
+            ran = true;
+            EXPECT_NEAR(s.MTEPlotXMin, 10 - reach, 1e-5);
+            EXPECT_NEAR(s.MTEPlotXMax, 10 + reach, 1e-5);
+        });
+        EXPECT_TRUE(ran);
+        openSU([](SUPlot*) {});
+    }
+}
+
 // A distribution the renderer does not know: its message, the zoom back to 100 % and the
 // window returned.
 TEST_F(PlotWindowTest, UnknownSUDistributionReturnsTheWindow) {

@@ -2,6 +2,7 @@
 // Cancel, the % check, the baseline texts and a run from the main window's menu.
 #include "plots/ui/GuardPlot.h"
 
+#include "KeyPress.h"
 #include "PlotWindowTestSupport.h"
 #include "ToolOutput.h"
 
@@ -25,6 +26,9 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <algorithm>
 
 namespace vx::test {
 namespace {
@@ -340,6 +344,76 @@ TEST_F(GuardPlotWindow, OutputCommandsActOnlyOnAStoredCurve) {
     w->CmdPlotGraph->click();
     EXPECT_TRUE(outputsEnabled(w));
     SetPrinterChooser({});
+}
+
+// The value axis is labelled at round numbers: every label is a whole number of a step of 1, 2
+// or 5 times a power of ten, and the axis covers 0.9 times the smallest to 1.1 times the
+// largest plotted risk.
+TEST_F(GuardPlotWindow, RiskAxisIsLabelledAtRoundNumbers) {
+    GuardPlot* w = open("Guardbands");
+    enterRange(w, "0.9", "1.2");
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    QValueAxis* axis = nullptr;
+    for (QAbstractAxis* a : w->Graph1->chart()->axes(Qt::Vertical)) {
+        axis = qobject_cast<QValueAxis*>(a);
+    }
+    ASSERT_NE(axis, nullptr);
+    float low = 100;
+    float high = 0;
+    for (int i = 1; i <= 31; ++i) {
+        for (const float r : {state().RiskPlotFalseAccept[i], state().RiskPlotFalseReject[i]}) {
+            low = std::min(low, r);
+            high = std::max(high, r);
+        }
+    }
+    ASSERT_GE(high, 0.1F) << "percent";
+    EXPECT_LE(axis->min(), 0.9 * low);
+    EXPECT_GE(axis->max(), 1.1 * high);
+    const int divisions = axis->tickCount() - 1;
+    ASSERT_GE(divisions, 2);
+    ASSERT_LE(divisions, 6);
+    const double step = (axis->max() - axis->min()) / divisions;
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double mantissa = step / power;
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                std::abs(mantissa - 5) < 1e-9)
+        << step;
+    for (int i = 0; i <= divisions; ++i) {
+        const double value = axis->min() + i * step;
+        const QString label = QString::asprintf(axis->labelFormat().toLatin1().constData(), value);
+        SCOPED_TRACE(label.toStdString());
+        EXPECT_NEAR(label.toDouble(), value, 1e-9); // the label shows the value in full
+        EXPECT_NEAR(value / step, std::round(value / step), 1e-9);
+    }
+}
+
+// Alt+G is Copy Graph's while a curve can be copied, and the Guardbands box's while Copy Graph
+// is off; the box keeps its underlined G.
+TEST_F(GuardPlotWindow, AltGCopiesTheGraphOrTicksTheGuardbandsBox) {
+    GuardPlot* w = open("SUPctInTol");
+    ASSERT_TRUE(w->chk_IncludeGuardbands->isVisible());
+    EXPECT_EQ(w->chk_IncludeGuardbands->text(), QStringLiteral("&Guardbands"));
+    enterRange(w, "80", "99");
+    w->CmdPlotGraph->click();
+    ASSERT_GT(state().RiskPlotPointCount, 0);
+    ASSERT_TRUE(w->mnu_CopyGraph->isEnabled());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("kept"));
+    const bool ticked = w->chk_IncludeGuardbands->isChecked();
+    w->CmdPlotGraph->setFocus();
+    PressKeyInFront(Qt::Key_G);
+    QTest::qWait(300); // a button's access key clicks it after a short press
+    EXPECT_FALSE(clipboard->image().isNull()) << "Copy Graph ran";
+    EXPECT_EQ(w->chk_IncludeGuardbands->isChecked(), ticked);
+
+    w->UpperLimitBox->setText(QStringLiteral("98")); // an edit turns the outputs off
+    ASSERT_FALSE(w->mnu_CopyGraph->isEnabled());
+    clipboard->setText(QStringLiteral("kept"));
+    w->CmdPlotGraph->setFocus();
+    PressKeyInFront(Qt::Key_G);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->chk_IncludeGuardbands->isChecked() != ticked; }));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
 }
 
 } // namespace

@@ -75,6 +75,40 @@ TEST(GetAxisDivisions, DivisibleByFourFiveOrThreeElseOneOrTwo) {
     }
 }
 
+// Ranges worked by hand: the smallest step of 1, 2 or 5 times a power of ten that covers the
+// range in at most six divisions, both ends whole multiples of it.
+TEST(RoundAxisRange, EndsAtRoundNumbersInAtMostSixDivisions) {
+    struct Case {
+        double lower, upper;
+        double roundLower, roundUpper;
+        int divisions, decimals;
+    };
+    const Case cases[] = {
+        {0.8315, 3.879, 0, 4, 4, 0},  // a risk chart's 0.9 x min to 1.1 x max (step 1)
+        {90, 550, 0, 600, 6, 0},      // in ppm (step 100; 50 would need ten divisions)
+        {0.015, 0.11, 0, 0.12, 6, 2}, // step 0.02
+        {0.15, 0.55, 0.1, 0.6, 5, 1}, // step 0.1; 0.15 is a whole 0.05 but 0.05 needs eight
+        {12.1, 12.9, 12, 13, 5, 1},   // step 0.2, far from zero
+        {0, 1, 0, 1, 5, 1},           // already round: step 0.2
+        {-1.3, 0.4, -1.5, 0.5, 4, 1}, // below zero too (step 0.5; 0.2 needs nine)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lower << " .. " << c.upper);
+        const RoundAxis a = RoundAxisRange(c.lower, c.upper);
+        EXPECT_NEAR(a.lower, c.roundLower, 1e-12);
+        EXPECT_NEAR(a.upper, c.roundUpper, 1e-12);
+        EXPECT_EQ(a.divisions, c.divisions);
+        EXPECT_EQ(a.decimals, c.decimals);
+        EXPECT_LE(a.lower, c.lower);
+        EXPECT_GE(a.upper, c.upper);
+    }
+    // Nothing to round: the range as given, one division.
+    const RoundAxis empty = RoundAxisRange(2, 2);
+    EXPECT_EQ(empty.lower, 2);
+    EXPECT_EQ(empty.upper, 2);
+    EXPECT_EQ(empty.divisions, 1);
+}
+
 TEST(SplitPowerOfTen, MantissaAndPowerOrOutputsLeftAlone) {
     float mantissa = -1, power = -1;
     SplitPowerOfTen(1000, mantissa, power);

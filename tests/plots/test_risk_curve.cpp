@@ -332,13 +332,16 @@ RiskChartInputs Inputs(RiskCurveChoice choice, bool thick = false) {
 }
 
 TEST(RiskChart, UnitRangeTitlesAndLines) {
-    // Largest plotted risk 0.05 %: ppm, y up to 1.1 x 500 ppm.
+    // Largest plotted risk 0.05 %: ppm; 0.9 x 100 to 1.1 x 500 ppm, widened to 0 .. 600 in
+    // steps of 100.
     const auto ppm = BuildRiskChart(StoredCurve(0.05F, 0.03F), Inputs(RiskCurveChoice::Both));
     ASSERT_TRUE(ppm);
     EXPECT_TRUE(ppm->ppm);
     EXPECT_EQ(ppm->leftTitle, "Risk (ppm)");
-    EXPECT_NEAR(ppm->yMax, 550, 1e-3);
-    EXPECT_NEAR(ppm->yMin, 0.9 * 0.01F * 10000, 1e-3);
+    EXPECT_NEAR(ppm->yMax, 600, 1e-9);
+    EXPECT_NEAR(ppm->yMin, 0, 1e-9);
+    EXPECT_EQ(ppm->yTickCount, 7);
+    EXPECT_EQ(ppm->yDecimals, 0);
     EXPECT_EQ(ppm->tickCount, 6);
     EXPECT_EQ(ppm->xMin, 0.75);
     EXPECT_EQ(ppm->xMax, 1.25);
@@ -354,7 +357,8 @@ TEST(RiskChart, UnitRangeTitlesAndLines) {
     const auto pct = BuildRiskChart(StoredCurve(0.1F, 0.05F), Inputs(RiskCurveChoice::Both, true));
     ASSERT_TRUE(pct);
     EXPECT_EQ(pct->leftTitle, "Risk (%)");
-    EXPECT_NEAR(pct->yMax, 0.11, 1e-7);
+    EXPECT_NEAR(pct->yMax, 0.12, 1e-9); // 0.015 .. 0.11 in steps of 0.02
+    EXPECT_EQ(pct->yDecimals, 2);
     EXPECT_EQ(pct->series[1].pattern, RiskLinePattern::Solid); // thick lines are solid
 
     const auto fa = BuildRiskChart(StoredCurve(0.5F, 3), Inputs(RiskCurveChoice::FalseAccept));
@@ -363,7 +367,9 @@ TEST(RiskChart, UnitRangeTitlesAndLines) {
     ASSERT_EQ(fa->series.size(), 1U);
     EXPECT_EQ(fa->series[0].colorIndex, 9);
     EXPECT_FALSE(fa->showLegend);
-    EXPECT_NEAR(fa->yMax, 0.55, 1e-7);
+    EXPECT_NEAR(fa->yMin, 0.1, 1e-9); // 0.15 .. 0.55 in steps of 0.1
+    EXPECT_NEAR(fa->yMax, 0.6, 1e-9);
+    EXPECT_EQ(fa->yTickCount, 6);
 
     // A flat curve of zeros still has a y range.
     const auto flat = BuildRiskChart(StoredCurve(0, 2), Inputs(RiskCurveChoice::FalseAccept));

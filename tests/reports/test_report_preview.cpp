@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -306,6 +307,22 @@ TEST_F(PreviewWindowTest, PagesTurnAndActivationCentresTheStatusPanel) {
     EXPECT_LE(std::abs(status->geometry().center().x() - inner.center().x()), 1);
     EXPECT_LE(std::abs(status->geometry().center().y() - inner.center().y()), 1);
     EXPECT_FALSE(status->isVisible());
+}
+
+// Both letters the Export caption underlines ("&Export in MS &Word Format") run it; the export's
+// save dialog is cancelled (no scripted file).
+TEST_F(PreviewWindowTest, AltEAndAltWBothExport) {
+    Print_SS* window = openPreview();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* exportAction = window->findChild<QAction*>(QStringLiteral("mnu_Export"));
+    ASSERT_NE(exportAction, nullptr);
+    const QSignalSpy runs(exportAction, &QAction::triggered);
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_W}) {
+        const qsizetype before = runs.count();
+        QTest::keyClick(window, key, Qt::AltModifier);
+        EXPECT_EQ(runs.count(), before + 1) << "Alt+" << char(key);
+    }
 }
 
 TEST_F(PreviewWindowTest, ScrollStepsFollowTheViewSize) {

@@ -13,7 +13,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTextEdit>
+
+#include <utility>
 
 namespace vx {
 
@@ -201,6 +204,44 @@ private:
     QPointer<QAction> highlighted_;
 };
 
+// The bar's key filter of GiveMenuCommandsKeyPriority: the bar keeps the access keys of its
+// disabled commands, so a key whose commands are all off or hidden goes to the control that
+// shares it, as that control's own key would.
+class DisabledCommandKeyFilter final : public QObject {
+public:
+    explicit DisabledCommandKeyFilter(QMenuBar* bar) : QObject(bar), bar_(bar) {}
+
+    void add(const QKeySequence& key, QAbstractButton* control) {
+        controls_.append({key, control});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != bar_ || event->type() != QEvent::Shortcut) {
+            return false;
+        }
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        for (const QAction* action : bar_->actions()) {
+            if (!action->menu() && action->isEnabled() && action->isVisible() &&
+                QKeySequence::mnemonic(action->text()) == key) {
+                return false; // a command runs
+            }
+        }
+        for (const auto& [controlKey, control] : controls_) {
+            if (controlKey == key && control && control->isVisible() && control->isEnabled()) {
+                control->setFocus(Qt::ShortcutFocusReason);
+                control->animateClick();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenuBar* bar_;
+    QList<std::pair<QKeySequence, QPointer<QAbstractButton>>> controls_;
+};
+
 } // namespace
 
 void SelectActiveText() {
@@ -263,6 +304,9 @@ void RefocusActiveControl(QWidget* window, QWidget* sink) {
 }
 
 void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar) {
+    if (!window || !bar) {
+        return;
+    }
     QList<QKeySequence> commandKeys;
     for (const QAction* action : bar->actions()) {
         const QKeySequence key = QKeySequence::mnemonic(action->text());
@@ -270,11 +314,15 @@ void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar) {
             commandKeys.append(key);
         }
     }
+    auto* filter = new DisabledCommandKeyFilter(bar);
     for (QAbstractButton* control : window->findChildren<QAbstractButton*>()) {
-        if (commandKeys.contains(QKeySequence::mnemonic(control->text()))) {
+        const QKeySequence key = QKeySequence::mnemonic(control->text());
+        if (commandKeys.contains(key)) {
             control->setShortcut(QKeySequence()); // the caption keeps its underlined letter
+            filter->add(key, control);
         }
     }
+    bar->installEventFilter(filter);
 }
 
 void LetAccessKeysPassDisabledItems(QMenu* menu) {

@@ -31,8 +31,9 @@ void RefocusActiveControl(QWidget* window, QWidget* sink);
 // Makes Alt with a letter run the menu bar command whose caption has that access key, also
 // when a button, check box or option of the window has the same access key (without this the
 // key press alternates between the two). Such a control keeps its caption, underline included,
-// and stays reachable with Tab and the mouse. Only the bar's own commands count, not items with
-// a drop-down menu; call it once the captions are set.
+// and stays reachable with Tab and the mouse; while every command with its key is disabled or
+// hidden, the key is the control's again, so an underlined letter always acts. Only the bar's
+// own commands count, not items with a drop-down menu; call it once the captions are set.
 void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar);
 
 // Makes a letter typed in the open menu pass over its disabled items: when a disabled item

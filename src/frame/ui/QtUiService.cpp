@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -67,6 +71,22 @@ std::vector<ButtonChoice> buttonsFor(int style) {
     }
 }
 
+// Widens a message box so that its title bar shows the whole title: a short text would make
+// the box so narrow that the window manager elides the title ("No … ble"). The title bar's
+// font is taken as the bold application font; its icon and buttons as four title-bar heights.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) {
+        return;
+    }
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int decorations = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + decorations;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 int QtUiService::messageBox(const std::string& text, int style, const std::string& title) {
@@ -80,6 +100,7 @@ int QtUiService::messageBox(const std::string& text, int style, const std::strin
         all |= c.button;
     }
     box.setStandardButtons(all);
+    KeepTitleWhole(box);
     int defaultIndex = 0;
     if (style & msg::DefaultButton3) {
         defaultIndex = 2;

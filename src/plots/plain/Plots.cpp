@@ -2,6 +2,7 @@
 
 #include "engine/PlotHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -131,6 +132,38 @@ float PlotAxisMaximum(float m) {
         step < 1 ? static_cast<double>(m) * std::round(perStep) : static_cast<double>(m) * perStep;
     const double count = std::floor(scaled + 1);
     return static_cast<float>(step < 1 ? count / std::round(perStep) : count * step);
+}
+
+RoundAxis RoundAxisRange(double lower, double upper) {
+    RoundAxis axis{lower, upper, 1, 0};
+    const double span = upper - lower;
+    if (!(span > 0) || !std::isfinite(span)) {
+        return axis;
+    }
+    float mantissa = 0;
+    float power = 0;
+    SplitPowerOfTen(static_cast<float>(span / 6), mantissa, power);
+    if (!(power > 0)) {
+        return axis;
+    }
+    // The ends as whole numbers of steps, with a little slack for the binary fractions.
+    constexpr double kSlack = 1e-9;
+    const double firstUnit = std::pow(10.0, std::round(std::log10(double(power))) - 1);
+    for (double unit = firstUnit;; unit *= 10) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double step = m * unit;
+            const double first = std::floor(lower / step + kSlack);
+            const double last = std::ceil(upper / step - kSlack);
+            if (last - first <= 6) {
+                axis.lower = first * step;
+                axis.upper = last * step;
+                axis.divisions = static_cast<int>(last - first);
+                axis.decimals =
+                    std::max(0, -static_cast<int>(std::floor(std::log10(step) + kSlack)));
+                return axis;
+            }
+        }
+    }
 }
 
 void SetPlotScale(DrawingSurface& surface, const std::string& plotKind, float value, float& axisMax,

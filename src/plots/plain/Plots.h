@@ -50,6 +50,19 @@ float MaxTextWidth3(DrawingSurface& surface, const std::string& a, const std::st
 // the step of the first band that holds it (always strictly above m).
 float PlotAxisMaximum(float m);
 
+// An axis from lower to upper widened to round numbers: the step is 1, 2 or 5 times a power of
+// ten (the power found as for a plot's axis maximum), the smallest such step that covers the
+// range in at most six divisions, and both ends are whole multiples of it, so every division
+// is labelled at a round number. decimals is how many decimals those labels need. A range that
+// is empty or not finite is returned as it is, with one division.
+struct RoundAxis {
+    double lower = 0;
+    double upper = 0;
+    int divisions = 1;
+    int decimals = 0;
+};
+RoundAxis RoundAxisRange(double lower, double upper);
+
 // The vertical display range and horizontal margins of a plot, applied to the surface with
 // Scale. plotKind "Control" (the reliability curve) gives the margins -0.25 and 1.15, any
 // other kind -0.2 and 1.1. A peak value whose power of ten is above 1000 or below 0.1 is shown

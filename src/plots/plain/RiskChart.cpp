@@ -1,6 +1,7 @@
 #include "plots/plain/RiskChart.h"
 
 #include "frame/plain/NumberText.h"
+#include "plots/plain/Plots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,11 +62,16 @@ std::optional<RiskChartModel> BuildRiskChart(const AnalysisState& s, const RiskC
     RiskChartModel m;
     m.ppm = ymax < 0.1F;
     const float factor = m.ppm ? 10000.0F : 1.0F;
-    m.yMin = 0.9 * ymin * factor;
-    m.yMax = 1.1 * ymax * factor;
-    if (!(m.yMax > m.yMin)) {
-        m.yMax = m.yMin + 1.0;
+    double low = 0.9 * ymin * factor;
+    double high = 1.1 * ymax * factor;
+    if (!(high > low)) {
+        high = low + 1.0;
     }
+    const RoundAxis axis = RoundAxisRange(low, high);
+    m.yMin = axis.lower;
+    m.yMax = axis.upper;
+    m.yTickCount = axis.divisions + 1;
+    m.yDecimals = axis.decimals;
     m.xMin = in.lower;
     m.xMax = in.upper;
     m.bottomTitle = in.bottomTitle;

@@ -2,12 +2,13 @@
 // the stored risk curve (RiskPlotX, RiskPlotFalseAccept, RiskPlotFalseReject), the curve option
 // and the thick-line option. The window draws the model with Qt Charts.
 //
-// The y axis runs from 0.9 times the smallest to 1.1 times the largest plotted risk, in percent,
-// or in ppm (times 10,000) when the largest plotted risk is below 0.1 %; both axes have five
-// divisions. Both curves: the false accept curve in colour 9, the false reject curve in colour
-// 4, legend "FA" and "FR", the vertical title "Risk (%)" or "Risk (ppm)", and with normal lines
-// the two told apart by their patterns (solid and dotted). One curve: "FA Risk" or "FR Risk"
-// over its unit as the vertical title, a solid line, no legend.
+// The y axis covers 0.9 times the smallest to 1.1 times the largest plotted risk, in percent,
+// or in ppm (times 10,000) when the largest plotted risk is below 0.1 %, widened to round
+// numbers (RoundAxisRange, plots/plain/Plots.h) so that every division is labelled at one;
+// the x axis runs over the swept range in five divisions. Both curves: the false accept curve in
+// colour 9, the false reject curve in colour 4, legend "FA" and "FR", the vertical title "Risk (%)"
+// or "Risk (ppm)", and with normal lines the two told apart by their patterns (solid and dotted).
+// One curve: "FA Risk" or "FR Risk" over its unit as the vertical title, a solid line, no legend.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -34,9 +35,11 @@ struct RiskChartSeries {
 struct RiskChartModel {
     double xMin = 0;
     double xMax = 0;
-    double yMin = 0;
+    double yMin = 0; // the rounded y axis
     double yMax = 0;
-    int tickCount = 6; // five divisions
+    int yTickCount = 6; // its divisions + 1
+    int yDecimals = 0;  // the decimals its labels need
+    int tickCount = 6;  // the x axis: five divisions
     bool ppm = false;
     std::string leftTitle;
     std::string bottomTitle;

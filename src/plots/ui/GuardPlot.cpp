@@ -9,6 +9,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/PrinterChooser.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "frame/ui/WindowInstance.h"
 
 #include <QChart>
@@ -87,11 +88,14 @@ QFont ChartFont(double points, bool italic) {
     return font;
 }
 
-QValueAxis* Axis(double min, double max, int ticks, const std::string& title) {
+// An axis with the label format given ("%.4g" for the swept values, fixed decimals for the
+// risks' round numbers).
+QValueAxis* Axis(double min, double max, int ticks, const QString& format,
+                 const std::string& title) {
     auto* axis = new QValueAxis;
     axis->setRange(min, max);
     axis->setTickCount(ticks);
-    axis->setLabelFormat(QStringLiteral("%.4g"));
+    axis->setLabelFormat(format);
     axis->setLabelsFont(ChartFont(8, false));
     axis->setTitleFont(ChartFont(9, true));
     axis->setTitleText(qs(title).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
@@ -283,6 +287,12 @@ void GuardPlot::CmdPlotGraph_Click() {
 void GuardPlot::RunSweep() {
     AnalysisState& s = state();
     const std::string variable = s.RiskPlotVariable;
+    // A text typed but not left (Enter in a range box) is read as strictly as a left one.
+    for (QLineEdit* box : {LowerLimitBox, UpperLimitBox, txt_SUPctInTol, txt_MTEPctInTol}) {
+        if (!TypedNumberAccepted(box, kNotANumberTitle)) {
+            return;
+        }
+    }
     if (IsPctSweep(variable)) {
         if (!ValidatePctInTol(LowerLimitBox)) {
             return;
@@ -381,8 +391,10 @@ void GuardPlot::ApplyChart(const RiskChartModel& model) {
         chart_->removeAxis(axis);
         delete axis;
     }
-    QValueAxis* x = Axis(model.xMin, model.xMax, model.tickCount, model.bottomTitle);
-    QValueAxis* y = Axis(model.yMin, model.yMax, model.tickCount, model.leftTitle);
+    QValueAxis* x =
+        Axis(model.xMin, model.xMax, model.tickCount, QStringLiteral("%.4g"), model.bottomTitle);
+    QValueAxis* y = Axis(model.yMin, model.yMax, model.yTickCount,
+                         QStringLiteral("%.%1f").arg(model.yDecimals), model.leftTitle);
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
     for (const RiskChartSeries& curve : model.series) {

@@ -30,6 +30,9 @@ class QRadioButton;
 
 namespace vx {
 
+// The title of "<text> is not a valid number." in the range and % boxes.
+inline constexpr const char* kNotANumberTitle = "Illegal Entry";
+
 class GuardPlot : public QDialog {
     Q_OBJECT
 public:

@@ -3,9 +3,11 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 
 #include <QChart>
 #include <QChartView>
@@ -302,6 +304,10 @@ GuardPlot::GuardPlot() {
     Graph1->hide();
     state().RiskPlotPointCount = 0;
     SetOutputCommandsEnabled(false);
+    RefuseMistypedNumbers(this, {LowerLimitBox, UpperLimitBox, txt_SUPctInTol, txt_MTEPctInTol},
+                          kNotANumberTitle);
+    // Alt+G is Copy Graph's while a curve can be copied, the Guardbands box's otherwise.
+    GiveMenuCommandsKeyPriority(this, menuBar);
     Opt_Both->setChecked(true);
     loading_ = false;
     adjustSize();

@@ -69,6 +69,12 @@ MTEPlot::MTEPlot()
         OtherPlotAvailable = true;
     }
     s.SilentValidation = false;
+    // Referred to the SU tolerances, the plot spans the SU distribution, which the openers do
+    // not prepare (their scope is the MTE alone, with an SU spread possibly never computed or
+    // left from earlier entries): the first drawing prepares both, as the option does.
+    if (s.MTEPlotUseSUTols) {
+        s.MTEPlotRecompute = true;
+    }
     mnu_UseSUTols->setChecked(s.MTEPlotUseSUTols);
     mnu_UseMTETols->setChecked(!s.MTEPlotUseSUTols);
     CheckLimitItems();

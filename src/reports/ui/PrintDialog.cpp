@@ -7,6 +7,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "frame/ui/WindowInstance.h"
 #include "plots/plain/PlotWindowRules.h"
 #include "reports/core/PrintDialogRules.h"
@@ -286,6 +287,7 @@ void PrintDialog::connectHandlers() {
             units->setText(QLatin1String(MarginUnitsLabel(GetControlValue(box))));
         });
     }
+    RefuseMistypedNumbers(this, {Txt_LMargin, Txt_TMargin}, "Illegal Entry");
     connect(cmd_Print, &QPushButton::clicked, this, &PrintDialog::mnu_Print_Click);
     connectPlotHandlers();
 }

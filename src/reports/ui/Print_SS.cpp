@@ -101,6 +101,9 @@ QMenuBar* Print_SS::buildMenus() {
     connect(copy, &QAction::triggered, this, &Print_SS::mnu_Copy_Click);
     QAction* exportAction = menuBar->addAction(QStringLiteral("&Export in MS &Word Format"));
     exportAction->setObjectName(QStringLiteral("mnu_Export"));
+    // The caption underlines E and W; the bar answers Alt only for the first, so Alt+W is the
+    // command's own key.
+    exportAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
     connect(exportAction, &QAction::triggered, this, &Print_SS::mnu_Export_Click);
     RunMenuNames names;
     names.menuName = "mnu_Run";
