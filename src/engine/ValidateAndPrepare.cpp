@@ -69,4 +69,19 @@ void ValidateAndPrepare(AnalysisState& s) {
     }
 }
 
+void RederiveStatisticsQuietly(AnalysisState& s) {
+    const std::string scope = s.AnalysisScope;
+    const bool inputsChanged = s.InputsChanged;
+    const bool silent = s.SilentValidation;
+    const bool failed = s.OperationFailed;
+    s.AnalysisScope = "Both";
+    s.InputsChanged = false;
+    s.SilentValidation = true;
+    ValidateAndPrepare(s);
+    s.AnalysisScope = scope;
+    s.InputsChanged = inputsChanged;
+    s.SilentValidation = silent;
+    s.OperationFailed = failed;
+}
+
 } // namespace vx

@@ -28,6 +28,13 @@ namespace vx {
 // flag (the latter show their own failure message). Nothing non-finite is stored.
 void ValidateAndPrepare(AnalysisState& s);
 
+// After a window has put back the values it changed (a worksheet's Cancel): the MTE and SU
+// statistics derived again from the analysis as it now stands, without checks or messages, and
+// the two ratio captions rewritten, so that the main window and the up-to-date test see the
+// restored analysis rather than the cancelled edit. AnalysisScope, InputsChanged,
+// SilentValidation and OperationFailed keep the caller's values.
+void RederiveStatisticsQuietly(AnalysisState& s);
+
 // The message for a fault that ends a computation (an ArithmeticFault or another run-time
 // error): the fault's description, an empty line and the advice to check the inputs.
 std::string IllegalInputCombinationText(const std::exception& fault);

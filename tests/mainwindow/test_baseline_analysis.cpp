@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -353,10 +354,84 @@ TEST_F(BaselineWindowTest, PercentEntriesMustLieBetweenZeroAndOneHundred) {
     EXPECT_EQ(ui_.messages.size(), 2u);
 }
 
+// A text that is not a number as typed is refused by the four analysis entries: the message,
+// the text the box had when it took the focus, and the working baseline unchanged.
+TEST_F(BaselineWindowTest, EntriesRefuseTextsThatAreNoNumbers) {
+    open();
+    struct Case {
+        const char* box;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"BaseAccRat1", "Baseline Accuracy Ratio"},
+        {"BaseAccRat2", "Baseline Accuracy Ratio"},
+        {"BaselinePctInTol1", "Baseline MTE Parameter % In-Tolerance"},
+        {"BaselinePctInTol2", "Baseline Subject Parameter % In-Tolerance"},
+    };
+    for (const char* typed : {"abc", "1.2.3"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + " " + typed);
+            const std::string shown = text(c.box);
+            const BaselineWorkingCopy before = window_->workingCopy();
+            ui_.messages.clear();
+            typeAndLeave(c.box, QString::fromLatin1(typed));
+            ASSERT_EQ(ui_.messages.size(), 1u);
+            EXPECT_EQ(ui_.messages[0].text, std::string(typed) + " is not a valid number.");
+            EXPECT_EQ(ui_.messages[0].title, c.title);
+            EXPECT_EQ(text(c.box), shown);
+            EXPECT_EQ(window_->workingCopy().RatioNumerator, before.RatioNumerator);
+            EXPECT_EQ(window_->workingCopy().RatioDenominator, before.RatioDenominator);
+            EXPECT_EQ(window_->workingCopy().MTEPctInTol, before.MTEPctInTol);
+            EXPECT_EQ(window_->workingCopy().SUPctInTol, before.SUPctInTol);
+        }
+    }
+}
+
+// Every box, caption and button is at least as large as its text needs (its size hint), the
+// value boxes as high as their font's line and frame, at the design scale and at twice it; at
+// the design scale the window, default panel shown, fits a 1366 x 768 screen.
+TEST_F(BaselineWindowTest, ControlsAreAsLargeAsTheirTextAtEveryScale) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        state().ScreenScaleX = scale;
+        state().ScreenScaleY = scale;
+        open();
+        menu("mnu_ShowDefaults");
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (QWidget* c : window_->findChildren<QWidget*>()) {
+            if (!c->isVisible()) {
+                continue;
+            }
+            const QSize hint = c->sizeHint();
+            const std::string name = c->objectName().toStdString();
+            if (auto* box = qobject_cast<QLineEdit*>(c)) {
+                EXPECT_GE(box->height(), hint.height()) << name;
+                EXPECT_GE(box->height(), box->fontMetrics().height() + 2) << name;
+                EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->text())) << name;
+                ++checked;
+            } else if (auto* label = qobject_cast<QLabel*>(c);
+                       (label && !label->text().isEmpty()) || qobject_cast<QPushButton*>(c) ||
+                       qobject_cast<QRadioButton*>(c)) {
+                EXPECT_GE(c->height(), hint.height()) << name;
+                EXPECT_GE(c->width(), hint.width()) << name;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 30);
+        if (scale == 1.0) {
+            EXPECT_LE(window_->frameGeometry().width(), 1366);
+            EXPECT_LE(window_->frameGeometry().height(), 768);
+        }
+        UnloadBaselineAnalysis();
+        flushDeletes();
+    }
+}
+
 TEST_F(BaselineWindowTest, ComputeRefusesARatioOrPercentOfZero) {
     scriptRisks({});
     open();
-    typeAndLeave("BaseAccRat2", QStringLiteral("none"));
+    typeAndLeave("BaseAccRat2", QStringLiteral("0"));
     EXPECT_EQ(text("BaseAccRat2"), "0.00");
     press("ComputeBaselineResults");
     ASSERT_EQ(ui_.messages.size(), 1u);

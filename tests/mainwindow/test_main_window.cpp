@@ -1162,6 +1162,39 @@ TEST_F(MainWindowTest, EditMenuAccessKeyUReachesTheUnitsEditor) {
     QApplication::processEvents();
 }
 
+// "&New Analysis" and "&Notes" share N in the File menu. Opened from the keyboard the menu
+// highlights its first item, New; the first N must land there rather than skip to Notes, each
+// further N goes on in turn, and Enter runs the item highlighted.
+TEST_F(MainWindowTest, FileMenuAccessKeyNGoesThroughNewAndNotesInTurn) {
+    auto* file = w->findChild<QMenu*>(QStringLiteral("FileAnalysis"));
+    auto* newAnalysis = w->findChild<QAction*>(QStringLiteral("NewAnalysisFile"));
+    auto* notes = w->findChild<QAction*>(QStringLiteral("mnu_Notes"));
+    ASSERT_TRUE(file && newAnalysis && notes);
+    QStringList started;
+    const QMetaObject::Connection watch = QObject::connect(
+        w, &Veltrax::commandStarted, w, [&started](const QString& name) { started << name; });
+    for (QAction* opened : {newAnalysis, static_cast<QAction*>(nullptr)}) {
+        SCOPED_TRACE(opened ? "opened from the keyboard" : "opened by the mouse");
+        file->popup(w->mapToGlobal(QPoint(10, 10)));
+        file->setActiveAction(opened);
+        QTest::keyClick(file, Qt::Key_N);
+        EXPECT_EQ(file->activeAction(), newAnalysis);
+        QTest::keyClick(file, Qt::Key_N);
+        EXPECT_EQ(file->activeAction(), notes);
+        QTest::keyClick(file, Qt::Key_N);
+        EXPECT_EQ(file->activeAction(), newAnalysis) << "round again";
+        EXPECT_TRUE(started.isEmpty()) << "a shared key runs nothing by itself";
+        file->hide();
+        QApplication::processEvents();
+    }
+    file->popup(w->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(file, Qt::Key_N);
+    QTest::keyClick(file, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(started, QStringList{QStringLiteral("NewAnalysisFile")});
+    QObject::disconnect(watch);
+}
+
 TEST_F(MainWindowTest, ToolbarHoldsFortyFourEntriesInOrder) {
     const QList<QAction*> entries = w->tb_Main->actions();
     ASSERT_EQ(entries.size(), 44);

@@ -346,27 +346,48 @@ TEST_F(ValueEntryTest, ANegativeOffsetIsRefused) {
     EXPECT_EQ(ui.messages[0].title, "Lower Tolerance Offset");
 }
 
+// The greyed lower box of a symmetric tolerance shows the lower side as the display option
+// shows sides: with "Tolerances" its absolute limit (nominal less the offset: 10 - 1.959964 =
+// 8.040036, not the upper limit typed), with "Limits" the offset, which both sides share.
 TEST_F(ValueEntryTest, SymmetricToleranceCopiesEveryUpperVisit) {
-    AnalysisState& s = state();
-    s.ModeUnits = "V";
-    s.SUMode = 10;
-    show();
-    w->chk_Symmetric->setChecked(true);
-    enter(w->UpperLimitBox, QStringLiteral("10.25"));
-    EXPECT_EQ(s.SULowerOffset, 0.25);
-    EXPECT_EQ(s.SULowerLimit, 9.75);
-    EXPECT_EQ(s.LowerLimitFormat, "#,##0.00");
-    EXPECT_EQ(s.SULowerFixedOffset, 0.25);
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("10.25 V")) << "the upper box's text";
-    EXPECT_FALSE(w->LowerLimitBox->isEnabled());
+    struct Case {
+        int display;
+        const char* typed;
+        double lowerOffset, lowerLimit;
+        const char* lowerFormat;
+        const char* lowerShown;
+    };
+    const Case cases[] = {
+        {0, "10.25", 0.25, 9.75, "#,##0.00", "9.75 V"},
+        {0, "11.959964", 1.959964, 8.040036, "#,##0.000000", "8.040036 V"},
+        {1, "0.25", 0.25, 9.75, "#,##0.00", "0.25 V"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetUp();
+        AnalysisState& s = state();
+        s.ModeUnits = "V";
+        s.SUOffsetUnits = "V";
+        s.SUMode = 10;
+        s.ShowLimitsNotOffsets = c.display;
+        show();
+        w->chk_Symmetric->setChecked(true);
+        enter(w->UpperLimitBox, QString::fromLatin1(c.typed));
+        EXPECT_NEAR(s.SULowerOffset, c.lowerOffset, 1e-12);
+        EXPECT_NEAR(s.SULowerLimit, c.lowerLimit, 1e-12);
+        EXPECT_EQ(s.LowerLimitFormat, c.lowerFormat);
+        EXPECT_NEAR(s.SULowerFixedOffset, c.lowerOffset, 1e-12);
+        EXPECT_EQ(w->LowerLimitBox->text(), QString::fromLatin1(c.lowerShown));
+        EXPECT_FALSE(w->LowerLimitBox->isEnabled());
 
-    // An unchanged visit copies again.
-    w->LowerLimitBox->setText(QStringLiteral("other"));
-    s.SULowerOffset = 7;
-    w->UpperLimitBox->setFocus(Qt::TabFocusReason);
-    leave();
-    EXPECT_EQ(s.SULowerOffset, 0.25);
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("10.25 V"));
+        // An unchanged visit copies again.
+        w->LowerLimitBox->setText(QStringLiteral("other"));
+        s.SULowerOffset = 7;
+        w->UpperLimitBox->setFocus(Qt::TabFocusReason);
+        leave();
+        EXPECT_NEAR(s.SULowerOffset, c.lowerOffset, 1e-12);
+        EXPECT_EQ(w->LowerLimitBox->text(), QString::fromLatin1(c.lowerShown));
+    }
 }
 
 TEST_F(ValueEntryTest, PhysicalLimitIsStoredOnlyAfterAKeyInItsBox) {

@@ -10,10 +10,46 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
+
 namespace vx {
 namespace {
 
 using test::OffsetWindowTest;
+
+// A text that is not a number as typed is refused by every value box the worksheet reads, in
+// both MTE modes: one message, the box's text from when it took the focus, nothing stored (the %
+// boxes, which store while they are typed, store their text back).
+TEST_F(OffsetWindowTest, ValueBoxesRefuseTextsThatAreNoNumbers) {
+    open();
+    for (const int mode : {0, 1}) {
+        o->opt_MTETolerance[size_t(mode)]->setChecked(true);
+        const std::vector<QLineEdit*> boxes =
+            mode == 0 ? std::vector<QLineEdit*>{o->txt_Mode,        o->SUUpperFixedBox,
+                                                o->SULowerFixedBox, o->SUUpperPctBox,
+                                                o->SULowerPctBox,   o->txt_PctInTol[0],
+                                                o->txt_PctInTol[1], o->MTEFixedBox,
+                                                o->MTEPctBox}
+                      : std::vector<QLineEdit*>{o->MTEOffsetBox, o->MTEPctBox,
+                                                o->txt_MTEBiasUncertainty, o->txt_PctInTol[1]};
+        for (const char* typed : {"abc", "1.2.3"}) {
+            for (QLineEdit* box : boxes) {
+                SCOPED_TRACE(box->objectName().toStdString() + " " + typed);
+                ASSERT_TRUE(box->isEnabled() && !box->isReadOnly());
+                const offsets::WorksheetSnapshot before = offsets::SnapshotState(state());
+                const QString shown = box->text();
+                ui.messages.clear();
+                type(box, typed);
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
+                EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
+                EXPECT_EQ(box->text(), shown);
+                EXPECT_TRUE(offsets::SnapshotState(state()) == before);
+            }
+        }
+    }
+}
 
 double shown(const QLineEdit* box) {
     return ParseNumber(box->text().toStdString());

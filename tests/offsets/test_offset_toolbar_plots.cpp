@@ -192,6 +192,49 @@ TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheEditor) {
     }
 }
 
+// The editor removes or renames the area in use: the area box keeps its name without a
+// selection (the "Ratio" area, first in the list, is not taken), the three units lists stay empty
+// after one "No units found", and an entry afterwards reads the area the analysis holds.
+TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheAreaInUseIsGone) {
+    const char* edits[] = {
+        "DELETE FROM Units WHERE [Measurement Area] = 'DC Voltage';"
+        "DELETE FROM Areas WHERE [Measurement Area] = 'DC Voltage'",
+        "UPDATE Units SET [Measurement Area] = 'DC Volts' WHERE [Measurement Area] = 'DC Voltage';"
+        "UPDATE Areas SET [Measurement Area] = 'DC Volts' WHERE [Measurement Area] = 'DC Voltage'",
+    };
+    for (const char* edit : edits) {
+        SCOPED_TRACE(edit);
+        SetUp();
+        const QString path = QString::fromStdString(state().UnitsDatabasePath);
+        ui.qt().registerWindow("UnitsRevision", [path, edit] {
+            test::RawDatabase db(path);
+            for (const QString& sql : QString::fromLatin1(edit).split(QLatin1Char(';'))) {
+                db.exec(sql);
+            }
+        });
+        openFromMain();
+        state().DataChanged = false;
+        click("units");
+        EXPECT_EQ(o->MeasAreaBox->currentIndex(), -1);
+        EXPECT_EQ(o->MeasAreaBox->placeholderText(), QStringLiteral("DC Voltage"));
+        EXPECT_EQ(o->MeasAreaBox->findText(QStringLiteral("DC Voltage")), -1);
+        for (QComboBox* list : {o->ModeUnitsBox, o->SUOffsetUnitsBox, o->MTEOffsetUnitsBox}) {
+            EXPECT_EQ(list->count(), 0);
+            EXPECT_EQ(list->currentIndex(), -1);
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "No units found");
+        EXPECT_EQ(ui.messages[0].title, "No Units Available");
+        EXPECT_EQ(state().MeasurementArea, "DC Voltage");
+        EXPECT_FALSE(state().DataChanged);
+
+        // A later entry stores the area the box shows, not the first area of the list.
+        type(o->SUUpperFixedBox, "2");
+        EXPECT_EQ(state().MeasurementArea, "DC Voltage");
+        TearDown();
+    }
+}
+
 TEST_F(OffsetToolbarTest, RefusedPlots) {
     struct Case {
         const char* what;

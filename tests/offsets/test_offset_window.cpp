@@ -3,6 +3,9 @@
 // Cancel and the close box.
 #include "OffsetWindowTest.h"
 
+#include "engine/ChangeDetection.h"
+#include "engine/ValidateAndPrepare.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -310,6 +313,38 @@ TEST_F(OffsetWindowTest, CancelAnswersAndTheCloseBox) {
     EXPECT_FALSE(OffsetCalcLoaded());
     EXPECT_EQ(state().SUPctInTol, 95.3);
     EXPECT_FALSE(state().OffsetsInUse);
+}
+
+// The number before " : 1" in one of the main window's ratio captions.
+double RatioShown(const QLabel* caption) {
+    return caption->text().section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+// Cancel's restore reaches the main window's ratio captions and the up-to-date test of COMPUTE
+// RISKS: SU +-1 V and MTE +-0.25 V, both at 95 %, give a ratio and a TUR of (1/z) / (0.25/z) = 4;
+// the MTE limit of 0.5 V typed meanwhile made them 2.
+TEST_F(OffsetWindowTest, CancelPutsTheRatioBackOnTheMainWindow) {
+    AnalysisState& s = state();
+    const double z = NormalFactor(0.95);
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    s.SilentValidation = true;
+    ValidateAndPrepare(s);
+    ASSERT_FALSE(s.OperationFailed);
+    s.SilentValidation = false;
+    open();
+    RecordComputeSnapshot(s); // as a computation of the inputs as loaded leaves it
+    ASSERT_NEAR(RatioShown(w->pnl_UncRatio), 4.0, 0.0005);
+    type(o->MTEFixedBox, "0.5");
+    EXPECT_NEAR(RatioShown(w->pnl_UncRatio), 2.0, 0.0005) << "the edit reached the captions";
+    ui.answer(msg::No);
+    o->mnu_Cancel_Click();
+    ASSERT_FALSE(OffsetCalcLoaded());
+    EXPECT_NEAR(s.TestUncertainty, 0.25 / z, 1e-12);
+    EXPECT_NEAR(RatioShown(w->pnl_UncRatio), 4.0, 0.0005);
+    EXPECT_NEAR(RatioShown(w->pnlTUR), 4.0, 0.0005);
+    CheckInputsChanged(s);
+    EXPECT_TRUE(s.RisksUpToDate) << "nothing to compute after Cancel";
 }
 
 TEST_F(OffsetWindowTest, CancelledBiasReferenceClearsTheTypedFlag) {

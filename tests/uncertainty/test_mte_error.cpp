@@ -4,6 +4,8 @@
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/ChangeDetection.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/ErrorSourceNames.h"
 #include "mainwindow/ui/Veltrax.h"
 
@@ -147,6 +149,74 @@ TEST_F(WorksheetTest, CancelAndTheCloseBoxGiveBackTheStateAtLoadSamplesIncluded)
         EXPECT_EQ(s.CorrelationMatrix, before.CorrelationMatrix);
         EXPECT_EQ(s.IncludeProcessUncertainty, before.IncludeProcessUncertainty);
         EXPECT_FALSE(s.UncertaintyScreenOpen);
+    }
+}
+
+// A cell and the bias panel's two entries refuse a text that is not a number as typed ("1.2.3"
+// read leniently would be 1.2): the message, the earlier text back, nothing stored.
+TEST_F(WorksheetTest, EntriesRefuseTextsThatAreNoNumbers) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        for (const char* typed : {"abc", "1.2.3"}) {
+            for (QLineEdit* entry :
+                 {box("LimitsBox", 4), box("CoverageFactorBox"), box("PctConfidenceBox")}) {
+                SCOPED_TRACE(entry->objectName().toStdString() + " " + typed);
+                const QString shown = entry->text();
+                const double k = s.BiasCoverageFactor;
+                const double confidence = s.BiasConfidence;
+                ui.messages.clear();
+                type(entry, typed);
+                ASSERT_FALSE(ui.messages.empty());
+                EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
+                EXPECT_EQ(entry->text(), shown);
+                EXPECT_EQ(s.BiasCoverageFactor, k);
+                EXPECT_EQ(s.BiasConfidence, confidence);
+            }
+        }
+    });
+}
+
+// The number before " : 1" in one of the main window's ratio captions.
+double RatioShown(const QLabel* caption) {
+    return caption->text().section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+// Cancel gives back the test uncertainty with the table, so the main window's ratio captions and
+// the up-to-date test of COMPUTE RISKS see the analysis as it was: SU +-1 V and MTE +-0.25 V,
+// both at 95 %, give a ratio and a TUR of (1/z) / (0.25/z) = 4; the process row of +-0.25 V at
+// 95 % typed, plotted and taken by the bias analysis meanwhile made the test uncertainty about
+// 0.25 sqrt(2) / z and the ratio about 4 / sqrt(2).
+TEST_F(WorksheetTest, CancelPutsTheTestUncertaintyAndTheRatioBack) {
+    AnalysisState& s = state();
+    const double z = boost::math::quantile(boost::math::normal(), 0.975);
+    s.IncludeProcessUncertainty = 1;
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    ASSERT_FALSE(s.OperationFailed);
+    RecordComputeSnapshot(s); // as a computation of these inputs leaves it
+    ASSERT_NEAR(RatioShown(w->pnl_UncRatio), 4.0, 0.0005);
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        inWorksheet([&](MTEError& sheet) {
+            type(box("ConfidenceBox", 4), "95");
+            type(box("LimitsBox", 4), "0.25");
+            QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 4));
+            QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+            QApplication::processEvents();
+            get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
+            sheet.mnu_ViewDistribution_Click();  // the plot takes the table as it stands
+            type(box("CoverageFactorBox"), "2"); // the bias analysis derives the statistics
+            // The row's uncertainty is its shown 0.13, so about sqrt(2) times the MTE's.
+            EXPECT_NEAR(s.TestUncertainty, 0.25 * std::sqrt(2.0) / z, 0.002);
+            EXPECT_NEAR(RatioShown(w->pnl_UncRatio), 4.0 / std::sqrt(2.0), 0.03);
+            closeBox ? (void)sheet.close() : sheet.mnu_Exit_Click(2);
+        });
+        EXPECT_NEAR(s.TestUncertainty, 0.25 / z, 1e-12);
+        EXPECT_NEAR(RatioShown(w->pnl_UncRatio), 4.0, 0.0005);
+        EXPECT_NEAR(RatioShown(w->pnlTUR), 4.0, 0.0005);
+        CheckInputsChanged(s);
+        EXPECT_TRUE(s.RisksUpToDate) << "nothing to compute after Cancel";
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,41 @@ TEST_F(UnitsEditorCommandsTest, RefusalsInTheirOrderWriteNothing) {
             EXPECT_EQ(QApplication::focusWidget(), box(c.focus)) << c.what;
         }
         EXPECT_FALSE(w_->UnitsDatabaseEdited) << c.what;
+    }
+    EXPECT_EQ(fileHash(), before);
+}
+
+// A multiplier that is not a number as typed is refused when the box is left and when Add or
+// Update reads it with the focus still in the box: the message, the box's earlier text back,
+// nothing written to the database.
+TEST_F(UnitsEditorCommandsTest, AMultiplierThatIsNoNumberIsRefused) {
+    const QByteArray before = fileHash();
+    for (const char* typed : {"abc", "1.2.3"}) {
+        for (void (UnitsRevision::*command)() :
+             {static_cast<void (UnitsRevision::*)()>(nullptr), &UnitsRevision::mnu_Add_Click,
+              &UnitsRevision::mnu_Update_Click}) {
+            SCOPED_TRACE(std::string(typed) +
+                         (command == nullptr ? " left" : " read by a command"));
+            selectArea("DC Voltage");
+            list(1)->setCurrentRow(1);
+            if (command) {
+                type("UnitsBox", "kV2"); // a unit Add would otherwise store
+            }
+            box("MultipliersBox")->setFocus();
+            const QString shown = box("MultipliersBox")->text();
+            ui_.messages.clear();
+            type("MultipliersBox", typed);
+            if (command) {
+                (w_->*command)();
+            } else {
+                box("txt_UnitsGroup")->setFocus();
+            }
+            ASSERT_EQ(ui_.messages.size(), 1u);
+            EXPECT_EQ(ui_.messages[0].text, std::string(typed) + " is not a valid number.");
+            EXPECT_EQ(ui_.messages[0].title, "Units Multiplier");
+            EXPECT_EQ(box("MultipliersBox")->text(), shown);
+            EXPECT_FALSE(w_->UnitsDatabaseEdited);
+        }
     }
     EXPECT_EQ(fileHash(), before);
 }

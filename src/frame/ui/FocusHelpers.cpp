@@ -25,7 +25,10 @@ namespace {
 // The key filter of LetAccessKeysPassDisabledItems.
 class DisabledItemKeyFilter final : public QObject {
 public:
-    using QObject::QObject;
+    explicit DisabledItemKeyFilter(QMenu* menu) : QObject(menu) {
+        // Each opening of the menu starts the turns afresh.
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this] { turnKey_ = QChar(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -37,6 +40,7 @@ protected:
         const Qt::KeyboardModifiers others =
             key->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier);
         if (others != Qt::NoModifier || key->text().size() != 1) {
+            turnKey_ = QChar();
             return false;
         }
         const QChar letter = key->text().at(0).toUpper();
@@ -54,10 +58,14 @@ protected:
                 disabledShares = true;
             }
         }
-        if (!disabledShares || enabled.isEmpty()) {
+        if (enabled.isEmpty() || (!disabledShares && enabled.size() == 1)) {
+            turnKey_ = QChar();
             return false;
         }
-        const qsizetype current = enabled.indexOf(menu->activeAction());
+        // The first press of a shared key highlights the first item that has it (also when the
+        // opening highlighted that item already); each further press the next, wrapping round.
+        const qsizetype current = turnKey_ == letter ? enabled.indexOf(menu->activeAction()) : -1;
+        turnKey_ = letter;
         menu->setActiveAction(enabled.value(current + 1, enabled.first()));
         if (enabled.size() == 1) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -65,6 +73,9 @@ protected:
         }
         return true;
     }
+
+private:
+    QChar turnKey_; // the shared key whose items the presses are going through
 };
 
 // The key filter of HighlightSharedAccessKeysInTurn, installed on the application so that it

@@ -36,11 +36,14 @@ void RefocusActiveControl(QWidget* window, QWidget* sink);
 // own commands count, not items with a drop-down menu; call it once the captions are set.
 void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar);
 
-// Makes a letter typed in the open menu pass over its disabled items: when a disabled item
-// ("&Undo" with nothing to undo) has the same access key as enabled ones, the key runs the one
-// enabled item, or highlights the next of several (Enter runs it). Without this the key stops
-// at the disabled item and the enabled one cannot be reached. Keys no disabled item shares
-// keep the menu's own handling.
+// Makes a letter typed in the open menu act on the items that have it as their access key,
+// passing over disabled ones: when a disabled item ("&Undo" with nothing to undo) shares the
+// key with one enabled item, the key runs that item (without this the key stops at the disabled
+// item). When several enabled items share it ("&New Analysis" and "&Notes"), the first press
+// highlights the first of them in menu order and each further press the next, wrapping round;
+// Enter runs the highlighted item (the menu's own handling would start after the item its
+// opening highlighted and skip it). A key one enabled item holds alone keeps the menu's own
+// handling.
 void LetAccessKeysPassDisabledItems(QMenu* menu);
 
 // Makes an Alt access key that two or more enabled, visible items of the window's menu bar

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,9 +81,25 @@ QLabel* caption(const char* name, const char* text) {
     return named(new QLabel(QLatin1String(text)), name);
 }
 
+// A sunken panel that may hold a text box: at least as large as its caption and, when it holds
+// a box, as the box and its margins need, at every font size (a label alone would size itself
+// by its caption and cut the box's digits at the bottom).
+class BorderPanel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override {
+        return layout() ? QLabel::sizeHint().expandedTo(layout()->totalSizeHint())
+                        : QLabel::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return layout() ? QLabel::minimumSizeHint().expandedTo(layout()->totalMinimumSize())
+                        : QLabel::minimumSizeHint();
+    }
+};
+
 // A sunken panel whose caption shows where its box is hidden.
 QLabel* borderPanel(const char* name) {
-    auto* panel = named(new QLabel, name);
+    auto* panel = named(new BorderPanel, name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
@@ -112,10 +130,26 @@ QFrame* group(const char* name) {
     return frame;
 }
 
+// A small command button ("..."): three wide letters across, or its caption and the button's
+// margins when those need more, at every font size. The style's minimum width of a command
+// button (80 pixels in some styles) is no part of what its caption needs.
+class SmallButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const int width = std::max(fontMetrics().horizontalAdvance(QStringLiteral("MMM")),
+                                   fontMetrics().horizontalAdvance(text()) + 2 * (margin + frame));
+        return {width, QPushButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* smallButton(const char* name, const char* text, const char* tip) {
-    auto* button = named(new QPushButton(QLatin1String(text)), name);
+    auto* button = named(new SmallButton(QLatin1String(text)), name);
     button->setToolTip(QLatin1String(tip));
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -177,6 +211,14 @@ void BaselineAnalysis::buildControls() {
 
     connectControls();
     ScaleFormControls(this);
+
+    // The menu bar's "&Run" and "Compute Baseline &Risks" share Alt+R, which would go to each in
+    // turn: the menu bar has it, as its commands have theirs (GiveMenuCommandsKeyPriority); the
+    // button keeps its caption and its click.
+    ComputeBaselineResults->setShortcut(QKeySequence());
+    for (QMenu* menu : menuBar->findChildren<QMenu*>()) {
+        LetAccessKeysPassDisabledItems(menu);
+    }
 }
 
 // The menu bar: OK, Cancel, Plot, Show Defaults, Run (with its Select submenu) and Help.
@@ -441,6 +483,7 @@ void BaselineAnalysis::Form_Load() {
     LastAcceptedTexts_[kMTEPct] = BaselinePctInTol1->text();
     LastAcceptedTexts_[kRatioLeft] = BaseAccRat1->text();
     LastAcceptedTexts_[kRatioRight] = BaseAccRat2->text();
+    Focused_ = {};
 
     s.DefaultFalseAcceptFormat = BaselineRiskFormat(s.DefaultFalseAcceptUnits);
     s.DefaultFalseRejectFormat = BaselineRiskFormat(s.DefaultFalseRejectUnits);
@@ -602,6 +645,12 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
         if (!isDefault) {
+            const Entry entry = box == BaseAccRat1         ? kRatioLeft
+                                : box == BaseAccRat2       ? kRatioRight
+                                : box == BaselinePctInTol1 ? kMTEPct
+                                                           : kSUPct;
+            FocusTexts_[entry] = box->text();
+            Focused_[entry] = true;
             // Selected once the click that brought the focus has placed its cursor.
             QTimer::singleShot(0, this, [] { SelectActiveText(); });
         }
@@ -647,7 +696,24 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool BaselineAnalysis::typedNumberRefused(QLineEdit* box, Entry entry) {
+    const std::string typed = box->text().toStdString();
+    double value = 0;
+    if (ReadTypedNumber(typed, value)) {
+        return false;
+    }
+    MsgBox(typed + " is not a valid number.", msg::Exclamation,
+           entry == kRatioLeft || entry == kRatioRight ? "Baseline Accuracy Ratio"
+           : entry == kMTEPct                          ? "Baseline MTE Parameter % In-Tolerance"
+                              : "Baseline Subject Parameter % In-Tolerance");
+    box->setText(Focused_[entry] ? FocusTexts_[entry] : LastAcceptedTexts_[entry]);
+    return true;
+}
+
 void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {
+    if (typedNumberRefused(box, box == BaseAccRat1 ? kRatioLeft : kRatioRight)) {
+        return;
+    }
     const double value = GetControlValue(box);
     if (box == BaseAccRat1) {
         working_.RatioNumerator = value;
@@ -662,6 +728,9 @@ void BaselineAnalysis::PctLostFocus(QLineEdit* box) {
     const bool mte = box == BaselinePctInTol1;
     double& value = mte ? working_.MTEPctInTol : working_.SUPctInTol;
     QString& lastAccepted = LastAcceptedTexts_[mte ? kMTEPct : kSUPct];
+    if (typedNumberRefused(box, mte ? kMTEPct : kSUPct)) {
+        return;
+    }
     value = GetControlValue(box);
     if (!(value > 0) || !(value < 100)) {
         MsgBox("Must be between 0.0001% and 99.9999%.", msg::OkOnly,

@@ -97,6 +97,10 @@ private:
     // moved) at the first working value that is 0 or less.
     bool CheckWorkingValues();
     void ShowComputeFailure();
+    // The strict reading of a ratio or % typed: a text that is not a number as typed ("abc",
+    // "1.2.3") gives "<text> is not a valid number." and the box's text from when it took the
+    // focus (else its last accepted text); true when refused, nothing is stored then.
+    bool typedNumberRefused(QLineEdit* box, Entry entry);
     void RatioLostFocus(QLineEdit* box);
     void PctLostFocus(QLineEdit* box);
     void DefaultBoxLostFocus(QLineEdit* box);
@@ -113,6 +117,8 @@ private:
     UserBaselineTexts userTexts_;
     std::array<QString, 4> LastAcceptedTexts_; // by Entry
     std::array<QString, 4> ActivationTexts_;   // by Entry
+    std::array<QString, 4> FocusTexts_;        // by Entry: the text when the box took the focus
+    std::array<bool, 4> Focused_{};            // by Entry: FocusTexts_ holds this opening's text
     BaselineOpeningCopy BaselineOpeningCopy_;
     bool EntriesChanged_ = false;
     bool DefaultChanged_ = false;

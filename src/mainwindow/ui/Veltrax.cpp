@@ -746,11 +746,13 @@ void Veltrax::load() {
     QApplication::processEvents();
     SetUpToolbar();
 
-    // The focus sink and the text height measure stay out of view.
-    txt_LostFocus->setGeometry(-8000 / 12, 0, 40, 20);
+    // The text height measure stays out of view.
     Lbl_TextHeight->setGeometry(-5000 / 12, 0, 80, 20);
 
     ScaleFormControls(this);
+    // The focus sink too, as large as its font asks.
+    txt_LostFocus->setGeometry(QRect(QPoint(-8000 / 12 - txt_LostFocus->sizeHint().width(), 0),
+                                     txt_LostFocus->sizeHint()));
     ApplyScreenLayout(s.ScreenScaleX);
 
     pnlOffsets->setText(QStringLiteral("Display\nOption"));

@@ -356,12 +356,17 @@ void Veltrax::limitEntry(bool upper) {
         }
     }
 
-    // A symmetric two-sided tolerance: the lower side follows the upper on every visit.
+    // A symmetric two-sided tolerance: the lower side follows the upper on every visit. The
+    // greyed lower box shows the lower side as the display option shows sides: its absolute
+    // limit (the nominal value less the offset) or the offset itself.
     if (upper && TwoSideOption->isChecked() && s.SymmetricTolerances) {
         MirrorUpperTolerance(s);
-        LowerLimitBoxOldText = text(UpperLimitBox);
-        LowerLimitBox->setText(UpperLimitBox->text());
+        step([&] {
+            LowerLimitBoxOldText = LowerSideText(s);
+            LowerLimitBox->setText(q(LowerLimitBoxOldText));
+        });
         LowerLimitBox->setEnabled(false);
+        keepEntryText(LowerLimitBox);
     }
 
     if (s.OffsetsInUse) {

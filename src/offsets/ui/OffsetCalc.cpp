@@ -58,8 +58,14 @@ OffsetCalc::~OffsetCalc() {
 // ------------------------------------------------------------------------------ the boxes
 
 offsets::UnitsView OffsetCalc::unitsView() const {
-    return {MeasAreaBox->currentText().toStdString(), choice(ModeUnitsBox),
-            choice(SUOffsetUnitsBox), choice(MTEOffsetUnitsBox), toleranceUnitsShown()};
+    return {areaText(), choice(ModeUnitsBox), choice(SUOffsetUnitsBox), choice(MTEOffsetUnitsBox),
+            toleranceUnitsShown()};
+}
+
+std::string OffsetCalc::areaText() const {
+    return (MeasAreaBox->currentIndex() >= 0 ? MeasAreaBox->currentText()
+                                             : MeasAreaBox->placeholderText())
+        .toStdString();
 }
 
 bool OffsetCalc::toleranceUnitsShown() const {
@@ -496,7 +502,7 @@ void OffsetCalc::MeasAreaBox_Event9() {
         list->clear();
     }
     ui().yieldEvents();
-    const std::string area = MeasAreaBox->currentText().toStdString();
+    const std::string area = areaText();
     for (QComboBox* list : {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox}) {
         std::string primary;
         LoadUnitsCombo(list, area, primary);
@@ -540,7 +546,13 @@ bool OffsetCalc::event(QEvent* event) {
 
 void OffsetCalc::Form_Activate() {
     adjustSize();
-    CentreOnScreen(this);
+    // Centred when it opens and whenever its size changed; a window that only became active
+    // again stays where it is (moving a shown window once more put it a title bar lower each
+    // time).
+    if (size() != centredSize_) {
+        CentreOnScreen(this);
+        centredSize_ = size();
+    }
     if (CloseOnActivate) {
         Unload();
     }

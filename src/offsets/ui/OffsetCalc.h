@@ -15,7 +15,12 @@
 #include "offsets/plain/OffsetArithmetic.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
+#include <QHash>
+#include <QSize>
+#include <QString>
+
 #include <array>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -149,6 +154,14 @@ private:
     void connectEntryHandlers();
     void saveEntryText(QLineEdit* box);
     void RunLeaveProcessing(QLineEdit* box);
+    // A value box's focus and leave handlers with the strict reading of what was typed: the
+    // text the box had when it took the focus is kept, and a text that is not a number as typed
+    // ("abc", "1.2.3") is refused before the leave runs: "<text> is not a valid number." titled
+    // "Illegal Entry", the kept text back in the box (its change handler stores that text again)
+    // and the edit dropped, so nothing of the typed text is stored.
+    std::function<void()> keepFocusText(QLineEdit* box, std::function<void()> gotFocus);
+    std::function<void()> strictLeave(QLineEdit* box, std::function<void()> leave);
+    bool typedNumberRefused(QLineEdit* box);
     void refreshUnitFactors(bool zeroScaleToOne);
     bool symmetricTwoSided() const;
     bool consumeEdit();
@@ -195,6 +208,9 @@ private:
 
     // ---- what the boxes show
     offsets::UnitsView unitsView() const;
+    // The measurement area the area box shows: its selection, or without one the name it
+    // keeps of an area that the units editor removed or renamed (empty when it keeps none).
+    std::string areaText() const;
     offsets::PartEntries partEntries() const;
     offsets::Sidedness sidedness() const;
     bool toleranceUnitsShown() const;
@@ -207,7 +223,10 @@ private:
     EntryFilter* entries_ = nullptr;
     bool loaded_ = false;
     bool everActivated_ = false;
+    QSize centredSize_; // the size the window had when it was last centred
     bool pctRefusing_ = false;
+    QHash<const QLineEdit*, QString> focusTexts_; // a value box's text when it took the focus
+    offsets::WorksheetSnapshot focusSnapshot_;    // the analysis when a value box took it
 
 public:
     // ---- controls, by their names

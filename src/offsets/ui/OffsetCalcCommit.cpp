@@ -3,6 +3,7 @@
 #include "offsets/ui/OffsetCalc.h"
 
 #include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/NotesFile.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
@@ -98,7 +99,7 @@ void OffsetCalc::mnu_OK_Click() {
     }
     ui().yieldEvents();
     s.InputsChanged = true;
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     if (s.MeasurementArea == "None") {
         s.MeasurementArea.clear();
         s.ModeUnits.clear();
@@ -297,6 +298,9 @@ void OffsetCalc::mnu_Cancel_Click() {
     CancelUnload = false;
     s.OffsetsInUse = false;
     RestoreState();
+    // The entries and plots re-derived the statistics and rewrote the main window's ratio
+    // captions from the edited values: both follow the restored analysis again.
+    RederiveStatisticsQuietly(s);
     ui().unloadWindow("form_RunExternal");
     Unload();
 }

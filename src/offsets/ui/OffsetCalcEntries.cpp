@@ -41,9 +41,9 @@ bool isPpm(const std::string& units) {
 void OffsetCalc::connectEntryHandlers() {
     // The fixed and % boxes of the SU rows.
     for (QLineEdit* box : {SUUpperFixedBox, SULowerFixedBox, SUUpperPctBox, SULowerPctBox}) {
-        const auto leave = [this, box] { RunLeaveProcessing(box); };
-        entries_->SetEntryHandlers(box, {[this, box] { saveEntryText(box); }, leave,
-                                         entry::valueBoxKey(leave, [this](QKeyEvent* e) {
+        const auto leave = strictLeave(box, [this, box] { RunLeaveProcessing(box); });
+        entries_->SetEntryHandlers(box, {keepFocusText(box, [this, box] { saveEntryText(box); }),
+                                         leave, entry::valueBoxKey(leave, [this](QKeyEvent* e) {
                                              EntryEdited = EntryEdited || !entry::isEnter(e);
                                          })});
     }
@@ -56,21 +56,22 @@ void OffsetCalc::connectEntryHandlers() {
     }
 
     // The mode: any key lets the SU checks ask again; only a changed text marks the edit.
-    entries_->SetEntryHandlers(
-        txt_Mode, {[this] { saveEntryText(txt_Mode); }, [this] { txt_Mode_LostFocus(); },
-                   entry::valueBoxKey([this] { txt_Mode_LostFocus(); },
-                                      [](QKeyEvent*) {
-                                          state().WarnedPctInTol100 = false;
-                                          state().WarnedUpperPhysLimit = false;
-                                      })});
+    const auto modeLeave = strictLeave(txt_Mode, [this] { txt_Mode_LostFocus(); });
+    entries_->SetEntryHandlers(txt_Mode,
+                               {keepFocusText(txt_Mode, [this] { saveEntryText(txt_Mode); }),
+                                modeLeave, entry::valueBoxKey(modeLeave, [](QKeyEvent*) {
+                                    state().WarnedPctInTol100 = false;
+                                    state().WarnedUpperPhysLimit = false;
+                                })});
     connect(txt_Mode, &QLineEdit::textChanged, this, [this] { txt_Mode_Change(); });
 
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = txt_PctInTol[size_t(i)];
-        entries_->SetEntryHandlers(
-            box, {[this, box] { saveEntryText(box); }, [this, i] { txt_PctInTol_LostFocus(i); },
-                  entry::valueBoxKey([this, i] { txt_PctInTol_LostFocus(i); },
-                                     [this, i](QKeyEvent* e) { txt_PctInTol_KeyDown(i, e); })});
+        const auto leave = strictLeave(box, [this, i] { txt_PctInTol_LostFocus(i); });
+        entries_->SetEntryHandlers(box, {keepFocusText(box, [this, box] { saveEntryText(box); }),
+                                         leave, entry::valueBoxKey(leave, [this, i](QKeyEvent* e) {
+                                             txt_PctInTol_KeyDown(i, e);
+                                         })});
         connect(box, &QLineEdit::textChanged, this, [this, i] { txt_PctInTol_Change(i); });
     }
 
@@ -89,20 +90,69 @@ void OffsetCalc::connectEntryHandlers() {
 
     // The MTE bias uncertainty takes a standard uncertainty in uncertainty mode; a "-" is never
     // typed.
-    entries_->SetEntryHandlers(txt_MTEBiasUncertainty,
-                               {[this] { entry::selectAllText(txt_MTEBiasUncertainty); },
-                                [this] { txt_MTEBiasUncertainty_LostFocus(); },
-                                [this](QKeyEvent* e) {
-                                    if (entry::isNavigationKey(e)) {
-                                        return false;
-                                    }
-                                    if (entry::isEnter(e)) {
-                                        txt_MTEBiasUncertainty_LostFocus();
-                                        return true;
-                                    }
-                                    EntryEdited = true;
-                                    return e->text() == QStringLiteral("-");
-                                }});
+    const auto uncertaintyLeave =
+        strictLeave(txt_MTEBiasUncertainty, [this] { txt_MTEBiasUncertainty_LostFocus(); });
+    entries_->SetEntryHandlers(
+        txt_MTEBiasUncertainty,
+        {keepFocusText(txt_MTEBiasUncertainty,
+                       [this] { entry::selectAllText(txt_MTEBiasUncertainty); }),
+         uncertaintyLeave, [this, uncertaintyLeave](QKeyEvent* e) {
+             if (entry::isNavigationKey(e)) {
+                 return false;
+             }
+             if (entry::isEnter(e)) {
+                 uncertaintyLeave();
+                 return true;
+             }
+             EntryEdited = true;
+             return e->text() == QStringLiteral("-");
+         }});
+}
+
+std::function<void()> OffsetCalc::keepFocusText(QLineEdit* box, std::function<void()> gotFocus) {
+    return [this, box, gotFocus = std::move(gotFocus)] {
+        focusTexts_.insert(box, box->text());
+        focusSnapshot_ = offsets::SnapshotState(state());
+        if (gotFocus) {
+            gotFocus();
+        }
+    };
+}
+
+std::function<void()> OffsetCalc::strictLeave(QLineEdit* box, std::function<void()> leave) {
+    return [this, box, leave = std::move(leave)] {
+        if (!typedNumberRefused(box)) {
+            leave();
+        }
+    };
+}
+
+bool OffsetCalc::typedNumberRefused(QLineEdit* box) {
+    const std::string typed = text(box);
+    const auto kept = focusTexts_.constFind(box);
+    double value = 0;
+    if (ReadTypedNumber(typed, value) ||
+        (kept != focusTexts_.cend() && kept.value() == box->text())) {
+        return false;
+    }
+    MsgBox(typed + " is not a valid number.", msg::Exclamation, "Illegal Entry");
+    if (kept != focusTexts_.cend()) {
+        // The % boxes store while they are typed and copy themselves to the other side: the
+        // text put back runs their change handlers as typing does (no box holds the control
+        // character), and then the analysis gets back what it held when the box took the focus
+        // (the typed keys set flags and masks too).
+        AnalysisState& s = state();
+        const std::string savedOld = EntryOldText;
+        EntryOldText.assign(1, char(1));
+        EntryEdited = true;
+        box->setText(kept.value());
+        EntryOldText = savedOld;
+        const bool inUse = s.OffsetsInUse;
+        offsets::RestoreState(focusSnapshot_, s);
+        s.OffsetsInUse = inUse;
+    }
+    EntryEdited = false;
+    return true;
 }
 
 void OffsetCalc::saveEntryText(QLineEdit* box) {
@@ -127,7 +177,7 @@ void OffsetCalc::RunLeaveProcessing(QLineEdit* box) {
 void OffsetCalc::refreshUnitFactors(bool zeroScaleToOne) {
     AnalysisState& s = state();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     if (!s.MeasurementArea.empty()) {
         ConvertOffsetUnits();
     }

@@ -1,6 +1,7 @@
 // The controls of the tolerance offset worksheet: the menu bar, the toolbar and the three
 // sections (nominal value and units, subject parameter, measuring parameter), and the hidden
 // controls below the visible area.
+#include "frame/ui/FocusHelpers.h"
 #include "offsets/ui/OffsetCalc.h"
 
 #include "frame/ui/RunMenu.h"
@@ -85,6 +86,10 @@ void OffsetCalc::buildControls() {
     layout->setSpacing(4);
     buildMenus();
     layout->setMenuBar(menuBar_);
+    // "Measurement U&nits" and "&Notes" share N: the first press highlights the first of them.
+    for (QMenu* menu : menuBar_->findChildren<QMenu*>()) {
+        LetAccessKeysPassDisabledItems(menu);
+    }
     tb_Offset = Named(new QToolBar, QStringLiteral("tb_Offset"));
     layout->addWidget(tb_Offset);
     pnl_Header = static_cast<QFrame*>(buildHeaderSection());
@@ -106,7 +111,7 @@ void OffsetCalc::buildControls() {
     cmd_Form->setDefault(false);
     for (QWidget* hidden : {static_cast<QWidget*>(txt_Focus), static_cast<QWidget*>(Lbl_TextHeight),
                             static_cast<QWidget*>(cmd_Form)}) {
-        hidden->setGeometry(-4000, -4000, 40, 20);
+        hidden->setGeometry(QRect(QPoint(-4000, -4000), hidden->sizeHint()));
     }
 }
 

@@ -111,15 +111,32 @@ void OffsetCalc::ReloadUnits() {
     ui().yieldEvents();
     if (!s.MeasurementArea.empty()) {
         const bool dataChanged = s.DataChanged;
-        std::string shownArea = s.MeasurementArea;
-        RestoreComboSelection(MeasAreaBox, shownArea);
+        const QString shown = QString::fromStdString(s.MeasurementArea);
+        if (MeasAreaBox->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
+            std::string shownArea = s.MeasurementArea;
+            RestoreComboSelection(MeasAreaBox, shownArea);
+            MeasAreaBox->setPlaceholderText(QString());
+        } else {
+            // An area the editor removed or renamed cannot be selected: the box keeps its name,
+            // which the analysis still holds and later entries read (areaText).
+            MeasAreaBox->setCurrentIndex(-1);
+            MeasAreaBox->setPlaceholderText(shown);
+        }
         ui().yieldEvents();
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
         QComboBox* lists[] = {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox};
+        bool noUnitsReported = false;
         for (int i = 0; i < 3; ++i) {
             std::string wanted = units[i];
             LoadUnitsCombo(lists[i], std::string(s.MeasurementArea), wanted);
-            if (!wanted.empty() && lists[i]->currentText().toStdString() != wanted) {
+            if (lists[i]->count() == 0) {
+                // The database holds no units for the area: one message for the three lists.
+                lists[i]->setCurrentIndex(-1);
+                if (!noUnitsReported) {
+                    noUnitsReported = true;
+                    MsgBox("No units found", msg::Information, "No Units Available");
+                }
+            } else if (!wanted.empty() && lists[i]->currentText().toStdString() != wanted) {
                 lists[i]->setCurrentIndex(-1);
                 MsgBox("Units not found in (" + s.MeasurementArea + ").", msg::OkOnly,
                        "Units Loading Error");
@@ -128,6 +145,7 @@ void OffsetCalc::ReloadUnits() {
         s.DataChanged = dataChanged;
     } else {
         MeasAreaBox->setCurrentIndex(-1);
+        MeasAreaBox->setPlaceholderText(QString());
         s.SUOffsetUnits.clear();
         s.MTEOffsetUnits.clear();
         s.SUOffsetScale = 1;
@@ -228,7 +246,7 @@ void OffsetCalc::PlotMTEBiasDistribution() {
     s.MTEPlotOpen = true;
     s.SUPlotOpen = false;
     s.PlotShowsSU = false;
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MTENominal = s.SUMode;
     ui().yieldEvents();
@@ -306,7 +324,7 @@ void OffsetCalc::PlotSUBiasDistribution() {
     s.MTEPlotOpen = false;
     s.PlotShowsMTE = false;
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     ui().yieldEvents();
     s.MTENominal = s.SUMode;
     if (opt_MTETolerance[0]->isChecked()) {

@@ -59,7 +59,7 @@ void OffsetCalc::connectUnitsHandlers() {
                          {MTEPctBox, &OffsetCalc::MTEPctBox_LostFocus},
                          {MTEOffsetBox, &OffsetCalc::MTEOffsetBox_LostFocus}};
     for (const Box& b : boxes) {
-        const auto leave = [this, b] { (this->*b.leave)(); };
+        const auto leave = strictLeave(b.box, [this, b] { (this->*b.leave)(); });
         auto key = entry::valueBoxKey(leave, [this, b](QKeyEvent* e) {
             if (entry::isEnter(e)) {
                 return;
@@ -74,8 +74,9 @@ void OffsetCalc::connectUnitsHandlers() {
             // read-only).
             key = [key](QKeyEvent* e) { return key(e) || e->text() == QStringLiteral("-"); };
         }
-        entries_->SetEntryHandlers(b.box,
-                                   {[box = b.box] { entry::selectAllText(box); }, leave, key});
+        entries_->SetEntryHandlers(
+            b.box,
+            {keepFocusText(b.box, [box = b.box] { entry::selectAllText(box); }), leave, key});
     }
 }
 
@@ -185,7 +186,7 @@ void OffsetCalc::SUOffsetUnitsBox_Event9() {
     }
     StorePpmMultiplier(SUOffsetUnitsBox);
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     if (!s.MeasurementArea.empty()) {
         ConvertOffsetUnits();
     }
@@ -213,7 +214,7 @@ void OffsetCalc::MTEOffsetUnitsBox_Event9() {
         relabelMTEBox(txt_MTEBiasUncertainty);
         relabelMTEBox(MTEOffsetBox);
     }
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MTEOffsetUnits = MTEOffsetUnitsBox->currentText().toStdString();
     if (!s.MeasurementArea.empty()) {
@@ -281,7 +282,7 @@ void OffsetCalc::recomputeMTELimit() {
     AnalysisState& s = state();
     ComputeMTEOffset();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
-    s.MeasurementArea = MeasAreaBox->currentText().toStdString();
+    s.MeasurementArea = areaText();
     ui().yieldEvents();
     if (!s.MeasurementArea.empty()) {
         ConvertOffsetUnits();

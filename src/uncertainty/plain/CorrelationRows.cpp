@@ -53,10 +53,10 @@ bool CoefficientAccepted(const std::string& text, NumberSeparators seps) {
     if (t.empty()) {
         return true;
     }
-    if (!IsNumericText(t, seps)) {
+    double value = 0;
+    if (!ReadTypedNumber(t, value, seps)) {
         return false;
     }
-    const double value = ParseNumber(t, seps);
     return value >= -1 && value <= 1;
 }
 

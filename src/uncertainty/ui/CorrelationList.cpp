@@ -5,6 +5,7 @@
 #include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/EditCommands.h"
+#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
@@ -108,6 +109,9 @@ void CorrelationList::buildControls() {
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     buildMenus();
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        LetAccessKeysPassDisabledItems(menu);
+    }
     pnl_Header = new QLabel(QStringLiteral("Select a Variable from Column 2 to be Correlated with "
                                            "a Variable\nin Column 1 and Enter the Appropriate "
                                            "Correlation Coefficient"));
@@ -122,7 +126,7 @@ void CorrelationList::buildControls() {
     // Takes the focus from the grid when the header is clicked; outside the visible area.
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(-300, -300, 20, 20);
+    Text1->setGeometry(QRect(QPoint(-1000, -1000), Text1->sizeHint()));
 }
 
 void CorrelationList::buildMenus() {

@@ -1,5 +1,6 @@
 // The controls of the measurement data entry worksheet: the menu bar, the entry-mode frame,
 // the readings grid and the result panels.
+#include "frame/ui/FocusHelpers.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 
 #include "engine/AnalysisState.h"
@@ -54,6 +55,9 @@ void DataEntryWorksheet::buildControls() {
     layout->setContentsMargins(8, 4, 8, 8);
     menuBar_ = new QMenuBar(this);
     buildMenus(menuBar_);
+    for (QMenu* menu : menuBar_->findChildren<QMenu*>()) {
+        LetAccessKeysPassDisabledItems(menu);
+    }
     layout->setMenuBar(menuBar_);
 
     Frame3D1 = named(new QGroupBox, QStringLiteral("Frame3D1"));

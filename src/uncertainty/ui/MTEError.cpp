@@ -1,5 +1,7 @@
 #include "uncertainty/ui/MTEError.h"
 
+#include "engine/ValidateAndPrepare.h"
+
 #include "engine/ErrorSourceRows.h"
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
@@ -213,6 +215,8 @@ void MTEError::LoadBiasPanel() {
     OptUncertainty->setChecked(s.IncludeProcessUncertainty != 0);
     PctConfidenceBox->setText(entry::q(panel.entries.PctConfidenceBox));
     CoverageFactorBox->setText(entry::q(panel.entries.CoverageFactorBox));
+    LastPctConfidenceText_ = panel.entries.PctConfidenceBox;
+    LastCoverageFactorText_ = panel.entries.CoverageFactorBox;
     ShowBiasTexts(panel.results);
     if (panel.entries.confidenceRefused) {
         // A stored % confidence the % confidence box would refuse: the box's own message, once
@@ -258,7 +262,13 @@ bool MTEError::event(QEvent* event) {
 
 void MTEError::Form_Activate() {
     adjustSize();
-    CentreOnScreen(this);
+    // Centred when it opens and whenever its size changed; a window that only became active
+    // again stays where it is (moving a shown window once more put it a title bar lower each
+    // time a window opened from it closed).
+    if (size() != centredSize_) {
+        CentreOnScreen(this);
+        centredSize_ = size();
+    }
     Loading_ = false;
     table_.Loading = false;
     state().UncertaintyScreenOpen = true;
@@ -404,6 +414,9 @@ void MTEError::OkCommand() {
 void MTEError::CancelCommand() {
     AnalysisState& s = state();
     uncertainty::RestoreState(snapshot_, s);
+    // The edits re-derived the test uncertainty and rewrote the main window's ratio captions:
+    // both follow the restored table again.
+    RederiveStatisticsQuietly(s);
     s.OffsetsInUse = false;
     s.WorksheetActive = false;
     ui().unloadWindow("CorrelationList");

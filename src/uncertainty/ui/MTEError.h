@@ -16,6 +16,8 @@
 #include "uncertainty/plain/ProcessUncertainty.h"
 #include "uncertainty/plain/WorksheetSnapshot.h"
 
+#include <QSize>
+
 #include <array>
 #include <functional>
 #include <map>
@@ -142,6 +144,10 @@ private:
     bool BiasEntryKeyDown(QLineEdit* entry, QKeyEvent* key);
     void CoverageFactorEntry();
     void PctConfidenceEntry();
+    // The strict reading of a bias panel entry: a text that is not a number as typed gets
+    // "<text> is not a valid number." with the title and the last accepted text back; true when
+    // refused.
+    bool typedNumberRefused(QLineEdit* box, const std::string& lastAccepted, const char* title);
     void FocusBack(QLineEdit* cell);
 
     // ---- the cells and the boxes
@@ -167,6 +173,7 @@ private:
     bool loaded_ = false;
     bool everActivated_ = false;
     bool returningFromWindow_ = false;
+    QSize centredSize_; // the size the window had when it was last centred
     bool writingCells_ = false;
 
     // ---- controls

@@ -155,7 +155,8 @@ void MTEError::CellLeaveCheck(Column column, int row) {
     QLineEdit* cell = box(column, row);
     if (EntryEdited_) {
         const std::string text = cell->text().toStdString();
-        if (!text.empty() && !IsNumericText(text)) {
+        double typed = 0;
+        if (!text.empty() && !ReadTypedNumber(text, typed)) {
             MsgBox(text + " is not a valid number.", msg::Exclamation, NotANumberTitle(column));
             cell->setText(entry::q(EntryTextAtFocus_));
             FocusBack(cell);
@@ -292,6 +293,18 @@ bool MTEError::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------------------------------ bias entries
 
+bool MTEError::typedNumberRefused(QLineEdit* box, const std::string& lastAccepted,
+                                  const char* title) {
+    const std::string typed = box->text().toStdString();
+    double value = 0;
+    if (ReadTypedNumber(typed, value)) {
+        return false;
+    }
+    MsgBox(typed + " is not a valid number.", msg::Exclamation, title);
+    box->setText(entry::q(lastAccepted));
+    return true;
+}
+
 void MTEError::CoverageFactorEntry() {
     if (!EntryEdited_ || unloading_) {
         return;
@@ -299,6 +312,9 @@ void MTEError::CoverageFactorEntry() {
     EntryEdited_ = false;
     AnalysisState& s = state();
     const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+    if (typedNumberRefused(CoverageFactorBox, LastCoverageFactorText_, "Coverage Factor Error")) {
+        return;
+    }
     const double v = GetControlValue(CoverageFactorBox);
     if (!(v > 0)) {
         MsgBox("Must be greater than 0.", msg::OkOnly, "Coverage Factor Error");
@@ -314,6 +330,7 @@ void MTEError::CoverageFactorEntry() {
     s.BiasConfidenceFormat = DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2));
     PctConfidenceBox->setText(
         entry::q(FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps)));
+    LastPctConfidenceText_ = PctConfidenceBox->text().toStdString();
     RunBiasAnalysis();
 }
 
@@ -324,6 +341,9 @@ void MTEError::PctConfidenceEntry() {
     EntryEdited_ = false;
     AnalysisState& s = state();
     const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+    if (typedNumberRefused(PctConfidenceBox, LastPctConfidenceText_, "Confidence Level Error")) {
+        return;
+    }
     const double v = GetControlValue(PctConfidenceBox);
     // 100 % would make the coverage factor infinite: refused like 0.
     if (!(v > 0) || v >= 100) {
@@ -340,6 +360,7 @@ void MTEError::PctConfidenceEntry() {
     s.BiasCoverageFactorFormat = DecimalFormatMask(CountTypedDecimals(text, seps) + 2);
     CoverageFactorBox->setText(
         entry::q(FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps)));
+    LastCoverageFactorText_ = CoverageFactorBox->text().toStdString();
     RunBiasAnalysis();
 }
 

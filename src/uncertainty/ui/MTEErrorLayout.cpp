@@ -94,6 +94,9 @@ void MTEError::buildControls() {
     layout->setMenuBar(menuBar_);
     // "&Cancel" and "&Correlations" share Alt+C, "&Print" and "&Plot" Alt+P.
     HighlightSharedAccessKeysInTurn(this, menuBar_);
+    for (QMenu* menu : menuBar_->findChildren<QMenu*>()) {
+        LetAccessKeysPassDisabledItems(menu);
+    }
     buildToolbar();
     layout->addWidget(tb_Sigma);
     layout->addWidget(buildTableArea());

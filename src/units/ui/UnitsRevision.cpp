@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +57,9 @@ UnitsRevision::UnitsRevision() {
     setModal(true);
     new QVBoxLayout(this);
     buildMenus();
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        LetAccessKeysPassDisabledItems(menu);
+    }
     buildLists();
     buildEntryPanel();
     connectHandlers();
@@ -228,6 +232,14 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (type == QEvent::KeyPress && watched == UnitsBox) {
         UnitEdited = true;
+    } else if (type == QEvent::FocusOut && watched == MultipliersBox && !unloading_) {
+        // A menu or another window taking the focus is no leave: Add and Update read the box
+        // themselves.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::MenuBarFocusReason) {
+            multiplierRefused();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -499,6 +511,9 @@ void UnitsRevision::MeasAreaBox_Change() {
 
 void UnitsRevision::UnitBox_Focus(QLineEdit* box) {
     entry::selectAllText(box); // also when a click gave the focus
+    if (box == MultipliersBox) {
+        multiplierAtFocus_ = box->text();
+    }
     if (box == UnitsBox || box == MultipliersBox || box == txt_Description) {
         EditTarget = "Units";
     }

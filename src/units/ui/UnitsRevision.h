@@ -11,6 +11,7 @@
 #include "units/core/UnitsDatabase.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -114,6 +115,10 @@ private:
         std::string description;
     };
     bool readEntries(EditEntries& e);
+    // The strict reading of the multiplier typed: a text that is not a number as typed ("abc",
+    // "1.2.3") gives "<text> is not a valid number." titled "Units Multiplier" and the box's
+    // text from when it took the focus; true when refused.
+    bool multiplierRefused();
     bool areaEntered();
     bool primaryUnitEntered(std::string& primary);
     void refillAreaList();
@@ -126,6 +131,7 @@ private:
     void deleteUnit();
 
     bool unloading_ = false;
+    QString multiplierAtFocus_;         // the multiplier box's text when it took the focus
     std::vector<UnitRecord> areaUnits_; // the units of the area shown, as read
 
     QListWidget* List0 = nullptr;

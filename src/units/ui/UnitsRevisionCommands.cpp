@@ -187,7 +187,21 @@ void UnitsRevision::ClearUnitsEditor() {
 
 // The checks Add and Update share after the area test: the multiplier box rewritten, then the
 // quote checks. False when a name is refused.
+bool UnitsRevision::multiplierRefused() {
+    const std::string typed = MultipliersBox->text().toStdString();
+    double value = 0;
+    if (ReadTypedNumber(typed, value)) {
+        return false;
+    }
+    MsgBox(typed + " is not a valid number.", msg::Exclamation, "Units Multiplier");
+    MultipliersBox->setText(multiplierAtFocus_);
+    return true;
+}
+
 bool UnitsRevision::readEntries(EditEntries& e) {
+    if (multiplierRefused()) {
+        return false;
+    }
     e.area = boxText(MeasAreaBox);
     e.unit = boxText(UnitsBox);
     e.multiplier = GetControlValue(MultipliersBox);
