@@ -275,6 +275,11 @@ TEST_F(WorksheetEntryTest, ObservedWorksheetCancelLeavesTheMainWindowNothingToCo
             EXPECT_EQ(m.text.find("Compute not required."), std::string::npos) << answer;
         }
         EXPECT_EQ(state().SUPctInTol, answer == msg::No ? 95 : 90);
+        // The SU statistics (and the ratios the main window shows from them) belong to the %
+        // in-tolerance kept: sigma = 1.959964 / z, z = 1.959964 at 95 %, 1.644854 at 90 %.
+        EXPECT_NEAR(state().SUBiasStdDev, answer == msg::No ? 1.0 : test::kExampleT / 1.6448536,
+                    1e-5)
+            << answer;
     }
 }
 

@@ -193,6 +193,7 @@ void ObservedPctWorksheet::StatsDataChange() {
     AnalysisState& s = state();
     StatsKeyTyped = false;
     entryKept_.statsStored = true;
+    prepared_ = true;
     NoChange = false;
     s.AnalysisScope = "MTE";
     if (s.MTEOffsetScale == 0) {
@@ -254,6 +255,7 @@ void ObservedPctWorksheet::CmdCompute_Click() {
         }
     }
     s.IgnoreGuardbandsOption = opt_UseGuardbands[0]->isChecked();
+    prepared_ = true;
     ui().setBusy(true);
     if (GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue) {
         ComputeFromTruePct();
@@ -436,6 +438,16 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
         }
     }
     RestoreAnalysisValues();
+    if (prepared_) {
+        // The statistics follow the values put back (the main window's ratios show them).
+        s.SilentValidation = true;
+        s.InputsChanged = true;
+        s.AnalysisScope = "Both";
+        ValidateAndPrepare(s);
+        s.SilentValidation = false;
+        s.OperationFailed = false;
+        s.AnalysisScope = snapshot_.AnalysisScope;
+    }
     // Everything the worksheet did is undone: the main window has nothing to recompute.
     s.ObsPctFromMain = true;
     s.WorksheetActive = false;

@@ -132,6 +132,7 @@ private:
     };
     EntryKept entryKept_;
     bool inLeaveCheck_ = false;
+    bool prepared_ = false; // a computation or a statistics entry re-derived the statistics
     bool closedByCommand_ = false;
 };
 
