@@ -166,6 +166,40 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
     });
 }
 
+// An elapsed time that is no number is refused when the box is left or OK is pressed: the box
+// and the probability as they were, nothing stored, the dialog open.
+TEST_F(BiasCalcOptionTest, ElapsedTimeThatIsNoNumberIsRefused) {
+    open([&](BiasCalcOption* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->BiasOption[2]->click();
+        w->TimeUnitsBox->setCurrentIndex(4); // Months
+        typeTime(w, "6");
+        w->BiasOption[2]->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(w->InTolPanel->text(), QStringLiteral("95.12")) << "100 e^-0.05";
+        for (const char* typed : {"abc", "1.2.3"}) {
+            ui.messages.clear();
+            typeTime(w, typed);
+            w->BiasOption[2]->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(ui.messages.size(), 1u) << typed;
+            EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
+            EXPECT_EQ(w->TimeBox->text(), QStringLiteral("6")) << typed;
+            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.12")) << typed;
+        }
+        ui.messages.clear();
+        typeTime(w, "abc");
+        menu(w, 1); // OK by its access key: the focus stays in the box
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
+        EXPECT_TRUE(w->isVisible()) << "OK stopped";
+        EXPECT_EQ(state().SUPctInTol, 95);
+        EXPECT_TRUE(state().RelPctSource[0].empty());
+        menu(w, 1);
+    });
+    EXPECT_EQ(state().SUPctInTol, 95.12);
+    EXPECT_EQ(state().ElapsedTime[0], 6);
+}
+
 TEST_F(BiasCalcOptionTest, CancelAndCloseStoreNothing) {
     for (int how = 0; how < 2; ++how) {
         state().OperationFailed = false;

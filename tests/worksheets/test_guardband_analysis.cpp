@@ -232,7 +232,7 @@ TEST_F(GuardbandWorksheetTest, CancelAfterAKFactorEdit) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 1 - kU * 1.5 / kT);
 
-    // The close box asks the same; No puts the kept values back and leaves the k-factors.
+    // The close box asks the same; No puts the kept values back, the k-factors with them.
     ui.answer(msg::No);
     w->close();
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -240,8 +240,8 @@ TEST_F(GuardbandWorksheetTest, CancelAfterAKFactorEdit) {
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
     EXPECT_EQ(s.UpperGuardbandFormat, "#,##0.0");
     EXPECT_EQ(s.WorksheetFalseAcceptRisk, 1.5);
-    EXPECT_EQ(s.UpperKFactor, 1.5);
-    EXPECT_TRUE(s.UpperKFactorEntered);
+    EXPECT_EQ(s.UpperKFactor, 0);
+    EXPECT_FALSE(s.UpperKFactorEntered);
     EXPECT_FALSE(s.GuardbandWorksheetOpen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());

@@ -108,6 +108,36 @@ TEST(GuardbandModel, GuardbandLimitAndOffsetTexts) {
     EXPECT_FALSE(GuardbandLimitTexts(s, GuardSide::Lower, "0.9"));
 }
 
+TEST(GuardbandModel, SolvedMultiplierGivesTheLimitNoMoreThanFourOfItsDecimals) {
+    // Decimals: the limit's, the multiplier's up to four, less round(log10 of the offset).
+    struct Case {
+        int limit, multiplier;
+        double offset;
+        int decimals;
+    };
+    const Case cases[] = {
+        {6, 8, 1.959964, 10}, // a solved multiplier: 6 + 4 - 0, not 14
+        {6, 1, 1.959964, 7},  // typed 0.9
+        {4, 4, 1959.964, 5},  // log10 = 3.29
+        {4, 8, 0.002, 11},    // log10 = -2.70 gives -3
+        {2, 0, 5000, -2},     // log10 = 3.70 gives 4: no decimals shown
+        {2, 3, 0, 5},         // no offset: log10 taken as 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GuardbandLimitDecimals(c.limit, c.multiplier, c.offset), c.decimals)
+            << c.limit << " " << c.multiplier << " " << c.offset;
+    }
+    // The reference case solved: 10 + 0.847 x 1.959964 = 11.660089508 with 4 + 4 decimals.
+    AnalysisState s = TwoSided();
+    s.SUMode = 10;
+    s.SUUpperOffset = 1.959964;
+    s.UpperLimitFormat = "#,##0.0000";
+    s.UpperGuardbandMultiplier = 0.847;
+    auto t = GuardbandLimitTexts(s, GuardSide::Upper, "0.84700000");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->limit, "11.66008951 ");
+}
+
 TEST(GuardbandModel, DisplayedResolutionIsAWholeNumberFrom0To15) {
     const std::pair<const char*, int> cases[] = {{"2", 2},  {"2.5", 2},     {"3.5", 4},
                                                  {"", 0},   {"abc", 0},     {"40", 15},

@@ -6,6 +6,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
@@ -210,6 +211,9 @@ void BiasCalcOption::TimeBox_Change() {
         return;
     }
     RecalcPending = false;
+    if (!IsTypedNumber(TimeBox)) {
+        return; // a text that is no number yet computes nothing (its leave refuses it)
+    }
     const double t = GetControlValue(TimeBox) * TimeUnitRatio();
     showProbability(ProbabilityAtElapsedTime(state(), ParamIndex, t));
 }
@@ -230,10 +234,26 @@ void BiasCalcOption::showProbability(double fraction) {
 
 bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    const bool outside =
+        (type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+        entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason());
     if (watched == txt_Focus && type == QEvent::FocusIn) {
         txt_Focus_GotFocus();
     } else if (watched == TimeBox && type == QEvent::FocusIn) {
+        // Not when the focus comes back from a message or a menu.
+        if (!outside || !TimeBoxEntered) {
+            TimeBoxEntered = true;
+            TimeFocusText = TimeBox->text();
+            InTolFocusText = InTolPanel->text();
+        }
         QTimer::singleShot(0, this, [] { SelectActiveText(); });
+    } else if (watched == TimeBox && type == QEvent::FocusOut && !outside) {
+        if (!InLeaveCheck) {
+            InLeaveCheck = true;
+            TimeBoxRefused();
+            InLeaveCheck = false;
+        }
+        TimeBoxEntered = false;
     } else if (watched == TimeBox && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
@@ -246,9 +266,26 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool BiasCalcOption::TimeBoxRefused() {
+    RecalcPending = false;
+    if (!TypedNumberRefused(TimeBox, TimeFocusText, "Illegal Entry")) {
+        return false;
+    }
+    InTolPanel->setText(InTolFocusText);
+    return true;
+}
+
 void BiasCalcOption::mnu_Click(int index) {
     switch (index) {
     case 1:
+        if (TimeBox->hasFocus() && !InLeaveCheck) {
+            InLeaveCheck = true;
+            const bool refused = TimeBoxRefused();
+            InLeaveCheck = false;
+            if (refused) {
+                break;
+            }
+        }
         RunOK();
         break;
     case 2:

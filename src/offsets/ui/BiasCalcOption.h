@@ -8,6 +8,7 @@
 #include "offsets/plain/BiasReference.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -52,6 +53,9 @@ private:
     void TimeUnitsBox_Exit();
     double TimeUnitRatio() const;
     void showProbability(double fraction);
+    // The strict number check of the time box when the user leaves it or presses OK: a refused
+    // text puts back the box and the probability shown when it took the focus.
+    bool TimeBoxRefused();
     void RunOK();
     void unload();
 
@@ -62,6 +66,10 @@ private:
     bool FirstFocusDone = false;
     bool Unloading = false;
     std::string LastTimeUnits;
+    QString TimeFocusText;
+    QString InTolFocusText;
+    bool InLeaveCheck = false;
+    bool TimeBoxEntered = false; // TimeFocusText and InTolFocusText belong to this focus
     BiasReferenceKept Kept;
 };
 

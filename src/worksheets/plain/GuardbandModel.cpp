@@ -175,14 +175,20 @@ std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSid
     const bool upper = side == GuardSide::Upper;
     const double T = offsetOf(s, side);
     const double m = multiplierOf(s, side);
-    const int d = static_cast<int>(RoundHalfEven(Log10(T * s.SUOffsetScale)));
-    const int n = CountDecimals(upper ? s.UpperLimitFormat : s.LowerLimitFormat) +
-                  CountTypedDecimals(multiplierText) - d;
+    const int n =
+        GuardbandLimitDecimals(CountDecimals(upper ? s.UpperLimitFormat : s.LowerLimitFormat),
+                               CountTypedDecimals(multiplierText), T * s.SUOffsetScale);
     const double limit = upper ? s.SUMode + m * T : s.SUMode - m * T;
     const double offset = (upper ? 1 : -1) * T * s.SUOffsetScale * m;
     return GuardbandSideTexts{
         withUnits(limit, DecimalFormatMask(n), s.ModeUnits),
         withUnits(offset, DecimalFormatMask(n - s.SUUnitsExponent), s.SUOffsetUnits)};
+}
+
+int GuardbandLimitDecimals(int limitDecimals, int multiplierDecimals, double offset) {
+    constexpr int kMultiplierDecimals = 4;
+    const int d = static_cast<int>(RoundHalfEven(Log10(offset)));
+    return limitDecimals + std::min(multiplierDecimals, kMultiplierDecimals) - d;
 }
 
 int DisplayedResolution(std::string_view text) {

@@ -46,10 +46,16 @@ struct GuardbandSideTexts {
     std::string offset;
 };
 
-// The side's guardband texts for its multiplier variable: as many decimals as the side's limit
-// mask plus those typed in multiplierText, less the power of ten of the shown offset (the offset
-// text also less SUUnitsExponent). A zero SUOffsetScale becomes 1 (stored). No value for a side
-// the tolerance does not have.
+// The decimals of a guardband limit: those of the tolerance limit plus those of the multiplier,
+// less the power of ten of the shown offset (offset = the side's offset x SUOffsetScale; halves
+// to even, 0 for an offset of 0 or less). The multiplier counts with at most the four decimals
+// its box shows by default, so that a solved multiplier (eight decimals) does not lengthen the
+// limit to digits that no entry gave it.
+int GuardbandLimitDecimals(int limitDecimals, int multiplierDecimals, double offset);
+
+// The side's guardband texts for its multiplier variable: GuardbandLimitDecimals of the side's
+// limit mask and the decimals in multiplierText (the offset text also less SUUnitsExponent). A
+// zero SUOffsetScale becomes 1 (stored). No value for a side the tolerance does not have.
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
                                                       std::string_view multiplierText);
 

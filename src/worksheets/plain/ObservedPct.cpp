@@ -247,8 +247,8 @@ std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGua
     const double T = upper ? s.SUUpperOffset : s.SULowerOffset;
     const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
-    const int e = static_cast<int>(RoundHalfEven(Log10(T * s.SUOffsetScale)));
-    const int n = CountDecimals(G) + CountDecimals(limitMask) - e;
+    const int n =
+        GuardbandLimitDecimals(CountDecimals(limitMask), CountDecimals(G), T * s.SUOffsetScale);
     if (showGuardbands) {
         const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
         return FormatNumber(value, DecimalFormatMask(n)) + " " + s.ModeUnits;

@@ -101,13 +101,15 @@ GuardbandAnalysis::GuardbandAnalysis()
     scr_Controls = ScrolledControls(controls, Utf8("scr_Controls"));
     window->addWidget(scr_Controls);
     auto* row = new QHBoxLayout(controls);
+    // The computed risks stand under the specifications, so that the three columns and the
+    // procedure fit a 1366 pixel wide screen side by side.
     auto* left = new QVBoxLayout;
     left->addWidget(buildSpecificationsPanel());
     left->addWidget(buildLimitsPanel());
+    left->addWidget(buildRisksPanel());
     left->addStretch(1);
     row->addLayout(left);
     row->addWidget(buildGuardbandsPanel());
-    row->addWidget(buildRisksPanel(), 0, Qt::AlignTop);
     row->addWidget(buildProcedurePanel(), 1);
     connectHandlers();
     Form_Load();
@@ -212,8 +214,7 @@ QFrame* GuardbandAnalysis::buildGuardbandsPanel() {
     LowerGuardbandBox = ValuePanel(QStringLiteral("LowerGuardbandBox"));
     for (QLabel* box : {UpperGuardbandBox, LowerGuardbandBox}) {
         // Room for a limit with the tolerance's and the multiplier's decimals and its units.
-        box->setMinimumWidth(
-            box->fontMetrics().horizontalAdvance(Utf8("-0,000.00000000000000 mm")));
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(Utf8("-0,000.0000000000 mm")));
     }
     limits->addWidget(UpperGuardbandLabel, 0, 0);
     limits->addWidget(UpperGuardbandBox, 0, 1);
@@ -360,6 +361,13 @@ void GuardbandAnalysis::KeepCopies() {
     KeptFalseAcceptRisk = s.WorksheetFalseAcceptRisk;
     KeptFalseRejectRisk = s.WorksheetFalseRejectRisk;
     KeptLimitsOption = s.GuardbandLimitsOption;
+    KeptUpperKFactor = s.UpperKFactor;
+    KeptLowerKFactor = s.LowerKFactor;
+    KeptUpperKFactorFormat = s.UpperKFactorFormat;
+    KeptLowerKFactorFormat = s.LowerKFactorFormat;
+    KeptUpperKFactorEntered = s.UpperKFactorEntered;
+    KeptLowerKFactorEntered = s.LowerKFactorEntered;
+    KeptSymmetricKFactors = s.SymmetricKFactors;
 }
 
 void GuardbandAnalysis::LoadTexts(const GuardbandWorksheetTexts& t) {

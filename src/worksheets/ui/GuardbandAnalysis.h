@@ -138,6 +138,12 @@ private:
     void IncludeEqAccRatBox_Click(bool checked);
     void ShowGuardbandPanels();
     QLineEdit* multiplierBox(GuardSide side) const;
+    bool isValueBox(const QObject* box) const;
+    // The strict number check of a value box that the user leaves (or that has the focus when
+    // a command acts): a refused text puts back the box and everything its typing changed.
+    void KeepEntry(QLineEdit* box);
+    bool EntryRefused(QLineEdit* box);
+    bool FocusedEntryRefused();
     void setChecked(QCheckBox* box, bool checked);
 
     // ---- OK, Cancel, close
@@ -177,6 +183,26 @@ private:
     double KeptFalseAcceptRisk = 0;
     double KeptFalseRejectRisk = 0;
     bool KeptLimitsOption = false;
+    double KeptUpperKFactor = 0;
+    double KeptLowerKFactor = 0;
+    std::string KeptUpperKFactorFormat;
+    std::string KeptLowerKFactorFormat;
+    bool KeptUpperKFactorEntered = false;
+    bool KeptLowerKFactorEntered = false;
+    bool KeptSymmetricKFactors = false;
+    // What a value box's typing may change, as it was when the box took the focus.
+    struct EntryKept {
+        QLineEdit* box = nullptr;
+        QString text;
+        std::array<QString, 4> guardbandBoxes; // multipliers, then k-factors
+        std::array<QString, 2> riskUnits;
+        std::array<GuardbandSideTexts, 2> guardbandTexts;
+        std::array<double, 2> multiplier{}, kFactor{};
+        std::array<std::string, 2> kFactorFormat;
+        std::array<bool, 2> kFactorEntered{};
+        bool eqRatioCurrent = false;
+    };
+    EntryKept entryKept_;
     bool EqRatioCurrent = false;
     bool inLeaveCheck_ = false;
 };

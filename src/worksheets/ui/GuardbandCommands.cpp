@@ -66,6 +66,9 @@ bool GuardbandAnalysis::ValidateForCommand() {
 
 void GuardbandAnalysis::CmdCompute_Click() {
     AnalysisState& s = state();
+    if (FocusedEntryRefused()) {
+        return;
+    }
     if (!ValidateForCommand()) {
         return;
     }
@@ -171,6 +174,9 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
 
 void GuardbandAnalysis::cmdComputeGuardbands_Click() {
     AnalysisState& s = state();
+    if (FocusedEntryRefused()) {
+        return;
+    }
     if (!ValidateForCommand()) {
         return;
     }
@@ -246,6 +252,9 @@ void GuardbandAnalysis::WriteSolvedMultipliers(double lower, double upper) {
 
 void GuardbandAnalysis::CmdPlot_Click() {
     AnalysisState& s = state();
+    if (FocusedEntryRefused()) {
+        return;
+    }
     const bool valid = ValidateForCommand();
     BusyPointer busy;
     if (s.ToleranceTwoSided) {
@@ -269,6 +278,9 @@ void GuardbandAnalysis::CmdPlot_Click() {
 
 void GuardbandAnalysis::cmd_RoundOff_Click() {
     AnalysisState& s = state();
+    if (FocusedEntryRefused()) {
+        return;
+    }
     const std::string mask =
         DecimalFormatMask(DisplayedResolution(txt_DisplayedResolution->text().toStdString()));
     SettingControls = true;

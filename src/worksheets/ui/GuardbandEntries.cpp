@@ -101,7 +101,12 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
             if (kFactor) {
                 KFactorFocusText = box->text();
             }
+            if (isValueBox(box)) {
+                KeepEntry(box);
+            }
             entry::selectAllText(box);
+        } else if (isValueBox(box) && entryKept_.box != box) {
+            KeepEntry(box); // the window came up with the focus in this box
         }
         break;
     case QEvent::FocusOut:
@@ -110,7 +115,9 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         inLeaveCheck_ = true;
-        if (multiplier) {
+        if (isValueBox(box) && EntryRefused(box)) {
+            // the box and what its typing changed are back as they were
+        } else if (multiplier) {
             MultiplierLostFocus(side);
         } else if (kFactor) {
             KFactorLostFocus(side);
@@ -129,7 +136,10 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
         }
         if ((multiplier || kFactor) && entry::isEnter(key)) {
             inLeaveCheck_ = true;
-            multiplier ? MultiplierLostFocus(side) : KFactorLostFocus(side);
+            if (!EntryRefused(box)) {
+                multiplier ? MultiplierLostFocus(side) : KFactorLostFocus(side);
+                KeepEntry(box); // applied: a later refusal goes back to this
+            }
             inLeaveCheck_ = false;
             return true;
         }
@@ -146,6 +156,76 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
 
 QLineEdit* GuardbandAnalysis::multiplierBox(GuardSide side) const {
     return side == GuardSide::Upper ? UpperMultiplierBox : LowerMultiplierBox;
+}
+
+bool GuardbandAnalysis::isValueBox(const QObject* box) const {
+    return box == UpperMultiplierBox || box == LowerMultiplierBox || box == txt_kFactor[0] ||
+           box == txt_kFactor[1] || box == txt_DisplayedResolution || box == FARiskBox ||
+           box == FRRiskBox;
+}
+
+void GuardbandAnalysis::KeepEntry(QLineEdit* box) {
+    const AnalysisState& s = state();
+    EntryKept& k = entryKept_;
+    k.box = box;
+    k.text = box->text();
+    k.guardbandBoxes = {UpperMultiplierBox->text(), LowerMultiplierBox->text(),
+                        txt_kFactor[0]->text(), txt_kFactor[1]->text()};
+    k.riskUnits = {FARiskUnitsBox->text(), FRRiskUnitsBox->text()};
+    k.guardbandTexts = guardbandTexts_;
+    k.multiplier = {s.UpperGuardbandMultiplier, s.LowerGuardbandMultiplier};
+    k.kFactor = {s.UpperKFactor, s.LowerKFactor};
+    k.kFactorFormat = {s.UpperKFactorFormat, s.LowerKFactorFormat};
+    k.kFactorEntered = {s.UpperKFactorEntered, s.LowerKFactorEntered};
+    k.eqRatioCurrent = EqRatioCurrent;
+}
+
+bool GuardbandAnalysis::EntryRefused(QLineEdit* box) {
+    if (IsTypedNumber(box)) {
+        return false;
+    }
+    KeyTyped = false; // putting the kept text back stores nothing
+    EntryKept& k = entryKept_;
+    if (k.box != box) {
+        // The focus came without a focus event (set from code): what the box held is unknown.
+        KeepEntry(box);
+        k.text.clear();
+    }
+    if (!TypedNumberRefused(box, k.text, "Illegal Entry")) {
+        return false;
+    }
+    // Every keystroke of the lower multiplier and the k-factors acted: put back what they did.
+    AnalysisState& s = state();
+    const std::array<QLineEdit*, 4> boxes{UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0],
+                                          txt_kFactor[1]};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setText(k.guardbandBoxes[i]);
+    }
+    FARiskUnitsBox->setText(k.riskUnits[0]);
+    FRRiskUnitsBox->setText(k.riskUnits[1]);
+    guardbandTexts_ = k.guardbandTexts;
+    ShowGuardbandPanels();
+    s.UpperGuardbandMultiplier = k.multiplier[0];
+    s.LowerGuardbandMultiplier = k.multiplier[1];
+    s.UpperKFactor = k.kFactor[0];
+    s.LowerKFactor = k.kFactor[1];
+    s.UpperKFactorFormat = k.kFactorFormat[0];
+    s.LowerKFactorFormat = k.kFactorFormat[1];
+    s.UpperKFactorEntered = k.kFactorEntered[0];
+    s.LowerKFactorEntered = k.kFactorEntered[1];
+    EqRatioCurrent = k.eqRatioCurrent;
+    return true;
+}
+
+bool GuardbandAnalysis::FocusedEntryRefused() {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (!box || !isValueBox(box) || inLeaveCheck_) {
+        return false;
+    }
+    inLeaveCheck_ = true;
+    const bool refused = EntryRefused(box);
+    inLeaveCheck_ = false;
+    return refused;
 }
 
 void GuardbandAnalysis::setChecked(QCheckBox* box, bool checked) {
@@ -189,6 +269,9 @@ void GuardbandAnalysis::UpdateUpperMultiplierFromK() {
         LowerMultiplierBox->setText(UpperMultiplierBox->text());
         s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
         ShowLowerGuardbandLimit();
+        // The lower multiplier leads its side: its k-factor box follows it.
+        s.LowerKFactorEntered = false;
+        UpdateLowerKFromMultiplier();
     }
     ShowGuardbandPanels();
 }
@@ -300,8 +383,8 @@ void GuardbandAnalysis::MultiplierLostFocus(GuardSide side) {
 }
 
 void GuardbandAnalysis::LowerMultiplierBox_Change() {
-    if (!KeyTyped) {
-        return;
+    if (!KeyTyped || !IsTypedNumber(LowerMultiplierBox)) {
+        return; // a text that is no number yet stores nothing (its leave refuses it)
     }
     AnalysisState& s = state();
     KeyTyped = false;
@@ -315,13 +398,16 @@ void GuardbandAnalysis::LowerMultiplierBox_Change() {
 }
 
 void GuardbandAnalysis::KFactorChange(GuardSide side) {
+    const bool upper = side == GuardSide::Upper;
+    QLineEdit* box = txt_kFactor[upper ? 0 : 1];
     if (!KeyTyped) {
         return;
     }
     AnalysisState& s = state();
     KeyTyped = false;
-    const bool upper = side == GuardSide::Upper;
-    QLineEdit* box = txt_kFactor[upper ? 0 : 1];
+    if (!IsTypedNumber(box)) {
+        return; // a text that is no number yet stores nothing (its leave refuses it)
+    }
     const std::string typed = text(box);
     const double k = GetControlValue(box);
     bool invalid = false;
@@ -365,6 +451,11 @@ void GuardbandAnalysis::KFactorLostFocus(GuardSide side) {
     }
     if (side == GuardSide::Upper && state().SymmetricKFactors) {
         txt_kFactor[1]->setText(box->text());
+    } else if (side == GuardSide::Upper && SymmetryCheckBox->isChecked() &&
+               HasGuardSide(state(), GuardSide::Lower) && !txt_kFactor[1]->text().isEmpty()) {
+        // The lower k-factor that follows the symmetric multiplier, with the same decimals.
+        txt_kFactor[1]->setText(
+            q(FormatNumber(state().LowerKFactor, FormatMaskFromText(text(box)))));
     }
 }
 
@@ -477,6 +568,9 @@ void GuardbandAnalysis::RiskBoxChange(QLineEdit* box) {
         return;
     }
     KeyTyped = false;
+    if (!IsTypedNumber(box)) {
+        return;
+    }
     if (GetControlValue(box) >= 100) {
         (box == FARiskBox ? FARiskUnitsBox : FRRiskUnitsBox)->setText(QStringLiteral("ppm"));
     }

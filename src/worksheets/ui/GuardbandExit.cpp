@@ -58,6 +58,10 @@ bool GuardbandAnalysis::KeptValuesChanged() const {
 }
 
 void GuardbandAnalysis::mnu_Exit_Click(int index) {
+    // A refused entry stops OK; Cancel goes on with the box put back.
+    if (FocusedEntryRefused() && index == 0) {
+        return;
+    }
     if (index == 0) {
         OkCommand();
     } else {
@@ -160,6 +164,15 @@ void GuardbandAnalysis::CancelCommand() {
     s.WorksheetFalseAcceptRisk = KeptFalseAcceptRisk;
     s.WorksheetFalseRejectRisk = KeptFalseRejectRisk;
     s.GuardbandLimitsOption = KeptLimitsOption;
+    // The k-factors go back too, so that the next opening builds the same guardbands as the
+    // multipliers put back (a k-factor that leads its side would otherwise rebuild its own).
+    s.UpperKFactor = KeptUpperKFactor;
+    s.LowerKFactor = KeptLowerKFactor;
+    s.UpperKFactorFormat = KeptUpperKFactorFormat;
+    s.LowerKFactorFormat = KeptLowerKFactorFormat;
+    s.UpperKFactorEntered = KeptUpperKFactorEntered;
+    s.LowerKFactorEntered = KeptLowerKFactorEntered;
+    s.SymmetricKFactors = KeptSymmetricKFactors;
     Close();
 }
 

@@ -11,6 +11,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "worksheets/ui/WorksheetControls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -59,8 +60,19 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     const int obsIndex = int(std::find(ObsID.begin(), ObsID.end(), box) - ObsID.begin());
-    if (event->type() == QEvent::FocusIn &&
+    if (event->type() == QEvent::FocusOut && isValueBox(box) && !inLeaveCheck_ &&
         !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        inLeaveCheck_ = true;
+        EntryRefused(box);
+        inLeaveCheck_ = false;
+    } else if (event->type() == QEvent::FocusIn && isValueBox(box) && entryKept_.box != box &&
+               entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        KeepEntry(box); // the window came up with the focus in this box
+    } else if (event->type() == QEvent::FocusIn &&
+               !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        if (isValueBox(box)) {
+            KeepEntry(box);
+        }
         entry::selectAllText(box);
         if (box == ObservedPctBox) {
             FocusObservedPct = GetControlValue(box);
@@ -93,6 +105,74 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool ObservedPctWorksheet::isValueBox(const QObject* box) const {
+    return box == TruePctBox || box == ObservedPctBox || box == StatsData[0] || box == StatsData[1];
+}
+
+void ObservedPctWorksheet::KeepEntry(QLineEdit* box) {
+    const AnalysisState& s = state();
+    EntryKept& k = entryKept_;
+    k.box = box;
+    k.text = box->text();
+    k.actionText = CmdCompute->toolTip();
+    k.observedBoxEdited = ObservedBoxEdited;
+    k.noChange = NoChange;
+    k.obsPctFromMain = s.ObsPctFromMain;
+    k.dataChanged = s.DataChanged;
+    k.analysisScope = s.AnalysisScope;
+    k.obsToleranceOffset = s.ObsToleranceOffset;
+    k.obsAOPInTol = s.ObsAOPInTol;
+    k.mteTotalErrorLimit = s.MTETotalErrorLimit;
+    k.mtePctInTol = s.MTEPctInTol;
+    k.statsStored = false;
+}
+
+bool ObservedPctWorksheet::EntryRefused(QLineEdit* box) {
+    if (IsTypedNumber(box)) {
+        return false;
+    }
+    StatsKeyTyped = false; // putting the kept text back stores nothing
+    EntryKept& k = entryKept_;
+    if (k.box != box) {
+        // The focus came without a focus event (set from code): what the box held is unknown.
+        KeepEntry(box);
+        k.text.clear();
+    }
+    if (!TypedNumberRefused(box, k.text, "Illegal Entry")) {
+        return false;
+    }
+    AnalysisState& s = state();
+    CmdCompute->setToolTip(k.actionText);
+    ObservedBoxEdited = k.observedBoxEdited;
+    NoChange = k.noChange;
+    s.ObsPctFromMain = k.obsPctFromMain;
+    s.DataChanged = k.dataChanged;
+    s.ObsToleranceOffset = k.obsToleranceOffset;
+    s.ObsAOPInTol = k.obsAOPInTol;
+    s.MTETotalErrorLimit = k.mteTotalErrorLimit;
+    s.MTEPctInTol = k.mtePctInTol;
+    if (k.statsStored) {
+        // The statistics of the observing parameter follow its values again.
+        s.AnalysisScope = "MTE";
+        s.InputsChanged = true;
+        ValidateAndPrepare(s);
+        k.statsStored = false;
+    }
+    s.AnalysisScope = k.analysisScope;
+    return true;
+}
+
+bool ObservedPctWorksheet::FocusedEntryRefused() {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (!box || !isValueBox(box) || inLeaveCheck_) {
+        return false;
+    }
+    inLeaveCheck_ = true;
+    const bool refused = EntryRefused(box);
+    inLeaveCheck_ = false;
+    return refused;
+}
+
 void ObservedPctWorksheet::PctBoxKey(bool observed) {
     AnalysisState& s = state();
     ObservedBoxEdited = observed;
@@ -107,11 +187,13 @@ void ObservedPctWorksheet::PctBoxKey(bool observed) {
 }
 
 void ObservedPctWorksheet::StatsDataChange() {
-    if (!StatsKeyTyped) {
-        return;
+    if (!StatsKeyTyped || !IsTypedNumber(StatsData[0]) || !IsTypedNumber(StatsData[1])) {
+        return; // a text that is no number yet stores nothing (its leave refuses it)
     }
     AnalysisState& s = state();
     StatsKeyTyped = false;
+    entryKept_.statsStored = true;
+    prepared_ = true;
     NoChange = false;
     s.AnalysisScope = "MTE";
     if (s.MTEOffsetScale == 0) {
@@ -155,6 +237,9 @@ ObservingValues ObservedPctWorksheet::Observing() const {
 
 void ObservedPctWorksheet::CmdCompute_Click() {
     AnalysisState& s = state();
+    if (FocusedEntryRefused()) {
+        return;
+    }
     if (NoChange) {
         MsgBox("No changes have been made.", msg::Information, "No Change");
         CmdCompute->setToolTip(QString());
@@ -170,6 +255,7 @@ void ObservedPctWorksheet::CmdCompute_Click() {
         }
     }
     s.IgnoreGuardbandsOption = opt_UseGuardbands[0]->isChecked();
+    prepared_ = true;
     ui().setBusy(true);
     if (GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue) {
         ComputeFromTruePct();
@@ -320,6 +406,10 @@ void ObservedPctWorksheet::RestoreAnalysisValues() {
 }
 
 void ObservedPctWorksheet::mnu_Exit_Click(int index) {
+    // A refused entry stops OK; Cancel goes on with the box put back.
+    if (FocusedEntryRefused() && index == 0) {
+        return;
+    }
     AnalysisState& s = state();
     s.IgnoreGuardbandsOption = false;
     s.MTETotalErrorLimit = LoadMTETotalErrorLimit;
@@ -348,6 +438,18 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
         }
     }
     RestoreAnalysisValues();
+    if (prepared_) {
+        // The statistics follow the values put back (the main window's ratios show them).
+        s.SilentValidation = true;
+        s.InputsChanged = true;
+        s.AnalysisScope = "Both";
+        ValidateAndPrepare(s);
+        s.SilentValidation = false;
+        s.OperationFailed = false;
+        s.AnalysisScope = snapshot_.AnalysisScope;
+    }
+    // Everything the worksheet did is undone: the main window has nothing to recompute.
+    s.ObsPctFromMain = true;
     s.WorksheetActive = false;
     ui().setBusy(false);
     Unload();

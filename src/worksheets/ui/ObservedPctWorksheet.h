@@ -85,6 +85,12 @@ private:
     void PutBackAfterInfeasible();
     void PctBoxKey(bool observed);
     void StatsDataChange();
+    // The strict number check of a value box that the user leaves (or that has the focus when
+    // OK or Cancel acts): a refused text puts back the box and what its typing changed.
+    bool isValueBox(const QObject* box) const;
+    void KeepEntry(QLineEdit* box);
+    bool EntryRefused(QLineEdit* box);
+    bool FocusedEntryRefused();
 
     // ---- OK and Cancel
     bool AnalysisValuesChanged() const;
@@ -108,6 +114,25 @@ private:
     double FocusMTEPctInTol = 0;
     std::string FocusBoxName;
     AnalysisState snapshot_;
+    // What a value box's typing may change, as it was when the box took the focus.
+    struct EntryKept {
+        QLineEdit* box = nullptr;
+        QString text;
+        QString actionText;
+        bool observedBoxEdited = false;
+        bool noChange = true;
+        bool obsPctFromMain = false;
+        bool dataChanged = false;
+        std::string analysisScope;
+        double obsToleranceOffset = 0;
+        double obsAOPInTol = 0;
+        double mteTotalErrorLimit = 0;
+        double mtePctInTol = 0;
+        bool statsStored = false; // a keystroke stored the statistics since
+    };
+    EntryKept entryKept_;
+    bool inLeaveCheck_ = false;
+    bool prepared_ = false; // a computation or a statistics entry re-derived the statistics
     bool closedByCommand_ = false;
 };
 

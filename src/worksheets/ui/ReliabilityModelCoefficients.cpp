@@ -111,10 +111,17 @@ QWidget* ReliabilityModelCoefficients::BuildModelPanel() {
     auto* holder = new QHBoxLayout(ReliabilityModelID);
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addWidget(cbo_RModels);
+    HoldPanelHeightFor(ReliabilityModelID, cbo_RModels);
     grid->addWidget(ReliabilityModelID, 0, 1, 1, 2);
     grid->addWidget(LabelPanel(QStringLiteral("Panel3D1"), QStringLiteral("Reliability Function")),
                     1, 0);
     ReliabilityModelCaption = ValuePanel(QStringLiteral("ReliabilityModelCaption"));
+    ReliabilityModelCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QStringList formulas;
+    for (const std::string& formula : kReliabilityFormulaCaptions) {
+        formulas << Q(formula);
+    }
+    HoldWidthForTexts(ReliabilityModelCaption, formulas);
     grid->addWidget(ReliabilityModelCaption, 1, 1, 1, 2);
     grid->addWidget(
         LabelPanel(QStringLiteral("Panel3D2"), QStringLiteral("Cal / Test Interval ( t )")), 2, 0);
@@ -151,7 +158,11 @@ QWidget* ReliabilityModelCoefficients::BuildProbabilityPanel() {
     grid->addWidget(Compute, 4, 0, 1, 3);
     InstallButtonHover(Compute);
     ResetButtonColorOverPanel(panel, Compute);
-    connect(Compute, &QPushButton::clicked, this, [this] { Compute_Click(); });
+    connect(Compute, &QPushButton::clicked, this, [this] {
+        if (!FocusedEntryRefused()) {
+            Compute_Click();
+        }
+    });
     return panel;
 }
 
@@ -176,7 +187,11 @@ QWidget* ReliabilityModelCoefficients::BuildCoefficientPanel() {
     grid->addWidget(cmdComputePct, 4, 0, 1, 2);
     InstallButtonHover(cmdComputePct);
     ResetButtonColorOverPanel(panel, cmdComputePct);
-    connect(cmdComputePct, &QPushButton::clicked, this, [this] { cmdComputePct_Click(); });
+    connect(cmdComputePct, &QPushButton::clicked, this, [this] {
+        if (!FocusedEntryRefused()) {
+            cmdComputePct_Click();
+        }
+    });
     return panel;
 }
 
@@ -364,6 +379,10 @@ void ReliabilityModelCoefficients::optParameter_Click(int index) {
 // ------------------------------------------------------------------ OK, Cancel, closing
 
 void ReliabilityModelCoefficients::mnu_Exit_Click(int index) {
+    // A refused entry stops OK; Cancel goes on with the box put back.
+    if (FocusedEntryRefused() && index == 0) {
+        return;
+    }
     if (index == 0) {
         RunOK();
     } else {

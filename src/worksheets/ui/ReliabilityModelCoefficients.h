@@ -101,6 +101,12 @@ private:
     bool FitChecks(int p);
     bool InputsComplete() const;
     void EntryChanged(QLineEdit* box);
+    // The strict number check of a value box that the user leaves (or that has the focus when
+    // a command acts): a refused text puts back the box and what its typing stored.
+    bool isValueBox(const QObject* box) const;
+    void KeepEntry(QLineEdit* box);
+    bool EntryRefused(QLineEdit* box);
+    bool FocusedEntryRefused();
     void IntervalUnitsChanged();
     void ComputePlotReliability();
     void ShowPlot();
@@ -112,6 +118,17 @@ private:
     ReliabilityWorksheetState W;
     ImageSurface Plot;
     bool Activated = false;
+    // What a value box's typing may change, as it was when the box took the focus.
+    struct EntryKept {
+        QLineEdit* box = nullptr;
+        QString text;
+        std::array<QString, 3> probabilityTexts; // BOP, AOP, EOP
+        double bop = 0, aop = 0, eop = 0, interval = 0;
+        std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat;
+        std::array<double, 4> coefficients{};
+    };
+    EntryKept entryKept_;
+    bool inLeaveCheck_ = false;
     bool Closing = false;
 };
 

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/plain/ReliabilityPlot.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
+#include "worksheets/ui/WorksheetControls.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -67,18 +68,35 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
                           : box == txt_RPlotData[2] ? 2
                                                     : -1;
     if (type == QEvent::FocusIn) {
+        if (isValueBox(box) &&
+            (entryKept_.box != box ||
+             !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason()))) {
+            KeepEntry(box); // not when the focus comes back from a message or a menu
+        }
         entry::selectAllText(box); // also when a click gave the focus
     } else if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (plotIndex >= 0 && enter) {
-            txt_RPlotData_LostFocus(plotIndex);
+            if (!FocusedEntryRefused()) {
+                txt_RPlotData_LostFocus(plotIndex);
+                KeepEntry(box); // applied: a later refusal goes back to this
+            }
             return true;
         }
         if (!IsTabKey(key)) {
             W.KeyTyped = true;
         }
     } else if (type == QEvent::FocusOut && !popupFocus) {
+        if (!inLeaveCheck_ &&
+            !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+            inLeaveCheck_ = true;
+            const bool refused = EntryRefused(box);
+            inLeaveCheck_ = false;
+            if (refused) {
+                return QDialog::eventFilter(watched, event);
+            }
+        }
         if (plotIndex >= 0) {
             txt_RPlotData_LostFocus(plotIndex);
         } else if (box == CalibrationIntervalBox) {
@@ -88,12 +106,85 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
     return QDialog::eventFilter(watched, event);
 }
 
+bool ReliabilityModelCoefficients::isValueBox(const QObject* box) const {
+    return box == BOPBox || box == AOPBox || box == EOPBox || box == CalibrationIntervalBox ||
+           box == thetaBox[0] || box == thetaBox[1] || box == thetaBox[2] ||
+           box == txt_RPlotData[0] || box == txt_RPlotData[1] || box == txt_RPlotData[2];
+}
+
+void ReliabilityModelCoefficients::KeepEntry(QLineEdit* box) {
+    const int p = W.ShownParameter;
+    EntryKept& k = entryKept_;
+    k.box = box;
+    k.text = box->text();
+    k.probabilityTexts = {BOPBox->text(), AOPBox->text(), EOPBox->text()};
+    k.bop = S.RelBOP[p];
+    k.aop = S.RelAOP[p];
+    k.eop = S.RelEOP[p];
+    k.interval = S.RelInterval[p];
+    k.bopFormat = S.RelBOPFormat[p];
+    k.aopFormat = S.RelAOPFormat[p];
+    k.eopFormat = S.RelEOPFormat[p];
+    k.suPctFormat = S.SUPctInTolFormat;
+    k.mtePctFormat = S.MTEPctInTolFormat;
+    k.coefficients = S.RelCoefficients[p];
+}
+
+bool ReliabilityModelCoefficients::EntryRefused(QLineEdit* box) {
+    if (!isValueBox(box)) {
+        return false;
+    }
+    if (IsTypedNumber(box)) {
+        return false;
+    }
+    W.KeyTyped = false; // putting the kept text back stores nothing
+    EntryKept& k = entryKept_;
+    if (k.box != box) {
+        // The focus came without a focus event (set from code): what the box held is unknown.
+        KeepEntry(box);
+        k.text.clear();
+    }
+    if (!TypedNumberRefused(box, k.text, "Illegal Entry")) {
+        return false;
+    }
+    // The keystrokes stored into the shown parameter's record: put back what they did.
+    const int p = W.ShownParameter;
+    BOPBox->setText(k.probabilityTexts[0]);
+    AOPBox->setText(k.probabilityTexts[1]);
+    EOPBox->setText(k.probabilityTexts[2]);
+    S.RelBOP[p] = k.bop;
+    S.RelAOP[p] = k.aop;
+    S.RelEOP[p] = k.eop;
+    S.RelInterval[p] = k.interval;
+    S.RelBOPFormat[p] = k.bopFormat;
+    S.RelAOPFormat[p] = k.aopFormat;
+    S.RelEOPFormat[p] = k.eopFormat;
+    S.SUPctInTolFormat = k.suPctFormat;
+    S.MTEPctInTolFormat = k.mtePctFormat;
+    S.RelCoefficients[p] = k.coefficients;
+    return true;
+}
+
+bool ReliabilityModelCoefficients::FocusedEntryRefused() {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (!box || inLeaveCheck_) {
+        return false;
+    }
+    inLeaveCheck_ = true;
+    const bool refused = EntryRefused(box);
+    inLeaveCheck_ = false;
+    return refused;
+}
+
 void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
     if (!W.KeyTyped) {
         return;
     }
     const int p = W.ShownParameter;
     W.KeyTyped = false;
+    if (!IsTypedNumber(box)) {
+        return; // a text that is no number yet stores nothing (its leave refuses it)
+    }
     if (box == BOPBox) {
         StoreBOPEntry(S, p, Text(box));
     } else if (box == AOPBox) {

@@ -1,9 +1,16 @@
 #include "worksheets/ui/WorksheetControls.h"
 
+#include "engine/UiService.h"
+#include "frame/plain/NumberText.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
+
+#include <algorithm>
+#include <utility>
 
 namespace vx {
 
@@ -31,15 +38,103 @@ QLabel* ValuePanel(const QString& name) {
     return panel;
 }
 
+namespace {
+
+// A label's size hint knows only its text: the panel is held as high as its box needs, again
+// whenever the box's font or style changes (the screen scaling sets the fonts after building).
+class PanelHeightKeeper final : public QObject {
+public:
+    PanelHeightKeeper(QLabel* panel, QWidget* box) : QObject(box), panel_(panel), box_(box) {
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            update();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void update() {
+        const QMargins m = panel_->layout()->contentsMargins();
+        const int frame = 2 * panel_->frameWidth();
+        panel_->setMinimumHeight(box_->sizeHint().height() + m.top() + m.bottom() + frame);
+    }
+
+    QLabel* panel_;
+    QWidget* box_;
+};
+
+class WidthForTextsKeeper final : public QObject {
+public:
+    WidthForTextsKeeper(QLabel* label, QStringList texts)
+        : QObject(label), label_(label), texts_(std::move(texts)) {
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            update();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void update() {
+        const QFontMetrics metrics = label_->fontMetrics();
+        int widest = 0;
+        for (const QString& text : texts_) {
+            widest = std::max(
+                {widest, metrics.horizontalAdvance(text), metrics.boundingRect(text).width()});
+        }
+        // The frame, the margins and the indents a label draws its text inside, and a pixel
+        // of rounding each side.
+        const QMargins m = label_->contentsMargins();
+        const int inset =
+            2 * (label_->frameWidth() + label_->margin() + 1) + m.left() + m.right() +
+            2 * std::max(label_->indent(), metrics.horizontalAdvance(QLatin1Char('x')));
+        label_->setMinimumWidth(widest + inset);
+    }
+
+    QLabel* label_;
+    QStringList texts_;
+};
+
+} // namespace
+
+void HoldWidthForTexts(QLabel* label, const QStringList& texts) {
+    label->installEventFilter(new WidthForTextsKeeper(label, texts));
+}
+
 QLineEdit* EntryBoxIn(QLabel* panel, const QString& name) {
     auto* layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setContentsMargins(2, 0, 2, 0);
     auto* box = Named(new QLineEdit(panel), name);
     box->setAlignment(Qt::AlignRight);
     layout->addWidget(box);
-    // A label's size hint knows only its text: make room for the box.
-    panel->setMinimumHeight(box->sizeHint().height() + 4);
+    HoldPanelHeightFor(panel, box);
     return box;
+}
+
+void HoldPanelHeightFor(QLabel* panel, QWidget* control) {
+    control->installEventFilter(new PanelHeightKeeper(panel, control));
+}
+
+bool IsTypedNumber(const QLineEdit* box) {
+    double value = 0;
+    return ReadTypedNumber(box->text().toStdString(), value);
+}
+
+bool TypedNumberRefused(QLineEdit* box, const QString& keptText, const char* title) {
+    if (IsTypedNumber(box)) {
+        return false;
+    }
+    MsgBox(box->text().toStdString() + " is not a valid number.", msg::Exclamation, title);
+    box->setText(keptText);
+    return true;
 }
 
 QString ProcedureHtml(std::string_view markup) {

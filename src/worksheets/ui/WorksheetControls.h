@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string_view>
 
@@ -30,8 +31,24 @@ template <class W> W* Named(W* widget, const QString& name) {
 QLabel* HeadingPanel(const QString& name, const QString& caption);
 // A sunken panel whose caption the program sets.
 QLabel* ValuePanel(const QString& name);
-// An entry box (right-aligned) filling its sunken panel.
+// An entry box (right-aligned) filling its sunken panel; the panel stays as high as the box's
+// text needs, also when the box's font changes (a scaled screen).
 QLineEdit* EntryBoxIn(QLabel* panel, const QString& name);
+// The same for another control that a panel holds in its layout.
+void HoldPanelHeightFor(QLabel* panel, QWidget* control);
+
+// Holds the label at least as wide as the widest of the texts it may show, in its font of the
+// moment (the screen scaling sets the fonts after building), so that none of them is cut.
+void HoldWidthForTexts(QLabel* label, const QStringList& texts);
+
+// The strict check of a typed number when the user leaves a value box (or a command acts while
+// the focus is in it): a text ReadTypedNumber refuses shows "<text> is not a valid number."
+// (exclamation icon, title) and gets keptText, the box's text when it took the focus, back;
+// true then, and the caller stores nothing. The caller clears its typing flag first, so that
+// putting the text back stores nothing either.
+bool TypedNumberRefused(QLineEdit* box, const QString& keptText, const char* title);
+// Whether the box's text reads as a number by that strict rule (an empty box does).
+bool IsTypedNumber(const QLineEdit* box);
 
 // The procedure text as rich text: paragraphs kept, line breaks as breaks, headings and bold
 // runs in bold, links as anchors.

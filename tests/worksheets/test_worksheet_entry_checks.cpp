@@ -1,0 +1,371 @@
+// The risk worksheets' value boxes on the offscreen platform: a text that is no number is
+// refused when the user leaves the box (the box and the analysis as they were), the guardband
+// worksheet's k-factor boxes stay in step with its multipliers and go back with them on Cancel,
+// Cancel of the % in-tolerance worksheet leaves the main window nothing to recompute, and the
+// boxes and captions are as large as their texts at both screen scales.
+#include "engine/Reliability.h"
+#include "files/core/AnalysisFile.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/ui/ScreenScaling.h"
+#include "frame/ui/WindowInstance.h"
+#include "worksheets/plain/ReliabilityWorksheetState.h"
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
+
+#include "WorksheetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace vx {
+namespace {
+
+class WorksheetEntryTest : public test::WorksheetWindowTest {
+protected:
+    void SetUp() override {
+        WorksheetWindowTest::SetUp();
+        ui.qt().registerWindow(
+            "ReliabilityModelCoefficients", [] { ShowReliabilityModelCoefficients(); },
+            [] { UnloadReliabilityModelCoefficients(); });
+        test::EnterExample(state());
+        AnalysisState& s = state();
+        s.TestUncertainty = 0.25;
+        s.SUDistribution = "Normal";
+        s.SUPctInTolFormat = "##0.00";
+        // A Weibull record for the SU, so that every box of the reliability worksheet is open.
+        s.RelModelIndex[0] = 3;
+        s.RelModelName[0] = "Weibull";
+        s.RelInterval[0] = 12;
+        s.RelIntervalUnits[0] = "Months";
+        s.RelBOP[0] = 0.98;
+        s.RelAOP[0] = 0.9;
+        s.RelEOP[0] = 0.8;
+        s.RelCoefficients[0] = {0, 0.98, 0.05, 1.5};
+        main->RefreshMainScreen();
+    }
+
+    void TearDown() override {
+        UnloadReliabilityModelCoefficients();
+        WorksheetWindowTest::TearDown();
+    }
+
+    // The analysis as its file keeps it: what "nothing stored" is checked against.
+    std::string SavedAnalysis() {
+        const QString path = env.root() + QStringLiteral("/probe.vxa");
+        SaveAnalysisFile(state(), path.toStdString());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll().toStdString();
+    }
+
+    static void type(QLineEdit* box, const QString& keys) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+    }
+};
+
+// ------------------------------------------------------------------------------- refusals
+
+struct BoxCase {
+    const char* name;
+    std::function<QLineEdit*(QWidget*)> box;
+};
+
+// Types each text into each box, then moves the focus to leave: one message with the text, the
+// box as it was, the analysis file as it was.
+void ExpectRefusals(test::WindowRecordingUi& ui, QWidget* window, QWidget* leaveTo,
+                    const std::vector<BoxCase>& boxes, const std::function<std::string()>& saved) {
+    for (const BoxCase& c : boxes) {
+        for (const char* typed : {"abc", "1.2.3"}) {
+            QLineEdit* box = c.box(window);
+            ASSERT_TRUE(box->isEnabled() && box->isVisibleTo(window)) << c.name;
+            box->setFocus(Qt::TabFocusReason);
+            const QString before = box->text();
+            const std::string analysis = saved();
+            ui.messages.clear();
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(typed));
+            leaveTo->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(ui.messages.size(), 1u) << c.name << " " << typed;
+            EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.")
+                << c.name;
+            EXPECT_EQ(box->text(), before) << c.name << " " << typed;
+            EXPECT_EQ(saved(), analysis) << c.name << " " << typed << ": nothing stored";
+        }
+    }
+}
+
+TEST_F(WorksheetEntryTest, GuardbandBoxesRefuseWhatIsNoNumber) {
+    state().SymmetricGuardbandLimits = false;
+    GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());
+    const auto g = [](QWidget* x) { return static_cast<GuardbandAnalysis*>(x); };
+    ExpectRefusals(
+        ui, w, w->FARiskUnitsBox,
+        {{"UpperMultiplierBox", [g](QWidget* x) { return g(x)->UpperMultiplierBox; }},
+         {"LowerMultiplierBox", [g](QWidget* x) { return g(x)->LowerMultiplierBox; }},
+         {"txt_kFactor(0)", [g](QWidget* x) { return g(x)->txt_kFactor[0]; }},
+         {"txt_kFactor(1)", [g](QWidget* x) { return g(x)->txt_kFactor[1]; }},
+         {"txt_DisplayedResolution", [g](QWidget* x) { return g(x)->txt_DisplayedResolution; }},
+         {"FARiskBox", [g](QWidget* x) { return g(x)->FARiskBox; }},
+         {"FRRiskBox", [g](QWidget* x) { return g(x)->FRRiskBox; }}},
+        [this] { return SavedAnalysis(); });
+    // A number is taken as before: 0.9 in the lower multiplier box.
+    type(w->LowerMultiplierBox, QStringLiteral("0.9"));
+    w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(state().LowerGuardbandMultiplier, 0.9);
+    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.9000"));
+}
+
+TEST_F(WorksheetEntryTest, RefusedEntryStopsOkAndTheCommands) {
+    GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());
+    QPointer<GuardbandAnalysis> guard = w;
+    const QString before = w->UpperMultiplierBox->text();
+    type(w->UpperMultiplierBox, QStringLiteral("1.2.3"));
+    w->CmdCompute_Click(); // an access key: the focus stays in the box
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
+    EXPECT_EQ(w->UpperMultiplierBox->text(), before);
+    EXPECT_TRUE(w->FRRiskBox->text().isEmpty()) << "no risks computed";
+
+    type(w->UpperMultiplierBox, QStringLiteral("abc"));
+    w->mnu_Exit_Click(0);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(w->isVisible()) << "OK stopped at the refused entry";
+    EXPECT_EQ(ui.messages.back().text, "abc is not a valid number.");
+    EXPECT_EQ(state().UpperGuardbandMultiplier, 1);
+}
+
+TEST_F(WorksheetEntryTest, ObservedWorksheetBoxesRefuseWhatIsNoNumber) {
+    state().ObservingUnitOption = 1; // "Other": the statistics boxes take entries
+    state().ObsToleranceOffset = test::kExampleMTELimit;
+    state().ObsAOPInTol = 0.95;
+    ObservedPctWorksheet* w = openWindow(ObservedPctWorksheetInstance());
+    const auto o = [](QWidget* x) { return static_cast<ObservedPctWorksheet*>(x); };
+    ExpectRefusals(ui, w, w->CmdCompute,
+                   {{"TruePctBox", [o](QWidget* x) { return o(x)->TruePctBox; }},
+                    {"ObservedPctBox", [o](QWidget* x) { return o(x)->ObservedPctBox; }},
+                    {"StatsData(0)", [o](QWidget* x) { return o(x)->StatsData[0]; }},
+                    {"StatsData(1)", [o](QWidget* x) { return o(x)->StatsData[1]; }}},
+                   [this] { return SavedAnalysis(); });
+    // The refused observed % is no edit: Compute has nothing to do and replaces nothing.
+    const QString observed = w->ObservedPctBox->text();
+    ui.messages.clear();
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
+    EXPECT_EQ(w->ObservedPctBox->text(), observed);
+}
+
+TEST_F(WorksheetEntryTest, ReliabilityBoxesRefuseWhatIsNoNumber) {
+    ReliabilityModelCoefficients* w = openWindow(ReliabilityModelCoefficientsInstance());
+    const auto r = [](QWidget* x) { return static_cast<ReliabilityModelCoefficients*>(x); };
+    ExpectRefusals(
+        ui, w, w->Compute,
+        {{"CalibrationIntervalBox", [r](QWidget* x) { return r(x)->CalibrationIntervalBox; }},
+         {"BOPBox", [r](QWidget* x) { return r(x)->BOPBox; }},
+         {"AOPBox", [r](QWidget* x) { return r(x)->AOPBox; }},
+         {"EOPBox", [r](QWidget* x) { return r(x)->EOPBox; }},
+         {"theta1Box", [r](QWidget* x) { return r(x)->thetaBox[0]; }},
+         {"theta2Box", [r](QWidget* x) { return r(x)->thetaBox[1]; }},
+         {"theta3Box", [r](QWidget* x) { return r(x)->thetaBox[2]; }},
+         {"txt_RPlotData(0)", [r](QWidget* x) { return r(x)->txt_RPlotData[0]; }},
+         {"txt_RPlotData(1)", [r](QWidget* x) { return r(x)->txt_RPlotData[1]; }},
+         {"txt_RPlotData(2)", [r](QWidget* x) { return r(x)->txt_RPlotData[2]; }}},
+        [this] { return SavedAnalysis(); });
+    // An interval that is no number is refused as such, not taken for a missing one; the fit
+    // then runs on the interval the box shows again.
+    type(w->CalibrationIntervalBox, QStringLiteral("abc"));
+    ui.messages.clear();
+    w->Compute->setFocus(Qt::TabFocusReason);
+    w->Compute->click();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
+    for (const auto& m : ui.messages) {
+        EXPECT_NE(m.text, "Please specify a Calibration Interval.");
+    }
+    EXPECT_EQ(state().RelInterval[0], 12);
+}
+
+// ------------------------------------------------------------------------------- guardbands
+
+TEST_F(WorksheetEntryTest, SymmetricMultipliersKeepTheLowerKFactorInStep) {
+    // Offsets 1.959964 above and 1.5 below, u = 0.25: one multiplier m gives the k-factors
+    // (1 - m) x 1.959964 / 0.25 and (1 - m) x 1.5 / 0.25.
+    AnalysisState& s = state();
+    s.SULowerOffset = 1.5;
+    s.SULowerLimit = 8.5;
+    s.SymmetricGuardbandLimits = true;
+    GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());
+    ASSERT_TRUE(w->SymmetryCheckBox->isChecked());
+    type(w->txt_kFactor[0], QStringLiteral("1.5"));
+    const double m = 1 - 0.25 * 1.5 / test::kExampleT;
+    const double lowerK = (1 - m) * 1.5 / 0.25; // 1.1479...
+    EXPECT_NEAR(s.LowerGuardbandMultiplier, m, 1e-12);
+    EXPECT_NEAR(s.LowerKFactor, lowerK, 1e-12);
+    EXPECT_FALSE(s.LowerKFactorEntered) << "the lower multiplier leads its side";
+    EXPECT_EQ(w->LowerMultiplierBox->text(), w->UpperMultiplierBox->text());
+    EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0"));
+    w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("1.5000"));
+    EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));
+}
+
+TEST_F(WorksheetEntryTest, CancelAnsweredNoPutsTheKFactorsBackWithTheMultipliers) {
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = 0.9;
+    s.UpperGuardbandFormat = "#,##0.0";
+    GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());
+    type(w->txt_kFactor[0], QStringLiteral("1.5"));
+    ASSERT_TRUE(s.UpperKFactorEntered);
+    ui.answer(msg::No);
+    w->mnu_Exit_Click(1);
+    EXPECT_EQ(ui.messages.back().text, "Do you want to retain changes?");
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
+    EXPECT_FALSE(s.UpperKFactorEntered) << "the multiplier leads again, as at the opening";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened again, the worksheet shows the multiplier the main window holds, and its k-factor
+    // 0.1 x 1.959964 / 0.25 = 0.78 with the multiplier's one decimal.
+    w = openWindow(GuardbandAnalysisInstance());
+    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.9"));
+    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
+}
+
+// ------------------------------------------------------------------------------- % in-tolerance
+
+TEST_F(WorksheetEntryTest, ObservedWorksheetCancelLeavesTheMainWindowNothingToCompute) {
+    int computes = 0;
+    QObject scope;
+    QObject::connect(main->ComputeResults, &QPushButton::clicked, &scope, [&] { ++computes; });
+    // Answered No: everything put back, no compute; answered Yes: OK, the main window computes.
+    const std::pair<int, int> answers[] = {{msg::No, 0}, {msg::Yes, 1}};
+    for (const auto& [answer, expected] : answers) {
+        computes = 0;
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [&, timer, answer = answer] {
+            ObservedPctWorksheet* w = WindowInstance<ObservedPctWorksheet>();
+            if (!w || !w->isVisible()) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            type(w->TruePctBox, QStringLiteral("90"));
+            w->CmdCompute->click();
+            ui.answer(answer);
+            w->mnu_Exit_Click(1);
+        });
+        timer->start(10);
+        ui.messages.clear();
+        ASSERT_TRUE(main->RunCommand(QStringLiteral("CtrlSURel")));
+        EXPECT_EQ(computes, expected) << answer;
+        for (const auto& m : ui.messages) {
+            EXPECT_EQ(m.text.find("Compute not required."), std::string::npos) << answer;
+        }
+        EXPECT_EQ(state().SUPctInTol, answer == msg::No ? 95 : 90);
+        // The SU statistics (and the ratios the main window shows from them) belong to the %
+        // in-tolerance kept: sigma = 1.959964 / z, z = 1.959964 at 95 %, 1.644854 at 90 %.
+        EXPECT_NEAR(state().SUBiasStdDev, answer == msg::No ? 1.0 : test::kExampleT / 1.6448536,
+                    1e-5)
+            << answer;
+    }
+}
+
+// ------------------------------------------------------------------------------- sizes
+
+// Every box, label and button as high as its size hint; labels and buttons as wide.
+void ExpectSizeHintsMet(QWidget* window, const char* scale) {
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(window) || c->objectName().startsWith(QStringLiteral("qt_")) ||
+            c->objectName().isEmpty()) {
+            continue;
+        }
+        const bool text = qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) ||
+                          qobject_cast<QComboBox*>(c);
+        if (!text && !qobject_cast<QLineEdit*>(c)) {
+            continue;
+        }
+        const QSize hint = c->sizeHint();
+        EXPECT_GE(c->height(), hint.height())
+            << scale << " " << c->objectName().toStdString() << " is lower than its text";
+        if (text && !c->objectName().startsWith(QStringLiteral("pic_"))) {
+            EXPECT_GE(c->width(), hint.width())
+                << scale << " " << c->objectName().toStdString() << " is narrower than its text";
+        }
+    }
+}
+
+// A window at its size hint fits a 1366 x 768 screen with the window manager's frame and title
+// bar (5 and 30 pixels allowed) without scrolling.
+void ExpectFitsTheLaptopScreen(QSize hint, const std::string& what) {
+    EXPECT_LE(hint.width(), 1366 - 2 * 5) << what;
+    EXPECT_LE(hint.height(), 768 - 30 - 5) << what;
+}
+
+TEST_F(WorksheetEntryTest, BoxesAndCaptionsAsLargeAsTheirTexts) {
+    for (double scale : {1.0, 2.0}) {
+        const std::string at = scale == 1 ? "96 dpi" : "2x";
+        {
+            GuardbandAnalysis* w = GuardbandAnalysisInstance();
+            ScaleFormControls(w, scale, scale);
+            openWindow(w);
+            QWidget* panels = w->scr_Controls->widget();
+            const QSize hint =
+                panels->sizeHint() + QSize(0, w->findChild<QMenuBar*>()->sizeHint().height());
+            w->resize(hint + QSize(4, 4));
+            QCoreApplication::processEvents();
+            ExpectSizeHintsMet(panels, at.c_str());
+            if (scale == 1) {
+                ExpectFitsTheLaptopScreen(hint, "guardband worksheet");
+            }
+            UnloadGuardbandAnalysis();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        {
+            ObservedPctWorksheet* w = ObservedPctWorksheetInstance();
+            ScaleFormControls(w, scale, scale);
+            openWindow(w);
+            w->resize(w->sizeHint());
+            QCoreApplication::processEvents();
+            ExpectSizeHintsMet(w, at.c_str());
+            if (scale == 1) {
+                ExpectFitsTheLaptopScreen(w->sizeHint(), "% in-tolerance worksheet");
+            }
+            UnloadObservedPctWorksheet();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The reliability worksheet with each model: the formula caption is never cut.
+        for (int model = 1; model <= 8; ++model) {
+            state().RelModelIndex[0] = model;
+            state().RelModelName[0] = kReliabilityModelNames[size_t(model)];
+            ReliabilityModelCoefficients* w = ReliabilityModelCoefficientsInstance();
+            ScaleFormControls(w, scale, scale);
+            openWindow(w);
+            w->resize(w->sizeHint());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w->ReliabilityModelCaption->text().toStdString(),
+                      kReliabilityFormulaCaptions[size_t(model)]);
+            ExpectSizeHintsMet(w, (at + " " + kReliabilityModelNames[size_t(model)]).c_str());
+            if (scale == 1) {
+                ExpectFitsTheLaptopScreen(w->sizeHint(), kReliabilityModelNames[size_t(model)]);
+            }
+            UnloadReliabilityModelCoefficients();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+} // namespace
+} // namespace vx
