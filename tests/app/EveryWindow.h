@@ -99,14 +99,29 @@ inline std::vector<WindowRow> EveryWindow() {
           "MTEParameterIDBox", "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}},
         {"BaselineAnalysis", [] { return static_cast<QWidget*>(BaselineAnalysisInstance()); },
          [] { UnloadBaselineAnalysis(); }, none},
-        {"GuardbandAnalysis", [] { return static_cast<QWidget*>(GuardbandAnalysisInstance()); },
-         [] { UnloadGuardbandAnalysis(); }, none},
+        {"GuardbandAnalysis",
+         [] { return static_cast<QWidget*>(GuardbandAnalysisInstance()); },
+         [] { UnloadGuardbandAnalysis(); },
+         {"FARiskUnitsBox", "FRRiskUnitsBox"}}, // units: any text but "%" reads as "ppm"
         {"ObservedPctWorksheet",
          [] { return static_cast<QWidget*>(ObservedPctWorksheetInstance()); },
          [] { UnloadObservedPctWorksheet(); },
          {"ObsID(0)", "ObsID(1)", "ObsID(2)", "ObsID(3)"}},
         {"ReliabilityModelCoefficients",
-         [] { return static_cast<QWidget*>(ReliabilityModelCoefficientsInstance()); },
+         [] {
+             // A Weibull record for the SU, so that every box is open and a typed coefficient
+             // has a model to act on.
+             AnalysisState& s = state();
+             s.RelModelIndex[0] = 3;
+             s.RelModelName[0] = "Weibull";
+             s.RelInterval[0] = 12;
+             s.RelIntervalUnits[0] = "Months";
+             s.RelBOP[0] = 0.98;
+             s.RelAOP[0] = 0.9;
+             s.RelEOP[0] = 0.8;
+             s.RelCoefficients[0] = {0, 0.98, 0.05, 1.5};
+             return static_cast<QWidget*>(ReliabilityModelCoefficientsInstance());
+         },
          [] { UnloadReliabilityModelCoefficients(); }, none},
         {"MTEError",
          [] { return static_cast<QWidget*>(MTEErrorInstance()); },

@@ -88,7 +88,8 @@ QFrame* boxFrame(const QString& frameName, const QString& boxName, QLineEdit*& b
     box->setAlignment(align | Qt::AlignVCenter);
     auto* lay = new QHBoxLayout(f);
     const int margin = 4;
-    lay->setContentsMargins(margin, 1, margin, 1);
+    // No vertical margin: the frame's height goes to the box, whose text needs all of it.
+    lay->setContentsMargins(margin, 0, margin, 0);
     lay->addWidget(box);
     return f;
 }

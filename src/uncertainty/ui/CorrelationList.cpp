@@ -4,6 +4,7 @@
 #include "engine/UiService.h"
 #include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/QtUiService.h"
@@ -250,13 +251,21 @@ void CorrelationList::CellChanged(int row, int column) {
         coefficientText_ = cell->text();
         return;
     }
+    // A text that is no number as typed is called so; a number outside -1..1 gets the range.
+    const std::string typed = TrimBlanks(cell->text().toStdString());
+    double value = 0;
+    const bool number = ReadTypedNumber(typed, value, seps);
     loading_ = true;
     cell->setText(coefficientText_);
     loading_ = false;
     refused_ = true;
     coefficientRow_ = row;
     // The message and the return to the cell wait until the grid has ended its edit.
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [number, typed] {
+        if (!number) {
+            MsgBox(typed + " is not a valid number.", msg::Exclamation, "Unlawful Entry");
+            return;
+        }
         MsgBox("The correlation coefficient must be between -1 and 1.", msg::Exclamation,
                "Unlawful Entry");
     });

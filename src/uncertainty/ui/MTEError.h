@@ -165,6 +165,10 @@ private:
     bool Loading_ = false;
     bool EntryEdited_ = false;
     std::string EntryTextAtFocus_;
+    // What a cell's keystrokes mark, as it was when the cell took the focus: a refused text
+    // puts it back, so that it stores nothing.
+    std::array<bool, 3> SampleTypedAtFocus_{};
+    std::array<bool, kCorrelationSize> EnteredAtFocus_{};
     double OpenProcessUncertainty_ = 0;
     int OpenIncludeProcess_ = 0;
     std::string LastCoverageFactorText_;

@@ -117,6 +117,8 @@ void MTEError::connectHandlers() {
 void MTEError::CellGotFocus(QLineEdit* cell) {
     entry::selectAllText(cell);
     EntryTextAtFocus_ = cell->text().toStdString();
+    SampleTypedAtFocus_ = state().SampleUncertaintyTyped;
+    EnteredAtFocus_ = state().RowUncertaintyEntered;
 }
 
 bool MTEError::CellKeyDown(Column column, int row, QKeyEvent* key) {
@@ -158,6 +160,9 @@ void MTEError::CellLeaveCheck(Column column, int row) {
         double typed = 0;
         if (!text.empty() && !ReadTypedNumber(text, typed)) {
             MsgBox(text + " is not a valid number.", msg::Exclamation, NotANumberTitle(column));
+            AnalysisState& s = state();
+            s.SampleUncertaintyTyped = SampleTypedAtFocus_;
+            s.RowUncertaintyEntered = EnteredAtFocus_;
             cell->setText(entry::q(EntryTextAtFocus_));
             FocusBack(cell);
             return;
