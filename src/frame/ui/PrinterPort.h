@@ -26,9 +26,9 @@ struct PrinterPort {
     std::function<void()> setUp;
 };
 
-// The port in use: unless replaced, the installed font families, the family QFontInfo
-// reports for a font given (both by family name, frame/plain/FontFamilyName.h), and Qt's
-// printer set-up dialog.
+// The printer functions in use: unless replaced, the installed font families, the family
+// QFontInfo reports for a font given (both by family name, frame/plain/FontFamilyName.h), and
+// Qt's printer set-up dialog.
 PrinterPort& printerPort();
 // Puts back those functions.
 void ResetPrinterPort();
