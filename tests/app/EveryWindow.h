@@ -29,6 +29,8 @@
 #include "worksheets/ui/ObservedPctWorksheet.h"
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
+#include "ReliabilityRecord.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRadioButton>
@@ -109,17 +111,7 @@ inline std::vector<WindowRow> EveryWindow() {
          {"ObsID(0)", "ObsID(1)", "ObsID(2)", "ObsID(3)"}},
         {"ReliabilityModelCoefficients",
          [] {
-             // A Weibull record for the SU, so that every box is open and a typed coefficient
-             // has a model to act on.
-             AnalysisState& s = state();
-             s.RelModelIndex[0] = 3;
-             s.RelModelName[0] = "Weibull";
-             s.RelInterval[0] = 12;
-             s.RelIntervalUnits[0] = "Months";
-             s.RelBOP[0] = 0.98;
-             s.RelAOP[0] = 0.9;
-             s.RelEOP[0] = 0.8;
-             s.RelCoefficients[0] = {0, 0.98, 0.05, 1.5};
+             EnterWeibullRecord(state());
              return static_cast<QWidget*>(ReliabilityModelCoefficientsInstance());
          },
          [] { UnloadReliabilityModelCoefficients(); }, none},

@@ -11,6 +11,7 @@
 #include "worksheets/plain/ReliabilityWorksheetState.h"
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
+#include "ReliabilityRecord.h"
 #include "WorksheetTestSupport.h"
 
 #include <QAbstractButton>
@@ -43,15 +44,7 @@ protected:
         s.TestUncertainty = 0.25;
         s.SUDistribution = "Normal";
         s.SUPctInTolFormat = "##0.00";
-        // A Weibull record for the SU, so that every box of the reliability worksheet is open.
-        s.RelModelIndex[0] = 3;
-        s.RelModelName[0] = "Weibull";
-        s.RelInterval[0] = 12;
-        s.RelIntervalUnits[0] = "Months";
-        s.RelBOP[0] = 0.98;
-        s.RelAOP[0] = 0.9;
-        s.RelEOP[0] = 0.8;
-        s.RelCoefficients[0] = {0, 0.98, 0.05, 1.5};
+        test::EnterWeibullRecord(s);
         main->RefreshMainScreen();
     }
 

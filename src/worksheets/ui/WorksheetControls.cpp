@@ -40,24 +40,33 @@ QLabel* ValuePanel(const QString& name) {
 
 namespace {
 
-// A label's size hint knows only its text: the panel is held as high as its box needs, again
-// whenever the box's font or style changes (the screen scaling sets the fonts after building).
-class PanelHeightKeeper final : public QObject {
+// A size held for what a widget's font needs, again whenever the watched widget's font or
+// style changes (the screen scaling sets the fonts after building).
+class FontChangeKeeper : public QObject {
 public:
-    PanelHeightKeeper(QLabel* panel, QWidget* box) : QObject(box), panel_(panel), box_(box) {
-        update();
-    }
+    using QObject::QObject;
 
 protected:
+    virtual void update() = 0;
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             update();
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// A label's size hint knows only its text: the panel is held as high as its box needs.
+class PanelHeightKeeper final : public FontChangeKeeper {
+public:
+    PanelHeightKeeper(QLabel* panel, QWidget* box)
+        : FontChangeKeeper(box), panel_(panel), box_(box) {
+        update();
+    }
 
 private:
-    void update() {
+    void update() override {
         const QMargins m = panel_->layout()->contentsMargins();
         const int frame = 2 * panel_->frameWidth();
         panel_->setMinimumHeight(box_->sizeHint().height() + m.top() + m.bottom() + frame);
@@ -67,23 +76,15 @@ private:
     QWidget* box_;
 };
 
-class WidthForTextsKeeper final : public QObject {
+class WidthForTextsKeeper final : public FontChangeKeeper {
 public:
     WidthForTextsKeeper(QLabel* label, QStringList texts)
-        : QObject(label), label_(label), texts_(std::move(texts)) {
+        : FontChangeKeeper(label), label_(label), texts_(std::move(texts)) {
         update();
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-            update();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
 private:
-    void update() {
+    void update() override {
         const QFontMetrics metrics = label_->fontMetrics();
         int widest = 0;
         for (const QString& text : texts_) {
