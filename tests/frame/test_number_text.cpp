@@ -267,66 +267,98 @@ TEST(CleanNumberText, BlankThousandsSeparatorJoinsDigitGroups) {
     EXPECT_EQ(n, 2);
 }
 
-// The strict reading of typed entries: a misplaced separator, a second decimal separator or
-// letters in place of digits are refused instead of read as another number (10,5 read as 105,
-// abc as 0). Values are the numbers the texts spell.
-TEST(ReadTypedNumber, AcceptsWellFormedEntriesAndRefusesMisreadableOnes) {
+// The strict reading of typed entries takes what the cleaning of a typed text makes a number (a
+// unit after a blank, a word before one, "%" and "$" dropped), but refuses a misplaced
+// separator, a second decimal separator or letters in place of digits instead of reading them as
+// another number (10,5 read as 105, abc as 0, 12.5V as 12.5). Values are the numbers the texts
+// spell; each English row is also tried in a comma-decimal locale with its separators swapped.
+TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
     const NumberSeparators enUS{'.', ','};
     const NumberSeparators deDE{',', '.'};
     const NumberSeparators frFR{',', ' '};
-    struct Row {
-        const char* text;
-        NumberSeparators seps;
-        double value; // NaN: refused
-    };
     const double refused = std::nan("");
+    struct Row {
+        const char* text; // as typed in the English locale
+        double value;     // NaN: refused
+    };
     const Row rows[] = {
-        {"1,000.5", enUS, 1000.5},
-        {"1.000,5", deDE, 1000.5},
-        {"1 000,5", frFR, 1000.5},
-        {"1\xC2\xA0"
-         "000,5",
-         frFR, 1000.5},
-        {"  -12.5 mV ", enUS, -12.5},
-        {"+.5", enUS, 0.5},
-        {"12.", enUS, 12},
-        {"1,234,567", enUS, 1234567},
-        {"1.5E-3", enUS, 0.0015},
-        {"2D3", enUS, 2000},
-        {"95%", enUS, 95},
-        {"10,5 %", deDE, 10.5},
-        {"", enUS, 0},
-        {"   ", enUS, 0},
-        {"abc", enUS, refused},
-        {"1.2.3", enUS, refused},
-        {"10,5", enUS, refused},
-        {"10.5", deDE, refused},
-        {"1,00,0", enUS, refused},
-        {"1000,000", enUS, refused},
-        {"1,0000", enUS, refused},
-        {"1,000,", enUS, refused},
-        {",5", enUS, refused},
-        {"12 5", enUS, refused},
-        {"12 5", frFR, refused},
-        {"1 000", enUS, refused},
-        {"12.5mV", enUS, refused},
-        {"1e", enUS, refused},
-        {"1E400", enUS, refused},
-        {"-", enUS, refused},
-        {"&HFF", enUS, refused},
-        {"$12", enUS, refused},
+        {"12.5 mV", 12.5},
+        {"  -12.5 mV ", -12.5},
+        {"approx 12.5", 12.5},
+        {"mV 12.5", 12.5},
+        {"$1,234", 1234},
+        {"45%", 45},
+        {"45 %", 45},
+        {"1,234.5", 1234.5},
+        {"-1.5E-3", -0.0015},
+        {"2D3", 2000},
+        {"+.5", 0.5},
+        {"12.", 12},
+        {"1,234,567", 1234567},
+        {"12 5", 12}, // the first piece that is a number
+        {"1 000", 1}, // a blank is no thousands separator here
+        {"", 0},      // empty keeps its meaning: each box gives it one
+        {"   ", 0},
+        {"abc", refused},
+        {"1.2.3", refused},
+        {"1.2.3 mV", refused},
+        {"10,5", refused},
+        {"10,5 mV", refused},
+        {"12.5V", refused},
+        {"12.5mV", refused},
+        {"abc12", refused},
+        {"1,00,0", refused},
+        {"1000,000", refused},
+        {"1,0000", refused},
+        {"1,000,", refused},
+        {",5", refused},
+        {"1e", refused},
+        {"1E400", refused},
+        {"-", refused},
+        {"%", refused},
+        {"$", refused},
+        {"&HFF", refused},
+    };
+    // The same text in a locale with "," as its decimal and "." as its thousands separator.
+    const auto swapped = [](std::string text) {
+        for (char& c : text) {
+            c = c == '.' ? ',' : c == ',' ? '.' : c;
+        }
+        return text;
+    };
+    const auto check = [](const std::string& text, NumberSeparators seps, double expected) {
+        double value = -7;
+        const bool read = ReadTypedNumber(text, value, seps);
+        if (std::isnan(expected)) {
+            EXPECT_FALSE(read) << text;
+            EXPECT_EQ(value, -7) << text << ": a refused text leaves the value alone";
+        } else {
+            EXPECT_TRUE(read) << text;
+            EXPECT_EQ(value, expected) << text;
+        }
     };
     for (const Row& row : rows) {
-        double value = -7;
-        const bool read = ReadTypedNumber(row.text, value, row.seps);
-        if (std::isnan(row.value)) {
-            EXPECT_FALSE(read) << row.text;
-            EXPECT_EQ(value, -7) << row.text << ": a refused text leaves the value alone";
-        } else {
-            EXPECT_TRUE(read) << row.text;
-            EXPECT_EQ(value, row.value) << row.text;
-        }
+        check(row.text, enUS, row.value);
+        check(swapped(row.text), deDE, row.value);
     }
+    // Each separator only where its locale has it, and a blank thousands separator only between
+    // groups of three digits.
+    const std::pair<const char*, double> frRows[] = {
+        {"1 000,5", 1000.5},
+        {"1\xC2\xA0"
+         "000,5",
+         1000.5},
+        {"1 234 567 mV", 1234567},
+        {"approx 1 000,5", 1000.5},
+        {"10,5 %", 10.5},
+        {"12 5", refused},
+        {"1 00 0", refused},
+        {"10.5", refused},
+    };
+    for (const auto& [text, expected] : frRows) {
+        check(text, frFR, expected);
+    }
+    check("10.5", deDE, refused);
 }
 
 TEST(CountDecimalsAfterPoint, TrimsTheCallersText) {

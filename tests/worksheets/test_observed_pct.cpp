@@ -46,9 +46,11 @@ TEST(ObservedPct, RelationsAndTolerance) {
     EXPECT_DOUBLE_EQ(TruePctTolerance("90"), 1e-5);
 }
 
-TEST(ObservedPct, AnOscillatingEstimateStopsAtTheBound) {
+TEST(ObservedPct, AnOscillatingEstimateEndsWhereObservedCrossesTheTypedValue) {
     int calls = 0;
-    // Consumer's: next = o + FR; FR flips the estimate between 0.2 and 0.8 around o = 0.5.
+    // Consumer's: next = o + FR; FR flips the estimate between 0.2 and 0.8 around o = 0.5, and
+    // the observed value jumps across o at 0.5. Every step halves the bracket at least, so the
+    // iteration ends at the crossing once no double lies between the bracket's ends.
     const TrueRiskStep flip = [&](double p, double& FA, double& FR) {
         ++calls;
         FA = 0;
@@ -56,8 +58,9 @@ TEST(ObservedPct, AnOscillatingEstimateStopsAtTheBound) {
         return true;
     };
     const TruePctResult r = IterateTruePct(0.5, 1e-5, 0, flip);
-    EXPECT_EQ(r.outcome, TruePctOutcome::NoConvergence);
-    EXPECT_EQ(calls, kMaxTruePctSteps);
+    EXPECT_EQ(r.outcome, TruePctOutcome::Converged);
+    EXPECT_NEAR(r.p, 0.5, 1e-15);
+    EXPECT_LE(calls, 60);
 
     // No true % gives o = 0.99 when FR is always 0.2: the iteration presses against 1.
     const TrueRiskStep high = [](double, double& FA, double& FR) { return FA = 0, FR = 0.2, true; };
@@ -184,6 +187,65 @@ TEST(ObservedPct, TrueFromObservedAgainstTheInverseOfTheAcceptanceProbability) {
             // within a few tolerances: close to 100 %, where observed rises steeply with true,
             // a far stricter bound on the true % than the line above.
             EXPECT_NEAR(ref.observedAt(1 - r.p), o, 3 * c.tolerance);
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The largest observable value is the one the engine gives at the iteration's highest true
+// fraction, 1 - 1e-12 (94.122469 % at 1 : 1), which the closed form above confirms to within
+// the rounding of a true fraction that close to 1 (1e-7). An observed value above it by a
+// fraction of it, however small, is infeasible and said so within a few dozen steps (the steps
+// towards it shrink below any tolerance, since the iteration nears a value it cannot reach);
+// one below it by as much converges to the true fraction the closed form gives. Tolerances of
+// an observed % typed with 3, 5 and 7 decimals.
+TEST(ObservedPct, TrueFromObservedAtTheEdgeOfWhatCanBeObserved) {
+    test::RecordingUi ui;
+    const double T = 1.959964;
+    const double z975 = boost::math::quantile(boost::math::normal(), 0.975);
+    for (const double tur : {1.0, 2.0, 4.0}) {
+        const AcceptanceReference ref{T, 1 / tur};
+        for (const int convention : {0, 1}) {
+            AnalysisState s = Analysis(95, T, z975 / tur, convention);
+            s.IgnoreGuardbandsOption = true;
+            const ObservingValues mte{s.MTETotalErrorLimit, s.MTEPctInTol};
+            bool solved = false;
+            const auto end =
+                ComputeObservedPct(s, 1 - kTruePctEndGap, ObservedGuardbands::Ignore, mte, solved);
+            ASSERT_TRUE(end);
+            const double largest = *end;
+            ASSERT_NEAR(largest, ref.observedAt(kTruePctEndGap), 1e-7);
+            if (tur == 1) {
+                ASSERT_NEAR(100 * largest, 94.122469, 5e-7);
+            }
+            int steps = 0;
+            const TrueRiskStep step = ObservedRiskStep(s, ObservedGuardbands::Ignore, false, mte);
+            const TrueRiskStep counted = [&](double p, double& FA, double& FR) {
+                ++steps;
+                return step(p, FA, FR);
+            };
+            for (const double by : {1e-7, 2e-6, 5e-6, 1e-4}) {
+                for (const double tolerance : {1e-5, 1e-7, 1e-9}) {
+                    for (const int side : {1, -1}) {
+                        const double o = largest * (1 + side * by);
+                        std::ostringstream what;
+                        what << "TUR " << tur << " convention " << convention << " o " << o
+                             << (side > 0 ? " above" : " below") << " by " << by << " tolerance "
+                             << tolerance;
+                        SCOPED_TRACE(what.str());
+                        steps = 0;
+                        const TruePctResult r = IterateTruePct(o, tolerance, convention, counted);
+                        if (side > 0) {
+                            EXPECT_EQ(r.outcome, TruePctOutcome::Infeasible);
+                            EXPECT_LE(steps, 60);
+                            continue;
+                        }
+                        ASSERT_EQ(r.outcome, TruePctOutcome::Converged);
+                        EXPECT_LT(r.p, 1);
+                        EXPECT_NEAR(1 - r.p, ref.trueGap(o), tolerance);
+                    }
+                }
+            }
         }
     }
     EXPECT_TRUE(ui.messages.empty());

@@ -297,20 +297,38 @@ TEST_F(ObservedWorksheetTest, AnUnreachableObservedPctPutsTheLastEnteredValueBac
     EXPECT_DOUBLE_EQ(s.SUPctInTol, truePct);
 }
 
-// An observed % typed with more decimals than a double holds asks for a true % no step can
-// settle on: after 1,000 steps the message, and the true % stays as it was.
-TEST_F(ObservedWorksheetTest, TheTruePctIterationStopsAfterAThousandStepsStoringNothing) {
+// Observed by another instrument +-1.959964 at 95 % (1 : 1), the largest observable value is
+// 94.122469 % (closed form 2 Phi(1.959964 / sqrt(1 + sd^2)) - 1, sd = 1.959964 / z, at a true
+// % 1e-12 below 100, where the iteration's range ends): 94.123 is not feasible, said at once;
+// 94.122 comes from a true % just below 100. Typed with 20 decimals, finer than the doubles
+// there, it is answered too: the bracket ends between two neighbouring doubles.
+TEST_F(ObservedWorksheetTest, AnObservedPctAboveTheLargestObservableIsNotFeasible) {
     AnalysisState& s = state();
     ObservedPctWorksheet* w = open();
-    const double before = s.SUPctInTol;
-    type(w->ObservedPctBox, QStringLiteral("90.00000000000000000000"));
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    type(w->StatsData[0], QStringLiteral("1.959964"));
+    type(w->StatsData[1], QStringLiteral("95"));
+    const QString observedBefore = w->ObservedPctBox->text();
+    type(w->ObservedPctBox, QStringLiteral("94.123"));
     ui.messages.clear();
     w->CmdCompute->click();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Could not compute the true % in-tolerance.");
-    EXPECT_EQ(ui.messages[0].title, "Compute Failed");
-    EXPECT_EQ(s.SUPctInTol, before);
-    EXPECT_DOUBLE_EQ(GetControlValue(w->TruePctBox), before);
+    EXPECT_EQ(ui.messages[0].text, "Observed % in-tolerance not feasible.");
+    EXPECT_DOUBLE_EQ(GetControlValue(w->ObservedPctBox), observedBefore.toDouble());
+    EXPECT_EQ(s.SUPctInTol, 95);
+
+    for (const QString& typed :
+         {QStringLiteral("94.122"), QStringLiteral("94.12200000000000000000")}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(w->ObservedPctBox, typed);
+        ui.messages.clear();
+        w->CmdCompute->click();
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        EXPECT_GT(s.SUPctInTol, 99.99);
+        EXPECT_LT(s.SUPctInTol, 100);
+        EXPECT_NEAR(GetControlValue(w->TruePctBox), s.SUPctInTol, 5e-5); // as shown
+    }
 }
 
 } // namespace

@@ -277,38 +277,43 @@ double ReadLeadingNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string CleanNumberText(std::string_view text, NumberSeparators seps) {
-    std::string t = seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text);
-    // 1. Keep the first blank-separated piece that is a number. The piece and the rest are
-    // views into the text (no copies), the rest is tested without the trailing blanks that the
-    // test ignores anyway, and a run of blanks is passed in one step (the rest it leaves tests
-    // the same): each character is so looked at a bounded number of times, however many blanks
-    // the text holds.
-    {
-        const std::string_view v(t);
-        const std::size_t last = v.find_last_not_of(" \t");
-        const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
-        std::size_t start = 0;
-        std::size_t stop = v.size();
-        for (std::size_t blank = v.find(' '); blank != std::string_view::npos;
-             blank = v.find(' ', start)) {
-            if (IsNumericText(v.substr(start, blank - start), seps)) {
-                stop = blank;
-                break;
-            }
-            start = blank + 1;
-            if (start < end && IsNumericText(v.substr(start, end - start), seps)) {
-                break;
-            }
-            while (start < v.size() && v[start] == ' ') {
-                ++start;
-            }
+namespace {
+
+// The first steps of the cleaning, shared by the lenient and the strict reading: keeps the
+// first blank-separated piece that is a number, then removes every "%" and "$". The piece and
+// the rest are views into the text (no copies), the rest is tested without the trailing blanks
+// that the test ignores anyway, and a run of blanks is passed in one step (the rest it leaves
+// tests the same): each character is so looked at a bounded number of times, however many
+// blanks the text holds.
+std::string KeepNumberPiece(std::string_view v, NumberSeparators seps) {
+    const std::size_t last = v.find_last_not_of(" \t");
+    const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
+    std::size_t start = 0;
+    std::size_t stop = v.size();
+    for (std::size_t blank = v.find(' '); blank != std::string_view::npos;
+         blank = v.find(' ', start)) {
+        if (IsNumericText(v.substr(start, blank - start), seps)) {
+            stop = blank;
+            break;
         }
-        t = std::string(v.substr(start, stop - start));
+        start = blank + 1;
+        if (start < end && IsNumericText(v.substr(start, end - start), seps)) {
+            break;
+        }
+        while (start < v.size() && v[start] == ' ') {
+            ++start;
+        }
     }
-    // 2.-4. Percent, currency and thousands separators.
-    t = RemoveAll(t, '%');
-    t = RemoveAll(t, '$');
+    return RemoveAll(RemoveAll(v.substr(start, stop - start), '%'), '$');
+}
+
+} // namespace
+
+std::string CleanNumberText(std::string_view text, NumberSeparators seps) {
+    // 1.-3. The number piece, without percent and currency signs.
+    std::string t =
+        KeepNumberPiece(seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text), seps);
+    // 4. Thousands separators.
     t = RemoveAll(t, seps.thousands);
     // 5. Stray characters: keep the first run of , - . / 0-9 E e.
     if (!IsNumericText(t, seps)) {
@@ -368,26 +373,72 @@ std::size_t ScanGroupedDigits(std::string_view t, std::size_t i, char thousands,
     return i;
 }
 
+// Where the thousands separator is a blank, a run of digit groups with single blanks between
+// them is one number when its first group has one to three digits and every further group
+// exactly three ("1 234 567"): its blanks go. A blank between two digits that makes no such
+// run is a misplaced separator (false); other blanks stay, for the blank rule.
+bool JoinBlankThousands(std::string& t) {
+    std::string out;
+    out.reserve(t.size());
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (!IsDigit(t[i])) {
+            out.push_back(t[i++]);
+            continue;
+        }
+        std::size_t groups = 0;
+        bool wellFormed = true;
+        while (true) {
+            const std::size_t start = i;
+            while (i < t.size() && IsDigit(t[i])) {
+                out.push_back(t[i++]);
+            }
+            const std::size_t length = i - start;
+            if (groups > 0 ? length != 3 : length > 3) {
+                wellFormed = false;
+            }
+            ++groups;
+            if (i + 1 < t.size() && t[i] == ' ' && IsDigit(t[i + 1])) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (groups > 1 && !wellFormed) {
+            return false;
+        }
+    }
+    t = std::move(out);
+    return true;
+}
+
 } // namespace
 
 bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps) {
-    // No-break spaces a locale or a pasted text may use count as blanks.
+    // No-break spaces a locale or a pasted text may use, and tabs, count as blanks.
     std::string normalised(text);
-    for (const std::string_view nbsp :
-         {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")}) {
-        for (std::size_t p = normalised.find(nbsp); p != std::string::npos;
-             p = normalised.find(nbsp)) {
-            normalised.replace(p, nbsp.size(), " ");
+    for (const std::string_view blank :
+         {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF"), std::string_view("\t")}) {
+        for (std::size_t p = normalised.find(blank); p != std::string::npos;
+             p = normalised.find(blank)) {
+            normalised.replace(p, blank.size(), " ");
         }
     }
-    const std::string_view t = TrimBlanksAndTabs(normalised);
-    if (t.empty()) {
+    std::string cleaned = TrimBlanks(normalised);
+    if (cleaned.empty()) {
         value = 0;
         return true;
     }
+    if (seps.thousands == ' ' && !JoinBlankThousands(cleaned)) {
+        return false;
+    }
+    // What the cleaning of a typed text keeps as its number (a unit after a blank, a word before
+    // one, "%" and "$" go); that must be a number as written, with its separators in place.
+    cleaned = KeepNumberPiece(cleaned, seps);
+    const std::string_view t = TrimBlanksAndTabs(cleaned);
     std::size_t i = 0;
     std::string number;
-    if (t[i] == '+' || t[i] == '-') {
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
         number.push_back(t[i++]);
     }
     std::string integer;
@@ -396,8 +447,7 @@ bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps
         return false;
     }
     std::string fraction;
-    const bool point = i < t.size() && t[i] == seps.decimal;
-    if (point) {
+    if (i < t.size() && t[i] == seps.decimal) {
         ++i;
         while (i < t.size() && IsDigit(t[i])) {
             fraction.push_back(t[i++]);
@@ -417,25 +467,14 @@ bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps
         while (j < t.size() && IsDigit(t[j])) {
             exponent.push_back(t[j++]);
         }
-        if (j > digitsStart) {
-            number += exponent;
-            i = j;
+        if (j == digitsStart) {
+            return false;
         }
+        number += exponent;
+        i = j;
     }
-    // What may follow the number: nothing, a percent sign, or blanks and a units text.
-    std::string_view rest = t.substr(i);
-    if (rest == "%") {
-        rest = {};
-    } else if (!rest.empty()) {
-        if (rest[0] != ' ' && rest[0] != '\t') {
-            return false;
-        }
-        const std::size_t unit = rest.find_first_not_of(" \t");
-        const char c = rest[unit];
-        if (IsDigit(c) || c == '+' || c == '-' || c == seps.decimal || c == seps.thousands ||
-            c == '.' || c == ',') {
-            return false;
-        }
+    if (i != t.size()) {
+        return false;
     }
     double read = 0;
     const char* first = number.data() + (number[0] == '+' ? 1 : 0);

@@ -187,10 +187,21 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
     // Observed rises with true, and the next estimate lies above the present one exactly when
     // the present one observes less than o: every step narrows a bracket [lo, hi] of the root.
     // A next estimate outside the bracket, or one that would not halve it, gives way to the
-    // bracket's middle, so the estimate never leaves (0, 1) and never cycles.
+    // bracket's middle, so the estimate never leaves the range [kTruePctEndGap, 1 -
+    // kTruePctEndGap] and never cycles. lo = 0 and hi = 1 mean that side is still open.
+    const double bottom = kTruePctEndGap;
+    const double top = 1 - kTruePctEndGap;
     double lo = 0, hi = 1;
-    double p = std::clamp(o, tolerance, 1 - tolerance);
-    bool probing = false; // p is the end probe
+    double p = std::clamp(o, std::max(tolerance, bottom), std::min(1 - tolerance, top));
+    // A step shorter than the tolerance towards an open side: the estimate it gives waits
+    // (candidate) until a point just past it, or the end when an earlier such check fell short,
+    // is seen to observe o or beyond. Steps shrink below any tolerance as well where they
+    // approach an observed value that no true % reaches (just above what the end observes).
+    bool waiting = false;
+    double candidate = 0;
+    double candidateFrom = 0;
+    bool candidateUp = false;
+    bool checkAtEnd = false;
     for (int step = 0; step < kMaxTruePctSteps; ++step) {
         double FA = 0, FR = 0;
         if (!risks(p, FA, FR)) {
@@ -200,28 +211,52 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
         if (!std::isfinite(next)) {
             return {TruePctOutcome::StepFailed, p};
         }
-        if (probing && (next > p) == (p > 0.5) && std::fabs(next - p) >= tolerance) {
-            // Even the end observes short of o (or beyond it, at 0): no true % in (0, 1) does.
+        const bool rootAbove = next > p;
+        if ((p >= top || p <= bottom) && rootAbove == (p > 0.5)) {
+            // Even the end observes short of o (or beyond it, at 0): no true % in the range does.
             return {TruePctOutcome::Infeasible, next};
         }
-        probing = false;
-        (next > p ? lo : hi) = p;
-        if (next > 0 && next <= 1 && std::fabs(next - p) < tolerance) {
-            // Where observed rises faster than true (close to 100 %), the next estimate
-            // overshoots the root: past the bracket, the present one is the nearer.
-            return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : p};
+        (rootAbove ? lo : hi) = p;
+        if (waiting) {
+            if (rootAbove != candidateUp) {
+                // The root lies between the point the candidate came from and this one.
+                return {TruePctOutcome::Converged,
+                        candidate >= lo && candidate <= hi ? candidate : candidateFrom};
+            }
+            waiting = false;
+            checkAtEnd = true;
+        }
+        if (std::fabs(next - p) < tolerance) {
+            if ((rootAbove ? hi < 1 : lo > 0) || next == p) {
+                // Where observed rises faster than true (close to 100 %), the next estimate
+                // overshoots the root: past the bracket, the present one is the nearer.
+                return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : p};
+            }
+            waiting = true;
+            candidate = next;
+            candidateFrom = p;
+            candidateUp = rootAbove;
+            const double past = rootAbove ? next + tolerance : next - tolerance;
+            p = checkAtEnd || past >= top || past <= bottom ? (rootAbove ? top : bottom) : past;
+            continue;
         }
         const double middle = (lo + hi) / 2;
         const bool closed = hi - lo < tolerance || middle == lo || middle == hi;
         if (closed && (hi == 1 || lo == 0)) {
             // Pressed against an end that was never evaluated: whether the root lies in this
             // last bracket is told by the observed value at the end itself.
-            p = hi == 1 ? 1 - kTruePctEndGap : kTruePctEndGap;
-            probing = true;
+            p = hi == 1 ? top : bottom;
             continue;
         }
+        if (middle == lo || middle == hi) {
+            // Both ends evaluated and next to each other among the doubles: the root lies
+            // between them. So it ends where observed rises so steeply with true (within about
+            // 1e-11 of 100 %) that one step of the true fraction moves it by more than the
+            // tolerance.
+            return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : middle};
+        }
         const bool inside = next > lo && next < hi && std::fabs(next - p) <= (hi - lo) / 2;
-        p = inside ? next : middle;
+        p = std::clamp(inside ? next : middle, bottom, top);
     }
     return {TruePctOutcome::NoConvergence, p};
 }

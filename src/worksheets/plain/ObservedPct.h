@@ -80,11 +80,15 @@ inline constexpr double kTruePctEndGap = 1e-12;
 // The true fraction whose observed fraction is o: the iteration of the estimate from o and the
 // risks at the previous estimate, safeguarded by a bracket of the root that every step narrows
 // (a next estimate outside it, or one that would not halve it, gives way to its middle), so
-// the estimate stays inside (0, 1). Converged when a full step is below the tolerance. When
-// the bracket closes against 0 or 1 narrower than the tolerance, the end itself (1e-12 inside)
-// is evaluated: if it observes o or beyond, the root lies in the last bracket and the iteration
-// goes on there; otherwise no true % in (0, 1) gives o: Infeasible. StepFailed when the risks
-// could not be computed; NoConvergence after 1,000 steps (the end probe counts as one).
+// the estimate stays inside [1e-12, 1 - 1e-12]; the largest observable value is the one at
+// 1 - 1e-12. Converged when a full step is below the tolerance and the root is bracketed on the
+// side the step went: towards a side not yet bracketed, the point just past the step's estimate
+// (or the end, once such a check fell short) is evaluated first, since steps also shrink below
+// any tolerance as they approach a value that no true % observes. When the bracket closes
+// against 0 or 1 narrower than the tolerance, the end itself is evaluated; a bracket between two
+// evaluated ends that no double lies between is the answer (Converged). An end that observes short of o (at 1 - 1e-12; beyond it
+// at 1e-12): Infeasible. StepFailed when the risks could not be computed; NoConvergence after
+// 1,000 steps (the end probes and checks count as steps).
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
                              const TrueRiskStep& risks);
 
