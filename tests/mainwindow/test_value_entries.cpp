@@ -576,7 +576,7 @@ TEST_F(ValueEntryTest, MistypedNumbersAreRefusedInEveryValueBox) {
         char decimal, thousands;
     };
     const Typed refused[] = {{"abc", '.', ','},    {"1.2.3", '.', ','}, {"10,5", '.', ','},
-                             {"1,00,0", '.', ','}, {"10.5", ',', '.'},  {"12 5", '.', ','}};
+                             {"1,00,0", '.', ','}, {"10.5", ',', '.'},  {"12.5V", '.', ','}};
     for (const Typed& t : refused) {
         s.DecimalSeparator = t.decimal;
         s.ThousandSeparator = t.thousands;

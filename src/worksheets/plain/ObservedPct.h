@@ -86,9 +86,9 @@ inline constexpr double kTruePctEndGap = 1e-12;
 // (or the end, once such a check fell short) is evaluated first, since steps also shrink below
 // any tolerance as they approach a value that no true % observes. When the bracket closes
 // against 0 or 1 narrower than the tolerance, the end itself is evaluated; a bracket between two
-// evaluated ends that no double lies between is the answer (Converged). An end that observes short of o (at 1 - 1e-12; beyond it
-// at 1e-12): Infeasible. StepFailed when the risks could not be computed; NoConvergence after
-// 1,000 steps (the end probes and checks count as steps).
+// evaluated ends that no double lies between is the answer (Converged). An end that observes short
+// of o (at 1 - 1e-12; beyond it at 1e-12): Infeasible. StepFailed when the risks could not be
+// computed; NoConvergence after 1,000 steps (the end probes and checks count as steps).
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
                              const TrueRiskStep& risks);
 
