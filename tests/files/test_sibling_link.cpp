@@ -211,7 +211,25 @@ TEST_F(SiblingLinkTest, EmptyAcknowledgementIsAskedForOnceMore) {
                   "poke " + K2 + " txt_ReceiveRequest " + s().HomeDirectory}));
     EXPECT_EQ(s().KestriumHomeDirectory, kestriumHome);
     EXPECT_EQ(ui.titles(), std::vector<std::string>{"Uncertainty Data Link"});
-    EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, kestriumHome); // not cleared here
+    EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, ""); // used up on this path too
+}
+
+// A sibling that acknowledges a repeated request once more after the import: that late
+// acknowledgement does not stand for the next pull, which the sibling leaves unanswered.
+TEST_F(SiblingLinkTest, ALateAcknowledgementNeverStandsForTheNextPull) {
+    fake.running = {K2};
+    behaveAsKestrium(/*acknowledgeFromRequest=*/2);
+    ui.answer(msg::No);
+    RequestSiblingData(s());
+    ASSERT_EQ(ui.titles(), std::vector<std::string>{"Uncertainty Data Link"});
+    EXPECT_TRUE(DDE_FormInstance().Poke(kItemRequestAcknowledged, kestriumHome));
+
+    fake.onPoke = nullptr; // the next request is taken and never acknowledged
+    ui.messages.clear();
+    RequestSiblingData(s());
+    EXPECT_EQ(s().KestriumHomeDirectory, "");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, "");
 }
 
 TEST_F(SiblingLinkTest, NoAcknowledgementAtAllForgetsTheSiblingFolder) {
