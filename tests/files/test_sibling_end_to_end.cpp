@@ -67,16 +67,26 @@ private:
     QProcess process_;
 };
 
-TEST(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
+// The two home folders, and this program's link window served.
+class SiblingEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state() = AnalysisState{};
+        state().HomeDirectory = (env.root() + QStringLiteral("/veltrax")).toStdString();
+        kestriumHome = (env.root() + QStringLiteral("/kestrium")).toStdString();
+        QDir().mkpath(QString::fromStdString(state().HomeDirectory));
+        QDir().mkpath(QString::fromStdString(kestriumHome));
+        ASSERT_TRUE(LoadLinkWindow());
+    }
+    void TearDown() override { UnloadLinkWindow(); }
+
     test::TempEnvironment env;
     test::RecordingUi ui;
-    state() = AnalysisState{};
+    std::string kestriumHome;
+};
+
+TEST_F(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
     AnalysisState& s = state();
-    s.HomeDirectory = (env.root() + QStringLiteral("/veltrax")).toStdString();
-    const std::string kestriumHome = (env.root() + QStringLiteral("/kestrium")).toStdString();
-    QDir().mkpath(QString::fromStdString(s.HomeDirectory));
-    QDir().mkpath(QString::fromStdString(kestriumHome));
-    ASSERT_TRUE(LoadLinkWindow());
 
     // Version 3 only: the pull finds no KESTR2 and goes on to KESTR3 without a message.
     SiblingProcess sibling({QStringLiteral("--home"), QString::fromStdString(kestriumHome),
@@ -106,24 +116,14 @@ TEST(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
     EXPECT_EQ(DDE_FormInstance().txt_ReceiveRequest, "");
     EXPECT_EQ(DDE_FormInstance().txt_Response, s.HomeDirectory);
     EXPECT_EQ(ui.messages.size(), 3u); // the push shows nothing
-
-    UnloadLinkWindow();
 }
 
 // The sibling's acknowledgement reaches this program's link window just before the answer to
 // the request poke: the pull's one pass of the message loop takes it in, so the pull imports at
 // the first request and leaves the acknowledgement box empty.
-TEST(SiblingEndToEnd, AnAcknowledgementPokedJustBeforeTheAnswerIsReadInThePullsPass) {
-    test::TempEnvironment env;
-    test::RecordingUi ui;
-    ui.onYield = [] { QCoreApplication::processEvents(); }; // one pass, as the program's own
-    state() = AnalysisState{};
+TEST_F(SiblingEndToEnd, AnAcknowledgementPokedJustBeforeTheAnswerIsReadInThePullsPass) {
     AnalysisState& s = state();
-    s.HomeDirectory = (env.root() + QStringLiteral("/veltrax")).toStdString();
-    const std::string kestriumHome = (env.root() + QStringLiteral("/kestrium")).toStdString();
-    QDir().mkpath(QString::fromStdString(s.HomeDirectory));
-    QDir().mkpath(QString::fromStdString(kestriumHome));
-    ASSERT_TRUE(LoadLinkWindow());
+    ui.onYield = [] { QCoreApplication::processEvents(); }; // one pass, as the program's own
 
     int requests = 0;
     std::vector<std::unique_ptr<QLocalSocket>> acknowledgements;
@@ -160,7 +160,6 @@ TEST(SiblingEndToEnd, AnAcknowledgementPokedJustBeforeTheAnswerIsReadInThePullsP
         EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, "") << "round " << round;
         acknowledgements.clear();
     }
-    UnloadLinkWindow();
 }
 
 } // namespace
