@@ -1,5 +1,6 @@
 // Veltrax: measurement decision risk analysis.
 #include "files/core/SiblingLink.h"
+#include "frame/core/Startup.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"
 #include "frame/ui/Computing.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    vx::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrax"));
     QApplication::setApplicationVersion(QStringLiteral("1.6"));

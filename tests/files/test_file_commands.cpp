@@ -312,7 +312,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileIntoANewAnalysis) {
     EXPECT_TRUE(ui.messages.empty()) << "an unchanged analysis is replaced without a question";
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_FALSE(ui.fileDialogs[0].save);
-    EXPECT_EQ(ui.fileDialogs[0].title, "Open Analyis File");
+    EXPECT_EQ(ui.fileDialogs[0].title, "Open Analysis File");
     EXPECT_EQ(ui.fileDialogs[0].filter,
               "Analysis Files (*.qvz)|*.qvz|Analysis Files (*.dat)| *.dat");
     EXPECT_EQ(s.AnalysisFileName, file);

@@ -1,7 +1,7 @@
 // The link over local sockets within one process: pokes and acknowledgements, "no
 // application", serving incoming pokes while a poke waits, refused frames, time-outs, the
-// socket names, and a server that holds under floods, nested pokes, a want of descriptors,
-// streams sent during a poke and trickling frames.
+// socket names, serving what has arrived on request, and a server that holds under floods,
+// nested pokes, a want of descriptors, streams sent during a poke and trickling frames.
 #include "files/core/LocalLink.h"
 
 #include "TempEnvironment.h"
@@ -369,6 +369,30 @@ TEST(LocalLink, WhatAPeerSendsWhileItsPokeIsHandledIsBounded) {
     ASSERT_TRUE(conversation);
     EXPECT_EQ(conversation->poke("txt_ReceiveRequest", "/k"), LinkStatus::Ok);
     EXPECT_EQ(got.pokes.size(), 2u);
+}
+
+// What reached the server is served on request, without a pass of the event loop: the
+// connection accepted, the frame read, the handler run once and the poke acknowledged.
+TEST(LocalLink, ServeArrivedServesWhatHasComeAtOnce) {
+    test::TempEnvironment env;
+    Received got;
+    LocalLinkServer server(got.handler());
+    ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
+    EXPECT_EQ(server.serveArrived(), 0);
+    RawPeer peer(server.socketPath());
+    ASSERT_TRUE(peer.connected());
+    peer.send("POKE txt_RequestAcknowledged 5\n/home");
+    EXPECT_EQ(server.serveArrived(), 1);
+    ASSERT_EQ(got.pokes.size(), 1u);
+    EXPECT_EQ(got.pokes[0].second, "/home");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            peer.receive();
+            return !peer.answers().isEmpty();
+        },
+        2000));
+    EXPECT_EQ(peer.answers(), QByteArray("ACK\n"));
+    EXPECT_EQ(got.pokes.size(), 1u); // the pass that would have served it finds it done
 }
 
 TEST(LocalLink, AFewFramesSentTogetherAreAllServed) {

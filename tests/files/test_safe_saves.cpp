@@ -2,7 +2,8 @@
 // external applications list each keep the old file byte for byte, leave no temporary file
 // behind and tell their caller. The full disk is a file size limit (RLIMIT_FSIZE) with the
 // signal it raises ignored, so that a write past the limit fails with EFBIG as a full disk
-// fails with ENOSPC.
+// fails with ENOSPC; the program ignores that signal from its start, which a save in a second
+// process started under such a limit shows.
 #include "engine/AnalysisState.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/FileCommands.h"
@@ -13,6 +14,7 @@
 #include "frame/core/AppPaths.h"
 #include "frame/core/ExternalApps.h"
 
+#include "DiskRoom.h"
 #include "FileBytes.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -20,43 +22,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
-
 namespace vx {
 namespace {
 
+using test::DiskRoom;
 using test::fileBytes;
 using test::putBytes;
-
-// Lets this process write no file past `bytes` while it lives.
-class DiskRoom {
-public:
-    explicit DiskRoom(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~DiskRoom() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    DiskRoom(const DiskRoom&) = delete;
-    DiskRoom& operator=(const DiskRoom&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 // An old file of 2,000 bytes in its own folder, and the folder's entries.
 class SafeSaveTest : public ::testing::Test {
@@ -106,6 +84,35 @@ TEST_F(SafeSaveTest, AnalysisSaveOnAFullDiskKeepsTheOldFileAndTheChangedMark) {
     EXPECT_TRUE(fileBytes(path).startsWith("\"KTZDRF\",1.512\r\n"));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(entries(folder), QStringList({QStringLiteral("bench.qvz")}));
+}
+
+// The program started under a file-size limit of 4 KiB (prlimit --fsize=4096): a save and a
+// VXTemp write that pass it fail as on a full disk and are reported, and the program lives on.
+// The saving program runs as a second process with the limit set before it starts.
+TEST_F(SafeSaveTest, WritesPastTheFileSizeLimitTheProgramStartedUnderAreReported) {
+    const QString folder = env.root() + QStringLiteral("/analyses");
+    const QString path = folder + QStringLiteral("/bench.qvz");
+    const QString home = env.root() + QStringLiteral("/home");
+    putBytes(path, oldContent());
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcess child;
+    child.setChildProcessModifier([] {
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    child.start(QStringLiteral(SAVE_UNDER_LIMIT_PATH), {path, home});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(child.exitCode(), 0);
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(out, QStringLiteral("MESSAGE %1: Error Writing Analysis Data | Write failed: File "
+                                  "too large\n"
+                                  "MESSAGE VXTemp: Error Writing Data for Kestrium | Write "
+                                  "failed: File too large\n")
+                       .arg(path));
+    EXPECT_EQ(fileBytes(path), oldContent());
+    EXPECT_EQ(entries(folder), QStringList({QStringLiteral("bench.qvz")}));
+    EXPECT_EQ(entries(home), QStringList());
 }
 
 TEST_F(SafeSaveTest, SettingsAndListWritesOnAFullDiskReportFalse) {

@@ -1,15 +1,23 @@
-// The link end to end: this program's link window and the substitute sibling program running
-// as a second process, over real local sockets: one pull (with its import) and one push.
+// The link end to end over real local sockets: this program's link window and the substitute
+// sibling program running as a second process (one pull with its import, and one push), and a
+// sibling that pokes its acknowledgement back before it answers the request without waiting
+// for it to be taken.
+#include "files/core/LocalLink.h"
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
+#include "fake_kestrium/KestriumExchange.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -59,16 +67,26 @@ private:
     QProcess process_;
 };
 
-TEST(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
+// The two home folders, and this program's link window served.
+class SiblingEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state() = AnalysisState{};
+        state().HomeDirectory = (env.root() + QStringLiteral("/veltrax")).toStdString();
+        kestriumHome = (env.root() + QStringLiteral("/kestrium")).toStdString();
+        QDir().mkpath(QString::fromStdString(state().HomeDirectory));
+        QDir().mkpath(QString::fromStdString(kestriumHome));
+        ASSERT_TRUE(LoadLinkWindow());
+    }
+    void TearDown() override { UnloadLinkWindow(); }
+
     test::TempEnvironment env;
     test::RecordingUi ui;
-    state() = AnalysisState{};
+    std::string kestriumHome;
+};
+
+TEST_F(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
     AnalysisState& s = state();
-    s.HomeDirectory = (env.root() + QStringLiteral("/veltrax")).toStdString();
-    const std::string kestriumHome = (env.root() + QStringLiteral("/kestrium")).toStdString();
-    QDir().mkpath(QString::fromStdString(s.HomeDirectory));
-    QDir().mkpath(QString::fromStdString(kestriumHome));
-    ASSERT_TRUE(LoadLinkWindow());
 
     // Version 3 only: the pull finds no KESTR2 and goes on to KESTR3 without a message.
     SiblingProcess sibling({QStringLiteral("--home"), QString::fromStdString(kestriumHome),
@@ -98,8 +116,50 @@ TEST(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
     EXPECT_EQ(DDE_FormInstance().txt_ReceiveRequest, "");
     EXPECT_EQ(DDE_FormInstance().txt_Response, s.HomeDirectory);
     EXPECT_EQ(ui.messages.size(), 3u); // the push shows nothing
+}
 
-    UnloadLinkWindow();
+// The sibling's acknowledgement reaches this program's link window just before the answer to
+// the request poke: the pull's one pass of the message loop takes it in, so the pull imports at
+// the first request and leaves the acknowledgement box empty.
+TEST_F(SiblingEndToEnd, AnAcknowledgementPokedJustBeforeTheAnswerIsReadInThePullsPass) {
+    AnalysisState& s = state();
+    ui.onYield = [] { QCoreApplication::processEvents(); }; // one pass, as the program's own
+
+    int requests = 0;
+    std::vector<std::unique_ptr<QLocalSocket>> acknowledgements;
+    LocalLinkServer sibling([&](const std::string& item, const std::string& text) {
+        if (item != kItemReceiveRequest || text.empty()) {
+            return item == kItemReceiveRequest;
+        }
+        ++requests;
+        WriteRecordLines(QString::fromStdString(kestriumHome + "/JZQTEMP"),
+                         test::KestriumExchangeLines(test::KestriumData()));
+        // The acknowledgement is sent, and the request answered without waiting for its ACK.
+        auto back = std::make_unique<QLocalSocket>();
+        back->connectToServer(LinkSocketPath(kVeltraxLinkAddress));
+        EXPECT_TRUE(back->waitForConnected(1000));
+        back->write("POKE txt_RequestAcknowledged " +
+                    QByteArray::number(qsizetype(kestriumHome.size())) + "\n" +
+                    QByteArray::fromStdString(kestriumHome));
+        back->flush();
+        acknowledgements.push_back(std::move(back));
+        return true;
+    });
+    ASSERT_TRUE(sibling.listen(kKestrium2LinkAddress));
+
+    for (int round = 1; round <= 10; ++round) {
+        requests = 0;
+        s.KestriumHomeDirectory.clear();
+        ui.messages.clear();
+        ui.answers({msg::No}); // the import is offered: the acknowledgement was read
+        RequestSiblingData(s);
+        EXPECT_EQ(requests, 1) << "round " << round;
+        EXPECT_EQ(s.KestriumHomeDirectory, kestriumHome) << "round " << round;
+        EXPECT_EQ(ui.titles(), std::vector<std::string>{"Uncertainty Data Link"})
+            << "round " << round;
+        EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, "") << "round " << round;
+        acknowledgements.clear();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "files/core/TextFile.h"
 #include "files/core/VxTempFile.h"
 
+#include "DiskRoom.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -20,7 +21,6 @@
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -28,6 +28,8 @@
 
 namespace vx {
 namespace {
+
+using test::DiskRoom;
 
 // Programs that answer at some link addresses; every link operation is logged.
 class FakeTransport final : public LinkTransport {
@@ -211,7 +213,25 @@ TEST_F(SiblingLinkTest, EmptyAcknowledgementIsAskedForOnceMore) {
                   "poke " + K2 + " txt_ReceiveRequest " + s().HomeDirectory}));
     EXPECT_EQ(s().KestriumHomeDirectory, kestriumHome);
     EXPECT_EQ(ui.titles(), std::vector<std::string>{"Uncertainty Data Link"});
-    EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, kestriumHome); // not cleared here
+    EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, ""); // used up on this path too
+}
+
+// A sibling that acknowledges a repeated request once more after the import: that late
+// acknowledgement does not stand for the next pull, which the sibling leaves unanswered.
+TEST_F(SiblingLinkTest, ALateAcknowledgementNeverStandsForTheNextPull) {
+    fake.running = {K2};
+    behaveAsKestrium(/*acknowledgeFromRequest=*/2);
+    ui.answer(msg::No);
+    RequestSiblingData(s());
+    ASSERT_EQ(ui.titles(), std::vector<std::string>{"Uncertainty Data Link"});
+    EXPECT_TRUE(DDE_FormInstance().Poke(kItemRequestAcknowledged, kestriumHome));
+
+    fake.onPoke = nullptr; // the next request is taken and never acknowledged
+    ui.messages.clear();
+    RequestSiblingData(s());
+    EXPECT_EQ(s().KestriumHomeDirectory, "");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(DDE_FormInstance().txt_RequestAcknowledged, "");
 }
 
 TEST_F(SiblingLinkTest, NoAcknowledgementAtAllForgetsTheSiblingFolder) {
@@ -253,31 +273,6 @@ TEST_F(SiblingLinkTest, PushAnswerFallsBackToVersion3AndFailsSilently) {
     DDE_FormInstance().setReceiveRequest("");
     EXPECT_TRUE(fake.log.empty());
 }
-
-// Lets this process write no file past `bytes` while it lives: a write past the limit fails
-// (EFBIG) as one onto a full disk fails (ENOSPC); the signal it raises is ignored.
-class DiskRoom {
-public:
-    explicit DiskRoom(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~DiskRoom() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    DiskRoom(const DiskRoom&) = delete;
-    DiskRoom& operator=(const DiskRoom&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 TEST_F(SiblingLinkTest, PushWhoseVXTempCannotBeWrittenIsNotAcknowledged) {
     fake.running = {K2, K3};

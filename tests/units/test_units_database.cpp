@@ -4,7 +4,9 @@
 #include "frame/core/Startup.h"
 #include "units/core/SeedUnits.h"
 #include "units/core/UnitsDatabase.h"
+#include "units/core/UnitsDatabaseEdits.h"
 
+#include "DiskRoom.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "UnitsTestSupport.h"
@@ -209,6 +211,48 @@ TEST_F(UnitsDatabaseTest, ACutShortOrCorruptedDatabaseIsCalledDamagedAndLeftAsIt
     }
     EXPECT_EQ(CheckUnitsDatabase(whole.toStdString()), UnitsDatabaseState::Usable);
     EXPECT_EQ(CheckUnitsDatabase(file("missing.db").toStdString()), UnitsDatabaseState::Missing);
+}
+
+// A copy that cannot be written whole (the disk runs out of room, the folder is gone) is
+// refused with its reason and leaves the target as it was and no file behind; a copy that
+// can is the database, whole, in place of the target.
+TEST_F(UnitsDatabaseTest, ACopyIsWrittenWholeInPlaceOfTheTargetOrNotAtAll) {
+    const std::string path = test::buildDatabase(file("units.db"), test::sampleUnits());
+    const QString target = file("copy.db");
+    putFile(target, "old copy");
+    struct Case {
+        const char* what;
+        std::string to;
+        rlim_t room;
+        std::string reason; // the start of the reason given
+    };
+    const Case cases[] = {
+        {"disk full", target.toStdString(), 6000, ""},
+        {"no folder", file("gone/copy.db").toStdString(), RLIM_INFINITY,
+         "Cannot create a file in the folder: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        try {
+            test::DiskRoom room(c.room);
+            ASSERT_TRUE(room.ok());
+            CopyUnitsDatabase(path, c.to);
+            ADD_FAILURE() << c.what << ": copied";
+        } catch (const UnitsDatabaseError& e) {
+            EXPECT_EQ(e.state(), UnitsDatabaseState::Usable) << c.what;
+            EXPECT_EQ(std::string(e.what()).substr(0, c.reason.size()), c.reason) << c.what;
+            EXPECT_FALSE(std::string(e.what()).empty()) << c.what;
+        }
+        EXPECT_EQ(bytesOf(target), QByteArray("old copy")) << c.what;
+        EXPECT_EQ(QDir(env_.root()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("copy.db"), QStringLiteral("units.db")}))
+            << c.what;
+    }
+    CopyUnitsDatabase(path, target.toStdString());
+    EXPECT_EQ(CheckUnitsDatabase(target.toStdString(), UnitsCheck::Full),
+              UnitsDatabaseState::Usable);
+    EXPECT_EQ(ReadAreaUnits(target.toStdString(), "Resistance").size(), 4u);
+    EXPECT_EQ(QDir(env_.root()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("copy.db"), QStringLiteral("units.db")}));
 }
 
 TEST_F(UnitsDatabaseTest, LookUpsTakeNamesAsValuesAreasWithoutCaseUnitsExactly) {

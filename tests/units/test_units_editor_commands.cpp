@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -441,6 +442,90 @@ TEST_F(UnitsEditorCommandsTest, SaveAsAndClose) {
     w_->mnu_NewDatabase_Click();
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(QFile::exists(env_.root() + QStringLiteral("/fresh.db")));
+}
+
+// Every unit of the file, area by area, as "area/unit/description" texts.
+QStringList unitRows(const std::string& path) {
+    QStringList rows;
+    for (const std::string& area : ReadAreaNames(path)) {
+        for (const UnitRecord& u : ReadAreaUnits(path, area)) {
+            rows << QString::fromStdString(area + "/" + u.units + "/" + u.description);
+        }
+    }
+    return rows;
+}
+
+// Save Database As while another program holds a write transaction open on the current
+// database, with changes it has not committed (some already on disk in the rollback journal
+// mode). Either the copy is the committed database, whole, and becomes current, or the user is
+// told the database is in use and nothing changes; never a copy taken from under the writer.
+TEST_F(UnitsEditorCommandsTest,
+       SaveAsWhileAnotherProgramWritesCopiesTheCommittedDatabaseOrNothing) {
+    const QString folder = env_.root();
+    const QStringList committed = unitRows(path_);
+    ASSERT_GT(committed.size(), 100);
+    struct Case {
+        const char* what;
+        const char* journalMode;
+        const char* target;
+        bool copied; // else "in use"
+    };
+    const Case cases[] = {
+        // The writer holds the file locked: a reader waits a moment, then gives up.
+        {"rollback journal", "DELETE", "/kept.db", false},
+        // Readers see the last commit while the writer writes on.
+        {"write-ahead log", "WAL", "/copy.db", true},
+    };
+    for (const Case& c : cases) {
+        const QString target = folder + QLatin1String(c.target);
+        if (!c.copied) {
+            QFile kept(target); // a file of that name stays as it is
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+            kept.write("kept");
+        }
+        ui_.messages.clear();
+        {
+            RawDatabase writer(QString::fromStdString(path_));
+            writer.exec(QStringLiteral("PRAGMA journal_mode=") + QLatin1String(c.journalMode));
+            writer.exec(QStringLiteral("PRAGMA cache_size=2")); // changes spill to the file
+            writer.exec(QLatin1String(c.copied ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE"));
+            writer.exec(QStringLiteral("UPDATE [Units] SET [Description] = "
+                                       "'uncommitted ' || [Units Index]"));
+            writer.exec(QStringLiteral("DELETE FROM [Units] WHERE [Units Index] % 3 = 0"));
+
+            ui_.chooseFile(target.toStdString());
+            w_->mnu_SaveDatabase_Click();
+            writer.exec(QStringLiteral("ROLLBACK"));
+        }
+        if (c.copied) {
+            EXPECT_TRUE(ui_.messages.empty()) << c.what;
+            EXPECT_EQ(state().UnitsDatabasePath, target.toStdString()) << c.what;
+            EXPECT_EQ(CheckUnitsDatabase(target.toStdString(), UnitsCheck::Full),
+                      UnitsDatabaseState::Usable)
+                << c.what;
+            EXPECT_EQ(unitRows(target.toStdString()), committed) << c.what;
+        } else {
+            ASSERT_EQ(ui_.messages.size(), 1u) << c.what;
+            EXPECT_EQ(ui_.messages[0].text,
+                      path_ +
+                          "\r\nis in use by another program. Please try again when that program "
+                          "has finished with it.")
+                << c.what;
+            EXPECT_EQ(ui_.messages[0].title, "Units Database Error") << c.what;
+            EXPECT_EQ(state().UnitsDatabasePath, path_) << c.what;
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("kept")) << c.what;
+        }
+        // No temporary file or half copy is left.
+        EXPECT_TRUE(
+            QDir(folder).entryList({QStringLiteral(".vx.*")}, QDir::Files | QDir::Hidden).isEmpty())
+            << c.what;
+        EXPECT_EQ(unitRows(path_), committed) << c.what;
+        EXPECT_EQ(CheckUnitsDatabase(path_, UnitsCheck::Full), UnitsDatabaseState::Usable)
+            << c.what;
+        state().UnitsDatabasePath = path_;
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 namespace vx {
 
 inline constexpr const char* kSaveAnalysisTitle = "Save Analysis";
-inline constexpr const char* kOpenAnalysisDialogTitle = "Open Analyis File";
+inline constexpr const char* kOpenAnalysisDialogTitle = "Open Analysis File";
 inline constexpr const char* kSaveAnalysisAsDialogTitle = "Save Analysis As";
 inline constexpr const char* kOpenAnalysisFilter =
     "Analysis Files (*.qvz)|*.qvz|Analysis Files (*.dat)| *.dat";

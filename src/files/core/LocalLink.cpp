@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -207,6 +209,7 @@ struct LocalLinkServer::Connection {
     QByteArray payload;   // the text of the poke to be handled
     qint64 expected = -1; // payload bytes still to come for the frame read, -1 between frames
     bool busy = false;    // a poke is to be handled or being handled; further frames wait
+    bool due = false;     // a poke is whole and its handler has not run yet
     bool inFrame = false; // part of a frame has come: the frame's deadline runs
     bool closing = false; // answered for the last time and closed
     quint64 since = 0;    // when the frame began, or when the connection fell idle (ticks_)
@@ -495,6 +498,7 @@ void LocalLinkServer::serve(Connection* connection) {
         // The handler runs on the next pass of the event loop, outside this socket's signal,
         // so that what the peer sends while it runs is seen (and bounded).
         connection->busy = true;
+        connection->due = true;
         QMetaObject::invokeMethod(
             this, [this, guard = QPointer<QLocalSocket>(socket)] { handle(guard); },
             Qt::QueuedConnection);
@@ -510,9 +514,11 @@ void LocalLinkServer::handle(const QPointer<QLocalSocket>& socket) {
         return it == connections_.end() ? nullptr : it->second.get();
     };
     Connection* connection = find();
-    if (!connection || connection->closing) {
-        return; // the peer went away, or was sent away, before its poke was handled
+    if (!connection || connection->closing || !connection->due) {
+        return; // the peer went away, or was sent away, before its poke was handled; or the
+                // poke was handled already (serveArrived)
     }
+    connection->due = false;
     const char* reply = "NAK busy\n"; // another poke's handler runs: handlers never nest
     if (!serving_) {
         serving_ = true;
@@ -531,6 +537,38 @@ void LocalLinkServer::handle(const QPointer<QLocalSocket>& socket) {
     if (!connection->closing) {
         serve(connection); // the frames that came meanwhile
     }
+}
+
+int LocalLinkServer::serveArrived() {
+    if (listenFd_ < 0 || serving_) {
+        return 0;
+    }
+    acceptPending();
+    std::vector<QPointer<QLocalSocket>> sockets;
+    for (const auto& [socket, connection] : connections_) {
+        sockets.emplace_back(socket);
+    }
+    // What has come on each connection between frames is read now (its readyRead serves it);
+    // a connection whose poke is in hand reads on when that poke has been answered.
+    for (const QPointer<QLocalSocket>& socket : sockets) {
+        const auto it = socket ? connections_.find(socket.data()) : connections_.end();
+        if (it == connections_.end() || it->second->busy || it->second->closing) {
+            continue;
+        }
+        int waiting = 0;
+        if (::ioctl(int(socket->socketDescriptor()), FIONREAD, &waiting) == 0 && waiting > 0) {
+            socket->waitForReadyRead(0);
+        }
+    }
+    int handled = 0;
+    for (const QPointer<QLocalSocket>& socket : sockets) {
+        const auto it = socket ? connections_.find(socket.data()) : connections_.end();
+        if (it != connections_.end() && it->second->due) {
+            handle(socket);
+            ++handled;
+        }
+    }
+    return handled;
 }
 
 void LocalLinkServer::answer(Connection* connection, const char* reply) {

@@ -57,8 +57,9 @@ private:
 
 // Serves a link window: accepts connections from programs of the same user and hands each
 // poke to the handler, which returns false to refuse it. The handler runs on the next pass of
-// the event loop once the poke is whole (never inside a socket's signal, so that what comes
-// while it runs is seen), and the acknowledgement goes back once it has returned.
+// the event loop once the poke is whole, or sooner when serveArrived() is called (never inside
+// a socket's signal, so that what comes while it runs is seen), and the acknowledgement goes
+// back once it has returned.
 //
 // A peer cannot wear the server down: a connection on which nothing arrives for the idle
 // time-out is closed, and so is one whose frame is not whole within the frame time-out of its
@@ -83,6 +84,14 @@ public:
     void close();
     bool isListening() const;
     QString socketPath() const;
+
+    // Serves at once what has arrived: takes in the connections waiting to be accepted, reads
+    // what each has sent and runs the handlers of the pokes that are whole, which would
+    // otherwise run on a later pass of the event loop. Nothing while a handler runs (handlers
+    // never nest). The number of pokes handled. A pull calls it after its pass of the message
+    // loop, so that the acknowledgement the sibling sent before it answered is taken in that
+    // pass, however many passes the sockets would need.
+    int serveArrived();
 
     void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
     void setFrameTimeout(int milliseconds) { frameTimeoutMs_ = milliseconds; }

@@ -55,6 +55,16 @@ LinkStatus pokeSibling(const char* item, std::initializer_list<std::string> text
     return pokeThrough(kKestrium3LinkAddress, item, texts);
 }
 
+// The pull's one pass of the message loop: what is pending runs once, and the link window
+// takes in every poke that has reached it by then (an acknowledgement that Kestrium sent
+// before it answered the request may still wait on its socket after the pass).
+void passMessagesOnce() {
+    ui().yieldEvents();
+    if (const auto& server = linkServer()) {
+        server->serveArrived();
+    }
+}
+
 } // namespace
 
 SiblingLinkHooks& siblingLinkHooks() {
@@ -132,24 +142,27 @@ void RequestSiblingData(AnalysisState& s) {
     DDE_Form& form = DDE_FormInstance();
     const std::string home = s.HomeDirectory;
     form.txt_SendRequest = home;
+    // Only an acknowledgement of this pull counts: one left from an earlier exchange (a
+    // sibling that acknowledged a repeated request after the import) is dropped.
+    form.txt_RequestAcknowledged.clear();
     // An empty poke first, then the home folder: Kestrium acts on a change to a non-empty text.
     const LinkStatus error = pokeSibling(kItemReceiveRequest, {std::string(), home});
-    ui().yieldEvents();
+    passMessagesOnce();
 
     if (error == LinkStatus::Ok) {
         s.KestriumHomeDirectory = form.txt_RequestAcknowledged;
-        if (!s.KestriumHomeDirectory.empty()) {
-            ImportSiblingResults(s);
-            form.txt_RequestAcknowledged.clear();
-            return;
+        if (s.KestriumHomeDirectory.empty()) {
+            // Kestrium took the request but has not acknowledged it yet: ask once more.
+            pokeSibling(kItemReceiveRequest, {home});
+            passMessagesOnce();
+            s.KestriumHomeDirectory = form.txt_RequestAcknowledged;
         }
-        // Kestrium took the request but has not acknowledged it yet: ask once more.
-        pokeSibling(kItemReceiveRequest, {home});
-        ui().yieldEvents();
-        s.KestriumHomeDirectory = form.txt_RequestAcknowledged;
         if (!s.KestriumHomeDirectory.empty()) {
             ImportSiblingResults(s);
         }
+        // The acknowledgement is used up (with any that came while the user was asked), so
+        // that it never stands for the next pull.
+        form.txt_RequestAcknowledged.clear();
         return;
     }
     if (error == LinkStatus::NoApplication && !s.StartupPending) {

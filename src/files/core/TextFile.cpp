@@ -157,7 +157,7 @@ mode_t modeFor(const QByteArray& target) {
 
 } // namespace
 
-bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error) {
+bool ReplaceFileWith(const QString& path, const TemporaryFileWriter& write, QString* error) {
     const std::optional<QByteArray> replaced = replacedFile(path, error);
     if (!replaced) {
         return false;
@@ -175,21 +175,16 @@ bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error)
     const auto fail = [&](const char* step, int code) {
         ::close(fd);
         ::unlink(temporary.constData());
-        setError(error, systemError(step, code));
+        if (step) {
+            setError(error, systemError(step, code));
+        }
         return false;
     };
-    if (!writeAll(fd, data.constData(), size_t(data.size()))) {
-        return fail("Write failed", errno);
+    if (!write(fd, temporary, error)) {
+        return fail(nullptr, 0);
     }
     if (::fsync(fd) != 0) {
         return fail("Write failed", errno);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return fail("Write failed", errno);
-    }
-    if (st.st_size != data.size()) {
-        return fail("Write failed", EIO);
     }
     if (::fchmod(fd, modeFor(targetName)) != 0) {
         return fail("Write failed", errno);
@@ -213,6 +208,28 @@ bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error)
         ::close(dir);
     }
     return true;
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error) {
+    return ReplaceFileWith(
+        path,
+        [&data](int fd, const QByteArray&, QString* why) {
+            if (!writeAll(fd, data.constData(), size_t(data.size()))) {
+                setError(why, systemError("Write failed", errno));
+                return false;
+            }
+            struct stat st {};
+            if (::fstat(fd, &st) != 0) {
+                setError(why, systemError("Write failed", errno));
+                return false;
+            }
+            if (st.st_size != data.size()) {
+                setError(why, systemError("Write failed", EIO));
+                return false;
+            }
+            return true;
+        },
+        error);
 }
 
 QByteArray EncodeTextFile(const QString& text, TextEncoding encoding) {

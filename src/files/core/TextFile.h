@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,19 @@ bool FitsWindows1252(const QString& text);
 // renamed over the old file. On any failure the old file stays as it was, the temporary file
 // is removed, and the result is false with, when error is given, a description.
 bool WriteFileBytes(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Writes the content of a new temporary file: given its open descriptor and its path, it
+// writes the whole content (through the descriptor, or through the path as a database engine
+// does) and returns true, or returns false with a description in error.
+using TemporaryFileWriter =
+    std::function<bool(int descriptor, const QByteArray& temporaryPath, QString* error)>;
+
+// Replaces the file at path as WriteFileBytes does, the new content written by write into the
+// empty temporary file in the target's folder; the temporary is synced and renamed over the
+// target only when write succeeded. On any failure the old file stays as it was, the
+// temporary file is removed, and the result is false with, when error is given, a description.
+bool ReplaceFileWith(const QString& path, const TemporaryFileWriter& write,
+                     QString* error = nullptr);
 
 // The bytes of a whole file's text in the encoding (with the byte order mark when UTF-8).
 QByteArray EncodeTextFile(const QString& text, TextEncoding encoding);

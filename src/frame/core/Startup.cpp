@@ -10,8 +10,13 @@
 #include <QString>
 
 #include <cmath>
+#include <csignal>
 
 namespace vx {
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void SetStartupPaths(AnalysisState& s) {
     ReadHomeLocation(s);

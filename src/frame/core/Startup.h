@@ -10,6 +10,11 @@
 
 namespace vx {
 
+// The process's own set-up, first of all: a write past the file-size limit the program was
+// started under (RLIMIT_FSIZE) fails with EFBIG, so the writer reports it ("File too large")
+// and keeps the old file, instead of the system ending the program with SIGXFSZ.
+void IgnoreFileSizeSignal();
+
 // The units database a home folder holds when the settings name none that exists.
 inline constexpr const char* kDefaultUnitsDatabaseName = "Measurement Units.db";
 

@@ -67,9 +67,11 @@ bool hasUnitsLayout(UnitsConnection& c) {
                                       "Units Group", "Multipliers"});
 }
 
-// Every page of the file reads and fits (throws UnitsDatabaseError when a statement fails).
-bool readsWhole(UnitsConnection& c) {
-    QSqlQuery q = c.run(QStringLiteral("PRAGMA quick_check"));
+// Every page of the file reads and fits, and with the full check every index matches its
+// table (throws UnitsDatabaseError when a statement fails).
+bool readsWhole(UnitsConnection& c, UnitsCheck depth) {
+    QSqlQuery q = c.run(depth == UnitsCheck::Full ? QStringLiteral("PRAGMA integrity_check")
+                                                  : QStringLiteral("PRAGMA quick_check"));
     return q.next() && q.value(0).toString() == QLatin1String("ok") && !q.next();
 }
 
@@ -133,7 +135,7 @@ BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<Un
     return BuildResult::Built;
 }
 
-UnitsDatabaseState CheckUnitsDatabase(const std::string& path) {
+UnitsDatabaseState CheckUnitsDatabase(const std::string& path, UnitsCheck depth) {
     if (!fileExists(path)) {
         return UnitsDatabaseState::Missing;
     }
@@ -145,7 +147,7 @@ UnitsDatabaseState CheckUnitsDatabase(const std::string& path) {
         if (!hasUnitsLayout(c)) {
             return UnitsDatabaseState::NotUnitsDatabase;
         }
-        return readsWhole(c) ? UnitsDatabaseState::Usable : UnitsDatabaseState::Damaged;
+        return readsWhole(c, depth) ? UnitsDatabaseState::Usable : UnitsDatabaseState::Damaged;
     } catch (const UnitsDatabaseError& e) {
         if (e.state() == UnitsDatabaseState::InUse) {
             return UnitsDatabaseState::InUse;

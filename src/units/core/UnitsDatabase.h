@@ -74,7 +74,11 @@ BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<Un
 // "Multipliers" first) whose every page reads. A database another program holds locked is
 // waited for once, briefly, then InUse; a database file that is cut short or corrupted is
 // Damaged; any other file is NotUnitsDatabase. The file is only read, never changed.
-UnitsDatabaseState CheckUnitsDatabase(const std::string& path);
+// Quick runs the engine's quick check of every page; Full its whole integrity check, which
+// also compares every index with its table.
+enum class UnitsCheck { Quick, Full };
+UnitsDatabaseState CheckUnitsDatabase(const std::string& path,
+                                      UnitsCheck depth = UnitsCheck::Quick);
 
 // The message for a file refused in that state: "<path>" CR LF and "is in use by another
 // program. Please try again when that program has finished with it.", "is damaged and cannot

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 namespace vx {
 
 namespace {
@@ -124,25 +126,43 @@ std::string UnitsDatabaseFileName(const std::string& chosen) {
     return path;
 }
 
-bool CopyUnitsDatabase(const std::string& from, const std::string& to, std::string& error) {
-    QFile source(qs(from));
-    if (!source.open(QIODevice::ReadOnly)) {
-        error = source.errorString().toStdString();
-        return false;
+void CopyUnitsDatabase(const std::string& from, const std::string& to) {
+    UnitsConnection source(from, Mode::ReadOnly);
+    if (!source.isOpen()) {
+        throw UnitsDatabaseError(source.error());
     }
-    const QByteArray content = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        error = source.errorString().toStdString();
-        return false;
-    }
-    // Through the program's one file writer: the target is replaced only once the copy is
-    // whole on disk.
+    std::optional<UnitsDatabaseError> refused;
     QString writeError;
-    if (!WriteFileBytes(qs(to), content, &writeError)) {
-        error = writeError.toStdString();
-        return false;
+    const bool copied = ReplaceFileWith(
+        qs(to),
+        [&](int, const QByteArray& temporary, QString* why) {
+            const QString copy = QFile::decodeName(temporary);
+            bool whole = false;
+            try {
+                // The engine writes the database as one read of it sees it; the copy's file
+                // name is a bound value.
+                source.run(QStringLiteral("VACUUM INTO ?"), {copy});
+                whole = CheckUnitsDatabase(copy.toStdString(), UnitsCheck::Full) ==
+                        UnitsDatabaseState::Usable;
+                if (!whole && why) {
+                    *why = QStringLiteral("The copy did not pass the database check.");
+                }
+            } catch (const UnitsDatabaseError& e) {
+                refused = e;
+            }
+            // Whatever the engine kept beside the copy goes with it.
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                QFile::remove(copy + QLatin1String(suffix));
+            }
+            return whole;
+        },
+        &writeError);
+    if (refused) {
+        throw *refused;
     }
-    return true;
+    if (!copied) {
+        throw UnitsDatabaseError(writeError.toStdString());
+    }
 }
 
 } // namespace vx

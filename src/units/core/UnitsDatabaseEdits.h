@@ -40,9 +40,15 @@ int CountAreas(const std::string& path);
 // Empty for an empty name.
 std::string UnitsDatabaseFileName(const std::string& chosen);
 
-// Copies the file from to the path to through a temporary file in the target's folder that
-// replaces the target only once it is whole, so a failed copy leaves the target as it was.
-// False with the reason in error when the copy failed.
-bool CopyUnitsDatabase(const std::string& from, const std::string& to, std::string& error);
+// Copies the units database from to the path to. The database engine writes the copy
+// (VACUUM INTO), so that it is the whole database as it stood at one moment, whatever another
+// program is writing: a database another program holds locked past the short wait
+// (kUnitsBusyWaitMs) is not copied. The copy goes into a temporary file in the target's folder,
+// passes the engine's full integrity check and the units layout, and only then replaces the
+// target; a failed copy leaves the source and the target as they were and no file behind.
+// Throws UnitsDatabaseError when the copy fails: the refusal of a database in use or damaged
+// (state() InUse or Damaged), the engine's text, or the reason the copy could not be written
+// or checked.
+void CopyUnitsDatabase(const std::string& from, const std::string& to);
 
 } // namespace vx

@@ -152,10 +152,17 @@ void UnitsRevision::mnu_SaveDatabase_Click() {
                msg::YesNo + msg::Exclamation, "Save the Database As...") != msg::Yes) {
         return;
     }
-    std::string error;
-    if (!CopyUnitsDatabase(s.UnitsDatabasePath, target, error)) {
-        MsgBox("The database could not be copied to " + target + "." + kCrLf + error, msg::Critical,
-               "Units Database Error");
+    // The copy is checked before it becomes the current database; a failed one leaves the
+    // current database, its path and the target as they were.
+    try {
+        CopyUnitsDatabase(s.UnitsDatabasePath, target);
+    } catch (const UnitsDatabaseError& e) {
+        if (e.state() != UnitsDatabaseState::Usable) {
+            showDatabaseError(e); // in use or damaged: the words every routine uses
+        } else {
+            MsgBox("The database could not be copied to " + target + "." + kCrLf + e.what(),
+                   msg::Critical, "Units Database Error");
+        }
         return;
     }
     s.UnitsDatabasePath = target;
