@@ -363,7 +363,7 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
 
     // The font table names the face the preview draws with, as a family; every table cell,
     // an empty one too, carries its font and size.
-    EXPECT_NE(rtf.find("\\fnil " + face + ";}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\fswiss " + face + ";}"), std::string::npos);
     EXPECT_NE(rtf.find("{\\f999 " + face + ";}"), std::string::npos);
     EXPECT_EQ(rtf.find('['), std::string::npos);
     const QRegularExpression cell(QStringLiteral("\\\\intbl[^ ]* "));

@@ -124,6 +124,7 @@ void ExportReport(ReportDocument& doc, AnalysisState& s) {
     s.OperationFailed = false;
     const std::vector<ReportSectionKind> sections = ExportSectionsFor(s);
     RunExportStep(InitReportFont);
+    RunExportStep([&] { TakePrinterPaper(doc); });
     doc.StartDoc();
     int count = 0;
     for (ReportSectionKind kind : sections) {

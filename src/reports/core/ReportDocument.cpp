@@ -125,6 +125,10 @@ std::string TextMeasurer::FamilyName(const ReportFont& font) const {
     return family.empty() ? std::string("Arial") : family;
 }
 
+std::string TextMeasurer::FamilyClass(const ReportFont& font) const {
+    return RtfFontClassByName(FamilyName(font));
+}
+
 double FixedTextMeasurer::TextWidth(const ReportFont& font, const std::string& text) const {
     return static_cast<double>(CodePointCount(text)) * charWidth_ * font.size;
 }
@@ -252,6 +256,7 @@ void ReportDocument::writeExport() {
     page.marginTop = marginTop_;
     page.marginBottom = marginBottom_;
     page.fontFamily = [this](const std::string& name) { return FontFamily(name); };
+    page.fontClass = [this](const std::string& family) { return FontFamilyClass(family); };
     std::string error;
     if (!WriteRtfFile(ExportFile, RtfFromOperations(ops, page), &error)) {
         exportError_ = error.empty() ? std::string("The file could not be written.") : error;
@@ -646,6 +651,12 @@ std::string ReportDocument::FontFamily(const std::string& name) const {
     ReportFont font;
     font.name = name;
     return measurer_->FamilyName(font);
+}
+
+std::string ReportDocument::FontFamilyClass(const std::string& family) const {
+    ReportFont font;
+    font.name = family;
+    return measurer_->FamilyClass(font);
 }
 
 // ---- Page furniture and export ----

@@ -58,6 +58,12 @@ public:
     // the font's name ("Arial" when it has none); the windows' measurer names the installed
     // family that stands in for it.
     virtual std::string FamilyName(const ReportFont& font) const;
+    // The family class of that family, as a rich-text font table names it ("swiss" for a sans
+    // face, "roman" for a serif one, "modern" for a fixed-pitch one, "script", "decor", "tech"
+    // for symbols, "nil" when unknown), so that a word processor without the face substitutes
+    // one of its kind: here by the family's name (RtfFontClassByName); the windows' measurer
+    // reads the installed face's own classification first.
+    virtual std::string FamilyClass(const ReportFont& font) const;
 };
 
 // Every character (UTF-8 code point) charWidth twips wide per point of font size; lines
@@ -234,8 +240,10 @@ public:
     void EndKeep();
     // The height of a line of the body font at the given size and weight, in twips.
     double LineHeightOf(double points, bool bold) const;
-    // The family a font name is drawn with, as the export names it (the measurer's).
+    // The family a font name is drawn with, as the export names it (the measurer's), and that
+    // family's class.
     std::string FontFamily(const std::string& name) const;
+    std::string FontFamilyClass(const std::string& family) const;
 
     // Page furniture.
     void SetHeader(const std::string& text);
