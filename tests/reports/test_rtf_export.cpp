@@ -382,6 +382,37 @@ TEST(RtfExport, FamilyNamesFormattedEmptyCellsAndKeptBlocks) {
     EXPECT_NE(rtf.find("\\pard\\plain\\li0 {\\f2\\fs20 after}"), std::string::npos) << rtf;
 }
 
+// A block the preview began on a new page begins with a page break; a table ends in a paragraph
+// of 1 point, also at the end of the document, where a word processor's own paragraph would be
+// of its default size and could fill a page of its own.
+TEST(RtfExport, PageBreakBeforeAMovedBlockAndTinyParagraphsAfterTables) {
+    ReportDocument doc;
+    doc.SetBlocksOnNewPage({{0, 1}});
+    doc.StartDoc();
+    doc.AddTable("<2000;", {{"first"}});
+    doc.BeginKeep(240);
+    doc.Text("kept\n");
+    doc.EndKeep();
+    doc.BeginKeep(240);
+    doc.AddTable("<2000|<2000;", {{"moved", "row"}, {"second", "row"}});
+    doc.EndKeep();
+    doc.EndDoc();
+    const std::string rtf = RtfFromOperations(doc.Operations(), RtfPage{});
+    EXPECT_EQ(Count(rtf, "\\pagebb"), 1u) << rtf;
+    const std::size_t pageBreak =
+        rtf.find("\\pard\\plain\\pagebb\\keepn\\fs2\\sl-20\\slmult0\\par");
+    ASSERT_NE(pageBreak, std::string::npos) << rtf;
+    EXPECT_LT(rtf.find("kept"), pageBreak);
+    EXPECT_LT(pageBreak, rtf.find("moved"));
+    // After each table its 1-point paragraph; the last one ends the document.
+    EXPECT_EQ(Count(rtf, "\\row\r\n\\pard\\plain\\fs2\\sl-20\\slmult0\r\n"), 2u) << rtf;
+    const std::string end = "\\row\r\n\\pard\\plain\\fs2\\sl-20\\slmult0\r\n\\par\r\n}\r\n";
+    EXPECT_EQ(rtf.compare(rtf.size() - end.size(), end.size(), end), 0) << rtf;
+    const RtfReading r = ReadRtf(rtf);
+    EXPECT_TRUE(r.balanced);
+    EXPECT_TRUE(r.rowsClosed);
+}
+
 // Each face of the font table carries its family class, so that a word processor without the
 // face substitutes one of its kind: from the installed face's PANOSE classification, else from
 // its name.

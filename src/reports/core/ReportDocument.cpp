@@ -218,6 +218,8 @@ void ReportDocument::StartDoc() {
     record(ReportOp::StartDoc);
     pages_.clear();
     line_.clear();
+    nextBlock_ = {};
+    moved_.clear();
     open_ = true;
     beginPage();
 }
@@ -227,6 +229,7 @@ void ReportDocument::NewPage() {
     if (!open_) {
         return;
     }
+    nextBlock_ = {nextBlock_.section + 1, 0};
     placeLine(lineTop_);
     finishPage();
     beginPage();
@@ -240,6 +243,7 @@ void ReportDocument::EndDoc() {
     placeLine(lineTop_);
     finishPage();
     open_ = false;
+    onNewPage_.clear();
     if (!ExportFile.empty() && ExportFormat == 4) {
         writeExport();
     }
@@ -622,17 +626,22 @@ void ReportDocument::DrawPicture(std::shared_ptr<const ReportPicture> picture, d
 // ---- Blocks kept together ----
 
 bool ReportDocument::BeginKeep(double height) {
-    record(ReportOp::KeepBegin, {}, {height});
+    const KeptBlock block = nextBlock_;
+    ++nextBlock_.block;
+    const bool asked =
+        open_ && std::find(onNewPage_.begin(), onNewPage_.end(), block) != onNewPage_.end();
+    record(ReportOp::KeepBegin, {}, {height, asked ? 1.0 : 0.0});
     if (!open_ || !page_) {
         return false;
     }
     // The block is measured from the top of the line being written, as a builder's moves are.
-    if (lineTop_ + height <= bodyBottom() || lineTop_ <= marginTop_) {
+    if ((!asked && lineTop_ + height <= bodyBottom()) || lineTop_ <= marginTop_) {
         return false;
     }
     placeLine(lineTop_);
     finishPage();
     beginPage();
+    moved_.push_back(block);
     return true;
 }
 

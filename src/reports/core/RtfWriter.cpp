@@ -45,6 +45,7 @@ private:
     void text(const std::string& text);
     void table(const ReportTable& table);
     void rule();
+    void pageBreak();
     void sectionBreak();
 
     RtfPage page_;
@@ -63,9 +64,14 @@ private:
     // block's last paragraph or row (from unitStart_ on, the keep marks are taken out again).
     int keepDepth_ = 0;
     std::size_t unitStart_ = 0;
+    // Nothing has been written since the end of a table.
+    bool afterTable_ = false;
 };
 
 constexpr std::string_view kKeepNext = "\\keepn";
+// The paragraph a table ends in (a word processor needs one after it) and the paragraph that
+// carries a page break: 1 point high, so that it never runs past the page's end by itself.
+constexpr std::string_view kTinyParagraph = "\\fs2\\sl-20\\slmult0";
 
 std::string RtfBuilder::family(const std::string& name) const {
     if (page_.fontFamily) {
@@ -104,6 +110,7 @@ std::string RtfBuilder::characterFormat() const {
 // A paragraph or table row begins: within a kept block it is kept with the next one.
 void RtfBuilder::beginUnit() {
     unitStart_ = body_.size();
+    afterTable_ = false;
 }
 
 void RtfBuilder::beginParagraph() {
@@ -176,7 +183,8 @@ void RtfBuilder::table(const ReportTable& t) {
         }
         body_ += "\\row\r\n";
     }
-    body_ += "\\pard\\plain\r\n";
+    body_ += "\\pard\\plain" + std::string(kTinyParagraph) + "\r\n";
+    afterTable_ = true;
 }
 
 void RtfBuilder::rule() {
@@ -188,12 +196,23 @@ void RtfBuilder::rule() {
              "\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4\\par\r\n";
 }
 
+// A block that the preview began on a new page begins on one in the export too.
+void RtfBuilder::pageBreak() {
+    if (paragraphOpen_) {
+        endParagraph();
+    }
+    beginUnit();
+    body_ += "\\pard\\plain\\pagebb" + (keepDepth_ > 0 ? std::string(kKeepNext) : std::string()) +
+             std::string(kTinyParagraph) + "\\par\r\n";
+}
+
 void RtfBuilder::sectionBreak() {
     if (paragraphOpen_) {
         endParagraph();
     }
     body_ += "\\sect\\sectd\r\n";
     keepDepth_ = 0;
+    afterTable_ = false;
 }
 
 void RtfBuilder::apply(const ReportOperation& op) {
@@ -243,6 +262,9 @@ void RtfBuilder::apply(const ReportOperation& op) {
         break;
     case ReportOp::KeepBegin:
         keepDepth_ = 1; // blocks do not nest: a block left open ends with the next one
+        if (op.values.size() > 1 && op.values[1] != 0) {
+            pageBreak();
+        }
         break;
     case ReportOp::KeepEnd:
         if (keepDepth_ > 0) {
@@ -268,6 +290,9 @@ void RtfBuilder::apply(const ReportOperation& op) {
 std::string RtfBuilder::finish() {
     if (paragraphOpen_) {
         endParagraph();
+    }
+    if (afterTable_) {
+        body_ += "\\par\r\n"; // the paragraph the table ends in, not a word processor's own
     }
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\r\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) {

@@ -14,7 +14,11 @@
 // - a table as one row definition per row (\trowd, never split, \trkeep), its cells' right
 //   edges (\cellx) from the format's widths after the left indent; a centred column's cells are
 //   centred; every cell, an empty one too, carries the table's font, size and weight;
+// - a table ends in a paragraph of 1 point (a word processor's own would be of its default size
+//   and could run onto a page of its own);
 // - a block kept together: its paragraphs and rows but the last are kept with the next (\keepn);
+//   a block whose operation asks for a new page (the preview began one there) begins with a page
+//   break (\pagebb);
 // - a new page as a section break (\sect\sectd), so that the header and footer groups written at
 //   the start of a section apply from its first page;
 // - raw export text verbatim at its place, after the end of a paragraph left open;
