@@ -23,13 +23,15 @@ ReportPrintJob& Job() {
     return job;
 }
 
-// The paper of the program's printer, as it is oriented.
+// The paper of the program's printer, as it is oriented, in twips (from millimetres: Qt gives
+// whole points).
 ReportPaper PrinterPaper() {
-    const QRectF paper = ProgramPrinter().pageLayout().fullRect(QPageLayout::Point);
+    constexpr double kTwipsPerMillimetre = 1440 / 25.4;
+    const QRectF paper = ProgramPrinter().pageLayout().fullRect(QPageLayout::Millimeter);
     if (paper.width() <= 0 || paper.height() <= 0) {
         return {};
     }
-    return {paper.width() * 20, paper.height() * 20};
+    return {paper.width() * kTwipsPerMillimetre, paper.height() * kTwipsPerMillimetre};
 }
 
 // The printer's layout as the job found it, put back when the job ends.
