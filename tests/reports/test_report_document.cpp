@@ -248,7 +248,7 @@ TEST_F(ReportDocumentTest, BlocksMovedByOneLayoutBeginNewPagesInTheNext) {
     EXPECT_EQ(doc.Pages().size(), 3u);
 
     // The same blocks, the second one short enough to fit: asked, it begins a new page all the
-    // same; the third, asked too, stays at the top of its page.
+    // same; the third, asked too, stays at the top of its page, and its operation says no break.
     doc.SetBlocksOnNewPage({{0, 1}, {1, 0}});
     layOut(kLine);
     ASSERT_EQ(doc.Pages().size(), 3u);
@@ -261,7 +261,7 @@ TEST_F(ReportDocumentTest, BlocksMovedByOneLayoutBeginNewPagesInTheNext) {
             asked.push_back(op.values[1]);
         }
     }
-    EXPECT_EQ(asked, (std::vector<double>{0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(asked, (std::vector<double>{0, 0, 0, 0, 1, 0}));
 
     // The request holds for one document only.
     layOut(kLine);

@@ -628,14 +628,13 @@ void ReportDocument::DrawPicture(std::shared_ptr<const ReportPicture> picture, d
 bool ReportDocument::BeginKeep(double height) {
     const KeptBlock block = nextBlock_;
     ++nextBlock_.block;
-    const bool asked =
-        open_ && std::find(onNewPage_.begin(), onNewPage_.end(), block) != onNewPage_.end();
-    record(ReportOp::KeepBegin, {}, {height, asked ? 1.0 : 0.0});
-    if (!open_ || !page_) {
-        return false;
-    }
-    // The block is measured from the top of the line being written, as a builder's moves are.
-    if ((!asked && lineTop_ + height <= bodyBottom()) || lineTop_ <= marginTop_) {
+    const bool asked = std::find(onNewPage_.begin(), onNewPage_.end(), block) != onNewPage_.end();
+    // The block is measured from the top of the line being written, as a builder's moves are;
+    // at the top of a page it stays there.
+    const bool moves =
+        open_ && page_ && lineTop_ > marginTop_ && (asked || lineTop_ + height > bodyBottom());
+    record(ReportOp::KeepBegin, {}, {height, asked && moves ? 1.0 : 0.0});
+    if (!moves) {
         return false;
     }
     placeLine(lineTop_);

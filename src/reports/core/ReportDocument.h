@@ -248,7 +248,7 @@ public:
     // height, in twips, would pass the bottom margin from the current position (not when the
     // position is at the top of a page) and tells whether it did; EndKeep ends the block.
     // A block asked to begin a new page (SetBlocksOnNewPage) begins one whatever room is left,
-    // unless at the top of a page; its operation carries that (values {height, 1}), so that the
+    // unless at the top of a page; its operation then says so (values {height, 1}), so that the
     // export breaks its page there too.
     bool BeginKeep(double height);
     void EndKeep();
