@@ -352,25 +352,45 @@ std::vector<int> FurnitureOnlyPages(const QStringList& pages) {
     return empty;
 }
 
+// What a check through the word processor needs: soffice and the tools named, the face the
+// layout is designed for (missing says what is not installed), and the folder it writes in:
+// VELTRAX_KEEP_REPORTS when set (the previews' PDFs and the exports are kept there), else a
+// temporary one.
+struct WordProcessorCheck {
+    explicit WordProcessorCheck(std::initializer_list<const char*> tools)
+        : soffice(QStandardPaths::findExecutable(QStringLiteral("soffice"))),
+          kept(!qEnvironmentVariableIsEmpty("VELTRAX_KEEP_REPORTS")),
+          folder(kept ? qEnvironmentVariable("VELTRAX_KEEP_REPORTS") : temp.path()) {
+        for (const char* tool : tools) {
+            if (soffice.isEmpty() ||
+                QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                missing = std::string("soffice (libreoffice-writer-nogui) or ") + tool +
+                          " is not installed";
+            }
+        }
+        if (missing.empty() && DesignFace().empty()) {
+            missing = "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
+        }
+        QDir().mkpath(folder);
+    }
+    QTemporaryDir temp;
+    QString soffice;
+    bool kept;
+    QString folder;
+    std::string missing;
+};
+
 // The summary and the uncertainty report, previewed (as the print set-up window's preview lays
 // them out) and exported, in the default report font, converted by the word processor.
 TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    for (const char* tool : {"pdftotext", "pdffonts"}) {
-        if (soffice.isEmpty() || QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-            GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or " << tool << " is not installed";
-        }
+    const WordProcessorCheck check({"pdftotext", "pdffonts"});
+    if (!check.missing.empty()) {
+        GTEST_SKIP() << check.missing;
     }
+    const QString& soffice = check.soffice;
+    const QString& folder = check.folder;
     const std::string face = DesignFace();
-    if (face.empty()) {
-        GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
-    }
     test::TempEnvironment env;
-    QTemporaryDir temp;
-    // VELTRAX_KEEP_REPORTS names a folder that keeps the preview's PDF and the export's.
-    const QString kept = qEnvironmentVariable("VELTRAX_KEEP_REPORTS");
-    const QString folder = kept.isEmpty() ? temp.path() : kept;
-    QDir().mkpath(folder);
 
     FullReport r;
     r.s.ReportFontName = face;
@@ -466,19 +486,13 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
 // word processor shows the export on as many pages as the preview, the approver's block on the
 // same page, and no page with nothing but its header and number.
 TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or pdftotext is not installed";
+    const WordProcessorCheck check({"pdftotext"});
+    if (!check.missing.empty()) {
+        GTEST_SKIP() << check.missing;
     }
-    if (DesignFace().empty()) {
-        GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
-    }
+    const QString& folder = check.folder;
+    const bool kept = check.kept;
     test::TempEnvironment env;
-    QTemporaryDir temp;
-    const QString kept = qEnvironmentVariable("VELTRAX_KEEP_REPORTS");
-    const QString folder = kept.isEmpty() ? temp.path() : kept;
-    QDir().mkpath(folder);
 
     test::WindowRecordingUi ui;
     std::vector<ReportPage> previewPages;
@@ -519,7 +533,7 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
         Print_SS* window = Print_SSIfLoaded();
         ASSERT_NE(window, nullptr);
         const QString base = folder + QStringLiteral("/remarks-550-") + QLatin1String(paper.name);
-        if (!kept.isEmpty()) {
+        if (kept) {
             WriteReportPdf(window->vs_Print(), base + QStringLiteral("-preview.pdf"));
         }
         ui.chooseFile((base + QStringLiteral(".doc")).toStdString());
@@ -535,7 +549,7 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
     EXPECT_EQ(papers[0].previewPages, 2u);
     EXPECT_EQ(papers[1].previewPages, 1u);
 
-    const QStringList pdfs = test::ConvertToPdf(soffice, documents);
+    const QStringList pdfs = test::ConvertToPdf(check.soffice, documents);
     for (std::size_t i = 0; i < std::size(papers); ++i) {
         const QString& pdf = pdfs[static_cast<int>(i)];
         ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
