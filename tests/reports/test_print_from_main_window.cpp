@@ -288,15 +288,22 @@ TEST_F(PrintFromMainWindowTest, PreviewAndExportTakeThePrintersPaper) {
     const QPageLayout layout = printer.pageLayout();
     struct Paper {
         QPageSize::PageSizeId id;
+        QPageLayout::Orientation orientation;
         double width; // twips: 210 x 297 mm, 8.5 x 11 in
         double height;
         const char* rtf;
     };
-    for (const Paper& paper :
-         {Paper{QPageSize::A4, 11905.5, 16837.8, "\\paperw11906\\paperh16838"},
-          Paper{QPageSize::Letter, 12240, 15840, "\\paperw12240\\paperh15840"},
-          Paper{QPageSize::A4, 11905.5, 16837.8, "\\paperw11906\\paperh16838"}}) {
+    const Paper papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 11905.5, 16837.8,
+         "\\paperw11906\\paperh16838\\margl"},
+        {QPageSize::Letter, QPageLayout::Portrait, 12240, 15840,
+         "\\paperw12240\\paperh15840\\margl"},
+        {QPageSize::A4, QPageLayout::Landscape, 16837.8, 11905.5,
+         "\\paperw16838\\paperh11906\\landscape\\margl"},
+    };
+    for (const Paper& paper : papers) {
         printer.setPageSize(QPageSize(paper.id));
+        printer.setPageOrientation(paper.orientation);
         command("mnu_Preview");
         ASSERT_FALSE(previewPages.empty());
         for (const ReportPage& page : previewPages) {

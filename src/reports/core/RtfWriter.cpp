@@ -300,9 +300,10 @@ std::string RtfBuilder::finish() {
             "{\\f" + std::to_string(i) + fontClass(fonts_[i]) + " " + RtfEscape(fonts_[i]) + ";}";
     }
     rtf += "{\\f999" + fontClass(headerFont_) + " " + RtfEscape(headerFont_) + ";}";
-    rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) + "\\margl" +
-           Twips(page_.marginLeft) + "\\margr" + Twips(page_.marginRight) + "\\margt" +
-           Twips(page_.marginTop) + "\\margb" + Twips(page_.marginBottom) + "\r\n\\sectd\r\n";
+    rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) +
+           (page_.width > page_.height ? "\\landscape" : "") + "\\margl" + Twips(page_.marginLeft) +
+           "\\margr" + Twips(page_.marginRight) + "\\margt" + Twips(page_.marginTop) + "\\margb" +
+           Twips(page_.marginBottom) + "\r\n\\sectd\r\n";
     return rtf + body_ + "}\r\n";
 }
 

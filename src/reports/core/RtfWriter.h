@@ -6,7 +6,8 @@
 // - the prologue: code page 1252, the font table of the fonts the document uses (Arial first),
 //   each by the family name it is drawn with (no maker's suffix) and its family class (\fswiss
 //   for a sans face, \froman for a serif one ...), and font 999, the page header and footer
-//   groups' font (named in their own groups as well), the paper size and margins;
+//   groups' font (named in their own groups as well), the paper size (\landscape when it is
+//   wider than high) and margins;
 // - texts as runs of their font (\f), size (\fs, half points) and weight (\b); a line feed ends
 //   the paragraph (\par) in the font, size and weight in force, so that an empty line is as high
 //   as in the document; a paragraph takes the left indent (\li) and the alignment in force when
