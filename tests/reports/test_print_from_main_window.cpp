@@ -285,7 +285,7 @@ TEST_F(PrintFromMainWindowTest, PrintWritesAOnePagePdfThroughTheChooser) {
 TEST_F(PrintFromMainWindowTest, PreviewAndExportTakeThePrintersPaper) {
     computeAnalysis();
     QPrinter& printer = ProgramPrinter();
-    const QPageLayout layout = printer.pageLayout();
+    const PrinterLayoutKeeper keeper; // the paper put back, however the test ends
     struct Paper {
         QPageSize::PageSizeId id;
         QPageLayout::Orientation orientation;
@@ -322,7 +322,6 @@ TEST_F(PrintFromMainWindowTest, PreviewAndExportTakeThePrintersPaper) {
         UnloadPrint_SS();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    printer.setPageLayout(layout);
 }
 
 // The top of a word of a printed PDF (first page), in points from the paper's top; -1 when

@@ -516,7 +516,7 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
     };
     Paper papers[] = {{"letter", QPageSize::Letter}, {"a4", QPageSize::A4}};
     QPrinter& printer = ProgramPrinter();
-    const QPageLayout layout = printer.pageLayout();
+    const PrinterLayoutKeeper keeper; // the paper put back, however the test ends
     QStringList documents;
     for (Paper& paper : papers) {
         printer.setPageSize(QPageSize(paper.id));
@@ -543,7 +543,6 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
         UnloadPrint_SS();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    printer.setPageLayout(layout);
     ResetReportPorts();
     // The remarks end the first Letter page with the submitter's block; A4 holds all.
     EXPECT_EQ(papers[0].previewPages, 2u);
