@@ -242,7 +242,7 @@ TEST_F(PrintDialogTest, FontNamesAreFamilyNamesInTheListTheSettingsAndTheExport)
     QFile exported(files.filePath(QStringLiteral("names.doc")));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const std::string rtf = exported.readAll().toStdString();
-    EXPECT_NE(rtf.find("\\fnil DejaVu Sans;}"), std::string::npos) << rtf.substr(0, 300);
+    EXPECT_NE(rtf.find("\\fswiss DejaVu Sans;}"), std::string::npos) << rtf.substr(0, 300);
     EXPECT_EQ(rtf.find('['), std::string::npos);
 }
 

@@ -4,7 +4,9 @@
 #include "engine/AnalysisState.h"
 #include "frame/ui/Computing.h"
 #include "frame/ui/PrinterChooser.h"
+#include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "plots/ui/GuardPlot.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
@@ -12,6 +14,7 @@
 
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
+#include "ToolOutput.h"
 #include "WindowRecordingUi.h"
 
 #include <QAction>
@@ -21,9 +24,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,6 +278,106 @@ TEST_F(PrintFromMainWindowTest, PrintWritesAOnePagePdfThroughTheChooser) {
     printTo(path, 2);
     command("PrintAnalysisResults");
     EXPECT_EQ(PdfPageCount(path), 2);
+}
+
+// The preview lays the report out on the paper of the program's printer, as chosen in the
+// printer set-up, and the export from it names that paper.
+TEST_F(PrintFromMainWindowTest, PreviewAndExportTakeThePrintersPaper) {
+    computeAnalysis();
+    QPrinter& printer = ProgramPrinter();
+    const PrinterLayoutKeeper keeper; // the paper put back, however the test ends
+    struct Paper {
+        QPageSize::PageSizeId id;
+        QPageLayout::Orientation orientation;
+        double width; // twips: 210 x 297 mm, 8.5 x 11 in
+        double height;
+        const char* rtf;
+    };
+    const Paper papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 11905.5, 16837.8,
+         "\\paperw11906\\paperh16838\\margl"},
+        {QPageSize::Letter, QPageLayout::Portrait, 12240, 15840,
+         "\\paperw12240\\paperh15840\\margl"},
+        {QPageSize::A4, QPageLayout::Landscape, 16837.8, 11905.5,
+         "\\paperw16838\\paperh11906\\landscape\\margl"},
+    };
+    for (const Paper& paper : papers) {
+        printer.setPageSize(QPageSize(paper.id));
+        printer.setPageOrientation(paper.orientation);
+        command("mnu_Preview");
+        ASSERT_FALSE(previewPages.empty());
+        for (const ReportPage& page : previewPages) {
+            EXPECT_NEAR(page.width, paper.width, 0.1) << paper.rtf;
+            EXPECT_NEAR(page.height, paper.height, 0.1) << paper.rtf;
+        }
+        Print_SS* window = Print_SSIfLoaded();
+        ASSERT_NE(window, nullptr);
+        const std::string path = files.path().toStdString() + "/paper.doc";
+        ui.chooseFile(path);
+        window->mnu_Export_Click();
+        QFile exported(QString::fromStdString(path));
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        EXPECT_NE(exported.readAll().toStdString().find(paper.rtf), std::string::npos) << paper.rtf;
+        EXPECT_NEAR(window->vs_Print().Pages().front().width, paper.width, 0.1);
+        UnloadPrint_SS();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The top of a word of a printed PDF (first page), in points from the paper's top; -1 when
+// the word is not there.
+double WordTop(const QString& pdf, const QString& word) {
+    const QString boxes = test::ToolOutput(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                            QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression box(QStringLiteral("<word [^>]*yMin=\"([0-9.]+)\"[^>]*>") +
+                                 QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    const QRegularExpressionMatch match = box.match(boxes);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+// Print Graph of the decision risk plot prints its heading inside the printer's margins, where
+// it prints it in a fresh session, also once a report (printed from the paper's corner) has been
+// printed on the program's one printer.
+TEST_F(PrintFromMainWindowTest, PrintGraphHeadingStaysInsideTheMarginsAfterAReport) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    computeAnalysis();
+    state().RiskPlotVariable = "Guardbands";
+    auto* plot = LoadWindowInstance<GuardPlot>();
+    plot->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    plot->LowerLimitBox->setText(QStringLiteral("0.9"));
+    plot->UpperLimitBox->setText(QStringLiteral("1.2"));
+    plot->CmdPlotGraph->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    const QString heading = plot->pnl_Header->text();
+    ASSERT_TRUE(heading.startsWith(QStringLiteral("Decision ")));
+    const double margin = ProgramPrinter().pageLayout().margins(QPageLayout::Point).top();
+    ASSERT_GT(margin, 0);
+
+    auto printGraph = [&](const char* name) {
+        const QString path = files.path() + QLatin1Char('/') + QLatin1String(name);
+        printTo(path);
+        plot->mnu_PrintGraph->trigger();
+        return WordTop(path, QStringLiteral("Decision"));
+    };
+    const double fresh = printGraph("fresh.pdf");
+    EXPECT_GT(fresh, margin);
+
+    const QString report = files.path() + QStringLiteral("/report.pdf");
+    printTo(report);
+    command("PrintAnalysisResults");
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    // The report is printed from the paper's corner: its header stands in the top margin.
+    const double reportHeader = WordTop(report, QStringLiteral("Measurement"));
+    ASSERT_GT(reportHeader, 0);
+    EXPECT_LT(reportHeader, 1080 / 20.0);
+    EXPECT_FALSE(ProgramPrinter().fullPage());
+
+    EXPECT_NEAR(printGraph("after-report.pdf"), fresh, 0.5);
+    plot->mnu_Exit_Click();
 }
 
 TEST_F(PrintFromMainWindowTest, InvalidEntriesGiveTheValidationMessageAndNoJob) {

@@ -222,6 +222,53 @@ TEST_F(ReportDocumentTest, LineThatPassesTheBottomMarginGoesToTheNextPageTop) {
     EXPECT_EQ(Find(doc.Pages()[1], "last")->y, kTop);
 }
 
+// The blocks a layout moved to a new page are known by section and place; a later document asked
+// to begin those blocks on a new page does so with room to spare, but not at the top of a page,
+// and its operations say so.
+TEST_F(ReportDocumentTest, BlocksMovedByOneLayoutBeginNewPagesInTheNext) {
+    // Section 0: a block that fits, then one that does not; section 1: one at the page top.
+    auto layOut = [this](double secondHeight) {
+        doc.StartDoc();
+        doc.BeginKeep(kLine);
+        doc.Text("first\n");
+        doc.EndKeep();
+        doc.SetCurrentY(kBodyBottom - 3 * kLine);
+        doc.BeginKeep(secondHeight);
+        doc.Text("second\n");
+        doc.EndKeep();
+        doc.NewPage();
+        doc.BeginKeep(kLine);
+        doc.Text("third\n");
+        doc.EndKeep();
+        doc.EndDoc();
+    };
+    layOut(4 * kLine);
+    const std::vector<KeptBlock> moved = doc.MovedBlocks();
+    EXPECT_EQ(moved, (std::vector<KeptBlock>{{0, 1}}));
+    EXPECT_EQ(doc.Pages().size(), 3u);
+
+    // The same blocks, the second one short enough to fit: asked, it begins a new page all the
+    // same; the third, asked too, stays at the top of its page, and its operation says no break.
+    doc.SetBlocksOnNewPage({{0, 1}, {1, 0}});
+    layOut(kLine);
+    ASSERT_EQ(doc.Pages().size(), 3u);
+    EXPECT_EQ(Find(doc.Pages()[1], "second")->y, kTop);
+    EXPECT_EQ(Find(doc.Pages()[2], "third")->y, kTop);
+    EXPECT_EQ(doc.MovedBlocks(), (std::vector<KeptBlock>{{0, 1}}));
+    std::vector<double> asked;
+    for (const ReportOperation& op : doc.Operations()) {
+        if (op.op == ReportOp::KeepBegin && op.values.size() == 2) {
+            asked.push_back(op.values[1]);
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<double>{0, 0, 0, 0, 1, 0}));
+
+    // The request holds for one document only.
+    layOut(kLine);
+    EXPECT_EQ(doc.Pages().size(), 2u);
+    EXPECT_TRUE(doc.MovedBlocks().empty());
+}
+
 TEST_F(ReportDocumentTest, PagesCarryTheHeaderAndFooterInForceWhenFinished) {
     doc.SetHdrFontSize(9);
     doc.SetHdrFontBold(true);

@@ -3,19 +3,29 @@
 // wherever the page ends; and the exported summary and uncertainty report as a word processor
 // lays them out, against the preview: the face, headings whole, the page count and the rules.
 #include "engine/AnalysisState.h"
+#include "files/core/FileCommands.h"
+#include "frame/ui/PrinterChooser.h"
 #include "frame/ui/ScreenScaling.h"
+#include "mainwindow/ui/Veltrax.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPainter.h"
+#include "reports/ui/ReportPrinting.h"
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
+#include "WindowRecordingUi.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPageSize>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -315,25 +325,72 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The pages of a PDF as pdftotext lays them out.
+QStringList PdfPages(const QString& pdf) {
+    return test::ToolOutput(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+        .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+// The pages (1-based) that hold nothing but the page header and the page number.
+std::vector<int> FurnitureOnlyPages(const QStringList& pages) {
+    const QRegularExpression footer(QStringLiteral("^\\s*-\\s*\\d+\\s*-\\s*$"));
+    std::vector<int> empty;
+    for (int p = 0; p < pages.size(); ++p) {
+        bool body = false;
+        for (const QString& line : pages[p].split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty() &&
+                !line.contains(QStringLiteral("Measurement Decision Risk Analysis")) &&
+                !footer.match(line).hasMatch()) {
+                body = true;
+            }
+        }
+        if (!body) {
+            empty.push_back(p + 1);
+        }
+    }
+    return empty;
+}
+
+// What a check through the word processor needs: soffice and the tools named, the face the
+// layout is designed for (missing says what is not installed), and the folder it writes in:
+// VELTRAX_KEEP_REPORTS when set (the previews' PDFs and the exports are kept there), else a
+// temporary one.
+struct WordProcessorCheck {
+    explicit WordProcessorCheck(std::initializer_list<const char*> tools)
+        : soffice(QStandardPaths::findExecutable(QStringLiteral("soffice"))),
+          kept(!qEnvironmentVariableIsEmpty("VELTRAX_KEEP_REPORTS")),
+          folder(kept ? qEnvironmentVariable("VELTRAX_KEEP_REPORTS") : temp.path()) {
+        for (const char* tool : tools) {
+            if (soffice.isEmpty() ||
+                QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                missing = std::string("soffice (libreoffice-writer-nogui) or ") + tool +
+                          " is not installed";
+            }
+        }
+        if (missing.empty() && DesignFace().empty()) {
+            missing = "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
+        }
+        QDir().mkpath(folder);
+    }
+    QTemporaryDir temp;
+    QString soffice;
+    bool kept;
+    QString folder;
+    std::string missing;
+};
+
 // The summary and the uncertainty report, previewed (as the print set-up window's preview lays
 // them out) and exported, in the default report font, converted by the word processor.
 TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    for (const char* tool : {"pdftotext", "pdffonts"}) {
-        if (soffice.isEmpty() || QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-            GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or " << tool << " is not installed";
-        }
+    const WordProcessorCheck check({"pdftotext", "pdffonts"});
+    if (!check.missing.empty()) {
+        GTEST_SKIP() << check.missing;
     }
+    const QString& soffice = check.soffice;
+    const QString& folder = check.folder;
     const std::string face = DesignFace();
-    if (face.empty()) {
-        GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
-    }
     test::TempEnvironment env;
-    QTemporaryDir temp;
-    // VELTRAX_KEEP_REPORTS names a folder that keeps the preview's PDF and the export's.
-    const QString kept = qEnvironmentVariable("VELTRAX_KEEP_REPORTS");
-    const QString folder = kept.isEmpty() ? temp.path() : kept;
-    QDir().mkpath(folder);
 
     FullReport r;
     r.s.ReportFontName = face;
@@ -363,7 +420,7 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
 
     // The font table names the face the preview draws with, as a family; every table cell,
     // an empty one too, carries its font and size.
-    EXPECT_NE(rtf.find("\\fnil " + face + ";}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\fswiss " + face + ";}"), std::string::npos);
     EXPECT_NE(rtf.find("{\\f999 " + face + ";}"), std::string::npos);
     EXPECT_EQ(rtf.find('['), std::string::npos);
     const QRegularExpression cell(QStringLiteral("\\\\intbl[^ ]* "));
@@ -401,10 +458,10 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
     for (const QString& line : fontLines) {
         EXPECT_TRUE(line.section(QLatin1Char(' '), 0, 0).contains(faceName)) << line.toStdString();
     }
-    const QString text = test::ToolOutput(QStringLiteral("pdftotext"),
-                                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = PdfPages(pdf);
+    const QString text = pages.join(QLatin1Char('\f'));
     EXPECT_EQ(static_cast<std::size_t>(pages.size()), preview.Pages().size()) << text.toStdString();
+    EXPECT_EQ(FurnitureOnlyPages(pages), std::vector<int>{});
     // The summary on its first page whole, the uncertainty report from the next.
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Approved By:")));
@@ -421,6 +478,92 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
     }
     for (const char* piece : {"Uncertaint\\s*\\n", "Error\\s*\\n\\s*Limits", "Toleranc\\s*\\n"}) {
         EXPECT_FALSE(text.contains(QRegularExpression(QString::fromUtf8(piece)))) << piece;
+    }
+}
+
+// An analysis whose remarks (550 characters) bring the sign-off blocks to the end of a Letter
+// page, opened, previewed and exported from the main window on Letter and on A4 paper: the
+// word processor shows the export on as many pages as the preview, the approver's block on the
+// same page, and no page with nothing but its header and number.
+TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
+    const WordProcessorCheck check({"pdftotext"});
+    if (!check.missing.empty()) {
+        GTEST_SKIP() << check.missing;
+    }
+    const QString& folder = check.folder;
+    const bool kept = check.kept;
+    test::TempEnvironment env;
+
+    test::WindowRecordingUi ui;
+    std::vector<ReportPage> previewPages;
+    ui.qt().registerWindow(
+        "Print_SS", [&] { previewPages = Print_SSInstance()->vs_Print().Pages(); },
+        [] { UnloadPrint_SS(); });
+    ConnectReportPorts();
+    Veltrax* w = VeltraxInstance();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    state().HomeDirectory = folder.toStdString();
+    ui.chooseFile(std::string(VELTRAX_REPORT_FIXTURES) + "/remarks-550.qvz");
+    OpenAnalysisCommand(state(), [w] { w->RefreshMainScreen(); });
+    ASSERT_FALSE(state().OperationFailed);
+
+    struct Paper {
+        const char* name;
+        QPageSize::PageSizeId id;
+        std::size_t previewPages = 0;
+        int approverPage = 0; // 1-based
+    };
+    Paper papers[] = {{"letter", QPageSize::Letter}, {"a4", QPageSize::A4}};
+    QPrinter& printer = ProgramPrinter();
+    const PrinterLayoutKeeper keeper; // the paper put back, however the test ends
+    QStringList documents;
+    for (Paper& paper : papers) {
+        printer.setPageSize(QPageSize(paper.id));
+        PrintFromMainWindow(state(), true);
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        paper.previewPages = previewPages.size();
+        for (std::size_t p = 0; p < previewPages.size(); ++p) {
+            for (const ReportItem& item : previewPages[p].items) {
+                if (item.text == "Approved By:") {
+                    paper.approverPage = static_cast<int>(p + 1);
+                }
+            }
+        }
+        Print_SS* window = Print_SSIfLoaded();
+        ASSERT_NE(window, nullptr);
+        const QString base = folder + QStringLiteral("/remarks-550-") + QLatin1String(paper.name);
+        if (kept) {
+            WriteReportPdf(window->vs_Print(), base + QStringLiteral("-preview.pdf"));
+        }
+        ui.chooseFile((base + QStringLiteral(".doc")).toStdString());
+        window->mnu_Export_Click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        documents << base + QStringLiteral(".doc");
+        UnloadPrint_SS();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ResetReportPorts();
+    // The remarks end the first Letter page with the submitter's block; A4 holds all.
+    EXPECT_EQ(papers[0].previewPages, 2u);
+    EXPECT_EQ(papers[1].previewPages, 1u);
+
+    const QStringList pdfs = test::ConvertToPdf(check.soffice, documents);
+    for (std::size_t i = 0; i < std::size(papers); ++i) {
+        const QString& pdf = pdfs[static_cast<int>(i)];
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        const QStringList pages = PdfPages(pdf);
+        EXPECT_EQ(static_cast<std::size_t>(pages.size()), papers[i].previewPages)
+            << papers[i].name << "\n"
+            << pages.join(QStringLiteral("\f")).toStdString();
+        EXPECT_EQ(FurnitureOnlyPages(pages), std::vector<int>{}) << papers[i].name;
+        int approverPage = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            if (pages[p].contains(QStringLiteral("Approved By:"))) {
+                approverPage = p + 1;
+            }
+        }
+        EXPECT_EQ(approverPage, papers[i].approverPage) << papers[i].name;
     }
 }
 

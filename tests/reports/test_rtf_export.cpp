@@ -4,6 +4,7 @@
 #include "engine/AnalysisState.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/RtfWriter.h"
+#include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPlotImage.h"
 
 #include "RecordingUi.h"
@@ -11,6 +12,7 @@
 #include "ToolOutput.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -325,7 +327,7 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const std::string rtf = f.readAll().toStdString();
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
-    EXPECT_NE(rtf.find("\\fnil Times New Roman;}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\froman Times New Roman;}"), std::string::npos);
     EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\trkeep\\cellx2360\\cellx3860"),
               std::string::npos);
     EXPECT_NE(rtf.find("\\li360\\qc "), std::string::npos);
@@ -361,7 +363,7 @@ TEST(RtfExport, FamilyNamesFormattedEmptyCellsAndKeptBlocks) {
     doc.Text("after\n");
     doc.EndDoc();
     const std::string rtf = RtfFromOperations(doc.Operations(), RtfPage{});
-    EXPECT_NE(rtf.find("{\\f1\\fnil Nimbus Sans;}{\\f2\\fnil Liberation Serif;}"),
+    EXPECT_NE(rtf.find("{\\f1\\fswiss Nimbus Sans;}{\\f2\\froman Liberation Serif;}"),
               std::string::npos)
         << rtf;
     EXPECT_EQ(rtf.find('['), std::string::npos);
@@ -378,6 +380,112 @@ TEST(RtfExport, FamilyNamesFormattedEmptyCellsAndKeptBlocks) {
     EXPECT_EQ(Count(rtf, "\\keepn"), 3u) << rtf; // the heading and the first row's two cells
     EXPECT_EQ(Count(rtf, "\\trkeep"), 2u);
     EXPECT_NE(rtf.find("\\pard\\plain\\li0 {\\f2\\fs20 after}"), std::string::npos) << rtf;
+}
+
+// A block the preview began on a new page begins with a page break; a table ends in a paragraph
+// of 1 point, also at the end of the document, where a word processor's own paragraph would be
+// of its default size and could fill a page of its own.
+TEST(RtfExport, PageBreakBeforeAMovedBlockAndTinyParagraphsAfterTables) {
+    ReportDocument doc;
+    doc.SetBlocksOnNewPage({{0, 1}});
+    doc.StartDoc();
+    doc.AddTable("<2000;", {{"first"}});
+    doc.BeginKeep(240);
+    doc.Text("kept\n");
+    doc.EndKeep();
+    doc.BeginKeep(240);
+    doc.AddTable("<2000|<2000;", {{"moved", "row"}, {"second", "row"}});
+    doc.EndKeep();
+    doc.EndDoc();
+    const std::string rtf = RtfFromOperations(doc.Operations(), RtfPage{});
+    EXPECT_EQ(Count(rtf, "\\pagebb"), 1u) << rtf;
+    const std::size_t pageBreak =
+        rtf.find("\\pard\\plain\\pagebb\\keepn\\fs2\\sl-20\\slmult0\\par");
+    ASSERT_NE(pageBreak, std::string::npos) << rtf;
+    EXPECT_LT(rtf.find("kept"), pageBreak);
+    EXPECT_LT(pageBreak, rtf.find("moved"));
+    // After each table its 1-point paragraph; the last one ends the document.
+    EXPECT_EQ(Count(rtf, "\\row\r\n\\pard\\plain\\fs2\\sl-20\\slmult0\r\n"), 2u) << rtf;
+    const std::string end = "\\row\r\n\\pard\\plain\\fs2\\sl-20\\slmult0\r\n\\par\r\n}\r\n";
+    EXPECT_EQ(rtf.compare(rtf.size() - end.size(), end.size(), end), 0) << rtf;
+    const RtfReading r = ReadRtf(rtf);
+    EXPECT_TRUE(r.balanced);
+    EXPECT_TRUE(r.rowsClosed);
+}
+
+// Each face of the font table carries its family class, so that a word processor without the
+// face substitutes one of its kind: from the installed face's PANOSE classification, else from
+// its name.
+TEST(RtfExport, FontTableGivesEachFaceItsFamilyClass) {
+    struct Named {
+        const char* family;
+        const char* kind;
+    };
+    for (const Named& n : {Named{"Arial", "swiss"}, Named{"Liberation Sans Narrow", "swiss"},
+                           Named{"DejaVu Sans", "swiss"}, Named{"Times New Roman", "roman"},
+                           Named{"DejaVu Serif", "roman"}, Named{"Nimbus Roman", "roman"},
+                           Named{"Courier New", "modern"}, Named{"DejaVu Sans Mono", "modern"},
+                           Named{"Standard Symbols PS", "tech"}, Named{"Z003", "nil"},
+                           Named{"Chancery", "script"}, Named{"", "nil"}}) {
+        EXPECT_EQ(RtfFontClassByName(n.family), n.kind) << n.family;
+    }
+    // PANOSE: family kind, serif style, weight, proportion, then six bytes that do not count.
+    struct Panose {
+        unsigned char bytes[10];
+        const char* kind;
+    };
+    const Panose panoses[] = {
+        {{2, 11, 6, 4, 2, 2, 2, 2, 2, 4}, "swiss"}, // a sans text face
+        {{2, 15, 5, 2, 2, 2, 4, 3, 2, 4}, "swiss"}, // rounded
+        {{2, 2, 6, 3, 5, 4, 5, 2, 3, 4}, "roman"},  // cove serifs
+        {{2, 7, 4, 9, 2, 2, 5, 2, 4, 4}, "modern"}, // monospaced
+        {{3, 0, 5, 0, 0, 0, 0, 0, 0, 0}, "script"}, // hand-written
+        {{4, 2, 7, 5, 2, 0, 0, 0, 0, 0}, "decor"},  // decorative
+        {{5, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "tech"},   // pictorial
+        {{2, 0, 5, 0, 0, 0, 0, 0, 0, 0}, "nil"},    // a text face of any serif style
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "nil"},    // no classification
+    };
+    for (const Panose& p : panoses) {
+        EXPECT_EQ(RtfFontClassByPanose(p.bytes), p.kind) << int(p.bytes[0]) << " " << p.kind;
+    }
+
+    // The installed faces, as the report measures them: a name that tells nothing ("C059", a
+    // serif face; "P052" too) is classed by the face itself.
+    const QtTextMeasurer measurer;
+    const QStringList installed = QFontDatabase::families();
+    int checked = 0;
+    for (const Named& n :
+         {Named{"Liberation Sans", "swiss"}, Named{"Liberation Serif", "roman"},
+          Named{"Liberation Mono", "modern"}, Named{"C059", "roman"}, Named{"P052", "roman"}}) {
+        if (!installed.contains(QLatin1String(n.family))) {
+            continue;
+        }
+        ReportFont font;
+        font.name = n.family;
+        EXPECT_EQ(measurer.FamilyClass(font), n.kind) << n.family;
+        ++checked;
+    }
+    if (checked == 0) {
+        GTEST_SKIP() << "none of the faces classed here is installed";
+    }
+
+    // The font table of an export, the page header and footer font (999) included.
+    ReportDocument doc(ReportTextMeasurer());
+    doc.StartDoc();
+    doc.SetFontName("Liberation Serif");
+    doc.Text("serif\n");
+    doc.SetHdrFontName("Liberation Sans");
+    doc.EndDoc();
+    RtfPage page;
+    page.fontFamily = [&](const std::string& name) { return doc.FontFamily(name); };
+    page.fontClass = [&](const std::string& family) { return doc.FontFamilyClass(family); };
+    const std::string rtf = RtfFromOperations(doc.Operations(), page);
+    if (installed.contains(QStringLiteral("Liberation Serif")) &&
+        installed.contains(QStringLiteral("Liberation Sans"))) {
+        EXPECT_NE(rtf.find("\\froman Liberation Serif;}"), std::string::npos) << rtf;
+        EXPECT_NE(rtf.find("{\\f999\\fswiss Liberation Sans;}"), std::string::npos) << rtf;
+    }
+    EXPECT_EQ(rtf.find("\\fnil"), std::string::npos) << rtf;
 }
 
 TEST(RtfExport, FailedWriteIsReportedAndKeepsTheOldFile) {

@@ -21,17 +21,29 @@ inline QString ToolOutput(const QString& program, const QStringList& arguments,
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Converts the document with the word processor (soffice, run headless with a profile of its
-// own in the document's folder) to a PDF beside it; returns the PDF's path, which exists only
-// when the conversion worked.
+// Converts the documents of one folder with the word processor (soffice, run headless once with
+// a profile of its own in that folder) to PDFs beside them; returns the PDFs' paths, each of
+// which exists only when its conversion worked.
+inline QStringList ConvertToPdf(const QString& soffice, const QStringList& documents) {
+    if (documents.isEmpty()) {
+        return {};
+    }
+    const QString folder = QFileInfo(documents.front()).absolutePath();
+    ToolOutput(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + folder +
+                                        QStringLiteral("/profile"),
+                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                    QStringLiteral("pdf"), QStringLiteral("--outdir"), folder} +
+                            documents);
+    QStringList pdfs;
+    for (const QString& document : documents) {
+        pdfs << folder + QLatin1Char('/') + QFileInfo(document).completeBaseName() +
+                    QStringLiteral(".pdf");
+    }
+    return pdfs;
+}
+
 inline QString ConvertToPdf(const QString& soffice, const QString& document) {
-    const QFileInfo info(document);
-    const QString folder = info.absolutePath();
-    ToolOutput(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder +
-                             QStringLiteral("/profile"),
-                         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                         QStringLiteral("pdf"), QStringLiteral("--outdir"), folder, document});
-    return folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
+    return ConvertToPdf(soffice, QStringList{document}).front();
 }
 
 } // namespace vx::test

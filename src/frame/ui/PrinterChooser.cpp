@@ -53,4 +53,13 @@ void SetPrinterChooser(PrinterChooser chooser) {
     Chooser() = std::move(chooser);
 }
 
+PrinterLayoutKeeper::PrinterLayoutKeeper()
+    : layout_(ProgramPrinter().pageLayout()), fullPage_(ProgramPrinter().fullPage()) {}
+
+PrinterLayoutKeeper::~PrinterLayoutKeeper() {
+    QPrinter& printer = ProgramPrinter();
+    printer.setPageLayout(layout_);
+    printer.setFullPage(fullPage_);
+}
+
 } // namespace vx

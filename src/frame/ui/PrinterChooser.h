@@ -1,6 +1,10 @@
 // The program's one printer and the print dialog that chooses it. Every print job starts from
-// this printer, so the paper, printer and output file chosen last are offered again.
+// this printer, so the paper, printer and output file chosen last are offered again. A job sets
+// the page layout it needs (the report paints from the paper's corner, Print Graph inside the
+// printer's margins) and leaves none behind (PrinterLayoutKeeper).
 #pragma once
+
+#include <QPageLayout>
 
 #include <functional>
 
@@ -21,5 +25,20 @@ bool ChoosePrinter(int& copies);
 // chooser puts the dialog back.
 using PrinterChooser = std::function<bool(QPrinter& printer, int& copies)>;
 void SetPrinterChooser(PrinterChooser chooser);
+
+// Keeps the program printer's page layout and full-page mode as a job found them (after its
+// print dialog, so that the paper chosen there stays) and puts them back when it is destroyed,
+// once the job's painter has ended.
+class PrinterLayoutKeeper {
+public:
+    PrinterLayoutKeeper();
+    ~PrinterLayoutKeeper();
+    PrinterLayoutKeeper(const PrinterLayoutKeeper&) = delete;
+    PrinterLayoutKeeper& operator=(const PrinterLayoutKeeper&) = delete;
+
+private:
+    QPageLayout layout_;
+    bool fullPage_ = false;
+};
 
 } // namespace vx

@@ -446,6 +446,10 @@ void GuardPlot::mnu_PrintGraph_Click() {
         return;
     }
     QPrinter& printer = ProgramPrinter();
+    // Inside the printer's margins, whatever an earlier job left; the layout is put back after
+    // the painter has ended.
+    const PrinterLayoutKeeper keeper;
+    printer.setFullPage(false);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return;

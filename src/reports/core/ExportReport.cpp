@@ -124,6 +124,10 @@ void ExportReport(ReportDocument& doc, AnalysisState& s) {
     s.OperationFailed = false;
     const std::vector<ReportSectionKind> sections = ExportSectionsFor(s);
     RunExportStep(InitReportFont);
+    RunExportStep([&] { TakePrinterPaper(doc); });
+    // The pages of the report on show: a block the preview began on a new page begins one in
+    // the export too.
+    doc.SetBlocksOnNewPage(doc.MovedBlocks());
     doc.StartDoc();
     int count = 0;
     for (ReportSectionKind kind : sections) {

@@ -27,6 +27,7 @@ ReportPorts DefaultPorts() {
     ReportPorts ports;
     ports.document = []() -> ReportDocument& { return OwnDocument(); };
     ports.choosePrinter = [](int&) { return false; };
+    ports.paper = [] { return ReportPaper{}; };
     ports.beginPrinting = [](std::string& reason) {
         reason = "No printer is available.";
         return false;
@@ -142,6 +143,8 @@ void RunJob(AnalysisState& s, const JobSpec& spec) {
                 return;
             }
         }
+        // On the paper of the printer (chosen just now when printing).
+        TakePrinterPaper(ports.document());
         for (int copy = 0; copy < copies; ++copy) {
             ReportDocument& doc = ports.document();
             BuildCopy(doc, s, spec);
@@ -203,6 +206,11 @@ std::string ReportDateText() {
 
 void InitReportFont() {
     reportPorts().document();
+}
+
+void TakePrinterPaper(ReportDocument& doc) {
+    const ReportPaper paper = reportPorts().paper();
+    doc.SetPageSize(paper.width, paper.height);
 }
 
 bool ReportJobRunning() {

@@ -23,12 +23,21 @@
 
 namespace vx {
 
+// The size of a sheet of paper in twips.
+struct ReportPaper {
+    double width = kLetterWidth;
+    double height = kLetterHeight;
+};
+
 struct ReportPorts {
     // The preview window's document, the window loaded (hidden) when it is not.
     std::function<ReportDocument&()> document;
     // The print dialog: false when the user cancels it or it fails; copies is the number
-    // chosen. The page size of the chosen printer's paper (twips) goes to the document.
+    // chosen.
     std::function<bool(int& copies)> choosePrinter;
+    // The paper of the program's printer, as chosen last (in the print dialog or the printer
+    // set-up): every job, previewed, printed or exported, lays its document out on it.
+    std::function<ReportPaper()> paper;
     // Opens the chosen printer for the job's pages; false, with the reason, when it cannot.
     std::function<bool(std::string& reason)> beginPrinting;
     // Prints the pages of a finished document after the pages printed so far in this job.
@@ -45,8 +54,8 @@ struct ReportPorts {
     std::function<DateNames()> dateNames;
 };
 
-// The ports in use (defaults: a document of the module's own, no printer, the state's
-// ReportFontName as sample font, no yields, the system clock and English names).
+// The ports in use (defaults: a document of the module's own, no printer, Letter paper, the
+// state's ReportFontName as sample font, no yields, the system clock and English names).
 ReportPorts& reportPorts();
 // Puts back the defaults.
 void ResetReportPorts();
@@ -74,6 +83,8 @@ void PrintMainReport(AnalysisState& s);
 void PrintUncertaintyFromWorksheet(AnalysisState& s);
 // Loads the preview window when it is not loaded.
 void InitReportFont();
+// Gives the document the page size of the printer's paper (reportPorts().paper).
+void TakePrinterPaper(ReportDocument& doc);
 // True while a job runs.
 bool ReportJobRunning();
 
@@ -151,9 +162,10 @@ void RunExportStep(const std::function<void()>& step);
 // rebuilt document back.
 void ExportFromPreview(AnalysisState& s, const std::function<void(bool)>& showExportStatus);
 // The export run: the sections PrintCaller asks for (ExportSectionsFor), in the drivers' order
-// with a new page between them, each starting with its page header and footer groups; a
-// failing step is skipped without a message. OperationFailed is cleared first: set afterwards,
-// a section failed.
+// with a new page between them, each starting with its page header and footer groups, on the
+// printer's paper; a block kept together that the document's last layout (the preview's) began
+// on a new page begins one in the export too. A failing step is skipped without a message.
+// OperationFailed is cleared first: set afterwards, a section failed.
 void ExportReport(ReportDocument& doc, AnalysisState& s);
 // "MTEError": the uncertainty report; "Veltrax": the summary and the plot pages flagged;
 // "PrintDialog": the four include flags; anything else: nothing.

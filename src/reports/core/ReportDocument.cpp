@@ -125,6 +125,10 @@ std::string TextMeasurer::FamilyName(const ReportFont& font) const {
     return family.empty() ? std::string("Arial") : family;
 }
 
+std::string TextMeasurer::FamilyClass(const ReportFont& font) const {
+    return RtfFontClassByName(FamilyName(font));
+}
+
 double FixedTextMeasurer::TextWidth(const ReportFont& font, const std::string& text) const {
     return static_cast<double>(CodePointCount(text)) * charWidth_ * font.size;
 }
@@ -214,6 +218,8 @@ void ReportDocument::StartDoc() {
     record(ReportOp::StartDoc);
     pages_.clear();
     line_.clear();
+    nextBlock_ = {};
+    moved_.clear();
     open_ = true;
     beginPage();
 }
@@ -223,6 +229,7 @@ void ReportDocument::NewPage() {
     if (!open_) {
         return;
     }
+    nextBlock_ = {nextBlock_.section + 1, 0};
     placeLine(lineTop_);
     finishPage();
     beginPage();
@@ -236,6 +243,7 @@ void ReportDocument::EndDoc() {
     placeLine(lineTop_);
     finishPage();
     open_ = false;
+    onNewPage_.clear();
     if (!ExportFile.empty() && ExportFormat == 4) {
         writeExport();
     }
@@ -252,6 +260,7 @@ void ReportDocument::writeExport() {
     page.marginTop = marginTop_;
     page.marginBottom = marginBottom_;
     page.fontFamily = [this](const std::string& name) { return FontFamily(name); };
+    page.fontClass = [this](const std::string& family) { return FontFamilyClass(family); };
     std::string error;
     if (!WriteRtfFile(ExportFile, RtfFromOperations(ops, page), &error)) {
         exportError_ = error.empty() ? std::string("The file could not be written.") : error;
@@ -617,17 +626,21 @@ void ReportDocument::DrawPicture(std::shared_ptr<const ReportPicture> picture, d
 // ---- Blocks kept together ----
 
 bool ReportDocument::BeginKeep(double height) {
-    record(ReportOp::KeepBegin, {}, {height});
-    if (!open_ || !page_) {
-        return false;
-    }
-    // The block is measured from the top of the line being written, as a builder's moves are.
-    if (lineTop_ + height <= bodyBottom() || lineTop_ <= marginTop_) {
+    const KeptBlock block = nextBlock_;
+    ++nextBlock_.block;
+    const bool asked = std::find(onNewPage_.begin(), onNewPage_.end(), block) != onNewPage_.end();
+    // The block is measured from the top of the line being written, as a builder's moves are;
+    // at the top of a page it stays there.
+    const bool moves =
+        open_ && page_ && lineTop_ > marginTop_ && (asked || lineTop_ + height > bodyBottom());
+    record(ReportOp::KeepBegin, {}, {height, asked && moves ? 1.0 : 0.0});
+    if (!moves) {
         return false;
     }
     placeLine(lineTop_);
     finishPage();
     beginPage();
+    moved_.push_back(block);
     return true;
 }
 
@@ -646,6 +659,12 @@ std::string ReportDocument::FontFamily(const std::string& name) const {
     ReportFont font;
     font.name = name;
     return measurer_->FamilyName(font);
+}
+
+std::string ReportDocument::FontFamilyClass(const std::string& family) const {
+    ReportFont font;
+    font.name = family;
+    return measurer_->FamilyClass(font);
 }
 
 // ---- Page furniture and export ----

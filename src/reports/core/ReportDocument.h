@@ -19,7 +19,10 @@
 // - Pictures and lines are placed where they are asked for and do not move the position.
 // - A block kept together (BeginKeep with the block's height, EndKeep after it) starts on a new
 //   page when it would pass the bottom margin from where it begins, unless it begins at the top
-//   of a page already; the export keeps its paragraphs and table rows together alike.
+//   of a page already; the export keeps its paragraphs and table rows together alike. The
+//   document remembers the blocks it moved (MovedBlocks), by section and place, so that an
+//   export of the report on show begins a new page before the same blocks as the preview
+//   (SetBlocksOnNewPage), and the word processor shows it on the preview's pages.
 // - A finished page carries the header and footer in force when it is finished: left, centre
 //   and right parts separated by "|", "%d" the page number; the header in the header font (bold
 //   as HdrFontBold says), the footer in the same font, never bold.
@@ -58,6 +61,12 @@ public:
     // the font's name ("Arial" when it has none); the windows' measurer names the installed
     // family that stands in for it.
     virtual std::string FamilyName(const ReportFont& font) const;
+    // The family class of that family, as a rich-text font table names it ("swiss" for a sans
+    // face, "roman" for a serif one, "modern" for a fixed-pitch one, "script", "decor", "tech"
+    // for symbols, "nil" when unknown), so that a word processor without the face substitutes
+    // one of its kind: here by the family's name (RtfFontClassByName); the windows' measurer
+    // reads the installed face's own classification first.
+    virtual std::string FamilyClass(const ReportFont& font) const;
 };
 
 // Every character (UTF-8 code point) charWidth twips wide per point of font size; lines
@@ -155,6 +164,14 @@ enum class ReportOp {
     KeepEnd,
 };
 
+// A block kept together, by its section (the pages begun by NewPage before it) and its place
+// among the section's blocks (0 first).
+struct KeptBlock {
+    int section = 0;
+    int block = 0;
+    bool operator==(const KeptBlock&) const = default;
+};
+
 struct ReportOperation {
     ReportOp op;
     std::string text;           // texts, names, headers, raw export text
@@ -230,12 +247,21 @@ public:
     // A block kept on one page: BeginKeep begins a new page first when a block of the given
     // height, in twips, would pass the bottom margin from the current position (not when the
     // position is at the top of a page) and tells whether it did; EndKeep ends the block.
+    // A block asked to begin a new page (SetBlocksOnNewPage) begins one whatever room is left,
+    // unless at the top of a page; its operation then says so (values {height, 1}), so that the
+    // export breaks its page there too.
     bool BeginKeep(double height);
     void EndKeep();
+    // The blocks of the document (of the last one once it has ended) that began a new page.
+    const std::vector<KeptBlock>& MovedBlocks() const { return moved_; }
+    // The blocks of the next document that begin a new page, held until its EndDoc.
+    void SetBlocksOnNewPage(std::vector<KeptBlock> blocks) { onNewPage_ = std::move(blocks); }
     // The height of a line of the body font at the given size and weight, in twips.
     double LineHeightOf(double points, bool bold) const;
-    // The family a font name is drawn with, as the export names it (the measurer's).
+    // The family a font name is drawn with, as the export names it (the measurer's), and that
+    // family's class.
     std::string FontFamily(const std::string& name) const;
+    std::string FontFamilyClass(const std::string& family) const;
 
     // Page furniture.
     void SetHeader(const std::string& text);
@@ -300,6 +326,9 @@ private:
     std::optional<std::string> exportError_;
     std::vector<ReportPage> pages_;
     std::optional<ReportPage> page_; // the page being written
+    KeptBlock nextBlock_;            // the place of the next kept block
+    std::vector<KeptBlock> moved_;
+    std::vector<KeptBlock> onNewPage_;
 
     bool preview_ = true;
     bool open_ = false;

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 namespace vx {
 
@@ -31,6 +34,8 @@ public:
 
 private:
     std::string family(const std::string& name) const;
+    // The family class control word of a family of the font table (\fswiss ...).
+    std::string fontClass(const std::string& family) const;
     int fontIndex(const std::string& name);
     std::string characterFormat() const;
     void beginUnit();
@@ -40,6 +45,7 @@ private:
     void text(const std::string& text);
     void table(const ReportTable& table);
     void rule();
+    void pageBreak();
     void sectionBreak();
 
     RtfPage page_;
@@ -58,9 +64,14 @@ private:
     // block's last paragraph or row (from unitStart_ on, the keep marks are taken out again).
     int keepDepth_ = 0;
     std::size_t unitStart_ = 0;
+    // Nothing has been written since the end of a table.
+    bool afterTable_ = false;
 };
 
 constexpr std::string_view kKeepNext = "\\keepn";
+// The paragraph a table ends in (a word processor needs one after it) and the paragraph that
+// carries a page break: 1 point high, so that it never runs past the page's end by itself.
+constexpr std::string_view kTinyParagraph = "\\fs2\\sl-20\\slmult0";
 
 std::string RtfBuilder::family(const std::string& name) const {
     if (page_.fontFamily) {
@@ -68,6 +79,14 @@ std::string RtfBuilder::family(const std::string& name) const {
     }
     const std::string clean = FontFamilyName(name);
     return clean.empty() ? std::string("Arial") : clean;
+}
+
+std::string RtfBuilder::fontClass(const std::string& family) const {
+    std::string kind = page_.fontClass ? page_.fontClass(family) : RtfFontClassByName(family);
+    if (kind.empty() || kind.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) {
+        kind = "nil";
+    }
+    return "\\f" + kind;
 }
 
 int RtfBuilder::fontIndex(const std::string& name) {
@@ -91,6 +110,7 @@ std::string RtfBuilder::characterFormat() const {
 // A paragraph or table row begins: within a kept block it is kept with the next one.
 void RtfBuilder::beginUnit() {
     unitStart_ = body_.size();
+    afterTable_ = false;
 }
 
 void RtfBuilder::beginParagraph() {
@@ -163,7 +183,8 @@ void RtfBuilder::table(const ReportTable& t) {
         }
         body_ += "\\row\r\n";
     }
-    body_ += "\\pard\\plain\r\n";
+    body_ += "\\pard\\plain" + std::string(kTinyParagraph) + "\r\n";
+    afterTable_ = true;
 }
 
 void RtfBuilder::rule() {
@@ -175,12 +196,23 @@ void RtfBuilder::rule() {
              "\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4\\par\r\n";
 }
 
+// A block that the preview began on a new page begins on one in the export too.
+void RtfBuilder::pageBreak() {
+    if (paragraphOpen_) {
+        endParagraph();
+    }
+    beginUnit();
+    body_ += "\\pard\\plain\\pagebb" + (keepDepth_ > 0 ? std::string(kKeepNext) : std::string()) +
+             std::string(kTinyParagraph) + "\\par\r\n";
+}
+
 void RtfBuilder::sectionBreak() {
     if (paragraphOpen_) {
         endParagraph();
     }
     body_ += "\\sect\\sectd\r\n";
     keepDepth_ = 0;
+    afterTable_ = false;
 }
 
 void RtfBuilder::apply(const ReportOperation& op) {
@@ -230,6 +262,9 @@ void RtfBuilder::apply(const ReportOperation& op) {
         break;
     case ReportOp::KeepBegin:
         keepDepth_ = 1; // blocks do not nest: a block left open ends with the next one
+        if (op.values.size() > 1 && op.values[1] != 0) {
+            pageBreak();
+        }
         break;
     case ReportOp::KeepEnd:
         if (keepDepth_ > 0) {
@@ -256,18 +291,83 @@ std::string RtfBuilder::finish() {
     if (paragraphOpen_) {
         endParagraph();
     }
+    if (afterTable_) {
+        body_ += "\\par\r\n"; // the paragraph the table ends in, not a word processor's own
+    }
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\r\n{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        rtf += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(fonts_[i]) + ";}";
+        rtf +=
+            "{\\f" + std::to_string(i) + fontClass(fonts_[i]) + " " + RtfEscape(fonts_[i]) + ";}";
     }
-    rtf += "{\\f999\\fnil " + RtfEscape(headerFont_) + ";}";
-    rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) + "\\margl" +
-           Twips(page_.marginLeft) + "\\margr" + Twips(page_.marginRight) + "\\margt" +
-           Twips(page_.marginTop) + "\\margb" + Twips(page_.marginBottom) + "\r\n\\sectd\r\n";
+    rtf += "{\\f999" + fontClass(headerFont_) + " " + RtfEscape(headerFont_) + ";}";
+    rtf += "}\r\n\\paperw" + Twips(page_.width) + "\\paperh" + Twips(page_.height) +
+           (page_.width > page_.height ? "\\landscape" : "") + "\\margl" + Twips(page_.marginLeft) +
+           "\\margr" + Twips(page_.marginRight) + "\\margt" + Twips(page_.marginTop) + "\\margb" +
+           Twips(page_.marginBottom) + "\r\n\\sectd\r\n";
     return rtf + body_ + "}\r\n";
 }
 
+// Whether the lower-case name holds one of the words.
+bool NameHas(const std::string& name, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char* word) { return name.find(word) != std::string::npos; });
+}
+
 } // namespace
+
+std::string RtfFontClassByName(const std::string& family) {
+    std::string name = family;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (NameHas(name, {"symbol", "dingbat", "wingding", "webding"})) {
+        return "tech";
+    }
+    if (NameHas(name, {"mono", "courier", "consolas", "typewriter", "fixed"})) {
+        return "modern";
+    }
+    if (NameHas(name, {"sans", "arial", "arimo", "helvetica", "verdana", "tahoma", "calibri",
+                       "carlito", "segoe", "trebuchet", "univers", "frutiger", "futura", "optima",
+                       "gill", "cantarell", "ubuntu", "gothic"})) {
+        return "swiss";
+    }
+    if (NameHas(name, {"serif", "roman", "times", "tinos", "georgia", "garamond", "palatino",
+                       "cambria", "caladea", "baskerville", "bodoni", "schoolbook", "antiqua",
+                       "bookman", "century", "charter"})) {
+        return "roman";
+    }
+    if (NameHas(name, {"script", "chancery", "brush", "hand"})) {
+        return "script";
+    }
+    return "nil";
+}
+
+std::string RtfFontClassByPanose(const unsigned char (&panose)[10]) {
+    enum : unsigned char { kTextAndDisplay = 2, kScript = 3, kDecorative = 4, kPictorial = 5 };
+    const unsigned char familyKind = panose[0];
+    const unsigned char serifStyle = panose[1];
+    const unsigned char proportion = panose[3];
+    switch (familyKind) {
+    case kScript:
+        return "script";
+    case kDecorative:
+        return "decor";
+    case kPictorial:
+        return "tech";
+    case kTextAndDisplay:
+        if (proportion == 9) { // monospaced
+            return "modern";
+        }
+        if (serifStyle >= 2 && serifStyle <= 10) { // cove, square, thin, ... triangle serifs
+            return "roman";
+        }
+        if (serifStyle >= 11 && serifStyle <= 15) { // normal, obtuse, perpendicular sans,
+            return "swiss";                         // flared, rounded
+        }
+        return "nil";
+    default:
+        return "nil";
+    }
+}
 
 std::string RtfEscape(std::string_view text) {
     std::string out;

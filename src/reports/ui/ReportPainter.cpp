@@ -2,6 +2,7 @@
 
 #include "frame/plain/FontFamilyName.h"
 #include "frame/ui/ScreenScaling.h"
+#include "reports/core/RtfWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 
 #include <cmath>
 #include <map>
@@ -86,6 +88,23 @@ double QtTextMeasurer::Ascent(const ReportFont& font) const {
 
 std::string QtTextMeasurer::FamilyName(const ReportFont& font) const {
     return FontFamilyName(QFontInfo(ReportQFont(font)).family().toStdString());
+}
+
+std::string QtTextMeasurer::FamilyClass(const ReportFont& font) const {
+    // The OS/2 table keeps the face's ten PANOSE bytes from offset 32 on.
+    constexpr qsizetype kPanoseAt = 32;
+    const QByteArray os2 = QRawFont::fromFont(ReportQFont(font)).fontTable("OS/2");
+    if (os2.size() >= kPanoseAt + 10) {
+        unsigned char panose[10];
+        for (qsizetype i = 0; i < 10; ++i) {
+            panose[i] = static_cast<unsigned char>(os2.at(kPanoseAt + i));
+        }
+        const std::string kind = RtfFontClassByPanose(panose);
+        if (kind != "nil") {
+            return kind;
+        }
+    }
+    return TextMeasurer::FamilyClass(font);
 }
 
 std::shared_ptr<const TextMeasurer> ReportTextMeasurer() {

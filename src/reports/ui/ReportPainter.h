@@ -28,6 +28,9 @@ public:
     double Ascent(const ReportFont& font) const override;
     // The installed family that draws the font ("Arial" through the frame's stand-ins).
     std::string FamilyName(const ReportFont& font) const override;
+    // The class of the installed face that draws the font, from the PANOSE classification in
+    // its OS/2 table; by the family's name when the face does not tell.
+    std::string FamilyClass(const ReportFont& font) const override;
 };
 
 // The program's one measurer of report texts.

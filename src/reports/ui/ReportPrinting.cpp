@@ -9,7 +9,10 @@
 #include "uncertainty/plain/WorksheetCommands.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPrinter>
+
+#include <optional>
 
 namespace vx {
 
@@ -20,27 +23,40 @@ ReportPrintJob& Job() {
     return job;
 }
 
-bool ChooseReportPrinter(int& copies) {
-    if (!ChoosePrinter(copies)) {
-        return false;
+// The paper of the program's printer, as it is oriented, in twips (from millimetres: Qt gives
+// whole points).
+ReportPaper PrinterPaper() {
+    constexpr double kTwipsPerMillimetre = 1440 / 25.4;
+    const QRectF paper = ProgramPrinter().pageLayout().fullRect(QPageLayout::Millimeter);
+    if (paper.width() <= 0 || paper.height() <= 0) {
+        return {};
     }
-    // The document takes the paper of the printer chosen.
-    const QRectF paper = ProgramPrinter().pageLayout().fullRectPoints();
-    if (paper.width() > 0 && paper.height() > 0) {
-        Print_SSInstance()->vs_Print().SetPageSize(paper.width() * 20, paper.height() * 20);
-    }
-    return true;
+    return {paper.width() * kTwipsPerMillimetre, paper.height() * kTwipsPerMillimetre};
 }
 
+// The printer's layout as the job found it, put back when the job ends.
+std::optional<PrinterLayoutKeeper>& KeptLayout() {
+    static std::optional<PrinterLayoutKeeper> kept;
+    return kept;
+}
+
+// The job paints each page from the paper's top-left corner (the document has its margins).
 bool BeginReportPrinting(std::string& reason) {
     QPrinter& printer = ProgramPrinter();
+    KeptLayout().emplace();
     printer.setFullPage(true);
     QString error;
     if (!Job().Begin(printer, &error)) {
+        KeptLayout().reset();
         reason = error.toStdString();
         return false;
     }
     return true;
+}
+
+void EndReportPrinting() {
+    Job().End();
+    KeptLayout().reset();
 }
 
 } // namespace
@@ -48,10 +64,11 @@ bool BeginReportPrinting(std::string& reason) {
 void ConnectReportPorts() {
     ReportPorts& ports = reportPorts();
     ports.document = []() -> ReportDocument& { return Print_SSInstance()->vs_Print(); };
-    ports.choosePrinter = ChooseReportPrinter;
+    ports.choosePrinter = ChoosePrinter;
+    ports.paper = PrinterPaper;
     ports.beginPrinting = BeginReportPrinting;
     ports.printPages = [](const ReportDocument& document) { Job().AddPages(document); };
-    ports.endPrinting = [] { Job().End(); };
+    ports.endPrinting = EndReportPrinting;
     // Repaints and layouts only: user input, timers and other posted events wait until the
     // job is over, so nothing can start a second job or unload the document mid-job.
     ports.yieldWithoutInput = [] {
