@@ -771,7 +771,8 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
     s.MTEOffsetScale = 1000;
     s.MTETotalErrorLimit = 0.0012345;
     s.MTEPctInTol = 95.45;
-    s.TestUncertainty = 0.0005;
+    s.TestUncertainty = 0.0009; // the MTE and process uncertainties combined
+    s.MTEStandardUncertainty = 0.0005;
     s.IncludeMTEBias = -1;
     s.MTEDegreesOfFreedom = 12.5;
     s.MTETotalFormat = "#,##0.0000";
@@ -788,8 +789,11 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
 
     AnalysisState loaded = readBack(path("derived.qvz"));
     const auto& row0 = loaded.ReportErrorSourceTable[0];
-    EXPECT_EQ(row0[1], "1.2345"); // 1000 x 0.0012345 with "##0.0000"
-    EXPECT_EQ(row0[2], "95.450");
+    // The worksheet's "MTE Bias" row from the MTE data: 1000 x 0.0012345 with "#,##0.0000",
+    // the % in-tolerance with its own mask, the MTE's own standard uncertainty (not the test
+    // uncertainty, which holds the process uncertainty too).
+    EXPECT_EQ(row0[1], "1.2345");
+    EXPECT_EQ(row0[2], "95.4500"); // with the % in-tolerance mask, "##0.0000"
     EXPECT_EQ(row0[3], "0.5000");
     EXPECT_EQ(row0[4], "-1");
     EXPECT_EQ(row0[5], "MTE Bias");
@@ -811,7 +815,7 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
     s.ErrorSourceNames[4] = "  ";
     SaveAnalysisFile(s, path("derived2.qvz"));
     loaded = readBack(path("derived2.qvz"));
-    EXPECT_EQ(loaded.ReportErrorSourceTable[0][6], kInfinityText);
+    EXPECT_EQ(loaded.ReportErrorSourceTable[0][6], "> 5000"); // infinite, without a Symbol font
     EXPECT_EQ(loaded.ReportErrorSourceTable[6][5], "Stress Response");
     EXPECT_EQ(loaded.MTEPctOfReadingFormat, "#,##0.0000");
     EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], "0.0125");

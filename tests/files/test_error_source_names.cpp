@@ -106,7 +106,8 @@ TEST(ErrorSourceNames, ReportTableInReportOrderWithStoredNames) {
     const char* names[] = {"MTE Bias",        "MTE Random",       "SU Random",
                            "DMM resolution",  "SU Resolution",    "Data Acquisition",
                            "Stress Response", "Ancillary (kept)", "Miscellaneous"};
-    for (int r = 0; r <= 8; ++r) {
+    EXPECT_EQ(s.ReportErrorSourceTable[0][kName], names[0]); // row 0: below
+    for (int r = 1; r <= 8; ++r) {
         SCOPED_TRACE(r);
         const auto& row = s.ReportErrorSourceTable[r];
         const std::string w = "w" + std::to_string(worksheetRow[r]) + "c";
@@ -120,6 +121,46 @@ TEST(ErrorSourceNames, ReportTableInReportOrderWithStoredNames) {
     }
     EXPECT_EQ(s.ReportErrorSourceTable[9][1], "row 9 stays");
     EXPECT_EQ(s.CorrelationVariableNames[6], "DMM resolution");
+}
+
+// Row 0 is the MTE bias the totals count, from the MTE data as the worksheet's "MTE Bias" row
+// shows it, included as IncludeMTEBias says, whatever the worksheet's row 0 held when last
+// saved (here "w0c1" ... with an uncertainty of 0.01).
+TEST(ErrorSourceNames, ReportRowZeroIsTheMteBiasOfTheTotals) {
+    struct Case {
+        double u;     // MTEStandardUncertainty, mode units
+        double limit; // MTETotalErrorLimit
+        double df;
+        int include;
+        std::array<std::string, 7> row;
+    };
+    // MTE units mV (scale 1000); 95 % with "##0.0000"; 0 degrees of freedom: infinite.
+    const Case cases[] = {
+        {0.0125, 0.0245, 12, -1, {"", "24.5000", "95.0000", "12.5000", "-1", "MTE Bias", "12.00"}},
+        {0.0125, 0.0245, 0, 0, {"", "24.5000", "95.0000", "12.5000", " 0", "MTE Bias", "> 5000"}},
+        // A small MTE bias does not show as 0 (2e-10 V is 2e-7 mV): the four decimals grow by
+        // the seven places to its first digit (EnsureVisibleDecimals).
+        {2e-10,
+         4e-10,
+         0,
+         1,
+         {"", "0.00000040000", "95.0000", "0.00000020000", " 1", "MTE Bias", "> 5000"}},
+        // No MTE standard uncertainty: nothing counted, nothing listed.
+        {0, 0, 0, 1, {"", "", "95.0000", "", "", "MTE Bias", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row[3]);
+        AnalysisState s = filledTable();
+        s.MTEOffsetScale = 1000;
+        s.MTEStandardUncertainty = c.u;
+        s.MTETotalErrorLimit = c.limit;
+        s.MTEPctInTol = 95;
+        s.MTEDegreesOfFreedom = c.df;
+        s.IncludeMTEBias = c.include;
+        FillErrorSourceNameLists(s);
+        EXPECT_EQ(s.ReportErrorSourceTable[0], c.row);
+        EXPECT_EQ(s.ErrorSourceTable[0][3], "0.01"); // the worksheet's table stays
+    }
 }
 
 TEST(ErrorSourceNames, OpenWorksheetGivesItsTypedNames) {

@@ -46,10 +46,25 @@ TEST(SetPlotScale, ScreenReportAndControlMargins) {
     EXPECT_FLOAT_EQ(screen.scaleX2, 1.1f);
     EXPECT_FLOAT_EQ(screen.scaleY2, -0.35f * 0.38f);
 
-    test::RecordingSurface report;
+    // A picture high enough for the title and the legend keeps 1.2 and -0.45.
+    test::RecordingSurface report(640, 960);
     SetPlotScaleReport(report, "SU", 0.37f, axisMax, factor, left, right);
     EXPECT_FLOAT_EQ(report.scaleY1, 1.2f * 0.38f);
     EXPECT_FLOAT_EQ(report.scaleY2, -0.45f * 0.38f);
+    // The report's 6996 x 6000-twip picture at 300 dots per inch (1458 x 1250 pixels): its
+    // 0.2 / 1.65 of 1250 = 152 pixels above the axis maximum cannot hold the title, 4 lines of
+    // 10 points (16 pixels a line at 96 dpi, 50 at 300) and a quarter line: 212.5 pixels. The
+    // top rises to hold them, the bottom keeps at least its 8.5 lines of 8 points (340 pixels)
+    // and 0.45 axis maxima.
+    test::RecordingSurface print(1458, 1250, 300);
+    SetPlotScaleReport(print, "SU", 0.37f, axisMax, factor, left, right);
+    const float height = print.scaleY1 - print.scaleY2;
+    const float pixel = height / 1250;
+    EXPECT_NEAR((print.scaleY1 - axisMax) / pixel, 212.5f, 0.01f);
+    EXPECT_GE(-print.scaleY2 / pixel, 340 - 0.01f);
+    EXPECT_GE(-print.scaleY2, 0.45f * axisMax);
+    EXPECT_FLOAT_EQ(print.scaleX1, -0.2f);
+    EXPECT_FLOAT_EQ(print.scaleX2, 1.1f);
 
     test::RecordingSurface control;
     SetPlotScale(control, "Control", 1, axisMax, factor, left, right);

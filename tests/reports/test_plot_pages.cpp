@@ -26,7 +26,8 @@ public:
         width = w;
         height = h;
         sizes.push_back({w, h});
-        surface = RecordingSurface(1458, static_cast<float>(h * 300 / 1440));
+        // The picture's pixels and its fonts at the report's 300 dots per inch.
+        surface = RecordingSurface(1458, static_cast<float>(h * 300 / 1440), 300);
     }
     double Width() const override { return width; }
     double Height() const override { return height; }
@@ -42,7 +43,7 @@ public:
     double width = kReportPlotWidth;
     double height = 6000;
     std::vector<std::pair<double, double>> sizes;
-    RecordingSurface surface{1458, 1250};
+    RecordingSurface surface{1458, 1250, 300};
 };
 
 // The plot analysis with its masks, the plots drawn into a document of its own.
@@ -124,6 +125,118 @@ TEST(PlotPages, EachPlotStaysWithItsCaptionWhereverThePageEnds) {
                 }
             }
             EXPECT_EQ(found, sweep.captions.size()) << where;
+        }
+    }
+}
+
+// Every text of every plot on the plot pages, printed and exported, lies inside its picture
+// with its full height and width (the title "Probability Density vs. Parameter Value" four
+// lines above the curve's peak, the legend lines under the axis), and every caption row of a
+// page lies inside the page's body: for the plots the windows title, a long-tailed SU plot
+// with its physical limit, an MTE plot with degrees of freedom, a scaled vertical axis, a
+// 200 % zoom and an error plot after a bias analysis.
+TEST(PlotPages, EveryTextOfEveryPlotLiesWholeInsideItsPicture) {
+    struct Case {
+        const char* name;
+        void (*enter)(AnalysisState&);
+    };
+    const Case cases[] = {
+        {"normal plots", [](AnalysisState&) {}},
+        {"lognormal SU, MTE with degrees of freedom, bias analysis",
+         [](AnalysisState& s) {
+             s.SUUpperLimit = 12;
+             s.SUUpperOffset = 2;
+             s.SUPhysLimit = 5;
+             s.PhysLimitRequired = true;
+             s.MTEDegreesOfFreedom = 12;
+             s.BiasAnalysisDone = true;
+             s.EstimatedDeviation = 0.01;
+         }},
+        {"scaled axis, 200 % zoom, MTE bias included",
+         [](AnalysisState& s) {
+             for (double* v : {&s.SUMode, &s.SUUpperLimit, &s.SULowerLimit, &s.MTENominal,
+                               &s.MTEUpperLimit, &s.MTELowerLimit}) {
+                 *v *= 1e-4;
+             }
+             s.SUUpperOffset = s.SULowerOffset = 1e-4;
+             s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25e-4;
+             s.SUPlotRangeFactor = s.MTEPlotRangeFactor = s.ErrorPlotRangeFactor = 0.5;
+             s.MTEStandardUncertainty = 0.125e-4;
+             s.IncludeMTEBias = -1;
+             s.SampleSize[1] = 5;
+             s.SampleMean[1] = 10e-4;
+         }},
+    };
+    using Builder = void (*)(ReportDocument&, AnalysisState&);
+    const std::pair<const char*, Builder> pages[] = {
+        {"parameter page", PrintParameterPlotPage},
+        {"error page", PrintErrorPlotPage},
+        {"exported parameter page", ExportParameterSection},
+        {"exported error page", ExportErrorSection},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [pageName, builder] : pages) {
+            SCOPED_TRACE(std::string(c.name) + ", " + pageName);
+            PlotPages p;
+            p.s.SUPlotTitle = "Probability Density vs. Parameter Value";
+            p.s.MTEPlotTitle = "Probability Density vs. Measured Value";
+            p.s.ErrorPlotTitle = "Probability Density vs. Measurement Error";
+            p.s.ProcessUncertainty = 0.05;
+            p.s.IncludeMTEBias = 0;
+            c.enter(p.s);
+            // Each plot's texts as drawn, checked before the next plot clears the surface.
+            std::vector<std::string> outside;
+            std::size_t plots = 0;
+            const auto check = [&] {
+                if (p.picPlot.surface.texts.empty()) {
+                    return;
+                }
+                ++plots;
+                for (const test::SurfaceText& text : p.picPlot.surface.textsOutside()) {
+                    outside.push_back(text.text);
+                }
+            };
+            p.doc.StartDoc();
+            if (builder == PrintParameterPlotPage || builder == ExportParameterSection) {
+                // The two plots of the page, one after the other on the one surface.
+                const bool exported = builder == ExportParameterSection;
+                (exported ? ExportSubjectPlot : PrintSubjectPlot)(p.doc, p.s);
+                check();
+                (exported ? ExportMeasuringPlot : PrintMeasuringPlot)(p.doc, p.s);
+                check();
+            } else {
+                builder(p.doc, p.s);
+                check();
+            }
+            p.doc.EndDoc();
+            EXPECT_TRUE(p.ui.messages.empty());
+            EXPECT_EQ(plots,
+                      builder == PrintErrorPlotPage || builder == ExportErrorSection ? 1u : 2u);
+            EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+            EXPECT_TRUE(p.drew(builder == PrintErrorPlotPage || builder == ExportErrorSection
+                                   ? p.s.ErrorPlotTitle
+                                   : p.s.MTEPlotTitle));
+            // The captions on the page, inside its body (the page header and footer stand in
+            // the margins).
+            for (const ReportPage& page : p.doc.Pages()) {
+                std::vector<std::string> furniture = SplitText(page.header, '|');
+                for (const std::string& part : SplitText(page.footer, '|')) {
+                    furniture.push_back(part);
+                }
+                for (const ReportItem& item : page.items) {
+                    if (item.kind != ReportItem::Kind::Text ||
+                        std::find(furniture.begin(), furniture.end(), item.text) !=
+                            furniture.end()) {
+                        continue;
+                    }
+                    EXPECT_GE(item.y, p.doc.MarginTop()) << item.text;
+                    EXPECT_LE(item.y + p.doc.LineHeightOf(item.font.size, item.font.bold),
+                              page.height - p.doc.MarginBottom())
+                        << item.text;
+                    EXPECT_GE(item.x, p.doc.MarginLeft()) << item.text;
+                    EXPECT_LE(item.x2, page.width - p.doc.MarginRight()) << item.text;
+                }
+            }
         }
     }
 }

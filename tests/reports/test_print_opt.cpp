@@ -6,6 +6,7 @@
 #include "files/core/SettingsFile.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/ReportHeader.h"
 #include "reports/ui/PrintOpt.h"
 
 #include "TempEnvironment.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,27 +77,73 @@ protected:
     Veltrax* w = nullptr;
 };
 
-TEST_F(PrintOptTest, TypingStopsPastTheFieldWidthAndTheFieldKeepsItsFirstCharacters) {
+// Each box takes what its field stores and no more, and its editing keys work at the limit:
+// typing stops at the width, Backspace and Delete take a character away, typing over a
+// selection replaces it, a long paste is cut to what fits; the field always holds what the
+// box shows.
+TEST_F(PrintOptTest, BoxesTakeWhatTheirFieldsStoreAndEditAtTheLimit) {
     PrintOpt* o = open();
     ASSERT_NE(o, nullptr);
     EXPECT_FALSE(o->isModal());
+    const std::pair<QLineEdit*, int> boxes[] = {
+        {o->txt_Organization, 60}, {o->txt_Department, 60}, {o->txt_ApprovingDept, 60},
+        {o->txt_Submitter, 60},    {o->txt_Approver, 60},   {o->txt_Remarks, 90},
+    };
+    for (const auto& [box, width] : boxes) {
+        const std::string name = box->objectName().toStdString();
+        SCOPED_TRACE(name);
+        const HeaderTextBox* entry = FindHeaderTextBox(name);
+        ASSERT_NE(entry, nullptr);
+        const auto stored = [&] { return state().*(entry->field); };
+        // The field as the box's text makes it: the text padded with blanks to the width.
+        const auto field = [&](const QString& text) {
+            return (text + QString(width - text.size(), QLatin1Char(' '))).toStdString();
+        };
+        const auto shown = [&] { return box->text().toStdString(); };
+        box->setFocus();
 
-    const QString sixty(60, QLatin1Char('d'));
-    type(o->txt_Department, sixty);
-    type(o->txt_Department, QStringLiteral("e")); // counted before the key: taken
-    EXPECT_EQ(o->txt_Department->text(), sixty + QStringLiteral("e"));
-    type(o->txt_Department, QStringLiteral("fg"));
-    QTest::keyClick(o->txt_Department, Qt::Key_Backspace);
-    EXPECT_EQ(o->txt_Department->text().size(), 61);
-    EXPECT_EQ(state().ReportDepartment, sixty.toStdString());
+        const QString full = QString(width - 1, QLatin1Char('a')) + QLatin1Char('b');
+        type(box, full + QStringLiteral("cdef"));
+        EXPECT_EQ(shown(), full.toStdString());
+        EXPECT_EQ(stored(), full.toStdString());
 
-    type(o->txt_Remarks, QString(95, QLatin1Char('r')));
-    EXPECT_EQ(o->txt_Remarks->text().size(), 91);
-    EXPECT_EQ(state().ReportRemarks, std::string(90, 'r'));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(shown(), full.left(width - 1).toStdString());
+        EXPECT_EQ(stored(), field(box->text()));
+        type(box, QStringLiteral("xy"));
+        EXPECT_EQ(shown(), (full.left(width - 1) + QLatin1Char('x')).toStdString());
 
-    type(o->txt_ApprovingDept, QString(70, QLatin1Char('a')));
-    EXPECT_EQ(o->txt_ApprovingDept->text().size(), 70);
-    EXPECT_EQ(state().ReportApprovingDept, std::string(60, 'a'));
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->text().size(), width - 1);
+        EXPECT_EQ(stored(), field(box->text()));
+
+        // At the limit again, three characters selected and typed over by three.
+        type(box, QStringLiteral("z"));
+        ASSERT_EQ(box->text().size(), width);
+        box->setSelection(10, 3);
+        type(box, QStringLiteral("XYZ"));
+        EXPECT_EQ(box->text().size(), width);
+        EXPECT_EQ(box->text().mid(10, 3).toStdString(), "XYZ");
+        EXPECT_EQ(stored(), box->text().toStdString());
+
+        // A paste longer than the field over the whole text: its first characters.
+        QString pasted;
+        for (int i = 0; pasted.size() < 200; ++i) {
+            pasted += QString::number(i % 10);
+        }
+        QApplication::clipboard()->setText(pasted);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown(), pasted.left(width).toStdString());
+        EXPECT_EQ(stored(), pasted.left(width).toStdString());
+        // Into a shorter text: what fits.
+        box->setText(QStringLiteral("Lab "));
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown(), (QStringLiteral("Lab ") + pasted.left(width - 4)).toStdString());
+        EXPECT_EQ(stored(), box->text().toStdString());
+    }
 }
 
 TEST_F(PrintOptTest, ApplyCurrentDefaultsReadsTheStoredKeys) {

@@ -34,26 +34,6 @@ TEST(ReportHeader, FixedWidthFieldsCutOrPadAndShowTrimmed) {
     EXPECT_EQ(s.ReportRemarks, std::string(90, 'r'));
 }
 
-TEST(ReportHeader, KeyRuleCountsTheTextBeforeTheKey) {
-    struct Case {
-        const char* box;
-        std::size_t length;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"txt_Organization", 0, true},     {"txt_Department", 60, true},
-        {"txt_Department", 61, false},     {"txt_Submitter", 61, false},
-        {"txt_Approver", 200, false},      {"txt_Remarks", 90, true},
-        {"txt_Remarks", 91, false},        {"txt_ApprovingDept", 61, true},
-        {"txt_ApprovingDept", 5000, true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(HeaderKeyAccepted(*FindHeaderTextBox(c.box), c.length), c.accepted)
-            << c.box << " " << c.length;
-    }
-    EXPECT_EQ(FindHeaderTextBox("txt_Unknown"), nullptr);
-}
-
 TEST(ReportHeader, ChangesAreMarkedAgainstTheCopyAndCancelPutsItBack) {
     AnalysisState s;
     s.DataChanged = false;

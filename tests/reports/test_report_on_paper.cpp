@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace vx {
 namespace {
@@ -213,6 +214,53 @@ TEST(ReportOnPaper, FullSummaryFitsOnePageInTheDefaultFontOnA4AndLetter) {
             }
         }
         EXPECT_LE(lowest, paper.height - 770) << paper.name;
+    }
+}
+
+// Every heading, caption and cell of the summary and the uncertainty report prints whole: each
+// text lies inside the page's body with its full height and width (the page header and footer
+// stand in the margins), in the default report font. On A4, 334 twips narrower than Letter, the
+// uncertainty report's 10080-twip process table and 9770-twip bias tables reach into the right
+// margin: their texts stay inside the paper's printable part (a printer's quarter inch from
+// its edge).
+TEST(ReportOnPaper, EveryTextLiesWholeInsideThePageBody) {
+    const std::string face = DesignFace();
+    if (face.empty()) {
+        GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
+    }
+    for (const auto& [paper, width, height] : {std::tuple{"Letter", kLetterWidth, kLetterHeight},
+                                               std::tuple{"A4", kA4Width, kA4Height}}) {
+        FullReport r;
+        r.s.ReportFontName = face;
+        r.s.CorrelationMatrix[3][5] = 0.25;
+        ReportDocument doc(ReportTextMeasurer());
+        doc.SetPageSize(width, height);
+        doc.SetMargins(1260, 1080, 1080, 770);
+        doc.StartDoc();
+        doc.SetFontName(face);
+        PrintSummaryReport(doc, r.s);
+        doc.NewPage();
+        PrintUncertaintyReport(doc, r.s);
+        doc.EndDoc();
+        EXPECT_TRUE(r.ui.messages.empty());
+        for (const ReportPage& page : doc.Pages()) {
+            std::vector<std::string> furniture = SplitText(page.header, '|');
+            for (const std::string& part : SplitText(page.footer, '|')) {
+                furniture.push_back(part);
+            }
+            for (const ReportItem& item : page.items) {
+                if (item.kind != ReportItem::Kind::Text ||
+                    std::find(furniture.begin(), furniture.end(), item.text) != furniture.end()) {
+                    continue;
+                }
+                const std::string where = std::string(paper) + ": " + item.text;
+                EXPECT_GE(item.y, doc.MarginTop()) << where;
+                EXPECT_LE(Bottom(doc, item), height - doc.MarginBottom()) << where;
+                EXPECT_GE(item.x, doc.MarginLeft()) << where;
+                const double right = width == kA4Width ? width - 360 : width - doc.MarginRight();
+                EXPECT_LE(item.x2, right) << where;
+            }
+        }
     }
 }
 

@@ -94,6 +94,36 @@ TEST(RtfExport, HeaderAndFooterGroupsAsWorkedOut) {
     EXPECT_NE(RawTexts(report)[0].find("\\tqc\\tx4950\\tqr\\tx9900\\f999"), std::string::npos);
 }
 
+// A right part too wide for the room between the centre stop and the right stop (the export of
+// the parameter plots and the uncertainty report): without a centre part the header goes without
+// the centre stop, so that the title runs leftwards from the right stop on the header's one line
+// instead of wrapping its last word under the left part. The footer keeps both stops.
+TEST(RtfExport, LongRightPartStaysOnTheHeaderLine) {
+    ReportDocument doc; // fixed measurer: 9-point bold characters 90 twips wide
+    doc.SetMargins(1260, 1080, 1080, 770);
+    doc.ExportFile = "/tmp/unused.doc";
+    doc.ExportFormat = 4;
+    doc.SetHdrFontName("Arial");
+    doc.SetHdrFontSize(9);
+    doc.SetHdrFontBold(true);
+    // " " and 56 characters: 5130 twips, more than 9900 / 2.
+    doc.SetHeader("Measurement Decision Risk Analysis||"
+                  "Parameter Distributions and Uncertainty Analysis Results");
+    doc.SetFooter("|- %d -|");
+    SetExportHeaderFooter(doc);
+    const std::vector<std::string> raw = RawTexts(doc);
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_EQ(raw[0],
+              "{\\header{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 {\\fonttbl{\\f999 "
+              "Arial;}}\\li0\\tqr\\tx9900\\f999\\fs18\\b Measurement Decision Risk "
+              "Analysis \\tab Parameter Distributions and Uncertainty Analysis Results\\par }}");
+    EXPECT_NE(raw[1].find("\\li0\\tqc\\tx4950\\tqr\\tx9900\\f999"), std::string::npos);
+    // 54 characters fit (4950 twips): both stops as ever.
+    doc.SetHeader("Measurement Decision Risk Analysis||" + std::string(54, 'x'));
+    SetExportHeaderFooter(doc);
+    EXPECT_NE(RawTexts(doc)[2].find("\\tqc\\tx4950\\tqr"), std::string::npos);
+}
+
 TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
     struct Case {
         const char* name;

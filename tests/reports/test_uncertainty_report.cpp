@@ -2,10 +2,18 @@
 // the process table, the totals, the post-test bias analysis and the correlations, with the
 // main window's texts scripted.
 #include "engine/AnalysisState.h"
+#include "engine/ValidateAndPrepare.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/NewAnalysis.h"
+#include "frame/plain/NumberText.h"
+#include "reports/core/PrintDialogRules.h"
 #include "reports/core/PrintSubs.h"
+#include "uncertainty/core/SaveErrorTable.h"
+#include "uncertainty/plain/WorksheetLoad.h"
 
 #include "RecordingUi.h"
 #include "ReportRecording.h"
+#include "TempEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +420,116 @@ TEST(UncertaintyReport, IsTheWorksheetDriversSection) {
     EXPECT_EQ(doc.Pages()[0].header,
               "Measurement Decision Risk Analysis||Uncertainty Analysis Results");
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});
+}
+
+// ---- Every row the total counts ------------------------------------------------------------
+
+// The analysis as File > Open leaves it, validated as the print set-up window's Preview does.
+void OpenAnalysis(AnalysisState& s, const std::string& path) {
+    NewAnalysis(s);
+    ResetAnalysisData(s);
+    s.AnalysisFileName = path;
+    OpenAnalysisFile(s, path);
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+}
+
+// The uncertainty worksheet opened and closed with OK, nothing changed.
+void WorksheetOK(AnalysisState& s) {
+    uncertainty::ProcessUncertaintyTable table(s);
+    table.Loading = true;
+    uncertainty::LoadTableRows(table);
+    uncertainty::LoadNameBoxes(table);
+    uncertainty::LoadMTEBiasRow(table, false);
+    table.ComputeProcessUncertainty();
+    table.Loading = false;
+    uncertainty::SaveErrorTable(table.cells, s);
+}
+
+// two-sources.qvz, the program's own save of an analysis with the MTE bias (0.25, its row
+// ticked) and two error sources, "MTE Resolution" 0.02 and "Stress Response" 0.04, no
+// correlations: whatever road led to the report, the process table lists every row the total
+// counts, so that the listed uncertainties' root-sum-square is the total to the decimals shown.
+TEST(UncertaintyReport, ListsEveryRowItsTotalCounts) {
+    const std::string file = VELTRAX_REPORT_FIXTURES "/two-sources.qvz";
+    struct Road {
+        const char* name;
+        void (*after)(AnalysisState&);
+        std::vector<std::string> listed;
+    };
+    const std::vector<std::string> three = {"MTE Bias", "MTE Resolution", "Stress Response"};
+    const Road roads[] = {
+        {"read", [](AnalysisState&) {}, three},
+        {"read, worksheet OK", WorksheetOK, three},
+        {"MTE bias left out in the print set-up window",
+         [](AnalysisState& s) {
+             WorksheetOK(s);
+             SetIncludeMTEBias(s, 0);
+         },
+         {"MTE Resolution", "Stress Response"}},
+        {"MTE bias check ticked in the print set-up window",
+         [](AnalysisState& s) {
+             SetIncludeMTEBias(s, 0);
+             WorksheetOK(s);
+             SetIncludeMTEBias(s, 1);
+         },
+         three},
+        {"MTE limit changed after the worksheet's OK",
+         [](AnalysisState& s) {
+             WorksheetOK(s);
+             s.MTETotalErrorLimit = 0.9799928; // 2 x 0.49 at 95 %: u = 0.49999...
+             s.MTEFixedErrorLimit = 0.9799928;
+             s.InputsChanged = true;
+             ValidateAndPrepare(s);
+         },
+         three},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        test::TempEnvironment env;
+        UncertaintyReport r;
+        r.s = AnalysisState{};
+        OpenAnalysis(r.s, file);
+        ASSERT_TRUE(r.ui.messages.empty()) << r.ui.messages.front().text;
+        road.after(r.s);
+        r.print();
+        ASSERT_TRUE(r.ui.messages.empty()) << r.ui.messages.front().text;
+
+        std::vector<Row> rows = r.rows(kProcessTable);
+        ASSERT_FALSE(rows.empty());
+        rows.erase(rows.begin()); // the heading row
+        std::vector<std::string> names;
+        double sum = 0;
+        double uncertaintyOfSum = 0; // half a unit in the last decimal of each listed value
+        for (const Row& row : rows) {
+            names.push_back(row[0]);
+            const double u = ParseNumber(row[1]);
+            sum += u * u;
+            uncertaintyOfSum += u * 0.5 * std::pow(10.0, -CountDecimals(row[1]));
+        }
+        EXPECT_EQ(names, road.listed);
+        const std::string total = r.after("Total Process Uncertainty:");
+        const double rss = std::sqrt(sum);
+        ASSERT_GT(rss, 0);
+        const double tolerance =
+            uncertaintyOfSum / rss + 0.5 * std::pow(10.0, -CountDecimals(TrimBlanks(total)));
+        EXPECT_NEAR(ParseNumber(total), rss, tolerance) << total;
+    }
+}
+
+TEST(UncertaintyReport, TwoSourcesFileTotalAsTheIssueQuotes) {
+    // sqrt(0.25^2 + 0.02^2 + 0.04^2) = sqrt(0.0645) = 0.25396850...; the value mask has the 7
+    // decimals of the file's MTE total format.
+    test::TempEnvironment env;
+    UncertaintyReport r;
+    r.s = AnalysisState{};
+    OpenAnalysis(r.s, VELTRAX_REPORT_FIXTURES "/two-sources.qvz");
+    r.s.SymbolFontName = "Symbol"; // infinite degrees of freedom shown as the sign, printed "-"
+    r.print();
+    EXPECT_EQ(r.after("Total Process Uncertainty:"), "0.2539685 \n");
+    EXPECT_EQ(r.row(kProcessTable, "MTE Bias"),
+              (Row{"MTE Bias", "0.2500", "95.0000", "0.4900", "-", ""}));
 }
 
 // ---- The exported report -----------------------------------------------------------------

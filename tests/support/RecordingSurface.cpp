@@ -1,5 +1,8 @@
 #include "RecordingSurface.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vx::test {
 
 void RecordingSurface::Scale(float x1, float y1, float x2, float y2) {
@@ -16,14 +19,17 @@ void RecordingSurface::ScaleDefault() {
     calls.back() = "ScaleDefault";
 }
 
+float RecordingSurface::pixels(float points, std::size_t characters) const {
+    return points * pixelsPerPoint_ * static_cast<float>(characters);
+}
+
 float RecordingSurface::TextWidth(const std::string& text) {
-    const float pixels = 0.6f * fontSize_ * static_cast<float>(text.size());
     const float span = scaleX2 - scaleX1;
-    return pixels * (span < 0 ? -span : span) / widthPixels_;
+    return 0.6f * pixels(fontSize_, text.size()) * (span < 0 ? -span : span) / widthPixels_;
 }
 
 float RecordingSurface::TextHeight(const std::string& /*text*/) {
-    return 1.6f * fontSize_ * (scaleY2 - scaleY1) / heightPixels_;
+    return 1.6f * pixels(fontSize_) * (scaleY2 - scaleY1) / heightPixels_;
 }
 
 void RecordingSurface::Print(const std::string& text) {
@@ -55,6 +61,23 @@ const SurfaceText* RecordingSurface::findText(const std::string& text) const {
         }
     }
     return nullptr;
+}
+
+std::vector<SurfaceText> RecordingSurface::textsOutside() const {
+    const auto between = [](float v, float a, float b) {
+        return v >= std::min(a, b) && v <= std::max(a, b);
+    };
+    std::vector<SurfaceText> outside;
+    for (const SurfaceText& t : texts) {
+        const float width =
+            0.6f * pixels(t.size, t.text.size()) * std::abs(scaleX2 - scaleX1) / widthPixels_;
+        const float height = 1.6f * pixels(t.size) * (scaleY2 - scaleY1) / heightPixels_;
+        if (!between(t.x, scaleX1, scaleX2) || !between(t.x + width, scaleX1, scaleX2) ||
+            !between(t.y, scaleY1, scaleY2) || !between(t.y + height, scaleY1, scaleY2)) {
+            outside.push_back(t);
+        }
+    }
+    return outside;
 }
 
 std::vector<std::string> RecordingSurface::textList() const {

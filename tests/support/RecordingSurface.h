@@ -1,8 +1,9 @@
 // A drawing surface for tests: records every text (position, font size, bold, colour) and every
 // line (ends, colour, width) in user coordinates, and the order of all calls. Texts are
 // measured on a fixed pixel model: each character is 0.6 x the font size wide and a line is
-// 1.6 x the font size high, in pixels of a picture widthPixels x heightPixels, converted to
-// the user units of the last Scale.
+// 1.6 x the font size high, in pixels of a 96-dpi picture widthPixels x heightPixels (in
+// proportion more pixels at a higher resolution), converted to the user units of the last
+// Scale.
 #pragma once
 
 #include "plots/plain/DrawingSurface.h"
@@ -33,8 +34,10 @@ struct SurfaceLine {
 
 class RecordingSurface : public DrawingSurface {
 public:
-    explicit RecordingSurface(float widthPixels = 640, float heightPixels = 480)
-        : widthPixels_(widthPixels), heightPixels_(heightPixels) {}
+    explicit RecordingSurface(float widthPixels = 640, float heightPixels = 480,
+                              float dotsPerInch = 96)
+        : widthPixels_(widthPixels), heightPixels_(heightPixels),
+          pixelsPerPoint_(dotsPerInch / 96) {}
 
     void Scale(float x1, float y1, float x2, float y2) override;
     void ScaleDefault() override;
@@ -71,10 +74,16 @@ public:
     // Helpers for assertions: the first text equal to the given one, or nullptr.
     const SurfaceText* findText(const std::string& text) const;
     std::vector<std::string> textList() const;
+    // The texts of which any part, measured in its own font, lies outside the picture (the
+    // edges of the last Scale).
+    std::vector<SurfaceText> textsOutside() const;
 
 private:
+    float pixels(float points, std::size_t characters = 1) const;
+
     float widthPixels_;
     float heightPixels_;
+    float pixelsPerPoint_;
     float currentX_ = 0;
     float currentY_ = 0;
     ColorValue foreColor_ = 0;

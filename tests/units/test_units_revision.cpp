@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,29 @@ TEST_F(UnitsRevisionTest, AClickedBoxIsSelectedWhole) {
     }
     QTest::keyClicks(get<QLineEdit>("MeasAreaBox"), QStringLiteral("Current"));
     EXPECT_EQ(text("MeasAreaBox"), QStringLiteral("Current"));
+}
+
+// Each text box takes what its field of the database holds and no more (the primary unit after
+// its blank), and Backspace works at the limit; a longer paste is cut to what fits.
+TEST_F(UnitsRevisionTest, EachBoxTakesWhatItsFieldHolds) {
+    ASSERT_NE(open(), nullptr);
+    const std::pair<const char*, int> boxes[] = {
+        {"MeasAreaBox", 120},   {"txt_PrimaryUnits", 81}, {"UnitsBox", 80},
+        {"txt_UnitsGroup", 10}, {"txt_Description", 255},
+    };
+    for (const auto& [name, width] : boxes) {
+        auto* box = get<QLineEdit>(name);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QString(width + 3, QLatin1Char('u')));
+        EXPECT_EQ(box->text().size(), width) << name;
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text().size(), width - 1) << name;
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('p')));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QString(width, QLatin1Char('p'))) << name;
+    }
 }
 
 TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {

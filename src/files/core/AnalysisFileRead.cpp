@@ -103,11 +103,6 @@ struct Screen {
     bool repaint = false;
 };
 
-// Report text of a number.
-std::string reportNumber(double value, const char* mask) {
-    return FormatNumber(value, mask);
-}
-
 class Reader {
 public:
     Reader(ItemReader& in, AnalysisState& n, Screen& screen, float version)
@@ -502,14 +497,7 @@ void Reader::reportHeading() {
 
 // Row 0 ("MTE Bias") of the report's table, which the file does not hold, from the MTE data.
 void Reader::rebuildReportRow0() {
-    auto& row = n_.ReportErrorSourceTable[0];
-    row[1] = reportNumber(n_.MTEOffsetScale * n_.MTETotalErrorLimit, "##0.0000");
-    row[2] = reportNumber(n_.MTEPctInTol, "##0.000");
-    row[3] = reportNumber(n_.TestUncertainty * n_.MTEOffsetScale, "##0.0000");
-    row[4] = std::to_string(n_.IncludeMTEBias);
-    row[5] = "MTE Bias";
-    row[6] =
-        n_.MTEDegreesOfFreedom > 0 ? reportNumber(n_.MTEDegreesOfFreedom, "##0.00") : kInfinityText;
+    n_.ReportErrorSourceTable[0] = ReportMTEBiasRow(n_);
 }
 
 void Reader::readCurrent() {

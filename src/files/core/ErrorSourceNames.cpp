@@ -2,6 +2,7 @@
 
 #include "files/core/IniFile.h"
 #include "frame/plain/NumberText.h"
+#include "uncertainty/plain/WorksheetLoad.h"
 
 #include <array>
 #include <utility>
@@ -85,12 +86,12 @@ void SetWorksheetNameBoxes(NameBoxSource source) {
 
 void FillErrorSourceNameLists(AnalysisState& s) {
     auto& report = s.ReportErrorSourceTable;
-    for (int r = 0; r <= 8; ++r) {
+    report[0] = ReportMTEBiasRow(s);
+    for (int r = 1; r <= 8; ++r) {
         for (int column = 1; column <= 6; ++column) {
             report[r][column] = s.ErrorSourceTable[kErrorSourceDisplayOrder[r]][column];
         }
     }
-    report[0][kDescription] = "MTE Bias";
     report[1][kDescription] = "MTE Random";
     report[2][kDescription] = "SU Random";
 
@@ -121,6 +122,23 @@ void FillErrorSourceNameLists(AnalysisState& s) {
             }
         }
     }
+}
+
+std::array<std::string, 7> ReportMTEBiasRow(AnalysisState& s) {
+    uncertainty::ProcessUncertaintyTable table(s);
+    uncertainty::LoadMTEBiasRow(table, true);
+    const uncertainty::WorksheetCells& c = table.cells;
+    return {"",
+            c.LimitsBox[0],
+            c.ConfidenceBox[0],
+            c.UncertaintyBox[0],
+            IncludeFlagText(s.IncludeMTEBias),
+            "MTE Bias",
+            c.txt_DegreesFreedom[0]};
+}
+
+std::string IncludeFlagText(int value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
 }
 
 } // namespace vx

@@ -6,6 +6,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/ErrorSourceRows.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -27,8 +28,20 @@ bool WriteErrorSourceNames(const AnalysisState& s, std::string* error = nullptr)
 using NameBoxSource = std::function<std::string(int row)>;
 void SetWorksheetNameBoxes(NameBoxSource source);
 
-// Builds ReportErrorSourceTable rows 0..8 from ErrorSourceTable in report order, names them,
-// and blanks the values of rows whose standard uncertainty reads as 0 (row 9 is left alone).
+// Builds ReportErrorSourceTable rows 0..8 in report order, names them, and blanks the values
+// of rows whose standard uncertainty reads as 0 (row 9 is left alone). Rows 1..8 come from
+// ErrorSourceTable; row 0 is the MTE bias the totals count (ReportMTEBiasRow), whatever the
+// worksheet's row 0 held when it was last saved: a read analysis has no stored row 0, and the
+// MTE data or the MTE bias check may have changed since.
 void FillErrorSourceNameLists(AnalysisState& s);
+
+// Report row 0, "MTE Bias" (columns 1..6): the MTE's own standard uncertainty, limits, %
+// in-tolerance and degrees of freedom as the uncertainty worksheet's "MTE Bias" row shows them
+// from the MTE data, included (column 4) as IncludeMTEBias says.
+std::array<std::string, 7> ReportMTEBiasRow(AnalysisState& s);
+
+// An include flag as the table keeps it: the number with a blank in place of the sign when it
+// is not negative (" 1", " 0", "-1").
+std::string IncludeFlagText(int value);
 
 } // namespace vx

@@ -246,6 +246,8 @@ void DrawScaleNote(DrawingSurface& surface, const DistributionPlotData& p,
 bool DrawLegendDetails(const AnalysisState& s, DrawingSurface& surface,
                        const DistributionPlotData& p) {
     const std::string& name = p.distributionName;
+    // The last line, at 7.5 lines at most, ends where the report's plot scale leaves room.
+    static_assert(7.5f + 1 == kPlotLegendLines);
     float next = 6.5f;
     if (name == "Student's t") {
         std::string line = "Degrees of Freedom: ";
@@ -314,10 +316,10 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
     surface.SetDrawWidth(1);
     surface.Line(0, 0, 1, 0);
     surface.Line(0, 0, 0, p.axisMax);
-    surface.SetFontSize(10);
+    surface.SetFontSize(kPlotTitlePoints);
     surface.SetFontBold(false);
-    PrintCenteredAt(surface, labels.title, 0.5f, p.axisMax, -4);
-    surface.SetFontSize(8);
+    PrintCenteredAt(surface, labels.title, 0.5f, p.axisMax, -kPlotTitleLines);
+    surface.SetFontSize(kPlotLabelPoints);
     surface.SetFontBold(true);
     const std::string topLabel = DrawVerticalTicks(surface, p.axisMax);
     const ValueTexts texts = MakeValueTexts(s, p, labels);

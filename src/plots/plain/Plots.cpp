@@ -171,9 +171,55 @@ void SetPlotScale(DrawingSurface& surface, const std::string& plotKind, float va
     SetPlotScaleWithBottom(surface, plotKind, value, -0.35, axisMax, scaleFactor, leftX, rightX);
 }
 
+namespace {
+
+// The share of the picture's height that the lines of the font take.
+double HeightShare(DrawingSurface& surface, float points, bool bold, float lines, float span) {
+    const float size = surface.FontSize();
+    const bool wasBold = surface.FontBold();
+    surface.SetFontSize(points);
+    surface.SetFontBold(bold);
+    const double share = lines * std::fabs(LineHeight(surface)) / span;
+    surface.SetFontSize(size);
+    surface.SetFontBold(wasBold);
+    return share;
+}
+
+} // namespace
+
 void SetPlotScaleReport(DrawingSurface& surface, const std::string& plotKind, float value,
                         float& axisMax, float& scaleFactor, float& leftX, float& rightX) {
-    SetPlotScaleWithBottom(surface, plotKind, value, -0.45, axisMax, scaleFactor, leftX, rightX);
+    constexpr double kTop = 1.2;
+    constexpr double kBottom = -0.45;
+    SetPlotScaleWithBottom(surface, plotKind, value, kBottom, axisMax, scaleFactor, leftX, rightX);
+    const double a = axisMax;
+    const auto span = static_cast<float>((kTop - kBottom) * a);
+    if (!(span > 0)) {
+        return;
+    }
+    const double head =
+        HeightShare(surface, kPlotTitlePoints, false, kPlotTitleLines + 0.25f, span);
+    const double foot = HeightShare(surface, kPlotLabelPoints, true, kPlotLegendLines, span);
+    if (!(head + foot < 1)) {
+        return; // no height can hold them
+    }
+    // Each edge where its texts need it, at least where it stands: the needs grow with the
+    // height they share, so the edges move out until they hold still.
+    double top = kTop * a;
+    double bottom = kBottom * a;
+    for (int i = 0; i < 100; ++i) {
+        const double height = top - bottom;
+        const double newTop = std::max(kTop * a, a + head * height);
+        const double newBottom = std::min(kBottom * a, -foot * height);
+        if (newTop == top && newBottom == bottom) {
+            break;
+        }
+        top = newTop;
+        bottom = newBottom;
+    }
+    if (top != kTop * a || bottom != kBottom * a) {
+        surface.Scale(leftX, static_cast<float>(top), rightX, static_cast<float>(bottom));
+    }
 }
 
 } // namespace vx

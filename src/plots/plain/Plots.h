@@ -72,9 +72,22 @@ RoundAxis RoundAxisRange(double lower, double upper);
 void SetPlotScale(DrawingSurface& surface, const std::string& plotKind, float value, float& axisMax,
                   float& scaleFactor, float& leftX, float& rightX);
 
-// The same for a plot drawn for a report page: -0.45 x axisMax at the bottom.
+// The same for a plot drawn for a report page: -0.45 x axisMax at the bottom. A picture too
+// low for the renderer's texts at its resolution (a report's 6000-twip plot in print) is given
+// more room, so that they print whole: the top edge rises until the title, kPlotTitleLines
+// lines of its font above the axis maximum, stands a quarter line inside the picture, and the
+// bottom edge sinks until kPlotLegendLines lines of the label font fit under the axis; the
+// curve's share of the height shrinks by as much.
 void SetPlotScaleReport(DrawingSurface& surface, const std::string& plotKind, float value,
                         float& axisMax, float& scaleFactor, float& leftX, float& rightX);
+
+// Where the density plot renderer writes: its title in a kPlotTitlePoints-point regular font
+// kPlotTitleLines lines above the axis maximum; its labels and legend in a kPlotLabelPoints-
+// point bold font, the legend's last line ending kPlotLegendLines lines under the axis.
+inline constexpr float kPlotTitlePoints = 10;
+inline constexpr float kPlotTitleLines = 4;
+inline constexpr float kPlotLabelPoints = 8;
+inline constexpr float kPlotLegendLines = 8.5f;
 
 // ---------------------------------------------------------------- density plot renderer
 

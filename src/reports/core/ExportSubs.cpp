@@ -23,12 +23,32 @@ std::string WholeText(double value) {
     return std::to_string(static_cast<long long>(RoundHalfEven(value)));
 }
 
-// The header or footer group of a text on the filled prefix.
-std::string FurnitureGroup(const char* opening, const std::string& prefix, std::string text) {
+// True when the text has no centre part and a right part too wide for the room between the
+// centre stop and the right one: a word processor would wrap it and leave its last words under
+// the left part.
+bool RightPartCrowded(const ReportDocument& doc, const std::string& text, double room) {
+    const std::vector<std::string> parts = SplitText(text, '|');
+    if (parts.size() < 3 || !parts[1].empty()) {
+        return false;
+    }
+    const ReportFont font{doc.HdrFontName(), doc.HdrFontSize(), doc.HdrFontBold(),
+                          doc.HdrFontItalic(), doc.HdrFontUnderline()};
+    return doc.TextWidthOf(font, " " + parts[2]) > room;
+}
+
+// The header or footer group of a text on the filled prefix. Without its centre stop (given)
+// and the tab to it, a crowded right part runs leftwards from the right stop on the same line.
+std::string FurnitureGroup(const char* opening, std::string prefix, std::string text,
+                           const std::string& centreStop = {}) {
+    std::string tail = kGroupTail;
+    if (!centreStop.empty()) {
+        prefix = ReplaceAllText(prefix, centreStop, "");
+        tail = ReplaceAllText(tail, " \\tab {{center}}", "");
+    }
     text = ReplaceAllText(text, "\\", "\\\\");
     text = ReplaceAllText(text, "%d", kPageField);
     const std::vector<std::string> parts = SplitText(text, '|');
-    std::string group = std::string(opening) + prefix + kGroupTail;
+    std::string group = std::string(opening) + prefix + tail;
     group = ReplaceAllText(group, "{{left}}", parts[0]);
     if (parts.size() >= 2) {
         group = ReplaceAllText(group, "{{center}}", parts[1]);
@@ -58,7 +78,8 @@ void SetExportHeaderFooter(ReportDocument& doc) {
     doc.GetMargins();
     const double x1 = doc.x1();
     const double x2 = doc.x2();
-    prefix = ReplaceAllText(prefix, "{{center}}", WholeText((x1 + x2) / 2 - x1));
+    const std::string centre = WholeText((x1 + x2) / 2 - x1);
+    prefix = ReplaceAllText(prefix, "{{center}}", centre);
     prefix = ReplaceAllText(prefix, "{{right}}", WholeText(x2 - x1));
     // The family the pages' header is drawn with, so that the export shows the same face.
     prefix = ReplaceAllText(prefix, "{{fname}}", doc.FontFamily(doc.HdrFontName()));
@@ -72,11 +93,14 @@ void SetExportHeaderFooter(ReportDocument& doc) {
     if (doc.HdrFontUnderline()) {
         prefix += "\\ul";
     }
-    if (!doc.Header().empty()) {
-        doc.ExportRaw(FurnitureGroup("{\\header{", prefix, doc.Header()));
-    }
-    if (!doc.Footer().empty()) {
-        doc.ExportRaw(FurnitureGroup("{\\footer{", prefix, doc.Footer()));
+    const double room = (x2 - x1) / 2;
+    for (const auto& [opening, text] :
+         {std::pair{"{\\header{", doc.Header()}, std::pair{"{\\footer{", doc.Footer()}}) {
+        if (!text.empty()) {
+            const bool crowded = RightPartCrowded(doc, text, room);
+            doc.ExportRaw(FurnitureGroup(opening, prefix, text,
+                                         crowded ? "\\tqc\\tx" + centre : std::string()));
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "reports/core/PrintDialogRules.h"
 
-#include "frame/plain/NumberFormat.h"
+#include "files/core/ErrorSourceNames.h"
 #include "plots/plain/PlotWindowRules.h"
 
 namespace vx {
@@ -60,8 +60,7 @@ const char* ErrorPlotReferenceOf(int option) {
 
 void SetIncludeMTEBias(AnalysisState& s, int value) {
     s.IncludeMTEBias = value;
-    const std::string number = GeneralNumberText(value, kPointSeparators);
-    s.ReportErrorSourceTable[0][4] = value < 0 ? number : " " + number;
+    s.ReportErrorSourceTable[0][4] = IncludeFlagText(value);
 }
 
 } // namespace vx

@@ -655,6 +655,10 @@ double ReportDocument::LineHeightOf(double points, bool bold) const {
     return measurer_->LineHeight(font);
 }
 
+double ReportDocument::TextWidthOf(const ReportFont& font, const std::string& text) const {
+    return measurer_->TextWidth(font, text);
+}
+
 std::string ReportDocument::FontFamily(const std::string& name) const {
     ReportFont font;
     font.name = name;

@@ -258,6 +258,8 @@ public:
     void SetBlocksOnNewPage(std::vector<KeptBlock> blocks) { onNewPage_ = std::move(blocks); }
     // The height of a line of the body font at the given size and weight, in twips.
     double LineHeightOf(double points, bool bold) const;
+    // The width of a text in the font, in twips.
+    double TextWidthOf(const ReportFont& font, const std::string& text) const;
     // The family a font name is drawn with, as the export names it (the measurer's), and that
     // family's class.
     std::string FontFamily(const std::string& name) const;

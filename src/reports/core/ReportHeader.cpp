@@ -6,13 +6,12 @@ namespace vx {
 
 const std::array<HeaderTextBox, 6>& HeaderTextBoxes() {
     static const std::array<HeaderTextBox, 6> boxes{{
-        {"txt_Organization", &AnalysisState::ReportOrganization, kHeaderFieldWidth,
-         kHeaderFieldWidth},
-        {"txt_Department", &AnalysisState::ReportDepartment, kHeaderFieldWidth, kHeaderFieldWidth},
-        {"txt_ApprovingDept", &AnalysisState::ReportApprovingDept, kHeaderFieldWidth, 0},
-        {"txt_Submitter", &AnalysisState::ReportSubmitter, kHeaderFieldWidth, kHeaderFieldWidth},
-        {"txt_Approver", &AnalysisState::ReportApprover, kHeaderFieldWidth, kHeaderFieldWidth},
-        {"txt_Remarks", &AnalysisState::ReportRemarks, kRemarksFieldWidth, kRemarksFieldWidth},
+        {"txt_Organization", &AnalysisState::ReportOrganization, kHeaderFieldWidth},
+        {"txt_Department", &AnalysisState::ReportDepartment, kHeaderFieldWidth},
+        {"txt_ApprovingDept", &AnalysisState::ReportApprovingDept, kHeaderFieldWidth},
+        {"txt_Submitter", &AnalysisState::ReportSubmitter, kHeaderFieldWidth},
+        {"txt_Approver", &AnalysisState::ReportApprover, kHeaderFieldWidth},
+        {"txt_Remarks", &AnalysisState::ReportRemarks, kRemarksFieldWidth},
     }};
     return boxes;
 }
@@ -32,10 +31,6 @@ void StoreHeaderText(AnalysisState& s, const HeaderTextBox& box, std::string_vie
 
 std::string ShownHeaderText(const AnalysisState& s, const HeaderTextBox& box) {
     return TrimBlanks(s.*box.field);
-}
-
-bool HeaderKeyAccepted(const HeaderTextBox& box, std::size_t length) {
-    return box.keyLimit == 0 || length <= box.keyLimit;
 }
 
 ReportHeaderCopy KeepHeaderCopy(const AnalysisState& s) {

@@ -20,12 +20,11 @@ namespace vx {
 inline constexpr std::size_t kHeaderFieldWidth = 60;
 inline constexpr std::size_t kRemarksFieldWidth = 90;
 
-// One text box of the window and the field it edits.
+// One text box of the window and the field it edits; the box takes at most the field's width.
 struct HeaderTextBox {
     const char* box; // the box's name
     std::string AnalysisState::*field;
-    std::size_t width;    // the field's width
-    std::size_t keyLimit; // keys are refused while the box holds more; 0: no limit
+    std::size_t width; // the field's width
 };
 // The six boxes: txt_Organization, txt_Department, txt_ApprovingDept, txt_Submitter,
 // txt_Approver, txt_Remarks.
@@ -37,10 +36,6 @@ const HeaderTextBox* FindHeaderTextBox(std::string_view box);
 void StoreHeaderText(AnalysisState& s, const HeaderTextBox& box, std::string_view text);
 // The text a box shows of its field: the field without the blanks around it.
 std::string ShownHeaderText(const AnalysisState& s, const HeaderTextBox& box);
-
-// The key rule of a box that holds `length` characters: a typed key is refused while the box
-// holds more than 60 characters (90 for the remarks); the approving department takes any.
-bool HeaderKeyAccepted(const HeaderTextBox& box, std::size_t length);
 
 // The header copy: the header variables and the changed flag.
 struct ReportHeaderCopy {

@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -65,14 +64,6 @@ QCheckBox* includeBox(const char* name) {
     auto* check = named(new QCheckBox(QStringLiteral(" Include on Report")), name);
     check->setFont(windowFont(false));
     return check;
-}
-
-// A key that types into a box (Backspace and Enter included; Tab moves the focus).
-bool isTypedKey(const QKeyEvent* key) {
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-        return false;
-    }
-    return !key->text().isEmpty() || key->key() == Qt::Key_Backspace;
 }
 
 } // namespace
@@ -220,6 +211,9 @@ void PrintOpt::setTabOrder() {
 void PrintOpt::connectHandlers() {
     for (const HeaderTextBox& entry : HeaderTextBoxes()) {
         auto* box = findChild<QLineEdit*>(QLatin1String(entry.box));
+        // The box takes what its field stores and no more: typing, typing over a selection
+        // and pasting stop at the width; Backspace and Delete always work.
+        box->setMaxLength(static_cast<int>(entry.width));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [&entry](const QString& text) {
             StoreHeaderText(state(), entry, text.toStdString());
@@ -288,12 +282,6 @@ bool PrintOpt::eventFilter(QObject* watched, QEvent* event) {
     if (box && event->type() == QEvent::FocusIn) {
         // Selected once the click that brought the focus has placed its cursor.
         QTimer::singleShot(0, this, [] { SelectActiveText(); });
-    } else if (box && event->type() == QEvent::KeyPress) {
-        const HeaderTextBox* entry = FindHeaderTextBox(box->objectName().toStdString());
-        if (entry && isTypedKey(static_cast<QKeyEvent*>(event)) &&
-            !HeaderKeyAccepted(*entry, static_cast<std::size_t>(box->text().size()))) {
-            return true; // refused
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,15 +6,6 @@
 
 namespace vx::uncertainty {
 
-namespace {
-
-// A whole number as text with a blank in place of the sign when it is not negative.
-std::string SignedNumberText(int value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
-}
-
-} // namespace
-
 void SaveErrorTable(const WorksheetCells& cells, AnalysisState& s) {
     s.IncludeMTEBias = cells.IncludeBox[0];
     for (int row = 0; row < kErrorSourceRows; ++row) {
@@ -22,7 +13,7 @@ void SaveErrorTable(const WorksheetCells& cells, AnalysisState& s) {
         line[1] = cells.LimitsBox[row];
         line[2] = cells.ConfidenceBox[row];
         line[3] = cells.UncertaintyBox[row];
-        line[4] = SignedNumberText(cells.IncludeBox[row]);
+        line[4] = IncludeFlagText(cells.IncludeBox[row]);
         if (row >= 2 && row <= 6) {
             line[5] = cells.txt_Description[row];
         }

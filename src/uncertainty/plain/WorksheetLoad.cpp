@@ -66,9 +66,14 @@ void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
     WorksheetCells& c = table.cells;
     const NumberSeparators seps = Separators(s);
     if (always || s.MTEStandardUncertainty > 0) {
-        c.UncertaintyBox[0] =
-            FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, kMTEBiasMask, seps);
-        c.LimitsBox[0] = FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, kMTEBiasMask, seps);
+        // Four decimals, or as many more as a small value needs not to show as 0.
+        const auto shown = [&](double value) {
+            std::string mask = kMTEBiasMask;
+            EnsureVisibleDecimals(value, kMTEBiasMask, mask, seps);
+            return FormatNumber(value, mask, seps);
+        };
+        c.UncertaintyBox[0] = shown(s.MTEStandardUncertainty * s.MTEOffsetScale);
+        c.LimitsBox[0] = shown(s.MTETotalErrorLimit * s.MTEOffsetScale);
         c.ConfidenceBox[0] = FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps);
         c.txt_DegreesFreedom[0] = FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps);
         table.ShowRowDf(0);

@@ -17,8 +17,9 @@ void LoadTableRows(ProcessUncertaintyTable& table);
 // The name boxes of rows 2..6 and 8 from the stored names (an empty name keeps the box's).
 void LoadNameBoxes(ProcessUncertaintyTable& table);
 
-// The "MTE Bias" row from the MTE data. At load (always false) only when the MTE has a
-// standard uncertainty, else from the stored row 0 when it holds one, else empty.
+// The "MTE Bias" row from the MTE data (the uncertainty and limits with four decimals, more
+// when a small value needs them). At load (always false) only when the MTE has a standard
+// uncertainty, else from the stored row 0 when it holds one, else empty.
 void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always);
 
 // The bias panel exactly as the worksheet shows it right after loading over s: the table

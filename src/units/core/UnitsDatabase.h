@@ -21,6 +21,12 @@ inline constexpr const char* kUnitsDatabaseFilter = "Units Database (*.db)|*.db"
 // The extension of a units database file.
 inline constexpr const char* kUnitsDatabaseExtension = "db";
 
+// The most characters each text field of the tables holds (the tables refuse longer ones).
+inline constexpr int kAreaNameLength = 120;    // "Measurement Area"
+inline constexpr int kUnitsNameLength = 80;    // "Units"
+inline constexpr int kDescriptionLength = 255; // "Description"
+inline constexpr int kUnitsGroupLength = 10;   // "Units Group"
+
 // What the file at a units database path is, as far as the program can use it.
 enum class UnitsDatabaseState {
     Usable,           // a units database that could be read whole

@@ -166,6 +166,13 @@ void UnitsRevision::buildEntryPanel() {
     txt_UnitsGroup = entryBox("txt_UnitsGroup", "Units Group", "pnl_UnitsGroup");
     txt_Description =
         entryBox("txt_Description", "Units Description (Optional)", "pnl_Description");
+    // Each box takes what its field of the database holds and no more; the primary unit is
+    // shown after a blank.
+    MeasAreaBox->setMaxLength(kAreaNameLength);
+    txt_PrimaryUnits->setMaxLength(1 + kUnitsNameLength);
+    UnitsBox->setMaxLength(kUnitsNameLength);
+    txt_UnitsGroup->setMaxLength(kUnitsGroupLength);
+    txt_Description->setMaxLength(kDescriptionLength);
     grid->addWidget(MeasAreaBox->parentWidget(), 1, 0, 1, 2);
     grid->addWidget(txt_PrimaryUnits->parentWidget(), 1, 2);
     grid->addWidget(UnitsBox->parentWidget(), 2, 0);
