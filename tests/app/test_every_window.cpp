@@ -3,6 +3,7 @@
 // with the window inside a 1366 x 768 screen at 96 dpi and at twice that scale.
 #include "EveryWindow.h"
 
+#include "ModalMessageUi.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -123,36 +123,6 @@ QByteArray SavedAnalysis(const QString& path) {
     SaveAnalysisFile(copy, path.toStdString());
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A message takes the activation from the window while it is open, as the program's message
-// box does under a window manager: the focus leaves the window (the focus move that the
-// message interrupted never reaches its box) and comes back only when the window is active
-// again, which the walk then makes it, as the window manager does (BackTo).
-class ModalMessageUi : public WindowRecordingUi {
-public:
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        const int answer = WindowRecordingUi::messageBox(text, style, title);
-        if (QApplication::activeWindow()) {
-            QMessageBox box;
-            box.setText(QString::fromStdString(text));
-            box.show();
-            box.activateWindow();
-            (void)QTest::qWaitForWindowActive(&box);
-            box.hide();
-            QCoreApplication::processEvents();
-        }
-        return answer;
-    }
-};
-
-void BackTo(QWidget* w) {
-    QCoreApplication::processEvents();
-    if (w->isVisible() && QApplication::activeWindow() != w) {
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w);
-    }
-    QCoreApplication::processEvents();
 }
 
 std::string Messages(const std::vector<MessageRecord>& messages) {
