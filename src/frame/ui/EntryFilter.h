@@ -44,8 +44,6 @@ public:
     bool focusOut(const QObject* control, Qt::FocusReason reason);
     // The control the user is in, when one is.
     const QObject* current() const { return current_.data(); }
-    // The user is in the control from now on (the program moved the focus without an event).
-    void enter(const QObject* control) { current_ = control; }
 
 private:
     QPointer<const QObject> current_;
