@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/core/Startup.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"
 #include "frame/ui/Computing.h"
@@ -56,6 +57,10 @@ struct WindowRow {
     // Cells of the window's grid "ss" that take a number: {row, column}.
     std::vector<std::pair<int, int>> numberCells = {};
 
+    // Closes the window as its OK does (a worksheet that hands its entries back), when it has
+    // one.
+    std::function<void(QWidget*)> accept = {};
+
     bool takesText(const std::string& box) const {
         for (const std::string& text : textBoxes) {
             if (box == text || (text.back() == '(' && box.rfind(text, 0) == 0)) {
@@ -67,8 +72,12 @@ struct WindowRow {
 };
 
 // The example analysis: 10 V with limits +-1.959964 V at 95 % in-tolerance, the MTE +-0.489991
-// V at 95 %; the plot and risk plot windows need it to draw.
+// V at 95 % (standard uncertainty 0.25 V with infinite degrees of freedom, as a computation
+// derives it); the plot and risk plot windows need it to draw. The run defaults are start-up's,
+// with the Symbol font shown: infinite degrees of freedom show as the infinity sign.
 inline void EnterWindowExample(AnalysisState& s) {
+    SetRunDefaults(s);
+    s.SymbolFontName = "Symbol";
     s.SUMode = 10;
     s.SUUpperLimit = 10 + 1.959964;
     s.SULowerLimit = 10 - 1.959964;
@@ -79,6 +88,8 @@ inline void EnterWindowExample(AnalysisState& s) {
     s.MTELowerLimit = 10 - 0.489991;
     s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.489991;
     s.MTEPctInTol = 95;
+    s.MTEStandardUncertainty = 0.489991 / 1.959964;
+    s.MTEDegreesOfFreedom = 0;
     s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = "V";
     s.EqRatioBeep = false;
     s.EqRatioCompute = false;
@@ -99,26 +110,39 @@ inline std::vector<WindowRow> EveryWindow() {
          {"SystemIDBox", "SUModelNumberBox", "SUDescriptionBox", "ParameterIDBox", "Qualifier1Box",
           "Qualifier2Box", "MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox",
           "MTEParameterIDBox", "MTEQualifier1Box", "MTEQualifier2Box", "MTEParameterUnitsBox"}},
-        {"BaselineAnalysis", [] { return static_cast<QWidget*>(BaselineAnalysisInstance()); },
-         [] { UnloadBaselineAnalysis(); }, none},
+        {"BaselineAnalysis",
+         [] { return static_cast<QWidget*>(BaselineAnalysisInstance()); },
+         [] { UnloadBaselineAnalysis(); },
+         none,
+         {},
+         [](QWidget* w) { static_cast<BaselineAnalysis*>(w)->mnu_Exit_Click(0); }},
         {"GuardbandAnalysis",
          [] { return static_cast<QWidget*>(GuardbandAnalysisInstance()); },
          [] { UnloadGuardbandAnalysis(); },
-         {"FARiskUnitsBox", "FRRiskUnitsBox"}}, // units: any text but "%" reads as "ppm"
+         {"FARiskUnitsBox", "FRRiskUnitsBox"}, // units: any text but "%" reads as "ppm"
+         {},
+         [](QWidget* w) { static_cast<GuardbandAnalysis*>(w)->mnu_Exit_Click(0); }},
         {"ObservedPctWorksheet",
          [] { return static_cast<QWidget*>(ObservedPctWorksheetInstance()); },
          [] { UnloadObservedPctWorksheet(); },
-         {"ObsID(0)", "ObsID(1)", "ObsID(2)", "ObsID(3)"}},
+         {"ObsID(0)", "ObsID(1)", "ObsID(2)", "ObsID(3)"},
+         {},
+         [](QWidget* w) { static_cast<ObservedPctWorksheet*>(w)->mnu_Exit_Click(0); }},
         {"ReliabilityModelCoefficients",
          [] {
              EnterWeibullRecord(state());
              return static_cast<QWidget*>(ReliabilityModelCoefficientsInstance());
          },
-         [] { UnloadReliabilityModelCoefficients(); }, none},
+         [] { UnloadReliabilityModelCoefficients(); },
+         none,
+         {},
+         [](QWidget* w) { static_cast<ReliabilityModelCoefficients*>(w)->mnu_Exit_Click(0); }},
         {"MTEError",
          [] { return static_cast<QWidget*>(MTEErrorInstance()); },
          [] { UnloadMTEError(); },
-         {"txt_Description("}},
+         {"txt_Description("},
+         {},
+         [](QWidget* w) { static_cast<MTEError*>(w)->mnu_Exit_Click(1); }},
         {"DataEntryWorksheet",
          [] { return static_cast<QWidget*>(DataEntryWorksheetInstance()); },
          [] { UnloadDataEntryWorksheet(); },
@@ -129,15 +153,22 @@ inline std::vector<WindowRow> EveryWindow() {
          [] { UnloadCorrelationList(); },
          none,
          {{0, 2}}},
-        {"OffsetCalc", [] { return static_cast<QWidget*>(OffsetCalcInstance()); },
-         [] { UnloadOffsetCalc(); }, none},
+        {"OffsetCalc",
+         [] { return static_cast<QWidget*>(OffsetCalcInstance()); },
+         [] { UnloadOffsetCalc(); },
+         none,
+         {},
+         [](QWidget* w) { static_cast<OffsetCalc*>(w)->mnu_OK_Click(); }},
         {"BiasCalcOption",
          [] {
              BiasCalcOption* w = BiasCalcOptionInstance();
              w->BiasOption[2]->setChecked(true); // the elapsed time as the user gives it
              return static_cast<QWidget*>(w);
          },
-         [] { UnloadBiasCalcOption(); }, none},
+         [] { UnloadBiasCalcOption(); },
+         none,
+         {},
+         [](QWidget* w) { static_cast<BiasCalcOption*>(w)->mnu_Click(1); }},
         {"UnitsRevision",
          [] { return static_cast<QWidget*>(UnitsRevisionInstance()); },
          [] { UnloadUnitsRevision(); },

@@ -3,11 +3,14 @@
 // with the window inside a 1366 x 768 screen at 96 dpi and at twice that scale.
 #include "EveryWindow.h"
 
+#include "ModalMessageUi.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
 #include "files/core/AnalysisFile.h"
 #include "frame/core/Startup.h"
+#include "frame/plain/NumberText.h"
+#include "frame/plain/TypedEntry.h"
 #include "frame/ui/SplashForm.h"
 #include "units/core/SeedUnits.h"
 
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -121,77 +125,202 @@ QByteArray SavedAnalysis(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class EveryValueBox : public EveryWindowFixture {};
+std::string Messages(const std::vector<MessageRecord>& messages) {
+    std::string all;
+    for (const MessageRecord& m : messages) {
+        all += " [message \"" + m.text + "\"]";
+    }
+    return all;
+}
+
+// A number the box takes: the number it shows, else 0 (an empty box stays empty, infinite
+// degrees of freedom stay infinite).
+QString ValidNumberFor(const QLineEdit* box) {
+    double value = 0;
+    const std::string shown = box->text().toStdString();
+    if (TrimBlanks(shown).empty() || !ReadTypedNumber(shown, value)) {
+        value = 0;
+    }
+    return QString::fromStdString(GeneralNumberText(value));
+}
+
+class EveryValueBox : public EveryWindowFixture {
+protected:
+    ModalMessageUi modal;
+
+    // The window's value boxes: every editable box that is not a name, description or units box.
+    std::vector<QLineEdit*> valueBoxes(QWidget* w, const WindowRow& row) const {
+        std::vector<QLineEdit*> boxes;
+        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+            if (ownControl(w, box) && box->isEnabled() && !box->isReadOnly() &&
+                box->focusPolicy() != Qt::NoFocus && box->width() > 1 && box->height() > 1 &&
+                !row.takesText(box->objectName().toStdString())) {
+                boxes.push_back(box);
+            }
+        }
+        return boxes;
+    }
+};
 
 // Every editable box of every window that is not a name, description or units box takes a
 // number: "abc" and "1.2.3" typed into it and left with Tab are refused with "<text> is not a
-// valid number.", the box shows its text again and the analysis is as before.
+// valid number.", the box shows its text again and the analysis is as before. The refusal
+// traps nobody and keeps no refused text: after "abc" the focus goes on by Tab to the next box,
+// which refuses "1.2.3" in turn (clicked into, as the user does) and puts back its own text, and
+// the box the focus reaches then takes a number; after "1.2.3" a click into the next box of the
+// walk, which takes a number. Each box is walked in the window opened afresh, closed with its
+// OK where it has one; opened again, the window shows no refused text.
 TEST_F(EveryValueBox, RefusesATextThatIsNotANumber) {
     const QString saved = env.root() + QStringLiteral("/state.vxa");
+    const AnalysisState example = state();
     for (const WindowRow& row : EveryWindow()) {
-        QWidget* w = show(row);
-        if (!w) {
+        const bool main = std::string(row.name) == "Veltrax";
+        if (!main) {
+            state() = example;
+        }
+        std::ostringstream faults;
+        QWidget* w = nullptr;
+        std::vector<QLineEdit*> boxes;
+        const auto open = [&] {
+            w = show(row);
+            boxes.clear();
+            if (!w) {
+                faults << "\n  the window does not open";
+                return false;
+            }
+            boxes = valueBoxes(w, row);
+            for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+                if (box->text() == QStringLiteral("abc") ||
+                    box->text() == QStringLiteral("1.2.3")) {
+                    faults << "\n  opened again, " << box->objectName().toStdString() << " shows \""
+                           << box->text().toStdString() << "\"";
+                }
+            }
+            return true;
+        };
+        const auto close = [&] {
+            BackTo(w);
+            modal.messages.clear();
+            if (row.accept) {
+                row.accept(w);
+                QCoreApplication::processEvents();
+            }
+            if (!main) {
+                row.unload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        };
+        const auto walked = [&boxes](const QWidget* c) {
+            return c && std::find(boxes.begin(), boxes.end(), c) != boxes.end();
+        };
+        // Types a text into a box with the focus and leaves it with Tab: the messages it gave.
+        const auto typeAndTab = [&](QLineEdit* into, const QString& text) {
+            modal.messages.clear();
+            into->selectAll();
+            QTest::keyClicks(into, text);
+            QTest::keyClick(into, Qt::Key_Tab);
+            BackTo(w);
+            return modal.messages;
+        };
+        // A text that is not a number, typed into the box with the focus and left with Tab: one
+        // message calls it so, the box shows its text again and the analysis is as before.
+        const auto refuse = [&](QLineEdit* into, const char* typed, const std::string& how) {
+            const std::string name = into->objectName().toStdString() + how;
+            const QString before = into->text();
+            const QByteArray analysis = SavedAnalysis(saved);
+            const std::vector<MessageRecord> messages = typeAndTab(into, QLatin1String(typed));
+            if (messages.size() != 1 || messages[0].text != NotANumberMessage(typed)) {
+                faults << "\n  " << name << ": \"" << typed << "\" not refused once"
+                       << Messages(messages);
+            }
+            if (into->text() != before) {
+                faults << "\n  " << name << ": shows \"" << into->text().toStdString()
+                       << "\" after \"" << typed << "\", not \"" << before.toStdString() << "\"";
+                into->setText(before);
+            }
+            if (SavedAnalysis(saved) != analysis) {
+                faults << "\n  " << name << ": \"" << typed << "\" changed the analysis";
+            }
+        };
+        // A number typed into the box with the focus and left with Tab is taken: no message.
+        const auto takeNumber = [&](const std::string& how) {
+            auto* into = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!walked(into)) {
+                return;
+            }
+            const QString number = ValidNumberFor(into);
+            const std::vector<MessageRecord> messages = typeAndTab(into, number);
+            if (!messages.empty()) {
+                faults << "\n  " << into->objectName().toStdString() << how << ": \""
+                       << number.toStdString() << "\" not taken" << Messages(messages);
+            }
+        };
+
+        if (!open()) {
             ADD_FAILURE() << row.name << ": the window does not open";
             continue;
         }
-        std::ostringstream faults;
-        int boxes = 0;
-        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
-            const std::string name = box->objectName().toStdString();
-            if (!ownControl(w, box) || !box->isEnabled() || box->isReadOnly() ||
-                box->focusPolicy() == Qt::NoFocus || box->width() <= 1 || box->height() <= 1 ||
-                row.takesText(name)) {
-                continue;
+        const std::size_t count = boxes.size();
+        for (std::size_t i = 0; i < count && w; ++i) {
+            if (i > 0) {
+                close();
+                if (!open() || boxes.size() != count) {
+                    faults << "\n  the window opened again has other value boxes";
+                    break;
+                }
             }
-            ++boxes;
-            for (const char* typed : {"abc", "1.2.3"}) {
-                w->activateWindow();
-                (void)QTest::qWaitForWindowActive(w);
-                box->setFocus(Qt::TabFocusReason);
-                QCoreApplication::processEvents();
-                const QString before = box->text();
-                const QByteArray analysis = SavedAnalysis(saved);
-                ui.messages.clear();
-                box->selectAll();
-                QTest::keyClicks(box, QLatin1String(typed));
-                QTest::keyClick(box, Qt::Key_Tab);
-                QCoreApplication::processEvents();
-                const std::string expected = std::string(typed) + " is not a valid number.";
-                bool refused = false;
-                for (const MessageRecord& m : ui.messages) {
-                    refused = refused || m.text == expected;
+            QLineEdit* box = boxes[i];
+            const std::string name = box->objectName().toStdString();
+
+            // "abc", then Tab on to the next box (a second Tab when the refused box kept the
+            // focus), which refuses "1.2.3" in turn; then a number where the focus is.
+            BackTo(w);
+            box->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            refuse(box, "abc", "");
+            if (QApplication::focusWidget() == box) {
+                const std::vector<MessageRecord> messages = typeAndTab(box, QString());
+                if (!messages.empty()) {
+                    faults << "\n  " << name << " refused, then Tab:" << Messages(messages);
                 }
-                if (!refused) {
-                    faults << "\n  " << name << ": \"" << typed << "\" not refused";
-                    for (const MessageRecord& m : ui.messages) {
-                        faults << " [message \"" << m.text << "\"]";
-                    }
+            }
+            if (auto* reached = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                walked(reached)) {
+                QTest::mouseClick(reached, Qt::LeftButton, {}, reached->rect().center());
+                BackTo(w);
+                refuse(reached, "1.2.3", " (Tab from the refused " + name + ")");
+                takeNumber(" (after the refusal in " + reached->objectName().toStdString() + ")");
+            }
+
+            // "1.2.3", then a click into the next box of the walk, which takes a number.
+            BackTo(w);
+            box->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            refuse(box, "1.2.3", "");
+            QLineEdit* next = boxes[(i + 1) % count];
+            if (next != box && next->isVisible() && next->isEnabled()) {
+                modal.messages.clear();
+                QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+                BackTo(w);
+                if (!modal.messages.empty()) {
+                    faults << "\n  " << name << " refused, then a click into "
+                           << next->objectName().toStdString() << ":" << Messages(modal.messages);
                 }
-                if (box->text() != before) {
-                    faults << "\n  " << name << ": shows \"" << box->text().toStdString()
-                           << "\" after \"" << typed << "\", not \"" << before.toStdString()
-                           << "\"";
-                    box->setText(before);
-                }
-                if (SavedAnalysis(saved) != analysis) {
-                    faults << "\n  " << name << ": \"" << typed << "\" changed the analysis";
-                }
+                takeNumber(" (clicked after the refusal in " + name + ")");
             }
         }
-        auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ss"));
+        auto* grid = w ? w->findChild<QTableWidget*>(QStringLiteral("ss")) : nullptr;
         for (const auto& [r, c] : row.numberCells) {
             const std::string cell = "ss(" + std::to_string(r) + ", " + std::to_string(c) + ")";
             if (!grid || r >= grid->rowCount() || c >= grid->columnCount()) {
                 faults << "\n  " << cell << ": no such cell";
                 continue;
             }
-            ++boxes;
             for (const char* typed : {"abc", "1.2.3"}) {
-                w->activateWindow();
-                (void)QTest::qWaitForWindowActive(w);
+                BackTo(w);
                 const QString before = grid->item(r, c) ? grid->item(r, c)->text() : QString();
                 const QByteArray analysis = SavedAnalysis(saved);
-                ui.messages.clear();
+                modal.messages.clear();
                 grid->setFocus(Qt::OtherFocusReason);
                 grid->setCurrentCell(r, c);
                 if (!grid->item(r, c)) {
@@ -207,11 +336,10 @@ TEST_F(EveryValueBox, RefusesATextThatIsNotANumber) {
                 editor->selectAll();
                 QTest::keyClicks(editor, QLatin1String(typed));
                 QTest::keyClick(editor, Qt::Key_Tab);
-                QCoreApplication::processEvents();
-                const std::string expected = std::string(typed) + " is not a valid number.";
+                BackTo(w);
                 bool refused = false;
-                for (const MessageRecord& m : ui.messages) {
-                    refused = refused || m.text == expected;
+                for (const MessageRecord& m : modal.messages) {
+                    refused = refused || m.text == NotANumberMessage(typed);
                 }
                 if (!refused) {
                     faults << "\n  " << cell << ": \"" << typed << "\" not refused";
@@ -226,14 +354,66 @@ TEST_F(EveryValueBox, RefusesATextThatIsNotANumber) {
                 }
             }
         }
+        if (w) {
+            close();
+            open();
+        }
+        const std::size_t walkedBoxes = count + row.numberCells.size();
         EXPECT_TRUE(faults.str().empty())
-            << row.name << " (" << boxes << " value boxes):" << faults.str();
-        std::cout << "[ walked   ] " << row.name << ": " << boxes << " value boxes\n";
-        if (std::string(row.name) != "Veltrax") {
+            << row.name << " (" << walkedBoxes << " value boxes):" << faults.str();
+        std::cout << "[ walked   ] " << row.name << ": " << walkedBoxes << " value boxes\n";
+        if (!main) {
             row.unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        ui.messages.clear();
+        modal.messages.clear();
+    }
+}
+
+// A refused entry leaves its window where it was and as large as it was (the return from the
+// message box is no activation of the window that re-centres it): each window with value
+// boxes, the tolerance offset worksheet also with the MTE given by an uncertainty, whose
+// captions ask for another width.
+TEST_F(EveryValueBox, ARefusalLeavesTheWindowWhereItIs) {
+    for (const WindowRow& row : EveryWindow()) {
+        const bool offsets = std::string(row.name) == "OffsetCalc";
+        for (const bool uncertaintyMode : {false, true}) {
+            if (uncertaintyMode && !offsets) {
+                continue;
+            }
+            QWidget* w = show(row);
+            if (!w) {
+                ADD_FAILURE() << row.name << ": the window does not open";
+                continue;
+            }
+            BackTo(w);
+            if (uncertaintyMode) {
+                static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
+                BackTo(w);
+            }
+            std::vector<QLineEdit*> boxes = valueBoxes(w, row);
+            if (uncertaintyMode) {
+                boxes = {static_cast<OffsetCalc*>(w)->txt_PctInTol[1]}; // Confidence (%)
+            }
+            if (!boxes.empty()) {
+                const QRect placed = w->frameGeometry();
+                QLineEdit* box = boxes.front();
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                QTest::keyClicks(box, QStringLiteral("abc"));
+                QTest::keyClick(box, Qt::Key_Tab);
+                BackTo(w);
+                ASSERT_FALSE(modal.messages.empty()) << row.name;
+                EXPECT_EQ(w->frameGeometry(), placed)
+                    << row.name << (uncertaintyMode ? " (MTE uncertainty)" : "") << ", "
+                    << box->objectName().toStdString() << " refused";
+                modal.messages.clear();
+            }
+            if (std::string(row.name) != "Veltrax") {
+                row.unload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // mode, the % in-tolerance range check, the MTE standard uncertainty, and Cancel's restore.
 #include "OffsetWindowTest.h"
 
+#include "ModalMessageUi.h"
+
 #include "frame/plain/NumberText.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
@@ -303,6 +305,107 @@ TEST_F(OffsetWindowTest, CancelNoRestoresTheAnalysisExactly) {
     EXPECT_EQ(s.SUMode, 10);
     EXPECT_FALSE(s.OffsetsInUse);
     EXPECT_EQ(s.DataChanged, dataChanged);
+}
+
+// ------------------------------------------------------------------ refusals, as under a window
+// manager
+
+// The refusal's message takes the worksheet's activation, as under a window manager: the
+// focus that Tab moved on reaches the next box only when the window is active again.
+class OffsetRefusalTest : public OffsetWindowTest {
+protected:
+    // Types over the focused box's text and leaves it with Tab; the message, if any, closes.
+    void typeAndTab(QLineEdit* box, const char* typed) {
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        test::BackTo(o);
+    }
+
+    test::ModalMessageUi modal;
+};
+
+// The box the focus reached after a refusal puts back its own text when it refuses in turn,
+// however the focus came, and the worksheet keeps no refused text, neither through OK nor
+// through Cancel -> No: SU Fixed -> % of Reading, MTE Fixed -> MTE % of Reading and, with the
+// MTE given by an uncertainty, Confidence -> Standard Uncertainty.
+TEST_F(OffsetRefusalTest, TheBoxReachedAfterARefusalPutsBackItsOwnText) {
+    struct Case {
+        const char* what;
+        int mode;
+        QLineEdit* (*from)(OffsetCalc*);
+        QLineEdit* (*to)(OffsetCalc*);
+    };
+    const Case cases[] = {
+        {"SU Fixed", 0, [](OffsetCalc* c) { return c->SUUpperFixedBox; },
+         [](OffsetCalc* c) { return c->SUUpperPctBox; }},
+        {"MTE Fixed", 0, [](OffsetCalc* c) { return c->MTEFixedBox; },
+         [](OffsetCalc* c) { return c->MTEPctBox; }},
+        {"Confidence", 1, [](OffsetCalc* c) { return c->txt_PctInTol[1]; },
+         [](OffsetCalc* c) { return c->txt_MTEBiasUncertainty; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (ok ? ", OK" : ", Cancel -> No"));
+            open();
+            test::BackTo(o);
+            if (c.mode == 1) {
+                o->opt_MTETolerance[1]->click();
+                test::BackTo(o);
+            }
+            QLineEdit* from = c.from(o);
+            QLineEdit* to = c.to(o);
+            const QString fromText = from->text();
+            const QString toText = to->text();
+            modal.messages.clear();
+            from->setFocus(Qt::TabFocusReason);
+            typeAndTab(from, "abc");
+            ASSERT_EQ(QApplication::focusWidget(), to);
+            QTest::mouseClick(to, Qt::LeftButton, {}, to->rect().center());
+            test::BackTo(o);
+            typeAndTab(to, "abc");
+            ASSERT_EQ(modal.messages.size(), 2u);
+            EXPECT_EQ(modal.messages[1].text, "abc is not a valid number.");
+            EXPECT_EQ(from->text(), fromText);
+            EXPECT_EQ(to->text(), toText);
+
+            if (ok) {
+                o->mnu_OK_Click();
+            } else {
+                modal.answer(msg::No);
+                o->mnu_Cancel_Click();
+            }
+            UnloadOffsetCalc();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            open();
+            for (QLineEdit* box : o->findChildren<QLineEdit*>()) {
+                EXPECT_NE(box->text(), QStringLiteral("abc")) << box->objectName().toStdString();
+            }
+            UnloadOffsetCalc();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// The display-only SU bias uncertainty keeps its own value when the focus reached it from a
+// refused SU % in-tolerance and a key was pressed in it: it never takes the % text.
+TEST_F(OffsetRefusalTest, TheSUBiasUncertaintyKeepsItsValue) {
+    open();
+    test::BackTo(o);
+    QLineEdit* pct = o->txt_PctInTol[0];
+    QLineEdit* bias = o->txt_SUBiasUncertainty;
+    const QString biasText = bias->text();
+    ASSERT_NE(biasText, pct->text());
+    modal.messages.clear();
+    pct->setFocus(Qt::TabFocusReason);
+    typeAndTab(pct, "1.2.3");
+    ASSERT_EQ(QApplication::focusWidget(), bias);
+    QTest::keyClick(bias, Qt::Key_Delete);
+    QTest::keyClick(bias, Qt::Key_Tab);
+    test::BackTo(o);
+    EXPECT_EQ(bias->text(), biasText);
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.messages[0].text, "1.2.3 is not a valid number.");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "files/core/ErrorSourceNames.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "ModalMessageUi.h"
 #include "UncertaintyWorksheetTest.h"
 
 #include <QApplication>
@@ -174,6 +175,48 @@ TEST_F(WorksheetTest, EntriesRefuseTextsThatAreNoNumbers) {
             }
         }
     });
+}
+
+// A refused cell traps nobody (its message takes the worksheet's activation, as under a window
+// manager): the "MTE Bias" row's degrees of freedom show infinity, the infinity sign or "> 5000"
+// without the Symbol font, which the program wrote and no leave reads as typed. After "abc" or
+// "1.2.3" is refused there the cell shows it again and counts as untouched: leaving it by Tab
+// or by a click into another cell, and a number typed there, give no further message.
+TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
+    for (const char* symbolFont : {"Symbol", ""}) {
+        SCOPED_TRACE(symbolFont);
+        test::ModalMessageUi modal;
+        modal.qt().registerWindow(
+            "MTEError", [] { ShowMTEError(); }, [] { UnloadMTEError(); });
+        state().SymbolFontName = symbolFont;
+        inWorksheet([&](MTEError& sheet) {
+            QLineEdit* df = box("txt_DegreesFreedom", 0);
+            const QString infinity =
+                QString::fromStdString(uncertainty::InfinityDisplayText(state()));
+            ASSERT_EQ(df->text(), infinity);
+            for (const bool byTab : {true, false}) {
+                const char* typed = byTab ? "abc" : "1.2.3";
+                modal.messages.clear();
+                type(df, typed);
+                test::BackTo(&sheet);
+                ASSERT_EQ(modal.messages.size(), 1u);
+                EXPECT_EQ(modal.messages[0].text, std::string(typed) + " is not a valid number.");
+                EXPECT_EQ(modal.messages[0].title, "Error Limits");
+                EXPECT_EQ(df->text(), infinity);
+                EXPECT_EQ(QApplication::focusWidget(), df);
+                if (byTab) {
+                    QTest::keyClick(df, Qt::Key_Tab);
+                    test::BackTo(&sheet);
+                    EXPECT_EQ(QApplication::focusWidget(), box("UncertaintyBox", 0));
+                }
+                type(box("ConfidenceBox", 3), "95");
+                test::BackTo(&sheet);
+                EXPECT_EQ(modal.messages.size(), 1u) << modal.messages.back().text;
+                EXPECT_EQ(box("ConfidenceBox", 3)->text(), QStringLiteral("95"));
+            }
+            EXPECT_EQ(df->text(), infinity);
+        });
+    }
 }
 
 // The number before " : 1" in one of the main window's ratio captions.

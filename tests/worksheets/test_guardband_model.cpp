@@ -71,9 +71,12 @@ TEST(GuardbandModel, KFactorOfAUnitMultiplierAZeroUncertaintyAndAMissingSide) {
 
 TEST(GuardbandModel, MultiplierFollowsTheKFactor) {
     AnalysisState s = TwoSided();
-    // m = 1 - 0.5 x 1.5 / 2 = 0.625, shown with the k-factor's one decimal.
-    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.5"), "0.6");
+    // m = 1 - 0.5 x 1.5 / 2 = 0.625, shown with at least four decimals as a typed multiplier
+    // (the k-factor's one decimal showed 0.6, not the value the limits use), and with more
+    // when the k-factor was typed with more: 1 - 0.5 x 1.23456 / 2 = 0.69136.
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.5"), "0.6250");
     EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 0.625);
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.23456"), "0.69136");
     s.SULowerOffset = 0;
     s.LowerGuardbandMultiplier = 0.3;
     EXPECT_FALSE(MultiplierFromKFactor(s, GuardSide::Lower, "1.5"));
@@ -224,9 +227,9 @@ TEST(GuardbandModel, LoadTexts) {
     EXPECT_EQ(t.multiplier[0], "0.8");
     EXPECT_EQ(t.kFactor[0], "20,000.0");
     // Lower: the entered k-factor leads; m = 1 - 0.00002 x 1 / 2 = 0.99999, shown with the
-    // k-factor's two decimals.
+    // four decimals of a multiplier (the k-factor has two).
     EXPECT_EQ(t.kFactor[1], "1.00");
-    EXPECT_EQ(t.multiplier[1], "1.00");
+    EXPECT_EQ(t.multiplier[1], "1.0000");
     EXPECT_DOUBLE_EQ(s.LowerGuardbandMultiplier, 0.99999);
     EXPECT_EQ(t.faRisk, "");
     EXPECT_EQ(t.faUnits, "%") << "an empty units box takes the main window's units";

@@ -209,7 +209,9 @@ TEST_F(WorksheetEntryTest, SymmetricMultipliersKeepTheLowerKFactorInStep) {
     EXPECT_NEAR(s.LowerKFactor, lowerK, 1e-12);
     EXPECT_FALSE(s.LowerKFactorEntered) << "the lower multiplier leads its side";
     EXPECT_EQ(w->LowerMultiplierBox->text(), w->UpperMultiplierBox->text());
-    EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0"));
+    // The derived multiplier shows four decimals, and the lower k-factor the multiplier's.
+    EXPECT_EQ(w->UpperMultiplierBox->text().toStdString(), FormatNumber(m, "#,##0.0000"));
+    EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("1.5000"));
     EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));

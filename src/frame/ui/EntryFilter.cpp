@@ -30,6 +30,24 @@ bool entry::isAltChord(const QKeyEvent* key) {
     return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !isModifierKey(key);
 }
 
+bool entry::EnteredControl::focusIn(const QObject* control, Qt::FocusReason reason) {
+    if (isFocusMoveOutsideWindow(reason) && current_ == control) {
+        return false;
+    }
+    current_ = control;
+    return true;
+}
+
+bool entry::EnteredControl::focusOut(const QObject* control, Qt::FocusReason reason) {
+    if (isFocusMoveOutsideWindow(reason)) {
+        return false;
+    }
+    if (current_ == control) {
+        current_ = nullptr;
+    }
+    return true;
+}
+
 void EntryFilter::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {
     if (!control) {
         return;
@@ -57,11 +75,13 @@ bool EntryFilter::eventFilter(QObject* watched, QEvent* event) {
         if (it == handlers_.constEnd()) {
             break;
         }
-        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool in = event->type() == QEvent::FocusIn;
+        if (in ? !entered_.focusIn(watched, reason) : !entered_.focusOut(watched, reason)) {
             break;
         }
         // A copy: the handler may replace the control's handlers.
-        const auto handler = event->type() == QEvent::FocusIn ? it->gotFocus : it->lostFocus;
+        const auto handler = in ? it->gotFocus : it->lostFocus;
         if (handler) {
             handler();
         }

@@ -1,13 +1,16 @@
 // The focus and key handlers of a window's entry controls: one event filter per window that
-// runs a control's GotFocus, LostFocus and KeyDown handlers. GotFocus and LostFocus run only
-// for focus moves inside the window: not when a menu, a pop-up or another window (a message
-// box, a dialog) takes or gives back the focus. A key handler returns true when it consumed
-// the key. The handlers call members of their window, so the window deletes its filter first in
-// its destructor: focus moves between its controls while QWidget takes them down.
+// runs a control's GotFocus, LostFocus and KeyDown handlers. LostFocus runs only for focus
+// moves inside the window: not when a menu, a pop-up or another window (a message box, a
+// dialog) takes the focus. GotFocus runs when the user enters a control (EnteredControl below):
+// not when the focus only comes back to the control the user is in. A key handler returns true
+// when it consumed the key. The handlers call members of their window, so the window deletes
+// its filter first in its destructor: focus moves between its controls while QWidget takes
+// them down.
 #pragma once
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -24,6 +27,27 @@ inline bool isFocusMoveOutsideWindow(Qt::FocusReason reason) {
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
            reason == Qt::MenuBarFocusReason;
 }
+
+// Which control of a window the user is in, to tell entering a control from the focus coming
+// back to it. A focus move inside the window (Tab, a click, the program's setFocus) enters the
+// control it reaches. The focus coming from outside the window (a menu, a pop-up, a message
+// box, another window) enters a control only when it is not the one the user was in: the
+// window comes back from the message of a refusal that the move to this control showed (the
+// move's own focus event never came), or comes up with the focus in it. Coming back to the
+// control the user was in is no entry: what it held when the user entered it stays the text a
+// refusal goes back to. A leave (a focus move inside the window away from the control) ends it.
+class EnteredControl {
+public:
+    // From a FocusIn event of a watched control: true when the user enters it.
+    bool focusIn(const QObject* control, Qt::FocusReason reason);
+    // From a FocusOut event: true when the user leaves the control (a move inside the window).
+    bool focusOut(const QObject* control, Qt::FocusReason reason);
+    // The control the user is in, when one is.
+    const QObject* current() const { return current_.data(); }
+
+private:
+    QPointer<const QObject> current_;
+};
 
 // A modifier key going down alone (Shift, Ctrl, Alt, AltGr, Meta, Caps Lock): no edit of the
 // field that has the focus.
@@ -55,6 +79,7 @@ protected:
 
 private:
     QHash<QObject*, EntryHandlers> handlers_;
+    entry::EnteredControl entered_;
 };
 
 } // namespace vx

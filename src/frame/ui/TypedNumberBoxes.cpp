@@ -1,14 +1,14 @@
 #include "frame/ui/TypedNumberBoxes.h"
 
 #include "engine/UiService.h"
-#include "frame/plain/NumberText.h"
-#include "frame/ui/EntryFilter.h"
+#include "frame/plain/TypedEntry.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVariant>
+
+#include <utility>
 
 namespace vx {
 
@@ -27,19 +27,55 @@ protected:
         if (!box || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) {
             return false;
         }
-        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
-            return false;
-        }
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (event->type() == QEvent::FocusIn) {
-            box->setProperty(kAcceptedText, box->text());
-        } else {
+            if (entered_.focusIn(box, reason)) {
+                box->setProperty(kAcceptedText, box->text());
+            }
+        } else if (entered_.focusOut(box, reason)) {
             TypedNumberAccepted(box, box->property(kTitle).toString().toStdString());
         }
         return false;
     }
+
+private:
+    entry::EnteredControl entered_;
 };
 
 } // namespace
+
+bool TypedByUser(const QLineEdit* box) {
+    return box->isModified();
+}
+
+bool IsTypedNumber(const QLineEdit* box) {
+    return !TypedTextRefused(box->text().toStdString(), TypedByUser(box));
+}
+
+void SayNotANumber(const std::string& typed, const std::string& title) {
+    MsgBox(NotANumberMessage(typed), msg::Exclamation, title);
+}
+
+bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::string& title,
+                        const std::function<void(const QString&)>& putBack) {
+    if (IsTypedNumber(box)) {
+        return false;
+    }
+    const QPointer<QLineEdit> guarded(box);
+    SayNotANumber(box->text().toStdString(), title);
+    if (!guarded) {
+        return true;
+    }
+    if (putBack) {
+        putBack(textAtEntry);
+    } else {
+        box->setText(textAtEntry);
+    }
+    if (guarded) {
+        guarded->setModified(false);
+    }
+    return true;
+}
 
 void RefuseMistypedNumbers(QWidget* window, const QList<QLineEdit*>& boxes,
                            const std::string& title) {
@@ -52,19 +88,102 @@ void RefuseMistypedNumbers(QWidget* window, const QList<QLineEdit*>& boxes,
 }
 
 bool TypedNumberAccepted(QLineEdit* box, const std::string& title) {
-    const std::string typed = box->text().toStdString();
-    double value = 0;
-    if (ReadTypedNumber(typed, value)) {
-        box->setProperty(kAcceptedText, box->text());
-        return true;
+    if (TypedNumberRefused(box, box->property(kAcceptedText).toString(), title)) {
+        return false;
     }
-    const QPointer<QLineEdit> guarded(box);
-    const QString restored = box->property(kAcceptedText).toString();
-    MsgBox(typed + " is not a valid number.", msg::Exclamation, title);
-    if (guarded) {
-        guarded->setText(restored);
+    box->setProperty(kAcceptedText, box->text());
+    return true;
+}
+
+// ------------------------------------------------------------------------------ ValueBoxEntries
+
+ValueBoxEntries::ValueBoxEntries(std::string title, Keep keep, PutBack putBack)
+    : title_(std::move(title)), keep_(std::move(keep)), putBack_(std::move(putBack)) {}
+
+void ValueBoxEntries::setValueBoxes(const QList<QLineEdit*>& boxes) {
+    boxes_.clear();
+    for (QLineEdit* box : boxes) {
+        boxes_.append(box);
+    }
+}
+
+bool ValueBoxEntries::isValueBox(const QObject* box) const {
+    for (const QPointer<QLineEdit>& b : boxes_) {
+        if (box && b == box) {
+            return true;
+        }
     }
     return false;
+}
+
+bool ValueBoxEntries::focusIn(QLineEdit* box, Qt::FocusReason reason) {
+    if (!entered_.focusIn(box, reason)) {
+        return false;
+    }
+    if (isValueBox(box)) {
+        keepEntry(box);
+    }
+    return true;
+}
+
+bool ValueBoxEntries::leave(QLineEdit* box, Qt::FocusReason reason,
+                            const std::function<void()>& steps) {
+    if (!entered_.focusOut(box, reason) || checking_) {
+        return false;
+    }
+    checking_ = true;
+    const bool refused = check(box);
+    if (!refused && steps) {
+        steps();
+    }
+    checking_ = false;
+    return refused;
+}
+
+bool ValueBoxEntries::applyInPlace(QLineEdit* box, const std::function<void()>& steps) {
+    if (checking_) {
+        return false;
+    }
+    checking_ = true;
+    const bool refused = check(box);
+    if (!refused) {
+        steps();
+        keepEntry(box);
+    }
+    checking_ = false;
+    return refused;
+}
+
+bool ValueBoxEntries::focusedRefused(QWidget* focus) {
+    auto* box = qobject_cast<QLineEdit*>(focus);
+    if (!box || checking_) {
+        return false;
+    }
+    checking_ = true;
+    const bool refused = check(box);
+    checking_ = false;
+    return refused;
+}
+
+bool ValueBoxEntries::check(QLineEdit* box) {
+    if (!isValueBox(box) || IsTypedNumber(box)) {
+        return false;
+    }
+    if (box_ != box) {
+        // The focus came without a focus event (set from code): what the box held is unknown.
+        keepEntry(box);
+        text_.clear();
+    }
+    return TypedNumberRefused(box, text_, title_,
+                              [this, box](const QString& text) { putBack_(box, text); });
+}
+
+void ValueBoxEntries::keepEntry(QLineEdit* box) {
+    box_ = box;
+    text_ = box->text();
+    if (keep_) {
+        keep_(box);
+    }
 }
 
 } // namespace vx

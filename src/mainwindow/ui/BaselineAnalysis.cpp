@@ -13,6 +13,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QAbstractButton>
@@ -644,7 +645,8 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
         std::find(defaultBoxes_.begin(), defaultBoxes_.end(), box) != defaultBoxes_.end();
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!isDefault) {
+        // Not when the focus comes back from a message or a menu to the box the user is in.
+        if (!isDefault && entered_.focusIn(box, static_cast<QFocusEvent*>(event)->reason())) {
             const Entry entry = box == BaseAccRat1         ? kRatioLeft
                                 : box == BaseAccRat2       ? kRatioRight
                                 : box == BaselinePctInTol1 ? kMTEPct
@@ -656,8 +658,7 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::FocusOut: {
-        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason()) ||
-            inLeaveCheck_) {
+        if (!entered_.focusOut(box, static_cast<QFocusEvent*>(event)->reason()) || inLeaveCheck_) {
             break;
         }
         inLeaveCheck_ = true;
@@ -697,17 +698,11 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool BaselineAnalysis::typedNumberRefused(QLineEdit* box, Entry entry) {
-    const std::string typed = box->text().toStdString();
-    double value = 0;
-    if (ReadTypedNumber(typed, value)) {
-        return false;
-    }
-    MsgBox(typed + " is not a valid number.", msg::Exclamation,
-           entry == kRatioLeft || entry == kRatioRight ? "Baseline Accuracy Ratio"
-           : entry == kMTEPct                          ? "Baseline MTE Parameter % In-Tolerance"
-                              : "Baseline Subject Parameter % In-Tolerance");
-    box->setText(Focused_[entry] ? FocusTexts_[entry] : LastAcceptedTexts_[entry]);
-    return true;
+    return TypedNumberRefused(box, Focused_[entry] ? FocusTexts_[entry] : LastAcceptedTexts_[entry],
+                              entry == kRatioLeft || entry == kRatioRight
+                                  ? "Baseline Accuracy Ratio"
+                              : entry == kMTEPct ? "Baseline MTE Parameter % In-Tolerance"
+                                                 : "Baseline Subject Parameter % In-Tolerance");
 }
 
 void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {

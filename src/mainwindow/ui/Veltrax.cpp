@@ -13,6 +13,7 @@
 #include "frame/ui/ScreenScheme.h"
 #include "frame/ui/ScrolledControls.h"
 #include "frame/ui/ToolbarImages.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "units/plain/UnitsConversion.h"
 
@@ -946,14 +947,7 @@ void Veltrax::RunLeaveCheck(QWidget* control) {
 }
 
 bool Veltrax::typedNumberRefused(QLineEdit* box, const std::string& title) {
-    const std::string typed = box->text().toStdString();
-    double value = 0;
-    if (ReadTypedNumber(typed, value)) {
-        return false;
-    }
-    MsgBox(typed + " is not a valid number.", msg::Exclamation, title);
-    box->setText(entryTexts_.value(box));
-    return true;
+    return TypedNumberRefused(box, entryTexts_.value(box), title);
 }
 
 void Veltrax::keepEntryText(QLineEdit* box) {

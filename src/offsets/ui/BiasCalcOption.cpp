@@ -11,6 +11,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "frame/ui/WindowInstance.h"
 #include "worksheets/plain/ReliabilityWorksheetState.h"
 #include "worksheets/ui/WorksheetControls.h"
@@ -234,26 +235,25 @@ void BiasCalcOption::showProbability(double fraction) {
 
 bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    const bool outside =
-        (type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-        entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason());
+    const Qt::FocusReason reason = type == QEvent::FocusIn || type == QEvent::FocusOut
+                                       ? static_cast<QFocusEvent*>(event)->reason()
+                                       : Qt::OtherFocusReason;
     if (watched == txt_Focus && type == QEvent::FocusIn) {
         txt_Focus_GotFocus();
     } else if (watched == TimeBox && type == QEvent::FocusIn) {
         // Not when the focus comes back from a message or a menu.
-        if (!outside || !TimeBoxEntered) {
-            TimeBoxEntered = true;
+        if (TimeBoxEntered.focusIn(TimeBox, reason)) {
             TimeFocusText = TimeBox->text();
             InTolFocusText = InTolPanel->text();
         }
         QTimer::singleShot(0, this, [] { SelectActiveText(); });
-    } else if (watched == TimeBox && type == QEvent::FocusOut && !outside) {
+    } else if (watched == TimeBox && type == QEvent::FocusOut &&
+               TimeBoxEntered.focusOut(TimeBox, reason)) {
         if (!InLeaveCheck) {
             InLeaveCheck = true;
             TimeBoxRefused();
             InLeaveCheck = false;
         }
-        TimeBoxEntered = false;
     } else if (watched == TimeBox && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {

@@ -5,6 +5,7 @@
 // close box set OperationFailed and store nothing. The opener tests OperationFailed afterwards.
 #pragma once
 
+#include "frame/ui/EntryFilter.h"
 #include "offsets/plain/BiasReference.h"
 
 #include <QDialog>
@@ -69,7 +70,7 @@ private:
     QString TimeFocusText;
     QString InTolFocusText;
     bool InLeaveCheck = false;
-    bool TimeBoxEntered = false; // TimeFocusText and InTolFocusText belong to this focus
+    entry::EnteredControl TimeBoxEntered; // TimeFocusText and InTolFocusText belong to it
     BiasReferenceKept Kept;
 };
 

@@ -531,14 +531,13 @@ void OffsetCalc::showEvent(QShowEvent* event) {
         Form_Load();
     }
     QDialog::showEvent(event);
-    if (!everActivated_) {
-        everActivated_ = true;
+    if (activation_.firstShown()) {
         Form_Activate();
     }
 }
 
 bool OffsetCalc::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && everActivated_ && !unloading_) {
+    if (activation_.activated(this, event) && !unloading_) {
         Form_Activate();
     }
     return QDialog::event(event);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "frame/ui/ModalWorksheet.h"
+#include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "offsets/plain/BiasUncertainty.h"
 #include "offsets/plain/OffsetArithmetic.h"
 #include "offsets/plain/WorksheetSnapshot.h"
@@ -222,7 +223,9 @@ private:
     offsets::WorksheetSnapshot snapshot_;
     EntryFilter* entries_ = nullptr;
     bool loaded_ = false;
-    bool everActivated_ = false;
+    // The activation runs when the window is first shown and when it is active again after
+    // another window of the program, not after a message box (a refusal's) or a menu.
+    entry::ActivationWatch activation_;
     QSize centredSize_; // the size the window had when it was last centred
     bool pctRefusing_ = false;
     QHash<const QLineEdit*, QString> focusTexts_; // a value box's text when it took the focus

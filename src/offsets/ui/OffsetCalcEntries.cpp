@@ -13,6 +13,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/NumberControls.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCheckBox>
@@ -128,31 +129,30 @@ std::function<void()> OffsetCalc::strictLeave(QLineEdit* box, std::function<void
 }
 
 bool OffsetCalc::typedNumberRefused(QLineEdit* box) {
-    const std::string typed = text(box);
-    const auto kept = focusTexts_.constFind(box);
-    double value = 0;
-    if (ReadTypedNumber(typed, value) ||
-        (kept != focusTexts_.cend() && kept.value() == box->text())) {
-        return false;
+    // The text the box had when the user entered it, however the focus came (the entry filter
+    // runs the box's GotFocus also when the window comes back from the message of a refusal
+    // that the move to this box showed).
+    const QString kept = focusTexts_.value(box);
+    const bool refused =
+        TypedNumberRefused(box, kept, "Illegal Entry", [this, box](const QString& text) {
+            // The % boxes store while they are typed and copy themselves to the other side: the
+            // text put back runs their change handlers as typing does (no box holds the control
+            // character), and then the analysis gets back what it held when the box took the focus
+            // (the typed keys set flags and masks too).
+            AnalysisState& s = state();
+            const std::string savedOld = EntryOldText;
+            EntryOldText.assign(1, char(1));
+            EntryEdited = true;
+            box->setText(text);
+            EntryOldText = savedOld;
+            const bool inUse = s.OffsetsInUse;
+            offsets::RestoreState(focusSnapshot_, s);
+            s.OffsetsInUse = inUse;
+        });
+    if (refused) {
+        EntryEdited = false;
     }
-    MsgBox(typed + " is not a valid number.", msg::Exclamation, "Illegal Entry");
-    if (kept != focusTexts_.cend()) {
-        // The % boxes store while they are typed and copy themselves to the other side: the
-        // text put back runs their change handlers as typing does (no box holds the control
-        // character), and then the analysis gets back what it held when the box took the focus
-        // (the typed keys set flags and masks too).
-        AnalysisState& s = state();
-        const std::string savedOld = EntryOldText;
-        EntryOldText.assign(1, char(1));
-        EntryEdited = true;
-        box->setText(kept.value());
-        EntryOldText = savedOld;
-        const bool inUse = s.OffsetsInUse;
-        offsets::RestoreState(focusSnapshot_, s);
-        s.OffsetsInUse = inUse;
-    }
-    EntryEdited = false;
-    return true;
+    return refused;
 }
 
 void OffsetCalc::saveEntryText(QLineEdit* box) {
@@ -529,12 +529,15 @@ void OffsetCalc::txt_PctInTol_LostFocus(int index) {
 
 // ------------------------------------------------------------------------------ bias boxes
 
+// The box only shows its value (it is read-only, so no key changes its text): leaving it
+// consumes the edit mark of its keys and keeps its own text. The saved text of the box entered
+// before (the % text, when a refusal's message kept this box's entry from running) never
+// reaches it.
 void OffsetCalc::txt_SUBiasUncertainty_LostFocus() {
     if (!EntryEdited) {
         return;
     }
     EntryEdited = false;
-    setBoxText(txt_SUBiasUncertainty, EntryOldText);
 }
 
 // A typed standard uncertainty u: shown with its typed decimals and the units, U = k u

@@ -10,6 +10,7 @@
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "frame/ui/WindowInstance.h"
 #include "uncertainty/ui/MTEError.h"
 
@@ -263,7 +264,7 @@ void CorrelationList::CellChanged(int row, int column) {
     // The message and the return to the cell wait until the grid has ended its edit.
     QTimer::singleShot(0, this, [number, typed] {
         if (!number) {
-            MsgBox(typed + " is not a valid number.", msg::Exclamation, "Unlawful Entry");
+            SayNotANumber(typed, "Unlawful Entry");
             return;
         }
         MsgBox("The correlation coefficient must be between -1 and 1.", msg::Exclamation,

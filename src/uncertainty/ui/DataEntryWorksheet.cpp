@@ -7,6 +7,7 @@
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "frame/ui/WindowInstance.h"
 #include "uncertainty/ui/MTEError.h"
 
@@ -255,9 +256,7 @@ void DataEntryWorksheet::CellChanged(int row) {
         CellEdited = false;
         // The message waits until the grid has finished its edit.
         const std::string title = Frame3D1->title().toStdString();
-        QTimer::singleShot(0, this, [text, title] {
-            MsgBox(text.toStdString() + " is not a valid number.", msg::Exclamation, title);
-        });
+        QTimer::singleShot(0, this, [text, title] { SayNotANumber(text.toStdString(), title); });
         return;
     }
     acceptedTexts_[size_t(row)] = text;
@@ -308,8 +307,7 @@ void DataEntryWorksheet::RefuseInvalidCells(bool oneMessage) {
     }
     gridWriting_ = false;
     if (oneMessage && !first.empty()) {
-        MsgBox(first + " is not a valid number.", msg::Exclamation,
-               Frame3D1->title().toStdString());
+        SayNotANumber(first, Frame3D1->title().toStdString());
     }
 }
 

@@ -144,10 +144,6 @@ private:
     bool BiasEntryKeyDown(QLineEdit* entry, QKeyEvent* key);
     void CoverageFactorEntry();
     void PctConfidenceEntry();
-    // The strict reading of a bias panel entry: a text that is not a number as typed gets
-    // "<text> is not a valid number." with the title and the last accepted text back; true when
-    // refused.
-    bool typedNumberRefused(QLineEdit* box, const std::string& lastAccepted, const char* title);
     void FocusBack(QLineEdit* cell);
 
     // ---- the cells and the boxes

@@ -9,6 +9,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/NumberControls.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCheckBox>
@@ -156,14 +157,17 @@ void MTEError::CellLeaveCheck(Column column, int row) {
     }
     QLineEdit* cell = box(column, row);
     if (EntryEdited_) {
-        const std::string text = cell->text().toStdString();
-        double typed = 0;
-        if (!text.empty() && !ReadTypedNumber(text, typed)) {
-            MsgBox(text + " is not a valid number.", msg::Exclamation, NotANumberTitle(column));
-            AnalysisState& s = state();
-            s.SampleUncertaintyTyped = SampleTypedAtFocus_;
-            s.RowUncertaintyEntered = EnteredAtFocus_;
-            cell->setText(entry::q(EntryTextAtFocus_));
+        // A refused text puts back the cell's text from its entry, which counts as untouched
+        // (no later leave reads it again, the infinity sign of the degrees of freedom
+        // included), and the row's typed flags; the cell keeps the focus.
+        if (TypedNumberRefused(cell, entry::q(EntryTextAtFocus_), NotANumberTitle(column),
+                               [this, cell](const QString& text) {
+                                   AnalysisState& s = state();
+                                   s.SampleUncertaintyTyped = SampleTypedAtFocus_;
+                                   s.RowUncertaintyEntered = EnteredAtFocus_;
+                                   cell->setText(text);
+                               })) {
+            EntryEdited_ = false;
             FocusBack(cell);
             return;
         }
@@ -298,18 +302,6 @@ bool MTEError::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------------------------------ bias entries
 
-bool MTEError::typedNumberRefused(QLineEdit* box, const std::string& lastAccepted,
-                                  const char* title) {
-    const std::string typed = box->text().toStdString();
-    double value = 0;
-    if (ReadTypedNumber(typed, value)) {
-        return false;
-    }
-    MsgBox(typed + " is not a valid number.", msg::Exclamation, title);
-    box->setText(entry::q(lastAccepted));
-    return true;
-}
-
 void MTEError::CoverageFactorEntry() {
     if (!EntryEdited_ || unloading_) {
         return;
@@ -317,7 +309,8 @@ void MTEError::CoverageFactorEntry() {
     EntryEdited_ = false;
     AnalysisState& s = state();
     const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
-    if (typedNumberRefused(CoverageFactorBox, LastCoverageFactorText_, "Coverage Factor Error")) {
+    if (TypedNumberRefused(CoverageFactorBox, entry::q(LastCoverageFactorText_),
+                           "Coverage Factor Error")) {
         return;
     }
     const double v = GetControlValue(CoverageFactorBox);
@@ -346,7 +339,8 @@ void MTEError::PctConfidenceEntry() {
     EntryEdited_ = false;
     AnalysisState& s = state();
     const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
-    if (typedNumberRefused(PctConfidenceBox, LastPctConfidenceText_, "Confidence Level Error")) {
+    if (TypedNumberRefused(PctConfidenceBox, entry::q(LastPctConfidenceText_),
+                           "Confidence Level Error")) {
         return;
     }
     const double v = GetControlValue(PctConfidenceBox);

@@ -227,7 +227,10 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
             entry::selectAllText(MeasAreaBox); // also when a click gave the focus
             EditTarget = "Area";
             mnu_Delete->setText(QStringLiteral("&Delete Measurement Area"));
-        } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+        } else if (auto* box = qobject_cast<QLineEdit*>(watched);
+                   box && entered_.focusIn(box, static_cast<QFocusEvent*>(event)->reason())) {
+            // Not when the focus comes back from a menu or a message to the box the user is in:
+            // the multiplier's text from the entry stays the one a refusal puts back.
             UnitBox_Focus(box);
         }
     } else if (type == QEvent::KeyRelease) {
@@ -239,14 +242,12 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (type == QEvent::KeyPress && watched == UnitsBox) {
         UnitEdited = true;
-    } else if (type == QEvent::FocusOut && watched == MultipliersBox && !unloading_) {
+    } else if (type == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched) &&
+               entered_.focusOut(watched, static_cast<QFocusEvent*>(event)->reason()) &&
+               watched == MultipliersBox && !unloading_) {
         // A menu or another window taking the focus is no leave: Add and Update read the box
         // themselves.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::MenuBarFocusReason) {
-            multiplierRefused();
-        }
+        multiplierRefused();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 // PositionDataControls looks up the indices of the selected area and unit.
 #pragma once
 
+#include "frame/ui/EntryFilter.h"
 #include "units/core/UnitsDatabase.h"
 
 #include <QDialog>
@@ -131,7 +132,8 @@ private:
     void deleteUnit();
 
     bool unloading_ = false;
-    QString multiplierAtFocus_;         // the multiplier box's text when it took the focus
+    QString multiplierAtFocus_;         // the multiplier box's text when the user entered it
+    entry::EnteredControl entered_;     // the unit box the user is in
     std::vector<UnitRecord> areaUnits_; // the units of the area shown, as read
 
     QListWidget* List0 = nullptr;

@@ -8,6 +8,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "units/core/UnitsDatabaseEdits.h"
 
 #include <QFileInfo>
@@ -195,14 +196,7 @@ void UnitsRevision::ClearUnitsEditor() {
 // The checks Add and Update share after the area test: the multiplier box rewritten, then the
 // quote checks. False when a name is refused.
 bool UnitsRevision::multiplierRefused() {
-    const std::string typed = MultipliersBox->text().toStdString();
-    double value = 0;
-    if (ReadTypedNumber(typed, value)) {
-        return false;
-    }
-    MsgBox(typed + " is not a valid number.", msg::Exclamation, "Units Multiplier");
-    MultipliersBox->setText(multiplierAtFocus_);
-    return true;
+    return TypedNumberRefused(MultipliersBox, multiplierAtFocus_, "Units Multiplier");
 }
 
 bool UnitsRevision::readEntries(EditEntries& e) {

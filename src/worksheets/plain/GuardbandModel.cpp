@@ -36,6 +36,12 @@ std::string reformat(const std::string& text, const std::string& mask) {
     return FormatNumber(ParseNumber(text), mask);
 }
 
+// The mask of a multiplier derived from a k-factor: the k-factor's decimals, at least four (as
+// a typed multiplier is shown), so that the multiplier the limits use shows as it is.
+std::string derivedMultiplierMask(const std::string& kMask) {
+    return DecimalFormatMask(std::max(CountDecimals(kMask), 4));
+}
+
 void resetStoredResults(AnalysisState& s) {
     s.WorksheetFalseAcceptRisk = 0;
     s.WorksheetFalseAcceptUnits = "%";
@@ -92,7 +98,7 @@ void sideTexts(AnalysisState& s, GuardSide side, GuardbandWorksheetTexts& t) {
         if (auto m = MultiplierFromKFactor(s, side, t.kFactor[i])) {
             t.multiplier[i] = *m;
         }
-        t.multiplier[i] = reformat(t.multiplier[i], kMask);
+        t.multiplier[i] = reformat(t.multiplier[i], derivedMultiplierMask(kMask));
     } else {
         const std::string& mMask = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
         t.multiplier[i] = FormatNumber(multiplierOf(s, side), mMask);
@@ -161,7 +167,7 @@ std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide sid
     }
     const double m = 1 - s.TestUncertainty * ParseNumber(kText) / T;
     multiplierOf(s, side) = m;
-    return FormatNumber(m, FormatMaskFromText(kText));
+    return FormatNumber(m, derivedMultiplierMask(FormatMaskFromText(kText)));
 }
 
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,

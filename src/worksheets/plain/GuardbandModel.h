@@ -34,8 +34,10 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
                                                  std::string_view multiplierText);
 
 // The side's multiplier from the k-factor typed in kText, stored in the side's multiplier
-// variable; returns the multiplier box's text, with the decimals typed in kText. No value (and
-// nothing stored) while the side's offset is 0 or the tolerance does not have the side.
+// variable; returns the multiplier box's text, with the decimals typed in kText but at least
+// four ("#,##0.0000", as a typed multiplier shows), so that it shows the value the limits use.
+// No value (and nothing stored) while the side's offset is 0 or the tolerance does not have
+// the side.
 std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
                                                  std::string_view kText);
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "worksheets/plain/GuardbandModel.h"
 
 #include "worksheets/ui/WorksheetDialog.h"
@@ -138,11 +139,11 @@ private:
     void IncludeEqAccRatBox_Click(bool checked);
     void ShowGuardbandPanels();
     QLineEdit* multiplierBox(GuardSide side) const;
-    bool isValueBox(const QObject* box) const;
     // The strict number check of a value box that the user leaves (or that has the focus when
-    // a command acts): a refused text puts back the box and everything its typing changed.
+    // a command acts, entries_): a refused text puts back the box and everything its typing
+    // changed, as KeepEntry kept it when the user entered the box.
     void KeepEntry(QLineEdit* box);
-    bool EntryRefused(QLineEdit* box);
+    void PutBackEntry(QLineEdit* box, const QString& text);
     bool FocusedEntryRefused();
     void setChecked(QCheckBox* box, bool checked);
 
@@ -192,8 +193,6 @@ private:
     bool KeptSymmetricKFactors = false;
     // What a value box's typing may change, as it was when the box took the focus.
     struct EntryKept {
-        QLineEdit* box = nullptr;
-        QString text;
         std::array<QString, 4> guardbandBoxes; // multipliers, then k-factors
         std::array<QString, 2> riskUnits;
         std::array<GuardbandSideTexts, 2> guardbandTexts;
@@ -203,8 +202,10 @@ private:
         bool eqRatioCurrent = false;
     };
     EntryKept entryKept_;
+    ValueBoxEntries entries_{
+        "Illegal Entry", [this](QLineEdit* box) { KeepEntry(box); },
+        [this](QLineEdit* box, const QString& text) { PutBackEntry(box, text); }};
     bool EqRatioCurrent = false;
-    bool inLeaveCheck_ = false;
 };
 
 // The window's instance, created (and loaded, not shown) on first use.

@@ -36,6 +36,8 @@ constexpr const char* kEightDecimals = "#,##0.00000000";
 } // namespace
 
 void GuardbandAnalysis::connectHandlers() {
+    entries_.setValueBoxes({UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0], txt_kFactor[1],
+                            txt_DisplayedResolution, FARiskBox, FRRiskBox});
     for (QLineEdit* box :
          {UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0], txt_kFactor[1],
           txt_DisplayedResolution, FARiskBox, FRRiskBox, FARiskUnitsBox, FRRiskUnitsBox}) {
@@ -97,37 +99,26 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
         (box == UpperMultiplierBox || box == txt_kFactor[0]) ? GuardSide::Upper : GuardSide::Lower;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
+        if (entries_.focusIn(box, static_cast<QFocusEvent*>(event)->reason())) {
             if (kFactor) {
                 KFactorFocusText = box->text();
             }
-            if (isValueBox(box)) {
-                KeepEntry(box);
-            }
             entry::selectAllText(box);
-        } else if (isValueBox(box) && entryKept_.box != box) {
-            KeepEntry(box); // the window came up with the focus in this box
         }
         break;
     case QEvent::FocusOut:
-        if (entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason()) ||
-            inLeaveCheck_) {
-            break;
-        }
-        inLeaveCheck_ = true;
-        if (isValueBox(box) && EntryRefused(box)) {
-            // the box and what its typing changed are back as they were
-        } else if (multiplier) {
-            MultiplierLostFocus(side);
-        } else if (kFactor) {
-            KFactorLostFocus(side);
-        } else if (box == FARiskBox || box == FRRiskBox) {
-            ReformatControlText(box);
-        } else if (box == FARiskUnitsBox || box == FRRiskUnitsBox) {
-            const QString units = box->text().trimmed();
-            box->setText(units == QStringLiteral("%") ? units : QStringLiteral("ppm"));
-        }
-        inLeaveCheck_ = false;
+        entries_.leave(box, static_cast<QFocusEvent*>(event)->reason(), [&] {
+            if (multiplier) {
+                MultiplierLostFocus(side);
+            } else if (kFactor) {
+                KFactorLostFocus(side);
+            } else if (box == FARiskBox || box == FRRiskBox) {
+                ReformatControlText(box);
+            } else if (box == FARiskUnitsBox || box == FRRiskUnitsBox) {
+                const QString units = box->text().trimmed();
+                box->setText(units == QStringLiteral("%") ? units : QStringLiteral("ppm"));
+            }
+        });
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -135,12 +126,8 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         if ((multiplier || kFactor) && entry::isEnter(key)) {
-            inLeaveCheck_ = true;
-            if (!EntryRefused(box)) {
-                multiplier ? MultiplierLostFocus(side) : KFactorLostFocus(side);
-                KeepEntry(box); // applied: a later refusal goes back to this
-            }
-            inLeaveCheck_ = false;
+            entries_.applyInPlace(
+                box, [&] { multiplier ? MultiplierLostFocus(side) : KFactorLostFocus(side); });
             return true;
         }
         if (multiplier || kFactor || box == FARiskBox || box == FRRiskBox) {
@@ -158,17 +145,9 @@ QLineEdit* GuardbandAnalysis::multiplierBox(GuardSide side) const {
     return side == GuardSide::Upper ? UpperMultiplierBox : LowerMultiplierBox;
 }
 
-bool GuardbandAnalysis::isValueBox(const QObject* box) const {
-    return box == UpperMultiplierBox || box == LowerMultiplierBox || box == txt_kFactor[0] ||
-           box == txt_kFactor[1] || box == txt_DisplayedResolution || box == FARiskBox ||
-           box == FRRiskBox;
-}
-
-void GuardbandAnalysis::KeepEntry(QLineEdit* box) {
+void GuardbandAnalysis::KeepEntry(QLineEdit*) {
     const AnalysisState& s = state();
     EntryKept& k = entryKept_;
-    k.box = box;
-    k.text = box->text();
     k.guardbandBoxes = {UpperMultiplierBox->text(), LowerMultiplierBox->text(),
                         txt_kFactor[0]->text(), txt_kFactor[1]->text()};
     k.riskUnits = {FARiskUnitsBox->text(), FRRiskUnitsBox->text()};
@@ -180,26 +159,18 @@ void GuardbandAnalysis::KeepEntry(QLineEdit* box) {
     k.eqRatioCurrent = EqRatioCurrent;
 }
 
-bool GuardbandAnalysis::EntryRefused(QLineEdit* box) {
-    if (IsTypedNumber(box)) {
-        return false;
-    }
+// Every keystroke of the lower multiplier and the k-factors acted: what they did goes back.
+void GuardbandAnalysis::PutBackEntry(QLineEdit* box, const QString& text) {
     KeyTyped = false; // putting the kept text back stores nothing
-    EntryKept& k = entryKept_;
-    if (k.box != box) {
-        // The focus came without a focus event (set from code): what the box held is unknown.
-        KeepEntry(box);
-        k.text.clear();
-    }
-    if (!TypedNumberRefused(box, k.text, "Illegal Entry")) {
-        return false;
-    }
-    // Every keystroke of the lower multiplier and the k-factors acted: put back what they did.
+    box->setText(text);
     AnalysisState& s = state();
+    const EntryKept& k = entryKept_;
     const std::array<QLineEdit*, 4> boxes{UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0],
                                           txt_kFactor[1]};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i]->setText(k.guardbandBoxes[i]);
+        if (boxes[i] != box) {
+            boxes[i]->setText(k.guardbandBoxes[i]);
+        }
     }
     FARiskUnitsBox->setText(k.riskUnits[0]);
     FRRiskUnitsBox->setText(k.riskUnits[1]);
@@ -214,18 +185,10 @@ bool GuardbandAnalysis::EntryRefused(QLineEdit* box) {
     s.UpperKFactorEntered = k.kFactorEntered[0];
     s.LowerKFactorEntered = k.kFactorEntered[1];
     EqRatioCurrent = k.eqRatioCurrent;
-    return true;
 }
 
 bool GuardbandAnalysis::FocusedEntryRefused() {
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (!box || !isValueBox(box) || inLeaveCheck_) {
-        return false;
-    }
-    inLeaveCheck_ = true;
-    const bool refused = EntryRefused(box);
-    inLeaveCheck_ = false;
-    return refused;
+    return entries_.focusedRefused(focusWidget());
 }
 
 void GuardbandAnalysis::setChecked(QCheckBox* box, bool checked) {

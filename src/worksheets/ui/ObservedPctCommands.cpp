@@ -11,7 +11,6 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
-#include "worksheets/ui/WorksheetControls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -28,6 +27,7 @@ using entry::q;
 using entry::text;
 
 void ObservedPctWorksheet::connectHandlers() {
+    entries_.setValueBoxes({TruePctBox, ObservedPctBox, StatsData[0], StatsData[1]});
     for (QLineEdit* box : {TruePctBox, ObservedPctBox, StatsData[0], StatsData[1], ObsID[0],
                            ObsID[1], ObsID[2], ObsID[3]}) {
         box->installEventFilter(this);
@@ -60,19 +60,8 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     const int obsIndex = int(std::find(ObsID.begin(), ObsID.end(), box) - ObsID.begin());
-    if (event->type() == QEvent::FocusOut && isValueBox(box) && !inLeaveCheck_ &&
-        !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        inLeaveCheck_ = true;
-        EntryRefused(box);
-        inLeaveCheck_ = false;
-    } else if (event->type() == QEvent::FocusIn && isValueBox(box) && entryKept_.box != box &&
-               entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        KeepEntry(box); // the window came up with the focus in this box
-    } else if (event->type() == QEvent::FocusIn &&
-               !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        if (isValueBox(box)) {
-            KeepEntry(box);
-        }
+    if (event->type() == QEvent::FocusIn &&
+        entries_.focusIn(box, static_cast<QFocusEvent*>(event)->reason())) {
         entry::selectAllText(box);
         if (box == ObservedPctBox) {
             FocusObservedPct = GetControlValue(box);
@@ -82,12 +71,13 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
             (limit ? FocusMTELimit : FocusMTEPctInTol) = GetControlValue(box);
             FocusBoxName = limit ? "MTELimBox" : "MTEPctBox";
         }
-    } else if (event->type() == QEvent::FocusOut && obsIndex < 4 &&
-               !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
-        // Typed identification is kept in the box only under "Other".
-        if (state().ObservingUnitOption == 0 && !EnterNewObsID) {
-            box->clear();
-        }
+    } else if (event->type() == QEvent::FocusOut) {
+        entries_.leave(box, static_cast<QFocusEvent*>(event)->reason(), [&] {
+            // Typed identification is kept in the box only under "Other".
+            if (obsIndex < 4 && state().ObservingUnitOption == 0 && !EnterNewObsID) {
+                box->clear();
+            }
+        });
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (entry::isAltChord(key)) {
@@ -105,15 +95,9 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool ObservedPctWorksheet::isValueBox(const QObject* box) const {
-    return box == TruePctBox || box == ObservedPctBox || box == StatsData[0] || box == StatsData[1];
-}
-
-void ObservedPctWorksheet::KeepEntry(QLineEdit* box) {
+void ObservedPctWorksheet::KeepEntry(QLineEdit*) {
     const AnalysisState& s = state();
     EntryKept& k = entryKept_;
-    k.box = box;
-    k.text = box->text();
     k.actionText = CmdCompute->toolTip();
     k.observedBoxEdited = ObservedBoxEdited;
     k.noChange = NoChange;
@@ -127,21 +111,11 @@ void ObservedPctWorksheet::KeepEntry(QLineEdit* box) {
     k.statsStored = false;
 }
 
-bool ObservedPctWorksheet::EntryRefused(QLineEdit* box) {
-    if (IsTypedNumber(box)) {
-        return false;
-    }
+void ObservedPctWorksheet::PutBackEntry(QLineEdit* box, const QString& text) {
     StatsKeyTyped = false; // putting the kept text back stores nothing
-    EntryKept& k = entryKept_;
-    if (k.box != box) {
-        // The focus came without a focus event (set from code): what the box held is unknown.
-        KeepEntry(box);
-        k.text.clear();
-    }
-    if (!TypedNumberRefused(box, k.text, "Illegal Entry")) {
-        return false;
-    }
+    box->setText(text);
     AnalysisState& s = state();
+    EntryKept& k = entryKept_;
     CmdCompute->setToolTip(k.actionText);
     ObservedBoxEdited = k.observedBoxEdited;
     NoChange = k.noChange;
@@ -159,18 +133,10 @@ bool ObservedPctWorksheet::EntryRefused(QLineEdit* box) {
         k.statsStored = false;
     }
     s.AnalysisScope = k.analysisScope;
-    return true;
 }
 
 bool ObservedPctWorksheet::FocusedEntryRefused() {
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (!box || !isValueBox(box) || inLeaveCheck_) {
-        return false;
-    }
-    inLeaveCheck_ = true;
-    const bool refused = EntryRefused(box);
-    inLeaveCheck_ = false;
-    return refused;
+    return entries_.focusedRefused(focusWidget());
 }
 
 void ObservedPctWorksheet::PctBoxKey(bool observed) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "worksheets/plain/ObservedPct.h"
 
 #include "worksheets/ui/WorksheetDialog.h"
@@ -86,10 +87,10 @@ private:
     void PctBoxKey(bool observed);
     void StatsDataChange();
     // The strict number check of a value box that the user leaves (or that has the focus when
-    // OK or Cancel acts): a refused text puts back the box and what its typing changed.
-    bool isValueBox(const QObject* box) const;
+    // OK or Cancel acts, entries_): a refused text puts back the box and what its typing
+    // changed, as KeepEntry kept it when the user entered the box.
     void KeepEntry(QLineEdit* box);
-    bool EntryRefused(QLineEdit* box);
+    void PutBackEntry(QLineEdit* box, const QString& text);
     bool FocusedEntryRefused();
 
     // ---- OK and Cancel
@@ -116,8 +117,6 @@ private:
     AnalysisState snapshot_;
     // What a value box's typing may change, as it was when the box took the focus.
     struct EntryKept {
-        QLineEdit* box = nullptr;
-        QString text;
         QString actionText;
         bool observedBoxEdited = false;
         bool noChange = true;
@@ -131,7 +130,9 @@ private:
         bool statsStored = false; // a keystroke stored the statistics since
     };
     EntryKept entryKept_;
-    bool inLeaveCheck_ = false;
+    ValueBoxEntries entries_{
+        "Illegal Entry", [this](QLineEdit* box) { KeepEntry(box); },
+        [this](QLineEdit* box, const QString& text) { PutBackEntry(box, text); }};
     bool prepared_ = false; // a computation or a statistics entry re-derived the statistics
     bool closedByCommand_ = false;
 };

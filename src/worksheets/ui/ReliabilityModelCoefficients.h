@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "plots/ui/ImageSurface.h"
 #include "worksheets/plain/ReliabilityWorksheetState.h"
 
@@ -102,10 +103,10 @@ private:
     bool InputsComplete() const;
     void EntryChanged(QLineEdit* box);
     // The strict number check of a value box that the user leaves (or that has the focus when
-    // a command acts): a refused text puts back the box and what its typing stored.
-    bool isValueBox(const QObject* box) const;
+    // a command acts, entries_): a refused text puts back the box and what its typing stored,
+    // as KeepEntry kept it when the user entered the box.
     void KeepEntry(QLineEdit* box);
-    bool EntryRefused(QLineEdit* box);
+    void PutBackEntry(QLineEdit* box, const QString& text);
     bool FocusedEntryRefused();
     void IntervalUnitsChanged();
     void ComputePlotReliability();
@@ -120,15 +121,15 @@ private:
     bool Activated = false;
     // What a value box's typing may change, as it was when the box took the focus.
     struct EntryKept {
-        QLineEdit* box = nullptr;
-        QString text;
         std::array<QString, 3> probabilityTexts; // BOP, AOP, EOP
         double bop = 0, aop = 0, eop = 0, interval = 0;
         std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat;
         std::array<double, 4> coefficients{};
     };
     EntryKept entryKept_;
-    bool inLeaveCheck_ = false;
+    ValueBoxEntries entries_{
+        "Illegal Entry", [this](QLineEdit* box) { KeepEntry(box); },
+        [this](QLineEdit* box, const QString& text) { PutBackEntry(box, text); }};
     bool Closing = false;
 };
 

@@ -8,7 +8,6 @@
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/plain/ReliabilityPlot.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
-#include "worksheets/ui/WorksheetControls.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -30,6 +29,9 @@ bool IsTabKey(const QKeyEvent* key) {
 } // namespace
 
 void ReliabilityModelCoefficients::ConnectEntries() {
+    entries_.setValueBoxes({BOPBox, AOPBox, EOPBox, CalibrationIntervalBox, thetaBox[0],
+                            thetaBox[1], thetaBox[2], txt_RPlotData[0], txt_RPlotData[1],
+                            txt_RPlotData[2]});
     for (QLineEdit* box :
          {BOPBox, AOPBox, EOPBox, CalibrationIntervalBox, thetaBox[0], thetaBox[1], thetaBox[2]}) {
         box->installEventFilter(this);
@@ -68,34 +70,22 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
                           : box == txt_RPlotData[2] ? 2
                                                     : -1;
     if (type == QEvent::FocusIn) {
-        if (isValueBox(box) &&
-            (entryKept_.box != box ||
-             !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason()))) {
-            KeepEntry(box); // not when the focus comes back from a message or a menu
+        if (entries_.focusIn(box, static_cast<QFocusEvent*>(event)->reason())) {
+            entry::selectAllText(box); // also when a click gave the focus
         }
-        entry::selectAllText(box); // also when a click gave the focus
     } else if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (plotIndex >= 0 && enter) {
-            if (!FocusedEntryRefused()) {
-                txt_RPlotData_LostFocus(plotIndex);
-                KeepEntry(box); // applied: a later refusal goes back to this
-            }
+            entries_.applyInPlace(box, [&] { txt_RPlotData_LostFocus(plotIndex); });
             return true;
         }
         if (!IsTabKey(key)) {
             W.KeyTyped = true;
         }
     } else if (type == QEvent::FocusOut && !popupFocus) {
-        if (!inLeaveCheck_ &&
-            !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
-            inLeaveCheck_ = true;
-            const bool refused = EntryRefused(box);
-            inLeaveCheck_ = false;
-            if (refused) {
-                return QDialog::eventFilter(watched, event);
-            }
+        if (entries_.leave(box, static_cast<QFocusEvent*>(event)->reason())) {
+            return QDialog::eventFilter(watched, event); // refused
         }
         if (plotIndex >= 0) {
             txt_RPlotData_LostFocus(plotIndex);
@@ -106,17 +96,9 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
     return QDialog::eventFilter(watched, event);
 }
 
-bool ReliabilityModelCoefficients::isValueBox(const QObject* box) const {
-    return box == BOPBox || box == AOPBox || box == EOPBox || box == CalibrationIntervalBox ||
-           box == thetaBox[0] || box == thetaBox[1] || box == thetaBox[2] ||
-           box == txt_RPlotData[0] || box == txt_RPlotData[1] || box == txt_RPlotData[2];
-}
-
-void ReliabilityModelCoefficients::KeepEntry(QLineEdit* box) {
+void ReliabilityModelCoefficients::KeepEntry(QLineEdit*) {
     const int p = W.ShownParameter;
     EntryKept& k = entryKept_;
-    k.box = box;
-    k.text = box->text();
     k.probabilityTexts = {BOPBox->text(), AOPBox->text(), EOPBox->text()};
     k.bop = S.RelBOP[p];
     k.aop = S.RelAOP[p];
@@ -130,28 +112,18 @@ void ReliabilityModelCoefficients::KeepEntry(QLineEdit* box) {
     k.coefficients = S.RelCoefficients[p];
 }
 
-bool ReliabilityModelCoefficients::EntryRefused(QLineEdit* box) {
-    if (!isValueBox(box)) {
-        return false;
-    }
-    if (IsTypedNumber(box)) {
-        return false;
-    }
+// The keystrokes stored into the shown parameter's record: what they did goes back.
+void ReliabilityModelCoefficients::PutBackEntry(QLineEdit* box, const QString& text) {
     W.KeyTyped = false; // putting the kept text back stores nothing
-    EntryKept& k = entryKept_;
-    if (k.box != box) {
-        // The focus came without a focus event (set from code): what the box held is unknown.
-        KeepEntry(box);
-        k.text.clear();
-    }
-    if (!TypedNumberRefused(box, k.text, "Illegal Entry")) {
-        return false;
-    }
-    // The keystrokes stored into the shown parameter's record: put back what they did.
+    box->setText(text);
     const int p = W.ShownParameter;
-    BOPBox->setText(k.probabilityTexts[0]);
-    AOPBox->setText(k.probabilityTexts[1]);
-    EOPBox->setText(k.probabilityTexts[2]);
+    const EntryKept& k = entryKept_;
+    const std::array<QLineEdit*, 3> probabilities{BOPBox, AOPBox, EOPBox};
+    for (std::size_t i = 0; i < probabilities.size(); ++i) {
+        if (probabilities[i] != box) {
+            probabilities[i]->setText(k.probabilityTexts[i]);
+        }
+    }
     S.RelBOP[p] = k.bop;
     S.RelAOP[p] = k.aop;
     S.RelEOP[p] = k.eop;
@@ -162,18 +134,10 @@ bool ReliabilityModelCoefficients::EntryRefused(QLineEdit* box) {
     S.SUPctInTolFormat = k.suPctFormat;
     S.MTEPctInTolFormat = k.mtePctFormat;
     S.RelCoefficients[p] = k.coefficients;
-    return true;
 }
 
 bool ReliabilityModelCoefficients::FocusedEntryRefused() {
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (!box || inLeaveCheck_) {
-        return false;
-    }
-    inLeaveCheck_ = true;
-    const bool refused = EntryRefused(box);
-    inLeaveCheck_ = false;
-    return refused;
+    return entries_.focusedRefused(focusWidget());
 }
 
 void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {

@@ -1,8 +1,5 @@
 #include "worksheets/ui/WorksheetControls.h"
 
-#include "engine/UiService.h"
-#include "frame/plain/NumberText.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,20 +119,6 @@ QLineEdit* EntryBoxIn(QLabel* panel, const QString& name) {
 
 void HoldPanelHeightFor(QLabel* panel, QWidget* control) {
     control->installEventFilter(new PanelHeightKeeper(panel, control));
-}
-
-bool IsTypedNumber(const QLineEdit* box) {
-    double value = 0;
-    return ReadTypedNumber(box->text().toStdString(), value);
-}
-
-bool TypedNumberRefused(QLineEdit* box, const QString& keptText, const char* title) {
-    if (IsTypedNumber(box)) {
-        return false;
-    }
-    MsgBox(box->text().toStdString() + " is not a valid number.", msg::Exclamation, title);
-    box->setText(keptText);
-    return true;
 }
 
 QString ProcedureHtml(std::string_view markup) {

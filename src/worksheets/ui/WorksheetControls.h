@@ -41,15 +41,6 @@ void HoldPanelHeightFor(QLabel* panel, QWidget* control);
 // moment (the screen scaling sets the fonts after building), so that none of them is cut.
 void HoldWidthForTexts(QLabel* label, const QStringList& texts);
 
-// The strict check of a typed number when the user leaves a value box (or a command acts while
-// the focus is in it): a text ReadTypedNumber refuses shows "<text> is not a valid number."
-// (exclamation icon, title) and gets keptText, the box's text when it took the focus, back;
-// true then, and the caller stores nothing. The caller clears its typing flag first, so that
-// putting the text back stores nothing either.
-bool TypedNumberRefused(QLineEdit* box, const QString& keptText, const char* title);
-// Whether the box's text reads as a number by that strict rule (an empty box does).
-bool IsTypedNumber(const QLineEdit* box);
-
 // The procedure text as rich text: paragraphs kept, line breaks as breaks, headings and bold
 // runs in bold, links as anchors.
 QString ProcedureHtml(std::string_view markup);
