@@ -64,6 +64,7 @@ bool AskPhysLimitAtMode(AnalysisState& s, const char* box) {
     bool accepted = false;
     if (!s.SilentValidation) {
         const bool mark = MainBoxesAvailable(s);
+        const ColorValue boxColor = mark ? ui().backColor(box) : kWhite;
         if (mark) {
             ui().setBackColor(box, kYellow);
         }
@@ -71,7 +72,7 @@ bool AskPhysLimitAtMode(AnalysisState& s, const char* box) {
                                              "This is non-physical.  Continue?"}),
                                   kQuestionStyle, kNonPhysical);
         if (mark) {
-            ui().setBackColor(box, kWhite);
+            ui().setBackColor(box, boxColor);
         }
         accepted = answer == msg::Ok;
         if (!accepted && MainBoxesAvailable(s)) {
@@ -240,6 +241,8 @@ bool SUDataPasses(AnalysisState& s) {
     }
     if (s.ToleranceTwoSided && s.SUUpperLimit == s.SUMode && s.SULowerLimit == s.SUMode) {
         const bool mark = MainBoxesAvailable(s);
+        const ColorValue upperColor = mark ? ui().backColor("UpperLimitBox") : kWhite;
+        const ColorValue lowerColor = mark ? ui().backColor("LowerLimitBox") : kWhite;
         if (mark) {
             ui().setBackColor("UpperLimitBox", kYellow);
             ui().setBackColor("LowerLimitBox", kYellow);
@@ -247,8 +250,8 @@ bool SUDataPasses(AnalysisState& s) {
         ShowError(s, "Both tolerance limits cannot equal Mode.",
                   "Subject Parameter Tolerance Violation");
         if (mark) {
-            ui().setBackColor("UpperLimitBox", kWhite);
-            ui().setBackColor("LowerLimitBox", kWhite);
+            ui().setBackColor("UpperLimitBox", upperColor);
+            ui().setBackColor("LowerLimitBox", lowerColor);
             ui().setFocus("UpperLimitBox");
         }
         s.OperationFailed = true;
@@ -362,6 +365,7 @@ bool MainBoxesAvailable(const AnalysisState& s) {
 
 void MessageAboutBox(bool mark, const char* box, const char* restorePanel, bool show,
                      const std::string& text, int style, const std::string& title) {
+    const ColorValue boxColor = mark ? ui().backColor(box) : kWhite;
     if (mark) {
         ui().setBackColor(box, kYellow);
     }
@@ -369,7 +373,7 @@ void MessageAboutBox(bool mark, const char* box, const char* restorePanel, bool 
         MsgBox(text, style, title);
     }
     if (mark) {
-        ui().setBackColor(box, restorePanel ? ui().backColor(restorePanel) : kWhite);
+        ui().setBackColor(box, restorePanel ? ui().backColor(restorePanel) : boxColor);
         ui().setFocus(box);
     }
 }

@@ -53,7 +53,8 @@ void CheckParameterDefined(AnalysisState& s, double pctInTol, double nominal, do
 bool MainBoxesAvailable(const AnalysisState& s);
 
 // A message about one main-window box. With mark set the box is yellow while the message is
-// up, then takes the back colour of restorePanel (white for nullptr) and the focus. The
+// up, then takes the back colour of restorePanel (for nullptr the colour it had before, the
+// screen appearance's, so that it looks as its neighbours do) and the focus. The
 // message is shown only with show set; the box is marked either way.
 void MessageAboutBox(bool mark, const char* box, const char* restorePanel, bool show,
                      const std::string& text, int style, const std::string& title);

@@ -23,6 +23,9 @@ constexpr ColorValue kMTEPctPanel = 0x202020;
 constexpr ColorValue kMTEOffsetPanel = 0x303030;
 constexpr ColorValue kMTEFixedPanel = 0x404040;
 constexpr ColorValue kModePanel = 0x505050;
+// The value boxes' own colour (the screen appearance's), which a box marked without a panel to
+// take its colour from gets back.
+constexpr ColorValue kBox = 0x606060;
 
 void PaintPanels(RecordingUi& ui) {
     ui.backColors["pnl_PctInTol"] = kPctPanel;
@@ -30,6 +33,10 @@ void PaintPanels(RecordingUi& ui) {
     ui.backColors["pnl_MTEOffset"] = kMTEOffsetPanel;
     ui.backColors["pnl_MTEFixedOffset"] = kMTEFixedPanel;
     ui.backColors["pnl_Mode"] = kModePanel;
+    for (const char* box : {"ModeBox", "UpperLimitBox", "LowerLimitBox", "PctInTolBox",
+                            "MTEOffsetBox", "MTEFixedOffsetBox", "MTEPctInTolBox"}) {
+        ui.backColors[box] = kBox;
+    }
 }
 
 // A complete, valid analysis: two-sided 10 +/- 1 at 95 %, MTE +/- 0.25 at 95 %.
@@ -270,7 +277,7 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          {"Subject Parameter Upper Limit"},
          "Must be greater than or equal to the mode.",
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"upper below mode, single-sided lower: it is the physical limit box",
@@ -288,7 +295,7 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          {"Subject Parameter Lower Limit"},
          "Must be less than or equal to the mode.",
          "LowerLimitBox",
-         kWhite,
+         kBox,
          "LowerLimitBox",
          true},
         {"100 % with unequal offsets",
@@ -297,7 +304,7 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          {kSUPct},
          cannot100,
          "PctInTolBox",
-         kWhite,
+         kBox,
          "PctInTolBox",
          true},
         {"100 % single-sided",
@@ -306,7 +313,7 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          {kSUPct},
          cannot100,
          "PctInTolBox",
-         kWhite,
+         kBox,
          "PctInTolBox",
          true},
         {"both limits at the mode",
@@ -315,7 +322,7 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          {"Subject Parameter Tolerance Violation"},
          "Both tolerance limits cannot equal Mode.",
          "UpperLimitBox LowerLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"0 %",
@@ -369,7 +376,7 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          {},
          "",
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"upper below mode, worksheet active: message only",
@@ -494,7 +501,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {"Missing Physical Limit"},
          missing,
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"lower: physical limit at the lower limit",
@@ -504,7 +511,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          "If the Physical Limit is less than the Mode," + kCrLfText +
              "it must also be less than the lower tolerance limit.",
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"lower: physical limit below the lower limit",
@@ -522,7 +529,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {kNonPhysical},
          atMode,
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "",
          false},
         {"lower: physical limit at the mode, Cancel",
@@ -531,7 +538,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {kNonPhysical},
          atMode,
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"lower: physical limit at the mode, silent",
@@ -558,7 +565,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {kSUPct},
          fifty,
          "PctInTolBox",
-         kWhite,
+         kBox,
          "PctInTolBox",
          true},
         {"lower: just above 50 %",
@@ -596,7 +603,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {"Subject Parameter Lower Limit"},
          "Must be less than the Mode for" + kCrLfText + "single-sided lower limit cases.",
          "LowerLimitBox",
-         kWhite,
+         kBox,
          "LowerLimitBox",
          true},
         // Single-sided upper: tolerance 11 above mode 10; the lower box holds the physical limit.
@@ -606,7 +613,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {"Missing Physical Limit"},
          missing,
          "LowerLimitBox",
-         kWhite,
+         kBox,
          "LowerLimitBox",
          true},
         {"upper: physical limit at the upper limit",
@@ -616,7 +623,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          "If the Physical Limit is greater than the Mode," + kCrLfText +
              "it must also be greater than upper tolerance limit.",
          "LowerLimitBox",
-         kWhite,
+         kBox,
          "LowerLimitBox",
          true},
         {"upper: physical limit at the mode, Cancel",
@@ -625,7 +632,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {kNonPhysical},
          atMode,
          "LowerLimitBox",
-         kWhite,
+         kBox,
          "LowerLimitBox",
          true},
         {"upper: physical limit at the mode, already checked since the edit",
@@ -643,7 +650,7 @@ TEST(ValidateSUData, SingleSidedTolerances) {
          {"Subject Parameter Upper Limit"},
          "Must be greater than the Mode for" + kCrLfText + "single-sided upper limit cases.",
          "UpperLimitBox",
-         kWhite,
+         kBox,
          "UpperLimitBox",
          true},
         {"upper: 50 % without a physical limit",
