@@ -530,7 +530,7 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
 }
 
 // An analysis whose remarks (550 characters) bring the sign-off blocks to the end of a Letter
-// page, opened, previewed and exported from the main window on Letter and on A4 paper: the
+// page, opened, previewed and exported through the main window on Letter and on A4 paper: the
 // word processor shows the export on as many pages as the preview, the approver's block on the
 // same page, and no page with nothing but its header and number.
 TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
