@@ -182,10 +182,16 @@ TEST_F(DataEntryTest, RowEditsAndRefusedTexts) {
             EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
             EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
             EXPECT_EQ(s.SampleSize[1], 5);
+            // A separator out of place is refused too, not read as 105.
+            typeCell(1, QStringLiteral("10,5"));
+            ASSERT_EQ(ui.messages.size(), 2u);
+            EXPECT_EQ(ui.messages[1].text, "10,5 is not a valid number.");
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
+            EXPECT_EQ(s.SampleSize[1], 5);
             // A paste empties such cells after one message.
             paste(5, "x\r\ny\r\n9\r\n");
-            ASSERT_EQ(ui.messages.size(), 2u);
-            EXPECT_EQ(ui.messages[1].text, "x is not a valid number.");
+            ASSERT_EQ(ui.messages.size(), 3u);
+            EXPECT_EQ(ui.messages[2].text, "x is not a valid number.");
             EXPECT_EQ(grid->item(5, 0)->text(), QString());
             EXPECT_EQ(s.SampleSize[1], 6);
 

@@ -8,6 +8,11 @@
 
 namespace vx::uncertainty {
 
+bool IsReadingText(const std::string& text, NumberSeparators seps) {
+    double value = 0;
+    return !TrimBlanks(text).empty() && ReadTypedNumber(text, value, seps);
+}
+
 namespace {
 
 constexpr const char* kEmptyMask = "#,##0.0000";
@@ -52,7 +57,7 @@ SampleComputation ComputeStatisticsFromTexts(AnalysisState& s, int k,
     for (size_t r = 0; r < rows; ++r) {
         const std::string text = TrimBlanks(cells[r]);
         // A cell that holds no number is no reading (the window refuses such texts).
-        if (text.empty() || !IsNumericText(text, seps)) {
+        if (!IsReadingText(text, seps)) {
             continue;
         }
         ++n;
@@ -133,7 +138,7 @@ SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mod
 std::string ValueTextToDeviation(const AnalysisState& s, const DeviationUnits& u,
                                  const std::string& text) {
     const NumberSeparators seps = Separators(s);
-    if (TrimBlanks(text).empty() || !IsNumericText(TrimBlanks(text), seps)) {
+    if (!IsReadingText(text, seps)) {
         return text;
     }
     const double v = (ParseNumber(text, seps) - s.SUMode) * u.scale;
@@ -143,7 +148,7 @@ std::string ValueTextToDeviation(const AnalysisState& s, const DeviationUnits& u
 std::string DeviationTextToValue(const AnalysisState& s, const DeviationUnits& u,
                                  const std::string& text) {
     const NumberSeparators seps = Separators(s);
-    if (TrimBlanks(text).empty() || !IsNumericText(TrimBlanks(text), seps)) {
+    if (!IsReadingText(text, seps)) {
         return text;
     }
     const double v = ParseNumber(text, seps) / u.scale + s.SUMode;

@@ -31,6 +31,10 @@ struct DeviationUnits {
 // Sample 1 takes the MTE offset units, sample 2 the SU offset units.
 DeviationUnits SampleDeviationUnits(const AnalysisState& s, int k);
 
+// Whether a cell text of the grid is a reading: not blank, and a number as typed
+// (ReadTypedNumber: "10,5" is no reading in a point locale, "12.5 mV" is 12.5).
+bool IsReadingText(const std::string& text, NumberSeparators seps);
+
 // The statistics of sample k from the grid's cell texts (row 1 first; at most 200 are read),
 // stored into the sample: readings and their typed decimals numbered without gaps, size, mean,
 // standard deviation (of the mean when meanStdDev is set), coverage factor and limits. Blank

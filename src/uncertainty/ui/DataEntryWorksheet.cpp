@@ -248,8 +248,8 @@ void DataEntryWorksheet::CellChanged(int row) {
         return;
     }
     const QString text = ss->item(row, 0)->text();
-    const std::string trimmed = TrimBlanks(text.toStdString());
-    if (!trimmed.empty() && !IsNumericText(trimmed, Separators(state()))) {
+    const std::string typed = text.toStdString();
+    if (!TrimBlanks(typed).empty() && !uncertainty::IsReadingText(typed, Separators(state()))) {
         gridWriting_ = true;
         ss->item(row, 0)->setText(acceptedTexts_[size_t(row)]);
         gridWriting_ = false;
@@ -297,7 +297,7 @@ void DataEntryWorksheet::RefuseInvalidCells(bool oneMessage) {
     for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
         QTableWidgetItem* cell = ss->item(r, 0);
         const std::string text = cell ? TrimBlanks(cell->text().toStdString()) : std::string();
-        if (!text.empty() && !IsNumericText(text, seps)) {
+        if (!text.empty() && !uncertainty::IsReadingText(text, seps)) {
             if (first.empty()) {
                 first = cell->text().toStdString();
             }
