@@ -33,7 +33,9 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    vx::IgnoreFileSizeSignal();
+    // A write past a file-size limit fails and is reported; the programs started get the
+    // signal at its default.
+    vx::CatchFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrax"));
     QApplication::setApplicationVersion(QStringLiteral("1.6"));

@@ -2,17 +2,20 @@
 // external applications list each keep the old file byte for byte, leave no temporary file
 // behind and tell their caller. The full disk is a file size limit (RLIMIT_FSIZE) with the
 // signal it raises ignored, so that a write past the limit fails with EFBIG as a full disk
-// fails with ENOSPC; the program ignores that signal from its start, which a save in a second
-// process started under such a limit shows.
+// fails with ENOSPC; the program itself catches that signal from its start, which the program
+// started under such a limit shows.
 #include "engine/AnalysisState.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/FileCommands.h"
 #include "files/core/IniFile.h"
+#include "files/core/LocalLink.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/SettingsFile.h"
 #include "files/core/TextFile.h"
+#include "files/core/VxTempFile.h"
 #include "frame/core/AppPaths.h"
 #include "frame/core/ExternalApps.h"
+#include "frame/core/Startup.h"
 
 #include "DiskRoom.h"
 #include "FileBytes.h"
@@ -22,7 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,33 +92,100 @@ TEST_F(SafeSaveTest, AnalysisSaveOnAFullDiskKeepsTheOldFileAndTheChangedMark) {
     EXPECT_EQ(entries(folder), QStringList({QStringLiteral("bench.qvz")}));
 }
 
-// The program started under a file-size limit of 4 KiB (prlimit --fsize=4096): a save and a
-// VXTemp write that pass it fail as on a full disk and are reported, and the program lives on.
-// The saving program runs as a second process with the limit set before it starts.
-TEST_F(SafeSaveTest, WritesPastTheFileSizeLimitTheProgramStartedUnderAreReported) {
-    const QString folder = env.root() + QStringLiteral("/analyses");
-    const QString path = folder + QStringLiteral("/bench.qvz");
-    const QString home = env.root() + QStringLiteral("/home");
-    putBytes(path, oldContent());
-    ASSERT_TRUE(QDir().mkpath(home));
-    QProcess child;
-    child.setChildProcessModifier([] {
+// The program itself, started under a file-size limit of 4 KiB (prlimit --fsize=4096): its
+// start-up's process set-up keeps a write past the limit from ending it. Kestrium, played by the
+// test over the link, asks for VXTemp of an analysis with two samples of 200 readings (some
+// 8 KB); the write fails, and while the program shows its message about it (its link then
+// answers a further poke with "NAK busy": a poke's handler is running, and it has passed the
+// write) it still runs, with no VXTemp and no temporary file left in its home folder.
+TEST_F(SafeSaveTest, TheProgramLivesOnWritesPastTheFileSizeLimitItStartedUnder) {
+    // Settings, home folder and units database in place, so that the start-up writes nothing.
+    AnalysisState home;
+    SetStartupPaths(home);
+    const QString homeFolder = QString::fromStdString(home.HomeDirectory);
+    ASSERT_TRUE(QFileInfo(QString::fromStdString(home.UnitsDatabasePath)).isFile());
+    const QStringList homeBefore = entries(homeFolder);
+
+    const QString path = env.root() + QStringLiteral("/analyses/samples.qvz");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    AnalysisState& s = state();
+    s = AnalysisState{};
+    NewAnalysis(s);
+    for (int k = 1; k <= 2; ++k) {
+        s.SampleSize[size_t(k)] = kMaxSampleReadings;
+        for (int j = 1; j <= kMaxSampleReadings; ++j) {
+            s.SampleReadings[size_t(j)][size_t(k)] = 10 + j / 1000.0;
+            s.SampleReadingDecimals[size_t(j)][size_t(k)] = 3;
+        }
+    }
+    s.AnalysisFileName = path.toStdString();
+    s.DataChanged = true;
+    ASSERT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
+    std::size_t vxTempBytes = 0;
+    for (const std::string& line : VxTempLines(s)) {
+        vxTempBytes += line.size() + 2;
+    }
+    ASSERT_GT(vxTempBytes, 6000u) << "VXTemp must pass the limit well";
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setChildProcessModifier([] {
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    child.start(QStringLiteral(SAVE_UNDER_LIMIT_PATH), {path, home});
-    ASSERT_TRUE(child.waitForFinished(20000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by a signal";
-    EXPECT_EQ(child.exitCode(), 0);
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_EQ(out, QStringLiteral("MESSAGE %1: Error Writing Analysis Data | Write failed: File "
-                                  "too large\n"
-                                  "MESSAGE VXTemp: Error Writing Data for Kestrium | Write "
-                                  "failed: File too large\n")
-                       .arg(path));
-    EXPECT_EQ(fileBytes(path), oldContent());
-    EXPECT_EQ(entries(folder), QStringList({QStringLiteral("bench.qvz")}));
-    EXPECT_EQ(entries(home), QStringList());
+    program.start(QStringLiteral(VELTRAX_PROGRAM_PATH), {path});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto stillRuns = [&program] {
+        return !program.waitForFinished(0) && program.state() == QProcess::Running;
+    };
+
+    // The request, once the link window listens (the last step of the start-up's load).
+    const QString address = LinkSocketPath("Veltrax|DDE_Form");
+    QLocalSocket request;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!stillRuns()) {
+                return true;
+            }
+            request.connectToServer(address);
+            return request.waitForConnected(200);
+        },
+        30000));
+    ASSERT_TRUE(stillRuns()) << "the program ended during its start-up";
+    const QByteArray folder = env.root().toUtf8();
+    request.write("POKE txt_ReceiveRequest " + QByteArray::number(folder.size()) + "\n" + folder);
+    ASSERT_TRUE(request.waitForBytesWritten(5000));
+
+    // Further pokes, until one meets the request's handler running.
+    QByteArray answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!stillRuns()) {
+                return true;
+            }
+            QLocalSocket probe;
+            probe.connectToServer(address);
+            if (!probe.waitForConnected(1000)) {
+                return false;
+            }
+            probe.write("POKE txt_RequestAcknowledged 0\n");
+            if (!probe.waitForReadyRead(2000) || !probe.canReadLine()) {
+                return false;
+            }
+            answer = probe.readLine();
+            return answer == "NAK busy\n";
+        },
+        30000));
+    EXPECT_TRUE(stillRuns()) << "the program ended (SIGXFSZ at the write)";
+    EXPECT_EQ(answer.toStdString(), "NAK busy\n");
+    EXPECT_FALSE(QFile::exists(homeFolder + QStringLiteral("/VXTemp")));
+    EXPECT_EQ(entries(homeFolder).join(QLatin1Char('|')).toStdString(),
+              homeBefore.join(QLatin1Char('|')).toStdString());
+    program.kill();
+    program.waitForFinished(5000);
 }
 
 TEST_F(SafeSaveTest, SettingsAndListWritesOnAFullDiskReportFalse) {

@@ -270,8 +270,10 @@ TEST(CleanNumberText, BlankThousandsSeparatorJoinsDigitGroups) {
 // The strict reading of typed entries takes what the cleaning of a typed text makes a number (a
 // unit after a blank, a word before one, "%" and "$" dropped), but refuses a misplaced
 // separator, a second decimal separator or letters in place of digits instead of reading them as
-// another number (10,5 read as 105, abc as 0, 12.5V as 12.5). Values are the numbers the texts
-// spell; each English row is also tried in a comma-decimal locale with its separators swapped.
+// another number (10,5 read as 105, abc as 0, 12.5V as 12.5), and a text whose dropped part is
+// a number or a sign, or whose "%" or "$" joins two numbers (1 000 read as 1, - 5 as 5, 4%5 as
+// 45). Values are the numbers the texts spell; each English row is also tried in a comma-decimal
+// locale with its separators swapped.
 TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
     const NumberSeparators enUS{'.', ','};
     const NumberSeparators deDE{',', '.'};
@@ -295,9 +297,13 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
         {"+.5", 0.5},
         {"12.", 12},
         {"1,234,567", 1234567},
-        {"12 5", 12}, // the first piece that is a number
-        {"1 000", 1}, // a blank is no thousands separator here
-        {"", 0},      // empty keeps its meaning: each box gives it one
+        {"12.5 m2", 12.5},
+        {"approx 12.5 mV", 12.5},
+        {"+/- 0.5", 0.5},
+        {"ca. 12.5", 12.5},
+        {"-$12", -12},
+        {"12.5 %", 12.5},
+        {"", 0}, // empty keeps its meaning: each box gives it one
         {"   ", 0},
         {"abc", refused},
         {"1.2.3", refused},
@@ -318,6 +324,28 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
         {"%", refused},
         {"$", refused},
         {"&HFF", refused},
+        // A number or a sign in what the blank rule drops, a "%" or "$" between digits: the
+        // text spells more than one number (a blank is no thousands separator here).
+        {"12 5", refused},
+        {"1 000", refused},
+        {"1 000 V", refused},
+        {"1 000.5", refused},
+        {"1,000 000", refused},
+        {"1.2.3 5", refused},
+        {"abc 1.2.3 5", refused},
+        {"- 5", refused},
+        {"+ 5", refused},
+        {"12.5 -", refused},
+        {"12.5 -3", refused},
+        {"12.5 .5", refused},
+        {"12.5 mV 3", refused},
+        {"approx 5 12.5", refused},
+        {"12.5% 3", refused},
+        {"$ 5 12", refused},
+        {"4%5", refused},
+        {"1$2", refused},
+        {"12%.5", refused},
+        {"1,2$34", refused},
     };
     // The same text in a locale with "," as its decimal and "." as its thousands separator.
     const auto swapped = [](std::string text) {
@@ -351,14 +379,33 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
         {"1 234 567 mV", 1234567},
         {"approx 1 000,5", 1000.5},
         {"10,5 %", 10.5},
+        {"1 000 V", 1000},
+        {"+/- 0,5", 0.5},
         {"12 5", refused},
         {"1 00 0", refused},
+        {"1 000 5", refused},
+        {"1 000,5 2", refused},
+        {"- 5", refused},
+        {"1 000 -", refused},
+        {"12,5 V 3", refused},
+        {"4%5", refused},
+        {"4 % 5", refused},
         {"10.5", refused},
     };
     for (const auto& [text, expected] : frRows) {
         check(text, frFR, expected);
     }
-    check("10.5", deDE, refused);
+    // The comma locale's own texts: its decimal separator starts a number, its word "ca."
+    // does not.
+    const std::pair<const char*, double> deRows[] = {
+        {"ca. 12,5", 12.5},
+        {"1 000,5", refused},
+        {"12 ,5", refused},
+        {"10.5", refused},
+    };
+    for (const auto& [text, expected] : deRows) {
+        check(text, deDE, expected);
+    }
 }
 
 TEST(CountDecimalsAfterPoint, TrimsTheCallersText) {

@@ -1,6 +1,8 @@
 // The external applications window: loading the list, keeping it, and the three ways of
 // starting a program, with a recorded user interface standing in for dialogs and the launcher.
 #include "engine/AnalysisState.h"
+#include "frame/core/Startup.h"
+#include "frame/ui/QtUiService.h"
 #include "frame/ui/ToolbarImages.h"
 #include "frame/ui/form_RunExternal.h"
 
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace vx {
 namespace {
@@ -303,6 +308,76 @@ TEST_F(RunExternalTest, HelpOpensItsTopic) {
     EXPECT_EQ(ui_.helpCalls[0],
               (test::HelpRecord{"/home/ann/Help/morvane.hlp", help::ShowTopic, 1053}));
     state().HelpFilePath = savedHelp;
+}
+
+// SIGXFSZ in a /proc/<pid>/status text: whether it is ignored, and whether it is caught.
+struct FileSizeSignal {
+    bool ignored = false;
+    bool caught = false;
+};
+FileSizeSignal FileSizeSignalIn(const QByteArray& status) {
+    const auto bit = [&status](const char* field) {
+        for (const QByteArray& line : status.split('\n')) {
+            if (line.startsWith(field)) {
+                const quint64 mask =
+                    line.mid(int(qstrlen(field))).trimmed().toULongLong(nullptr, 16);
+                return (mask >> (SIGXFSZ - 1) & 1) != 0;
+            }
+        }
+        ADD_FAILURE() << "no " << field << " in " << status.toStdString();
+        return false;
+    };
+    return {bit("SigIgn:"), bit("SigCgt:")};
+}
+
+// The program's own set-up keeps a write past the file-size limit from ending it, and what it
+// starts through the runner sees SIGXFSZ at its default (neither ignored nor caught): a script
+// in the list writes its signal lines of /proc/self/status, started by the program launcher of
+// the running program.
+TEST_F(RunExternalTest, StartedProgramsSeeTheFileSizeSignalAtItsDefault) {
+    struct sigaction before {};
+    sigaction(SIGXFSZ, nullptr, &before);
+    CatchFileSizeSignal();
+    QFile own(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const FileSizeSignal parent = FileSizeSignalIn(own.readAll());
+    EXPECT_TRUE(parent.caught) << "the program itself is not ended by it";
+
+    const QString folder = env_.root() + QStringLiteral("/programs");
+    const QString script = folder + QStringLiteral("/report-signals");
+    const QString report = folder + QStringLiteral("/signals.txt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "grep '^Sig' /proc/self/status > \"$0.part\" && mv \"$0.part\" \"" +
+                report.toUtf8() + "\"\n");
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    writeList("Signals\t" + script.toUtf8() + "\t\r\n");
+
+    // The runner with the program's own launcher.
+    struct LaunchingUi : RecordingUi {
+        bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& workingFolder) override {
+            RecordingUi::startProgram(program, arguments, workingFolder);
+            return launcher.startProgram(program, arguments, workingFolder);
+        }
+        QtUiService launcher;
+    } launching;
+    open();
+    press("cmd_Run");
+    ASSERT_EQ(launching.programsStarted.size(), 1u);
+    EXPECT_TRUE(launching.messages.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(report); }, 10000));
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const FileSizeSignal child = FileSizeSignalIn(f.readAll());
+    EXPECT_FALSE(child.ignored) << "the started program inherits the ignored signal";
+    EXPECT_FALSE(child.caught);
+    sigaction(SIGXFSZ, &before, nullptr);
 }
 
 } // namespace

@@ -10,12 +10,23 @@
 #include <QString>
 
 #include <cmath>
-#include <csignal>
+
+#include <signal.h>
 
 namespace vx {
 
-void IgnoreFileSizeSignal() {
-    std::signal(SIGXFSZ, SIG_IGN);
+namespace {
+
+void DoNothingOnSignal(int) {}
+
+} // namespace
+
+void CatchFileSizeSignal() {
+    struct sigaction action {};
+    action.sa_handler = DoNothingOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // a call the signal lands in goes on
+    sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void SetStartupPaths(AnalysisState& s) {

@@ -12,8 +12,13 @@ namespace vx {
 
 // The process's own set-up, first of all: a write past the file-size limit the program was
 // started under (RLIMIT_FSIZE) fails with EFBIG, so the writer reports it ("File too large")
-// and keeps the old file, instead of the system ending the program with SIGXFSZ.
-void IgnoreFileSizeSignal();
+// and keeps the old file, instead of the system ending the program with SIGXFSZ. The signal is
+// caught by a handler that does nothing rather than ignored: a caught signal goes back to its
+// default in every program this one starts (the external applications, the calculator and
+// the spreadsheet, the desktop's opener of a document, Kestrium), however it is started, where
+// an ignored one would be inherited and those programs would never be ended by a write past
+// their own limit.
+void CatchFileSizeSignal();
 
 // The units database a home folder holds when the settings name none that exists.
 inline constexpr const char* kDefaultUnitsDatabaseName = "Measurement Units.db";

@@ -279,13 +279,19 @@ double ReadLeadingNumber(std::string_view text) {
 
 namespace {
 
-// The first steps of the cleaning, shared by the lenient and the strict reading: keeps the
-// first blank-separated piece that is a number, then removes every "%" and "$". The piece and
-// the rest are views into the text (no copies), the rest is tested without the trailing blanks
-// that the test ignores anyway, and a run of blanks is passed in one step (the rest it leaves
-// tests the same): each character is so looked at a bounded number of times, however many
-// blanks the text holds.
-std::string KeepNumberPiece(std::string_view v, NumberSeparators seps) {
+// Where the blank rule of the cleaning finds the number of a text: the first blank-separated
+// piece that is a number, [start, stop). What stands before start (a word before the number)
+// and from stop on (a unit after it) is dropped. The piece and the rest are views into the
+// text (no copies), the rest is tested without the trailing blanks that the test ignores
+// anyway, and a run of blanks is passed in one step (the rest it leaves tests the same): each
+// character is so looked at a bounded number of times, however many blanks the text holds.
+// When no piece is a number, the piece is the last one.
+struct PieceBounds {
+    std::size_t start = 0;
+    std::size_t stop = 0;
+};
+
+PieceBounds NumberPieceBounds(std::string_view v, NumberSeparators seps) {
     const std::size_t last = v.find_last_not_of(" \t");
     const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
     std::size_t start = 0;
@@ -304,7 +310,14 @@ std::string KeepNumberPiece(std::string_view v, NumberSeparators seps) {
             ++start;
         }
     }
-    return RemoveAll(RemoveAll(v.substr(start, stop - start), '%'), '$');
+    return {start, stop};
+}
+
+// The first steps of the cleaning, shared by the lenient and the strict reading: keeps the
+// first blank-separated piece that is a number, then removes every "%" and "$".
+std::string KeepNumberPiece(std::string_view v, NumberSeparators seps) {
+    const PieceBounds piece = NumberPieceBounds(v, seps);
+    return RemoveAll(RemoveAll(v.substr(piece.start, piece.stop - piece.start), '%'), '$');
 }
 
 } // namespace
@@ -412,6 +425,58 @@ bool JoinBlankThousands(std::string& t) {
     return true;
 }
 
+// Whether a word the blank rule drops is a number or a sign of one: a lone "+" or "-", or a
+// word that begins with digits, or with a sign, a "$" or the decimal separator before them
+// ("5", "000", "-3", ".5", "$5"). A word such as "mV", "m2", "%", "approx" or "+/-" is not.
+bool DropsANumber(std::string_view word, char decimal) {
+    if (word == "+" || word == "-") {
+        return true;
+    }
+    std::size_t i = 0;
+    const auto skip = [&](auto isLead) {
+        if (i < word.size() && isLead(word[i])) {
+            ++i;
+        }
+    };
+    skip([](char c) { return c == '$'; });
+    skip([](char c) { return c == '+' || c == '-'; });
+    skip([](char c) { return c == '$'; });
+    skip([decimal](char c) { return c == decimal; });
+    return i < word.size() && IsDigit(word[i]);
+}
+
+// Whether any blank-separated word of a dropped part is such a number or sign.
+bool DroppedPartHoldsANumber(std::string_view part, char decimal) {
+    std::size_t at = 0;
+    while (at < part.size()) {
+        const std::size_t blank = part.find(' ', at);
+        const std::size_t end = blank == std::string_view::npos ? part.size() : blank;
+        if (end > at && DropsANumber(part.substr(at, end - at), decimal)) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// Whether a "%" or "$" stands between two digits of the piece ("4%5", "1$2", "12%.5"), where
+// removing it would join two numbers into one.
+bool PercentOrDollarBetweenDigits(std::string_view piece) {
+    bool digitBefore = false;
+    bool markAfterDigit = false;
+    for (char c : piece) {
+        if (IsDigit(c)) {
+            if (markAfterDigit) {
+                return true;
+            }
+            digitBefore = true;
+        } else if ((c == '%' || c == '$') && digitBefore) {
+            markAfterDigit = true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps) {
@@ -434,7 +499,17 @@ bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps
     }
     // What the cleaning of a typed text keeps as its number (a unit after a blank, a word before
     // one, "%" and "$" go); that must be a number as written, with its separators in place.
-    cleaned = KeepNumberPiece(cleaned, seps);
+    // What the blank rule drops must hold no number and no lone sign, and no "%" or "$" may
+    // join two runs of digits: a text that spells more than one number is refused, never read
+    // as one of them ("1 000" as 1, "- 5" as 5, "4%5" as 45).
+    const PieceBounds piece = NumberPieceBounds(cleaned, seps);
+    const std::string_view whole(cleaned);
+    if (DroppedPartHoldsANumber(whole.substr(0, piece.start), seps.decimal) ||
+        DroppedPartHoldsANumber(whole.substr(piece.stop), seps.decimal) ||
+        PercentOrDollarBetweenDigits(whole.substr(piece.start, piece.stop - piece.start))) {
+        return false;
+    }
+    cleaned = RemoveAll(RemoveAll(whole.substr(piece.start, piece.stop - piece.start), '%'), '$');
     const std::string_view t = TrimBlanksAndTabs(cleaned);
     std::size_t i = 0;
     std::string number;
