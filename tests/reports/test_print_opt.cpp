@@ -1,13 +1,17 @@
 // The report options window on the real main window: typing limits, the stored defaults
-// (apply, set, cancel), OK and the close box, Print / Preview's validation, and the main
-// window's "&Report Format".
+// (apply, set, cancel), OK and the close box, a header read from a file kept as it was by
+// opening the window, Print / Preview's validation, and the main window's "&Report Format".
 #include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/FileCommands.h"
 #include "files/core/IniFile.h"
 #include "files/core/SettingsFile.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/ReportHeader.h"
 #include "reports/ui/PrintOpt.h"
+#include "reports/ui/Print_SS.h"
+#include "reports/ui/ReportPrinting.h"
 
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -24,6 +28,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vx {
 namespace {
@@ -155,6 +161,9 @@ TEST_F(PrintOptTest, ApplyCurrentDefaultsReadsTheStoredKeys) {
     writeKey("IncludeSubmitter", "True");
     writeKey("IncludeApprover", "1");
     writeKey("Delimiter", "tAB");
+    // A text that its box shows as the default's text (blanks before it) takes the default.
+    writeKey("ApprovingDepartment", "Quality");
+    state().ReportApprovingDept = "  Quality" + std::string(51, ' ');
     PrintOpt* o = open();
     ASSERT_NE(o, nullptr);
     type(o->txt_Remarks, QStringLiteral("kept"));
@@ -163,6 +172,7 @@ TEST_F(PrintOptTest, ApplyCurrentDefaultsReadsTheStoredKeys) {
     o->opt_Defaults[0]->click();
     EXPECT_EQ(o->txt_Organization->text(), QStringLiteral("Acme Calibration"));
     EXPECT_EQ(state().ReportDepartment, dept60); // whole, not cut to 59
+    EXPECT_EQ(state().ReportApprovingDept, "Quality" + std::string(53, ' '));
     EXPECT_TRUE(o->chk_Organization->isChecked());
     EXPECT_TRUE(state().IncludeDepartment);
     EXPECT_FALSE(state().IncludeSubmitter);
@@ -263,6 +273,181 @@ TEST_F(PrintOptTest, OkMarksOnlyRealChangesAndTheCloseBoxActsAsOk) {
     EXPECT_EQ(PrintOptIfLoaded(), nullptr);
     EXPECT_TRUE(state().DataChanged);
     EXPECT_EQ(trimmed(state().ReportApprover), "A. Jones");
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The header as text, to compare and show.
+std::string HeaderText(const ReportHeaderCopy& h) {
+    std::string text;
+    for (const std::string* field :
+         {&h.ReportOrganization, &h.ReportDepartment, &h.ReportApprovingDept, &h.ReportSubmitter,
+          &h.ReportApprover, &h.ReportRemarks}) {
+        text += "[" + *field + "] ";
+    }
+    for (bool flag : {h.IncludeOrganization, h.IncludeDepartment, h.IncludeApprovingDept,
+                      h.IncludeSubmitter, h.IncludeApprover, h.IncludeRemarks, h.IncludeFileName,
+                      h.TabDelimited, h.CommaDelimited}) {
+        text += flag ? '1' : '0';
+    }
+    return text;
+}
+
+// The first line in which two files differ, with its number; empty when they are the same.
+std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
+    const QList<QByteArray> x = a.split('\n');
+    const QList<QByteArray> y = b.split('\n');
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const QByteArray u = i < x.size() ? x[i] : QByteArray("(none)");
+        const QByteArray v = i < y.size() ? y[i] : QByteArray("(none)");
+        if (u != v) {
+            return "line " + std::to_string(i + 1) + ": " + u.toStdString() + " / " +
+                   v.toStdString();
+        }
+    }
+    return {};
+}
+
+// The long remarks analysis (remarks of 550 characters) edited by hand: an approving
+// department with blanks before it and without its padding, a department longer than its
+// 60-character field, and both summary file delimiters set.
+QString HandEditedAnalysis(const QString& folder) {
+    QList<QByteArray> lines =
+        FileBytes(QStringLiteral(VELTRAX_REPORT_FIXTURES "/remarks-550.qvz")).split('\n');
+    const auto replace = [&](const QByteArray& from, const QByteArray& to) {
+        const auto line = std::find(lines.begin(), lines.end(), from + '\r');
+        EXPECT_NE(line, lines.end()) << from.toStdString();
+        if (line != lines.end()) {
+            *line = to + '\r';
+        }
+    };
+    replace("\"Quality Assurance                                           \"",
+            "\"  Quality Assurance\"");
+    replace("\"Electrical Standards                                        \"",
+            "\"Electrical Standards, Direct Current and Low Frequency Section, Room 12\"");
+    // The last two lines, the tab and comma flags, before the file's final line end.
+    EXPECT_EQ(lines.size(), 255);
+    lines[252] = "#TRUE#\r";
+    lines[253] = "#TRUE#\r";
+    const QString path = folder + QStringLiteral("/hand-edited.qvz");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines.join('\n'));
+    return path;
+}
+
+// Opening the report options window and leaving it by Cancel, or by OK without editing a
+// box, changes nothing of a header read from a file: not its texts (remarks longer than their
+// box, blanks around a text), not its flags, not the preview's remarks, not the exported or the
+// saved bytes.
+// A text longer than its box stays whole until that box is edited; an edit undone gives it
+// back whole; an edit keeps what the box holds.
+TEST_F(PrintOptTest, OpeningTheWindowKeepsAHeaderReadFromAFile) {
+    std::string previewRemarks; // the text the preview prints after the remarks' heading
+    ui.qt().registerWindow(
+        "Print_SS",
+        [&] {
+            const std::vector<ReportOperation>& ops = Print_SSInstance()->vs_Print().Operations();
+            previewRemarks.clear();
+            bool heading = false;
+            for (const ReportOperation& op : ops) {
+                if (op.op == ReportOp::Text && heading) {
+                    previewRemarks = op.text;
+                    heading = false;
+                } else if (op.op == ReportOp::Text) {
+                    heading = op.text == "Remarks:  ";
+                }
+            }
+        },
+        [] { UnloadPrint_SS(); });
+    struct Ports {
+        Ports() { ConnectReportPorts(); }
+        ~Ports() { ResetReportPorts(); }
+    } ports;
+    ui.chooseFile(HandEditedAnalysis(home.path()).toStdString());
+    OpenAnalysisCommand(state(), [this] { w->RefreshMainScreen(); });
+    ASSERT_FALSE(state().OperationFailed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui.messages.clear();
+
+    // As read: the remarks whole, the headings in their fields (cut at 60 as the file stores
+    // them), the approving department with its blanks, both delimiters.
+    const std::string remarks = state().ReportRemarks;
+    ASSERT_EQ(remarks.size(), 550u);
+    EXPECT_EQ(state().ReportDepartment,
+              "Electrical Standards, Direct Current and Low Frequency Secti");
+    EXPECT_EQ(state().ReportApprovingDept, "  Quality Assurance" + std::string(41, ' '));
+    EXPECT_TRUE(state().TabDelimited && state().CommaDelimited);
+    const std::string asRead = HeaderText(KeepHeaderCopy(state()));
+
+    // The preview's remarks, the export's bytes (kept in `exported`) and a save's bytes.
+    int saves = 0;
+    QByteArray exported;
+    const auto previewAndSave = [&] {
+        PrintFromMainWindow(state(), true);
+        EXPECT_TRUE(ui.messages.empty());
+        const QString path = home.path() + QStringLiteral("/saved-%1").arg(++saves);
+        ui.chooseFile((path + QStringLiteral(".doc")).toStdString());
+        Print_SSInstance()->mnu_Export_Click();
+        exported = FileBytes(path + QStringLiteral(".doc"));
+        SaveAnalysisFile(state(), (path + QStringLiteral(".qvz")).toStdString());
+        EXPECT_FALSE(state().OperationFailed);
+        state().DataChanged = false;
+        return FileBytes(path + QStringLiteral(".qvz"));
+    };
+    const QByteArray saved = previewAndSave();
+    const QByteArray exportedAsRead = exported;
+    EXPECT_EQ(previewRemarks, remarks + "\n");
+    EXPECT_TRUE(exported.contains(QByteArray::fromStdString(remarks)));
+    EXPECT_TRUE(saved.contains(QByteArray::fromStdString("\"" + remarks + "\"\r\n")));
+
+    const std::string shown = remarks.substr(0, 90); // what the box takes
+    const auto backspaceInRemarks = [](PrintOpt* o) {
+        o->txt_Remarks->setFocus();
+        QApplication::processEvents(); // the focus selects the whole text
+        o->txt_Remarks->end(false);
+        QTest::keyClick(o->txt_Remarks, Qt::Key_Backspace);
+    };
+    struct Round {
+        const char* leave;
+        bool undoneEdit; // a character taken away and the edit undone before leaving
+    };
+    for (const Round& round :
+         {Round{"mnu_Cancel", false}, Round{"mnu_OK", false}, Round{"mnu_OK", true}}) {
+        SCOPED_TRACE(std::string(round.leave) + (round.undoneEdit ? " after an undone edit" : ""));
+        PrintOpt* o = open();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->txt_Remarks->text().toStdString(), shown);
+        EXPECT_EQ(o->txt_ApprovingDept->text().toStdString(), "Quality Assurance");
+        EXPECT_EQ(HeaderText(KeepHeaderCopy(state())), asRead);
+        if (round.undoneEdit) {
+            backspaceInRemarks(o);
+            EXPECT_EQ(state().ReportRemarks, remarks.substr(0, 89) + " ");
+            QTest::keyClick(o->txt_Remarks, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(o->txt_Remarks->text().toStdString(), shown);
+            EXPECT_EQ(state().ReportRemarks, remarks);
+        }
+        o->findChild<QAction*>(QLatin1String(round.leave))->trigger();
+        EXPECT_FALSE(o->isVisible());
+        EXPECT_EQ(HeaderText(KeepHeaderCopy(state())), asRead);
+        EXPECT_FALSE(state().DataChanged);
+        EXPECT_EQ(FirstDifference(previewAndSave(), saved), "");
+        EXPECT_EQ(previewRemarks, remarks + "\n");
+        EXPECT_EQ(FirstDifference(exported, exportedAsRead), "");
+    }
+
+    // An edit of the box: the remarks become what the box holds, and the analysis changed.
+    PrintOpt* o = open();
+    ASSERT_NE(o, nullptr);
+    backspaceInRemarks(o);
+    o->findChild<QAction*>(QStringLiteral("mnu_OK"))->trigger();
+    EXPECT_TRUE(state().DataChanged);
+    EXPECT_EQ(state().ReportRemarks, remarks.substr(0, 89) + " ");
+    PrintFromMainWindow(state(), true);
+    EXPECT_EQ(previewRemarks, remarks.substr(0, 89) + " \n");
 }
 
 TEST_F(PrintOptTest, PrintPreviewWithInvalidEntriesStaysAndMarksNothing) {

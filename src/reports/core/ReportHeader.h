@@ -3,7 +3,9 @@
 // their include flags, the file-name flag and the summary file delimiter.
 //
 // A field keeps the first characters of a longer text and fills a shorter one with blanks on
-// the right; whoever shows or prints a field removes the blanks around it. The window keeps a
+// the right; whoever shows or prints a field removes the blanks around it. A text stored
+// otherwise (the remarks of an analysis file are read whole; a file edited by hand may put
+// blanks before a heading) is kept as it is until the user edits its box. The window keeps a
 // copy of the header (with the changed flag) each time it becomes active: Cancel puts it back,
 // and leaving the window marks the analysis changed when the header differs from it.
 #pragma once

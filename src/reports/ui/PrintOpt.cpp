@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,6 +59,12 @@ QLabel* captionPanel(const char* caption) {
     label->setFrameStyle(QFrame::Panel | QFrame::Raised);
     label->setFont(windowFont(true));
     return label;
+}
+
+// A box's place in HeaderTextBoxes().
+std::size_t boxIndex(const QLineEdit* box) {
+    const HeaderTextBox* entry = FindHeaderTextBox(box->objectName().toStdString());
+    return static_cast<std::size_t>(entry - HeaderTextBoxes().data());
 }
 
 QCheckBox* includeBox(const char* name) {
@@ -209,14 +216,17 @@ void PrintOpt::setTabOrder() {
 }
 
 void PrintOpt::connectHandlers() {
-    for (const HeaderTextBox& entry : HeaderTextBoxes()) {
+    for (std::size_t i = 0; i < HeaderTextBoxes().size(); ++i) {
+        const HeaderTextBox& entry = HeaderTextBoxes()[i];
         auto* box = findChild<QLineEdit*>(QLatin1String(entry.box));
         // The box takes what its field stores and no more: typing, typing over a selection
         // and pasting stop at the width; Backspace and Delete always work.
         box->setMaxLength(static_cast<int>(entry.width));
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [&entry](const QString& text) {
-            StoreHeaderText(state(), entry, text.toStdString());
+        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            if (!showing_) {
+                storeBoxText(i, text);
+            }
         });
     }
     const std::pair<QCheckBox*, bool AnalysisState::*> checks[] = {
@@ -229,12 +239,23 @@ void PrintOpt::connectHandlers() {
         {chk_Remarks, &AnalysisState::IncludeRemarks},
     };
     for (const auto& [check, flag] : checks) {
-        connect(check, &QCheckBox::toggled, this, [flag](bool on) { state().*flag = on; });
+        connect(check, &QCheckBox::toggled, this, [this, flag](bool on) {
+            if (!showing_) {
+                state().*flag = on;
+            }
+        });
     }
-    connect(Opt_TabDelimited, &QRadioButton::toggled, this,
-            [](bool on) { state().TabDelimited = on; });
-    connect(Opt_CommaDelimited, &QRadioButton::toggled, this,
-            [](bool on) { state().CommaDelimited = on; });
+    // Both delimiter flags set (a file edited by hand) are kept until an option is chosen.
+    connect(Opt_TabDelimited, &QRadioButton::toggled, this, [this](bool on) {
+        if (!showing_) {
+            state().TabDelimited = on;
+        }
+    });
+    connect(Opt_CommaDelimited, &QRadioButton::toggled, this, [this](bool on) {
+        if (!showing_) {
+            state().CommaDelimited = on;
+        }
+    });
     connect(opt_Defaults[0], &QRadioButton::clicked, this, &PrintOpt::ApplyStoredDefaults);
     connect(opt_Defaults[1], &QRadioButton::clicked, this, &PrintOpt::SetCurrentEntriesAsDefaults);
 }
@@ -300,13 +321,31 @@ void PrintOpt::setDelimiterOptions(bool tab, bool comma) {
     Opt_CommaDelimited->setChecked(comma);
 }
 
+void PrintOpt::storeBoxText(std::size_t box, const QString& text) {
+    const HeaderTextBox& entry = HeaderTextBoxes()[box];
+    if (text == shownTexts_[box]) {
+        state().*entry.field = shownFields_[box];
+    } else {
+        StoreHeaderText(state(), entry, text.toStdString());
+    }
+}
+
+bool PrintOpt::boxEdited(const QLineEdit* box) const {
+    return box->text() != shownTexts_[boxIndex(box)];
+}
+
 void PrintOpt::ShowHeaderFields() {
     AnalysisState& s = state();
+    // The controls show the header and store nothing back: a text longer than its box (the
+    // box shows its first characters) or with blanks around it stays as the analysis holds it
+    // until its box is edited, and both delimiter flags stay as they are.
+    const QScopedValueRollback<bool> quiet(showing_, true);
     const auto show = [&](QLineEdit* box) {
-        const HeaderTextBox& entry = *FindHeaderTextBox(box->objectName().toStdString());
+        const std::size_t i = boxIndex(box);
+        const HeaderTextBox& entry = HeaderTextBoxes()[i];
         box->setText(q(ShownHeaderText(s, entry)));
-        // The box's change handler stores the shown text back, also when it did not change.
-        StoreHeaderText(s, entry, box->text().toStdString());
+        shownTexts_[i] = box->text();
+        shownFields_[i] = s.*entry.field;
     };
     show(txt_Organization);
     chk_Organization->setChecked(s.IncludeOrganization);
@@ -354,9 +393,16 @@ void PrintOpt::ApplyStoredDefaults() {
     Chk_IncludeSub->setChecked(HeadingFlagOn(t[7]));
     txt_Approver->setText(text(t[8]));
     Chk_IncludeApp->setChecked(HeadingFlagOn(t[9]));
+    // The five texts become the defaults, also where a box already showed the default's text.
+    for (QLineEdit* box :
+         {txt_Organization, txt_Department, txt_ApprovingDept, txt_Submitter, txt_Approver}) {
+        StoreHeaderText(state(), HeaderTextBoxes()[boxIndex(box)], box->text().toStdString());
+    }
     chk_FileName->setChecked(HeadingFlagOn(t[10]));
     const bool tab = EqualsIgnoringCase(t[11], "Tab");
     setDelimiterOptions(tab, !tab);
+    state().TabDelimited = tab; // also where the option was already selected
+    state().CommaDelimited = !tab;
     ui().yieldEvents();
     ShowHeaderFields();
 }
@@ -390,11 +436,14 @@ void PrintOpt::SetCurrentEntriesAsDefaults() {
 
 void PrintOpt::mnu_OK_Click() {
     AnalysisState& s = state();
-    const std::string remarks = txt_Remarks->text().toStdString();
-    if (remarks != TrimBlanks(s.ReportRemarks)) {
-        s.DataChanged = true;
+    // Remarks whose box still holds the text it was shown with stay as they are (whole).
+    if (boxEdited(txt_Remarks)) {
+        const std::string remarks = txt_Remarks->text().toStdString();
+        if (remarks != TrimBlanks(s.ReportRemarks)) {
+            s.DataChanged = true;
+        }
+        StoreHeaderText(s, HeaderTextBoxes()[boxIndex(txt_Remarks)], remarks);
     }
-    StoreHeaderText(s, *FindHeaderTextBox("txt_Remarks"), remarks);
     MarkHeaderChanges(s, headerCopy_);
     hide();
     s.PrintDialogActive = false;

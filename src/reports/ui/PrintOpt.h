@@ -6,6 +6,10 @@
 // printed meanwhile shows it); each activation takes a copy of the header and of the stored
 // defaults: Cancel puts both back, OK (also the close box, which then unloads the window) and
 // Print / Preview mark the analysis changed when the header differs from the copy.
+//
+// Showing the header stores nothing: a text that its box cannot show as the analysis holds it
+// (longer than the box, or with blanks around it) stays whole until the user edits that box,
+// and comes back whole when the box is given back the text it showed (an edit undone).
 #pragma once
 
 #include "files/core/SettingsFile.h"
@@ -40,7 +44,8 @@ public:
     void ApplyStoredDefaults();         // opt_Defaults(0)
     void SetCurrentEntriesAsDefaults(); // opt_Defaults(1)
 
-    // Fills the boxes, check boxes and options from the report header variables.
+    // Fills the boxes, check boxes and options from the report header variables, storing
+    // nothing back.
     void ShowHeaderFields();
 
     // The controls, by their names.
@@ -88,8 +93,18 @@ private:
     ReportHeadingSettings currentEntries() const;
     void setDelimiterOptions(bool tab, bool comma);
     void updateCommandStates();
+    // A box's text changed: its field takes the text (fixed width), or, when the text is the
+    // one the box was shown with, the field's value as it was then.
+    void storeBoxText(std::size_t box, const QString& text);
+    // Whether the box holds another text than the one it was shown with.
+    bool boxEdited(const QLineEdit* box) const;
 
     ReportHeaderCopy headerCopy_;
+    // Per box (in the order of HeaderTextBoxes()): the text ShowHeaderFields gave it, as the box
+    // holds it, and the field it showed.
+    std::array<QString, 6> shownTexts_;
+    std::array<std::string, 6> shownFields_;
+    bool showing_ = false; // while ShowHeaderFields runs: the controls' handlers store nothing
     ReportHeadingTexts defaultsCopy_;
     entry::ActivationWatch activation_;
     bool unloading_ = false;
