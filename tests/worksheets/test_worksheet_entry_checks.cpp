@@ -1,5 +1,6 @@
 // The risk worksheets' value boxes on the offscreen platform: a text that is no number is
-// refused when the user leaves the box (the box and the analysis as they were), the guardband
+// refused when the user leaves the box (the box and the analysis as they were) with one message,
+// also when the focus goes on to a box whose own check would complain, the guardband
 // worksheet's k-factor boxes stay in step with its multipliers and go back with them on Cancel,
 // Cancel of the % in-tolerance worksheet leaves the main window nothing to recompute, and the
 // boxes and captions are as large as their texts at both screen scales.
@@ -11,10 +12,12 @@
 #include "worksheets/plain/ReliabilityWorksheetState.h"
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
+#include "ModalMessageUi.h"
 #include "ReliabilityRecord.h"
 #include "WorksheetTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -189,6 +192,118 @@ TEST_F(WorksheetEntryTest, ReliabilityBoxesRefuseWhatIsNoNumber) {
         EXPECT_NE(m.text, "Please specify a Calibration Interval.");
     }
     EXPECT_EQ(state().RelInterval[0], 12);
+}
+
+// ------------------------------------------------------------------------------- one message
+
+// The reliability worksheet with messages that take its activation, as under a window manager:
+// the message of a refusal takes the focus from the box or list that the focus was moving to.
+class ReliabilityRefusalTest : public test::WorksheetWindowTest {
+protected:
+    void TearDown() override {
+        UnloadReliabilityModelCoefficients();
+        WorksheetWindowTest::TearDown();
+    }
+
+    test::ModalMessageUi modal;
+};
+
+// A text that is no number, refused in a box of the reliability worksheet, gives its one message
+// also when the focus goes on to a box or list whose own steps would say more: the Reliability
+// box, which shows 0.00 in a new analysis ("Must be between 0 and 100." when the user leaves
+// it), and the model list, whose exit runs the fit, which asks for the interval units while
+// none are chosen ("Please select the Calibration Interval units."). The keys typed leave the
+// typing flag set ("abc" alone in the plot-data boxes, which store nothing while typed; "abc"
+// and End in the boxes that store while typed). Each message is a window of its own, counted
+// as the every-window walk counts them, once the worksheet is active again after it.
+TEST_F(ReliabilityRefusalTest, ARefusedEntryGivesOneMessage) {
+    using Window = ReliabilityModelCoefficients;
+    enum class Leave { Tab, BackTab, Click, IntoModelList };
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*(Window*)> box;
+        bool end;          // End pressed after "abc"
+        Leave leave;       // how the user leaves the box
+        bool unitsMissing; // a model, an interval and probabilities, no units (else a new analysis)
+    };
+    const auto time = [](Window* w) { return w->txt_RPlotData[0]; };
+    const auto limit = [](Window* w) { return w->txt_RPlotData[2]; };
+    const auto interval = [](Window* w) { return w->CalibrationIntervalBox; };
+    const auto bop = [](Window* w) { return w->BOPBox; };
+    const auto eop = [](Window* w) { return w->EOPBox; };
+    const Case cases[] = {
+        {"Time (t), Tab", time, false, Leave::Tab, false},
+        {"Time (t), a click into Reliability", time, false, Leave::Click, false},
+        {"Interval", interval, true, Leave::Click, false},
+        {"BOP", bop, true, Leave::Click, false},
+        {"EOP", eop, true, Leave::Click, false},
+        {"a =", [](Window* w) { return w->thetaBox[0]; }, true, Leave::Click, false},
+        {"Plot Limit", limit, false, Leave::Click, false},
+        {"Plot Limit, Shift+Tab", limit, false, Leave::BackTab, false},
+        {"Time (t), into the model list", time, false, Leave::IntoModelList, true},
+        {"BOP, into the model list", bop, true, Leave::IntoModelList, true},
+    };
+    for (const Case& c : cases) {
+        AnalysisState& s = state();
+        s = AnalysisState{};
+        if (c.unitsMissing) {
+            s.RelModelIndex[0] = 1;
+            s.RelModelName[0] = "Exponential";
+            s.RelInterval[0] = 12;
+            s.RelBOP[0] = 0.95;
+            s.RelEOP[0] = 0.8;
+        }
+        Window* w = ReliabilityModelCoefficientsInstance();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        test::BackTo(w); // with no units, the fit of the opening has asked for them
+        if (!c.unitsMissing) {
+            ASSERT_EQ(w->txt_RPlotData[1]->text(), QStringLiteral("0.00")) << c.name;
+        }
+        // Clicked into; the first click, leaving the model list, may give the fit's question
+        // for the units and take the focus to the units list: then once more.
+        QLineEdit* box = c.box(w);
+        for (int click = 0; click < 2 && QApplication::focusWidget() != box; ++click) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            test::BackTo(w);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box) << c.name;
+        const QString before = box->text();
+        modal.messages.clear();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        if (c.end) {
+            QTest::keyClick(box, Qt::Key_End);
+        }
+        switch (c.leave) {
+        case Leave::Tab:
+            QTest::keyClick(box, Qt::Key_Tab);
+            break;
+        case Leave::BackTab:
+            QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case Leave::Click:
+            QTest::mouseClick(w->txt_RPlotData[1], Qt::LeftButton, {},
+                              w->txt_RPlotData[1]->rect().center());
+            break;
+        case Leave::IntoModelList:
+            w->cbo_RModels->setFocus(Qt::MouseFocusReason); // what a click on it does first
+            break;
+        }
+        test::BackTo(w);
+        QTest::qWait(20);
+        test::BackTo(w);
+        std::string all;
+        for (const test::MessageRecord& m : modal.messages) {
+            all += " [" + m.text + "]";
+        }
+        EXPECT_EQ(modal.messages.size(), 1u) << c.name << ":" << all;
+        EXPECT_EQ(all, " [abc is not a valid number.]") << c.name;
+        EXPECT_EQ(box->text(), before) << c.name;
+        UnloadReliabilityModelCoefficients();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // ------------------------------------------------------------------------------- guardbands

@@ -46,12 +46,19 @@ void ReliabilityModelCoefficients::ConnectEntries() {
             [this] { IntervalUnitsChanged(); });
 }
 
+// A box's steps run only when the user leaves it (entries_.leave): a focus move inside the
+// window while no other box's check runs. A list's exit runs when it loses the focus, but not
+// to its own pop-up, nor to a message or another window that takes the activation, nor while a
+// box's check runs. The message of a refusal takes the focus from the box or list that the
+// focus was moving to: nothing runs there, so one refusal gives one message.
 bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    const bool popupFocus = type == QEvent::FocusOut &&
-                            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
     if (watched == cbo_RModels || watched == IntervalUnitsBox) {
-        if (type == QEvent::FocusOut && !popupFocus) {
+        const Qt::FocusReason reason = type == QEvent::FocusOut
+                                           ? static_cast<QFocusEvent*>(event)->reason()
+                                           : Qt::OtherFocusReason;
+        if (type == QEvent::FocusOut && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason && !entries_.checking()) {
             if (watched == cbo_RModels) {
                 ModelChosen();
             } else if (IntervalUnitsBox->currentText().toStdString() != W.LastIntervalUnits) {
@@ -83,15 +90,14 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
         if (!IsTabKey(key)) {
             W.KeyTyped = true;
         }
-    } else if (type == QEvent::FocusOut && !popupFocus) {
-        if (entries_.leave(box, static_cast<QFocusEvent*>(event)->reason())) {
-            return QDialog::eventFilter(watched, event); // refused
-        }
-        if (plotIndex >= 0) {
-            txt_RPlotData_LostFocus(plotIndex);
-        } else if (box == CalibrationIntervalBox) {
-            W.KeyTyped = false;
-        }
+    } else if (type == QEvent::FocusOut) {
+        entries_.leave(box, static_cast<QFocusEvent*>(event)->reason(), [&] {
+            if (plotIndex >= 0) {
+                txt_RPlotData_LostFocus(plotIndex);
+            } else if (box == CalibrationIntervalBox) {
+                W.KeyTyped = false;
+            }
+        });
     }
     return QDialog::eventFilter(watched, event);
 }
