@@ -17,11 +17,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -367,6 +369,87 @@ TEST_F(EveryValueBox, RefusesATextThatIsNotANumber) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         modal.messages.clear();
+    }
+}
+
+// Undo is read as typing is in every value box of every window: "1.2.3" typed, the caret Home
+// and "9" typed, then the window's Edit > Undo (the main window and the uncertainty and
+// tolerance offset worksheets; it also empties the box's undo history) or, in a window without one,
+// the box's own Undo (Ctrl+Z), gives "1.2.3" back, and Tab refuses it once: the box shows its text
+// again and the analysis is as before.
+TEST_F(EveryValueBox, RefusesAMistypedNumberAnUndoTakesBack) {
+    const QString saved = env.root() + QStringLiteral("/state.vxa");
+    const AnalysisState example = state();
+    for (const WindowRow& row : EveryWindow()) {
+        const bool main = std::string(row.name) == "Veltrax";
+        if (!main) {
+            state() = example;
+        }
+        QWidget* w = show(row);
+        if (!w) {
+            ADD_FAILURE() << row.name << ": the window does not open";
+            continue;
+        }
+        auto* undo = w->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"));
+        QMenu* edit = nullptr;
+        for (QObject* o : undo ? undo->associatedObjects() : QObjectList{}) {
+            edit = edit ? edit : qobject_cast<QMenu*>(o);
+        }
+        std::ostringstream faults;
+        int walked = 0;
+        for (QLineEdit* box : valueBoxes(w, row)) {
+            const std::string name = box->objectName().toStdString();
+            if (!box->isVisible() || !box->isEnabled()) {
+                continue; // an earlier refusal's steps changed the window's layout
+            }
+            ++walked;
+            BackTo(w);
+            box->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QString before = box->text();
+            const QByteArray analysis = SavedAnalysis(saved);
+            modal.messages.clear();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("1.2.3"));
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClicks(box, QStringLiteral("9"));
+            if (undo && edit) {
+                emit edit->aboutToShow();
+                undo->trigger();
+            } else {
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            }
+            if (box->text() != QStringLiteral("1.2.3")) {
+                faults << "\n  " << name << ": Undo left \"" << box->text().toStdString() << "\"";
+                box->setText(before);
+                continue;
+            }
+            QTest::keyClick(box, Qt::Key_Tab);
+            BackTo(w);
+            if (modal.messages.size() != 1 ||
+                modal.messages[0].text != NotANumberMessage("1.2.3")) {
+                faults << "\n  " << name << ": \"1.2.3\" not refused once"
+                       << Messages(modal.messages);
+            }
+            if (box->text() != before) {
+                faults << "\n  " << name << ": shows \"" << box->text().toStdString()
+                       << "\", not \"" << before.toStdString() << "\"";
+                box->setText(before);
+            }
+            if (SavedAnalysis(saved) != analysis) {
+                faults << "\n  " << name << ": the undone \"1.2.3\" changed the analysis";
+            }
+        }
+        const char* how = undo && edit ? "Edit > Undo" : "Ctrl+Z";
+        EXPECT_TRUE(faults.str().empty()) << row.name << " (" << how << "):" << faults.str();
+        std::cout << "[ undone   ] " << row.name << ": " << walked << " value boxes, " << how
+                  << "\n";
+        BackTo(w);
+        modal.messages.clear();
+        if (!main) {
+            row.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

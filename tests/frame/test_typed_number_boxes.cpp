@@ -1,13 +1,20 @@
 // The one refusal of a typed number and the entry into a box however the focus came, on real
 // boxes under the offscreen platform.
+#include "frame/ui/EditCommands.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/TypedNumberBoxes.h"
 
 #include "RecordingUi.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +70,125 @@ TEST(TypedNumberRefused, ReadsOnlyTheUsersTyping) {
             EXPECT_EQ(box.text(), QString::fromUtf8(row.text));
         }
     }
+}
+
+// What an edit command leaves in a box is read as typing is when it is not the box's text from
+// the entry: a mistyped number that Undo takes back (also after Undo has emptied the box's
+// history, as the windows' Undo does), or that Cut, Delete or Paste leave, is refused and the
+// entry's text comes back. The box's text from the entry, the program's own included, taken back
+// by Undo or pasted back after a Cut, is never refused.
+TEST(TypedNumberRefused, ReadsWhatTheEditCommandsLeave) {
+    test::RecordingUi ui;
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    const auto typeOver = [box](const char* typed) {
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+    };
+    const auto mistypeThenEdit = [&](const char* typed) { // "1.2.3", Home, "9"
+        typeOver(typed);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, QStringLiteral("9"));
+    };
+    const QString infinity = QString::fromUtf8("\xE2\x88\x9E");
+    struct Row {
+        const char* what;
+        QString atEntry; // written by the program
+        std::function<void()> edit;
+        QString left;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"Undo of a mistyped number", QStringLiteral("1"),
+         [&] {
+             mistypeThenEdit("1.2.3");
+             EditUndo();
+         },
+         QStringLiteral("1.2.3"), true},
+        {"the box's own Undo (Ctrl+Z)", QStringLiteral("1"),
+         [&] {
+             mistypeThenEdit("1.2.3");
+             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+         },
+         QStringLiteral("1.2.3"), true},
+        {"Undo of a typed number", QStringLiteral("1"),
+         [&] {
+             mistypeThenEdit("1.25");
+             EditUndo();
+         },
+         QStringLiteral("1.25"), false},
+        {"Undo back to the program's infinity", infinity,
+         [&] {
+             typeOver("5");
+             EditUndo();
+         },
+         infinity, false},
+        {"the program's infinity cut and pasted back", infinity,
+         [&] {
+             box->selectAll();
+             EditCut();
+             EditPaste();
+         },
+         infinity, false},
+        {"Cut inside a grouped number", QStringLiteral("1,234.5"),
+         [&] {
+             box->setSelection(2, 1);
+             EditCut();
+         },
+         QStringLiteral("1,34.5"), true},
+        {"Delete inside a grouped number", QStringLiteral("1,234.5"),
+         [&] {
+             box->setCursorPosition(2);
+             EditDelete();
+         },
+         QStringLiteral("1,34.5"), true},
+        {"Cut, then Undo of the cut", QStringLiteral("1,234.5"),
+         [&] {
+             box->setSelection(2, 1);
+             EditCut();
+             EditUndo();
+         },
+         QStringLiteral("1,234.5"), false},
+        {"Paste of a mistyped number", QStringLiteral("12"),
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+             box->selectAll();
+             EditPaste();
+         },
+         QStringLiteral("1.2.3"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        box->setText(row.atEntry);
+        ui.messages.clear();
+        row.edit();
+        ASSERT_EQ(box->text(), row.left);
+        EXPECT_EQ(TypedNumberRefused(box, row.atEntry, "Title"), row.refused);
+        if (row.refused) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, row.left.toStdString() + " is not a valid number.");
+            EXPECT_EQ(box->text(), row.atEntry);
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(box->text(), row.left);
+        }
+    }
+
+    // After an Undo nothing is left to undo: a second Undo changes nothing.
+    box->setText(QStringLiteral("1"));
+    mistypeThenEdit("1.2.3");
+    EditUndo();
+    EXPECT_FALSE(box->isUndoAvailable());
+    EditUndo();
+    EXPECT_EQ(box->text(), QStringLiteral("1.2.3"));
+    EXPECT_TRUE(TypedByUser(box));
 }
 
 // A move inside the window enters the box it reaches; the focus coming from outside the window

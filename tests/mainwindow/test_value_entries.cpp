@@ -2,15 +2,18 @@
 // measuring system and guardband boxes and leaving them, on the real window under the
 // offscreen platform.
 #include "engine/AnalysisState.h"
+#include "frame/plain/NumberText.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include "RecordingUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
@@ -638,6 +641,63 @@ TEST_F(ValueEntryTest, AMistypedEntryAfterAnAcceptedOneGetsTheAcceptedTextBack) 
     leave();
     EXPECT_EQ(ui.messages.size(), 1u) << "the restored text passes";
     EXPECT_EQ(state().SUMode, 12.5);
+}
+
+// Edit > Undo after "1.2.3", Home, "9" takes back the mistyped number, and the Undo empties the
+// box's undo history: leaving the box refuses "1.2.3" as typing is refused, in every value box
+// (not read as 1.2). Undo back to the text the program wrote is no refusal.
+TEST_F(ValueEntryTest, EditUndoOfAMistypedNumberIsRefused) {
+    AnalysisState& s = state();
+    auto* edit = w->findChild<QMenu*>(QStringLiteral("mnu_Edit"));
+    auto* undo = w->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"));
+    ASSERT_TRUE(edit && undo);
+    const auto undoTyping = [&](QLineEdit* box, const char* typed, bool toHome) {
+        typeInto(box, QLatin1String(typed));
+        if (toHome) {
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClicks(box, QStringLiteral("9"));
+        }
+        emit edit->aboutToShow();
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        EXPECT_FALSE(box->isUndoAvailable());
+    };
+    for (QLineEdit* box : {w->ModeBox, w->UpperLimitBox, w->PctInTolBox, w->MTEOffsetBox,
+                           w->MTEPctInTolBox, w->txt_GuardbandMultiplier[0]}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        s.SUMode = 10;
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.SUPctInTol = 95;
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
+        s.MTEPctInTol = 95;
+        s.UpperGuardbandMultiplier = 0.8;
+        show();
+        const QString before = box->text();
+        const AnalysisState stored = s;
+
+        undoTyping(box, "1.2.3", true);
+        ASSERT_EQ(box->text(), QStringLiteral("1.2.3"));
+        leave();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
+        EXPECT_EQ(box->text(), before);
+        EXPECT_EQ(s.SUMode, stored.SUMode);
+        EXPECT_EQ(s.SUUpperLimit, stored.SUUpperLimit);
+        EXPECT_EQ(s.SUPctInTol, stored.SUPctInTol);
+        EXPECT_EQ(s.MTETotalErrorLimit, stored.MTETotalErrorLimit);
+        EXPECT_EQ(s.MTEPctInTol, stored.MTEPctInTol);
+        EXPECT_EQ(s.UpperGuardbandMultiplier, stored.UpperGuardbandMultiplier);
+
+        // Back to the program's text: left as a box tabbed through is (rewritten, not refused).
+        ui.messages.clear();
+        undoTyping(box, "abc", false);
+        ASSERT_EQ(box->text(), before);
+        leave();
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ParseNumber(box->text().toStdString()), ParseNumber(before.toStdString()));
+    }
 }
 
 TEST_F(ValueEntryTest, UnitsBoxRefusesTyping) {

@@ -6,11 +6,18 @@
 #include "ModalMessageUi.h"
 
 #include "frame/plain/NumberText.h"
+#include "frame/ui/ToolbarImages.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
+#include <QToolBar>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -406,6 +413,141 @@ TEST_F(OffsetRefusalTest, TheSUBiasUncertaintyKeepsItsValue) {
     EXPECT_EQ(bias->text(), biasText);
     ASSERT_EQ(modal.messages.size(), 1u);
     EXPECT_EQ(modal.messages[0].text, "1.2.3 is not a valid number.");
+}
+
+// A mistyped number that an edit command leaves in a value box is refused when the box is left,
+// as typing is: Undo of the Edit menu or the toolbar after "1.2.3", Home, "9" (the Undo empties
+// the box's undo history), Cut and Delete that leave "1.2.3", and a pasted "1.2.3". One message,
+// the box's text from the entry back, and the analysis as before, whatever the box: the SU fixed
+// and % of reading parts (the % boxes store while they are typed), the SU % in-tolerance and the
+// MTE fixed part.
+TEST_F(OffsetRefusalTest, AMistypedNumberAnEditCommandLeavesIsRefused) {
+    struct Command {
+        const char* what;
+        const char* typed; // typed over the box's text first, then the caret goes Home
+        std::function<void(OffsetCalc*, QLineEdit*)> run;
+    };
+    // The Edit menu opened, as the user does, and its item chosen.
+    const auto menu = [](QAction* OffsetCalc::*item, int index = -1) {
+        return [item, index](OffsetCalc* c, QLineEdit*) {
+            emit c->mnuEdit->aboutToShow();
+            QAction* a = index < 0 ? c->*item : c->mnu_Edit[size_t(index)];
+            ASSERT_TRUE(a->isEnabled());
+            a->trigger();
+        };
+    };
+    // The toolbar's button, clicked.
+    const auto button = [](const char* key) {
+        return [key](OffsetCalc* c, QLineEdit*) {
+            for (QAction* a : c->tb_Offset->actions()) {
+                if (ToolbarKey(a) == key) {
+                    QTest::mouseClick(c->tb_Offset->widgetForAction(a), Qt::LeftButton);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << key;
+        };
+    };
+    const auto selectingX = [](auto then) { // selects the "x" that ends "1.2.3x"
+        return [then](OffsetCalc* c, QLineEdit* box) {
+            box->setSelection(5, 1);
+            then(c, box);
+        };
+    };
+    const auto beforeX = [](auto then) {
+        return [then](OffsetCalc* c, QLineEdit* box) {
+            box->setCursorPosition(5);
+            then(c, box);
+        };
+    };
+    const auto pasting = [](auto then) {
+        return [then](OffsetCalc* c, QLineEdit* box) {
+            QApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+            box->selectAll();
+            then(c, box);
+        };
+    };
+    const Command commands[] = {
+        {"Edit > Undo", "1.2.3", menu(&OffsetCalc::mnu_Edit_Undo)},
+        {"toolbar Undo", "1.2.3", button("undo")},
+        {"Edit > Cut", "1.2.3x", selectingX(menu(nullptr, 1))},
+        {"toolbar Cut", "1.2.3x", selectingX(button("cut"))},
+        {"Edit > Delete", "1.2.3x", beforeX(menu(nullptr, 4))},
+        {"toolbar Delete", "1.2.3x", beforeX(button("delete"))},
+        {"Edit > Paste", nullptr, pasting(menu(nullptr, 3))},
+        {"toolbar Paste", nullptr, pasting(button("paste"))},
+    };
+    QLineEdit* (*const boxes[])(OffsetCalc*) = {
+        [](OffsetCalc* c) { return c->SUUpperFixedBox; },
+        [](OffsetCalc* c) { return c->SUUpperPctBox; },
+        [](OffsetCalc* c) { return c->txt_PctInTol[0]; },
+        [](OffsetCalc* c) { return c->MTEFixedBox; },
+    };
+    for (const Command& command : commands) {
+        open();
+        test::BackTo(o);
+        for (QLineEdit* (*const which)(OffsetCalc*) : boxes) {
+            QLineEdit* box = which(o);
+            SCOPED_TRACE(std::string(command.what) + " in " + box->objectName().toStdString());
+            const offsets::WorksheetSnapshot before = offsets::SnapshotState(state());
+            const QString shown = box->text();
+            modal.messages.clear();
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            test::BackTo(o);
+            if (command.typed) {
+                box->selectAll();
+                QTest::keyClicks(box, QLatin1String(command.typed));
+                QTest::keyClick(box, Qt::Key_Home);
+                if (std::string(command.typed) == "1.2.3") {
+                    QTest::keyClicks(box, QStringLiteral("9"));
+                }
+            }
+            command.run(o, box);
+            test::BackTo(o);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            ASSERT_EQ(box->text(), QStringLiteral("1.2.3"));
+            QTest::keyClick(box, Qt::Key_Tab);
+            test::BackTo(o);
+            ASSERT_EQ(modal.messages.size(), 1u);
+            EXPECT_EQ(modal.messages[0].text, "1.2.3 is not a valid number.");
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_TRUE(offsets::SnapshotState(state()) == before);
+        }
+        UnloadOffsetCalc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The box's own edit commands (its context menu: Paste, Undo) are edits as keys are: a pasted
+// number is taken when the box is left, a pasted "1.2.3" refused, without a key pressed.
+TEST_F(OffsetRefusalTest, TheBoxsOwnEditCommandsAreRead) {
+    open();
+    test::BackTo(o);
+    QLineEdit* box = o->SUUpperFixedBox;
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    test::BackTo(o);
+    box->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("2.5"));
+    box->paste();
+    modal.messages.clear();
+    QTest::keyClick(box, Qt::Key_Tab);
+    test::BackTo(o);
+    EXPECT_TRUE(modal.messages.empty());
+    EXPECT_EQ(state().SUUpperFixedOffset, 2.5);
+    EXPECT_EQ(state().SUUpperLimit, 12.5);
+
+    const offsets::WorksheetSnapshot before = offsets::SnapshotState(state());
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    test::BackTo(o);
+    box->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+    box->paste();
+    QTest::keyClick(box, Qt::Key_Tab);
+    test::BackTo(o);
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.messages[0].text, "1.2.3 is not a valid number.");
+    EXPECT_EQ(box->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(offsets::SnapshotState(state()) == before);
 }
 
 } // namespace

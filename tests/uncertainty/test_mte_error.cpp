@@ -12,8 +12,10 @@
 #include "ModalMessageUi.h"
 #include "UncertaintyWorksheetTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +219,70 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
             EXPECT_EQ(df->text(), infinity);
         });
     }
+}
+
+// A text an edit command leaves in a cell is read as typing is: a mistyped number that Edit >
+// Undo takes back (after "1.2.3", Home, "9"), that Edit > Cut leaves or that the cell's own
+// Paste (its context menu, no key pressed) puts in is refused with the cell's text from the
+// entry back; the "MTE Bias" row's infinite degrees of freedom, taken back by Undo after a
+// number typed over them, are the program's text again and no refusal.
+TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
+    inWorksheet([&](MTEError& sheet) {
+        auto* undo = get<QAction>(QStringLiteral("mnu_Edit_Undo"));
+        auto* cut = get<QAction>(QStringLiteral("mnu_Edit_Cut"));
+        const auto enter = [](QLineEdit* cell, const char* typed) {
+            QTest::mouseClick(cell, Qt::LeftButton);
+            cell->selectAll();
+            QTest::keyClicks(cell, QLatin1String(typed));
+        };
+        const auto leave = [&](QLineEdit* cell) {
+            ui.messages.clear();
+            QTest::keyClick(cell, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        QLineEdit* limits = box("LimitsBox", 4);
+        const QString shown = limits->text();
+
+        enter(limits, "1.2.3");
+        QTest::keyClick(limits, Qt::Key_Home);
+        QTest::keyClicks(limits, QStringLiteral("9"));
+        sheet.mnu_Edit_Opening();
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        ASSERT_EQ(limits->text(), QStringLiteral("1.2.3"));
+        leave(limits);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
+        EXPECT_EQ(limits->text(), shown);
+
+        enter(limits, "1.2.3x");
+        limits->setSelection(5, 1);
+        cut->trigger();
+        ASSERT_EQ(limits->text(), QStringLiteral("1.2.3"));
+        leave(limits);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(limits->text(), shown);
+
+        QTest::mouseClick(limits, Qt::LeftButton);
+        limits->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+        limits->paste();
+        leave(limits);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
+        EXPECT_EQ(limits->text(), shown);
+
+        QLineEdit* df = box("txt_DegreesFreedom", 0);
+        const QString infinity = QString::fromStdString(uncertainty::InfinityDisplayText(state()));
+        ASSERT_EQ(df->text(), infinity);
+        enter(df, "5");
+        sheet.mnu_Edit_Opening();
+        undo->trigger();
+        ASSERT_EQ(df->text(), infinity);
+        leave(df);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        EXPECT_EQ(df->text(), infinity);
+    });
 }
 
 // The number before " : 1" in one of the main window's ratio captions.

@@ -1,5 +1,7 @@
 #include "frame/ui/EditCommands.h"
 
+#include "engine/UiService.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,9 +13,12 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace vx {
@@ -79,6 +84,20 @@ QString selectedText(const Target& t) {
         return t.combo->lineEdit()->selectedText();
     }
     return {};
+}
+
+// Empties a line edit's undo history. Only a text written by the program does that, and it
+// would make the box's text the program's: the modified flag, which tells the user's edits from
+// the program's text, is kept as the undo left it (set when the box no longer holds the text the
+// program last wrote, clear when the undo took that text back), and so are the caret and the
+// box's handlers (the text does not change).
+void emptyUndoHistory(QLineEdit* box) {
+    const bool usersText = box->isModified();
+    const int cursor = box->cursorPosition();
+    const QSignalBlocker block(box);
+    box->setText(box->text());
+    box->setCursorPosition(cursor);
+    box->setModified(usersText);
 }
 
 bool readOnly(const Target& t) {
@@ -337,14 +356,26 @@ void EditDelete() {
 
 void EditUndo() {
     const Target t = activeTarget();
-    if (t.line) {
-        t.line->undo();
+    QLineEdit* line = t.line ? t.line : (t.combo ? t.combo->lineEdit() : nullptr);
+    const QPointer<QLineEdit> lineBox(line);
+    const QPointer<QPlainTextEdit> plainBox(t.plain);
+    const QPointer<QTextEdit> richBox(t.rich);
+    if (line) {
+        line->undo();
     } else if (t.plain) {
         t.plain->undo();
     } else if (t.rich) {
         t.rich->undo();
-    } else if (t.combo && t.combo->lineEdit()) {
-        t.combo->lineEdit()->undo();
+    } else {
+        return;
+    }
+    ui().yieldEvents();
+    if (lineBox) {
+        emptyUndoHistory(lineBox);
+    } else if (plainBox) {
+        plainBox->document()->clearUndoRedoStacks();
+    } else if (richBox) {
+        richBox->document()->clearUndoRedoStacks();
     }
 }
 

@@ -38,7 +38,12 @@ void EditPaste();
 // Combo boxes and lists are not changed; the clipboard is not touched.
 void EditDelete();
 
-// A text box or editable combo box takes back its last edit.
+// A text box or editable combo box takes back its last edit; pending events run, then the box's
+// undo history is emptied, so that a second Undo does nothing. Emptying the history keeps what
+// the box's text is: a text the undo leaves that the user's edits made stays the user's text,
+// which the box's leave reads and refuses like typing when it is no number, while the text the
+// program last wrote into the box ("∞", "> 5000", a value with its units), taken back by the
+// undo, stays the program's (TypedByUser, frame/ui/TypedNumberBoxes.h).
 void EditUndo();
 
 // One action on a grid's marked block, or on its active cell when no block is marked:

@@ -58,6 +58,12 @@ void SayNotANumber(const std::string& typed, const std::string& title) {
 
 bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::string& title,
                         const std::function<void(const QString&)>& putBack) {
+    if (box->text() == textAtEntry) {
+        // What the box showed when the user entered it, the program's own text too ("∞" put
+        // back by an Undo): a refusal would only put it back again.
+        box->setModified(false);
+        return false;
+    }
     if (IsTypedNumber(box)) {
         return false;
     }

@@ -22,18 +22,22 @@ class QWidget;
 
 namespace vx {
 
-// Whether the user typed, pasted or deleted in the box since the program last wrote its text
-// (the box's modified flag, which every setText clears).
+// Whether the box holds the user's text: the user typed, pasted, cut or deleted in it, or an
+// Undo took back part of that, since the program last wrote its text (the box's modified flag,
+// which every setText clears; an Undo that takes back the program's text clears it too, and the
+// edit commands' Undo keeps it, frame/ui/EditCommands.h).
 bool TypedByUser(const QLineEdit* box);
 
 // Whether the box's text may be read now: a number as typed, or the program's own text.
 bool IsTypedNumber(const QLineEdit* box);
 
-// The refusal itself: false when the box's text may be read (IsTypedNumber). Otherwise the
-// message, then textAtEntry back into the box (through putBack when given: a window whose
-// change handlers must see the text come back, or that puts back what the typing stored; else
-// setText), the box untouched again, and true: the caller stores nothing and clears its edit
-// flag. The box may be gone after the message (its window closed meanwhile).
+// The refusal itself: false when the box's text may be read (IsTypedNumber), or when it is the
+// text the box had when the user entered it (textAtEntry) again, however it came back (an Undo,
+// a cut text pasted back): the box then counts as untouched. Otherwise the message, then
+// textAtEntry back into the box (through putBack when given: a window whose change handlers
+// must see the text come back, or that puts back what the typing stored; else setText), the box
+// untouched again, and true: the caller stores nothing and clears its edit flag. The box may be
+// gone after the message (its window closed meanwhile).
 bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::string& title,
                         const std::function<void(const QString&)>& putBack = {});
 

@@ -546,19 +546,9 @@ void Veltrax::editMenuOpening() {
 }
 
 void Veltrax::editUndo() {
+    // Nothing is left to undo after an undo; a mistyped number taken back is refused when the
+    // box is left, as typing is.
     EditUndo();
-
-    QApplication::processEvents();
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (!box) {
-        return;
-    }
-    // Nothing is left to undo after an undo: rewriting the text empties the undo history.
-    const QString text = box->text();
-    const int cursor = box->cursorPosition();
-    const QSignalBlocker block(box);
-    box->setText(text);
-    box->setCursorPosition(cursor);
 }
 
 } // namespace vx

@@ -43,6 +43,8 @@ void Veltrax::connectGuardbandHandlers() {
                               GuardbandTextEdited = true;
                               return false;
                           }});
+        // A text an edit command leaves (an Undo, the box's own menu) is a pending edit too.
+        connect(box, &QLineEdit::textEdited, this, [this] { GuardbandTextEdited = true; });
         // The change handling acts only on the user's edits, not on text the program writes.
         connect(box, &QLineEdit::textChanged, this, [this, i] {
             if (!GuardbandTextEdited) {

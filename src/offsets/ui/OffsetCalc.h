@@ -163,6 +163,7 @@ private:
     std::function<void()> keepFocusText(QLineEdit* box, std::function<void()> gotFocus);
     std::function<void()> strictLeave(QLineEdit* box, std::function<void()> leave);
     bool typedNumberRefused(QLineEdit* box);
+    void markEditsWithoutKeys(QLineEdit* box);
     void refreshUnitFactors(bool zeroScaleToOne);
     bool symmetricTwoSided() const;
     bool consumeEdit();

@@ -318,14 +318,8 @@ void OffsetCalc::mnu_Click(int index) {
 }
 
 void OffsetCalc::mnu_Edit_Undo_Click() {
-    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!focused) {
-        return;
-    }
-    focused->undo();
-    ui().yieldEvents();
-    // Setting the text it already has empties its undo history.
-    focused->setText(focused->text());
+    // A second Undo does nothing; the text taken back is the box's edit (markEditsWithoutKeys).
+    EditUndo();
 }
 
 void OffsetCalc::mnu_Edit_Click(int index) {

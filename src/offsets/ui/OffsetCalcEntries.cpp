@@ -47,6 +47,7 @@ void OffsetCalc::connectEntryHandlers() {
                                          leave, entry::valueBoxKey(leave, [this](QKeyEvent* e) {
                                              EntryEdited = EntryEdited || !entry::isEnter(e);
                                          })});
+        markEditsWithoutKeys(box);
     }
     connect(SUUpperPctBox, &QLineEdit::textChanged, this, [this] { SUUpperPctBox_Change(); });
     connect(SULowerPctBox, &QLineEdit::textChanged, this, [this] { SULowerPctBox_Change(); });
@@ -73,6 +74,7 @@ void OffsetCalc::connectEntryHandlers() {
                                          leave, entry::valueBoxKey(leave, [this, i](QKeyEvent* e) {
                                              txt_PctInTol_KeyDown(i, e);
                                          })});
+        markEditsWithoutKeys(box);
         connect(box, &QLineEdit::textChanged, this, [this, i] { txt_PctInTol_Change(i); });
     }
 
@@ -108,6 +110,13 @@ void OffsetCalc::connectEntryHandlers() {
              EntryEdited = true;
              return e->text() == QStringLiteral("-");
          }});
+    markEditsWithoutKeys(txt_MTEBiasUncertainty);
+}
+
+// A text that an edit command leaves in a value box (the Edit menu's or the toolbar's Undo, Cut,
+// Paste and Delete, the box's own menu) marks the edit as a key does: the box's leave reads it.
+void OffsetCalc::markEditsWithoutKeys(QLineEdit* box) {
+    connect(box, &QLineEdit::textEdited, this, [this] { EntryEdited = true; });
 }
 
 std::function<void()> OffsetCalc::keepFocusText(QLineEdit* box, std::function<void()> gotFocus) {

@@ -77,6 +77,7 @@ void OffsetCalc::connectUnitsHandlers() {
         entries_->SetEntryHandlers(
             b.box,
             {keepFocusText(b.box, [box = b.box] { entry::selectAllText(box); }), leave, key});
+        markEditsWithoutKeys(b.box);
     }
 }
 

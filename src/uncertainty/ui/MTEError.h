@@ -135,6 +135,7 @@ private:
 
     // ---- entry fields (MTEErrorEntries.cpp)
     QLineEdit* box(Column column, int row) const;
+    void markEditsWithoutKeys(QLineEdit* box);
     void CellGotFocus(QLineEdit* cell);
     bool CellKeyDown(Column column, int row, QKeyEvent* key);
     void CellLeaveCheck(Column column, int row);

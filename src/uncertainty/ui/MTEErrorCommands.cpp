@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QToolBar>
 
 namespace vx {
@@ -257,18 +256,8 @@ void MTEError::mnu_Edit_Opening() {
 }
 
 void MTEError::mnu_Edit_Undo_Click() {
+    // A second Undo does nothing; the text taken back is the cell's edit (markEditsWithoutKeys).
     EditUndo();
-    ui().yieldEvents();
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (!box || unloading_) {
-        return;
-    }
-    // Rewriting the text empties the box's undo history: a second Undo does nothing.
-    const QString text = box->text();
-    const int cursor = box->cursorPosition();
-    const QSignalBlocker block(box);
-    box->setText(text);
-    box->setCursorPosition(cursor);
 }
 
 } // namespace vx

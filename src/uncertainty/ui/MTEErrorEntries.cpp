@@ -63,6 +63,7 @@ void MTEError::connectHandlers() {
                 cell, {[this, cell] { CellGotFocus(cell); },
                        [this, column, r] { CellLeaveCheck(column, r); },
                        [this, column, r](QKeyEvent* key) { return CellKeyDown(column, r, key); }});
+            markEditsWithoutKeys(cell);
         }
         if (QLineEdit* name = txt_Description[r]) {
             entries_->SetEntryHandlers(name, {[this, name] { CellGotFocus(name); },
@@ -98,6 +99,7 @@ void MTEError::connectHandlers() {
                                                EntryEdited_ = true;
                                                return false;
                                            }});
+        markEditsWithoutKeys(entry);
     }
     connect(MTEErrorSigmaBox, &QLineEdit::textChanged, this, [this] {
         if (OptUncertainty->isChecked() && !Loading_ && !unloading_) {
@@ -111,6 +113,12 @@ void MTEError::connectHandlers() {
     });
     cmdFormControl->setAutoDefault(false);
     connect(cmdFormControl, &QPushButton::clicked, this, [this] { cmdFormControl_Click(); });
+}
+
+// A text that an edit command leaves in the box (the Edit menu's or the toolbar's Undo and Cut,
+// the box's own menu) is its edit, as typing is: the leave reads it.
+void MTEError::markEditsWithoutKeys(QLineEdit* box) {
+    connect(box, &QLineEdit::textEdited, this, [this] { EntryEdited_ = true; });
 }
 
 // ------------------------------------------------------------------------------ table cells
