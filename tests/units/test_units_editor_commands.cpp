@@ -215,6 +215,28 @@ TEST_F(UnitsEditorCommandsTest, AMultiplierThatIsNoNumberIsRefused) {
     EXPECT_EQ(fileHash(), before);
 }
 
+// The primary unit box takes the longest unit name the database holds (80 characters), so an
+// area added with it is stored; shown again, the name is whole (the blank before it goes when
+// it would not fit), and a name one shorter keeps its blank.
+TEST_F(UnitsEditorCommandsTest, ThePrimaryUnitBoxTakesTheLongestUnitName) {
+    for (const int length : {80, 79}) {
+        const std::string area = "Long " + std::to_string(length);
+        const QString unit(length, QLatin1Char('u'));
+        type("MeasAreaBox", area.c_str());
+        type("txt_PrimaryUnits", std::string(length == 80 ? 83 : length, 'u').c_str());
+        type("MultipliersBox", "1");
+        ui_.messages.clear();
+        w_->mnu_Add_Click();
+        EXPECT_TRUE(ui_.messages.empty()) << length;
+        EXPECT_TRUE(UnitExists(path_, area, unit.toStdString())) << length;
+        selectArea("Mass");
+        selectArea(area.c_str());
+        EXPECT_EQ(column(1), QStringList{unit}) << length;
+        EXPECT_EQ(box("txt_PrimaryUnits")->text(), length == 80 ? unit : QLatin1Char(' ') + unit)
+            << length;
+    }
+}
+
 TEST_F(UnitsEditorCommandsTest, AddAnAreaWithItsPrimaryUnitThenAUnitNamedPpm) {
     const int areas = count(QStringLiteral("SELECT COUNT(*) FROM Areas"));
     type("MeasAreaBox", "Luminance");

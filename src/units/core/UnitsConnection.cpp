@@ -93,6 +93,21 @@ UnitsConnection::~UnitsConnection() {
 }
 
 QSqlQuery UnitsConnection::run(const QString& sql, std::initializer_list<QVariant> values) {
+    try {
+        return runOnce(sql, values);
+    } catch (const UnitsDatabaseError& e) {
+        if (mode_ != Mode::ReadOnly || e.state() != UnitsDatabaseState::Unfinished) {
+            throw;
+        }
+    }
+    const UnitsDatabaseState undone = undoUnfinishedWrite(path_);
+    if (undone != UnitsDatabaseState::Usable) {
+        throw UnitsDatabaseError(UnitsDatabaseRefusal(path_, undone), undone);
+    }
+    return runOnce(sql, values); // on the committed database
+}
+
+QSqlQuery UnitsConnection::runOnce(const QString& sql, std::initializer_list<QVariant> values) {
     if (!open_) {
         throw UnitsDatabaseError(error_);
     }
@@ -104,16 +119,7 @@ QSqlQuery UnitsConnection::run(const QString& sql, std::initializer_list<QVarian
     for (const QVariant& v : values) {
         query.addBindValue(v);
     }
-    bool ran = query.exec();
-    if (!ran && mode_ == Mode::ReadOnly &&
-        stateOf(query.lastError()) == UnitsDatabaseState::Unfinished) {
-        const UnitsDatabaseState undone = undoUnfinishedWrite(path_);
-        if (undone != UnitsDatabaseState::Usable) {
-            throw UnitsDatabaseError(UnitsDatabaseRefusal(path_, undone), undone);
-        }
-        ran = query.exec(); // on the committed database
-    }
-    if (!ran) {
+    if (!query.exec()) {
         fail(query.lastError());
     }
     return query;

@@ -68,6 +68,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QSqlError& e) const;
+    QSqlQuery runOnce(const QString& sql, std::initializer_list<QVariant> values);
     // Undoes the write a stopped program left in the journal of the file at path: Usable when
     // done, InUse when another program holds the file, Unfinished when it cannot be done here
     // (then nothing was touched).
