@@ -382,6 +382,12 @@ TEST_F(UnitsDatabaseTest, ADatabaseLeftMidWriteInAReadOnlyFolderIsToldUnfinished
                                                        QFile::ExeGroup | QFile::ExeOther));
     ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::ExeOwner | QFile::ExeGroup |
                                                   QFile::ExeOther));
+    struct Writable { // the folder again, whatever happens, so that it can be removed
+        QString folder;
+        ~Writable() {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } writable{folder};
     const std::string unfinished =
         path + "\r\nwas left unfinished by a program that stopped while it was writing to it. "
                "Veltrax undoes that unfinished write when it may write to the database, to the "
@@ -389,6 +395,10 @@ TEST_F(UnitsDatabaseTest, ADatabaseLeftMidWriteInAReadOnlyFolderIsToldUnfinished
                "again. Keep units.db-journal with the database: it holds what undoes the write.";
     {
         FileAccessAsNobody nobody;
+        if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            GTEST_SKIP() << "this run may write into a folder without write permission";
+        }
         EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::Unfinished);
         EXPECT_FALSE(OpenUnitsDatabase(path));
         ASSERT_EQ(ui_.messages.size(), 1u);
@@ -408,7 +418,7 @@ TEST_F(UnitsDatabaseTest, ADatabaseLeftMidWriteInAReadOnlyFolderIsToldUnfinished
               QStringList({QStringLiteral("units.db"), QStringLiteral("units.db-journal")}));
 
     ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::WriteOwner | QFile::ExeOwner));
-    EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::Usable);
+    EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::Usable); // once it may write
     EXPECT_EQ(unitRows(path), committed);
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
