@@ -14,11 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace vx {
 namespace {
@@ -36,7 +40,7 @@ protected:
     RecordingUi ui_;
 };
 
-const std::string kNotADatabase = "is not an Veltrax units database.";
+const std::string kNotADatabase = "is not a Veltrax units database.";
 
 TEST_F(UnitsDatabaseTest, ANewFilePassesTheCheckWithNoAreasAndIsNeverBuiltTwice) {
     const std::string path = test::buildDatabase(file("new.db"), {});
@@ -253,6 +257,170 @@ TEST_F(UnitsDatabaseTest, ACopyIsWrittenWholeInPlaceOfTheTargetOrNotAtAll) {
     EXPECT_EQ(ReadAreaUnits(target.toStdString(), "Resistance").size(), 4u);
     EXPECT_EQ(QDir(env_.root()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("copy.db"), QStringLiteral("units.db")}));
+}
+
+// ------------------------------------------------------------------ a write left unfinished
+
+// Every unit of the file, area by area, as "area/unit/description" texts.
+QStringList unitRows(const std::string& path) {
+    QStringList rows;
+    for (const std::string& area : ReadAreaNames(path)) {
+        for (const UnitRecord& u : ReadAreaUnits(path, area)) {
+            rows << QString::fromStdString(area + "/" + u.units + "/" + u.description);
+        }
+    }
+    return rows;
+}
+
+// Some 30 pages of units in three areas: more than a page cache of two holds.
+std::vector<UnitRecord> manyUnits() {
+    std::vector<UnitRecord> rows;
+    for (int i = 0; i < 300; ++i) {
+        const std::string unit = "u" + std::to_string(i);
+        const std::string description = "unit number " + std::to_string(i) + std::string(80, '.');
+        rows.push_back(unitRow(i % 3 == 0   ? "Length"
+                               : i % 3 == 1 ? "Mass"
+                                            : "Time",
+                               unit.c_str(), i + 1, "", description.c_str()));
+    }
+    return rows;
+}
+
+// Another program takes the database for a write, its changes spilled into the file, and is
+// killed in the middle of it (SIGKILL): the file holds changes no one committed, and the
+// rollback journal beside it the pages they replaced.
+void leaveMidWrite(const QString& database) {
+    QProcess writer;
+    writer.start(QStringLiteral(UNFINISHED_WRITER_PATH), {database});
+    ASSERT_TRUE(writer.waitForStarted());
+    ASSERT_TRUE(writer.waitForReadyRead(20000)) << writer.readAllStandardError().toStdString();
+    ASSERT_EQ(writer.readLine().trimmed(), QByteArray("HOLDING"));
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished());
+    ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QFileInfo(database + QStringLiteral("-journal")).size() > 0);
+}
+
+// A database left mid-write is undone as the database engine undoes it, by the check that comes
+// first (the units editor's load, the area lists' load, Open Database) or by the first read,
+// and then used: its committed rows, the file as it was before the write, no journal left.
+TEST_F(UnitsDatabaseTest, ADatabaseLeftMidWriteIsUndoneAndUsedWithItsCommittedRows) {
+    const QString name = file("units.db");
+    const std::string path = test::buildDatabase(name, manyUnits());
+    const QStringList committed = unitRows(path);
+    const QByteArray before = bytesOf(name);
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"the check", [&] { EXPECT_TRUE(OpenUnitsDatabase(path)); }},
+        {"a read of the areas",
+         [&] {
+             EXPECT_EQ(ReadAreaNames(path), (std::vector<std::string>{"Length", "Mass", "Time"}));
+         }},
+        {"a copy", [&] { CopyUnitsDatabase(path, file("copy.db").toStdString()); }},
+    };
+    for (const Case& c : cases) {
+        leaveMidWrite(name);
+        ASSERT_NE(bytesOf(name), before) << c.what << ": the uncommitted changes are on disk";
+        ui_.messages.clear();
+        c.use();
+        EXPECT_TRUE(ui_.messages.empty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(name + QStringLiteral("-journal"))) << c.what;
+        EXPECT_EQ(bytesOf(name), before) << c.what;
+        EXPECT_EQ(CheckUnitsDatabase(path, UnitsCheck::Full), UnitsDatabaseState::Usable) << c.what;
+        EXPECT_EQ(unitRows(path), committed) << c.what;
+    }
+    EXPECT_EQ(unitRows(file("copy.db").toStdString()), committed);
+}
+
+// This thread's file accesses as the user nobody, for the length of its life, when the tests
+// run as root (who writes into a folder without write permission): nobody may write neither the
+// folder nor the files, which root owns. Otherwise it changes nothing.
+class FileAccessAsNobody {
+public:
+    FileAccessAsNobody() {
+        if (geteuid() == 0) {
+            setfsgid(65534);
+            setfsuid(65534);
+            active_ = true;
+        }
+    }
+    ~FileAccessAsNobody() {
+        if (active_) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+    }
+    FileAccessAsNobody(const FileAccessAsNobody&) = delete;
+    FileAccessAsNobody& operator=(const FileAccessAsNobody&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// Where the write cannot be undone (a folder the program may not write to), the database is
+// told as left unfinished by a program that stopped, with what to do, never as another kind of
+// file; the database and its journal are left exactly as they are, and once the folder may be
+// written to the database is undone and used.
+TEST_F(UnitsDatabaseTest, ADatabaseLeftMidWriteInAReadOnlyFolderIsToldUnfinishedAndLeftAsItIs) {
+    const QString folder = file("shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = folder + QStringLiteral("/units.db");
+    const QString journal = name + QStringLiteral("-journal");
+    const std::string path = test::buildDatabase(name, manyUnits());
+    const QStringList committed = unitRows(path);
+    leaveMidWrite(name);
+    const QByteArray database = bytesOf(name);
+    const QByteArray undo = bytesOf(journal);
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString& f : {name, journal}) {
+        ASSERT_TRUE(QFile::setPermissions(f, readOnly | QFile::WriteOwner));
+    }
+    ASSERT_TRUE(QFile::setPermissions(env_.root(), readOnly | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ExeGroup | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::ExeOwner | QFile::ExeGroup |
+                                                  QFile::ExeOther));
+    struct Writable { // the folder again, whatever happens, so that it can be removed
+        QString folder;
+        ~Writable() {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } writable{folder};
+    const std::string unfinished =
+        path + "\r\nwas left unfinished by a program that stopped while it was writing to it. "
+               "Veltrax undoes that unfinished write when it may write to the database, to the "
+               "file units.db-journal beside it and to their folder: make them writable and try "
+               "again. Keep units.db-journal with the database: it holds what undoes the write.";
+    {
+        FileAccessAsNobody nobody;
+        if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            GTEST_SKIP() << "this run may write into a folder without write permission";
+        }
+        EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::Unfinished);
+        EXPECT_FALSE(OpenUnitsDatabase(path));
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].text, unfinished);
+        EXPECT_EQ(ui_.messages[0].title, "Failure Opening Database");
+        try {
+            ReadAreaNames(path);
+            ADD_FAILURE() << "read";
+        } catch (const UnitsDatabaseError& e) {
+            EXPECT_EQ(e.state(), UnitsDatabaseState::Unfinished);
+            EXPECT_EQ(e.what(), unfinished);
+        }
+    }
+    EXPECT_EQ(bytesOf(name), database);
+    EXPECT_EQ(bytesOf(journal), undo);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("units.db"), QStringLiteral("units.db-journal")}));
+
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(CheckUnitsDatabase(path), UnitsDatabaseState::Usable); // once it may write
+    EXPECT_EQ(unitRows(path), committed);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 TEST_F(UnitsDatabaseTest, LookUpsTakeNamesAsValuesAreasWithoutCaseUnitsExactly) {

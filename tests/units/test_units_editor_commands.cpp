@@ -7,6 +7,8 @@
 #include "units/core/UnitsDatabaseEdits.h"
 #include "units/ui/UnitsRevision.h"
 
+#include "KeyPress.h"
+#include "ModalMessageUi.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "UnitsTestSupport.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -210,6 +213,28 @@ TEST_F(UnitsEditorCommandsTest, AMultiplierThatIsNoNumberIsRefused) {
         }
     }
     EXPECT_EQ(fileHash(), before);
+}
+
+// The primary unit box takes the longest unit name the database holds (80 characters), so an
+// area added with it is stored; shown again, the name is whole (the blank before it goes when
+// it would not fit), and a name one shorter keeps its blank.
+TEST_F(UnitsEditorCommandsTest, ThePrimaryUnitBoxTakesTheLongestUnitName) {
+    for (const int length : {80, 79}) {
+        const std::string area = "Long " + std::to_string(length);
+        const QString unit(length, QLatin1Char('u'));
+        type("MeasAreaBox", area.c_str());
+        type("txt_PrimaryUnits", std::string(length == 80 ? 83 : length, 'u').c_str());
+        type("MultipliersBox", "1");
+        ui_.messages.clear();
+        w_->mnu_Add_Click();
+        EXPECT_TRUE(ui_.messages.empty()) << length;
+        EXPECT_TRUE(UnitExists(path_, area, unit.toStdString())) << length;
+        selectArea("Mass");
+        selectArea(area.c_str());
+        EXPECT_EQ(column(1), QStringList{unit}) << length;
+        EXPECT_EQ(box("txt_PrimaryUnits")->text(), length == 80 ? unit : QLatin1Char(' ') + unit)
+            << length;
+    }
 }
 
 TEST_F(UnitsEditorCommandsTest, AddAnAreaWithItsPrimaryUnitThenAUnitNamedPpm) {
@@ -526,6 +551,120 @@ TEST_F(UnitsEditorCommandsTest,
             << c.what;
         state().UnitsDatabasePath = path_;
     }
+}
+
+// ------------------------------------------------------------------ a busy database, as under a
+// window manager
+
+// Another program holds a write open on the database (its changes spilled to disk) while the
+// editor is open. The messages take the editor's activation, as under a window manager, and
+// closing one gives the focus back to the list that had it.
+class UnitsEditorBusyTest : public UnitsEditorCommandsTest {
+protected:
+    void SetUp() override {
+        UnitsEditorCommandsTest::SetUp();
+        writer_.emplace(QString::fromStdString(path_));
+        writer_->exec(QStringLiteral("PRAGMA cache_size=2")); // its changes spill to the file
+        writer_->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        writer_->exec(QStringLiteral("UPDATE [Units] SET [Description] = 'uncommitted'"));
+        writer_->exec(QStringLiteral("DELETE FROM [Areas] WHERE [Area Index] % 2 = 0"));
+    }
+    void TearDown() override {
+        writer_->exec(QStringLiteral("ROLLBACK"));
+        writer_.reset();
+        UnitsEditorCommandsTest::TearDown();
+    }
+    // The messages one action gave, with the window active again afterwards.
+    std::vector<std::string> messagesOf(const std::function<void()>& action) {
+        modal_.messages.clear();
+        action();
+        test::BackTo(w_);
+        QTest::qWait(20); // a re-read the focus coming back would start
+        test::BackTo(w_);
+        std::vector<std::string> texts;
+        for (const auto& m : modal_.messages) {
+            texts.push_back(m.title + ": " + m.text);
+        }
+        return texts;
+    }
+    // Another control takes the focus, as Tab gives it.
+    void leaveTheLists() { box("MeasAreaBox")->setFocus(Qt::TabFocusReason); }
+    void clickRow(QListWidget* l, int row) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(row)).center());
+    }
+
+    std::optional<RawDatabase> writer_;
+    test::ModalMessageUi modal_;
+};
+
+// Each action that reads the database tells once that it is in use: the focus the message
+// gives back to the list reads nothing again. Between the messages the window is usable and
+// shows what it last read, and it closes as it always does.
+TEST_F(UnitsEditorBusyTest, EachActionSaysOnceThatTheDatabaseIsInUseAndTheWindowStaysUsable) {
+    const std::string inUse = "Units Database Error: " + path_ +
+                              "\r\nis in use by another program. Please try again when that "
+                              "program has finished with it.";
+    const std::vector<std::string> once = {inUse};
+    QListWidget* areas = list(0);
+    const QStringList shownAreas = column(0);
+    const QString target = env_.root() + QStringLiteral("/copy.db");
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"the area list focused by Tab",
+         [&] {
+             leaveTheLists();
+             areas->setFocus(Qt::TabFocusReason);
+         }},
+        {"the area list focused again",
+         [&] {
+             leaveTheLists();
+             areas->setFocus(Qt::TabFocusReason);
+         }},
+        {"a click on the area shown",
+         [&] {
+             leaveTheLists();
+             clickRow(areas, areas->currentRow());
+         }},
+        {"a click on a unit",
+         [&] {
+             leaveTheLists();
+             clickRow(list(1), 0);
+         }},
+        {"a click on another area",
+         [&] {
+             leaveTheLists();
+             clickRow(areas, areas->currentRow() + 1);
+         }},
+        {"Down in the area list", [&] { QTest::keyClick(areas, Qt::Key_Down); }},
+        {"Save Database As from the menu, the area list focused",
+         [&] {
+             areas->setFocus(Qt::TabFocusReason);
+             test::BackTo(w_);
+             modal_.messages.clear();
+             modal_.chooseFile(target.toStdString());
+             test::PressKeyInFront(Qt::Key_D);
+             test::PressKeyInFront(Qt::Key_A, Qt::NoModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(messagesOf(c.action), once) << c.what;
+        ASSERT_FALSE(w_.isNull()) << c.what;
+        EXPECT_EQ(column(0), shownAreas) << c.what;
+    }
+    EXPECT_EQ(modal_.fileDialogs.size(), 1u);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(state().UnitsDatabasePath, path_);
+
+    // The window closes with its close box while the other program still writes.
+    modal_.messages.clear();
+    w_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w_.isNull());
+    EXPECT_TRUE(modal_.messages.empty());
 }
 
 } // namespace

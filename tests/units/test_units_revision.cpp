@@ -188,12 +188,12 @@ TEST_F(UnitsRevisionTest, AClickedBoxIsSelectedWhole) {
     EXPECT_EQ(text("MeasAreaBox"), QStringLiteral("Current"));
 }
 
-// Each text box takes what its field of the database holds and no more (the primary unit after
-// its blank), and Backspace works at the limit; a longer paste is cut to what fits.
+// Each text box takes what its field of the database holds and no more, and Backspace works at
+// the limit; a longer paste is cut to what fits.
 TEST_F(UnitsRevisionTest, EachBoxTakesWhatItsFieldHolds) {
     ASSERT_NE(open(), nullptr);
     const std::pair<const char*, int> boxes[] = {
-        {"MeasAreaBox", 120},   {"txt_PrimaryUnits", 81}, {"UnitsBox", 80},
+        {"MeasAreaBox", 120},   {"txt_PrimaryUnits", 80}, {"UnitsBox", 80},
         {"txt_UnitsGroup", 10}, {"txt_Description", 255},
     };
     for (const auto& [name, width] : boxes) {

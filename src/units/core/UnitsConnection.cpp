@@ -30,13 +30,20 @@ constexpr int kBusy = 5;
 constexpr int kLocked = 6;
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
+// The engine's extended result code of a read-only connection that met a write left unfinished
+// (a hot journal), which only a connection that may write can undo.
+constexpr int kReadOnlyRollback = 8 | (3 << 8);
 
 UnitsDatabaseState stateOf(const QSqlError& e) {
     bool number = false;
-    const int code = e.nativeErrorCode().toInt(&number) & 0xFF; // extended codes keep it low
+    const int extended = e.nativeErrorCode().toInt(&number);
     if (!number) {
         return UnitsDatabaseState::Usable;
     }
+    if (extended == kReadOnlyRollback) {
+        return UnitsDatabaseState::Unfinished;
+    }
+    const int code = extended & 0xFF; // extended codes keep the primary one low
     if (code == kBusy || code == kLocked) {
         return UnitsDatabaseState::InUse;
     }
@@ -57,7 +64,7 @@ void UnitsConnection::fail(const QSqlError& e) const {
 }
 
 UnitsConnection::UnitsConnection(const std::string& path, Mode mode)
-    : path_(path), name_(uniqueConnectionName()) {
+    : path_(path), mode_(mode), name_(uniqueConnectionName()) {
     const QString file = qs(path);
     if (path.empty() || !QFileInfo(file).isFile()) {
         error_ = "The file does not exist.";
@@ -86,6 +93,21 @@ UnitsConnection::~UnitsConnection() {
 }
 
 QSqlQuery UnitsConnection::run(const QString& sql, std::initializer_list<QVariant> values) {
+    try {
+        return runOnce(sql, values);
+    } catch (const UnitsDatabaseError& e) {
+        if (mode_ != Mode::ReadOnly || e.state() != UnitsDatabaseState::Unfinished) {
+            throw;
+        }
+    }
+    const UnitsDatabaseState undone = undoUnfinishedWrite(path_);
+    if (undone != UnitsDatabaseState::Usable) {
+        throw UnitsDatabaseError(UnitsDatabaseRefusal(path_, undone), undone);
+    }
+    return runOnce(sql, values); // on the committed database
+}
+
+QSqlQuery UnitsConnection::runOnce(const QString& sql, std::initializer_list<QVariant> values) {
     if (!open_) {
         throw UnitsDatabaseError(error_);
     }
@@ -101,6 +123,29 @@ QSqlQuery UnitsConnection::run(const QString& sql, std::initializer_list<QVarian
         fail(query.lastError());
     }
     return query;
+}
+
+UnitsDatabaseState UnitsConnection::undoUnfinishedWrite(const std::string& path) {
+    // The engine writes the journal's pages back into the database and then deletes the
+    // journal: both files and their folder must be writable, or it would be left half done.
+    const QFileInfo database(qs(path));
+    const QFileInfo journal(qs(path + "-journal"));
+    if (!QFileInfo(database.absolutePath()).isWritable() || !database.isWritable() ||
+        (journal.exists() && !journal.isWritable())) {
+        return UnitsDatabaseState::Unfinished;
+    }
+    UnitsConnection writer(path, Mode::ReadWrite);
+    if (!writer.isOpen()) {
+        return UnitsDatabaseState::Unfinished;
+    }
+    try {
+        // Its first read takes the lock under which the engine undoes the write.
+        writer.run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const UnitsDatabaseError& e) {
+        return e.state() == UnitsDatabaseState::InUse ? UnitsDatabaseState::InUse
+                                                      : UnitsDatabaseState::Unfinished;
+    }
+    return UnitsDatabaseState::Usable;
 }
 
 UnitsConnection::Transaction::Transaction(UnitsConnection& c) : c_(c) {

@@ -149,8 +149,9 @@ UnitsDatabaseState CheckUnitsDatabase(const std::string& path, UnitsCheck depth)
         }
         return readsWhole(c, depth) ? UnitsDatabaseState::Usable : UnitsDatabaseState::Damaged;
     } catch (const UnitsDatabaseError& e) {
-        if (e.state() == UnitsDatabaseState::InUse) {
-            return UnitsDatabaseState::InUse;
+        // A write left unfinished that could not be undone here is no other kind of file.
+        if (e.state() == UnitsDatabaseState::InUse || e.state() == UnitsDatabaseState::Unfinished) {
+            return e.state();
         }
         if (e.state() == UnitsDatabaseState::Damaged && hasDatabaseHeader(path)) {
             return UnitsDatabaseState::Damaged;
@@ -165,10 +166,19 @@ std::string UnitsDatabaseRefusal(const std::string& path, UnitsDatabaseState sta
         return path + kCrLf +
                "is in use by another program. Please try again when that program has finished "
                "with it.";
+    case UnitsDatabaseState::Unfinished: {
+        const std::string journal = QFileInfo(qs(path)).fileName().toStdString() + "-journal";
+        return path + kCrLf +
+               "was left unfinished by a program that stopped while it was writing to it. "
+               "Veltrax undoes that unfinished write when it may write to the database, to "
+               "the file " +
+               journal + " beside it and to their folder: make them writable and try again. Keep " +
+               journal + " with the database: it holds what undoes the write.";
+    }
     case UnitsDatabaseState::Damaged:
         return path + kCrLf + "is damaged and cannot be read as a units database.";
     default:
-        return path + kCrLf + "is not an Veltrax units database.";
+        return path + kCrLf + "is not a Veltrax units database.";
     }
 }
 

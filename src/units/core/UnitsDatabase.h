@@ -32,18 +32,20 @@ enum class UnitsDatabaseState {
     Usable,           // a units database that could be read whole
     Missing,          // no file there
     InUse,            // another program holds the database locked
+    Unfinished,       // a write left unfinished by a program that stopped, not undone here
     Damaged,          // a database file that cannot be read (cut short or corrupted)
     NotUnitsDatabase, // another kind of file, or a database without the units tables
 };
 
 // A failed statement. what() is the database engine's own text, except for a database that
-// is in use or damaged, which is told as UnitsDatabaseRefusal tells it; state() says which.
+// is in use, left mid-write or damaged, which is told as UnitsDatabaseRefusal tells it; state()
+// says which.
 class UnitsDatabaseError : public std::runtime_error {
 public:
     explicit UnitsDatabaseError(const std::string& what,
                                 UnitsDatabaseState state = UnitsDatabaseState::Usable)
         : std::runtime_error(what), state_(state) {}
-    // InUse or Damaged when the engine said so, Usable for any other failure.
+    // InUse, Unfinished or Damaged when the engine said so, Usable for any other failure.
     UnitsDatabaseState state() const { return state_; }
 
 private:
@@ -79,7 +81,11 @@ BuildResult BuildUnitsDatabaseFile(const std::string& path, const std::vector<Un
 // Index", "Area Index", (any third field), "Units", "Description", "Units Group" and
 // "Multipliers" first) whose every page reads. A database another program holds locked is
 // waited for once, briefly, then InUse; a database file that is cut short or corrupted is
-// Damaged; any other file is NotUnitsDatabase. The file is only read, never changed.
+// Damaged; any other file is NotUnitsDatabase. The file is only read, with one exception: a
+// write left unfinished by a program that stopped in the middle of it (the database with its
+// rollback journal beside it) is undone as the database engine undoes it, by a connection that
+// may write, and the committed database is then checked; where that cannot be done (the
+// folder or the files are not writable) the check says Unfinished and changes nothing.
 // Quick runs the engine's quick check of every page; Full its whole integrity check, which
 // also compares every index with its table.
 enum class UnitsCheck { Quick, Full };
@@ -87,9 +93,10 @@ UnitsDatabaseState CheckUnitsDatabase(const std::string& path,
                                       UnitsCheck depth = UnitsCheck::Quick);
 
 // The message for a file refused in that state: "<path>" CR LF and "is in use by another
-// program. Please try again when that program has finished with it.", "is damaged and cannot
-// be read as a units database." or (missing or another kind of file) "is not an Veltrax units
-// database.".
+// program. Please try again when that program has finished with it.", the words of a write
+// left unfinished (which program state, what to make writable, which journal file to keep),
+// "is damaged and cannot be read as a units database." or (missing or another kind of file)
+// "is not a Veltrax units database.".
 std::string UnitsDatabaseRefusal(const std::string& path, UnitsDatabaseState state);
 
 // CheckUnitsDatabase; a refused file gets its UnitsDatabaseRefusal ("Failure Opening

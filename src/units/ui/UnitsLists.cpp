@@ -47,8 +47,9 @@ void LoadMeasurementAreas(QComboBox* list) {
         found = UnitsDatabaseState::Usable;
     }
     if (found != UnitsDatabaseState::Usable) {
-        // A database in use is there: its own message says so, and nothing is to be located.
-        if (found != UnitsDatabaseState::InUse) {
+        // A database in use, or left mid-write, is there: its own message says so and what
+        // to do, and nothing is to be located.
+        if (found != UnitsDatabaseState::InUse && found != UnitsDatabaseState::Unfinished) {
             MsgBox(kMissingDatabase, msg::Critical, "Missing Database");
         }
         s.OperationFailed = true;

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -166,10 +167,10 @@ void UnitsRevision::buildEntryPanel() {
     txt_UnitsGroup = entryBox("txt_UnitsGroup", "Units Group", "pnl_UnitsGroup");
     txt_Description =
         entryBox("txt_Description", "Units Description (Optional)", "pnl_Description");
-    // Each box takes what its field of the database holds and no more; the primary unit is
-    // shown after a blank.
+    // Each box takes what its field of the database holds and no more (the primary unit is a
+    // unit's name).
     MeasAreaBox->setMaxLength(kAreaNameLength);
-    txt_PrimaryUnits->setMaxLength(1 + kUnitsNameLength);
+    txt_PrimaryUnits->setMaxLength(kUnitsNameLength);
     UnitsBox->setMaxLength(kUnitsNameLength);
     txt_UnitsGroup->setMaxLength(kUnitsGroupLength);
     txt_Description->setMaxLength(kDescriptionLength);
@@ -206,6 +207,7 @@ void UnitsRevision::connectHandlers() {
 
 // Focus, key and mouse events of the lists and boxes.
 bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
+    UserAction action(*this);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         if (watched == List0->viewport()) {
@@ -215,34 +217,49 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
             EditTarget = "Units";
         }
     } else if (type == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The focus coming back to the control the user is in, from a menu, a message or a
+        // dialog, is no entry: the lists then read nothing again, so that a message about the
+        // database, whose closing gives the focus back, is not followed by the same message.
+        const bool entered = entered_.focusIn(watched, reason);
         if (watched == List0) {
             SelectedAreaRow = List0->currentRow();
-            PositionDataControls();
+            if (entered) {
+                positionForInput(reason == Qt::MouseFocusReason);
+            }
         } else if (watched == List1) {
             EditTarget = "Units";
-            PositionDataControls();
+            if (entered) {
+                positionForInput(reason == Qt::MouseFocusReason);
+            }
         } else if (watched == List2 || watched == List3) {
             EditTarget = "Units";
         } else if (watched == MeasAreaBox) {
             entry::selectAllText(MeasAreaBox); // also when a click gave the focus
             EditTarget = "Area";
             mnu_Delete->setText(QStringLiteral("&Delete Measurement Area"));
-        } else if (auto* box = qobject_cast<QLineEdit*>(watched);
-                   box && entered_.focusIn(box, static_cast<QFocusEvent*>(event)->reason())) {
+        } else if (auto* box = qobject_cast<QLineEdit*>(watched); box && entered) {
             // Not when the focus comes back from a menu or a message to the box the user is in:
             // the multiplier's text from the entry stays the one a refusal puts back.
             UnitBox_Focus(box);
         }
+    } else if (type == QEvent::KeyPress && (watched == List0 || watched == List1)) {
+        // A menu's access key or a modifier is no key of the list's.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!entry::isModifierKey(key) && !entry::isAltChord(key)) {
+            positionPending_ = true;
+        }
     } else if (type == QEvent::KeyRelease) {
         if (watched == List0) {
             SelectedAreaRow = List0->currentRow();
-            PositionDataControls();
-        } else if (watched == List1) {
+        }
+        // A key that moved the selection has positioned them already.
+        if ((watched == List0 || watched == List1) && positionPending_) {
             PositionDataControls();
         }
     } else if (type == QEvent::KeyPress && watched == UnitsBox) {
         UnitEdited = true;
-    } else if (type == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched) &&
+    } else if (type == QEvent::FocusOut &&
                entered_.focusOut(watched, static_cast<QFocusEvent*>(event)->reason()) &&
                watched == MultipliersBox && !unloading_) {
         // A menu or another window taking the focus is no leave: Add and Update read the box
@@ -250,6 +267,22 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
         multiplierRefused();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void UnitsRevision::positionForInput(bool click) {
+    if (!click) {
+        PositionDataControls();
+        return;
+    }
+    // The press that gave the focus comes next; when it selects another row, the list's click
+    // handler positions them, and this does nothing.
+    positionPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (positionPending_) {
+            UserAction action(*this);
+            PositionDataControls();
+        }
+    });
 }
 
 // ------------------------------------------------------------------------------ load
@@ -277,6 +310,7 @@ void UnloadUnitsRevision() {
 }
 
 bool UnitsRevision::Form_Load() {
+    UserAction action(*this);
     SetFormFontArial(this);
     UnitsDatabaseEdited = false;
     ListsSyncing = false;
@@ -308,10 +342,11 @@ bool UnitsRevision::Form_Load() {
 bool UnitsRevision::OpenOrLocateUnitsDatabase() {
     AnalysisState& s = state();
     // A file that is there must also be a units database: a refused one gets its message, so
-    // that the editor never writes into another kind of file. One in use by another program
-    // ends the load (it is there, and is used once that program lets it go); a damaged one or
-    // another kind of file is followed by the question, which then does not claim that the
-    // file is missing.
+    // that the editor never writes into another kind of file. One in use by another program,
+    // or left mid-write where that write cannot be undone, ends the load (it is there, and is
+    // used once that program lets it go or the write can be undone); a damaged one or another
+    // kind of file is followed by the question, which then does not claim that the file is
+    // missing.
     std::string question =
         "Unable to find " +
         (s.UnitsDatabasePath.empty() ? std::string("the units database") : s.UnitsDatabasePath) +
@@ -321,6 +356,7 @@ bool UnitsRevision::OpenOrLocateUnitsDatabase() {
         case UnitsDatabaseState::Usable:
             return true;
         case UnitsDatabaseState::InUse:
+        case UnitsDatabaseState::Unfinished:
             return false;
         default:
             question = "Unable to use " + s.UnitsDatabasePath + ".";
@@ -431,7 +467,10 @@ void UnitsRevision::LoadAreaUnits() {
         list->setEnabled(true);
     }
     if (read) {
-        txt_PrimaryUnits->setText(qs(" " + PrimaryUnitOfArea()));
+        // Shown after a blank, unless the blank would push its last character out of the box.
+        const QString primary = qs(PrimaryUnitOfArea());
+        txt_PrimaryUnits->setText(primary.size() < kUnitsNameLength ? QLatin1Char(' ') + primary
+                                                                    : primary);
     }
     MeasAreaBox->setText(qs(area));
     if (List1->count() > 0) {
@@ -457,6 +496,7 @@ std::string UnitsRevision::PrimaryUnitOfArea() const {
 }
 
 void UnitsRevision::List0_Click() {
+    UserAction action(*this);
     AreaEdited = false;
     UnitEdited = false;
     UnitsLoadSuppressed = false;
@@ -471,6 +511,7 @@ void UnitsRevision::List0_Click() {
 }
 
 void UnitsRevision::List1_Click() {
+    UserAction action(*this);
     const int row = List1->currentRow();
     if (row < 0) {
         return;
@@ -492,6 +533,7 @@ void UnitsRevision::List1_Click() {
 }
 
 void UnitsRevision::FollowerList_Click(QListWidget* list) {
+    UserAction action(*this);
     const int row = list->currentRow();
     if (ListsSyncing || row < 0) {
         return;
@@ -532,6 +574,7 @@ void UnitsRevision::UnitBox_Focus(QLineEdit* box) {
 }
 
 void UnitsRevision::PositionDataControls() {
+    positionPending_ = false;
     PositionedAreaIndex = 0;
     PositionedUnitsIndex = 0;
     const std::string& path = state().UnitsDatabasePath;
@@ -577,6 +620,10 @@ int UnitsRevision::UnitRowOf(const std::string& text) const {
 }
 
 void UnitsRevision::showDatabaseError(const UnitsDatabaseError& e) {
+    if (actionDepth_ > 0 && actionToldError_) {
+        return; // this action has said it
+    }
+    actionToldError_ = true;
     MsgBox(e.what(), msg::Critical, "Units Database Error");
 }
 

@@ -104,8 +104,35 @@ private:
     void selectRow(QListWidget* list, int row);
     void fillAreaList(const std::vector<std::string>& names, bool skipBlank);
     void clearUnitLists();
+    // "Units Database Error" with the failure's text, once for one user action.
     void showDatabaseError(const UnitsDatabaseError& e);
+    // PositionDataControls for a user's entry into List0 or List1 or a key there: at once, or
+    // for a click after the click, so that a click that also selects an area reads once.
+    void positionForInput(bool click);
     void unload();
+
+    // One user action: an input the window handles (a focus move, a key, a click, a command)
+    // with everything it runs. It says at most one database message: the reads after a failed
+    // one meet the same cause, and the window goes on showing what it last read.
+    class UserAction {
+    public:
+        explicit UserAction(UnitsRevision& w) : w_(w) {
+            if (w_.actionDepth_++ == 0) {
+                w_.actionToldError_ = false;
+            }
+        }
+        ~UserAction() { --w_.actionDepth_; }
+        UserAction(const UserAction&) = delete;
+        UserAction& operator=(const UserAction&) = delete;
+
+    private:
+        UnitsRevision& w_;
+    };
+    int actionDepth_ = 0;
+    bool actionToldError_ = false;
+    // A click's entry into a list, or a key pressed in one, that PositionDataControls has not
+    // answered yet.
+    bool positionPending_ = false;
 
     // ---- edit commands (UnitsRevisionCommands.cpp)
     struct EditEntries {

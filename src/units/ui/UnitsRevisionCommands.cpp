@@ -88,6 +88,7 @@ void UnitsRevision::CreateUnitsDatabase() {
 }
 
 void UnitsRevision::mnu_OpenDatabase_Click() {
+    UserAction action(*this);
     AnalysisState& s = state();
     s.OperationFailed = false;
     std::string chosen;
@@ -129,6 +130,7 @@ void UnitsRevision::mnu_OpenDatabase_Click() {
 }
 
 void UnitsRevision::mnu_SaveDatabase_Click() {
+    UserAction action(*this);
     AnalysisState& s = state();
     s.OperationFailed = false;
     std::string chosen;
@@ -244,6 +246,7 @@ void UnitsRevision::refillAreaList() {
 }
 
 void UnitsRevision::mnu_Add_Click() {
+    UserAction action(*this);
     try {
         addCommand();
     } catch (const UnitsDatabaseError& e) {
@@ -316,6 +319,7 @@ void UnitsRevision::appendUnitRow(const UnitRecord& r) {
 }
 
 void UnitsRevision::mnu_Update_Click() {
+    UserAction action(*this);
     try {
         updateCommand();
     } catch (const UnitsDatabaseError& e) {
@@ -418,6 +422,7 @@ bool UnitsRevision::renameArea(const EditEntries& e, const std::string& selected
 }
 
 void UnitsRevision::mnu_Delete_Click() {
+    UserAction action(*this);
     try {
         deleteCommand();
     } catch (const UnitsDatabaseError& e) {
