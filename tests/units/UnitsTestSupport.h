@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,17 @@ inline std::string buildDatabase(const QString& path, const std::vector<UnitReco
     std::string error;
     EXPECT_EQ(BuildUnitsDatabaseFile(path.toStdString(), rows, error), BuildResult::Built) << error;
     return path.toStdString();
+}
+
+// Every unit of the file, area by area, as "area/unit/description" texts.
+inline QStringList unitRows(const std::string& path) {
+    QStringList rows;
+    for (const std::string& area : ReadAreaNames(path)) {
+        for (const UnitRecord& u : ReadAreaUnits(path, area)) {
+            rows << QString::fromStdString(area + "/" + u.units + "/" + u.description);
+        }
+    }
+    return rows;
 }
 
 // Runs statements on the file directly (to damage a layout, add a trigger, count rows).

@@ -30,6 +30,7 @@ namespace {
 using test::RawDatabase;
 using test::RecordingUi;
 using test::unitRow;
+using test::unitRows;
 
 class UnitsDatabaseTest : public ::testing::Test {
 protected:
@@ -260,17 +261,6 @@ TEST_F(UnitsDatabaseTest, ACopyIsWrittenWholeInPlaceOfTheTargetOrNotAtAll) {
 }
 
 // ------------------------------------------------------------------ a write left unfinished
-
-// Every unit of the file, area by area, as "area/unit/description" texts.
-QStringList unitRows(const std::string& path) {
-    QStringList rows;
-    for (const std::string& area : ReadAreaNames(path)) {
-        for (const UnitRecord& u : ReadAreaUnits(path, area)) {
-            rows << QString::fromStdString(area + "/" + u.units + "/" + u.description);
-        }
-    }
-    return rows;
-}
 
 // Some 30 pages of units in three areas: more than a page cache of two holds.
 std::vector<UnitRecord> manyUnits() {

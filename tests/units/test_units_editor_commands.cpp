@@ -34,6 +34,7 @@ namespace vx {
 namespace {
 
 using test::RawDatabase;
+using test::unitRows;
 
 class UnitsEditorCommandsTest : public ::testing::Test {
 protected:
@@ -467,17 +468,6 @@ TEST_F(UnitsEditorCommandsTest, SaveAsAndClose) {
     w_->mnu_NewDatabase_Click();
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_TRUE(QFile::exists(env_.root() + QStringLiteral("/fresh.db")));
-}
-
-// Every unit of the file, area by area, as "area/unit/description" texts.
-QStringList unitRows(const std::string& path) {
-    QStringList rows;
-    for (const std::string& area : ReadAreaNames(path)) {
-        for (const UnitRecord& u : ReadAreaUnits(path, area)) {
-            rows << QString::fromStdString(area + "/" + u.units + "/" + u.description);
-        }
-    }
-    return rows;
 }
 
 // Save Database As while another program holds a write transaction open on the current
