@@ -161,6 +161,10 @@ inline std::vector<WindowRow> EveryWindow() {
          [](QWidget* w) { static_cast<OffsetCalc*>(w)->mnu_OK_Click(); }},
         {"BiasCalcOption",
          [] {
+             // The SU's model gives a probability at the elapsed time, the basis chosen.
+             EnterWeibullRecord(state());
+             state().AnalysisScope = "SU";
+             state().RelPctSource[0] = "User";
              BiasCalcOption* w = BiasCalcOptionInstance();
              w->BiasOption[2]->setChecked(true); // the elapsed time as the user gives it
              return static_cast<QWidget*>(w);

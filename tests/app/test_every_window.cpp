@@ -19,8 +19,10 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,7 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace vx::test {
@@ -449,6 +453,306 @@ TEST_F(EveryValueBox, RefusesAMistypedNumberAnUndoTakesBack) {
         if (!main) {
             row.unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- edit commands
+
+// What the window shows: the text of every box and label, the bits of every picture and the
+// caption and tip of every button (the % in-tolerance worksheet's action text), in the window's
+// own order of controls, each named.
+std::vector<std::pair<std::string, std::string>> Shown(QWidget* w) {
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const std::string name = c->objectName().toStdString();
+        if (auto* box = qobject_cast<QLineEdit*>(c)) {
+            shown.emplace_back(name, box->text().toStdString());
+        } else if (auto* label = qobject_cast<QLabel*>(c)) {
+            const QImage picture = label->pixmap().toImage();
+            shown.emplace_back(
+                name, label->text().toStdString() + " [picture " +
+                          std::to_string(qHashBits(picture.constBits(), picture.sizeInBytes())) +
+                          "]");
+        } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            shown.emplace_back(name, button->text().toStdString() + " [" +
+                                         button->toolTip().toStdString() + "]");
+        }
+    }
+    return shown;
+}
+
+// Runs a command of the box's own context menu, as a right-click and a choice there do.
+bool RunContextCommand(QLineEdit* box, const QString& caption) {
+    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// One edit of a value box, made with keys and with an edit command (the box's own context
+// menu, Ctrl+V), and how the box is then left.
+struct EditRoute {
+    const char* name;
+    std::function<void(QLineEdit*, const QString&)> byKeys;
+    std::function<bool(QLineEdit*, const QString&)> byCommand; // false: the command cannot run
+    bool leaveByClick;
+};
+
+std::vector<EditRoute> EditRoutes() {
+    const auto typeOver = [](QLineEdit* box, const QString& number) {
+        box->selectAll();
+        QTest::keyClicks(box, number);
+    };
+    const auto pasteOver = [](QLineEdit* box, const QString& number) {
+        QApplication::clipboard()->setText(number);
+        box->selectAll();
+        return RunContextCommand(box, QStringLiteral("&Paste"));
+    };
+    // The first character selected (a box's number with another first digit, sign or point).
+    const auto firstCharacter = [](QLineEdit* box) {
+        box->setSelection(0, 1);
+        return !box->text().isEmpty();
+    };
+    return {
+        {"menu Paste, Tab", typeOver, pasteOver, false},
+        {"menu Paste, click", typeOver, pasteOver, true},
+        {"Ctrl+V, Tab", typeOver,
+         [](QLineEdit* box, const QString& number) {
+             QApplication::clipboard()->setText(number);
+             box->selectAll();
+             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+             return true;
+         },
+         false},
+        {"typed, menu Undo, Tab",
+         [typeOver](QLineEdit* box, const QString& number) {
+             typeOver(box, number);
+             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+         },
+         [typeOver](QLineEdit* box, const QString& number) {
+             typeOver(box, number);
+             return RunContextCommand(box, QStringLiteral("&Undo"));
+         },
+         false},
+        {"menu Delete, click",
+         [firstCharacter](QLineEdit* box, const QString&) {
+             if (firstCharacter(box)) {
+                 QTest::keyClick(box, Qt::Key_Delete);
+             }
+         },
+         [firstCharacter](QLineEdit* box, const QString&) {
+             return firstCharacter(box) && RunContextCommand(box, QStringLiteral("Delete"));
+         },
+         true},
+        {"menu Cut, Tab",
+         [firstCharacter](QLineEdit* box, const QString&) {
+             if (firstCharacter(box)) {
+                 QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+             }
+         },
+         [firstCharacter](QLineEdit* box, const QString&) {
+             return firstCharacter(box) && RunContextCommand(box, QStringLiteral("Cu&t"));
+         },
+         false},
+    };
+}
+
+// A number the box takes that differs from the one it shows.
+QString OtherNumberFor(const QLineEdit* box) {
+    double value = 0;
+    const std::string shown = box->text().toStdString();
+    if (TrimBlanks(shown).empty() || !ReadTypedNumber(shown, value) || value == 0) {
+        return QStringLiteral("1");
+    }
+    return QString::fromStdString(GeneralNumberText(value * 0.98));
+}
+
+// A window of the table opened in a state of its own: the analysis it opens over, and what the
+// user chose in it before the edit.
+struct WindowSetting {
+    const char* name;
+    std::function<void(AnalysisState&)> analysis = {};
+    std::function<void(QWidget*)> chosen = {};
+};
+
+// Every window opens as the table has it; some also in a state that opens value boxes of their
+// own: the tolerance offset worksheet with the MTE given by an uncertainty (degrees of freedom,
+// coverage factor, confidence level), the % in-tolerance worksheet with another observing
+// parameter (its ± limit and % in-tolerance).
+std::vector<WindowSetting> SettingsOf(const WindowRow& row) {
+    std::vector<WindowSetting> settings{{""}};
+    if (std::string(row.name) == "OffsetCalc") {
+        settings.push_back({" (MTE uncertainty)", {}, [](QWidget* w) {
+                                static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
+                            }});
+    } else if (std::string(row.name) == "ObservedPctWorksheet") {
+        settings.push_back({" (observing parameter Other)", [](AnalysisState& s) {
+                                s.ObservingUnitOption = 1;
+                                s.ObsToleranceOffset = s.MTETotalErrorLimit;
+                                s.ObsAOPInTol = s.MTEPctInTol / 100;
+                            }});
+    }
+    return settings;
+}
+
+// What one edit of a box did: the messages, what the window showed and the analysis once the
+// box was left, and the analysis once the window closed with its OK.
+struct EditOutcome {
+    bool ran = true;
+    QString textAtEntry;
+    QString textLeft;
+    std::vector<std::pair<std::string, std::string>> shown;
+    QByteArray analysisLeft;
+    QByteArray analysis;
+    std::vector<std::string> messages;
+};
+
+// A text that an edit command leaves in a value box is the user's text, as a typed one is: in
+// every value box of every window (the main window aside, which is not opened afresh: its own
+// tests hold its edits), a number pasted with the box's own menu or with Ctrl+V, a typed number
+// taken back with the menu's Undo, and a character removed with the menu's Delete or Cut, then
+// the box left by Tab or by a click into the next box, give the messages, the window's displays
+// (derived values, plots, the action to compute) and the analysis, once the box is left and once
+// the window closes with its OK, that the same edit made with keys gives. A mistyped "1.2.3"
+// pasted with the box's menu is refused with one message, the box shows its text again and the
+// analysis is what the refusal of the typed text leaves. Each edit runs in the window opened
+// afresh over the example analysis.
+TEST_F(EveryValueBox, TakesATextAnEditCommandLeavesAsTyped) {
+    const QString saved = env.root() + QStringLiteral("/state.vxa");
+    const AnalysisState example = state();
+    for (const WindowRow& row : EveryWindow()) {
+        if (std::string(row.name) == "Veltrax") {
+            continue;
+        }
+        for (const WindowSetting& setting : SettingsOf(row)) {
+            // The window opened afresh in its setting, with its value boxes.
+            const auto open = [&](std::vector<QLineEdit*>& boxes) -> QWidget* {
+                QCoreApplication::processEvents(); // the main window's activation after the last
+                state() = example;
+                if (setting.analysis) {
+                    setting.analysis(state());
+                }
+                main->RefreshMainScreen(); // it shows the example, as the analysis file keeps it
+                QWidget* w = show(row);
+                if (w && setting.chosen) {
+                    BackTo(w);
+                    setting.chosen(w);
+                }
+                if (w) {
+                    BackTo(w);
+                    boxes = valueBoxes(w, row);
+                }
+                modal.messages.clear();
+                return w;
+            };
+            const auto close = [&row] {
+                row.unload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            };
+            const auto edit = [&](std::size_t index, const EditRoute& route, const QString& typed,
+                                  bool byCommand) {
+                EditOutcome out;
+                std::vector<QLineEdit*> boxes;
+                QWidget* w = open(boxes);
+                if (!w || index >= boxes.size()) {
+                    out.ran = false;
+                    close();
+                    return out;
+                }
+                QLineEdit* box = boxes[index];
+                box->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                out.textAtEntry = box->text();
+                const QString text = typed.isEmpty() ? OtherNumberFor(box) : typed;
+                if (byCommand) {
+                    out.ran = route.byCommand(box, text);
+                } else {
+                    route.byKeys(box, text);
+                }
+                QLineEdit* next = boxes[(index + 1) % boxes.size()];
+                if (route.leaveByClick && next != box && next->isVisible() && next->isEnabled()) {
+                    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+                } else {
+                    QTest::keyClick(box, Qt::Key_Tab);
+                }
+                BackTo(w);
+                out.textLeft = box->text();
+                out.shown = Shown(w);
+                out.analysisLeft = SavedAnalysis(saved);
+                if (row.accept) {
+                    row.accept(w);
+                    QCoreApplication::processEvents();
+                }
+                out.analysis = SavedAnalysis(saved);
+                for (const MessageRecord& m : modal.messages) {
+                    out.messages.push_back(m.text);
+                }
+                modal.messages.clear();
+                close();
+                return out;
+            };
+
+            std::vector<QLineEdit*> boxes;
+            std::vector<std::string> names;
+            if (!open(boxes)) {
+                ADD_FAILURE() << row.name << setting.name << ": the window does not open";
+                continue;
+            }
+            for (const QLineEdit* box : boxes) {
+                names.push_back(box->objectName().toStdString());
+            }
+            close();
+            std::ostringstream faults;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                for (const EditRoute& route : EditRoutes()) {
+                    const std::string where = "\n  " + names[i] + " (" + route.name + "): ";
+                    const EditOutcome keys = edit(i, route, {}, false);
+                    const EditOutcome command = edit(i, route, {}, true);
+                    if (!keys.ran || !command.ran) {
+                        continue; // nothing to cut or delete
+                    }
+                    for (std::size_t k = 0; k < command.shown.size() && k < keys.shown.size();
+                         ++k) {
+                        if (command.shown[k] != keys.shown[k]) {
+                            faults << where << command.shown[k].first << " shows \""
+                                   << command.shown[k].second << "\", by keys \""
+                                   << keys.shown[k].second << "\"";
+                        }
+                    }
+                    if (command.analysisLeft != keys.analysisLeft) {
+                        faults << where << "the box left, the analysis is not the keys' one";
+                    }
+                    if (command.analysis != keys.analysis) {
+                        faults << where << "after OK, the analysis is not the keys' one";
+                    }
+                    if (command.messages != keys.messages) {
+                        faults << where << command.messages.size() << " messages, by keys "
+                               << keys.messages.size();
+                    }
+                }
+                const EditRoute paste = EditRoutes().front();
+                const std::string where = "\n  " + names[i] + " (menu Paste \"1.2.3\", Tab): ";
+                const EditOutcome typed = edit(i, paste, QStringLiteral("1.2.3"), false);
+                const EditOutcome pasted = edit(i, paste, QStringLiteral("1.2.3"), true);
+                if (pasted.messages != std::vector<std::string>{NotANumberMessage("1.2.3")}) {
+                    faults << where << "not refused once:" << pasted.messages.size() << " messages";
+                }
+                if (pasted.textLeft != pasted.textAtEntry) {
+                    faults << where << "shows \"" << pasted.textLeft.toStdString() << "\"";
+                }
+                if (pasted.analysis != typed.analysis) {
+                    faults << where << "the analysis is not the one the typed text leaves";
+                }
+            }
+            EXPECT_TRUE(faults.str().empty()) << row.name << setting.name << " (" << names.size()
+                                              << " value boxes):" << faults.str();
+            std::cout << "[ edited   ] " << row.name << setting.name << ": " << names.size()
+                      << " value boxes\n";
         }
     }
 }

@@ -118,6 +118,9 @@ void BiasCalcOption::buildControls() {
 
     TimeBox->installEventFilter(this);
     TimeUnitsBox->installEventFilter(this);
+    // A text that an edit command leaves in the box (Undo, Cut, Paste or Delete of its own menu)
+    // is recomputed as a typed one is: textEdited comes before the change.
+    connect(TimeBox, &QLineEdit::textEdited, this, [this] { RecalcPending = true; });
     connect(TimeBox, &QLineEdit::textChanged, this, [this] { TimeBox_Change(); });
     setTabOrder(txt_Focus, BiasOption[0]);
 }

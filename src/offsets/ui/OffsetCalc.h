@@ -89,6 +89,7 @@ public:
     void SetupToolbar();
     void tb_Offset_ButtonClick(const std::string& key);
     void txt_PctInTol_KeyDown(int index, QKeyEvent* e);
+    void txt_PctInTol_Edited(int index);
     void txt_PctInTol_Change(int index);
     void txt_PctInTol_LostFocus(int index);
     void txt_Mode_Change();

@@ -318,7 +318,7 @@ void OffsetCalc::mnu_Click(int index) {
 }
 
 void OffsetCalc::mnu_Edit_Undo_Click() {
-    // A second Undo does nothing; the text taken back is the box's edit (markEditsWithoutKeys).
+    // A second Undo does nothing; the text taken back is the box's edit (its textEdited).
     EditUndo();
 }
 

@@ -57,14 +57,17 @@ void OffsetCalc::connectEntryHandlers() {
         entries_->SetEntryHandlers(box, {[box] { entry::selectAllText(box); }, {}, {}});
     }
 
-    // The mode: any key lets the SU checks ask again; only a changed text marks the edit.
+    // The mode: any key, or an edit command's change, lets the SU checks ask again; only a
+    // changed text marks the edit.
     const auto modeLeave = strictLeave(txt_Mode, [this] { txt_Mode_LostFocus(); });
-    entries_->SetEntryHandlers(txt_Mode,
-                               {keepFocusText(txt_Mode, [this] { saveEntryText(txt_Mode); }),
-                                modeLeave, entry::valueBoxKey(modeLeave, [](QKeyEvent*) {
-                                    state().WarnedPctInTol100 = false;
-                                    state().WarnedUpperPhysLimit = false;
-                                })});
+    const auto askAgain = [] {
+        state().WarnedPctInTol100 = false;
+        state().WarnedUpperPhysLimit = false;
+    };
+    entries_->SetEntryHandlers(
+        txt_Mode, {keepFocusText(txt_Mode, [this] { saveEntryText(txt_Mode); }), modeLeave,
+                   entry::valueBoxKey(modeLeave, [askAgain](QKeyEvent*) { askAgain(); })});
+    connect(txt_Mode, &QLineEdit::textEdited, this, askAgain);
     connect(txt_Mode, &QLineEdit::textChanged, this, [this] { txt_Mode_Change(); });
 
     for (int i = 0; i < 2; ++i) {
@@ -74,7 +77,11 @@ void OffsetCalc::connectEntryHandlers() {
                                          leave, entry::valueBoxKey(leave, [this, i](QKeyEvent* e) {
                                              txt_PctInTol_KeyDown(i, e);
                                          })});
-        markEditsWithoutKeys(box);
+        // An edit command's change is an edit, as a key's is.
+        connect(box, &QLineEdit::textEdited, this, [this, i] {
+            state().WarnedPctInTol100 = false;
+            txt_PctInTol_Edited(i);
+        });
         connect(box, &QLineEdit::textChanged, this, [this, i] { txt_PctInTol_Change(i); });
     }
 
@@ -478,9 +485,15 @@ void OffsetCalc::txt_Mode_LostFocus() {
 void OffsetCalc::txt_PctInTol_KeyDown(int index, QKeyEvent* e) {
     AnalysisState& s = state();
     s.WarnedPctInTol100 = false;
-    if (entry::isEnter(e)) {
-        return;
+    if (!entry::isEnter(e)) {
+        txt_PctInTol_Edited(index);
     }
+}
+
+// An edit of a % box, by a key or an edit command: the confidence level typed in uncertainty
+// mode gives the coverage factor again.
+void OffsetCalc::txt_PctInTol_Edited(int index) {
+    AnalysisState& s = state();
     EntryEdited = true;
     if (index == 1 && opt_MTETolerance[1]->isChecked()) {
         s.MTECoverageFactor = 0;

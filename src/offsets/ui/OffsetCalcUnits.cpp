@@ -60,13 +60,17 @@ void OffsetCalc::connectUnitsHandlers() {
                          {MTEOffsetBox, &OffsetCalc::MTEOffsetBox_LostFocus}};
     for (const Box& b : boxes) {
         const auto leave = strictLeave(b.box, [this, b] { (this->*b.leave)(); });
-        auto key = entry::valueBoxKey(leave, [this, b](QKeyEvent* e) {
-            if (entry::isEnter(e)) {
-                return;
-            }
+        // An edit, by a key (not Enter) or an edit command: a coverage factor typed in
+        // uncertainty mode is the one entered.
+        const auto edited = [this, b] {
             EntryEdited = true;
             if (b.box == MTEPctBox && opt_MTETolerance[1]->isChecked()) {
                 state().MTECoverageFactorEntered = true;
+            }
+        };
+        auto key = entry::valueBoxKey(leave, [edited](QKeyEvent* e) {
+            if (!entry::isEnter(e)) {
+                edited();
             }
         });
         if (b.box == MTEOffsetBox) {
@@ -77,7 +81,7 @@ void OffsetCalc::connectUnitsHandlers() {
         entries_->SetEntryHandlers(
             b.box,
             {keepFocusText(b.box, [box = b.box] { entry::selectAllText(box); }), leave, key});
-        markEditsWithoutKeys(b.box);
+        connect(b.box, &QLineEdit::textEdited, this, edited);
     }
 }
 

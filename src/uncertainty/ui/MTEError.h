@@ -138,6 +138,7 @@ private:
     void markEditsWithoutKeys(QLineEdit* box);
     void CellGotFocus(QLineEdit* cell);
     bool CellKeyDown(Column column, int row, QKeyEvent* key);
+    void CellEdited(Column column, int row);
     void CellLeaveCheck(Column column, int row);
     void CellRecompute(Column column, int row);
     bool SampleDriven(int row) const;

@@ -256,7 +256,7 @@ void MTEError::mnu_Edit_Opening() {
 }
 
 void MTEError::mnu_Edit_Undo_Click() {
-    // A second Undo does nothing; the text taken back is the cell's edit (markEditsWithoutKeys).
+    // A second Undo does nothing; the text taken back is the cell's edit (its textEdited).
     EditUndo();
 }
 

@@ -63,7 +63,10 @@ void MTEError::connectHandlers() {
                 cell, {[this, cell] { CellGotFocus(cell); },
                        [this, column, r] { CellLeaveCheck(column, r); },
                        [this, column, r](QKeyEvent* key) { return CellKeyDown(column, r, key); }});
-            markEditsWithoutKeys(cell);
+            // A text that an edit command leaves in the cell (the Edit menu's or the toolbar's
+            // Undo, Cut, Paste and Delete, the cell's own menu) is its edit, as a key's is.
+            connect(cell, &QLineEdit::textEdited, this,
+                    [this, column, r] { CellEdited(column, r); });
         }
         if (QLineEdit* name = txt_Description[r]) {
             entries_->SetEntryHandlers(name, {[this, name] { CellGotFocus(name); },
@@ -138,6 +141,13 @@ bool MTEError::CellKeyDown(Column column, int row, QKeyEvent* key) {
         CellLeaveCheck(column, row);
         return true;
     }
+    CellEdited(column, row);
+    return false;
+}
+
+// An edit of a cell, by a key or by an edit command: the leave reads it, and the row was last
+// entered by its limits or by its uncertainty (a sample row's uncertainty then is the user's).
+void MTEError::CellEdited(Column column, int row) {
     EntryEdited_ = true;
     AnalysisState& s = state();
     if (column == Column::Limits) {
@@ -150,7 +160,6 @@ bool MTEError::CellKeyDown(Column column, int row, QKeyEvent* key) {
             s.SampleUncertaintyTyped[2] = true;
         }
     }
-    return false;
 }
 
 void MTEError::FocusBack(QLineEdit* cell) {

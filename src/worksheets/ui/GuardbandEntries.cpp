@@ -43,6 +43,13 @@ void GuardbandAnalysis::connectHandlers() {
           txt_DisplayedResolution, FARiskBox, FRRiskBox, FARiskUnitsBox, FRRiskUnitsBox}) {
         box->installEventFilter(this);
     }
+    // A text that an edit command leaves in a multiplier, k-factor or risk box (Undo, Cut,
+    // Paste or Delete of the box's own menu) is typed as a key's is: it is stored and followed
+    // as typing is. Before the change handlers: an edit's textEdited comes first.
+    for (QLineEdit* box : {UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0], txt_kFactor[1],
+                           FARiskBox, FRRiskBox}) {
+        connect(box, &QLineEdit::textEdited, this, [this] { KeyTyped = true; });
+    }
     connect(LowerMultiplierBox, &QLineEdit::textChanged, this,
             [this] { LowerMultiplierBox_Change(); });
     connect(txt_kFactor[0], &QLineEdit::textChanged, this,

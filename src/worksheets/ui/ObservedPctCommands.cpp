@@ -40,8 +40,14 @@ void ObservedPctWorksheet::connectHandlers() {
                 opt_Limits_Click(i);
             }
         });
+        connect(StatsData[i], &QLineEdit::textEdited, this, [this] { StatsKeyTyped = true; });
         connect(StatsData[i], &QLineEdit::textChanged, this, [this] { StatsDataChange(); });
     }
+    // A text that an edit command leaves in a % box (Undo, Cut, Paste or Delete of the box's own
+    // menu) is an edit of that box as a key is; so in the statistics boxes above, before their
+    // change handler.
+    connect(TruePctBox, &QLineEdit::textEdited, this, [this] { PctBoxKey(false); });
+    connect(ObservedPctBox, &QLineEdit::textEdited, this, [this] { PctBoxKey(true); });
     for (int i = 0; i < 3; ++i) {
         connect(opt_UseGuardbands[i], &QRadioButton::toggled, this,
                 [this, i](bool on) { opt_UseGuardbands_Click(i, on); });

@@ -40,6 +40,13 @@ void ReliabilityModelCoefficients::ConnectEntries() {
     for (QLineEdit* box : txt_RPlotData) {
         box->installEventFilter(this);
     }
+    // A text that an edit command leaves in a box (Undo, Cut, Paste or Delete of the box's own
+    // menu) is typed as a key's is: stored by the change handler that follows, applied by the
+    // plot-data box's leave.
+    for (QLineEdit* box : {BOPBox, AOPBox, EOPBox, CalibrationIntervalBox, thetaBox[0], thetaBox[1],
+                           thetaBox[2], txt_RPlotData[0], txt_RPlotData[1], txt_RPlotData[2]}) {
+        connect(box, &QLineEdit::textEdited, this, [this] { W.KeyTyped = true; });
+    }
     cbo_RModels->installEventFilter(this);
     IntervalUnitsBox->installEventFilter(this);
     connect(IntervalUnitsBox, &QComboBox::currentIndexChanged, this,
