@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -393,13 +394,13 @@ TEST_F(ValueEntryTest, SymmetricToleranceCopiesEveryUpperVisit) {
     }
 }
 
-TEST_F(ValueEntryTest, PhysicalLimitIsStoredOnlyAfterAKeyInItsBox) {
+TEST_F(ValueEntryTest, PhysicalLimitIsStoredOnlyAfterAnEditInItsBox) {
     AnalysisState& s = state();
     w->SingleLowerOption->setChecked(true);
     w->PhysLimitRequired->setChecked(true);
     s.ModeUnits = "V";
     s.PhysLimitEntered = false;
-    // Pasted (no key went down): nothing is stored.
+    // Written by the program (no key, no edit): nothing is stored.
     w->UpperLimitBox->setFocus(Qt::TabFocusReason);
     w->UpperLimitBox->setText(QStringLiteral("12"));
     leave();
@@ -413,11 +414,21 @@ TEST_F(ValueEntryTest, PhysicalLimitIsStoredOnlyAfterAKeyInItsBox) {
     EXPECT_EQ(s.SUPhysLimit, 12.5);
     EXPECT_EQ(s.PhysicalLimitFormat, "#,##0.00");
     EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("12.50 V"));
+
+    // Pasted with the box's own menu: the user's entry, stored as a typed one.
+    s.PhysLimitEntered = false;
+    QApplication::clipboard()->setText(QStringLiteral("13.5"));
+    w->UpperLimitBox->setFocus(Qt::TabFocusReason);
+    w->UpperLimitBox->selectAll();
+    w->UpperLimitBox->paste();
+    leave();
+    EXPECT_TRUE(s.PhysLimitEntered);
+    EXPECT_EQ(s.SUPhysLimit, 13.5);
 }
 
 // Right after a nominal change, passing through a limit box without typing keeps the parts of
 // the offsets (a Tab is navigation, not typing); typing replaces them.
-TEST_F(ValueEntryTest, NominalChangeProtectsTheOffsetPartsUntilAKeyInALimitBox) {
+TEST_F(ValueEntryTest, NominalChangeProtectsTheOffsetPartsUntilAnEditInALimitBox) {
     AnalysisState& s = state();
     s.SUMode = 10;
     s.SUUpperFixedOffset = 0.5;
@@ -435,6 +446,17 @@ TEST_F(ValueEntryTest, NominalChangeProtectsTheOffsetPartsUntilAKeyInALimitBox) 
     enter(w->UpperLimitBox, QStringLiteral("20.8"));
     EXPECT_EQ(s.SUUpperPctOfReading, 0);
     EXPECT_NEAR(s.SUUpperFixedOffset, 0.8, 1e-12);
+
+    // A limit pasted with the box's own menu after a nominal change replaces them as typing does.
+    enter(w->ModeBox, QStringLiteral("30"));
+    ASSERT_EQ(s.SULowerPctOfReading, 1);
+    QApplication::clipboard()->setText(QStringLiteral("29.7"));
+    w->LowerLimitBox->setFocus(Qt::TabFocusReason);
+    w->LowerLimitBox->selectAll();
+    w->LowerLimitBox->paste();
+    leave();
+    EXPECT_EQ(s.SULowerPctOfReading, 0);
+    EXPECT_NEAR(s.SULowerFixedOffset, 0.3, 1e-12);
 }
 
 TEST_F(ValueEntryTest, DisplayOptionShowsOffsetsInTheOffsetUnits) {
@@ -493,7 +515,7 @@ TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitu
     EXPECT_TRUE(ui.messages.empty()) << "the MTE checks run silently";
 }
 
-TEST_F(ValueEntryTest, ATypedTotalReplacesBothParts) {
+TEST_F(ValueEntryTest, ATypedOrPastedTotalReplacesBothParts) {
     AnalysisState& s = state();
     s.SUMode = 10;
     s.MTEFixedErrorLimit = 0.5;
@@ -508,16 +530,41 @@ TEST_F(ValueEntryTest, ATypedTotalReplacesBothParts) {
     EXPECT_EQ(s.MTEUpperLimit, 12.5);
     EXPECT_FALSE(s.MTEOffsetBoxTyped);
 
-    // A pasted total (no key in the box) changes the total and the limits, not the parts.
-    QApplication::clipboard()->setText(QStringLiteral("3"));
+    // A total pasted by Edit > Paste or by the box's own menu (no key in the box) is the user's
+    // as a typed one is: it replaces the parts too.
+    const std::function<void()> pastes[] = {
+        [&] { w->RunCommand(QStringLiteral("mnu_Edit_Paste")); },
+        [&] { w->MTEOffsetBox->paste(); },
+    };
+    double total = 3;
+    for (const auto& paste : pastes) {
+        s.MTEFixedErrorLimit = 0.5;
+        s.MTEPctOfReading = 1;
+        show();
+        QApplication::clipboard()->setText(QString::number(total));
+        w->MTEOffsetBox->setFocus(Qt::TabFocusReason);
+        w->MTEOffsetBox->selectAll();
+        paste();
+        leave();
+        EXPECT_EQ(s.MTETotalErrorLimit, total);
+        EXPECT_EQ(s.MTELowerLimit, 10 - total);
+        EXPECT_EQ(s.MTEFixedErrorLimit, total);
+        EXPECT_EQ(s.MTEPctOfReading, 0);
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QString::number(total));
+        EXPECT_EQ(w->MTEPctOfReadingBox->text(), QStringLiteral("0"));
+        total += 1;
+    }
+
+    // A total the program wrote, visited without a key, keeps the parts.
+    s.MTEFixedErrorLimit = 0.5;
+    s.MTEPctOfReading = 1;
+    show();
     w->MTEOffsetBox->setFocus(Qt::TabFocusReason);
-    w->MTEOffsetBox->selectAll();
-    w->RunCommand(QStringLiteral("mnu_Edit_Paste"));
+    w->MTEOffsetBox->setText(QStringLiteral("3"));
     leave();
     EXPECT_EQ(s.MTETotalErrorLimit, 3);
-    EXPECT_EQ(s.MTELowerLimit, 7);
-    EXPECT_EQ(s.MTEFixedErrorLimit, 2.5);
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
+    EXPECT_EQ(s.MTEPctOfReading, 1);
 }
 
 TEST_F(ValueEntryTest, MeasuringSystemPctInToleranceAcceptsZeroUpToBelowOneHundred) {

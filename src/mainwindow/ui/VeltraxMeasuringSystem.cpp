@@ -80,6 +80,11 @@ void Veltrax::connectMeasuringSystemHandlers() {
     for (QLineEdit* box : {MTEFixedOffsetBox, MTEOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox}) {
         connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
     }
+    // A text an edit command leaves (a paste, a cut, an undo, the box's own menu) is the user's
+    // as typing is: it marks what a key marks.
+    connect(MTEFixedOffsetBox, &QLineEdit::textEdited, this, [] { state().ModeChanged = false; });
+    connect(MTEOffsetBox, &QLineEdit::textEdited, this, [] { state().MTEOffsetBoxTyped = true; });
+    connect(MTEPctOfReadingBox, &QLineEdit::textEdited, this, [] { state().ModeChanged = false; });
 
     // The units are chosen in the tolerance offset worksheet: the box refuses typing.
     MTEParameterUnitsBox->setReadOnly(true);
@@ -174,7 +179,7 @@ void Veltrax::MTETotalLimitEntry() {
         s.MTETotalFormat = DecimalFormatMask(T);
         step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
 
-        // Only a total the user typed replaces the parts (an edit command's paste does not).
+        // Only a total the user typed, pasted or otherwise edited replaces the parts.
         if (s.MTEOffsetBoxTyped) {
             if (s.MTESpecMode != 0) {
                 s.MTEStandardUncertaintyEntered = false;

@@ -52,6 +52,7 @@ void Veltrax::connectHandlers() {
                                        return false;
                                    }});
     connect(PctInTolBox, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
+    connect(PctInTolBox, &QLineEdit::textEdited, this, [] { state().WarnedPctInTol100 = false; });
 
     // Identification boxes: the whole text is selected on entry; four of the SU boxes and four
     // of the MTE boxes offer the help key.

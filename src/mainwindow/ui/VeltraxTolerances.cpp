@@ -34,33 +34,37 @@ using entry::text;
 void Veltrax::connectToleranceHandlers() {
     // Nominal value: any key lets the SU checks ask their questions again; Enter runs the
     // entry at once with the focus left in the box.
+    const auto modeMark = [] {
+        state().WarnedPctInTol100 = false;
+        state().WarnedUpperPhysLimit = false;
+    };
     SetEntryHandlers(ModeBox, {[this] {
                                    entry::selectAllText(ModeBox);
                                    ModeBoxOldText = text(ModeBox);
                                },
                                [this] { ModeEntry(); },
                                entry::valueBoxKey([this] { ModeEntry(); },
-                                                  [](QKeyEvent*) {
-                                                      state().WarnedPctInTol100 = false;
-                                                      state().WarnedUpperPhysLimit = false;
-                                                  })});
+                                                  [modeMark](QKeyEvent*) { modeMark(); })});
+    // A text an edit command leaves (a paste, a cut, an undo, the box's own menu) is the
+    // user's as typing is: it marks what a key marks.
+    connect(ModeBox, &QLineEdit::textEdited, this, modeMark);
 
     // The limit boxes. A key ends the protection of the offsets' parts after a nominal change;
     // in the box of the unused side of a single-sided tolerance it marks the physical limit
     // as entered.
-    const auto limitKey = [this](bool upper) {
-        return entry::valueBoxKey(
-            [this, upper] { limitEntry(upper); },
-            [this, upper](QKeyEvent*) {
-                AnalysisState& s = state();
-                s.ModeChanged = false;
-                if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
-                    s.PhysLimitEntered = true;
-                    s.WarnedPhysLimitAtMode = false;
-                }
-                s.WarnedPctInTol100 = false;
-                s.WarnedUpperPhysLimit = false;
-            });
+    const auto limitMark = [this](bool upper) {
+        AnalysisState& s = state();
+        s.ModeChanged = false;
+        if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
+            s.PhysLimitEntered = true;
+            s.WarnedPhysLimitAtMode = false;
+        }
+        s.WarnedPctInTol100 = false;
+        s.WarnedUpperPhysLimit = false;
+    };
+    const auto limitKey = [this, limitMark](bool upper) {
+        return entry::valueBoxKey([this, upper] { limitEntry(upper); },
+                                  [limitMark, upper](QKeyEvent*) { limitMark(upper); });
     };
     SetEntryHandlers(UpperLimitBox, {[this] {
                                          entry::selectAllText(UpperLimitBox);
@@ -76,6 +80,8 @@ void Veltrax::connectToleranceHandlers() {
     for (QLineEdit* box : {ModeBox, UpperLimitBox, LowerLimitBox}) {
         connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
     }
+    connect(UpperLimitBox, &QLineEdit::textEdited, this, [limitMark] { limitMark(true); });
+    connect(LowerLimitBox, &QLineEdit::textEdited, this, [limitMark] { limitMark(false); });
 
     for (int i = 0; i < 2; ++i) {
         connect(optOffsets[size_t(i)], &QRadioButton::toggled, this,
