@@ -65,6 +65,22 @@ protected:
         ui.events.clear();
     }
 
+    // A two-sided tolerance of 10 +/- 1 at 95 %, an MTE of +/- 0.25 at 95 % and an upper
+    // guardband multiplier of 0.8, on the screen.
+    void showExample() {
+        AnalysisState& s = state();
+        s.SUMode = 10;
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.SUPctInTol = 95;
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
+        s.MTEPctOfReading = 0;
+        s.MTEPctInTol = 95;
+        s.UpperGuardbandMultiplier = 0.8;
+        show();
+    }
+
     // Tabs into a box (its text is selected) and types over it.
     void typeInto(QLineEdit* box, const QString& typed) {
         box->setFocus(Qt::TabFocusReason);
@@ -632,16 +648,7 @@ TEST_F(ValueEntryTest, MistypedNumbersAreRefusedInEveryValueBox) {
         s.ThousandSeparator = t.thousands;
         for (const Box& b : boxes) {
             SCOPED_TRACE(std::string(t.text) + " in " + b.box->objectName().toStdString());
-            s.SUMode = 10;
-            s.SUUpperLimit = 11;
-            s.SULowerLimit = 9;
-            s.SUUpperOffset = s.SULowerOffset = 1;
-            s.SUPctInTol = 95;
-            s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
-            s.MTEPctOfReading = 0;
-            s.MTEPctInTol = 95;
-            s.UpperGuardbandMultiplier = 0.8;
-            show();
+            showExample();
             const QString before = b.box->text();
             const double storedBefore = *b.stored;
             enter(b.box, QString::fromUtf8(t.text));
@@ -712,15 +719,7 @@ TEST_F(ValueEntryTest, EditUndoOfAMistypedNumberIsRefused) {
     for (QLineEdit* box : {w->ModeBox, w->UpperLimitBox, w->PctInTolBox, w->MTEOffsetBox,
                            w->MTEPctInTolBox, w->txt_GuardbandMultiplier[0]}) {
         SCOPED_TRACE(box->objectName().toStdString());
-        s.SUMode = 10;
-        s.SUUpperLimit = 11;
-        s.SULowerLimit = 9;
-        s.SUUpperOffset = s.SULowerOffset = 1;
-        s.SUPctInTol = 95;
-        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
-        s.MTEPctInTol = 95;
-        s.UpperGuardbandMultiplier = 0.8;
-        show();
+        showExample();
         const QString before = box->text();
         const AnalysisState stored = s;
 
