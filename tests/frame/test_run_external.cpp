@@ -331,7 +331,7 @@ FileSizeSignal FileSizeSignalIn(const QByteArray& status) {
 }
 
 // The program's own set-up keeps a write past the file-size limit from ending it, and what it
-// starts through the runner sees SIGXFSZ at its default (neither ignored nor caught): a script
+// starts through the runner does not inherit SIGXFSZ ignored: a script
 // in the list writes its signal lines of /proc/self/status, started by the program launcher of
 // the running program.
 TEST_F(RunExternalTest, StartedProgramsSeeTheFileSizeSignalAtItsDefault) {
@@ -375,8 +375,10 @@ TEST_F(RunExternalTest, StartedProgramsSeeTheFileSizeSignalAtItsDefault) {
     QFile f(report);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const FileSizeSignal child = FileSizeSignalIn(f.readAll());
+    // Only an ignored signal can be handed on: a started program runs its own code in place of
+    // Veltrax's, so Veltrax's handler is gone there and a caught signal is always back at its
+    // default; an ignored one would stay ignored.
     EXPECT_FALSE(child.ignored) << "the started program inherits the ignored signal";
-    EXPECT_FALSE(child.caught);
     sigaction(SIGXFSZ, &before, nullptr);
 }
 

@@ -95,6 +95,10 @@ protected:
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         }
+        if (QApplication::activeWindow() == w) {
+            w->Activate(); // active already (an earlier test left it so): no activation comes
+            return;
+        }
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }

@@ -5,9 +5,17 @@
 
 #include "engine/ChangeDetection.h"
 #include "engine/ValidateAndPrepare.h"
+#include "files/core/AnalysisFile.h"
+#include "units/ui/UnitsRevision.h"
 
+#include "EventQueue.h"
+#include "ModalMessageUi.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +23,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <boost/math/distributions/normal.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +42,17 @@ double NormalFactor(double p) {
 }
 
 using test::OffsetWindowTest;
+
+// The titles of the windows on the screen other than the main window.
+std::vector<std::string> visibleWindowsButMain() {
+    std::vector<std::string> titles;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window != VeltraxInstance()->windowHandle()) {
+            titles.push_back(window->title().toStdString());
+        }
+    }
+    return titles;
+}
 
 TEST_F(OffsetWindowTest, LoadsItsControlsAndUnits) {
     AnalysisState& s = state();
@@ -178,10 +201,134 @@ TEST_F(OffsetWindowTest, MissingDatabaseClosesAtActivation) {
     state().UnitsDatabasePath = (env.root() + QStringLiteral("/missing/none.db")).toStdString();
     OffsetCalc* window = OffsetCalcInstance();
     window->show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(test::RunQueuedEvents());
     EXPECT_FALSE(OffsetCalcLoaded());
+    EXPECT_EQ(visibleWindowsButMain(), std::vector<std::string>{});
     EXPECT_FALSE(state().OperationFailed);
     EXPECT_FALSE(ui.messages.empty()); // the units layer's own message
+}
+
+// The windows that read the units database when they load, opened from the main window as the
+// user opens them (shown modally by the program's own show) while the database cannot be read,
+// their messages taking the activation as under a window manager. After the messages no window
+// is on the screen but the main window: the command returns by itself, no modal window is left
+// and the main window takes typing; the analysis saves the same bytes as before and is not
+// marked changed.
+TEST_F(OffsetWindowTest, AWindowWhoseUnitsDatabaseCannotBeReadLeavesOnlyTheMainWindow) {
+    AnalysisState& s = state();
+    const QString path = env.root() + QStringLiteral("/unusable.db");
+    std::optional<test::RawDatabase> holder; // another program's lock
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        // The messages of each window (as the units database's routines and the editor's load
+        // give them), "" for the window whose load does not fail.
+        std::vector<std::string> worksheetTitles;
+        std::vector<std::string> editorTitles;
+    };
+    const Case cases[] = {
+        {"another kind of file",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("Nominal,Tolerance\r\n10,0.1\r\n");
+         },
+         {"Failure Opening Database", "Missing Database"},
+         {"Failure Opening Database", "Database Unavailable"}},
+        {"in use by another program",
+         [&] {
+             test::buildDatabase(path, {test::unitRow("DC Voltage", "V", 1)});
+             holder.emplace(path);
+             holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+         },
+         {"Failure Opening Database"},
+         {"Failure Opening Database"}},
+        {"missing, and not located",
+         [] {},
+         {"Database Unavailable", "Missing Database"},
+         {"Database Unavailable"}},
+        {"without areas", [&] { test::buildDatabase(path, {}); }, {"Loading Error"}, {}},
+    };
+    struct Opening {
+        const char* command;
+        const char* window;
+        std::vector<std::string> Case::*titles;
+    };
+    const Opening openings[] = {
+        {"mnu_ToleranceLimits", "OffsetCalc", &Case::worksheetTitles},
+        {"mnu_Units", "UnitsRevision", &Case::editorTitles},
+    };
+    const QString saved[] = {env.root() + QStringLiteral("/before.qvz"),
+                             env.root() + QStringLiteral("/after.qvz")};
+    const auto bytes = [](const QString& name) {
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    for (const Opening& opening : openings) {
+        for (const Case& c : cases) {
+            if ((c.*opening.titles).empty()) {
+                continue; // the editor shows a database without areas
+            }
+            SCOPED_TRACE(std::string(opening.window) + ", " + c.what);
+            QFile::remove(path);
+            c.prepare();
+            s.UnitsDatabasePath = path.toStdString();
+            s.DataChanged = false;
+            test::ModalMessageUi modal;
+            modal.qt().registerWindow(
+                "OffsetCalc", [] { ShowOffsetCalc(); }, [] { UnloadOffsetCalc(); });
+            modal.qt().registerWindow(
+                "UnitsRevision", [] { ShowUnitsRevision(); }, [] { UnloadUnitsRevision(); });
+            activateMain();
+            // The analysis as the main window settles it whenever a window closes over it.
+            w->Activate();
+            SaveAnalysisFile(s, saved[0].toStdString());
+
+            // A window left on the screen keeps the command from returning: after a while it
+            // is noted and closed.
+            std::vector<std::string> leftOnScreen;
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [&] {
+                leftOnScreen = visibleWindowsButMain();
+                for (QWidget* t : QApplication::topLevelWidgets()) {
+                    auto* dialog = qobject_cast<QDialog*>(t);
+                    if (dialog && t->windowHandle() && t->windowHandle()->isVisible()) {
+                        // Hidden already while its frame is on the screen: shown to be hidden,
+                        // which ends its modal run.
+                        dialog->show();
+                        dialog->hide();
+                    }
+                }
+            });
+            watchdog.start(3000);
+            EXPECT_TRUE(w->RunCommand(QLatin1String(opening.command)));
+            watchdog.stop();
+            holder.reset();
+            EXPECT_EQ(leftOnScreen, std::vector<std::string>{})
+                << "the command returned only once these were closed";
+            ASSERT_TRUE(test::RunQueuedEvents());
+            EXPECT_EQ(visibleWindowsButMain(), std::vector<std::string>{});
+            EXPECT_EQ(modal.titles(), c.*opening.titles);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+            EXPECT_FALSE(OffsetCalcLoaded());
+
+            EXPECT_FALSE(s.OperationFailed);
+            EXPECT_FALSE(s.DataChanged);
+            SaveAnalysisFile(s, saved[1].toStdString());
+            EXPECT_EQ(bytes(saved[1]).toStdString(), bytes(saved[0]).toStdString());
+
+            // The main window takes the keys the window system gives it.
+            test::BackTo(w);
+            w->SystemIDBox->setFocus(Qt::TabFocusReason);
+            w->SystemIDBox->clear();
+            QTest::keyClick(w->windowHandle(), Qt::Key_X);
+            EXPECT_EQ(w->SystemIDBox->text(), QStringLiteral("x"));
+            w->SystemIDBox->clear();
+        }
+    }
 }
 
 TEST_F(OffsetWindowTest, OkStoresInModeUnitsAndTellsTheMainWindow) {

@@ -7,6 +7,7 @@
 #include "units/core/UnitsDatabaseEdits.h"
 #include "units/ui/UnitsRevision.h"
 
+#include "EventQueue.h"
 #include "KeyPress.h"
 #include "ModalMessageUi.h"
 #include "RecordingUi.h"
@@ -560,16 +561,23 @@ protected:
         writer_->exec(QStringLiteral("DELETE FROM [Areas] WHERE [Area Index] % 2 = 0"));
     }
     void TearDown() override {
-        writer_->exec(QStringLiteral("ROLLBACK"));
-        writer_.reset();
+        letGo();
         UnitsEditorCommandsTest::TearDown();
     }
-    // The messages one action gave, with the window active again afterwards.
+    // The other program ends its write without committing it.
+    void letGo() {
+        if (writer_) {
+            writer_->exec(QStringLiteral("ROLLBACK"));
+            writer_.reset();
+        }
+    }
+    // The messages one action gave, with the window active again afterwards and everything
+    // the action left queued run (a re-read the focus coming back would start).
     std::vector<std::string> messagesOf(const std::function<void()>& action) {
         modal_.messages.clear();
         action();
         test::BackTo(w_);
-        QTest::qWait(20); // a re-read the focus coming back would start
+        EXPECT_TRUE(test::RunQueuedEvents());
         test::BackTo(w_);
         std::vector<std::string> texts;
         for (const auto& m : modal_.messages) {
@@ -655,6 +663,97 @@ TEST_F(UnitsEditorBusyTest, EachActionSaysOnceThatTheDatabaseIsInUseAndTheWindow
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w_.isNull());
     EXPECT_TRUE(modal_.messages.empty());
+}
+
+// A click on another area while the other program holds the database: its one message, and the
+// clicked area shown without units (the area box naming it, the unit boxes and the primary unit
+// emptied), never with the unit of the area shown before. A click on it again reads it again:
+// once the other program has let go, its units come. At every step the highlighted area, the
+// area box, the lists and the unit boxes show one area.
+TEST_F(UnitsEditorBusyTest, AnAreaWhoseUnitsCouldNotBeReadIsReadAgainByTheNextClickOnIt) {
+    const std::string inUse = "Units Database Error: " + path_ +
+                              "\r\nis in use by another program. Please try again when that "
+                              "program has finished with it.";
+    QListWidget* areas = list(0);
+    const int other = areas->currentRow() + 1;
+    ASSERT_LT(other, areas->count());
+    const QString area = areas->item(other)->text();
+    // What the editor shows, and where it shows two areas at once.
+    const auto disagreement = [&]() -> std::string {
+        const QList<QListWidgetItem*> selected = areas->selectedItems();
+        if (selected.size() != 1 || selected[0] != areas->currentItem() ||
+            box("MeasAreaBox")->text() != selected[0]->text()) {
+            return "the highlighted area is not the one the area box names";
+        }
+        for (int i = 2; i <= 4; ++i) {
+            if (list(i)->count() != list(1)->count()) {
+                return "the unit lists are not in step";
+            }
+        }
+        const QString units[] = {box("UnitsBox")->text(), box("MultipliersBox")->text(),
+                                 box("txt_UnitsGroup")->text(), box("txt_Description")->text()};
+        if (list(1)->count() == 0) {
+            for (const QString& t : units) {
+                if (!t.isEmpty()) {
+                    return "a unit box shows " + t.toStdString() + " with no units listed";
+                }
+            }
+            return box("txt_PrimaryUnits")->text().isEmpty() ? "" : "a primary unit with no units";
+        }
+        for (int i = 1; i <= 4; ++i) {
+            const QListWidgetItem* row = list(i)->currentItem();
+            if (!row || row->text() != units[i - 1]) {
+                return "the unit boxes do not show the unit selected";
+            }
+        }
+        return "";
+    };
+    // The units of the area, as the other program's committed database holds them.
+    const auto unitsOfArea = [&] {
+        QStringList names;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "units-of-area");
+        db.setDatabaseName(QString::fromStdString(path_));
+        EXPECT_TRUE(db.open());
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT [Units] FROM [Units] WHERE [Measurement Area] = ?"));
+            q.addBindValue(area);
+            EXPECT_TRUE(q.exec());
+            while (q.next()) {
+                names << q.value(0).toString();
+            }
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("units-of-area"));
+        return names;
+    };
+    const auto sorted = [](QStringList l) {
+        l.sort();
+        return l.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto clickArea = [&] {
+        leaveTheLists();
+        clickRow(areas, other);
+    };
+
+    EXPECT_EQ(messagesOf(clickArea), std::vector<std::string>{inUse});
+    EXPECT_EQ(areas->currentRow(), other);
+    EXPECT_TRUE(column(1).isEmpty());
+    EXPECT_EQ(disagreement(), "");
+    // Still held: the click on it reads it again, and says so once again.
+    EXPECT_EQ(messagesOf(clickArea), std::vector<std::string>{inUse});
+    EXPECT_TRUE(column(1).isEmpty());
+    EXPECT_EQ(disagreement(), "");
+
+    letGo();
+    const QStringList units = unitsOfArea();
+    ASSERT_FALSE(units.isEmpty());
+    const std::string listed = sorted(units);
+    EXPECT_EQ(messagesOf(clickArea), std::vector<std::string>{});
+    EXPECT_EQ(sorted(column(1)), listed);
+    EXPECT_EQ(disagreement(), "");
+    EXPECT_EQ(box("UnitsBox")->text().toStdString(), column(1).value(0).toStdString());
 }
 
 } // namespace

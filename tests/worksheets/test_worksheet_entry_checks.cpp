@@ -12,6 +12,7 @@
 #include "worksheets/plain/ReliabilityWorksheetState.h"
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
+#include "EventQueue.h"
 #include "ModalMessageUi.h"
 #include "ReliabilityRecord.h"
 #include "WorksheetTestSupport.h"
@@ -292,7 +293,7 @@ TEST_F(ReliabilityRefusalTest, ARefusedEntryGivesOneMessage) {
             break;
         }
         test::BackTo(w);
-        QTest::qWait(20);
+        ASSERT_TRUE(test::RunQueuedEvents()) << c.name;
         test::BackTo(w);
         std::string all;
         for (const test::MessageRecord& m : modal.messages) {

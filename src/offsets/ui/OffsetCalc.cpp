@@ -239,9 +239,12 @@ void OffsetCalc::ConvertMTEDisplayUnits() {
 
 // ------------------------------------------------------------------------------ load
 
-void OffsetCalc::Form_Load() {
+bool OffsetCalc::LoadAreaList() {
+    if (areaListRead_) {
+        return !CloseOnActivate;
+    }
+    areaListRead_ = true;
     AnalysisState& s = state();
-    loaded_ = true;
     SetupToolbar();
     WorksheetLoading = true;
     EntryEdited = false;
@@ -260,6 +263,15 @@ void OffsetCalc::Form_Load() {
         ui().setBusy(false);
         s.OperationFailed = false;
         CloseOnActivate = true;
+        return false;
+    }
+    return true;
+}
+
+void OffsetCalc::Form_Load() {
+    AnalysisState& s = state();
+    loaded_ = true;
+    if (!LoadAreaList()) {
         return;
     }
     ui().yieldEvents();
@@ -553,7 +565,11 @@ void OffsetCalc::Form_Activate() {
         centredSize_ = size();
     }
     if (CloseOnActivate) {
-        Unload();
+        // Once the show that runs this is over: a window hidden while it is being shown is
+        // still put on the screen, as an empty frame, and a modal run not yet started cannot be
+        // ended.
+        QMetaObject::invokeMethod(
+            this, [this] { Unload(); }, Qt::QueuedConnection);
     }
 }
 
@@ -632,6 +648,12 @@ bool OffsetCalcLoaded() {
 }
 
 void ShowOffsetCalc() {
+    // The units database is read before the window is put on the screen, so that a window
+    // whose database could not be read closes after its messages without ever being shown.
+    if (!OffsetCalcInstance()->LoadAreaList()) {
+        UnloadOffsetCalc();
+        return;
+    }
     OffsetCalc::Show();
 }
 

@@ -64,6 +64,11 @@ public:
     void ConvertMTEDisplayUnits();
 
     // ---- loading and the area box
+    // The first part of the load, up to the units database's areas, once; false when the
+    // areas could not be read (its messages said why): the window then closes at its first
+    // activation, before the user can work in it. The program's show runs it before the
+    // window is shown, and closes such a window without showing it.
+    bool LoadAreaList();
     void LoadWorksheetValues();
     void MeasAreaBox_Event0();
     void MeasAreaBox_Event13();
@@ -225,6 +230,7 @@ private:
     offsets::WorksheetSnapshot snapshot_;
     EntryFilter* entries_ = nullptr;
     bool loaded_ = false;
+    bool areaListRead_ = false; // LoadAreaList has run
     // The activation runs when the window is first shown and when it is active again after
     // another window of the program, not after a message box (a refusal's) or a menu.
     entry::ActivationWatch activation_;

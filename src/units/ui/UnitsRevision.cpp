@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -212,6 +213,15 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress) {
         if (watched == List0->viewport()) {
             EditTarget = "Area";
+            // A click on the area whose units could not be read (it is selected, and Text1
+            // names no area) reads them again; on an area shown with its units it reads
+            // nothing.
+            const int row =
+                List0->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+            if (row >= 0 && row == List0->currentRow() &&
+                Text1->text() != List0->item(row)->text()) {
+                List0_Click();
+            }
         } else if (watched == List1->viewport() || watched == List2->viewport() ||
                    watched == List3->viewport()) {
             EditTarget = "Units";
@@ -441,14 +451,27 @@ void UnitsRevision::LoadAreaUnits() {
     }
     clearUnitLists();
     const std::string area = TrimBlanks(Text1->text().toStdString());
-    bool read = true;
     try {
         areaUnits_ = ReadAreaUnits(state().UnitsDatabasePath, area);
-    } catch (const UnitsDatabaseError&) {
+    } catch (const UnitsDatabaseError& e) {
+        // Nothing of the area was read: it is shown without units, the boxes no longer show
+        // the unit and primary unit of the area shown before, and Text1 names no area, so that
+        // the next click on the area reads it again. The failure is told once for the action.
         areaUnits_.clear();
-        read = false; // the rest of the load is abandoned without a message
+        Text1->clear();
+        for (QLineEdit* box :
+             {UnitsBox, MultipliersBox, txt_UnitsGroup, txt_Description, txt_PrimaryUnits}) {
+            box->clear();
+        }
+        UnitEdited = false; // nothing is pending
+        for (QListWidget* list : {List1, List2, List3}) {
+            list->setEnabled(true);
+        }
+        MeasAreaBox->setText(qs(area));
+        showDatabaseError(e);
+        return;
     }
-    if (read && areaUnits_.empty()) {
+    if (areaUnits_.empty()) {
         MsgBox("No units found", msg::Information, "Empty Record Set");
         for (QListWidget* list : {List1, List2, List3}) {
             list->setEnabled(true);
@@ -466,12 +489,10 @@ void UnitsRevision::LoadAreaUnits() {
     for (QListWidget* list : {List1, List2, List3}) {
         list->setEnabled(true);
     }
-    if (read) {
-        // Shown after a blank, unless the blank would push its last character out of the box.
-        const QString primary = qs(PrimaryUnitOfArea());
-        txt_PrimaryUnits->setText(primary.size() < kUnitsNameLength ? QLatin1Char(' ') + primary
-                                                                    : primary);
-    }
+    // Shown after a blank, unless the blank would push its last character out of the box.
+    const QString primary = qs(PrimaryUnitOfArea());
+    txt_PrimaryUnits->setText(primary.size() < kUnitsNameLength ? QLatin1Char(' ') + primary
+                                                                : primary);
     MeasAreaBox->setText(qs(area));
     if (List1->count() > 0) {
         selectRow(List1, 0);
