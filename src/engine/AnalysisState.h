@@ -123,6 +123,7 @@ struct AnalysisState {
     std::string AnalysisFileName = "(Untitled)";
     float AnalysisFileVersion = 0; // format version of the analysis file opened last
     bool DataChanged = false;
+    int AnalysisFileWrites = 0; // analysis files written whole in this run (one more per save)
     bool OperationFailed = false;
     bool InputsChanged = true;
     bool RiskOptionChanged = false;

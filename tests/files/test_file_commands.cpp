@@ -7,11 +7,13 @@
 #include "files/core/NewAnalysis.h"
 #include "files/core/SavedState.h"
 
+#include "DiskRoom.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -222,12 +225,79 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsThePreviousFileAndTheChange) {
     EXPECT_TRUE(s.DataChanged) << "the next save question is still asked";
     EXPECT_EQ(s.SavedNominal, 10) << "the snapshot is unchanged";
 
-    // Save As into the same folder: the chosen name is kept, the caption is not changed.
+    // Save As into the same folder: the analysis keeps its name and caption.
     ui.chooseFile(path("copy"));
     EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Failed);
-    EXPECT_EQ(s.AnalysisFileName, path("copy.qvz"));
+    EXPECT_EQ(s.AnalysisFileName, file);
     EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + file);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pump.qvz"});
     EXPECT_TRUE(s.DataChanged);
+}
+
+// A Save As whose write fails (a full disk, a folder that is not there) leaves the analysis
+// named as before: its name, the caption (so the save question and every window showing the
+// name) and the next Save's target, which for an untitled analysis is a new Save As. Nothing
+// appears at the failed target.
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheAnalysisName) {
+    struct Target {
+        const char* name;
+        const char* chosen;
+        bool fullDisk;
+    };
+    const Target targets[] = {{"a full disk", "copy", true},
+                              {"a missing folder", "missing/copy", false}};
+    const std::string titled = path("pump.qvz");
+    for (const std::string& name : {titled, std::string("(Untitled)")}) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(name + ", " + target.name);
+            if (name == titled) {
+                savedAnalysis(titled, 10);
+            } else {
+                NewAnalysis(s);
+                RecordSavedState(s);
+            }
+            const QByteArray before = contents(titled);
+            const std::string caption = ui.caption("Veltrax");
+            ASSERT_EQ(caption, "Veltrax - " + name);
+            const double snapshot = s.SavedNominal;
+            s.SUMode = 11; // an unsaved change
+            ui.messages.clear();
+            ui.fileDialogs.clear();
+            ui.chooseFile(path(target.chosen));
+            {
+                std::optional<test::DiskRoom> room;
+                if (target.fullDisk) {
+                    room.emplace(1024); // the file needs several kilobytes
+                    ASSERT_TRUE(room->ok());
+                }
+                EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Failed);
+            }
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text.rfind("Error Writing Analysis Data\r\n", 0), 0u);
+            EXPECT_EQ(s.AnalysisFileName, name);
+            EXPECT_EQ(ui.caption("Veltrax"), caption);
+            EXPECT_TRUE(s.DataChanged);
+            EXPECT_EQ(s.SavedNominal, snapshot) << "the snapshot is unchanged";
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path(target.chosen) + ".qvz")));
+            EXPECT_EQ(contents(titled), before);
+
+            // The next Save: over the analysis's own file, or a new Save As.
+            ui.fileDialogs.clear();
+            if (name == titled) {
+                EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
+                EXPECT_TRUE(ui.fileDialogs.empty());
+                EXPECT_NE(contents(titled), before);
+            } else {
+                ui.chooseFile(std::nullopt);
+                EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Cancelled);
+                ASSERT_EQ(ui.fileDialogs.size(), 1u);
+                EXPECT_EQ(ui.fileDialogs[0].initialName, "*.qvz");
+            }
+            EXPECT_EQ(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"pump.qvz"});
+        }
+    }
 }
 
 // ------------------------------------------------------------------------------ New

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace vx {
 namespace {
@@ -448,6 +449,125 @@ TEST_F(PrintOptTest, OpeningTheWindowKeepsAHeaderReadFromAFile) {
     EXPECT_EQ(state().ReportRemarks, remarks.substr(0, 89) + " ");
     PrintFromMainWindow(state(), true);
     EXPECT_EQ(previewRemarks, remarks.substr(0, 89) + " \n");
+}
+
+// Cancel takes back every edit since the window was opened, whichever windows were visited
+// meanwhile: Apply Current Defaults, a typed department and Set Current Entries as Defaults,
+// then another window and back, then Cancel: the header, the changed flag, the stored defaults
+// (the settings file's bytes) and a save's bytes are those of before the opening. A save from
+// the main window meanwhile wrote the edits: Cancel then marks the analysis changed, so that
+// the exit asks, and the next save writes the header as it was.
+TEST_F(PrintOptTest, CancelTakesBackEveryEditSinceTheOpening) {
+    struct Ports {
+        Ports() { ConnectReportPorts(); }
+        ~Ports() { ResetReportPorts(); }
+    } ports;
+    ui.qt().registerWindow("Print_SS", [] {
+        Print_SS* preview = Print_SSInstance();
+        preview->show();
+        preview->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+        UnloadPrint_SS();
+    });
+    ui.qt().registerWindow("PrintDialog", [] {});
+    // Active itself (a dialog counts as active already while its parent is).
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    };
+    struct Visit {
+        const char* name;
+        std::function<void()> go; // from the report options window, ending elsewhere
+        bool saves;               // the analysis is saved meanwhile
+    };
+    const Visit visits[] = {
+        {"the main window", [&] { activate(w); }, false},
+        {"the main window's preview",
+         [&] {
+             activate(w);
+             ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_Preview")));
+         },
+         false},
+        {"a second Report Format",
+         [&] {
+             activate(w);
+             ASSERT_TRUE(w->RunCommand(QStringLiteral("PrintOptions")));
+         },
+         false},
+        {"the print set-up window taking over",
+         [&] {
+             state().PrintDialogShown = true;
+             ASSERT_TRUE(w->RunCommand(QStringLiteral("PrintOptions")));
+             EXPECT_FALSE(PrintOptIfLoaded()->isVisible());
+             state().PrintDialogShown = false;
+             activate(w);    // standing in for the print set-up window
+             ShowPrintOpt(); // its "&Report Options"
+         },
+         false},
+        {"the main window's Save",
+         [&] {
+             activate(w);
+             ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_File_Save")));
+         },
+         true},
+    };
+    // The stored defaults, every key present as Cancel writes them (unpadded).
+    const ReportHeadingTexts defaults = {
+        "Acme Calibration", "Yes", "Metrology", "Yes",   "QA", "No", "J. Smith", "Yes",
+        "A. Jones",         "Yes", "Yes",       "Comma", "No"};
+    const QString settings = SettingsFile().path();
+    int round = 0;
+    const auto cancelAfter = [&](const Visit& visit) {
+        ASSERT_TRUE(WriteReportHeadingTexts(defaults));
+        const QByteArray settingsBefore = FileBytes(settings);
+        const QString file = home.path() + QStringLiteral("/analysis-%1.qvz").arg(++round);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRAX_REPORT_FIXTURES "/remarks-550.qvz"), file));
+        state().DataChanged = false;
+        ui.chooseFile(file.toStdString());
+        OpenAnalysisCommand(state(), [this] { w->RefreshMainScreen(); });
+        ASSERT_FALSE(state().OperationFailed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::string before = HeaderText(KeepHeaderCopy(state()));
+        const QByteArray fileBefore = FileBytes(file);
+        const auto saved = [&](const char* name) {
+            const std::string path = (home.path() + "/" + name).toStdString();
+            SaveAnalysisFile(state(), path);
+            EXPECT_FALSE(state().OperationFailed);
+            return FileBytes(QString::fromStdString(path));
+        };
+        const QByteArray savedBefore = saved("before.qvz");
+        EXPECT_EQ(FirstDifference(savedBefore, fileBefore), "");
+
+        PrintOpt* o = open();
+        ASSERT_NE(o, nullptr);
+        activate(o);
+        o->opt_Defaults[0]->click();
+        o->txt_Department->end(false);
+        type(o->txt_Department, QStringLiteral(" Lab"));
+        o->opt_Defaults[1]->click();
+        ASSERT_EQ(trimmed(state().ReportDepartment), "Metrology Lab");
+        ASSERT_EQ(ReadReportHeadingTexts()[2], "Metrology Lab");
+        ASSERT_NE(HeaderText(KeepHeaderCopy(state())), before);
+
+        visit.go();
+        EXPECT_EQ(FileBytes(file) != fileBefore, visit.saves);
+        EXPECT_EQ(PrintOptIfLoaded(), o);
+        ASSERT_TRUE(o->isVisible());
+        activate(o);
+        o->findChild<QAction*>(QStringLiteral("mnu_Cancel"))->trigger();
+
+        EXPECT_FALSE(o->isVisible());
+        EXPECT_EQ(HeaderText(KeepHeaderCopy(state())), before);
+        EXPECT_EQ(state().DataChanged, visit.saves);
+        EXPECT_EQ(FirstDifference(FileBytes(settings), settingsBefore), "");
+        EXPECT_EQ(FirstDifference(saved("after.qvz"), savedBefore), "");
+        EXPECT_EQ(trimmed(o->txt_Department->text().toStdString()), "Electrical Standards");
+    };
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        cancelAfter(visit);
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 }
 
 TEST_F(PrintOptTest, PrintPreviewWithInvalidEntriesStaysAndMarksNothing) {

@@ -2,6 +2,8 @@
 // text widths, page breaks, page headers and footers, and the preview's scroll steps.
 #include "reports/core/ReportDocument.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -347,7 +349,9 @@ TEST_F(ReportDocumentTest, PositionsLinesAndPicturesAsGiven) {
 }
 
 TEST_F(ReportDocumentTest, OperationsAreRecordedInOrder) {
-    doc.ExportFile = "/tmp/report.doc";
+    const QTemporaryDir folder; // the export is written, in a folder of this test's own
+    ASSERT_TRUE(folder.isValid());
+    doc.ExportFile = folder.filePath(QStringLiteral("report.doc")).toStdString();
     doc.ExportFormat = 4;
     doc.StartDoc();
     doc.SetFontBold(true);

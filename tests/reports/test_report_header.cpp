@@ -62,12 +62,56 @@ TEST(ReportHeader, ChangesAreMarkedAgainstTheCopyAndCancelPutsItBack) {
         edit(t);
         MarkHeaderChanges(t, copy);
         EXPECT_TRUE(t.DataChanged);
-        // Marking never clears the flag; restoring puts it back with the header.
+        // Marking never clears the flag.
         MarkHeaderChanges(t, KeepHeaderCopy(t));
         EXPECT_TRUE(t.DataChanged);
+        t.DataChanged = false;
         RestoreHeaderCopy(t, copy);
         EXPECT_EQ(KeepHeaderCopy(t), copy);
-        EXPECT_FALSE(t.DataChanged);
+    }
+}
+
+// Cancel puts the header back and leaves the changed flag telling whether the analysis differs
+// from its file: a mark another window set meanwhile stays, the mark of the opening comes back
+// unless a save took it away, and after a save of the edited header the analysis is marked.
+TEST(ReportHeader, CancelLeavesTheChangedFlagTellingWhetherTheFileDiffers) {
+    struct Case {
+        const char* name;
+        bool changedAtOpening;
+        bool markedMeanwhile; // by another window
+        bool saved;           // the analysis was saved meanwhile (clearing the mark)
+        bool edited;          // the header differs from the copy when Cancel runs
+        bool changedAfter;
+    };
+    const Case cases[] = {
+        {"an edit taken back", false, false, false, true, false},
+        {"the opening's mark", true, false, false, true, true},
+        {"another window's mark", false, true, false, true, true},
+        {"the edit saved", false, false, true, true, true},
+        {"saved with the opening's header", true, false, true, false, false},
+        {"saved with the opening's header, marked again", true, true, true, false, true},
+    };
+    const HeaderTextBox& dept = *FindHeaderTextBox("txt_Department");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisState s;
+        StoreHeaderText(s, dept, "Metrology");
+        s.DataChanged = c.changedAtOpening;
+        s.AnalysisFileWrites = 3;
+        const ReportHeaderCopy copy = KeepHeaderCopy(s);
+        if (c.edited) {
+            StoreHeaderText(s, dept, "Metrology Lab");
+            s.IncludeDepartment = true;
+        }
+        if (c.saved) {
+            ++s.AnalysisFileWrites;
+            s.DataChanged = false;
+        }
+        s.DataChanged = s.DataChanged || c.markedMeanwhile;
+        RestoreHeaderCopy(s, copy);
+        EXPECT_EQ(ShownHeaderText(s, dept), "Metrology");
+        EXPECT_FALSE(s.IncludeDepartment);
+        EXPECT_EQ(s.DataChanged, c.changedAfter);
     }
 }
 

@@ -25,7 +25,7 @@ inline constexpr float kAnalysisFileVersion = 1.512f;
 // chk_Symmetric check boxes are read from the main window through the UI service, everything
 // else from the state. On failure shows "Error Writing Analysis Data", CR LF and the reason
 // (exclamation, the path as title) and sets OperationFailed. Changes neither DataChanged nor
-// AnalysisFileName.
+// AnalysisFileName; a whole write counts one more in AnalysisFileWrites.
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName);
 
 // Reads the analysis file fileName into the state, which the caller has reset, and into the

@@ -344,7 +344,9 @@ void SaveAnalysisFile(AnalysisState& s, const std::string& fileName) {
         MsgBox("Error Writing Analysis Data" + std::string(kCrLf) + why.toStdString(),
                msg::Exclamation, fileName);
         s.OperationFailed = true;
+        return;
     }
+    ++s.AnalysisFileWrites;
 }
 
 } // namespace vx

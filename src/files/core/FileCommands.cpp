@@ -82,12 +82,15 @@ SaveOutcome SaveAnalysisCommand(AnalysisState& s) {
         return SaveAnalysisAsCommand(s);
     }
     AnalysisChangedSinceSave(s);
-    EnsureAnalysisExtension(s.AnalysisFileName);
+    // An older file's name becomes the analysis extension's once that file is written.
+    std::string target = s.AnalysisFileName;
+    EnsureAnalysisExtension(target);
     s.OperationFailed = false;
-    SaveAnalysisFile(s, s.AnalysisFileName);
+    SaveAnalysisFile(s, target);
     if (s.OperationFailed) {
         return SaveOutcome::Failed;
     }
+    s.AnalysisFileName = target;
     RecordSavedState(s);
     s.DataChanged = false;
     return SaveOutcome::Saved;
@@ -95,7 +98,6 @@ SaveOutcome SaveAnalysisCommand(AnalysisState& s) {
 
 SaveOutcome SaveAnalysisAsCommand(AnalysisState& s) {
     s.OperationFailed = false;
-    const std::string remembered = s.AnalysisFileName;
     std::string proposed = "*." + std::string(kAnalysisExtension);
     if (!IsUntitledAnalysis(s.AnalysisFileName)) {
         proposed = s.AnalysisFileName;
@@ -104,7 +106,6 @@ SaveOutcome SaveAnalysisAsCommand(AnalysisState& s) {
 
     std::string chosen;
     if (!ui().saveFileDialog(kSaveAnalysisAsDialogTitle, kSaveAnalysisAsFilter, proposed, chosen)) {
-        s.AnalysisFileName = remembered;
         s.OperationFailed = true;
         return SaveOutcome::Cancelled;
     }
@@ -117,17 +118,18 @@ SaveOutcome SaveAnalysisAsCommand(AnalysisState& s) {
     if (target != typed && fileExists(target) &&
         MsgBox(target + " already exists." + kCrLf + "Do you want to replace it?",
                msg::YesNo + msg::Exclamation, kSaveAnalysisAsDialogTitle) != msg::Yes) {
-        s.AnalysisFileName = remembered;
         s.OperationFailed = true;
         return SaveOutcome::Cancelled;
     }
 
+    // The analysis takes the new name only once the file is written: after a failed write the
+    // name, the caption and the next Save's target are those of before.
     AnalysisChangedSinceSave(s);
-    s.AnalysisFileName = target;
-    SaveAnalysisFile(s, s.AnalysisFileName);
+    SaveAnalysisFile(s, target);
     if (s.OperationFailed) {
         return SaveOutcome::Failed;
     }
+    s.AnalysisFileName = target;
     setCaptionTo(s.AnalysisFileName);
     RecordSavedState(s);
     s.DataChanged = false;

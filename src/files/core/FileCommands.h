@@ -34,10 +34,11 @@ bool IsUntitledAnalysis(const std::string& fileName);
 // default one (convention non-zero: producer's).
 std::string FalseAcceptReminder(int convention);
 
-// Save: an untitled analysis runs Save As. Otherwise gives AnalysisFileName the analysis
-// extension (a ".dat" name now ends in ".qvz"; the caption is left as it was) and writes the
-// file over the one of that name. A successful write takes the snapshot and clears
-// DataChanged; a failed one leaves both, so the next save question is still asked.
+// Save: an untitled analysis runs Save As. Otherwise writes the file over the one of the
+// analysis's name with the analysis extension; once written, AnalysisFileName takes that
+// extension (a ".dat" name now ends in ".qvz"; the caption is left as it was). A successful
+// write takes the snapshot and clears DataChanged; a failed one leaves both, and the name, so
+// the next save question is still asked.
 // OperationFailed is set unless the analysis was saved.
 SaveOutcome SaveAnalysisCommand(AnalysisState& s);
 
@@ -45,8 +46,10 @@ SaveOutcome SaveAnalysisCommand(AnalysisState& s);
 // with the analysis extension) and writes the analysis there; the chosen name gets the
 // analysis extension, and when that names another existing file the user is asked before it
 // is replaced. A cancel leaves the name, caption and file alone. After a successful write the
-// caption shows the new name, the snapshot is taken and DataChanged cleared. OperationFailed
-// is set unless the analysis was saved.
+// analysis takes the new name, the caption shows it, the snapshot is taken and DataChanged
+// cleared; a failed write leaves the name, the caption (so the next Save's target, the save
+// question and every window showing the name), the snapshot and DataChanged as they were.
+// OperationFailed is set unless the analysis was saved.
 SaveOutcome SaveAnalysisAsCommand(AnalysisState& s);
 
 // New: asks whether to save a changed analysis (Cancel ends the command; a save whose write

@@ -37,10 +37,24 @@ ReportHeaderCopy KeepHeaderCopy(const AnalysisState& s) {
     return {s.ReportOrganization,   s.ReportDepartment, s.ReportApprovingDept, s.ReportSubmitter,
             s.ReportApprover,       s.ReportRemarks,    s.IncludeOrganization, s.IncludeDepartment,
             s.IncludeApprovingDept, s.IncludeSubmitter, s.IncludeApprover,     s.IncludeRemarks,
-            s.IncludeFileName,      s.TabDelimited,     s.CommaDelimited,      s.DataChanged};
+            s.IncludeFileName,      s.TabDelimited,     s.CommaDelimited,      s.DataChanged,
+            s.AnalysisFileWrites};
 }
 
+namespace {
+
+// The header entries of a copy alone: the changed flag and the count of writes left out.
+ReportHeaderCopy entriesOf(ReportHeaderCopy c) {
+    c.DataChanged = false;
+    c.AnalysisFileWrites = 0;
+    return c;
+}
+
+} // namespace
+
 void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& c) {
+    const bool savedSince = s.AnalysisFileWrites != c.AnalysisFileWrites;
+    const bool entriesDiffer = entriesOf(KeepHeaderCopy(s)) != entriesOf(c);
     s.ReportOrganization = c.ReportOrganization;
     s.ReportDepartment = c.ReportDepartment;
     s.ReportApprovingDept = c.ReportApprovingDept;
@@ -56,15 +70,16 @@ void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& c) {
     s.IncludeFileName = c.IncludeFileName;
     s.TabDelimited = c.TabDelimited;
     s.CommaDelimited = c.CommaDelimited;
-    s.DataChanged = c.DataChanged;
+    if (savedSince ? entriesDiffer : c.DataChanged) {
+        s.DataChanged = true;
+    }
 }
 
 void MarkHeaderChanges(AnalysisState& s, const ReportHeaderCopy& c) {
-    ReportHeaderCopy now = KeepHeaderCopy(s);
-    // The comma flag follows the tab option; the changed flag is not a header entry.
+    ReportHeaderCopy now = entriesOf(KeepHeaderCopy(s));
+    // The comma flag follows the tab option.
     now.CommaDelimited = c.CommaDelimited;
-    now.DataChanged = c.DataChanged;
-    if (now != c) {
+    if (now != entriesOf(c)) {
         s.DataChanged = true;
     }
 }

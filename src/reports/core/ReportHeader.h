@@ -6,7 +6,7 @@
 // the right; whoever shows or prints a field removes the blanks around it. A text stored
 // otherwise (the remarks of an analysis file are read whole; a file edited by hand may put
 // blanks before a heading) is kept as it is until the user edits its box. The window keeps a
-// copy of the header (with the changed flag) each time it becomes active: Cancel puts it back,
+// copy of the header (with the changed flag) from the moment it is opened: Cancel puts it back,
 // and leaving the window marks the analysis changed when the header differs from it.
 #pragma once
 
@@ -39,7 +39,8 @@ void StoreHeaderText(AnalysisState& s, const HeaderTextBox& box, std::string_vie
 // The text a box shows of its field: the field without the blanks around it.
 std::string ShownHeaderText(const AnalysisState& s, const HeaderTextBox& box);
 
-// The header copy: the header variables and the changed flag.
+// The header copy: the header variables, the changed flag and the count of analysis files
+// written, which tells whether the analysis was saved since the copy was taken.
 struct ReportHeaderCopy {
     std::string ReportOrganization;
     std::string ReportDepartment;
@@ -57,10 +58,15 @@ struct ReportHeaderCopy {
     bool TabDelimited = false;
     bool CommaDelimited = false;
     bool DataChanged = false;
+    int AnalysisFileWrites = 0;
     bool operator==(const ReportHeaderCopy&) const = default;
 };
 ReportHeaderCopy KeepHeaderCopy(const AnalysisState& s);
-// Puts every header variable, both delimiter flags and DataChanged back.
+// Puts every header variable and both delimiter flags back. DataChanged is never cleared
+// here: a mark set since the copy (by another window) stays; the copy's mark comes back unless
+// a save has taken it away since; and after a save since the copy, the analysis is marked
+// changed when the entries put back differ from those it held at this call (the saved file
+// may hold those).
 void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& copy);
 // Sets DataChanged when a header entry differs from the copy (texts as stored, blanks
 // included); never clears it.

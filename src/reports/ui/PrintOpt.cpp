@@ -286,8 +286,13 @@ bool PrintOpt::event(QEvent* event) {
 
 void PrintOpt::Form_Activate() {
     pnl_FileName->setText(q(LowerCase(state().AnalysisFileName) + " "));
-    headerCopy_ = KeepHeaderCopy(state());
-    KeepStoredDefaults();
+    // The copies Cancel puts back are those of the opening, not of a return from another
+    // window: what the user had when the window was opened.
+    if (!open_) {
+        headerCopy_ = KeepHeaderCopy(state());
+        KeepStoredDefaults();
+        open_ = true;
+    }
     updateCommandStates();
 }
 
@@ -446,12 +451,14 @@ void PrintOpt::mnu_OK_Click() {
     }
     MarkHeaderChanges(s, headerCopy_);
     hide();
+    open_ = false;
     s.PrintDialogActive = false;
 }
 
 void PrintOpt::mnu_Cancel_Click() {
     AnalysisState& s = state();
     hide();
+    open_ = false;
     RestoreHeaderCopy(s, headerCopy_);
     RestoreStoredDefaults();
     ShowHeaderFields();
@@ -468,6 +475,7 @@ void PrintOpt::mnu_Print_Click() {
     }
     MarkHeaderChanges(s, headerCopy_);
     hide();
+    open_ = false;
     if (s.PrintDialogActive) {
         PressWindowButton("PrintDialog", "cmd_Print");
         s.PrintDialogActive = false;

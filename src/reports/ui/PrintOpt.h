@@ -3,9 +3,13 @@
 // flag and the summary file delimiter) and the user's defaults for them in the settings file.
 //
 // The window is shown without being modal. Every edit goes into the analysis at once (a report
-// printed meanwhile shows it); each activation takes a copy of the header and of the stored
-// defaults: Cancel puts both back, OK (also the close box, which then unloads the window) and
-// Print / Preview mark the analysis changed when the header differs from the copy.
+// printed meanwhile shows it). Opening the window takes a copy of the header and of the stored
+// defaults, kept whichever windows are visited (or the window hidden by the main window's
+// "&Report Format" handing over to the print set-up window) until OK, Cancel or Print /
+// Preview closes it: Cancel puts both back, so it takes back every edit since the opening; OK
+// (also the close box, which then unloads the window) and Print / Preview mark the analysis
+// changed when the header differs from the copy. A showing of the window while it is open (a
+// second menu choice) or a return to it takes no copy.
 //
 // Showing the header stores nothing: a text that its box cannot show as the analysis holds it
 // (longer than the box, or with blanks around it) stays whole until the user edits that box,
@@ -107,6 +111,8 @@ private:
     bool showing_ = false; // while ShowHeaderFields runs: the controls' handlers store nothing
     ReportHeadingTexts defaultsCopy_;
     entry::ActivationWatch activation_;
+    // From the opening that took the copies until OK, Cancel or Print / Preview closes the window.
+    bool open_ = false;
     bool unloading_ = false;
 };
 
