@@ -330,6 +330,31 @@ TEST_F(ObservedWorksheetTest, TheObservedPctShownBelongsToTheInputsAsTheyStand) 
     }
 }
 
+// Within one opening, Compute computes while the box shows no observed % of the true % with the
+// inputs shown: after the observing parameter was chosen again, and after a computation that
+// gave none (another instrument without a limit), which empties the box rather than leave the
+// figure of the earlier inputs beside the true %.
+TEST_F(ObservedWorksheetTest, ComputeComputesWhileTheBoxShowsNoObservedPctOfTheTruePct) {
+    ObservedPctWorksheet* w = open();
+    const QString observed = w->ObservedPctBox->text();
+    ASSERT_FALSE(observed.isEmpty());
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    ui.messages.clear();
+    w->CmdCompute->click();
+    EXPECT_TRUE(w->ObservedPctBox->text().isEmpty()) << "nothing observes without a limit";
+    w->ObservingUnitOption[0]->click();
+    EXPECT_EQ(w->actionText(), QStringLiteral("Compute Observed %"));
+    ui.messages.clear();
+    w->CmdCompute->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    // The current MTE's again, in Compute's four decimals (the load's two decimals).
+    EXPECT_NEAR(GetControlValue(w->ObservedPctBox), observed.toDouble(), 0.005);
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
+}
+
 // Shift, Ctrl or Alt alone, and an Alt chord no menu takes, are no edits: the boxes keep their
 // texts, nothing is marked changed, and Compute still finds nothing to compute.
 TEST_F(ObservedWorksheetTest, ModifierKeysAndAltChordsAreNoEdits) {

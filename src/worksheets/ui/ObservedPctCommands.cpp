@@ -235,11 +235,10 @@ void ObservedPctWorksheet::CmdCompute_Click() {
     prepared_ = true;
     ui().setBusy(true);
     observedCurrent_ = false;
-    // Nothing edited, but the observed % shown is not that of the true % shown: the observed %
-    // is computed from the true %.
     if (GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue) {
         ComputeFromTruePct();
     } else if (!ObservedBoxEdited || NoChange) {
+        // (Nothing edited, but the box shows no observed % of the true %: it is computed.)
         const double t = GetControlValue(TruePctBox);
         t > 0 && t <= 100 ? ComputeFromTruePct() : ComputeTruePct();
     } else {
