@@ -3,20 +3,25 @@
 
 #include "engine/AnalysisState.h"
 #include "files/core/TextFile.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/Computing.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "uncertainty/ui/MTEError.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
+#include "AcceptanceReference.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,8 +31,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -43,6 +51,9 @@ protected:
         state().HomeDirectory = home.path().toStdString();
         state().EqRatioBeep = false;
         ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        // Two-sided with both limits open to entry, whatever an earlier test left chosen.
+        w->TwoSideOption->setChecked(true);
+        w->TwoSideOptionClick();
         // A 10 s nominal within 9 and 11 at 95 %, measured with 0.25 s at 95 %, computed.
         enter(w->ModeBox, "10");
         enter(w->UpperLimitBox, "11");
@@ -212,6 +223,53 @@ TEST_F(SummaryCommandTest, TheWorksheetsShowTheFilesValues) {
     for (const auto& [line, box] : shown) {
         EXPECT_EQ(value(text, line), box) << "line " << line;
     }
+}
+
+// Line 84 holds the observed % of the true % on line 85 with the inputs as they stand (the
+// closed form for SU +-1 at that true % measured with +-0.25 at 95 %, at the tolerance limits,
+// within half a unit of the last decimal written): for the new analysis, whose % in-tolerance
+// worksheet was never opened, and after the true % changed in the main window beside a figure
+// held from an earlier computation. An observing instrument without a limit observes nothing:
+// the field is empty, and nothing is said.
+TEST_F(SummaryCommandTest, TheObservedPctBelongsToTheTruePctBesideIt) {
+    const test::AcceptanceReference ref{1,
+                                        0.25 / boost::math::quantile(boost::math::normal(), 0.975)};
+    const std::string file = path("observed.sum");
+    const auto observedAndTrue = [&]() -> std::pair<std::string, std::string> {
+        ui.chooseFile(file);
+        EXPECT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        const std::string text = read(file);
+        return {value(text, 84), value(text, 85)};
+    };
+    const auto expectObservedOf = [&](const std::string& observed, double truePct) {
+        ASSERT_FALSE(observed.empty());
+        EXPECT_NEAR(ParseNumber(observed), ref.observedPct(truePct),
+                    0.5 * std::pow(10.0, -CountDecimals(observed)) + 1e-6)
+            << observed;
+    };
+    AnalysisState& s = state();
+    ASSERT_EQ(s.ObservedPctInTol, 0);
+    auto [observed, truePct] = observedAndTrue();
+    EXPECT_EQ(ParseNumber(truePct), 95) << truePct;
+    expectObservedOf(observed, 95);
+
+    s.ObservedPctInTol = 12.4927; // computed for 12.5 % earlier
+    s.ObservedPctFormat = "#,##0.0000";
+    enter(w->PctInTolBox, "90");
+    QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
+    QApplication::processEvents();
+    ui.messages.clear();
+    std::tie(observed, truePct) = observedAndTrue();
+    EXPECT_EQ(ParseNumber(truePct), 90) << truePct;
+    expectObservedOf(observed, 90);
+
+    s.ObservingUnitOption = 1;
+    s.ObsToleranceOffset = 0;
+    s.ObsAOPInTol = 0.95;
+    std::tie(observed, truePct) = observedAndTrue();
+    EXPECT_EQ(observed, "");
+    EXPECT_EQ(ParseNumber(truePct), 90) << truePct;
 }
 
 } // namespace

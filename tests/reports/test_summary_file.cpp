@@ -93,6 +93,7 @@ protected:
         s.SUPctInTol = 95;
         s.SUPctInTolFormat = "##0.00";
         s.MTETotalErrorLimit = 0.25;
+        s.MTEPctInTol = 95.45;
         s.ReportSubmitter = "  J. Smith" + std::string(50, ' ');
         // MTE Random (row 1): 0.01 at 95 %, infinite degrees of freedom; SU Random (row 7):
         // no uncertainty, 95 % confidence.
@@ -104,7 +105,7 @@ protected:
         s.ObsToleranceOffset = 0.5;
         s.ObsAOPInTol = 0.875;
         s.ObsManufacturer = "Obs Inc";
-        s.ObservedPctInTol = 93.25;
+        s.ObservedPctInTol = 93.25; // held from other inputs
         s.ObservedPctFormat = "#,##0.000";
     }
 
@@ -161,7 +162,9 @@ TEST_F(SummaryFileTest, GoldenText) {
         "Observed vs. True % In-Tolerance\n"
         "Observing Parameter Tolerance Offset\t0.5\nAOP\t87.5\nTolerance Units\t V\n"
         "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
-        "Observed Subject Parameter % In-Tolerance\t93.250\n"
+        // The observed % of the 95 % beside it, 94.3046 (2 Phi(1 / sqrt(sd^2 + u^2)) - 1 with
+        // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in the true %'s format.
+        "Observed Subject Parameter % In-Tolerance\t94.30\n"
         "True % In-Tolerance\t95.00\n\n\r\n";
     EXPECT_EQ(BuildSummaryText(state(), kNow), expected);
 

@@ -5,6 +5,7 @@
 
 #include "engine/ValidateAndPrepare.h"
 
+#include "AcceptanceReference.h"
 #include "RecordingUi.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -108,29 +109,7 @@ TEST(ObservedPct, TrueFromObservedStaysBelowOne) {
     EXPECT_NEAR(*o, 0.9, 1e-6) << "the true % found gives the typed observed %";
 }
 
-// A Normal SU centred on the mode with tolerance +-T, observed at the tolerance limits with a
-// measurement uncertainty u: under either convention the observed fraction is the probability
-// of acceptance, o = 2 Phi(T / sqrt(sd^2 + u^2)) - 1 with sd = T / z((1 + p) / 2). Computed here
-// with Boost, independently of the engine: the observed fraction at a true fraction given by
-// its distance q = 1 - p from 1, and the inverse in closed form, sd^2 = (T / z((1 + o) / 2))^2
-// - u^2 and q = 2 Phi(-T / sd); no true fraction when o >= 2 Phi(T / u) - 1.
-struct AcceptanceReference {
-    double T, u;
-    boost::math::normal n{};
-
-    double observedAt(double q) const {
-        const double sd = T / boost::math::quantile(boost::math::complement(n, q / 2));
-        return 1 - 2 * boost::math::cdf(boost::math::complement(n, T / std::hypot(sd, u)));
-    }
-    // 1 - p for the observed fraction o; negative when no true fraction gives o.
-    double trueGap(double o) const {
-        const double a = T / boost::math::quantile(n, (1 + o) / 2);
-        if (a <= u) {
-            return -1;
-        }
-        return 2 * boost::math::cdf(boost::math::complement(n, T / std::sqrt(a * a - u * u)));
-    }
-};
+using test::AcceptanceReference;
 
 TEST(ObservedPct, TrueFromObservedAgainstTheInverseOfTheAcceptanceProbability) {
     test::RecordingUi ui;

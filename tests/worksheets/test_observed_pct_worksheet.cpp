@@ -4,9 +4,13 @@
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
+#include "reports/core/SummaryFile.h"
 
+#include "AcceptanceReference.h"
+#include "MainWindowEntry.h"
 #include "WorksheetTestSupport.h"
 
 #include <QCheckBox>
@@ -20,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace vx {
@@ -213,6 +219,140 @@ TEST_F(ObservedWorksheetTest, UnloadedWithoutOkOrCancelPutsTheMteBack) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(state().WorksheetActive);
     EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, kMTELimit);
+}
+
+// The value of the n-th item (1-based, blank lines are no items) of a data summary text.
+std::string SummaryValue(const std::string& text, int n) {
+    std::size_t start = 0;
+    for (int item = 0;; start = text.find('\n', start) + 1) {
+        const std::string line = text.substr(start, text.find('\n', start) - start);
+        if (!line.empty() && ++item == n) {
+            return line.substr(line.find('\t') + 1);
+        }
+    }
+}
+
+// An observed % is computed in the worksheet, the worksheet closes with OK, and then an input it
+// depends on changes: the true % typed and committed without Compute, or the true %, the MTE,
+// the tolerance or the guardbands changed in the main window. The data summary written then
+// and the reopened worksheet show the observed % of the inputs as they now stand (the closed
+// form for the example, within half a unit of the last decimal shown) beside the true % shown,
+// the same pair in both; reopening and cancelling marks nothing changed; Compute alone then has
+// nothing to compute, and Compute of the true % shown gives the observed % shown again.
+TEST_F(ObservedWorksheetTest, TheObservedPctShownBelongsToTheInputsAsTheyStand) {
+    const double z975 = boost::math::quantile(boost::math::normal(), 0.975);
+    using Step = std::function<void(Veltrax*, ObservedPctWorksheet*)>;
+    struct Case {
+        const char* what;
+        const char* computedTrue; // the true % typed and computed at the first opening
+        Step change;              // with the worksheet open, or (no window) after its OK
+        bool inWorksheet;
+        double truePct, T, mteLimit, m; // the inputs as they then stand
+    };
+    const Case cases[] = {
+        {"true % typed, OK without Compute", "12.5",
+         [](Veltrax*, ObservedPctWorksheet* w) {
+             type(w->TruePctBox, QStringLiteral("60"));
+             QTest::keyClick(w->TruePctBox, Qt::Key_Tab);
+         },
+         true, 60, test::kExampleT, kMTELimit, 1},
+        {"true % changed in the main window", "95.00",
+         [](Veltrax* main, ObservedPctWorksheet*) {
+             test::EnterInMainWindow(main, main->PctInTolBox, QStringLiteral("80"));
+         },
+         false, 80, test::kExampleT, kMTELimit, 1},
+        {"MTE limit doubled in the main window", "95.00",
+         [](Veltrax* main, ObservedPctWorksheet*) {
+             test::EnterInMainWindow(main, main->MTEFixedOffsetBox, QStringLiteral("0.979982"));
+         },
+         false, 95, test::kExampleT, 2 * kMTELimit, 1},
+        {"tolerance widened in the main window", "95.00",
+         [](Veltrax* main, ObservedPctWorksheet*) {
+             test::EnterInMainWindow(main, main->UpperLimitBox, QStringLiteral("12.5"));
+             test::EnterInMainWindow(main, main->LowerLimitBox, QStringLiteral("7.5"));
+         },
+         false, 95, 2.5, kMTELimit, 1},
+        {"guardbands of 0.8 included in the main window", "95.00",
+         [](Veltrax* main, ObservedPctWorksheet*) {
+             state().UpperGuardbandMultiplier = state().LowerGuardbandMultiplier = 0.8;
+             main->chk_IncludeGuardbands->setChecked(true);
+         },
+         false, 95, test::kExampleT, kMTELimit, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AnalysisState& s = state();
+        ObservedPctWorksheet* w = open();
+        type(w->TruePctBox, QLatin1String(c.computedTrue));
+        w->CmdCompute->click();
+        if (c.inWorksheet) {
+            c.change(main, w);
+        }
+        w->mnu_Exit_Click(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!c.inWorksheet) {
+            c.change(main, nullptr);
+        }
+        ASSERT_DOUBLE_EQ(s.SUPctInTol, c.truePct);
+        ui.messages.clear();
+        const std::string summary = BuildSummaryText(s, DateTimeFields{});
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+
+        s.DataChanged = false;
+        w = open();
+        const std::string shown = w->ObservedPctBox->text().toStdString();
+        ASSERT_FALSE(shown.empty());
+        const test::AcceptanceReference ref{c.T, c.mteLimit / z975, c.m};
+        EXPECT_NEAR(ParseNumber(shown), ref.observedPct(c.truePct),
+                    0.5 * std::pow(10.0, -CountDecimals(shown)) + 1e-6)
+            << shown;
+        EXPECT_EQ(SummaryValue(summary, 84), shown);
+        EXPECT_EQ(SummaryValue(summary, 85), w->TruePctBox->text().toStdString());
+        ui.messages.clear();
+        w->mnu_Exit_Click(1);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        EXPECT_FALSE(s.DataChanged);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        w = open();
+        EXPECT_EQ(w->ObservedPctBox->text().toStdString(), shown);
+        w->CmdCompute->click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
+        const std::string format = s.ObservedPctFormat;
+        type(w->TruePctBox, w->TruePctBox->text());
+        w->CmdCompute->click();
+        EXPECT_EQ(FormatNumber(GetControlValue(w->ObservedPctBox), format), shown)
+            << w->ObservedPctBox->text().toStdString();
+        UnloadObservedPctWorksheet();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Within one opening, Compute computes while the box shows no observed % of the true % with the
+// inputs shown: after the observing parameter was chosen again, and after a computation that
+// gave none (another instrument without a limit), which empties the box rather than leave the
+// figure of the earlier inputs beside the true %.
+TEST_F(ObservedWorksheetTest, ComputeComputesWhileTheBoxShowsNoObservedPctOfTheTruePct) {
+    ObservedPctWorksheet* w = open();
+    const QString observed = w->ObservedPctBox->text();
+    ASSERT_FALSE(observed.isEmpty());
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    ui.messages.clear();
+    w->CmdCompute->click();
+    EXPECT_TRUE(w->ObservedPctBox->text().isEmpty()) << "nothing observes without a limit";
+    w->ObservingUnitOption[0]->click();
+    EXPECT_EQ(w->actionText(), QStringLiteral("Compute Observed %"));
+    ui.messages.clear();
+    w->CmdCompute->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    // The current MTE's again, in Compute's four decimals (the load's two decimals).
+    EXPECT_NEAR(GetControlValue(w->ObservedPctBox), observed.toDouble(), 0.005);
+    w->CmdCompute->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
 }
 
 // Shift, Ctrl or Alt alone, and an Alt chord no menu takes, are no edits: the boxes keep their

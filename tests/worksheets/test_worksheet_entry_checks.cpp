@@ -5,6 +5,7 @@
 // Cancel of the % in-tolerance worksheet leaves the main window nothing to recompute, and the
 // boxes and captions are as large as their texts at both screen scales.
 #include "engine/Reliability.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/ui/ScreenScaling.h"
@@ -148,6 +149,11 @@ TEST_F(WorksheetEntryTest, ObservedWorksheetBoxesRefuseWhatIsNoNumber) {
     state().ObservingUnitOption = 1; // "Other": the statistics boxes take entries
     state().ObsToleranceOffset = test::kExampleMTELimit;
     state().ObsAOPInTol = 0.95;
+    // The statistics derived, as the main window leaves them (a refused statistics entry
+    // derives them again from the values put back).
+    state().InputsChanged = true;
+    state().AnalysisScope = "Both";
+    ValidateAndPrepare(state());
     ObservedPctWorksheet* w = openWindow(ObservedPctWorksheetInstance());
     const auto o = [](QWidget* x) { return static_cast<ObservedPctWorksheet*>(x); };
     ExpectRefusals(ui, w, w->CmdCompute,

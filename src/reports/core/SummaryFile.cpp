@@ -56,6 +56,10 @@ std::string Shown(const char* control) {
     return ui().caption(control);
 }
 
+bool GuardbandsIncluded() {
+    return ui().controlValue("chk_IncludeGuardbands") != 0;
+}
+
 void SubjectUnit(SummaryLines& out, const AnalysisState& c) {
     out.heading("Subject Unit Data");
     out.line("Manufacturer", Shown("SystemIDBox"));
@@ -162,7 +166,7 @@ void BiasAnalysis(SummaryLines& out, AnalysisState& c) {
 
 // The guardband worksheet's boxes as they show right after loading.
 void Guardbands(SummaryLines& out, AnalysisState& c) {
-    PrepareGuardbandWorksheet(c, ui().controlValue("chk_IncludeGuardbands") != 0);
+    PrepareGuardbandWorksheet(c, GuardbandsIncluded());
     GuardbandMainWindowTexts main;
     main.upperLimitBox = Shown("UpperLimitBox");
     main.lowerLimitBox = Shown("LowerLimitBox");
@@ -178,7 +182,12 @@ void Guardbands(SummaryLines& out, AnalysisState& c) {
     out.blank();
 }
 
-void ObservedVersusTrue(SummaryLines& out, const AnalysisState& c) {
+// The % in-tolerance worksheet's observing parameter and its observed % as the worksheet shows
+// them right after loading: the observed % of the true % on the last line, with the inputs as
+// they stand, or none (its computation is silent here).
+void ObservedVersusTrue(SummaryLines& out, AnalysisState& c) {
+    c.SilentValidation = true;
+    const bool observed = RefreshObservedPct(c, GuardbandsIncluded(), ObservingValuesAtLoad(c));
     out.heading("Observed vs. True % In-Tolerance");
     out.line("Observing Parameter Tolerance Offset",
              out.general(c.ObsToleranceOffset * c.MTEOffsetScale));
@@ -189,7 +198,7 @@ void ObservedVersusTrue(SummaryLines& out, const AnalysisState& c) {
     out.line("Description", c.ObsDescription);
     out.line("Parameter Name", c.ObsParameterName);
     out.line("Observed Subject Parameter % In-Tolerance",
-             out.format(c.ObservedPctInTol, c.ObservedPctFormat));
+             observed ? out.format(c.ObservedPctInTol, c.ObservedPctFormat) : std::string());
     out.line("True % In-Tolerance", out.format(c.SUPctInTol, c.SUPctInTolFormat));
     out.blank();
 }

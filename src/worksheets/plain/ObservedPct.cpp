@@ -261,6 +261,43 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
     return {TruePctOutcome::NoConvergence, p};
 }
 
+ObservingValues ObservingValuesAtLoad(const AnalysisState& s) {
+    const bool currentMTE = s.ObservingUnitOption != 1;
+    const double offset = currentMTE ? s.MTETotalErrorLimit : s.ObsToleranceOffset;
+    const double aop = currentMTE ? s.MTEPctInTol / 100 : s.ObsAOPInTol;
+    const auto shown = [](double value) { return ParseNumber(GeneralNumberText(value)); };
+    return {offset > 0 ? shown(s.MTEOffsetScale * offset) : 0, aop > 0 ? shown(100 * aop) : 0};
+}
+
+bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingValues& observing) {
+    const char* captions[] = {"pnl_UncRatio", "pnlTUR"};
+    const std::string ratios[] = {ui().caption(captions[0]), ui().caption(captions[1])};
+    std::optional<double> observed;
+    {
+        AnalysisState c = s;
+        c.WorksheetActive = true;
+        bool solved = false;
+        observed =
+            ComputeObservedPct(c, s.SUPctInTol / 100,
+                               useGuardbands ? ObservedGuardbands::Use : ObservedGuardbands::Ignore,
+                               observing, solved);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ui().setCaption(captions[i], ratios[i]);
+    }
+    if (!observed) {
+        s.ObservedPctInTol = 0;
+        return false;
+    }
+    const double pct = 100 * *observed;
+    if (FormatNumber(pct, s.ObservedPctFormat) !=
+        FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)) {
+        s.ObservedPctInTol = pct;
+        s.ObservedPctFormat = s.SUPctInTolFormat;
+    }
+    return true;
+}
+
 std::string ObservingUnitsCaption(const AnalysisState& s) {
     return " " + s.MTEOffsetUnits;
 }

@@ -92,6 +92,25 @@ inline constexpr double kTruePctEndGap = 1e-12;
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
                              const TrueRiskStep& risks);
 
+// ---- what the worksheet shows after loading (the data summary writes it too)
+
+// The observing parameter's limit and AOP % as the worksheet's statistics boxes hold them after
+// loading, plain numbers read back: the current MTE's (ObservingUnitOption 0) or the other
+// instrument's; 0 for an empty box.
+ObservingValues ObservingValuesAtLoad(const AnalysisState& s);
+
+// The observed % in-tolerance of the true % (SUPctInTol) with every other input as it stands:
+// the observing values given, at the main window's guardband limits (useGuardbands) or at the
+// tolerance limits. It is computed on a copy of the analysis with the worksheet open, so
+// nothing else in the analysis changes, and the main window's ratio captions are written back
+// as they were. The held ObservedPctInTol stays, format and all, when the computed value
+// shows the same text in its format (it was computed from these inputs, or it is the typed
+// observed % that the true % was computed from); otherwise the computed value takes its place,
+// in the true %'s format. Without a result (failed validation or risk computation; the
+// messages are shown unless SilentValidation is set) ObservedPctInTol becomes 0 and the
+// result is false: no observed % belongs to these inputs.
+bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingValues& observing);
+
 // ---- the texts the worksheet shows after loading (the data summary writes them too)
 
 // " " followed by MTEOffsetUnits: the units of the observing parameter's limit.

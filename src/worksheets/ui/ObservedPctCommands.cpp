@@ -186,13 +186,18 @@ void ObservedPctWorksheet::opt_UseGuardbands_Click(int index, bool value) {
     if (!value || Loading) {
         return;
     }
-    if (index == 1) {
-        CmdCompute->setToolTip(ObservedBoxEdited ? QStringLiteral("Compute True %")
-                                                 : QStringLiteral("Compute Observed %"));
-    } else if (index == 2) {
-        CmdCompute->setToolTip(QStringLiteral("Compute Guardbands"));
+    if (index == 0) {
+        NoChange = false;
+    } else {
+        InputsEdited();
     }
+}
+
+void ObservedPctWorksheet::InputsEdited() {
     NoChange = false;
+    CmdCompute->setToolTip(opt_UseGuardbands[2]->isChecked() ? QStringLiteral("Compute Guardbands")
+                           : ObservedBoxEdited               ? QStringLiteral("Compute True %")
+                                               : QStringLiteral("Compute Observed %"));
 }
 
 // ------------------------------------------------------------------------------- compute
@@ -212,7 +217,7 @@ void ObservedPctWorksheet::CmdCompute_Click() {
     if (FocusedEntryRefused()) {
         return;
     }
-    if (NoChange) {
+    if (NoChange && observedCurrent_) {
         MsgBox("No changes have been made.", msg::Information, "No Change");
         CmdCompute->setToolTip(QString());
         return;
@@ -229,9 +234,11 @@ void ObservedPctWorksheet::CmdCompute_Click() {
     s.IgnoreGuardbandsOption = opt_UseGuardbands[0]->isChecked();
     prepared_ = true;
     ui().setBusy(true);
+    observedCurrent_ = false;
     if (GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue) {
         ComputeFromTruePct();
-    } else if (!ObservedBoxEdited) {
+    } else if (!ObservedBoxEdited || NoChange) {
+        // (Nothing edited, but the box shows no observed % of the true %: it is computed.)
         const double t = GetControlValue(TruePctBox);
         t > 0 && t <= 100 ? ComputeFromTruePct() : ComputeTruePct();
     } else {
@@ -248,21 +255,29 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
     AnalysisState& s = state();
     const double t = GetControlValue(TruePctBox);
     if (!(t > 0)) {
+        ShowObserved(false); // no observed % belongs to it
         return;
     }
     s.SUPctInTol = t;
     s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox));
     bool solved = false;
-    if (auto o = ComputeObservedPct(s, t / 100, GuardbandOption(), Observing(), solved)) {
-        s.ObservedPctInTol = 100 * *o;
-    }
+    const std::optional<double> o =
+        ComputeObservedPct(s, t / 100, GuardbandOption(), Observing(), solved);
+    s.ObservedPctInTol = o ? 100 * *o : 0;
     s.SUPctInTol = t;
     if (solved) {
         GuardbandsSolved = true;
         ShowGuardbandTexts();
     }
     s.ObservedPctFormat = DecimalFormatMask(std::max(CountTypedDecimals(text(TruePctBox)), 4));
-    ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
+    ShowObserved(o.has_value());
+}
+
+void ObservedPctWorksheet::ShowObserved(bool belongs) {
+    const AnalysisState& s = state();
+    observedCurrent_ = belongs;
+    ObservedPctBox->setText(belongs ? q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat))
+                                    : QString());
 }
 
 void ObservedPctWorksheet::ComputeTruePct() {
@@ -282,6 +297,7 @@ void ObservedPctWorksheet::ComputeTruePct() {
     switch (r.outcome) {
     case TruePctOutcome::Converged:
         s.SUPctInTol = 100 * r.p;
+        observedCurrent_ = true; // the true % of the observed % shown
         break;
     case TruePctOutcome::Infeasible:
         PutBackAfterInfeasible();
@@ -321,7 +337,14 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
 }
 
 void ObservedPctWorksheet::cmd_Update_Click() {
+    const AnalysisState& s = state();
+    const double upper = s.UpperGuardbandMultiplier;
+    const double lower = s.LowerGuardbandMultiplier;
     ui().showWindowModal("GuardbandAnalysis");
+    if (!opt_UseGuardbands[0]->isChecked() &&
+        (s.UpperGuardbandMultiplier != upper || s.LowerGuardbandMultiplier != lower)) {
+        InputsEdited(); // the observed % shown was computed with the earlier guardbands
+    }
 }
 
 // ------------------------------------------------------------------------------- OK, Cancel

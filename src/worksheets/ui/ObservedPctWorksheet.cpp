@@ -211,22 +211,23 @@ void ObservedPctWorksheet::Form_Load() {
     opt_UseGuardbands[include ? 1 : 0]->setChecked(true);
     s.IgnoreGuardbandsOption = !include;
     opt_Limits[0]->setChecked(true);
-    if (s.ObservedPctInTol == 0) {
-        if (s.SUDistribution.empty()) {
-            s.OperationFailed = false;
-            s.InputsChanged = true;
-            s.AnalysisScope = "Both";
-            ValidateAndPrepare(s);
-        }
-        s.AnalysisScope = "SU";
-        if (auto o = ComputeObservedPct(s, s.SUPctInTol / 100, GuardbandOption(), Observing(),
-                                        GuardbandsSolved)) {
-            s.ObservedPctInTol = 100 * *o;
-        }
-        s.ObservedPctFormat = s.SUPctInTolFormat;
-        s.SUPctInTol = LoadSUPctInTol;
+    // The SU statistics of an analysis never prepared, as the worksheet's computations find them.
+    bool prepared = true;
+    if (s.SUDistribution.empty()) {
+        s.OperationFailed = false;
+        s.InputsChanged = true;
+        s.AnalysisScope = "Both";
+        ValidateAndPrepare(s);
+        prepared = !s.OperationFailed;
     }
-    ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
+    // The observed % of the true % shown with the inputs as they stand, whatever was held: the
+    // true %, the tolerances, the MTE or the guardbands may have changed since it was computed,
+    // and a figure read from a file tells nothing of what it was computed from. None when no
+    // observed % can be computed (the validation that failed said why once).
+    if (!prepared) {
+        s.ObservedPctInTol = 0;
+    }
+    ShowObserved(prepared && RefreshObservedPct(s, include, Observing()));
     OffsetUnitsBox->setText(q(ObservingUnitsCaption(s)));
     UpperLimitMask = ObservedLimitMask(s, ui().caption("UpperLimitBox"));
     LowerLimitMask = ObservedLimitMask(s, ui().caption("LowerLimitBox"));
@@ -291,6 +292,7 @@ void ObservedPctWorksheet::ObservingUnitOption_Click(int index) {
         }
     }
     if (!Loading) {
+        InputsEdited(); // the observed % shown was that of the other observing parameter
         StatsData[0]->setFocus(Qt::OtherFocusReason);
     }
 }

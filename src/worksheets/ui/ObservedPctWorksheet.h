@@ -83,6 +83,12 @@ private:
     ObservingValues Observing() const;
     void ComputeFromTruePct();
     void ComputeTruePct();
+    // Shows ObservedPctInTol in its format when it is the observed % of the true % shown with
+    // the inputs as they stand (belongs), else an empty box; observedCurrent_ follows.
+    void ShowObserved(bool belongs);
+    // An input of the observed % changed in the window other than by typing in a % box (the
+    // observing parameter, the guardband option or multipliers): Compute computes again.
+    void InputsEdited();
     void PutBackAfterInfeasible();
     void PctBoxKey(bool observed);
     void StatsDataChange();
@@ -107,6 +113,9 @@ private:
     bool EnterNewObsID = false;
     bool ObservedBoxEdited = false;
     bool NoChange = true;
+    // The observed % box shows the observed % of the true % box with the inputs as they stand,
+    // as the load or the last Compute found it; Compute computes while it does not.
+    bool observedCurrent_ = false;
     double LoadMTETotalErrorLimit = 0;
     double LoadMTEPctInTol = 0;
     double LoadSUPctInTol = 0;
