@@ -80,10 +80,11 @@ void Veltrax::connectHandlers() {
     connect(PhysLimitRequired, &QCheckBox::toggled, this,
             [this](bool on) { PhysLimitRequiredClick(on ? 1 : 0); });
     connect(chk_Symmetric, &QCheckBox::toggled, this, [this](bool on) { SymmetricClick(on); });
-    // A sidedness option the user chooses (a click, Space or an arrow onto it; a key that
-    // chooses nothing is no choice) lets the SU checks ask their questions again.
+    // A sidedness option the user presses (the mouse, Space or an arrow onto it; a key that
+    // presses no option is none) lets the SU checks ask their questions again, before the
+    // option's own handler runs them.
     for (QRadioButton* option : {TwoSideOption, SingleUpperOption, SingleLowerOption}) {
-        connect(option, &QRadioButton::clicked, this, [] {
+        connect(option, &QRadioButton::pressed, this, [] {
             state().WarnedPctInTol100 = false;
             state().WarnedUpperPhysLimit = false;
         });
