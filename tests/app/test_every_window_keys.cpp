@@ -2,29 +2,16 @@
 // clicked into, Ctrl+C, the caret moved (Home, End, the arrows), Backspace at the start and
 // Delete at the end, Shift alone, and in a box that only shows a value a letter too, then the box
 // left by Tab or by a click into another box and the window closed with its OK (else as it
-// closes): the analysis file is the same, byte for byte, as before the window opened, the
-// analysis is not marked changed, and no message comes.
-#include "EveryWindow.h"
+// closes): the analysis file is byte for byte the one before, no run mark moved and no message
+// came.
+#include "EveryWindowFixture.h"
 
 #include "ModalMessageUi.h"
-#include "TempEnvironment.h"
 
-#include "files/core/AnalysisFile.h"
-#include "frame/core/Startup.h"
-#include "frame/ui/SplashForm.h"
-#include "units/core/SeedUnits.h"
-
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -62,58 +49,21 @@ const Key kKeysThatChangeNoText[] = {
 // In a box that only shows a value no key changes the text: a letter too.
 const Key kKeysInADisplay[] = {{"a", Qt::Key_A}, {"Delete", Qt::Key_Delete}};
 
-// The analysis as an analysis file keeps it.
-QByteArray SavedAnalysis(const QString& path) {
-    AnalysisState copy = state();
-    SaveAnalysisFile(copy, path.toStdString());
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class EveryWindowKeys : public ::testing::Test {
+class EveryWindowKeys : public EveryWindowFixture {
 protected:
     void SetUp() override {
-        AnalysisState& s = state();
-        s = AnalysisState{};
-        EnterWindowExample(s);
-        std::string error;
-        const std::string units =
-            (env.root() + QStringLiteral("/Measurement Units.db")).toStdString();
-        ASSERT_TRUE(WriteSeedUnitsDatabase(units, error)) << error;
-        s.UnitsDatabasePath = units;
-        s.HomeDirectory = env.root().toStdString();
-        SetScreenMetrics(s, CurrentScreenMetrics());
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
+        EveryWindowFixture::SetUp();
         example = state();
-    }
-
-    void TearDown() override {
-        for (const WindowRow& row : EveryWindow()) {
-            if (std::string(row.name) != "Veltrax") {
-                row.unload();
-            }
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The window opened afresh over the analysis held, the main window showing it.
     QWidget* open(const WindowRow& row) {
         QCoreApplication::processEvents();
         main->RefreshMainScreen();
-        QWidget* w = row.load();
-        if (!w) {
-            return nullptr;
+        QWidget* w = show(row);
+        if (w) {
+            BackTo(w);
         }
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w)) {
-            return nullptr;
-        }
-        QTest::qWait(30);
-        BackTo(w);
         return w;
     }
 
@@ -146,25 +96,6 @@ protected:
         return found;
     }
 
-    // The control is the window's own (not a part of a list, a tool bar or another window) and
-    // lies inside it.
-    static bool ownControl(QWidget* w, QWidget* c) {
-        if (c->window() != w || !c->isVisibleTo(w) || c->objectName().startsWith("qt_") ||
-            !c->geometry().intersects(c->parentWidget()->rect())) {
-            return false;
-        }
-        for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget()) {
-            if (qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p) ||
-                qobject_cast<QTabBar*>(p) || qobject_cast<QComboBox*>(p) ||
-                qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) ||
-                (p->objectName().startsWith("qt_") &&
-                 p->objectName() != QLatin1String("qt_scrollarea_viewport"))) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     // Clicks into the box (a grid: its first cell).
     static void clickInto(QWidget* box) {
         if (auto* grid = qobject_cast<QTableWidget*>(box)) {
@@ -176,19 +107,9 @@ protected:
         }
     }
 
-    TempEnvironment env;
     ModalMessageUi modal;
-    Veltrax* main = nullptr;
     AnalysisState example;
 };
-
-std::string Messages(const std::vector<MessageRecord>& messages) {
-    std::string all;
-    for (const MessageRecord& m : messages) {
-        all += " [message \"" + m.text + "\"]";
-    }
-    return all;
-}
 
 // The lines of the analysis file that differ, each as "before -> after".
 std::string Differences(const QByteArray& before, const QByteArray& after) {
