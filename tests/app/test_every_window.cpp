@@ -2,6 +2,7 @@
 // a text that is not a number, and every box, label and button is as large as its text needs,
 // with the window inside a 1366 x 768 screen at 96 dpi and at twice that scale.
 #include "EveryWindow.h"
+#include "EveryWindowFixture.h"
 
 #include "ModalMessageUi.h"
 #include "TempEnvironment.h"
@@ -52,92 +53,7 @@ namespace {
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
 
-// Loads and shows the windows of the table over the example analysis.
-class EveryWindowFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AnalysisState& s = state();
-        s = AnalysisState{};
-        EnterWindowExample(s);
-        std::string error;
-        const std::string units =
-            (env.root() + QStringLiteral("/Measurement Units.db")).toStdString();
-        ASSERT_TRUE(WriteSeedUnitsDatabase(units, error)) << error;
-        s.UnitsDatabasePath = units;
-        s.HomeDirectory = env.root().toStdString();
-        SetScreenMetrics(s, CurrentScreenMetrics());
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
-    }
-
-    void TearDown() override {
-        for (const WindowRow& row : EveryWindow()) {
-            if (std::string(row.name) != "Veltrax") {
-                row.unload();
-            }
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The window loaded and shown (not modally), with its queued first steps run.
-    static QWidget* show(const WindowRow& row) {
-        QWidget* w = row.load();
-        if (!w) {
-            return nullptr;
-        }
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w)) {
-            return nullptr;
-        }
-        QTest::qWait(30);
-        return w;
-    }
-
-    // The control belongs to the window itself, not to another window, a menu or tool bar, or
-    // the inner parts of Qt's own widgets, and lies inside the window (an unseen focus holder
-    // placed outside it is no control of the user's).
-    static bool ownControl(QWidget* w, QWidget* c) {
-        if (c->window() != w || !c->isVisibleTo(w) || c->objectName().startsWith("qt_") ||
-            !c->geometry().intersects(c->parentWidget()->rect())) {
-            return false;
-        }
-        for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget()) {
-            if (qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p) ||
-                qobject_cast<QTabBar*>(p) || qobject_cast<QComboBox*>(p) ||
-                qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) ||
-                (p->objectName().startsWith("qt_") &&
-                 p->objectName() != QLatin1String("qt_scrollarea_viewport"))) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    TempEnvironment env;
-    WindowRecordingUi ui;
-    Veltrax* main = nullptr;
-};
-
 // ---------------------------------------------------------------- typed numbers
-
-// The analysis as an analysis file would keep it.
-QByteArray SavedAnalysis(const QString& path) {
-    AnalysisState copy = state();
-    SaveAnalysisFile(copy, path.toStdString());
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::string Messages(const std::vector<MessageRecord>& messages) {
-    std::string all;
-    for (const MessageRecord& m : messages) {
-        all += " [message \"" + m.text + "\"]";
-    }
-    return all;
-}
 
 // A number the box takes: the number it shows, else 0 (an empty box stays empty, infinite
 // degrees of freedom stay infinite).

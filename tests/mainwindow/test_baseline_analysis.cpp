@@ -550,16 +550,35 @@ TEST_F(BaselineWindowTest, DefaultBoxesCannotBeEditedAndShowTheStoredDefaultAgai
     EXPECT_EQ(text("DefFalseAccept"), "2.0000");
     EXPECT_EQ(text("DefFalseRejectRiskUnits"), "%");
 
+    // A key that would change the text (or enter it) says that the box cannot be edited; a
+    // copy, a caret move or a modifier says nothing. Nothing changes the text.
     QLineEdit* def = box("DefPctInTol1");
     def->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(def, Qt::Key_Up);
-    QTest::keyClick(def, Qt::Key_5);
-    ASSERT_EQ(ui_.messages.size(), 2u);
-    EXPECT_EQ(ui_.messages[0].text, "To change the default baseline, enter changes in the "
-                                    "analysis baseline and click 'Set default baseline.'");
-    EXPECT_EQ(ui_.messages[0].title, "Default Baseline Procedure");
-    EXPECT_EQ(ui_.messages[0].style, msg::Exclamation);
-    EXPECT_EQ(text("DefPctInTol1"), "90.0000");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool message;
+    } keys[] = {{Qt::Key_Up, {}, false},
+                {Qt::Key_Home, {}, false},
+                {Qt::Key_C, Qt::ControlModifier, false},
+                {Qt::Key_Shift, {}, false},
+                {Qt::Key_5, {}, true},
+                {Qt::Key_Backspace, {}, true},
+                {Qt::Key_Delete, {}, true},
+                {Qt::Key_V, Qt::ControlModifier, true},
+                {Qt::Key_Return, {}, true}};
+    for (const auto& k : keys) {
+        ui_.messages.clear();
+        QTest::keyClick(def, k.key, k.modifiers);
+        ASSERT_EQ(ui_.messages.size(), k.message ? 1u : 0u) << "key " << k.key;
+        if (k.message) {
+            EXPECT_EQ(ui_.messages[0].text, "To change the default baseline, enter changes in the "
+                                            "analysis baseline and click 'Set default baseline.'");
+            EXPECT_EQ(ui_.messages[0].title, "Default Baseline Procedure");
+            EXPECT_EQ(ui_.messages[0].style, msg::Exclamation);
+        }
+        EXPECT_EQ(text("DefPctInTol1"), "90.0000") << "key " << k.key;
+    }
     // Leaving it puts back the stored default.
     QTest::keyClick(def, Qt::Key_Tab);
     EXPECT_EQ(text("DefPctInTol1"), "85.0000");

@@ -1028,16 +1028,24 @@ TEST_F(MainWindowTest, SingleSidedShowsOneCentredGuardbandRow) {
     EXPECT_LT(centreY(w->pnl_GuardbandMultiplier[0]), centreY(w->pnl_GuardbandMultiplier[1]));
 }
 
+// A sidedness option pressed by the mouse or by Space lets the questions be asked again; a key
+// that presses no option (a copy, a modifier) leaves them asked.
 TEST_F(MainWindowTest, PressingASidednessOptionLetsTheQuestionsBeAskedAgain) {
     for (QRadioButton* option : {w->SingleLowerOption, w->TwoSideOption}) {
         state().WarnedPctInTol100 = true;
         state().WarnedUpperPhysLimit = true;
-        QTest::mouseClick(option, Qt::LeftButton);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        EXPECT_TRUE(option->isChecked());
         EXPECT_FALSE(state().WarnedPctInTol100);
         EXPECT_FALSE(state().WarnedUpperPhysLimit);
     }
     state().WarnedPctInTol100 = true;
+    state().WarnedUpperPhysLimit = true;
     w->SingleUpperOption->setFocus();
+    QTest::keyClick(w->SingleUpperOption, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w->SingleUpperOption, Qt::Key_Shift);
+    EXPECT_TRUE(state().WarnedPctInTol100);
+    EXPECT_TRUE(state().WarnedUpperPhysLimit);
     QTest::keyClick(w->SingleUpperOption, Qt::Key_Space);
     EXPECT_FALSE(state().WarnedPctInTol100);
 }

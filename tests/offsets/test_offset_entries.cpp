@@ -6,6 +6,7 @@
 #include "ModalMessageUi.h"
 
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
@@ -156,14 +157,21 @@ TEST_F(OffsetWindowTest, EnterAndKeysAlone) {
     leave();
     EXPECT_EQ(s.SUUpperFixedOffset, 99);
 
-    // An arrow key alone: the analysis is marked changed, nothing stored.
+    // An arrow key alone is no edit: the analysis is not marked changed, nothing is stored, the
+    // % box keeps its text as typed.
     s.DataChanged = false;
     s.SUUpperFixedOffset = 7;
     o->SUUpperFixedBox->setFocus(Qt::TabFocusReason);
     QTest::keyClick(o->SUUpperFixedBox, Qt::Key_Left);
     leave();
-    EXPECT_TRUE(s.DataChanged);
+    EXPECT_FALSE(s.DataChanged);
     EXPECT_EQ(s.SUUpperFixedOffset, 7);
+    const QString pct = o->SUUpperPctBox->text();
+    o->SUUpperPctBox->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(o->SUUpperPctBox, Qt::Key_Left);
+    leave();
+    EXPECT_FALSE(s.DataChanged);
+    EXPECT_EQ(o->SUUpperPctBox->text(), pct);
 
     // The offset boxes take no typing.
     const QString offset = o->SUUpperOffsetBox->text();
@@ -171,6 +179,60 @@ TEST_F(OffsetWindowTest, EnterAndKeysAlone) {
     QTest::keyClicks(o->SUUpperOffsetBox, QStringLiteral("5"));
     leave();
     EXPECT_EQ(o->SUUpperOffsetBox->text(), offset);
+}
+
+// The MTE "\u00B1 Tolerance Limit" box only shows the total of tolerance mode (it is read-only):
+// a 0.3 V total at 95 % has the bias uncertainty 0.3 / 1.959964 = 0.1531 V (1.959964 the
+// two-sided 95 % normal factor). Ctrl+C, a letter or an arrow in the box and Tab, or the box
+// entered and left after the mode box was typed in (whose edit mark stays for its next leave),
+// leave that uncertainty as it was; the uncertainty mode then shows it as the Standard
+// Uncertainty, and OK hands the 0.1531 shown to the main window, which shows and keeps it.
+TEST_F(OffsetWindowTest, TheToleranceLimitBoxDerivesNothingFromItsText) {
+    const double u = 0.3 / 1.959964;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ways[] = {{"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+                {"a letter", Qt::Key_A, {}},
+                {"an arrow", Qt::Key_Left, {}},
+                {"after the mode box", Qt::Key_unknown, {}}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetUp();
+        AnalysisState& s = state();
+        s.MTEFixedErrorLimit = 0.3;
+        s.MTETotalErrorLimit = 0.3;
+        s.MTEFixedFormat = "0.0";
+        s.MTETotalFormat = "0.0";
+        openFromMain();
+        test::BackTo(o);
+        ASSERT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.3 V"));
+        ASSERT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
+        ASSERT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
+        if (way.key == Qt::Key_unknown) {
+            type(o->txt_Mode, "10.0");
+            ASSERT_EQ(s.SUMode, 10);
+        }
+        QTest::mouseClick(o->MTEOffsetBox, Qt::LeftButton);
+        if (way.key != Qt::Key_unknown) {
+            QTest::keyClick(o->MTEOffsetBox, way.key, way.modifiers);
+        }
+        QTest::keyClick(o->MTEOffsetBox, Qt::Key_Tab);
+        test::BackTo(o);
+        EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.3 V"));
+        EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
+        EXPECT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
+        EXPECT_FALSE(s.MTEStandardUncertaintyEntered);
+
+        o->opt_MTETolerance[1]->click();
+        EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
+        o->mnu_OK_Click(); // it keeps the value shown
+        ASSERT_FALSE(OffsetCalcLoaded());
+        EXPECT_NEAR(s.MTEStandardUncertainty, 0.1531, 1e-12);
+        EXPECT_NEAR(GetControlValue(w->MTEFixedOffsetBox), 0.1531, 1e-12);
+        ui.messages.clear();
+    }
 }
 
 TEST_F(OffsetWindowTest, ZeroModeWithPpmUnitsIsRefused) {

@@ -114,6 +114,31 @@ TEST_F(ReliabilityWindowTest, FitOfTheExponentialModel) {
     });
 }
 
+// A key that changes no text (a copy, a caret move, a modifier) is no edit of the box: after a
+// new EOP of 70 %, the fit that follows writes its coefficients and stores them, b =
+// ln(95 / 70) / 12 (closed form); the coefficient boxes' texts of the first fit are not taken
+// for typed ones.
+TEST_F(ReliabilityWindowTest, AKeyThatChangesNoTextTypesNothing) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_Left, {}}, {Qt::Key_Shift, {}}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        state() = AnalysisState{};
+        ExponentialRecord(state(), 0);
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            type(w->EOPBox, QStringLiteral("70"));
+            w->thetaBox[0]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->thetaBox[0], key, modifiers);
+            w->Compute->click();
+            const auto& c = state().RelCoefficients[0];
+            EXPECT_NEAR(c[1], 0.95, 1e-14);
+            EXPECT_NEAR(c[2], std::log(0.95 / 0.7) / 12, 1e-14);
+            EXPECT_NEAR(ParseNumber(w->thetaBox[1]->text().toStdString()), c[2], 1e-14);
+            EXPECT_TRUE(ui.messages.empty());
+        });
+    }
+}
+
 TEST_F(ReliabilityWindowTest, FitChecks) {
     ExponentialRecord(state(), 0);
     openFromMenu(1, [&](ReliabilityModelCoefficients* w) {

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace vx {
@@ -28,6 +30,29 @@ bool entry::isModifierKey(const QKeyEvent* key) {
 bool entry::isAltChord(const QKeyEvent* key) {
     const Qt::KeyboardModifiers mods = key->modifiers();
     return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !isModifierKey(key);
+}
+
+bool entry::isEditingKey(const QKeyEvent* key) {
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+          QKeySequence::DeleteCompleteLine}) {
+        if (key->matches(edit)) {
+            return true;
+        }
+    }
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        return true;
+    }
+    // Ctrl with a key is a command; Ctrl+Alt is AltGr on many keyboards, which types.
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    const bool command = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    if (isModifierKey(key) || isAltChord(key) || command) {
+        return false;
+    }
+    const QString typed = key->text();
+    return !typed.isEmpty() && typed.at(0).isPrint();
 }
 
 bool entry::EnteredControl::focusIn(const QObject* control, Qt::FocusReason reason) {
@@ -56,6 +81,15 @@ void EntryFilter::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {
         control->installEventFilter(this);
         connect(control, &QObject::destroyed, this,
                 [this](QObject* gone) { handlers_.remove(gone); });
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            connect(box, &QLineEdit::textEdited, this, [this, box] {
+                // A copy: the handler may replace the control's handlers.
+                const auto edited = handlers_.value(box).edited;
+                if (edited) {
+                    edited();
+                }
+            });
+        }
     }
     handlers_.insert(control, std::move(handlers));
 }

@@ -1,11 +1,18 @@
-// The focus and key handlers of a window's entry controls: one event filter per window that
-// runs a control's GotFocus, LostFocus and KeyDown handlers. LostFocus runs only for focus
-// moves inside the window: not when a menu, a pop-up or another window (a message box, a
-// dialog) takes the focus. GotFocus runs when the user enters a control (EnteredControl below):
-// not when the focus only comes back to the control the user is in. A key handler returns true
-// when it consumed the key. The handlers call members of their window, so the window deletes
-// its filter first in its destructor: focus moves between its controls while QWidget takes
-// them down.
+// The focus, key and edit handlers of a window's entry controls: one event filter per window
+// that runs a control's GotFocus, LostFocus and KeyDown handlers, and its Edited handler when
+// the user changes its text. LostFocus runs only for focus moves inside the window: not when a
+// menu, a pop-up or another window (a message box, a dialog) takes the focus. GotFocus runs when
+// the user enters a control (EnteredControl below): not when the focus only comes back to the
+// control the user is in. A key handler returns true when it consumed the key. The handlers call
+// members of their window, so the window deletes its filter first in its destructor: focus
+// moves between its controls while QWidget takes them down.
+//
+// An edit is a changed text, never a key: a key that changes no text (a copy, a caret move, a
+// modifier alone, Backspace at the start, any key in a box that only shows a value) is no edit
+// and marks nothing. So the marks a window keeps of the user's edits (the edit flag its leave
+// acts on, a value typed last, the once-only questions asked again) are set by Edited, and the
+// key handlers keep only what a key does of its own: Enter applying the entry in place, and the
+// keys a window uses as commands (F1, Escape).
 #pragma once
 
 #include <QHash>
@@ -57,6 +64,11 @@ bool isModifierKey(const QKeyEvent* key);
 // key or nothing, never a character for the field that has the focus.
 bool isAltChord(const QKeyEvent* key);
 
+// A key by which the user means to change a box's text: a character, Backspace or Delete (also
+// of a word or a line), Cut, Paste, Undo or Redo. A copy, a caret or selection move, a modifier
+// alone, an Alt chord or a function key is not one.
+bool isEditingKey(const QKeyEvent* key);
+
 } // namespace entry
 
 class EntryFilter final : public QObject {
@@ -64,7 +76,13 @@ public:
     struct EntryHandlers {
         std::function<void()> gotFocus;
         std::function<void()> lostFocus;
+        // A key going down: Enter's own handling and the command keys; it marks no edit.
         std::function<bool(QKeyEvent*)> keyDown;
+        // The user changed the text of the box (a QLineEdit): a key that changed it, or Undo,
+        // Cut, Paste or Delete of a menu, the toolbar or the box's own menu. Never for a text
+        // the program writes, nor for a key that changes no text. It comes before the box's
+        // textChanged handlers.
+        std::function<void()> edited = {};
     };
 
     explicit EntryFilter(QObject* parent) : QObject(parent) {}

@@ -154,11 +154,6 @@ QPushButton* smallButton(const char* name, const char* text, const char* tip) {
     return button;
 }
 
-bool isModifierKey(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------- controls
@@ -675,8 +670,9 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isDefault) {
-            const int k = key->key();
-            if (k == Qt::Key_Tab || k == Qt::Key_Backtab || isModifierKey(k)) {
+            // The boxes only show the default baseline: a key that would change a text (or enter
+            // it) says so; a copy, a caret move or a modifier changes nothing and says nothing.
+            if (!entry::isEditingKey(key) && !entry::isEnter(key)) {
                 break;
             }
             if (!key->isAutoRepeat()) {

@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -962,13 +961,6 @@ bool Veltrax::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && watched == lastForm_ && lastForm_) {
         formHidden();
         return QMainWindow::eventFilter(watched, event);
-    }
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
-        (watched == TwoSideOption || watched == SingleUpperOption ||
-         watched == SingleLowerOption)) {
-        // The SU checks ask their once-only questions again after a sidedness change.
-        state().WarnedPctInTol100 = false;
-        state().WarnedUpperPhysLimit = false;
     }
     switch (event->type()) {
     case QEvent::Enter:

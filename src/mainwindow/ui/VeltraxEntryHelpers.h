@@ -52,21 +52,22 @@ inline bool isNavigationKey(const QKeyEvent* e) {
     return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
 }
 
-// The key handler of a value box: Tab and Shift+Tab only move the focus; any other key first
-// runs onKey (when there is one), then Enter runs the box's entry at once, leaving the focus in
-// the box, and is consumed.
+// The key handler of a value box: Tab and Shift+Tab only move the focus; Enter runs the box's
+// entry at once, leaving the focus in the box, and is consumed. A key marks no edit (the box's
+// Edited handler does, once its text changed); command, when given, sees every other key, for
+// the keys the box takes as commands (F1).
 inline std::function<bool(QKeyEvent*)> valueBoxKey(std::function<void()> runEntry,
-                                                   std::function<void(QKeyEvent*)> onKey = {}) {
-    return [runEntry = std::move(runEntry), onKey = std::move(onKey)](QKeyEvent* e) {
+                                                   std::function<void(QKeyEvent*)> command = {}) {
+    return [runEntry = std::move(runEntry), command = std::move(command)](QKeyEvent* e) {
         if (isNavigationKey(e)) {
             return false;
-        }
-        if (onKey) {
-            onKey(e);
         }
         if (isEnter(e)) {
             runEntry();
             return true;
+        }
+        if (command) {
+            command(e);
         }
         return false;
     };

@@ -15,7 +15,6 @@
 #include "units/plain/GuardbandOffsets.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -29,22 +28,12 @@ using entry::text;
 void Veltrax::connectGuardbandHandlers() {
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = txt_GuardbandMultiplier[size_t(i)];
-        // Enter applies the entry at once; any other key marks a pending edit of the user.
+        // Enter applies the entry at once; an edit (a changed text, by a key or an edit command)
+        // marks a pending edit of the user.
         SetEntryHandlers(box,
                          {[box] { entry::selectAllText(box); }, [this, i] { GuardbandEntry(i); },
-                          [this, i](QKeyEvent* e) {
-                              if (entry::isNavigationKey(e)) {
-                                  return false;
-                              }
-                              if (entry::isEnter(e)) {
-                                  GuardbandEntry(i);
-                                  return true;
-                              }
-                              GuardbandTextEdited = true;
-                              return false;
-                          }});
-        // A text an edit command leaves (an Undo, the box's own menu) is a pending edit too.
-        connect(box, &QLineEdit::textEdited, this, [this] { GuardbandTextEdited = true; });
+                          entry::valueBoxKey([this, i] { GuardbandEntry(i); }),
+                          [this] { GuardbandTextEdited = true; }});
         // The change handling acts only on the user's edits, not on text the program writes.
         connect(box, &QLineEdit::textChanged, this, [this, i] {
             if (!GuardbandTextEdited) {

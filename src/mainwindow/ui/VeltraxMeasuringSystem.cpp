@@ -47,29 +47,25 @@ void scaleGuard(AnalysisState& s) {
 } // namespace
 
 void Veltrax::connectMeasuringSystemHandlers() {
-    AnalysisState& s = state();
-
-    // Fixed part (standard uncertainty): offers the help key; a key ends the protection of
+    // Fixed part (standard uncertainty): offers the help key; an edit ends the protection of
     // the SU offsets' parts after a nominal change.
-    SetEntryHandlers(MTEFixedOffsetBox, {[this] { entry::selectAllText(MTEFixedOffsetBox); },
-                                         [this] { MTEFixedLimitEntry(); },
-                                         entry::valueBoxKey([this] { MTEFixedLimitEntry(); },
-                                                            [&s](QKeyEvent* e) {
-                                                                HelpKeyPressed(e);
-                                                                s.ModeChanged = false;
-                                                            })});
-    // Total error limit (expanded uncertainty): any key marks the box as typed in.
-    SetEntryHandlers(MTEOffsetBox,
-                     {[this] { entry::selectAllText(MTEOffsetBox); },
-                      [this] { MTETotalLimitEntry(); },
-                      entry::valueBoxKey([this] { MTETotalLimitEntry(); },
-                                         [&s](QKeyEvent*) { s.MTEOffsetBoxTyped = true; })});
+    const auto partEdited = [] { state().ModeChanged = false; };
+    SetEntryHandlers(MTEFixedOffsetBox,
+                     {[this] { entry::selectAllText(MTEFixedOffsetBox); },
+                      [this] { MTEFixedLimitEntry(); },
+                      entry::valueBoxKey([this] { MTEFixedLimitEntry(); },
+                                         [](QKeyEvent* e) { HelpKeyPressed(e); }),
+                      partEdited});
+    // Total error limit (expanded uncertainty): an edit marks the box as typed in.
+    SetEntryHandlers(MTEOffsetBox, {[this] { entry::selectAllText(MTEOffsetBox); },
+                                    [this] { MTETotalLimitEntry(); },
+                                    entry::valueBoxKey([this] { MTETotalLimitEntry(); }),
+                                    [] { state().MTEOffsetBoxTyped = true; }});
     // % of reading (degrees of freedom).
     SetEntryHandlers(MTEPctOfReadingBox,
                      {[this] { entry::selectAllText(MTEPctOfReadingBox); },
                       [this] { MTEPctOfReadingEntry(); },
-                      entry::valueBoxKey([this] { MTEPctOfReadingEntry(); },
-                                         [&s](QKeyEvent*) { s.ModeChanged = false; })});
+                      entry::valueBoxKey([this] { MTEPctOfReadingEntry(); }), partEdited});
     // % in-tolerance (confidence level).
     SetEntryHandlers(MTEPctInTolBox, {[this] {
                                           SavedPctInTolText = text(MTEPctInTolBox);
@@ -80,11 +76,6 @@ void Veltrax::connectMeasuringSystemHandlers() {
     for (QLineEdit* box : {MTEFixedOffsetBox, MTEOffsetBox, MTEPctOfReadingBox, MTEPctInTolBox}) {
         connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
     }
-    // A text an edit command leaves (a paste, a cut, an undo, the box's own menu) is the user's
-    // as typing is: it marks what a key marks.
-    connect(MTEFixedOffsetBox, &QLineEdit::textEdited, this, [] { state().ModeChanged = false; });
-    connect(MTEOffsetBox, &QLineEdit::textEdited, this, [] { state().MTEOffsetBoxTyped = true; });
-    connect(MTEPctOfReadingBox, &QLineEdit::textEdited, this, [] { state().ModeChanged = false; });
 
     // The units are chosen in the tolerance offset worksheet: the box refuses typing.
     MTEParameterUnitsBox->setReadOnly(true);

@@ -27,7 +27,6 @@
 
 namespace vx {
 
-using entry::isEnter;
 using entry::q;
 using entry::selectAllText;
 using entry::step;
@@ -38,21 +37,14 @@ void Veltrax::connectHandlers() {
                      {[this] { SystemIDBox->setFocus(Qt::OtherFocusReason); }, {}, {}});
 
     // SU % in-tolerance.
-    SetEntryHandlers(PctInTolBox, {[this] {
-                                       SavedPctInTolText = PctInTolBox->text().toStdString();
-                                       selectAllText(PctInTolBox);
-                                   },
-                                   [this] { PctInTolEntry(); },
-                                   [this](QKeyEvent* e) {
-                                       if (isEnter(e)) {
-                                           PctInTolEntry();
-                                           return true;
-                                       }
-                                       state().WarnedPctInTol100 = false;
-                                       return false;
-                                   }});
+    SetEntryHandlers(PctInTolBox,
+                     {[this] {
+                          SavedPctInTolText = PctInTolBox->text().toStdString();
+                          selectAllText(PctInTolBox);
+                      },
+                      [this] { PctInTolEntry(); }, entry::valueBoxKey([this] { PctInTolEntry(); }),
+                      [] { state().WarnedPctInTol100 = false; }});
     connect(PctInTolBox, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
-    connect(PctInTolBox, &QLineEdit::textEdited, this, [] { state().WarnedPctInTol100 = false; });
 
     // Identification boxes: the whole text is selected on entry; four of the SU boxes and four
     // of the MTE boxes offer the help key.
@@ -88,9 +80,14 @@ void Veltrax::connectHandlers() {
     connect(PhysLimitRequired, &QCheckBox::toggled, this,
             [this](bool on) { PhysLimitRequiredClick(on ? 1 : 0); });
     connect(chk_Symmetric, &QCheckBox::toggled, this, [this](bool on) { SymmetricClick(on); });
-    // A key or mouse press on a sidedness option lets the SU checks ask their questions again.
+    // A sidedness option the user presses (the mouse, Space or an arrow onto it; a key that
+    // presses no option is none) lets the SU checks ask their questions again, before the
+    // option's own handler runs them.
     for (QRadioButton* option : {TwoSideOption, SingleUpperOption, SingleLowerOption}) {
-        option->installEventFilter(this);
+        connect(option, &QRadioButton::pressed, this, [] {
+            state().WarnedPctInTol100 = false;
+            state().WarnedUpperPhysLimit = false;
+        });
     }
 
     // Nominal value and limits, measuring system, guardbands.

@@ -17,7 +17,6 @@
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -32,27 +31,22 @@ using entry::step;
 using entry::text;
 
 void Veltrax::connectToleranceHandlers() {
-    // Nominal value: any key lets the SU checks ask their questions again; Enter runs the
-    // entry at once with the focus left in the box.
-    const auto modeMark = [] {
-        state().WarnedPctInTol100 = false;
-        state().WarnedUpperPhysLimit = false;
-    };
+    // Nominal value: an edit lets the SU checks ask their questions again; Enter runs the entry
+    // at once with the focus left in the box.
     SetEntryHandlers(ModeBox, {[this] {
                                    entry::selectAllText(ModeBox);
                                    ModeBoxOldText = text(ModeBox);
                                },
-                               [this] { ModeEntry(); },
-                               entry::valueBoxKey([this] { ModeEntry(); },
-                                                  [modeMark](QKeyEvent*) { modeMark(); })});
-    // A text an edit command leaves (a paste, a cut, an undo, the box's own menu) is the
-    // user's as typing is: it marks what a key marks.
-    connect(ModeBox, &QLineEdit::textEdited, this, modeMark);
+                               [this] { ModeEntry(); }, entry::valueBoxKey([this] { ModeEntry(); }),
+                               [] {
+                                   state().WarnedPctInTol100 = false;
+                                   state().WarnedUpperPhysLimit = false;
+                               }});
 
-    // The limit boxes. A key ends the protection of the offsets' parts after a nominal change;
-    // in the box of the unused side of a single-sided tolerance it marks the physical limit
-    // as entered.
-    const auto limitMark = [this](bool upper) {
+    // The limit boxes. An edit ends the protection of the offsets' parts after a nominal change;
+    // in the box of the unused side of a single-sided tolerance it marks the physical limit as
+    // entered.
+    const auto limitEdited = [this](bool upper) {
         AnalysisState& s = state();
         s.ModeChanged = false;
         if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
@@ -62,26 +56,24 @@ void Veltrax::connectToleranceHandlers() {
         s.WarnedPctInTol100 = false;
         s.WarnedUpperPhysLimit = false;
     };
-    const auto limitKey = [this, limitMark](bool upper) {
-        return entry::valueBoxKey([this, upper] { limitEntry(upper); },
-                                  [limitMark, upper](QKeyEvent*) { limitMark(upper); });
-    };
     SetEntryHandlers(UpperLimitBox, {[this] {
                                          entry::selectAllText(UpperLimitBox);
                                          UpperLimitBoxOldText = text(UpperLimitBox);
                                      },
-                                     [this] { UpperLimitEntry(); }, limitKey(true)});
+                                     [this] { UpperLimitEntry(); },
+                                     entry::valueBoxKey([this] { UpperLimitEntry(); }),
+                                     [limitEdited] { limitEdited(true); }});
     SetEntryHandlers(LowerLimitBox, {[this] {
                                          entry::selectAllText(LowerLimitBox);
                                          LowerLimitBoxOldText = text(LowerLimitBox);
                                      },
-                                     [this] { LowerLimitEntry(); }, limitKey(false)});
+                                     [this] { LowerLimitEntry(); },
+                                     entry::valueBoxKey([this] { LowerLimitEntry(); }),
+                                     [limitEdited] { limitEdited(false); }});
 
     for (QLineEdit* box : {ModeBox, UpperLimitBox, LowerLimitBox}) {
         connect(box, &QLineEdit::textChanged, this, [] { state().InputsChanged = true; });
     }
-    connect(UpperLimitBox, &QLineEdit::textEdited, this, [limitMark] { limitMark(true); });
-    connect(LowerLimitBox, &QLineEdit::textEdited, this, [limitMark] { limitMark(false); });
 
     for (int i = 0; i < 2; ++i) {
         connect(optOffsets[size_t(i)], &QRadioButton::toggled, this,

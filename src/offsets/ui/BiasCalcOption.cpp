@@ -22,7 +22,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -118,8 +117,9 @@ void BiasCalcOption::buildControls() {
 
     TimeBox->installEventFilter(this);
     TimeUnitsBox->installEventFilter(this);
-    // A text that an edit command leaves in the box (Undo, Cut, Paste or Delete of its own menu)
-    // is recomputed as a typed one is: textEdited comes before the change.
+    // The box's text changed by the user, by a key or an edit command (Undo, Cut, Paste or Delete
+    // of its own menu), is recomputed: textEdited comes before the change. A key that changes no
+    // text recomputes nothing.
     connect(TimeBox, &QLineEdit::textEdited, this, [this] { RecalcPending = true; });
     connect(TimeBox, &QLineEdit::textChanged, this, [this] { TimeBox_Change(); });
     setTabOrder(txt_Focus, BiasOption[0]);
@@ -256,11 +256,6 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
             InLeaveCheck = true;
             TimeBoxRefused();
             InLeaveCheck = false;
-        }
-    } else if (watched == TimeBox && type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
-            RecalcPending = true;
         }
     } else if (watched == TimeUnitsBox && type == QEvent::FocusOut &&
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {

@@ -28,7 +28,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -93,7 +92,6 @@ public:
     void RestoreState();
     void SetupToolbar();
     void tb_Offset_ButtonClick(const std::string& key);
-    void txt_PctInTol_KeyDown(int index, QKeyEvent* e);
     void txt_PctInTol_Edited(int index);
     void txt_PctInTol_Change(int index);
     void txt_PctInTol_LostFocus(int index);
@@ -169,7 +167,6 @@ private:
     std::function<void()> keepFocusText(QLineEdit* box, std::function<void()> gotFocus);
     std::function<void()> strictLeave(QLineEdit* box, std::function<void()> leave);
     bool typedNumberRefused(QLineEdit* box);
-    void markEditsWithoutKeys(QLineEdit* box);
     void refreshUnitFactors(bool zeroScaleToOne);
     bool symmetricTwoSided() const;
     bool consumeEdit();

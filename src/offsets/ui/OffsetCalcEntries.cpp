@@ -3,8 +3,9 @@
 // uncertainty boxes.
 //
 // One edit flag (EntryEdited) and one saved text (EntryOldText) serve every box: entering a box
-// saves its text, a key marks the edit, and leaving a box acts only on a marked edit and
-// consumes it; Enter runs the leave processing with the focus left in the box. A text written
+// saves its text, an edit (a changed text, never a key alone) marks it, and leaving a box acts
+// only on a marked edit and consumes it; Enter runs the leave processing with the focus left in
+// the box. A text written
 // from code runs the box's change handler at once, as typing does: the % boxes store while
 // they are typed.
 #include "offsets/ui/OffsetCalc.h"
@@ -40,14 +41,12 @@ bool isPpm(const std::string& units) {
 // ------------------------------------------------------------------------------ wiring
 
 void OffsetCalc::connectEntryHandlers() {
+    const auto markEdit = [this] { EntryEdited = true; };
     // The fixed and % boxes of the SU rows.
     for (QLineEdit* box : {SUUpperFixedBox, SULowerFixedBox, SUUpperPctBox, SULowerPctBox}) {
         const auto leave = strictLeave(box, [this, box] { RunLeaveProcessing(box); });
         entries_->SetEntryHandlers(box, {keepFocusText(box, [this, box] { saveEntryText(box); }),
-                                         leave, entry::valueBoxKey(leave, [this](QKeyEvent* e) {
-                                             EntryEdited = EntryEdited || !entry::isEnter(e);
-                                         })});
-        markEditsWithoutKeys(box);
+                                         leave, entry::valueBoxKey(leave), markEdit});
     }
     connect(SUUpperPctBox, &QLineEdit::textChanged, this, [this] { SUUpperPctBox_Change(); });
     connect(SULowerPctBox, &QLineEdit::textChanged, this, [this] { SULowerPctBox_Change(); });
@@ -57,73 +56,47 @@ void OffsetCalc::connectEntryHandlers() {
         entries_->SetEntryHandlers(box, {[box] { entry::selectAllText(box); }, {}, {}});
     }
 
-    // The mode: any key, or an edit command's change, lets the SU checks ask again; only a
-    // changed text marks the edit.
+    // The mode: an edit lets the SU checks ask again; only a text other than the one at entry
+    // marks the edit (its change handler).
     const auto modeLeave = strictLeave(txt_Mode, [this] { txt_Mode_LostFocus(); });
-    const auto askAgain = [] {
-        state().WarnedPctInTol100 = false;
-        state().WarnedUpperPhysLimit = false;
-    };
-    entries_->SetEntryHandlers(
-        txt_Mode, {keepFocusText(txt_Mode, [this] { saveEntryText(txt_Mode); }), modeLeave,
-                   entry::valueBoxKey(modeLeave, [askAgain](QKeyEvent*) { askAgain(); })});
-    connect(txt_Mode, &QLineEdit::textEdited, this, askAgain);
+    entries_->SetEntryHandlers(txt_Mode,
+                               {keepFocusText(txt_Mode, [this] { saveEntryText(txt_Mode); }),
+                                modeLeave, entry::valueBoxKey(modeLeave), [] {
+                                    state().WarnedPctInTol100 = false;
+                                    state().WarnedUpperPhysLimit = false;
+                                }});
     connect(txt_Mode, &QLineEdit::textChanged, this, [this] { txt_Mode_Change(); });
 
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = txt_PctInTol[size_t(i)];
         const auto leave = strictLeave(box, [this, i] { txt_PctInTol_LostFocus(i); });
         entries_->SetEntryHandlers(box, {keepFocusText(box, [this, box] { saveEntryText(box); }),
-                                         leave, entry::valueBoxKey(leave, [this, i](QKeyEvent* e) {
-                                             txt_PctInTol_KeyDown(i, e);
-                                         })});
-        // An edit command's change is an edit, as a key's is.
-        connect(box, &QLineEdit::textEdited, this, [this, i] {
-            state().WarnedPctInTol100 = false;
-            txt_PctInTol_Edited(i);
-        });
+                                         leave, entry::valueBoxKey(leave),
+                                         [this, i] { txt_PctInTol_Edited(i); }});
         connect(box, &QLineEdit::textChanged, this, [this, i] { txt_PctInTol_Change(i); });
     }
 
-    // The SU bias uncertainty only shows its value: every key (Enter too) marks the edit, and
-    // leaving puts the text back.
+    // The SU bias uncertainty only shows its value: leaving it consumes an edit mark left by
+    // another box; Enter does nothing there.
     entries_->SetEntryHandlers(txt_SUBiasUncertainty,
                                {[this] { saveEntryText(txt_SUBiasUncertainty); },
                                 [this] { txt_SUBiasUncertainty_LostFocus(); },
-                                [this](QKeyEvent* e) {
-                                    if (entry::isNavigationKey(e)) {
-                                        return false;
-                                    }
-                                    EntryEdited = true;
-                                    return entry::isEnter(e);
-                                }});
+                                [](QKeyEvent* e) { return entry::isEnter(e); }});
 
     // The MTE bias uncertainty takes a standard uncertainty in uncertainty mode; a "-" is never
     // typed.
     const auto uncertaintyLeave =
         strictLeave(txt_MTEBiasUncertainty, [this] { txt_MTEBiasUncertainty_LostFocus(); });
+    const auto uncertaintyKey = entry::valueBoxKey(uncertaintyLeave);
     entries_->SetEntryHandlers(
         txt_MTEBiasUncertainty,
         {keepFocusText(txt_MTEBiasUncertainty,
                        [this] { entry::selectAllText(txt_MTEBiasUncertainty); }),
-         uncertaintyLeave, [this, uncertaintyLeave](QKeyEvent* e) {
-             if (entry::isNavigationKey(e)) {
-                 return false;
-             }
-             if (entry::isEnter(e)) {
-                 uncertaintyLeave();
-                 return true;
-             }
-             EntryEdited = true;
-             return e->text() == QStringLiteral("-");
-         }});
-    markEditsWithoutKeys(txt_MTEBiasUncertainty);
-}
-
-// A text that an edit command leaves in a value box (the Edit menu's or the toolbar's Undo, Cut,
-// Paste and Delete, the box's own menu) marks the edit as a key does: the box's leave reads it.
-void OffsetCalc::markEditsWithoutKeys(QLineEdit* box) {
-    connect(box, &QLineEdit::textEdited, this, [this] { EntryEdited = true; });
+         uncertaintyLeave,
+         [uncertaintyKey](QKeyEvent* e) {
+             return uncertaintyKey(e) || e->text() == QStringLiteral("-");
+         },
+         markEdit});
 }
 
 std::function<void()> OffsetCalc::keepFocusText(QLineEdit* box, std::function<void()> gotFocus) {
@@ -482,18 +455,11 @@ void OffsetCalc::txt_Mode_LostFocus() {
 
 // ------------------------------------------------------------------------------ % in-tolerance
 
-void OffsetCalc::txt_PctInTol_KeyDown(int index, QKeyEvent* e) {
-    AnalysisState& s = state();
-    s.WarnedPctInTol100 = false;
-    if (!entry::isEnter(e)) {
-        txt_PctInTol_Edited(index);
-    }
-}
-
-// An edit of a % box, by a key or an edit command: the confidence level typed in uncertainty
-// mode gives the coverage factor again.
+// An edit of a % box (a changed text, by a key or an edit command): the SU checks ask about
+// 100 % again, and the confidence level typed in uncertainty mode gives the coverage factor again.
 void OffsetCalc::txt_PctInTol_Edited(int index) {
     AnalysisState& s = state();
+    s.WarnedPctInTol100 = false;
     EntryEdited = true;
     if (index == 1 && opt_MTETolerance[1]->isChecked()) {
         s.MTECoverageFactor = 0;
@@ -563,22 +529,23 @@ void OffsetCalc::txt_SUBiasUncertainty_LostFocus() {
 }
 
 // A typed standard uncertainty u: shown with its typed decimals and the units, U = k u
-// derived; with tolerances and no % of reading part the whole limit becomes the fixed part.
+// derived. In tolerance mode the box only shows the bias uncertainty computed from the limit
+// (it is read-only): leaving it consumes an edit mark another box left and derives nothing.
 void OffsetCalc::txt_MTEBiasUncertainty_LostFocus() {
     AnalysisState& s = state();
     if (!EntryEdited) {
         return;
     }
     EntryEdited = false;
+    if (txt_MTEBiasUncertainty->isReadOnly()) {
+        return;
+    }
     s.MTEStandardUncertaintyEntered = true;
     const double u = GetControlValue(txt_MTEBiasUncertainty);
     const std::string mask = FormatMaskFromText(text(txt_MTEBiasUncertainty));
     const std::string& units = ModeUnitsButton->isChecked() ? s.ModeUnits : s.MTEOffsetUnits;
     setBoxText(txt_MTEBiasUncertainty, FormatNumber(u, mask) + " " + units);
     ExpandedFromStandardUncertainty();
-    if (opt_MTETolerance[0]->isChecked() && GetControlValue(MTEPctBox) <= 0) {
-        setBoxText(MTEFixedBox, text(MTEOffsetBox));
-    }
 }
 
 } // namespace vx

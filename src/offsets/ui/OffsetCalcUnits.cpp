@@ -50,7 +50,8 @@ void OffsetCalc::connectUnitsHandlers() {
         connect(l.box, &QComboBox::currentIndexChanged, this, [this, l] { (this->*l.change)(); });
     }
 
-    // The MTE row: Enter runs the leave processing in place, any other key marks the edit.
+    // The MTE row: Enter runs the leave processing in place; an edit (a changed text, by a key
+    // or an edit command) marks it.
     struct Box {
         QLineEdit* box;
         void (OffsetCalc::*leave)();
@@ -60,28 +61,22 @@ void OffsetCalc::connectUnitsHandlers() {
                          {MTEOffsetBox, &OffsetCalc::MTEOffsetBox_LostFocus}};
     for (const Box& b : boxes) {
         const auto leave = strictLeave(b.box, [this, b] { (this->*b.leave)(); });
-        // An edit, by a key (not Enter) or an edit command: a coverage factor typed in
-        // uncertainty mode is the one entered.
+        // A coverage factor typed in uncertainty mode is the one entered.
         const auto edited = [this, b] {
             EntryEdited = true;
             if (b.box == MTEPctBox && opt_MTETolerance[1]->isChecked()) {
                 state().MTECoverageFactorEntered = true;
             }
         };
-        auto key = entry::valueBoxKey(leave, [edited](QKeyEvent* e) {
-            if (!entry::isEnter(e)) {
-                edited();
-            }
-        });
+        auto key = entry::valueBoxKey(leave);
         if (b.box == MTEOffsetBox) {
             // An expanded uncertainty is never negative (in tolerance mode the box is
             // read-only).
             key = [key](QKeyEvent* e) { return key(e) || e->text() == QStringLiteral("-"); };
         }
         entries_->SetEntryHandlers(
-            b.box,
-            {keepFocusText(b.box, [box = b.box] { entry::selectAllText(box); }), leave, key});
-        connect(b.box, &QLineEdit::textEdited, this, edited);
+            b.box, {keepFocusText(b.box, [box = b.box] { entry::selectAllText(box); }), leave, key,
+                    edited});
     }
 }
 
@@ -322,11 +317,16 @@ void OffsetCalc::MTEFixedBox_LostFocus() {
     ui().setBusy(false);
 }
 
+// In tolerance mode the box only shows the limit computed from its parts (it is read-only):
+// leaving it consumes an edit mark another box left and derives nothing from its rounded text.
 void OffsetCalc::MTEOffsetBox_LostFocus() {
     if (!EntryEdited) {
         return;
     }
     EntryEdited = false;
+    if (MTEOffsetBox->isReadOnly()) {
+        return;
+    }
     relabelMTEBox(MTEOffsetBox);
     state().MTEStandardUncertaintyEntered = false;
     StandardFromExpandedUncertainty();

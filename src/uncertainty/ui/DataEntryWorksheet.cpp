@@ -41,24 +41,6 @@ NumberSeparators Separators(const AnalysisState& s) {
     return {s.DecimalSeparator, s.ThousandSeparator};
 }
 
-bool IsNavigationKey(int key) {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The number part of a panel's text ("10.20 V" -> "10.20").
 std::string NumberPart(const QString& text) {
     const std::string t = TrimBlanks(text.toStdString());
@@ -273,10 +255,10 @@ void DataEntryWorksheet::CellLeft() {
     ui().yieldEvents();
 }
 
+// Delete clears the selected cells. Any other key marks no edit: a reading typed is taken when
+// its cell's text changes (CellChanged), and a key that changes no cell (a copy, a modifier, a
+// caret or cell move) recomputes nothing.
 bool DataEntryWorksheet::GridKeyDown(QKeyEvent* key) {
-    if (IsNavigationKey(key->key())) {
-        return false;
-    }
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
         RunGridEdit([this] { GridEditAction(ss, "Clear"); });
         ui().yieldEvents();
@@ -284,7 +266,6 @@ bool DataEntryWorksheet::GridKeyDown(QKeyEvent* key) {
         ComputeSampleStatistics();
         return true;
     }
-    CellEdited = true;
     return false;
 }
 

@@ -26,7 +26,6 @@
 class QAction;
 class QCheckBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -135,15 +134,12 @@ private:
 
     // ---- entry fields (MTEErrorEntries.cpp)
     QLineEdit* box(Column column, int row) const;
-    void markEditsWithoutKeys(QLineEdit* box);
     void CellGotFocus(QLineEdit* cell);
-    bool CellKeyDown(Column column, int row, QKeyEvent* key);
     void CellEdited(Column column, int row);
     void CellLeaveCheck(Column column, int row);
     void CellRecompute(Column column, int row);
     bool SampleDriven(int row) const;
     void IncludeBoxClick(int row, bool checked);
-    bool BiasEntryKeyDown(QLineEdit* entry, QKeyEvent* key);
     void CoverageFactorEntry();
     void PctConfidenceEntry();
     void FocusBack(QLineEdit* cell);

@@ -59,14 +59,12 @@ void MTEError::connectHandlers() {
         for (const Column column :
              {Column::Limits, Column::Confidence, Column::DegreesFreedom, Column::Uncertainty}) {
             QLineEdit* cell = box(column, r);
-            entries_->SetEntryHandlers(
-                cell, {[this, cell] { CellGotFocus(cell); },
-                       [this, column, r] { CellLeaveCheck(column, r); },
-                       [this, column, r](QKeyEvent* key) { return CellKeyDown(column, r, key); }});
-            // A text that an edit command leaves in the cell (the Edit menu's or the toolbar's
-            // Undo, Cut, Paste and Delete, the cell's own menu) is its edit, as a key's is.
-            connect(cell, &QLineEdit::textEdited, this,
-                    [this, column, r] { CellEdited(column, r); });
+            // An edit of the cell is a changed text: a key that changed it, or the Edit menu's
+            // or the toolbar's Undo, Cut, Paste and Delete, the cell's own menu.
+            const auto leave = [this, column, r] { CellLeaveCheck(column, r); };
+            entries_->SetEntryHandlers(cell, {[this, cell] { CellGotFocus(cell); }, leave,
+                                              entry::valueBoxKey(leave),
+                                              [this, column, r] { CellEdited(column, r); }});
         }
         if (QLineEdit* name = txt_Description[r]) {
             entries_->SetEntryHandlers(name, {[this, name] { CellGotFocus(name); },
@@ -90,19 +88,9 @@ void MTEError::connectHandlers() {
     for (QLineEdit* entry : {CoverageFactorBox, PctConfidenceBox}) {
         const bool coverage = entry == CoverageFactorBox;
         auto check = [this, coverage] { coverage ? CoverageFactorEntry() : PctConfidenceEntry(); };
-        entries_->SetEntryHandlers(entry, {[entry] { entry::selectAllText(entry); }, check,
-                                           [this, check](QKeyEvent* key) {
-                                               if (entry::isNavigationKey(key)) {
-                                                   return false;
-                                               }
-                                               if (entry::isEnter(key)) {
-                                                   check();
-                                                   return true;
-                                               }
-                                               EntryEdited_ = true;
-                                               return false;
-                                           }});
-        markEditsWithoutKeys(entry);
+        entries_->SetEntryHandlers(entry,
+                                   {[entry] { entry::selectAllText(entry); }, check,
+                                    entry::valueBoxKey(check), [this] { EntryEdited_ = true; }});
     }
     connect(MTEErrorSigmaBox, &QLineEdit::textChanged, this, [this] {
         if (OptUncertainty->isChecked() && !Loading_ && !unloading_) {
@@ -118,12 +106,6 @@ void MTEError::connectHandlers() {
     connect(cmdFormControl, &QPushButton::clicked, this, [this] { cmdFormControl_Click(); });
 }
 
-// A text that an edit command leaves in the box (the Edit menu's or the toolbar's Undo and Cut,
-// the box's own menu) is its edit, as typing is: the leave reads it.
-void MTEError::markEditsWithoutKeys(QLineEdit* box) {
-    connect(box, &QLineEdit::textEdited, this, [this] { EntryEdited_ = true; });
-}
-
 // ------------------------------------------------------------------------------ table cells
 
 void MTEError::CellGotFocus(QLineEdit* cell) {
@@ -133,20 +115,9 @@ void MTEError::CellGotFocus(QLineEdit* cell) {
     EnteredAtFocus_ = state().RowUncertaintyEntered;
 }
 
-bool MTEError::CellKeyDown(Column column, int row, QKeyEvent* key) {
-    if (entry::isNavigationKey(key)) {
-        return false;
-    }
-    if (entry::isEnter(key)) {
-        CellLeaveCheck(column, row);
-        return true;
-    }
-    CellEdited(column, row);
-    return false;
-}
-
-// An edit of a cell, by a key or by an edit command: the leave reads it, and the row was last
-// entered by its limits or by its uncertainty (a sample row's uncertainty then is the user's).
+// An edit of a cell (a changed text, by a key or an edit command): the leave reads it, and the row
+// was last entered by its limits or by its uncertainty (a sample row's uncertainty then is the
+// user's).
 void MTEError::CellEdited(Column column, int row) {
     EntryEdited_ = true;
     AnalysisState& s = state();

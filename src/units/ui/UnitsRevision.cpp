@@ -193,6 +193,8 @@ void UnitsRevision::connectHandlers() {
     connect(List2, &QListWidget::currentRowChanged, this, [this] { FollowerList_Click(List2); });
     connect(List3, &QListWidget::currentRowChanged, this, [this] { FollowerList_Click(List3); });
     connect(MeasAreaBox, &QLineEdit::textChanged, this, [this] { MeasAreaBox_Change(); });
+    // A unit is edited when a unit box's text changes (typed or written by the window); a key
+    // that changes no text edits nothing.
     for (QLineEdit* box : {UnitsBox, MultipliersBox, txt_UnitsGroup, txt_Description}) {
         connect(box, &QLineEdit::textChanged, this, [this] { UnitEdited = true; });
     }
@@ -267,8 +269,6 @@ bool UnitsRevision::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == List0 || watched == List1) && positionPending_) {
             PositionDataControls();
         }
-    } else if (type == QEvent::KeyPress && watched == UnitsBox) {
-        UnitEdited = true;
     } else if (type == QEvent::FocusOut &&
                entered_.focusOut(watched, static_cast<QFocusEvent*>(event)->reason()) &&
                watched == MultipliersBox && !unloading_) {

@@ -5,9 +5,10 @@
 //
 // Modal; loaded when shown, unloaded by OK, Cancel or the close box (which runs Cancel). Its
 // arithmetic and texts are worksheets/plain/GuardbandModel.h; this class keeps the entry
-// handling: a key going down in an entry box, or an edit command's change of its text, sets
-// KeyTyped, and the box's change or leave handler acts only while it is set, so texts the window
-// sets itself store nothing; the check and option boxes do nothing while SettingControls is set.
+// handling: the user's change of an entry box's text (a key that changed it, or an edit
+// command) sets KeyTyped, and the box's change or leave handler acts only while it is set, so
+// texts the window sets itself, and keys that change no text, store nothing; the check and
+// option boxes do nothing while SettingControls is set.
 #pragma once
 
 #include "engine/AnalysisState.h"

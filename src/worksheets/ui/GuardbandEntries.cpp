@@ -43,9 +43,10 @@ void GuardbandAnalysis::connectHandlers() {
           txt_DisplayedResolution, FARiskBox, FRRiskBox, FARiskUnitsBox, FRRiskUnitsBox}) {
         box->installEventFilter(this);
     }
-    // A text that an edit command leaves in a multiplier, k-factor or risk box (Undo, Cut,
-    // Paste or Delete of the box's own menu) is typed as a key's is: it is stored and followed
-    // as typing is. Before the change handlers: an edit's textEdited comes first.
+    // A multiplier, k-factor or risk box is typed in when its text changes: by a key or by an
+    // edit command (Undo, Cut, Paste or Delete of the box's own menu), stored and followed alike;
+    // a key that changes no text types nothing. Before the change handlers: an edit's textEdited
+    // comes first.
     for (QLineEdit* box : {UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0], txt_kFactor[1],
                            FARiskBox, FRRiskBox}) {
         connect(box, &QLineEdit::textEdited, this, [this] { KeyTyped = true; });
@@ -132,13 +133,11 @@ bool GuardbandAnalysis::eventFilter(QObject* watched, QEvent* event) {
         if (entry::isNavigationKey(key)) {
             break;
         }
+        // A key marks no edit: its changed text does (textEdited above).
         if ((multiplier || kFactor) && entry::isEnter(key)) {
             entries_.applyInPlace(
                 box, [&] { multiplier ? MultiplierLostFocus(side) : KFactorLostFocus(side); });
             return true;
-        }
-        if (multiplier || kFactor || box == FARiskBox || box == FRRiskBox) {
-            KeyTyped = true;
         }
         break;
     }

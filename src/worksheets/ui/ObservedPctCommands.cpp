@@ -43,9 +43,9 @@ void ObservedPctWorksheet::connectHandlers() {
         connect(StatsData[i], &QLineEdit::textEdited, this, [this] { StatsKeyTyped = true; });
         connect(StatsData[i], &QLineEdit::textChanged, this, [this] { StatsDataChange(); });
     }
-    // A text that an edit command leaves in a % box (Undo, Cut, Paste or Delete of the box's own
-    // menu) is an edit of that box as a key is; so in the statistics boxes above, before their
-    // change handler.
+    // An edit of a % box is its changed text, by a key or an edit command (Undo, Cut, Paste or
+    // Delete of the box's own menu); so in the statistics boxes above, before their change
+    // handler. A key that changes no text is no edit.
     connect(TruePctBox, &QLineEdit::textEdited, this, [this] { PctBoxKey(false); });
     connect(ObservedPctBox, &QLineEdit::textEdited, this, [this] { PctBoxKey(true); });
     for (int i = 0; i < 3; ++i) {
@@ -85,17 +85,9 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
             }
         });
     } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (entry::isAltChord(key)) {
+        // A key marks no edit: its changed text does (textEdited above).
+        if (entry::isAltChord(static_cast<QKeyEvent*>(event))) {
             return true; // no menu took it: it is no character for the box either
-        }
-        if (entry::isNavigationKey(key) || entry::isModifierKey(key)) {
-            return QDialog::eventFilter(watched, event);
-        }
-        if (box == TruePctBox || box == ObservedPctBox) {
-            PctBoxKey(box == ObservedPctBox);
-        } else if (box == StatsData[0] || box == StatsData[1]) {
-            StatsKeyTyped = true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -90,7 +90,7 @@ private:
     // observing parameter, the guardband option or multipliers): Compute computes again.
     void InputsEdited();
     void PutBackAfterInfeasible();
-    void PctBoxKey(bool observed);
+    void PctBoxKey(bool observed); // an edit of a % box (its text changed by the user)
     void StatsDataChange();
     // The strict number check of a value box that the user leaves (or that has the focus when
     // OK or Cancel acts, entries_): a refused text puts back the box and what its typing

@@ -7,9 +7,9 @@
 // Modal; loaded when shown, unloaded by OK, Cancel or the close box (which runs Cancel). The
 // rules without a window are worksheets/plain/ReliabilityWorksheet.h and ReliabilityPlot.h; the
 // worksheet's variables are the ReliabilityWorksheetState member W. Entries are stored only
-// while KeyTyped is set (a key went down in an entry box, or an edit command changed its text),
-// so texts the window writes itself store nothing; the model list and the parameter options do
-// nothing while SuppressEvents is set.
+// while KeyTyped is set (the user changed an entry box's text, by a key or an edit command), so
+// texts the window writes itself, and keys that change no text, store nothing; the model list
+// and the parameter options do nothing while SuppressEvents is set.
 #pragma once
 
 #include "engine/AnalysisState.h"

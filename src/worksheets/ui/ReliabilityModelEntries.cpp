@@ -22,10 +22,6 @@ std::string Text(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
-bool IsTabKey(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-}
-
 } // namespace
 
 void ReliabilityModelCoefficients::ConnectEntries() {
@@ -40,9 +36,9 @@ void ReliabilityModelCoefficients::ConnectEntries() {
     for (QLineEdit* box : txt_RPlotData) {
         box->installEventFilter(this);
     }
-    // A text that an edit command leaves in a box (Undo, Cut, Paste or Delete of the box's own
-    // menu) is typed as a key's is: stored by the change handler that follows, applied by the
-    // plot-data box's leave.
+    // A box is typed in when its text changes, by a key or an edit command (Undo, Cut, Paste or
+    // Delete of the box's own menu): stored by the change handler that follows, applied by the
+    // plot-data box's leave. A key that changes no text types nothing.
     for (QLineEdit* box : {BOPBox, AOPBox, EOPBox, CalibrationIntervalBox, thetaBox[0], thetaBox[1],
                            thetaBox[2], txt_RPlotData[0], txt_RPlotData[1], txt_RPlotData[2]}) {
         connect(box, &QLineEdit::textEdited, this, [this] { W.KeyTyped = true; });
@@ -88,14 +84,11 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
             entry::selectAllText(box); // also when a click gave the focus
         }
     } else if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (plotIndex >= 0 && enter) {
+        // Enter applies a plot-data box in place. A key marks no edit: its changed text does
+        // (textEdited above).
+        if (plotIndex >= 0 && entry::isEnter(static_cast<QKeyEvent*>(event))) {
             entries_.applyInPlace(box, [&] { txt_RPlotData_LostFocus(plotIndex); });
             return true;
-        }
-        if (!IsTabKey(key)) {
-            W.KeyTyped = true;
         }
     } else if (type == QEvent::FocusOut) {
         entries_.leave(box, static_cast<QFocusEvent*>(event)->reason(), [&] {
