@@ -105,6 +105,13 @@ TEST_P(NumberTextInBothLocales, DecimalCounters) {
         {Typed, {"1.5E-3", "1,5E-3"}, 4}, // written out as 0.0015 first
         {Typed, {"2.5E-6", "2,5E-6"}, 7}, // 0.0000025
         {Typed, {"1.5E+20", "1,5E+20"}, 0},
+        {Typed, {"ref 1.5E-3", "ref 1,5E-3"}, 4}, // the exponent is the number's, not "ef"'s
+        {Typed, {"Mean 2.5E-6 V", "Mean 2,5E-6 V"}, 7},
+        {Typed, {"1.5D-7", "1,5D-7"}, 8}, // a D exponent is written out too
+        {Typed, {"2D3", "2D3"}, 0},
+        {Typed, {"12.5 dB", "12,5 dB"}, 1},
+        {Typed, {"ca. 12.5", "ca. 12,5"}, 1}, // the word's point is not the number's
+        {Typed, {"No. 7 12.25", "No. 7 12,25"}, 0},
         {Typed, {"45.5%", "45,5%"}, 1},
         {Typed, {"12.5 mV", "12,5 mV"}, 1},
         {Typed, {"12.5V", "12,5V"}, 1},
@@ -138,6 +145,9 @@ TEST_P(NumberTextInBothLocales, MasksFromTexts) {
         {FromText, {"45%", "45%"}, "#,##0"},
         {FromText, {"1.5E-3", "1,5E-3"}, "#,##0.0000"},
         {FromText, {"2.5E-6", "2,5E-6"}, "#,##0.0000000"},
+        {FromText, {"ref 1.5E-3", "ref 1,5E-3"}, "#,##0.0000"},
+        {FromText, {"ca. 12.5", "ca. 12,5"}, "#,##0.0"},
+        {FromText, {"1.5D-7 V", "1,5D-7 V"}, "#,##0.00000000"},
         {FromNumberText, {"12.", "12,"}, "#,##0."},
         {FromNumberText, {"12.345", "12,345"}, "#,##0.000"},
         {FromNumberText, {"12.5 mV", "12,5 mV"}, "#,##0.0"},

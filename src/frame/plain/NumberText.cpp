@@ -320,6 +320,17 @@ PieceBounds NumberPieceBounds(std::string_view v, NumberSeparators seps) {
     return {start, stop};
 }
 
+// The piece of a text that the blank rule of the cleaning keeps as its number, when a piece is
+// one: a word before it and a unit after it go ("ca. 12.5" gives "12.5", so its point is not
+// counted as the number's). The text itself when no piece is a number. Where the locale groups
+// thousands with a blank, the groups are joined first.
+std::string NumberPieceText(std::string_view text, NumberSeparators seps) {
+    const std::string t = seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text);
+    const PieceBounds piece = NumberPieceBounds(t, seps);
+    const std::string_view number = std::string_view(t).substr(piece.start, piece.stop - piece.start);
+    return IsNumericText(number, seps) ? std::string(number) : t;
+}
+
 // The first steps of the cleaning, shared by the lenient and the strict reading: keeps the
 // first blank-separated piece that is a number, then removes every "%" and "$".
 std::string KeepNumberPiece(std::string_view v, NumberSeparators seps) {
@@ -643,9 +654,21 @@ int CountDecimalsAfterPoint(std::string& text) {
 }
 
 std::string ExpandExponentText(std::string_view text, NumberSeparators seps) {
-    const std::size_t e = text.find_first_of("Ee");
-    if (e == std::string_view::npos || e + 1 >= text.size() ||
-        !(IsDigit(text[e + 1]) || text[e + 1] == '+' || text[e + 1] == '-')) {
+    // The exponent of the number: an E or D (either case) right after a digit or a point and
+    // before a digit or a sign, so that a letter of a word before the number ("ref 1.5E-3",
+    // "Mean 2D3") is not taken for it and the number's decimals are counted written out.
+    std::size_t e = 0;
+    const auto isExponent = [&](std::size_t at) {
+        const char c = static_cast<char>(text[at] | 0x20);
+        return (c == 'e' || c == 'd') && at > 0 &&
+               (IsDigit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == seps.decimal) &&
+               at + 1 < text.size() &&
+               (IsDigit(text[at + 1]) || text[at + 1] == '+' || text[at + 1] == '-');
+    };
+    while (e < text.size() && !isExponent(e)) {
+        ++e;
+    }
+    if (e == text.size()) {
         return std::string(text);
     }
     const double value = ParseNumber(text, seps);
@@ -664,7 +687,7 @@ std::string ExpandExponentText(std::string_view text, NumberSeparators seps) {
 }
 
 int CountTypedDecimals(std::string_view text, NumberSeparators seps) {
-    std::string t = ExpandExponentText(text, seps);
+    std::string t = NumberPieceText(ExpandExponentText(text, seps), seps);
     t = TrimBlanks(RemoveFirst(t, '%'));
     t = RemoveAll(t, '$');
     if (!IsNumericText(t, seps)) {
@@ -700,7 +723,8 @@ std::string DecimalFormatMask(int n) {
 }
 
 std::string FormatMaskFromText(std::string_view text, NumberSeparators seps) {
-    std::string t = TrimBlanks(RemoveAll(ExpandExponentText(text, seps), '%'));
+    std::string t =
+        TrimBlanks(RemoveAll(NumberPieceText(ExpandExponentText(text, seps), seps), '%'));
     if (!IsNumericText(t, seps)) {
         t = KeepFirstNumberRun(RemoveAll(t, ' '),
                                [&](char c) { return IsDigit(c) || c == seps.decimal; });

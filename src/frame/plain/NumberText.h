@@ -124,9 +124,11 @@ void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
 // gives 3; a text without "." is returned unchanged. Only "." counts, whatever the locale.
 std::string TrimTrailingZeros(std::string_view text);
 
-// The text with its exponent written out when it has one: its value's general text, or every
-// digit in place when that is itself in exponent form ("1.5E-3" becomes "0.0015", "2.5E-6"
-// becomes "0.0000025", "1.5E+20" becomes "150000000000000000000").
+// The text with its exponent written out when its number has one (an E or D, either case, right
+// after a digit or a point and before a digit or a sign; a letter of a word before the number is
+// none): its value's general text, or every digit in place when that is itself in exponent form
+// ("1.5E-3" and "ref 1.5E-3" become "0.0015", "1.5D-7" becomes "0.00000015", "2.5E-6" becomes
+// "0.0000025", "1.5E+20" becomes "150000000000000000000").
 std::string ExpandExponentText(std::string_view text, NumberSeparators seps = LocaleSeparators());
 
 // Blanks at both ends removed.
