@@ -82,6 +82,7 @@ inline void EnterWindowExample(AnalysisState& s) {
     s.SUUpperLimit = 10 + 1.959964;
     s.SULowerLimit = 10 - 1.959964;
     s.SUUpperOffset = s.SULowerOffset = 1.959964;
+    s.SUUpperFixedOffset = s.SULowerFixedOffset = 1.959964; // the offsets' parts, as entered
     s.SUPctInTol = 95;
     s.MTENominal = 10;
     s.MTEUpperLimit = 10 + 0.489991;

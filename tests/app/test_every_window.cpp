@@ -66,9 +66,23 @@ QString ValidNumberFor(const QLineEdit* box) {
     return QString::fromStdString(GeneralNumberText(value));
 }
 
+struct WindowSetting;
+struct EditOutcome;
+
 class EveryValueBox : public EveryWindowFixture {
 protected:
     ModalMessageUi modal;
+
+    // The window opened afresh in one of its settings over the example analysis, with its value
+    // boxes; nullptr when it does not open.
+    QWidget* openAfresh(const WindowRow& row, const WindowSetting& setting,
+                        const AnalysisState& example, std::vector<QLineEdit*>& boxes);
+    // One edit of the window's value box of that index, in the window opened afresh: the edit
+    // (false when it cannot be made there), then the box left by a click into the next box or
+    // by Tab, then the window's OK where it has one.
+    EditOutcome editAfresh(const WindowRow& row, const WindowSetting& setting,
+                           const AnalysisState& example, std::size_t index,
+                           const std::function<bool(QLineEdit*)>& edit, bool leaveByClick);
 
     // The window's value boxes: every editable box that is not a name, description or units box.
     std::vector<QLineEdit*> valueBoxes(QWidget* w, const WindowRow& row) const {
@@ -528,6 +542,80 @@ struct EditOutcome {
     std::vector<std::string> messages;
 };
 
+QWidget* EveryValueBox::openAfresh(const WindowRow& row, const WindowSetting& setting,
+                                   const AnalysisState& example, std::vector<QLineEdit*>& boxes) {
+    QCoreApplication::processEvents(); // the main window's activation after the last
+    if (std::string(row.name) == "Veltrax") {
+        // The main window is not opened afresh: the box the last edit left the focus in is left
+        // now, before the analysis is set back, so each edit starts from the same entries.
+        if (auto* name = main->findChild<QLineEdit*>(QStringLiteral("SystemIDBox"))) {
+            name->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
+    }
+    state() = example;
+    if (setting.analysis) {
+        setting.analysis(state());
+    }
+    main->RefreshMainScreen(); // it shows the example, as the analysis file keeps it
+    QWidget* w = show(row);
+    if (w && setting.chosen) {
+        BackTo(w);
+        setting.chosen(w);
+    }
+    if (w) {
+        BackTo(w);
+        boxes = valueBoxes(w, row);
+    }
+    modal.messages.clear();
+    return w;
+}
+
+EditOutcome EveryValueBox::editAfresh(const WindowRow& row, const WindowSetting& setting,
+                                      const AnalysisState& example, std::size_t index,
+                                      const std::function<bool(QLineEdit*)>& edit,
+                                      bool leaveByClick) {
+    const QString saved = env.root() + QStringLiteral("/state.vxa");
+    const auto close = [&row] {
+        row.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    EditOutcome out;
+    std::vector<QLineEdit*> boxes;
+    QWidget* w = openAfresh(row, setting, example, boxes);
+    if (!w || index >= boxes.size()) {
+        out.ran = false;
+        close();
+        return out;
+    }
+    QLineEdit* box = boxes[index];
+    box->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    out.textAtEntry = box->text();
+    out.ran = edit(box);
+    QLineEdit* next = boxes[(index + 1) % boxes.size()];
+    if (leaveByClick && next != box && next->isVisible() && next->isEnabled()) {
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    } else {
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    BackTo(w);
+    out.textLeft = box->text();
+    out.shown = Shown(w);
+    out.analysisLeft = SavedAnalysis(saved);
+    if (row.accept) {
+        row.accept(w);
+        QCoreApplication::processEvents();
+    }
+    out.analysis = SavedAnalysis(saved);
+    for (const MessageRecord& m : modal.messages) {
+        out.messages.push_back(m.text);
+    }
+    modal.messages.clear();
+    close();
+    return out;
+}
+
 // A text that an edit command leaves in a value box is the user's text, as a typed one is: in
 // every value box of every window (the main window aside, which is not opened afresh: its own
 // tests hold its edits), a number pasted with the box's own menu or with Ctrl+V, a typed number
@@ -539,90 +627,38 @@ struct EditOutcome {
 // analysis is what the refusal of the typed text leaves. Each edit runs in the window opened
 // afresh over the example analysis.
 TEST_F(EveryValueBox, TakesATextAnEditCommandLeavesAsTyped) {
-    const QString saved = env.root() + QStringLiteral("/state.vxa");
     const AnalysisState example = state();
     for (const WindowRow& row : EveryWindow()) {
         if (std::string(row.name) == "Veltrax") {
             continue;
         }
         for (const WindowSetting& setting : SettingsOf(row)) {
-            // The window opened afresh in its setting, with its value boxes.
-            const auto open = [&](std::vector<QLineEdit*>& boxes) -> QWidget* {
-                QCoreApplication::processEvents(); // the main window's activation after the last
-                state() = example;
-                if (setting.analysis) {
-                    setting.analysis(state());
-                }
-                main->RefreshMainScreen(); // it shows the example, as the analysis file keeps it
-                QWidget* w = show(row);
-                if (w && setting.chosen) {
-                    BackTo(w);
-                    setting.chosen(w);
-                }
-                if (w) {
-                    BackTo(w);
-                    boxes = valueBoxes(w, row);
-                }
-                modal.messages.clear();
-                return w;
-            };
-            const auto close = [&row] {
-                row.unload();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            };
             const auto edit = [&](std::size_t index, const EditRoute& route, const QString& typed,
                                   bool byCommand) {
-                EditOutcome out;
-                std::vector<QLineEdit*> boxes;
-                QWidget* w = open(boxes);
-                if (!w || index >= boxes.size()) {
-                    out.ran = false;
-                    close();
-                    return out;
-                }
-                QLineEdit* box = boxes[index];
-                box->setFocus(Qt::TabFocusReason);
-                QCoreApplication::processEvents();
-                out.textAtEntry = box->text();
-                const QString text = typed.isEmpty() ? OtherNumberFor(box) : typed;
-                if (byCommand) {
-                    out.ran = route.byCommand(box, text);
-                } else {
-                    route.byKeys(box, text);
-                }
-                QLineEdit* next = boxes[(index + 1) % boxes.size()];
-                if (route.leaveByClick && next != box && next->isVisible() && next->isEnabled()) {
-                    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
-                } else {
-                    QTest::keyClick(box, Qt::Key_Tab);
-                }
-                BackTo(w);
-                out.textLeft = box->text();
-                out.shown = Shown(w);
-                out.analysisLeft = SavedAnalysis(saved);
-                if (row.accept) {
-                    row.accept(w);
-                    QCoreApplication::processEvents();
-                }
-                out.analysis = SavedAnalysis(saved);
-                for (const MessageRecord& m : modal.messages) {
-                    out.messages.push_back(m.text);
-                }
-                modal.messages.clear();
-                close();
-                return out;
+                return editAfresh(
+                    row, setting, example, index,
+                    [&](QLineEdit* box) {
+                        const QString text = typed.isEmpty() ? OtherNumberFor(box) : typed;
+                        if (byCommand) {
+                            return route.byCommand(box, text);
+                        }
+                        route.byKeys(box, text);
+                        return true;
+                    },
+                    route.leaveByClick);
             };
 
             std::vector<QLineEdit*> boxes;
             std::vector<std::string> names;
-            if (!open(boxes)) {
+            if (!openAfresh(row, setting, example, boxes)) {
                 ADD_FAILURE() << row.name << setting.name << ": the window does not open";
                 continue;
             }
             for (const QLineEdit* box : boxes) {
                 names.push_back(box->objectName().toStdString());
             }
-            close();
+            row.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             std::ostringstream faults;
             for (std::size_t i = 0; i < names.size(); ++i) {
                 for (const EditRoute& route : EditRoutes()) {
@@ -668,6 +704,281 @@ TEST_F(EveryValueBox, TakesATextAnEditCommandLeavesAsTyped) {
             EXPECT_TRUE(faults.str().empty()) << row.name << setting.name << " (" << names.size()
                                               << " value boxes):" << faults.str();
             std::cout << "[ edited   ] " << row.name << setting.name << ": " << names.size()
+                      << " value boxes\n";
+        }
+    }
+}
+
+// ---------------------------------------------------------------- what the check reads is stored
+
+// A text pasted over the whole text of a box (its own menu's Paste, as a right-click and a choice
+// there do) and the box left with Tab: the messages it gave.
+std::vector<std::string> PasteAndTab(QWidget* w, QLineEdit* box, const QString& text,
+                                     ModalMessageUi& modal) {
+    BackTo(w);
+    box->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    modal.messages.clear();
+    QApplication::clipboard()->setText(text);
+    box->selectAll();
+    EXPECT_TRUE(RunContextCommand(box, QStringLiteral("&Paste")))
+        << box->objectName().toStdString();
+    EXPECT_EQ(box->text(), text) << "the box holds the text pasted";
+    QTest::keyClick(box, Qt::Key_Tab);
+    BackTo(w);
+    std::vector<std::string> messages;
+    for (const MessageRecord& m : modal.messages) {
+        messages.push_back(m.text);
+    }
+    modal.messages.clear();
+    return messages;
+}
+
+// What a value box's check takes is what the box stores. Each text below, pasted into the main
+// window's nominal value and into the uncertainty worksheet's MTE Random uncertainty (a cell whose
+// text the analysis keeps for the engine to read as a stored text), is either refused with its
+// one message and stores nothing, or stored as exactly the number the strict reading read
+// (ReadTypedNumber, the reference here), in a point, a comma and a blank-thousands locale:
+// numbers among words and units, the forms the reader refuses, and tabs and no-break spaces.
+TEST_F(EveryValueBox, StoresTheNumberItsCheckRead) {
+    const char* const pointTexts[] = {"12.5 mV",
+                                      "approx 12.5",
+                                      "+/- 0.5",
+                                      "\xC2\xB1 0.5",
+                                      "$1,234",
+                                      "45 %",
+                                      "-1.5E-3",
+                                      "2D3",
+                                      "1.5D-7",
+                                      "1,234.5",
+                                      "12.5 eV",
+                                      "1,234,567.25 V",
+                                      "1.5 E-3",
+                                      "1 e3",
+                                      "5 x10",
+                                      ". 5",
+                                      "-. 5",
+                                      "-- 5",
+                                      "-$ 5",
+                                      "$- 5",
+                                      "\xE2\x88\x92 5",
+                                      "\xE2\x80\x93 5",
+                                      "1 ,5",
+                                      "12 ,5",
+                                      "1 000",
+                                      "12 5",
+                                      "- 5",
+                                      "4%5",
+                                      "Mean\t10.02",
+                                      "Ref\t12.5",
+                                      "12.5\tV",
+                                      "Vref\xC2\xA0"
+                                      "2.5",
+                                      "2.5\xC2\xA0V"};
+    const char* const blankTexts[] = {"1 000,5",
+                                      "1\xC2\xA0"
+                                      "000",
+                                      "1\xE2\x80\xAF"
+                                      "000,25",
+                                      "1\t000",
+                                      "Vref\xC2\xA0"
+                                      "2,5",
+                                      "1 234 567 mV",
+                                      "Mean\t10,02",
+                                      "1,5 E-3",
+                                      "ca. 12,5",
+                                      "12 5",
+                                      "1 00 0",
+                                      "\xE2\x88\x92 5",
+                                      ", 5"};
+    // The same text with its separators swapped, for the comma locale.
+    const auto swapped = [](std::string text) {
+        for (char& c : text) {
+            c = c == '.' ? ',' : c == ',' ? '.' : c;
+        }
+        return text;
+    };
+    struct Locale {
+        const char* name;
+        NumberSeparators seps;
+        std::vector<std::string> texts;
+    };
+    std::vector<Locale> locales{
+        {"point", {'.', ','}, {}}, {"comma", {',', '.'}, {}}, {"blank thousands", {',', ' '}, {}}};
+    for (const char* text : pointTexts) {
+        locales[0].texts.emplace_back(text);
+        locales[1].texts.push_back(swapped(text));
+    }
+    for (const char* text : blankTexts) {
+        locales[2].texts.emplace_back(text);
+    }
+    const AnalysisState example = state();
+    std::ostringstream faults;
+    int stored = 0;
+    int refused = 0;
+    for (const Locale& locale : locales) {
+        for (const std::string& text : locale.texts) {
+            const QString typed = QString::fromStdString(text);
+            double read = 0;
+            const bool taken = ReadTypedNumber(text, read, locale.seps);
+            (taken ? stored : refused) += 1;
+            const std::string where = std::string("\n  ") + locale.name + " \"" + text + "\" ";
+            const auto check = [&](const std::vector<std::string>& messages, double value,
+                                   const std::string& box) {
+                if (!taken && messages != std::vector<std::string>{NotANumberMessage(text)}) {
+                    faults << where << box << ": not refused once" << messages.size();
+                } else if (taken && !messages.empty()) {
+                    faults << where << box << ": " << messages.front();
+                } else if (taken && value != read) {
+                    faults << where << box << " holds "
+                           << GeneralNumberText(value, kPointSeparators) << ", the check read "
+                           << GeneralNumberText(read, kPointSeparators);
+                }
+            };
+
+            // The main window's nominal value.
+            state() = example;
+            state().DecimalSeparator = locale.seps.decimal;
+            state().ThousandSeparator = locale.seps.thousands;
+            main->RefreshMainScreen();
+            auto* mode = main->findChild<QLineEdit*>(QStringLiteral("ModeBox"));
+            ASSERT_NE(mode, nullptr);
+            const double before = state().SUMode;
+            const std::vector<std::string> messages = PasteAndTab(main, mode, typed, modal);
+            check(messages, taken ? state().SUMode : before, "ModeBox");
+            if (!taken && state().SUMode != before) {
+                faults << where << "ModeBox: a refused text changed the nominal value";
+            }
+
+            // The MTE Random uncertainty, kept as its text (a positive number there).
+            if (taken && read <= 0) {
+                continue;
+            }
+            const WindowRow* sheet = nullptr;
+            const std::vector<WindowRow> rows = EveryWindow();
+            for (const WindowRow& row : rows) {
+                sheet = std::string(row.name) == "MTEError" ? &row : sheet;
+            }
+            ASSERT_NE(sheet, nullptr);
+            QWidget* w = show(*sheet);
+            ASSERT_NE(w, nullptr);
+            auto* cell = w->findChild<QLineEdit*>(QStringLiteral("UncertaintyBox(1)"));
+            ASSERT_NE(cell, nullptr);
+            const std::string kept = state().ErrorSourceTable[1][3];
+            const std::vector<std::string> cellMessages = PasteAndTab(w, cell, typed, modal);
+            sheet->accept(w);
+            QCoreApplication::processEvents();
+            const std::string held = state().ErrorSourceTable[1][3];
+            check(cellMessages, ParseNumber(held, locale.seps), "UncertaintyBox(1)");
+            if (!taken && held != kept) {
+                faults << where << "UncertaintyBox(1): a refused text changed the table";
+            }
+            sheet->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_TRUE(faults.str().empty()) << faults.str();
+    EXPECT_GT(stored, 10);
+    EXPECT_GT(refused, 10);
+}
+
+// What every value box of every window stores is the number its check read. A number pasted
+// among words and units ("ca. <n> V", with the box's own menu) gives the messages, the other
+// displays and the analysis, once the box is left and once the window closes with its OK, that
+// the number pasted alone gives (the box itself may keep the words); two cells of a pasted row
+// ("Mean<tab><n>") and a word joined to the number by a no-break space ("Vref<no-break
+// space><n>"), which the stored reading would read as another number, are refused with one
+// message, the box shows its text again and the analysis is what the refusal of a typed "1.2.3"
+// leaves. Each edit runs in the window opened afresh over the example analysis.
+TEST_F(EveryValueBox, StoresTheNumberItsCheckReadInEveryBox) {
+    const AnalysisState example = state();
+    for (const WindowRow& row : EveryWindow()) {
+        for (const WindowSetting& setting : SettingsOf(row)) {
+            std::vector<QLineEdit*> boxes;
+            if (!openAfresh(row, setting, example, boxes)) {
+                ADD_FAILURE() << row.name << setting.name << ": the window does not open";
+                continue;
+            }
+            std::vector<std::string> names;
+            for (const QLineEdit* box : boxes) {
+                names.push_back(box->objectName().toStdString());
+            }
+            row.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // An edit: the text made from the number the box takes, typed or pasted.
+            const auto edit = [&](std::size_t index, const QString& before, const QString& after,
+                                  bool pasted) {
+                return editAfresh(
+                    row, setting, example, index,
+                    [&](QLineEdit* box) {
+                        const QString text = before + OtherNumberFor(box) + after;
+                        box->selectAll();
+                        if (!pasted) {
+                            QTest::keyClicks(box, text);
+                            return true;
+                        }
+                        QApplication::clipboard()->setText(text);
+                        return RunContextCommand(box, QStringLiteral("&Paste")) &&
+                               box->text() == text;
+                    },
+                    false);
+            };
+            std::ostringstream faults;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const std::string where = "\n  " + names[i] + ": ";
+                const EditOutcome typed = edit(i, {}, {}, true);
+                const EditOutcome worded =
+                    edit(i, QStringLiteral("ca. "), QStringLiteral(" V"), true);
+                if (!worded.ran || !typed.ran) {
+                    faults << where << "cannot be pasted into";
+                    continue;
+                }
+                for (std::size_t k = 0; k < worded.shown.size() && k < typed.shown.size(); ++k) {
+                    // The box itself may keep the words as the user gave them.
+                    if (worded.shown[k] != typed.shown[k] && worded.shown[k].first != names[i]) {
+                        faults << where << "\"ca. <n> V\": " << worded.shown[k].first << " shows \""
+                               << worded.shown[k].second << "\", typed <n> \""
+                               << typed.shown[k].second << "\"";
+                    }
+                }
+                if (worded.messages != typed.messages) {
+                    faults << where << "\"ca. <n> V\": " << worded.messages.size()
+                           << " messages, <n> alone " << typed.messages.size();
+                }
+                if (worded.analysisLeft != typed.analysisLeft ||
+                    worded.analysis != typed.analysis) {
+                    faults << where << "\"ca. <n> V\": the analysis is not the number's alone";
+                }
+                const EditOutcome mistyped = editAfresh(
+                    row, setting, example, i,
+                    [](QLineEdit* box) {
+                        box->selectAll();
+                        QTest::keyClicks(box, QStringLiteral("1.2.3"));
+                        return true;
+                    },
+                    false);
+                for (const auto& [before, shownAs] :
+                     {std::pair{QStringLiteral("Mean\t"), "Mean<tab><n>"},
+                      std::pair{QStringLiteral("Vref\u00A0"), "Vref<no-break space><n>"}}) {
+                    const EditOutcome pasted = edit(i, before, {}, true);
+                    if (pasted.messages.size() != 1 ||
+                        pasted.messages[0].rfind(" is not a valid number.") == std::string::npos) {
+                        faults << where << shownAs
+                               << " not refused once: " << pasted.messages.size() << " messages";
+                    }
+                    if (pasted.textLeft != pasted.textAtEntry) {
+                        faults << where << shownAs << " leaves \"" << pasted.textLeft.toStdString()
+                               << "\"";
+                    }
+                    if (pasted.analysis != mistyped.analysis) {
+                        faults << where << shownAs
+                               << ": the analysis is not the one a refusal leaves";
+                    }
+                }
+            }
+            EXPECT_TRUE(faults.str().empty()) << row.name << setting.name << " (" << names.size()
+                                              << " value boxes):" << faults.str();
+            std::cout << "[ stored   ] " << row.name << setting.name << ": " << names.size()
                       << " value boxes\n";
         }
     }

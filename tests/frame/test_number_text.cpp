@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,13 @@ TEST_P(NumberTextInBothLocales, DecimalCounters) {
         {Typed, {"1.5E-3", "1,5E-3"}, 4}, // written out as 0.0015 first
         {Typed, {"2.5E-6", "2,5E-6"}, 7}, // 0.0000025
         {Typed, {"1.5E+20", "1,5E+20"}, 0},
+        {Typed, {"ref 1.5E-3", "ref 1,5E-3"}, 4}, // the exponent is the number's, not "ef"'s
+        {Typed, {"Mean 2.5E-6 V", "Mean 2,5E-6 V"}, 7},
+        {Typed, {"1.5D-7", "1,5D-7"}, 8}, // a D exponent is written out too
+        {Typed, {"2D3", "2D3"}, 0},
+        {Typed, {"12.5 dB", "12,5 dB"}, 1},
+        {Typed, {"ca. 12.5", "ca. 12,5"}, 1}, // the word's point is not the number's
+        {Typed, {"No. 7 12.25", "No. 7 12,25"}, 0},
         {Typed, {"45.5%", "45,5%"}, 1},
         {Typed, {"12.5 mV", "12,5 mV"}, 1},
         {Typed, {"12.5V", "12,5V"}, 1},
@@ -136,6 +145,9 @@ TEST_P(NumberTextInBothLocales, MasksFromTexts) {
         {FromText, {"45%", "45%"}, "#,##0"},
         {FromText, {"1.5E-3", "1,5E-3"}, "#,##0.0000"},
         {FromText, {"2.5E-6", "2,5E-6"}, "#,##0.0000000"},
+        {FromText, {"ref 1.5E-3", "ref 1,5E-3"}, "#,##0.0000"},
+        {FromText, {"ca. 12.5", "ca. 12,5"}, "#,##0.0"},
+        {FromText, {"1.5D-7 V", "1,5D-7 V"}, "#,##0.00000000"},
         {FromNumberText, {"12.", "12,"}, "#,##0."},
         {FromNumberText, {"12.345", "12,345"}, "#,##0.000"},
         {FromNumberText, {"12.5 mV", "12,5 mV"}, "#,##0.0"},
@@ -346,6 +358,50 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
         {"1$2", refused},
         {"12%.5", refused},
         {"1,2$34", refused},
+        // A dropped word that is an exponent or a factor, marks alone, or a number after its
+        // decimal separator (a point or a comma in either locale): the text is not the number
+        // its other piece spells (1.5 E-3 read as 1.5, - - 5 as 5, 1 ,5 as 1).
+        {"1.5 E-3", refused},
+        {"1 e3", refused},
+        {"1.5 E+03 V", refused},
+        {"2 D3", refused},
+        {"5 x10", refused},
+        {"5 x10^3", refused},
+        {"5 \xC3\x97"
+         "10",
+         refused}, // 5 ×10
+        {". 5", refused},
+        {"-. 5", refused},
+        {"-- 5", refused},
+        {"-$ 5", refused},
+        {"$- 5", refused},
+        {"\xE2\x88\x92 5", refused}, // a minus sign and a blank
+        {"\xE2\x80\x93 5", refused}, // an en dash
+        {"\xE2\x88\x92"
+         "5 12",
+         refused},
+        {"1 ,5", refused},
+        {"12 ,5", refused},
+        {"12.5 .", refused},
+        // A tab (two cells of a pasted row) and a no-break space are no blanks where the
+        // thousands separator is not a blank: the stored reading splits at neither.
+        {"Mean\t10.02", refused},
+        {"Ref\t12.5", refused},
+        {"12.5\tmV", refused},
+        {"12.5 mV\t3", refused},
+        {"Vref\xC2\xA0"
+         "2.5",
+         refused},
+        {"2.5\xC2\xA0V", refused},
+        // Words and units that hold no number go.
+        {"\xC2\xB1 0.5", 0.5}, // ± 0.5
+        {"+/- 0.5 V", 0.5},
+        {"$ 5", 5},
+        {"12.5 eV", 12.5},
+        {"12.5 dB", 12.5},
+        {"12.5 x", 12.5},
+        {"\t12.5", 12.5},
+        {"12.5\t", 12.5},
     };
     // The same text in a locale with "," as its decimal and "." as its thousands separator.
     const auto swapped = [](std::string text) {
@@ -363,6 +419,8 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
         } else {
             EXPECT_TRUE(read) << text;
             EXPECT_EQ(value, expected) << text;
+            // What a value box then stores: the stored-file reading of the same text.
+            EXPECT_EQ(ParseNumber(text, seps), expected) << text << ": stored as another number";
         }
     };
     for (const Row& row : rows) {
@@ -391,6 +449,22 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
         {"4%5", refused},
         {"4 % 5", refused},
         {"10.5", refused},
+        // The no-break spaces such a locale groups with are blanks here; a tab is none.
+        {"1\xE2\x80\xAF"
+         "000",
+         1000},
+        {"Vref\xC2\xA0"
+         "2,5",
+         2.5},
+        {"2,5\xC2\xA0V", 2.5},
+        {"1\t000", refused},
+        {"Mean\t10,02", refused},
+        {"1,5 E-3", refused},
+        {"1 e3", refused},
+        {"5 x10", refused},
+        {"\xE2\x88\x92 5", refused},
+        {", 5", refused},
+        {"1 .5", refused},
     };
     for (const auto& [text, expected] : frRows) {
         check(text, frFR, expected);
@@ -398,14 +472,46 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
     // The comma locale's own texts: its decimal separator starts a number, its word "ca."
     // does not.
     const std::pair<const char*, double> deRows[] = {
-        {"ca. 12,5", 12.5},
-        {"1 000,5", refused},
-        {"12 ,5", refused},
-        {"10.5", refused},
+        {"ca. 12,5", 12.5}, {"1 000,5", refused}, {"12 ,5", refused},
+        {"12 .5", refused}, {"1,5 e-3", refused}, {"10.5", refused},
     };
     for (const auto& [text, expected] : deRows) {
         check(text, deDE, expected);
     }
+}
+
+// A value box checks a typed text with the strict reading and stores it with the lenient one
+// (its text read as a stored text is, or the text itself kept for the engine to read): whatever
+// the strict reading takes, the lenient one reads as the same number. Texts of up to eight
+// characters drawn from digits, separators, blanks, tabs, no-break spaces, signs, dashes,
+// currency and percent marks, exponent and factor letters and a unit, in the point, comma and
+// blank-thousands locales.
+TEST(ReadTypedNumber, TakesOnlyWhatTheStoredReadingReadsTheSame) {
+    const char* const pieces[] = {
+        "0", "1", "5", "9", ".", ",", " ", " ", "\t",       "\xC2\xA0",     "\xE2\x80\xAF",
+        "-", "+", "$", "%", "E", "e", "D", "x", "\xC3\x97", "\xE2\x88\x92", "m",
+        "V", "a", "'", "&H"};
+    const NumberSeparators locales[] = {{'.', ','}, {',', '.'}, {',', ' '}, {'.', '\''}};
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> size(1, 8);
+    int taken = 0;
+    for (int n = 0; n < 60000; ++n) {
+        std::string text;
+        for (int k = size(random); k > 0; --k) {
+            text += pieces[piece(random)];
+        }
+        for (const NumberSeparators seps : locales) {
+            double value = 0;
+            if (ReadTypedNumber(text, value, seps)) {
+                ++taken;
+                ASSERT_EQ(ParseNumber(text, seps), value)
+                    << "\"" << text << "\" with the separators '" << seps.decimal << "' '"
+                    << seps.thousands << "'";
+            }
+        }
+    }
+    EXPECT_GT(taken, 10000) << "the texts drawn hold numbers";
 }
 
 TEST(CountDecimalsAfterPoint, TrimsTheCallersText) {

@@ -1,5 +1,6 @@
 // The number text helpers on any text, under the point and the comma locales: nothing may
-// crash, and the masks they build stay of a size a double can show.
+// crash, the masks they build stay of a size a double can show, and a text the strict reading
+// of typed numbers takes reads as the same number by the lenient reading that stores it.
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
         const double value = ParseNumber(text, seps);
+        double typed = 0;
+        if (ReadTypedNumber(text, typed, seps) && typed != value) {
+            std::abort();
+        }
         (void)CountDecimals(text, seps);
         (void)CountTypedDecimals(text, seps);
         (void)CountSignificantDecimals(text, seps);

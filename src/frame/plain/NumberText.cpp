@@ -76,9 +76,9 @@ std::string_view TrimBlanksAndTabs(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-// A blank thousands separator: the no-break spaces a locale or a pasted text may use count as
-// blanks, and a blank between two digits is a thousands separator (not the end of the number).
-std::string JoinBlankGroups(std::string_view text) {
+// The no-break spaces a locale that groups thousands with a blank (or a text pasted from one)
+// may use, as blanks.
+std::string NoBreakSpacesAsBlanks(std::string_view text) {
     std::string t;
     t.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -92,6 +92,13 @@ std::string JoinBlankGroups(std::string_view text) {
             t.push_back(text[i]);
         }
     }
+    return t;
+}
+
+// A blank thousands separator: the no-break spaces count as blanks, and a run of blanks between
+// two digits is a thousands separator (not the end of the number).
+std::string JoinBlankGroups(std::string_view text) {
+    const std::string t = NoBreakSpacesAsBlanks(text);
     std::string out;
     out.reserve(t.size());
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -313,6 +320,17 @@ PieceBounds NumberPieceBounds(std::string_view v, NumberSeparators seps) {
     return {start, stop};
 }
 
+// The piece of a text that the blank rule of the cleaning keeps as its number, when a piece is
+// one: a word before it and a unit after it go ("ca. 12.5" gives "12.5", so its point is not
+// counted as the number's). The text itself when no piece is a number. Where the locale groups
+// thousands with a blank, the groups are joined first.
+std::string NumberPieceText(std::string_view text, NumberSeparators seps) {
+    const std::string t = seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text);
+    const PieceBounds piece = NumberPieceBounds(t, seps);
+    const std::string_view number = std::string_view(t).substr(piece.start, piece.stop - piece.start);
+    return IsNumericText(number, seps) ? std::string(number) : t;
+}
+
 // The first steps of the cleaning, shared by the lenient and the strict reading: keeps the
 // first blank-separated piece that is a number, then removes every "%" and "$".
 std::string KeepNumberPiece(std::string_view v, NumberSeparators seps) {
@@ -386,17 +404,15 @@ std::size_t ScanGroupedDigits(std::string_view t, std::size_t i, char thousands,
     return i;
 }
 
-// Where the thousands separator is a blank, a run of digit groups with single blanks between
-// them is one number when its first group has one to three digits and every further group
-// exactly three ("1 234 567"): its blanks go. A blank between two digits that makes no such
-// run is a misplaced separator (false); other blanks stay, for the blank rule.
-bool JoinBlankThousands(std::string& t) {
-    std::string out;
-    out.reserve(t.size());
+// Where the thousands separator is a blank: whether every run of digits that JoinBlankGroups
+// joins into one number (digits with runs of blanks or no-break spaces between them) has a
+// first group of one to three digits and further groups of exactly three ("1 234 567").
+bool BlankGroupsWellFormed(std::string_view text) {
+    const std::string t = NoBreakSpacesAsBlanks(text);
     std::size_t i = 0;
     while (i < t.size()) {
         if (!IsDigit(t[i])) {
-            out.push_back(t[i++]);
+            ++i;
             continue;
         }
         std::size_t groups = 0;
@@ -404,57 +420,110 @@ bool JoinBlankThousands(std::string& t) {
         while (true) {
             const std::size_t start = i;
             while (i < t.size() && IsDigit(t[i])) {
-                out.push_back(t[i++]);
+                ++i;
             }
             const std::size_t length = i - start;
-            if (groups > 0 ? length != 3 : length > 3) {
-                wellFormed = false;
-            }
+            wellFormed = wellFormed && (groups > 0 ? length == 3 : length <= 3);
             ++groups;
-            if (i + 1 < t.size() && t[i] == ' ' && IsDigit(t[i + 1])) {
-                ++i;
-                continue;
+            std::size_t j = i;
+            while (j < t.size() && t[j] == ' ') {
+                ++j;
             }
-            break;
+            if (j == i || j == t.size() || !IsDigit(t[j])) {
+                break;
+            }
+            i = j;
         }
         if (groups > 1 && !wellFormed) {
             return false;
         }
     }
-    t = std::move(out);
     return true;
 }
 
-// Whether a word the blank rule drops is a number or a sign of one: a lone "+" or "-", or a
-// word that begins with digits, or with a sign, a "$" or the decimal separator before them
-// ("5", "000", "-3", ".5", "$5"). A word such as "mV", "m2", "%", "approx" or "+/-" is not.
-bool DropsANumber(std::string_view word, char decimal) {
-    if (word == "+" || word == "-") {
-        return true;
+// One character of a UTF-8 text: its code point and its length in bytes (a byte that begins no
+// well-formed character counts as one character of its own).
+char32_t CodePointAt(std::string_view s, std::size_t i, std::size_t& length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || i + length > s.size()) {
+        length = 1;
+        return lead;
     }
-    std::size_t i = 0;
-    const auto skip = [&](auto isLead) {
-        if (i < word.size() && isLead(word[i])) {
-            ++i;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            length = 1;
+            return lead;
         }
-    };
-    skip([](char c) { return c == '$'; });
-    skip([](char c) { return c == '+' || c == '-'; });
-    skip([](char c) { return c == '$'; });
-    skip([decimal](char c) { return c == decimal; });
-    return i < word.size() && IsDigit(word[i]);
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    return c;
 }
 
-// Whether any blank-separated word of a dropped part is such a number or sign.
-bool DroppedPartHoldsANumber(std::string_view part, char decimal) {
-    std::size_t at = 0;
-    while (at < part.size()) {
-        const std::size_t blank = part.find(' ', at);
-        const std::size_t end = blank == std::string_view::npos ? part.size() : blank;
-        if (end > at && DropsANumber(part.substr(at, end - at), decimal)) {
+// The marks a number may begin with: signs and the dashes that stand for one (the minus sign,
+// hyphens, en and em dashes), points and commas (either locale's decimal separator), and
+// currency marks.
+bool IsCurrencyMark(char32_t c) {
+    return c == '$' || (c >= 0xA2 && c <= 0xA5) || (c >= 0x20A0 && c <= 0x20CF);
+}
+
+bool IsNumberLeadMark(char32_t c) {
+    return c == '+' || c == '-' || c == '.' || c == ',' || (c >= 0x2010 && c <= 0x2015) ||
+           c == 0x2212 || c == 0xFE58 || c == 0xFE63 || c == 0xFF0B || c == 0xFF0D ||
+           IsCurrencyMark(c);
+}
+
+// Whether a word the blank rule drops spells a number, part of one or a sign of one, so that
+// reading the text as its other piece alone would read another number than the one written:
+// - a word made only of signs, dashes, points, commas and currency marks, one at least not a
+//   currency mark ("-", "−", "–", "--", ".", "-.", "-$", "$-"; a lone "$" or "€" drops no part
+//   of a number), or one that begins with digits after such marks ("5", "000", "-3", ".5", ",5",
+//   "$5", "−5");
+// - an exponent: E, e, D or d, an optional sign and a digit ("E-3", "e3");
+// - a power of ten or another factor: x, X or × before a digit ("x10", "×10^3").
+// A unit or a word ("mV", "m2", "%", "approx", "ca.", "+/-", "±") is none of these.
+bool DropsANumber(std::string_view word) {
+    std::size_t i = 0;
+    std::size_t length = 1;
+    const auto digitAt = [&](std::size_t k) { return k < word.size() && IsDigit(word[k]); };
+    const char32_t first = CodePointAt(word, 0, length);
+    if (first == 'E' || first == 'e' || first == 'D' || first == 'd') {
+        const std::size_t k = 1 + (word.size() > 1 && (word[1] == '+' || word[1] == '-') ? 1 : 0);
+        if (digitAt(k)) {
             return true;
         }
-        at = end + 1;
+    }
+    if ((first == 'x' || first == 'X' || first == 0xD7) && digitAt(length)) {
+        return true;
+    }
+    bool signOrPoint = false;
+    for (char32_t c = 0; i < word.size() && IsNumberLeadMark(c = CodePointAt(word, i, length));) {
+        signOrPoint = signOrPoint || !IsCurrencyMark(c);
+        i += length;
+    }
+    return i == word.size() ? signOrPoint : IsDigit(word[i]);
+}
+
+// A blank-separated word of a text: what stands between blanks, tabs and no-break spaces.
+bool IsWordBreak(std::string_view s, std::size_t i, std::size_t& length) {
+    const char32_t c = CodePointAt(s, i, length);
+    return c == ' ' || c == '\t' || c == 0xA0 || c == 0x202F;
+}
+
+// Whether any word of a dropped part is such a number or sign.
+bool DroppedPartHoldsANumber(std::string_view part) {
+    std::size_t at = 0;
+    std::size_t length = 1;
+    for (std::size_t i = 0; i <= part.size(); i += length) {
+        length = 1;
+        if (i == part.size() || IsWordBreak(part, i, length)) {
+            if (i > at && DropsANumber(part.substr(at, i - at))) {
+                return true;
+            }
+            at = i + length;
+        }
     }
     return false;
 }
@@ -480,22 +549,23 @@ bool PercentOrDollarBetweenDigits(std::string_view piece) {
 } // namespace
 
 bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps) {
-    // No-break spaces a locale or a pasted text may use, and tabs, count as blanks.
-    std::string normalised(text);
-    for (const std::string_view blank :
-         {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF"), std::string_view("\t")}) {
-        for (std::size_t p = normalised.find(blank); p != std::string::npos;
-             p = normalised.find(blank)) {
-            normalised.replace(p, blank.size(), " ");
-        }
-    }
-    std::string cleaned = TrimBlanks(normalised);
+    // The text taken apart as the reading of a stored text takes it, so that a text taken here
+    // is stored as the number read: blanks at both ends go first; where the locale groups
+    // thousands with a blank, its no-break spaces then count as blanks and a run of blanks
+    // between two digits as its separator, which must stand between groups of three digits
+    // ("1 000" and "1 234 567" are one number there, "12 5" and "1 00 0" are refused). A tab (two
+    // cells of a pasted row), or a no-break space in another locale, is no blank: "Mean<tab>10.02"
+    // is refused, never read as 10.02 and stored as 0.
+    std::string cleaned = TrimBlanks(text);
     if (cleaned.empty()) {
         value = 0;
         return true;
     }
-    if (seps.thousands == ' ' && !JoinBlankThousands(cleaned)) {
-        return false;
+    if (seps.thousands == ' ') {
+        if (!BlankGroupsWellFormed(cleaned)) {
+            return false;
+        }
+        cleaned = JoinBlankGroups(cleaned);
     }
     // What the cleaning of a typed text keeps as its number (a unit after a blank, a word before
     // one, "%" and "$" go); that must be a number as written, with its separators in place.
@@ -504,8 +574,8 @@ bool ReadTypedNumber(std::string_view text, double& value, NumberSeparators seps
     // as one of them ("1 000" as 1, "- 5" as 5, "4%5" as 45).
     const PieceBounds piece = NumberPieceBounds(cleaned, seps);
     const std::string_view whole(cleaned);
-    if (DroppedPartHoldsANumber(whole.substr(0, piece.start), seps.decimal) ||
-        DroppedPartHoldsANumber(whole.substr(piece.stop), seps.decimal) ||
+    if (DroppedPartHoldsANumber(whole.substr(0, piece.start)) ||
+        DroppedPartHoldsANumber(whole.substr(piece.stop)) ||
         PercentOrDollarBetweenDigits(whole.substr(piece.start, piece.stop - piece.start))) {
         return false;
     }
@@ -584,9 +654,21 @@ int CountDecimalsAfterPoint(std::string& text) {
 }
 
 std::string ExpandExponentText(std::string_view text, NumberSeparators seps) {
-    const std::size_t e = text.find_first_of("Ee");
-    if (e == std::string_view::npos || e + 1 >= text.size() ||
-        !(IsDigit(text[e + 1]) || text[e + 1] == '+' || text[e + 1] == '-')) {
+    // The exponent of the number: an E or D (either case) right after a digit or a point and
+    // before a digit or a sign, so that a letter of a word before the number ("ref 1.5E-3",
+    // "Mean 2D3") is not taken for it and the number's decimals are counted written out.
+    std::size_t e = 0;
+    const auto isExponent = [&](std::size_t at) {
+        const char c = static_cast<char>(text[at] | 0x20);
+        return (c == 'e' || c == 'd') && at > 0 &&
+               (IsDigit(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == seps.decimal) &&
+               at + 1 < text.size() &&
+               (IsDigit(text[at + 1]) || text[at + 1] == '+' || text[at + 1] == '-');
+    };
+    while (e < text.size() && !isExponent(e)) {
+        ++e;
+    }
+    if (e == text.size()) {
         return std::string(text);
     }
     const double value = ParseNumber(text, seps);
@@ -605,7 +687,7 @@ std::string ExpandExponentText(std::string_view text, NumberSeparators seps) {
 }
 
 int CountTypedDecimals(std::string_view text, NumberSeparators seps) {
-    std::string t = ExpandExponentText(text, seps);
+    std::string t = NumberPieceText(ExpandExponentText(text, seps), seps);
     t = TrimBlanks(RemoveFirst(t, '%'));
     t = RemoveAll(t, '$');
     if (!IsNumericText(t, seps)) {
@@ -641,7 +723,8 @@ std::string DecimalFormatMask(int n) {
 }
 
 std::string FormatMaskFromText(std::string_view text, NumberSeparators seps) {
-    std::string t = TrimBlanks(RemoveAll(ExpandExponentText(text, seps), '%'));
+    std::string t =
+        TrimBlanks(RemoveAll(NumberPieceText(ExpandExponentText(text, seps), seps), '%'));
     if (!IsNumericText(t, seps)) {
         t = KeepFirstNumberRun(RemoveAll(t, ' '),
                                [&](char c) { return IsDigit(c) || c == seps.decimal; });

@@ -49,22 +49,27 @@ double ParseNumber(std::string_view text, NumberSeparators seps = LocaleSeparato
 // The strict reading of a number the user typed into a value box, for the box's leave check
 // (texts read from files and settings keep the lenient reading above). The text is cleaned as
 // CleanNumberText begins: the first blank-separated piece that is a number is kept (so a unit
-// after a blank, "12.5 mV" or "12.5 m2", and a word before one, "approx 12.5" or "+/- 0.5", go),
-// and every "%" and "$" is removed ("45%", "45 %", "$1,234"). What the blank rule drops must
-// hold no number: a dropped word that begins with digits, or with a sign, "$" or the decimal
-// separator before digits, or that is a lone sign, refuses the text ("1 000" and "12 5" in a
-// locale that groups with "," or ".", "1.2.3 5", "- 5", "12.5 -3"), and so does a "%" or "$"
-// between two digits ("4%5", "1$2"): such a text spells more than one number and is never read
-// as one of them. What is left must then be a number as written: an optional sign, digits in
+// after a blank, "12.5 mV" or "12.5 m2", and a word before one, "approx 12.5", "+/- 0.5" or
+// "± 0.5", go), and every "%" and "$" is removed ("45%", "45 %", "$1,234"). What the blank rule
+// drops must hold no part of a number: a dropped word that begins with digits after any signs,
+// dashes, points, commas or currency marks, or that is made only of such marks (one at least not
+// a currency mark), or that is an exponent (E or D, optional sign, digits) or a factor (x or ×
+// before digits), refuses the text ("1 000" and "12 5" in a locale that groups with "," or ".",
+// "1.2.3 5", "- 5", "− 5", "-. 5", ". 5", "1 ,5", "1.5 E-3", "5 x10"), and so does a "%" or
+// "$" between two digits ("4%5", "1$2"): such a text spells another number than the one it
+// would be read as. What is left must then be a number as written: an optional sign, digits in
 // which the thousands separator stands only between groups of exactly three digits
 // ("1,000,000", never "10,5" or "1,00,0"), at most one decimal separator of the locale followed
 // by digits, and an optional exponent (E or D, optional sign, digits). Stray characters are
-// never dropped ("12.5V" and "abc12" are refused). Tabs and no-break spaces count as blanks;
-// where the thousands separator is a blank, a blank between two digits must separate such
-// groups ("1 000 V" is 1000 there, "12 5" is refused). An empty text is a valid entry and reads
-// as 0 (each box gives it its own meaning). On success value is the number (a value too large
-// for a double is no number); on failure value is left alone and false returned: "abc",
-// "1.2.3" and "10,5" are refused in a point locale, "10.5" and "1 000,5" in a comma one.
+// never dropped ("12.5V" and "abc12" are refused). The blanks are those the lenient reading
+// splits at, so that a text taken here reads as the same number there (a value box stores what
+// its check read): the blank, and where the locale groups thousands with a blank, the no-break
+// spaces too, a blank between two digits then separating such groups ("1 000 V" is 1000 there,
+// "12 5" is refused); a tab, or a no-break space in another locale, is no blank ("Mean<tab>10.02"
+// is refused). An empty text is a valid entry and reads as 0 (each box gives it its own
+// meaning). On success value is the number (a value too large for a double is no number); on
+// failure value is left alone and false returned: "abc", "1.2.3" and "10,5" are refused in a
+// point locale, "10.5" and "1 000,5" in a comma one.
 bool ReadTypedNumber(std::string_view text, double& value,
                      NumberSeparators seps = LocaleSeparators());
 // The number a value stands for once written as its general text (15 significant digits).
@@ -119,9 +124,11 @@ void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
 // gives 3; a text without "." is returned unchanged. Only "." counts, whatever the locale.
 std::string TrimTrailingZeros(std::string_view text);
 
-// The text with its exponent written out when it has one: its value's general text, or every
-// digit in place when that is itself in exponent form ("1.5E-3" becomes "0.0015", "2.5E-6"
-// becomes "0.0000025", "1.5E+20" becomes "150000000000000000000").
+// The text with its exponent written out when its number has one (an E or D, either case, right
+// after a digit or a point and before a digit or a sign; a letter of a word before the number is
+// none): its value's general text, or every digit in place when that is itself in exponent form
+// ("1.5E-3" and "ref 1.5E-3" become "0.0015", "1.5D-7" becomes "0.00000015", "2.5E-6" becomes
+// "0.0000025", "1.5E+20" becomes "150000000000000000000").
 std::string ExpandExponentText(std::string_view text, NumberSeparators seps = LocaleSeparators());
 
 // Blanks at both ends removed.
