@@ -327,7 +327,8 @@ PieceBounds NumberPieceBounds(std::string_view v, NumberSeparators seps) {
 std::string NumberPieceText(std::string_view text, NumberSeparators seps) {
     const std::string t = seps.thousands == ' ' ? JoinBlankGroups(text) : std::string(text);
     const PieceBounds piece = NumberPieceBounds(t, seps);
-    const std::string_view number = std::string_view(t).substr(piece.start, piece.stop - piece.start);
+    const std::string_view number =
+        std::string_view(t).substr(piece.start, piece.stop - piece.start);
     return IsNumericText(number, seps) ? std::string(number) : t;
 }
 
