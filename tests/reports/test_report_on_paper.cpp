@@ -552,7 +552,11 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     state().HomeDirectory = folder.toStdString();
-    ui.chooseFile(std::string(VELTRAX_REPORT_FIXTURES) + "/remarks-550.qvz");
+    // A copy in the test's folder: the analysis opened is bound to its file.
+    const QString opened = folder + QStringLiteral("/remarks-550.qvz");
+    QFile::remove(opened);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRAX_REPORT_FIXTURES "/remarks-550.qvz"), opened));
+    ui.chooseFile(opened.toStdString());
     OpenAnalysisCommand(state(), [w] { w->RefreshMainScreen(); });
     ASSERT_FALSE(state().OperationFailed);
 
@@ -562,6 +566,7 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
         std::size_t previewPages = 0;
         int approverPage = 0; // 1-based
     };
+    state().ReportFontName.clear(); // the body in Arial, the face the page counts are for
     Paper papers[] = {{"letter", QPageSize::Letter}, {"a4", QPageSize::A4}};
     QPrinter& printer = ProgramPrinter();
     const PrinterLayoutKeeper keeper; // the paper put back, however the test ends
