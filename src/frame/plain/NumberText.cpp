@@ -463,13 +463,14 @@ char32_t CodePointAt(std::string_view s, std::size_t i, std::size_t& length) {
     return c;
 }
 
-// The marks a number may begin with: signs and the dashes that stand for one (the minus sign,
-// hyphens, en and em dashes), points and commas (either locale's decimal separator), and
-// currency marks.
+// A currency mark: "$", the cent, pound, currency and yen signs, and the currency block.
 bool IsCurrencyMark(char32_t c) {
     return c == '$' || (c >= 0xA2 && c <= 0xA5) || (c >= 0x20A0 && c <= 0x20CF);
 }
 
+// The marks a number may begin with: signs and the dashes that stand for one (the minus sign,
+// hyphens, en and em dashes), points and commas (either locale's decimal separator), and
+// currency marks.
 bool IsNumberLeadMark(char32_t c) {
     return c == '+' || c == '-' || c == '.' || c == ',' || (c >= 0x2010 && c <= 0x2015) ||
            c == 0x2212 || c == 0xFE58 || c == 0xFE63 || c == 0xFF0B || c == 0xFF0D ||
