@@ -8,6 +8,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -206,7 +207,7 @@ ObservingValues ObservedPctWorksheet::Observing() const {
 
 void ObservedPctWorksheet::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (FocusedEntryRefused()) {
+    if (!EndFocusedEdit(this)) {
         return;
     }
     if (NoChange && observedCurrent_) {
@@ -329,6 +330,9 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
 }
 
 void ObservedPctWorksheet::cmd_Update_Click() {
+    if (!EndFocusedEdit(this)) {
+        return;
+    }
     const AnalysisState& s = state();
     const double upper = s.UpperGuardbandMultiplier;
     const double lower = s.LowerGuardbandMultiplier;
@@ -393,9 +397,13 @@ void ObservedPctWorksheet::RestoreAnalysisValues() {
 }
 
 void ObservedPctWorksheet::mnu_Exit_Click(int index) {
-    // A refused entry stops OK; Cancel goes on with the box put back.
-    if (FocusedEntryRefused() && index == 0) {
+    // OK first ends the edit of the focused box, as Tab would, and stops at a refusal; Cancel
+    // takes nothing typed, and goes on with a refused box put back.
+    if (index == 0 && !EndFocusedEdit(this)) {
         return;
+    }
+    if (index != 0) {
+        FocusedEntryRefused();
     }
     AnalysisState& s = state();
     s.IgnoreGuardbandsOption = false;
