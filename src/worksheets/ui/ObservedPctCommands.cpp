@@ -72,6 +72,7 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
         entry::selectAllText(box);
         if (box == ObservedPctBox) {
             FocusObservedPct = GetControlValue(box);
+            FocusObservedFormat = state().ObservedPctFormat;
             FocusBoxName = "MTEObsPctBox";
         } else if (box == StatsData[0] || box == StatsData[1]) {
             const bool limit = box == StatsData[0];
@@ -254,6 +255,7 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
     s.SUPctInTol = t;
     s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox));
     bool solved = false;
+    observedBasis_.reset();
     const std::optional<double> o =
         ComputeObservedPct(s, t / 100, GuardbandOption(), Observing(), solved);
     s.ObservedPctInTol = o ? 100 * *o : 0;
@@ -262,8 +264,11 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
         GuardbandsSolved = true;
         ShowGuardbandTexts();
     }
-    s.ObservedPctFormat = DecimalFormatMask(std::max(CountTypedDecimals(text(TruePctBox)), 4));
+    s.ObservedPctFormat = ObservedPctFormatFor(text(TruePctBox));
     ShowObserved(o.has_value());
+    if (o) {
+        ObservedComputedForShown();
+    }
 }
 
 void ObservedPctWorksheet::ShowObserved(bool belongs) {
@@ -281,6 +286,7 @@ void ObservedPctWorksheet::ComputeTruePct() {
         return;
     }
     const double oldTrue = GetControlValue(TruePctBox);
+    observedBasis_.reset(); // the held observed % is the typed one
     s.ObservedPctInTol = observed;
     s.ObservedPctFormat = FormatMaskFromText(observedText);
     const TruePctResult r = IterateTruePct(
@@ -304,6 +310,31 @@ void ObservedPctWorksheet::ComputeTruePct() {
     s.InputsChanged = true; // the SU statistics belong to the last estimate
     s.SUPctInTolFormat = DecimalFormatMask(std::max(CountTypedDecimals(observedText), 4));
     TruePctBox->setText(q(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat)));
+    if (r.outcome == TruePctOutcome::Converged) {
+        ObservedComputedForShown(); // the pair shown: the typed observed % and its true %
+    }
+}
+
+ObservedPctWorksheet::ObservedBasis ObservedPctWorksheet::BasisNow(double truePct) const {
+    const AnalysisState& s = state();
+    return {truePct, Observing(), s.UpperGuardbandMultiplier, s.LowerGuardbandMultiplier};
+}
+
+void ObservedPctWorksheet::ObservedComputedForShown() {
+    observedBasis_ = BasisNow(GetControlValue(TruePctBox));
+}
+
+void ObservedPctWorksheet::CommitObservedPct() {
+    AnalysisState& s = state();
+    if (observedBasis_ == BasisNow(s.SUPctInTol)) {
+        return;
+    }
+    // A true % typed and committed without Compute, or inputs changed since: the observed % of
+    // the analysis as it is committed, as the next load or the data summary computes it.
+    const bool silent = s.SilentValidation;
+    s.SilentValidation = true;
+    RefreshObservedPct(s, ui().controlValue("chk_IncludeGuardbands") != 0, Observing());
+    s.SilentValidation = silent;
 }
 
 void ObservedPctWorksheet::PutBackAfterInfeasible() {
@@ -325,6 +356,7 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
         MsgBox("Observed % in-tolerance not feasible.", msg::OkOnly,
                "Unrealistic observed % in-tolerance.");
         s.ObservedPctInTol = FocusObservedPct;
+        s.ObservedPctFormat = FocusObservedFormat;
         ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
     }
 }
@@ -374,8 +406,8 @@ void ObservedPctWorksheet::RestoreAnalysisValues() {
     s.ObsAOPInTol = k.ObsAOPInTol;
     s.SUPctInTolFormat = k.SUPctInTolFormat;
     s.MTEPctInTolFormat = k.MTEPctInTolFormat;
-    s.ObservedPctInTol = k.ObservedPctInTol;
-    s.ObservedPctFormat = k.ObservedPctFormat;
+    s.ObservedPctInTol = HeldObservedPct;
+    s.ObservedPctFormat = HeldObservedFormat;
     s.ObsPctValue2 = k.ObsPctValue2;
     s.ObsPctFormat2 = k.ObsPctFormat2;
     s.DataChanged = k.DataChanged;
@@ -468,6 +500,7 @@ void ObservedPctWorksheet::OkCommand() {
     }
     s.ObsToleranceOffset = GetControlValue(StatsData[0]) / s.MTEOffsetScale;
     s.ObsAOPInTol = GetControlValue(StatsData[1]) / 100;
+    CommitObservedPct();
     if (!s.ObsPctFromMain) {
         // The analysis's risks for the committed true % with the MTE of the opening.
         s.AnalysisScope = "Both";
