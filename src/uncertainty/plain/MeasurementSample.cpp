@@ -2,6 +2,7 @@
 
 #include "engine/StatisticsPrimitives.h"
 #include "frame/plain/NumberText.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,7 +209,8 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
     s.SampleLimits[k] *= scale;
     s.SampleStdDev[k] *= scale;
-    s.SampleFormat[k] = DecimalFormatMask(std::max(maxDecimals - s.MTEUnitsExponent, 4));
+    const int decimals = std::max(maxDecimals - s.MTEUnitsExponent, 4);
+    s.SampleFormat[k] = DecimalFormatMask(decimals);
     if (mode == Deviations) {
         const int e = SampleDeviationUnits(s, k).exponent;
         for (int j = 1; j <= s.SampleSize[k]; ++j) {
@@ -218,10 +220,15 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     }
     auto& line = s.ErrorSourceTable[row];
     SampleRowTexts texts;
-    line[1] = FormatNumber(s.SampleLimits[k], s.SampleFormat[k], seps);
+    // The sample's decimals, more for four significant digits: the row's conversions and the
+    // totals read these texts back.
+    auto shown = [&](double value) {
+        return FormatNumber(value, DerivedValueMask(value, decimals), seps);
+    };
+    line[1] = shown(s.SampleLimits[k]);
     texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();
     if (s.SampleStdDev[k] > 0) {
-        line[3] = FormatNumber(s.SampleStdDev[k], s.SampleFormat[k], seps);
+        line[3] = shown(s.SampleStdDev[k]);
         if (s.SampleConfidence[k] == 0) {
             s.SampleConfidence[k] = 0.95;
             s.SampleConfidenceFormat[k] = "###.00";
