@@ -209,8 +209,7 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
     s.SampleLimits[k] *= scale;
     s.SampleStdDev[k] *= scale;
-    const int decimals = std::max(maxDecimals - s.MTEUnitsExponent, 4);
-    s.SampleFormat[k] = DecimalFormatMask(decimals);
+    s.SampleFormat[k] = DecimalFormatMask(std::max(maxDecimals - s.MTEUnitsExponent, 4));
     if (mode == Deviations) {
         const int e = SampleDeviationUnits(s, k).exponent;
         for (int j = 1; j <= s.SampleSize[k]; ++j) {
@@ -223,7 +222,7 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     // The sample's decimals, more for four significant digits: the row's conversions and the
     // totals read these texts back.
     auto shown = [&](double value) {
-        return FormatNumber(value, DerivedValueMask(value, decimals), seps);
+        return FormatNumber(value, DerivedValueMask(value, s.SampleFormat[k], seps), seps);
     };
     line[1] = shown(s.SampleLimits[k]);
     texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();

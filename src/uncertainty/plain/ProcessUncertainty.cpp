@@ -84,8 +84,11 @@ int SignificantDecimals(double value, int digits) {
     return std::max(digits - 1 - exponent, 0);
 }
 
-std::string DerivedValueMask(double value, int decimals) {
-    return DecimalFormatMask(std::max(decimals, SignificantDecimals(value)));
+std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps) {
+    std::string visible = mask;
+    EnsureVisibleDecimals(value, mask, visible, seps);
+    return DecimalFormatMask(
+        std::max(CountDecimalsAfterPoint(visible), SignificantDecimals(value)));
 }
 
 std::string& WorksheetCells::text(Column column, int row) {
@@ -184,9 +187,8 @@ void ProcessUncertaintyTable::ComputeRowUncertainty(int row) {
         const NumberSeparators seps = Separators(s_);
         // The decimals typed in the limits, more for four significant digits of u: the totals
         // read this text back.
-        std::string typed = FormatMaskFromText(cells.LimitsBox[row], seps);
-        cells.UncertaintyBox[row] =
-            FormatNumber(u, DerivedValueMask(u, CountDecimalsAfterPoint(typed)), seps);
+        const std::string typed = FormatMaskFromText(cells.LimitsBox[row], seps);
+        cells.UncertaintyBox[row] = FormatNumber(u, DerivedValueMask(u, typed, seps), seps);
     }
     SetSampleCoverageFactor(row, tFactor);
     if (Included(row)) {

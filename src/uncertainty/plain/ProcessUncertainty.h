@@ -52,7 +52,7 @@ struct RowCoverage {
 RowCoverage RowCoverageFactor(double p, double nu);
 
 // A value the worksheet derives and reads back later (a row's standard uncertainty from its
-// limits, the "MTE Bias" row from the MTE data, a sample's uncertainty) shows at least this many
+// limits, the "MTE Bias" row from the MTE data, a sample's texts) shows at least this many
 // significant digits, so that the totals and the analysis follow the computed value to as many
 // whatever decimals were typed.
 inline constexpr int kDerivedDigits = 4;
@@ -62,9 +62,10 @@ inline constexpr int kDerivedDigits = 4;
 // finite) needs none.
 int SignificantDecimals(double value, int digits = kDerivedDigits);
 
-// The mask of a derived value: at least decimals (those typed in the text it was derived from,
-// or the box's own), more when value needs them to show kDerivedDigits significant digits.
-std::string DerivedValueMask(double value, int decimals);
+// The mask of a derived value: the decimals of mask (those typed in the text it was derived
+// from, or the box's own), raised until value does not show as 0 and shows kDerivedDigits
+// significant digits.
+std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps);
 
 // What a box shows for infinite degrees of freedom: the infinity sign while the Symbol font is
 // installed (SymbolFontName set), else "> 5000".

@@ -11,7 +11,7 @@ namespace vx::uncertainty {
 
 namespace {
 
-constexpr int kMTEBiasDecimals = 4;
+constexpr const char* kMTEBiasMask = "#,##0.0000";
 constexpr const char* kDfMask = "#,##0.00";
 
 NumberSeparators Separators(const AnalysisState& s) {
@@ -69,7 +69,7 @@ void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
         // Four decimals, or as many more as four significant digits of a small value need: the
         // totals read the row back.
         const auto shown = [&](double value) {
-            return FormatNumber(value, DerivedValueMask(value, kMTEBiasDecimals), seps);
+            return FormatNumber(value, DerivedValueMask(value, kMTEBiasMask, seps), seps);
         };
         c.UncertaintyBox[0] = shown(s.MTEStandardUncertainty * s.MTEOffsetScale);
         c.LimitsBox[0] = shown(s.MTETotalErrorLimit * s.MTEOffsetScale);
