@@ -180,6 +180,18 @@ TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
     }
 }
 
+// A table saved before derived uncertainties kept four significant digits loads as it was
+// stored: the row is not converted again, and the totals read its texts.
+TEST_F(Table, AStoredTableLoadsAsItWasSaved) {
+    s.ErrorSourceTable[1] = {"", "0.03", "95.00", "0.01", " 1", "", "9.00"};
+    LoadTableRows(t);
+    ASSERT_TRUE(t.ComputeProcessUncertainty());
+    EXPECT_EQ(t.cells.LimitsBox[1], "0.03");
+    EXPECT_EQ(t.cells.UncertaintyBox[1], "0.01");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01 V");
+    EXPECT_DOUBLE_EQ(s.ProcessUncertainty, 0.01);
+}
+
 TEST_F(Table, AConfidenceOutsideZeroToHundredIsRefusedAndChangesNothing) {
     int focused = -1;
     t.focusCell = [&](Column column, int row) {
