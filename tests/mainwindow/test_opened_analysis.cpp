@@ -59,6 +59,14 @@ QJsonObject Shown(const Veltrax* w) {
     return shown;
 }
 
+// A value as text, for comparing and for the failure's report.
+std::string Text(const QJsonValue& value) {
+    if (value.isArray()) {
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).toStdString();
+    }
+    return value.toVariant().toString().toStdString();
+}
+
 QJsonArray Messages(const test::RecordingUi& ui) {
     QJsonArray messages;
     for (const test::MessageRecord& m : ui.messages) {
@@ -196,7 +204,7 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
 
     // Closed form: u = sqrt((0.39 / z)^2 + 0.05^2) with z = 1.959963984540054, the two-sided
     // 95 % normal factor (the total degrees of freedom are beyond 5000); the SU bias standard
-    // deviation is 1 / z, and both ratios are 1 / (u z) = 2.4866.
+    // deviation is 1 / z, and both ratios are 1 / (u z) = 2.4868.
     const QJsonObject saved = Shown(w);
     const double z = 1.959963984540054;
     const double tur = 1 / (std::hypot(0.39 / z, 0.05) * z);
@@ -212,13 +220,12 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
         SCOPED_TRACE(run.toStdString());
         const QJsonObject opened = openInAnotherRun(run, file);
         for (auto it = saved.begin(); it != saved.end(); ++it) {
-            EXPECT_EQ(opened.value(it.key()), it.value()) << it.key().toStdString();
+            EXPECT_EQ(Text(opened.value(it.key())), Text(it.value())) << it.key().toStdString();
         }
-        EXPECT_EQ(opened.value(QStringLiteral("caption")).toString(),
-                  QStringLiteral("Veltrax - ") + file);
-        EXPECT_EQ(opened.value(QStringLiteral("focus")).toString(), QStringLiteral("SystemIDBox"));
-        EXPECT_EQ(opened.value(QStringLiteral("messages")).toArray(), QJsonArray{kReminder});
-        EXPECT_EQ(opened.value(QStringLiteral("compute")).toArray(), QJsonArray{kNoChanges});
+        EXPECT_EQ(Text(opened.value(QStringLiteral("caption"))), "Veltrax - " + file.toStdString());
+        EXPECT_EQ(Text(opened.value(QStringLiteral("focus"))), "SystemIDBox");
+        EXPECT_EQ(Text(opened.value(QStringLiteral("messages"))), Text(QJsonArray{kReminder}));
+        EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
     }
 }
 
