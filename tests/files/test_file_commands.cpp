@@ -107,6 +107,13 @@ protected:
         s.DataChanged = false;
     }
     void refresh() { ++refreshes; }
+    // The one message shown: the question Save and Save As ask before replacing another file.
+    void expectReplaceQuestion(const std::string& file) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, file + " already exists.\r\nDo you want to replace it?");
+        EXPECT_EQ(ui.messages[0].title, "Save Analysis As");
+        EXPECT_EQ(ui.messages[0].style, msg::YesNo + msg::Exclamation);
+    }
 
     test::TempEnvironment env;
     QTemporaryDir dir;
@@ -173,10 +180,7 @@ TEST_F(FileCommandsTest, SaveAsksBeforeTheAnalysisExtensionReplacesAnotherFile) 
         ui.messages.clear();
         ui.answer(declined);
         EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Cancelled);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, qvz + " already exists.\r\nDo you want to replace it?");
-        EXPECT_EQ(ui.messages[0].title, "Save Analysis As");
-        EXPECT_EQ(ui.messages[0].style, msg::YesNo + msg::Exclamation);
+        expectReplaceQuestion(qvz);
         EXPECT_EQ(contents(dat), "version 1.2 data");
         EXPECT_EQ(contents(qvz), "another analysis");
         EXPECT_EQ(s.AnalysisFileName, dat) << "the next Save's target is unchanged";
@@ -235,10 +239,7 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
     ui.chooseFile(path("pump"));
     ui.answer(msg::No);
     EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Cancelled);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, existing + " already exists.\r\nDo you want to replace it?");
-    EXPECT_EQ(ui.messages[0].title, "Save Analysis As");
-    EXPECT_EQ(ui.messages[0].style, msg::YesNo + msg::Exclamation);
+    expectReplaceQuestion(existing);
     EXPECT_EQ(contents(existing), "another analysis");
     EXPECT_EQ(s.AnalysisFileName, path("mine.qvz"));
 

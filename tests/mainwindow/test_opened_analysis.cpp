@@ -59,6 +59,12 @@ QJsonObject Shown(const Veltrax* w) {
     return shown;
 }
 
+// The progress window of COMPUTE RISKS, as the program registers it.
+void RegisterComputing(test::WindowRecordingUi& ui) {
+    ui.qt().registerWindow(
+        "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+}
+
 // A value as text, for comparing and for the failure's report.
 std::string Text(const QJsonValue& value) {
     if (value.isArray()) {
@@ -92,8 +98,7 @@ TEST(OpenedAnalysisRun, OpensTheSavedAnalysis) {
     }
     test::TempEnvironment env;
     test::WindowRecordingUi ui;
-    ui.qt().registerWindow(
-        "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+    RegisterComputing(ui);
     const QString file = qEnvironmentVariable(kFileVariable);
     StartupHooks hooks = VeltraxStartupHooks();
     hooks.loadLinkEndpoint = [] {};
@@ -130,8 +135,7 @@ TEST(OpenedAnalysisRun, OpensTheSavedAnalysis) {
 class OpenedAnalysis : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui.qt().registerWindow(
-            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        RegisterComputing(ui);
         w = VeltraxInstance();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
