@@ -76,8 +76,8 @@ using AnalysisFileReader = std::function<void(AnalysisState& s, const std::strin
 // Opens the analysis file fileName as the analysis on the screen. File > Open runs it on the
 // chosen file and start-up on the file named on the command line, so that an analysis shows
 // the same values, ratios, results and reminder however it was opened, and as it showed when
-// it was saved. The file is read (by read; OpenAnalysisFile unless a test stands in) into a
-// new analysis (NewAnalysis, then ResetAnalysisData again). Once it is read: the caption
+// it was saved. The file is read (by read: OpenAnalysisFile, or start-up's reader hook) into
+// a new analysis (NewAnalysis, then ResetAnalysisData again). Once it is read: the caption
 // names the file, the analysis counts as unchanged, a false accept convention other than the
 // default one is pointed out, the MTE and SU statistics and the ratio captions are derived
 // from the file's values without any check or message (the MTE standard uncertainty and the
