@@ -175,8 +175,9 @@ double ratioShown(const QLabel* caption) {
 // units, so in mV it is 0.00025 V. Texts worked by hand: the limit keeps the typed decimals (3
 // more while 0.25 mV is shown in V, the factor being 1000); a tolerance-mode bias uncertainty
 // is the limit / 1.959964 (0.127554 of the unit shown) with at least 4 decimals ("#,##0.0000"
-// in tolerance units); an uncertainty-mode u = U / k takes the decimals of U. The main window
-// shows the limit times the scale in the MTE units, with the decimals typed in those units.
+// in tolerance units); an uncertainty-mode u = U / k takes the decimals of U, more for four
+// significant digits ("0.1276"). The main window shows the limit times the scale in the MTE
+// units, with the decimals typed in those units.
 TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
     struct Shown {
         const char* total;
@@ -213,19 +214,19 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
         {"uncertainty, nominal units",
          1,
          false,
-         {"0.25 V", "0.13 V"},
-         {"0.25 V", "0.13 V"},
+         {"0.25 V", "0.1276 V"},
+         {"0.25 V", "0.1276 V"},
          0.25,
          "250",
-         "130"},
+         "127.6"},
         {"uncertainty, tolerance units",
          1,
          true,
-         {"0.25 mV", "0.13 mV"},
-         {"0.25 V", "0.13 V"},
+         {"0.25 mV", "0.1276 mV"},
+         {"0.25 V", "0.1276 V"},
          0.00025,
          "0.25",
-         "0.13"},
+         "0.1276"},
     };
     for (const Case& c : cases) {
         for (const bool andBack : {false, true}) {
@@ -257,7 +258,7 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
             EXPECT_EQ(str(w->MTEParameterUnitsBox->text()), s.MTEOffsetUnits);
             EXPECT_EQ(str(w->MTEOffsetBox->text()), andBack ? "0.25" : c.mainLimit);
             EXPECT_EQ(str(w->MTEFixedOffsetBox->text()),
-                      andBack ? (c.specMode == 0 ? "0.25" : "0.13") : c.mainFixed);
+                      andBack ? (c.specMode == 0 ? "0.25" : "0.1276") : c.mainFixed);
             if (c.specMode == 0) {
                 // SU +-1 V against the limit, both at 95 %.
                 EXPECT_NEAR(ratioShown(w->pnlTUR), 1 / s.MTETotalErrorLimit, 0.0005) << total;
@@ -275,14 +276,15 @@ TEST_F(OffsetUnitsTest, NewModeUnitsRelabelBothUncertaintyBoxes) {
     s.MTETotalFormat = "0.00";
     s.MTECoverageFactor = 0;
     openFromMain();
-    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.13 V"); // 0.25 / 1.959964
+    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.1276 V"); // 0.25 / 1.959964
     pick(o->ModeUnitsBox, "mV");
     EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
-    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.13 mV");
+    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.1276 mV");
     o->mnu_OK_Click();
     EXPECT_EQ(s.ModeUnits, "mV");
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.25);
-    EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.13);
+    // u = U / k at full precision (InvNorm(0.975) = 1.959963984540054).
+    EXPECT_NEAR(s.MTEStandardUncertainty, 0.25 / 1.959963984540054, 1e-12);
 }
 
 // The MTE units change also runs while the worksheet loads: the units and scales are taken

@@ -409,8 +409,9 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     o->mnu_OK_Click();
     EXPECT_NEAR(state().MTETotalErrorLimit, 0.1 * NormalFactor(0.95), 1e-12);
 
-    // U typed: u = U / k at full precision, not the rounded u on screen, for the uncertainty
-    // worksheet's "MTE Bias" row: 0.03 / t(9) = 0.013262, not 0.01.
+    // U typed: u = U / k shown with four significant digits (0.03 / t(9) = 0.013262 shows
+    // "0.01326", not U's "0.01") and stored at full precision, for the uncertainty worksheet's
+    // "MTE Bias" row.
     SetUp();
     state().MTESpecMode = 1;
     state().MTEPctInTol = 95;
@@ -420,7 +421,7 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     state().MTETotalFormat = "#,##0.00";
     state().MTETotalErrorLimit = 0.03;
     open();
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.01 V"));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.01326 V"));
     o->mnu_OK_Click();
     EXPECT_NEAR(state().MTEStandardUncertainty,
                 0.03 / boost::math::quantile(boost::math::students_t(9), 0.975), 1e-12);

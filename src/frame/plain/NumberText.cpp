@@ -1,5 +1,6 @@
 #include "frame/plain/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -728,6 +729,28 @@ std::string DecimalFormatMask(int n) {
         return "#,##0";
     }
     return "#,##0." + std::string(static_cast<std::size_t>(n), '0');
+}
+
+int SignificantDecimals(double value, int digits) {
+    const double a = std::fabs(value);
+    if (!(a > 0) || !std::isfinite(a)) {
+        return 0;
+    }
+    // The decimal exponent of a, put right where log10 rounds across a power of ten.
+    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    if (std::pow(10.0, exponent) > a) {
+        --exponent;
+    } else if (std::pow(10.0, exponent + 1) <= a) {
+        ++exponent;
+    }
+    return std::max(digits - 1 - exponent, 0);
+}
+
+std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps) {
+    std::string visible = mask;
+    EnsureVisibleDecimals(value, mask, visible, seps);
+    return DecimalFormatMask(
+        std::max(CountDecimalsAfterPoint(visible), SignificantDecimals(value)));
 }
 
 std::string FormatMaskFromText(std::string_view text, NumberSeparators seps) {

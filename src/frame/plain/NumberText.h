@@ -97,6 +97,23 @@ int CountValueDecimals(std::string_view text, NumberSeparators seps = LocaleSepa
 // "#,##0" for n < 1, else "#,##0." followed by n zeros.
 std::string DecimalFormatMask(int n);
 
+// A value derived from what was typed and read back later (a standard uncertainty from error
+// limits, a sample's texts, u from U) shows at least this many significant digits, so that
+// what follows it (totals, the analysis, the risks) follows the computed value to as many,
+// whatever decimals were typed.
+inline constexpr int kDerivedDigits = 4;
+
+// The fewest decimals with which value shows at least digits significant digits: 0.013262 needs
+// 5 ("0.01326"), 2.5 needs 3 ("2.500"), 1234.5 and above none. 0 (and a value that is not
+// finite) needs none.
+int SignificantDecimals(double value, int digits = kDerivedDigits);
+
+// The mask of a derived value: the decimals of mask (those typed in the text it was derived
+// from, or the box's own), raised until value does not show as 0 and shows kDerivedDigits
+// significant digits.
+std::string DerivedValueMask(double value, const std::string& mask,
+                             NumberSeparators seps = LocaleSeparators());
+
 // The mask that shows as many decimals as the text has (a unit or word around the number is
 // dropped first): "1,234.50" gives "#,##0.00", "12." gives "#,##0".
 std::string FormatMaskFromText(std::string_view text, NumberSeparators seps = LocaleSeparators());

@@ -112,7 +112,8 @@ StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const 
     }
     const double shown =
         units.toleranceUnits ? s.MTEStandardUncertainty * f : s.MTEStandardUncertainty;
-    r.text = FormatNumber(shown, FormatMaskFromText(expandedText)) + " " +
+    // The decimals of U, more for four significant digits of u (OK stores u itself).
+    r.text = FormatNumber(shown, DerivedValueMask(shown, FormatMaskFromText(expandedText))) + " " +
              (units.toleranceUnits ? s.MTEOffsetUnits : s.ModeUnits);
     r.distribution = MTEDistributionCaption(s);
     return r;

@@ -43,8 +43,9 @@ UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsVie
                                                 const std::string& standardText);
 
 // The reverse: U from MTEOffsetBox's text, u = U / k stored; returns txt_MTEBiasUncertainty's
-// text and the distribution caption ("Student's t" for MTESpecMode 1 with nu > 0, else
-// "Normal"), both unset when k and p are not positive.
+// text (the decimals of U, more for four significant digits of u) and the distribution caption
+// ("Student's t" for MTESpecMode 1 with nu > 0, else "Normal"), both unset when k and p are not
+// positive.
 struct StandardUncertaintyText : UncertaintyText {
     std::optional<std::string> distribution; // pnl_Distribution(1)
 };

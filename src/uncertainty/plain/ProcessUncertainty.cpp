@@ -69,28 +69,6 @@ std::string ConfidenceText(double percent, double k, double nu, NumberSeparators
 
 } // namespace
 
-int SignificantDecimals(double value, int digits) {
-    const double a = std::fabs(value);
-    if (!(a > 0) || !std::isfinite(a)) {
-        return 0;
-    }
-    // The decimal exponent of a, put right where log10 rounds across a power of ten.
-    int exponent = static_cast<int>(std::floor(std::log10(a)));
-    if (std::pow(10.0, exponent) > a) {
-        --exponent;
-    } else if (std::pow(10.0, exponent + 1) <= a) {
-        ++exponent;
-    }
-    return std::max(digits - 1 - exponent, 0);
-}
-
-std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps) {
-    std::string visible = mask;
-    EnsureVisibleDecimals(value, mask, visible, seps);
-    return DecimalFormatMask(
-        std::max(CountDecimalsAfterPoint(visible), SignificantDecimals(value)));
-}
-
 std::string& WorksheetCells::text(Column column, int row) {
     switch (column) {
     case Column::Limits:
