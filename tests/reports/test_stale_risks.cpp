@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 namespace vx {
 namespace {
@@ -48,6 +49,13 @@ struct Kept {
     double falseAccept, suPct;
     bool operator==(const Kept&) const = default;
 };
+
+void PrintTo(const Kept& k, std::ostream* os) {
+    *os << "DataChanged " << k.dataChanged << ", PrintPreviewMode " << k.previewMode
+        << ", IncludeRiskReport " << k.includeRisk << ", RisksUpToDate " << k.upToDate << "/"
+        << k.upToDate2 << ", PrintCaller \"" << k.caller << "\", FalseAcceptRisk " << k.falseAccept
+        << ", SUPctInTol " << k.suPct;
+}
 
 Kept Keep(const AnalysisState& s) {
     return {s.DataChanged,    s.PrintPreviewMode, s.IncludeRiskReport, s.RisksUpToDate,
