@@ -98,14 +98,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
         state().EqRatioBeep = false;
+        state().DataChanged = false; // a new analysis without the question to save
         command("NewAnalysisFile");
-        // A 10 V nominal with +-1 V at 95 %, measured with +-0.25 V at 95 %.
-        enter(w->ModeBox, "10");
-        enter(w->UpperLimitBox, "11");
-        enter(w->LowerLimitBox, "9");
-        enter(w->PctInTolBox, "95");
-        enter(w->MTEFixedOffsetBox, "0.25");
-        enter(w->MTEPctInTolBox, "95");
+        test::EnterTenWithinOneAnalysis(w);
         w->UpdateCommandStates();
         clearRecords();
     }
