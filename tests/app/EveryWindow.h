@@ -71,9 +71,10 @@ struct WindowRow {
     }
 };
 
-// The example analysis: 10 V with limits +-1.959964 V at 95 % in-tolerance, the MTE +-0.489991
-// V at 95 % (standard uncertainty 0.25 V with infinite degrees of freedom, as a computation
-// derives it); the plot and risk plot windows need it to draw. The run defaults are start-up's,
+// The example analysis: 10 V with limits +-1.959964 V at 95 % in-tolerance, the MTE +-0.3 V at
+// 95 % (standard uncertainty 0.3 / 1.959964 = 0.153064 V with infinite degrees of freedom, as a
+// computation derives it, shown rounded as 0.1531: a value derived again from a shown text
+// differs); the plot and risk plot windows need it to draw. The run defaults are start-up's,
 // with the Symbol font shown: infinite degrees of freedom show as the infinity sign.
 inline void EnterWindowExample(AnalysisState& s) {
     SetRunDefaults(s);
@@ -85,11 +86,11 @@ inline void EnterWindowExample(AnalysisState& s) {
     s.SUUpperFixedOffset = s.SULowerFixedOffset = 1.959964; // the offsets' parts, as entered
     s.SUPctInTol = 95;
     s.MTENominal = 10;
-    s.MTEUpperLimit = 10 + 0.489991;
-    s.MTELowerLimit = 10 - 0.489991;
-    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.489991;
+    s.MTEUpperLimit = 10 + 0.3;
+    s.MTELowerLimit = 10 - 0.3;
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.3;
     s.MTEPctInTol = 95;
-    s.MTEStandardUncertainty = 0.489991 / 1.959964;
+    s.MTEStandardUncertainty = 0.3 / 1.959963984540054; // InvNorm(0.975)
     s.MTEDegreesOfFreedom = 0;
     s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = "V";
     s.EqRatioBeep = false;

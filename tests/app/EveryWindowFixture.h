@@ -6,11 +6,15 @@
 
 #include "EveryWindow.h"
 
+#include "EventQueue.h"
+
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
 #include "files/core/AnalysisFile.h"
 #include "frame/core/Startup.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/SplashForm.h"
 #include "units/core/SeedUnits.h"
 
@@ -20,6 +24,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QList>
 #include <QMenuBar>
 #include <QString>
 #include <QTabBar>
@@ -29,10 +35,99 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vx::test {
+
+// The control belongs to the window itself, not to another window, a menu or tool bar, or the
+// inner parts of Qt's own widgets, and lies inside the window (an unseen focus holder placed
+// outside it is no control of the user's).
+inline bool OwnControl(QWidget* w, QWidget* c) {
+    if (c->window() != w || !c->isVisibleTo(w) || c->objectName().startsWith("qt_") ||
+        !c->geometry().intersects(c->parentWidget()->rect())) {
+        return false;
+    }
+    for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget()) {
+        if (qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p) || qobject_cast<QTabBar*>(p) ||
+            qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+            qobject_cast<QAbstractItemView*>(p) ||
+            (p->objectName().startsWith("qt_") &&
+             p->objectName() != QLatin1String("qt_scrollarea_viewport"))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The window's value boxes: every editable box that is not a name, description or units box.
+inline std::vector<QLineEdit*> ValueBoxes(QWidget* w, const WindowRow& row) {
+    std::vector<QLineEdit*> boxes;
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (OwnControl(w, box) && box->isEnabled() && !box->isReadOnly() &&
+            box->focusPolicy() != Qt::NoFocus && box->width() > 1 && box->height() > 1 &&
+            !row.takesText(box->objectName().toStdString())) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// Another number the box takes than the one it shows: 98 % of it, or 1 for an empty box or 0.
+inline QString OtherNumberFor(const QLineEdit* box) {
+    double value = 0;
+    const std::string shown = box->text().toStdString();
+    if (TrimBlanks(shown).empty() || !ReadTypedNumber(shown, value) || value == 0) {
+        return QStringLiteral("1");
+    }
+    return QString::fromStdString(GeneralNumberText(value * 0.98));
+}
+
+// A window of the table opened in a state of its own: the analysis it opens over, and what the
+// user chose in it before the edit.
+struct WindowSetting {
+    const char* name;
+    std::function<void(AnalysisState&)> analysis = {};
+    std::function<void(QWidget*)> chosen = {};
+};
+
+// Every window opens as the table has it; some also in a state that opens value boxes of their
+// own: the tolerance offset worksheet with the MTE given by an uncertainty (degrees of freedom,
+// coverage factor, confidence level), the % in-tolerance worksheet with another observing
+// parameter (its ± limit and % in-tolerance).
+inline std::vector<WindowSetting> SettingsOf(const WindowRow& row) {
+    std::vector<WindowSetting> settings{{""}};
+    if (std::string(row.name) == "OffsetCalc") {
+        settings.push_back({" (MTE uncertainty)", {}, [](QWidget* w) {
+                                static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
+                            }});
+    } else if (std::string(row.name) == "ObservedPctWorksheet") {
+        settings.push_back({" (observing parameter Other)", [](AnalysisState& s) {
+                                s.ObservingUnitOption = 1;
+                                s.ObsToleranceOffset = s.MTETotalErrorLimit;
+                                s.ObsAOPInTol = s.MTEPctInTol / 100;
+                            }});
+    }
+    return settings;
+}
+
+// The lines of the analysis file that differ, each as "before -> after".
+inline std::string Differences(const QByteArray& before, const QByteArray& after) {
+    const QList<QByteArray> a = before.split('\n');
+    const QList<QByteArray> b = after.split('\n');
+    std::string lines;
+    for (qsizetype l = 0; l < std::max(a.size(), b.size()); ++l) {
+        const QByteArray was = a.value(l).trimmed();
+        const QByteArray is = b.value(l).trimmed();
+        if (was != is) {
+            lines += " [line " + std::to_string(l + 1) + ": " + was.toStdString() + " -> " +
+                     is.toStdString() + "]";
+        }
+    }
+    return lines;
+}
 
 // Loads and shows the windows of the table over the example analysis.
 class EveryWindowFixture : public ::testing::Test {
@@ -74,29 +169,11 @@ protected:
         if (!QTest::qWaitForWindowExposed(w)) {
             return nullptr;
         }
-        QTest::qWait(30);
+        RunQueuedEvents();
         return w;
     }
 
-    // The control belongs to the window itself, not to another window, a menu or tool bar, or
-    // the inner parts of Qt's own widgets, and lies inside the window (an unseen focus holder
-    // placed outside it is no control of the user's).
-    static bool ownControl(QWidget* w, QWidget* c) {
-        if (c->window() != w || !c->isVisibleTo(w) || c->objectName().startsWith("qt_") ||
-            !c->geometry().intersects(c->parentWidget()->rect())) {
-            return false;
-        }
-        for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget()) {
-            if (qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p) ||
-                qobject_cast<QTabBar*>(p) || qobject_cast<QComboBox*>(p) ||
-                qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) ||
-                (p->objectName().startsWith("qt_") &&
-                 p->objectName() != QLatin1String("qt_scrollarea_viewport"))) {
-                return false;
-            }
-        }
-        return true;
-    }
+    static bool ownControl(QWidget* w, QWidget* c) { return OwnControl(w, c); }
 
     TempEnvironment env;
     WindowRecordingUi ui;

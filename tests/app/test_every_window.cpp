@@ -66,7 +66,6 @@ QString ValidNumberFor(const QLineEdit* box) {
     return QString::fromStdString(GeneralNumberText(value));
 }
 
-struct WindowSetting;
 struct EditOutcome;
 
 class EveryValueBox : public EveryWindowFixture {
@@ -84,17 +83,8 @@ protected:
                            const AnalysisState& example, std::size_t index,
                            const std::function<bool(QLineEdit*)>& edit, bool leaveByClick);
 
-    // The window's value boxes: every editable box that is not a name, description or units box.
     std::vector<QLineEdit*> valueBoxes(QWidget* w, const WindowRow& row) const {
-        std::vector<QLineEdit*> boxes;
-        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
-            if (ownControl(w, box) && box->isEnabled() && !box->isReadOnly() &&
-                box->focusPolicy() != Qt::NoFocus && box->width() > 1 && box->height() > 1 &&
-                !row.takesText(box->objectName().toStdString())) {
-                boxes.push_back(box);
-            }
-        }
-        return boxes;
+        return ValueBoxes(w, row);
     }
 };
 
@@ -490,44 +480,6 @@ std::vector<EditRoute> EditRoutes() {
          },
          false},
     };
-}
-
-// A number the box takes that differs from the one it shows.
-QString OtherNumberFor(const QLineEdit* box) {
-    double value = 0;
-    const std::string shown = box->text().toStdString();
-    if (TrimBlanks(shown).empty() || !ReadTypedNumber(shown, value) || value == 0) {
-        return QStringLiteral("1");
-    }
-    return QString::fromStdString(GeneralNumberText(value * 0.98));
-}
-
-// A window of the table opened in a state of its own: the analysis it opens over, and what the
-// user chose in it before the edit.
-struct WindowSetting {
-    const char* name;
-    std::function<void(AnalysisState&)> analysis = {};
-    std::function<void(QWidget*)> chosen = {};
-};
-
-// Every window opens as the table has it; some also in a state that opens value boxes of their
-// own: the tolerance offset worksheet with the MTE given by an uncertainty (degrees of freedom,
-// coverage factor, confidence level), the % in-tolerance worksheet with another observing
-// parameter (its ± limit and % in-tolerance).
-std::vector<WindowSetting> SettingsOf(const WindowRow& row) {
-    std::vector<WindowSetting> settings{{""}};
-    if (std::string(row.name) == "OffsetCalc") {
-        settings.push_back({" (MTE uncertainty)", {}, [](QWidget* w) {
-                                static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
-                            }});
-    } else if (std::string(row.name) == "ObservedPctWorksheet") {
-        settings.push_back({" (observing parameter Other)", [](AnalysisState& s) {
-                                s.ObservingUnitOption = 1;
-                                s.ObsToleranceOffset = s.MTETotalErrorLimit;
-                                s.ObsAOPInTol = s.MTEPctInTol / 100;
-                            }});
-    }
-    return settings;
 }
 
 // What one edit of a box did: the messages, what the window showed and the analysis once the

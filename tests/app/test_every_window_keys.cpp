@@ -1,9 +1,9 @@
-// A key that changes no text is no edit, in every box of every window (EveryWindow.h): a box
-// clicked into, Ctrl+C, the caret moved (Home, End, the arrows), Backspace at the start and
-// Delete at the end, Shift alone, and in a box that only shows a value a letter too, then the box
-// left by Tab or by a click into another box and the window closed with its OK (else as it
-// closes): the analysis file is byte for byte the one before, no run mark moved and no message
-// came.
+// A key that changes no text is no edit, and a box entered and left without one changes nothing,
+// in every box of every window (EveryWindow.h): a box clicked into, Ctrl+C, the caret moved
+// (Home, End, the arrows), Backspace at the start and Delete at the end, Shift alone, and in a
+// box that only shows a value a letter too, then the box left by Tab or by a click into another
+// box and the window closed with its OK (else as it closes): the analysis file is byte for byte
+// the one of the window opened and closed untouched, no run mark moved and no message came.
 #include "EveryWindowFixture.h"
 
 #include "ModalMessageUi.h"
@@ -111,22 +111,6 @@ protected:
     AnalysisState example;
 };
 
-// The lines of the analysis file that differ, each as "before -> after".
-std::string Differences(const QByteArray& before, const QByteArray& after) {
-    const QList<QByteArray> a = before.split('\n');
-    const QList<QByteArray> b = after.split('\n');
-    std::string lines;
-    for (qsizetype l = 0; l < std::max(a.size(), b.size()); ++l) {
-        const QByteArray was = a.value(l).trimmed();
-        const QByteArray is = b.value(l).trimmed();
-        if (was != is) {
-            lines += " [line " + std::to_string(l + 1) + ": " + was.toStdString() + " -> " +
-                     is.toStdString() + "]";
-        }
-    }
-    return lines;
-}
-
 // The marks of the run that later leaves, OKs and computations act on and the analysis file does
 // not keep: the once-only questions asked, the nominal value's protection of the offsets' parts,
 // the total typed in the main window, the analysis changed.
@@ -181,40 +165,29 @@ struct Pass {
     RunMarks marks;
 };
 
-// A window of the table in what the user chose in it before the box is entered: as it opens,
-// and the tolerance offset worksheet also with the MTE given by an uncertainty, whose boxes then
-// take the expanded and standard uncertainty.
-struct WindowChoice {
-    const char* name;
-    std::function<void(QWidget*)> chosen = {};
-};
-
-std::vector<WindowChoice> ChoicesOf(const WindowRow& row) {
-    std::vector<WindowChoice> choices{{""}};
-    if (std::string(row.name) == "OffsetCalc") {
-        choices.push_back({" (MTE uncertainty)", [](QWidget* w) {
-                               static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
-                           }});
-    }
-    return choices;
-}
-
 // Every box of every window the user can click into (those that only show a value too, and the
-// grids), over the example analysis: the box clicked into, Ctrl+C, Home, Backspace (the caret at
-// the start), End, Delete (the caret at the end), the arrows and Shift alone, and in a box that
-// only shows a value a letter and Delete, then the box left by Tab or by a click into the next
-// box and the window closed with its OK (else as it closes). The analysis file is byte for byte
-// the one before (the analysis as the same pass without a key leaves it), no message comes, the
-// box shows what it showed, and no mark that a later leave, OK or computation acts on moved
-// where the pass without a key left it.
+// grids), over the example analysis, in every setting that shows boxes of its own (the hidden
+// panels): the box clicked into, Ctrl+C, Home, Backspace (the caret at the start), End, Delete
+// (the caret at the end), the arrows and Shift alone, and in a box that only shows a value a
+// letter and Delete, then the box left by Tab or by a click into the next box and the window
+// closed with its OK (else as it closes). The analysis file is byte for byte the one the window
+// leaves when it is opened and closed with no box entered, both without a key and with the keys:
+// a box entered and left with no text changed rewrites no value and no format (the example holds
+// shown texts that are rounded, an MTE bias uncertainty of 0.1531 V beside a limit of 0.3 V at
+// 95 %, so a value derived again from a shown text changes the file). No message comes, the box
+// shows what it showed, and no mark that a later leave, OK or computation acts on moved where the
+// pass without a key left it.
 TEST_F(EveryWindowKeys, AKeyThatChangesNoTextIsNoEdit) {
     const QString saved = env.root() + QStringLiteral("/state.vxa");
     for (const WindowRow& row : EveryWindow()) {
-        for (const WindowChoice& choice : ChoicesOf(row)) {
+        for (const WindowSetting& setting : SettingsOf(row)) {
             const auto openChosen = [&]() -> QWidget* {
+                if (setting.analysis) {
+                    setting.analysis(state());
+                }
                 QWidget* w = open(row);
-                if (w && choice.chosen) {
-                    choice.chosen(w);
+                if (w && setting.chosen) {
+                    setting.chosen(w);
                     BackTo(w);
                 }
                 return w;
@@ -230,6 +203,9 @@ TEST_F(EveryWindowKeys, AKeyThatChangesNoTextIsNoEdit) {
                 names.push_back(box->objectName().toStdString());
             }
             close(row, w);
+            // The analysis as the window leaves it when no box is entered.
+            RunMarks().SetIn(state());
+            const QByteArray untouched = SavedAnalysis(saved);
 
             // The box left (by Tab or by a click into another box), with the keys pressed in it
             // or without a key, over the analysis held.
@@ -285,11 +261,9 @@ TEST_F(EveryWindowKeys, AKeyThatChangesNoTextIsNoEdit) {
                     const std::string where = "\n  " + names[i] +
                                               (byClick ? " (left by a click)" : " (left by Tab)") +
                                               ": ";
-                    // The analysis as the window leaves it when the box is entered and left
-                    // without a key; then the same with the keys.
                     state() = example;
                     const Pass without = pass(i, byClick, false);
-                    const QByteArray before = SavedAnalysis(saved);
+                    const QByteArray entered = SavedAnalysis(saved);
                     const Pass with = pass(i, byClick, true);
                     if (!without.ran || !with.ran) {
                         faults << where << "not found when the window opened again";
@@ -299,22 +273,26 @@ TEST_F(EveryWindowKeys, AKeyThatChangesNoTextIsNoEdit) {
                         faults << where << "shows \"" << with.shownNow.toStdString() << "\", not \""
                                << with.shown.toStdString() << "\"";
                     }
-                    if (!with.messages.empty()) {
-                        faults << where << Messages(with.messages);
+                    if (!without.messages.empty() || !with.messages.empty()) {
+                        faults << where << Messages(without.messages) << Messages(with.messages);
                     }
                     if (const std::string moved = MovedMarks(with.marks, without.marks);
                         !moved.empty()) {
                         faults << where << "the keys moved" << moved;
                     }
-                    if (const QByteArray after = SavedAnalysis(saved); after != before) {
-                        faults << where << "the analysis is not the one before"
-                               << Differences(before, after);
+                    if (entered != untouched) {
+                        faults << where << "entered and left, the analysis is not the untouched one"
+                               << Differences(untouched, entered);
+                    }
+                    if (const QByteArray after = SavedAnalysis(saved); after != entered) {
+                        faults << where << "the analysis is not the one without a key"
+                               << Differences(entered, after);
                     }
                 }
             }
             EXPECT_TRUE(faults.str().empty())
-                << row.name << choice.name << " (" << names.size() << " boxes):" << faults.str();
-            std::cout << "[ keys     ] " << row.name << choice.name << ": " << names.size()
+                << row.name << setting.name << " (" << names.size() << " boxes):" << faults.str();
+            std::cout << "[ keys     ] " << row.name << setting.name << ": " << names.size()
                       << " boxes\n";
         }
     }

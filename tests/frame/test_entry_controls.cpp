@@ -166,49 +166,5 @@ TEST(SelectListItem, ExactTextOrTheFirstEntry) {
     }
 }
 
-// Records focus changes of the watched controls in order.
-class FocusLog : public QObject {
-public:
-    std::vector<std::string> events;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            events.push_back(watched->objectName().toStdString() +
-                             (event->type() == QEvent::FocusIn ? " in" : " out"));
-        }
-        return false;
-    }
-};
-
-TEST(RefocusActiveControl, TheEditedFieldLosesAndRegainsTheFocus) {
-    Form form;
-    form.first->setObjectName(QStringLiteral("first"));
-    form.second->setObjectName(QStringLiteral("second"));
-    FocusLog log;
-    for (QWidget* w : {form.first, form.second, form.sink}) {
-        w->installEventFilter(&log);
-    }
-
-    // Two boxes hold the same text: the focus returns to the one that had it.
-    form.second->setFocus();
-    log.events.clear();
-    RefocusActiveControl(&form.window, form.sink);
-    EXPECT_EQ(QApplication::focusWidget(), form.second);
-    const std::vector<std::string> expected = {"second out", "txt_LostFocus in",
-                                               "txt_LostFocus out", "second in"};
-    EXPECT_EQ(log.events, expected);
-
-    // The sink itself has the focus: it keeps it and no field sees a focus change.
-    form.sink->setFocus();
-    log.events.clear();
-    RefocusActiveControl(&form.window, form.sink);
-    EXPECT_EQ(QApplication::focusWidget(), form.sink);
-    EXPECT_TRUE(log.events.empty());
-
-    // A window without a focused control: nothing happens.
-    QWidget empty;
-    RefocusActiveControl(&empty, form.sink);
-    EXPECT_EQ(QApplication::focusWidget(), form.sink);
-}
-
 } // namespace
 } // namespace vx

@@ -116,6 +116,8 @@ TEST_P(NumberTextInBothLocales, DecimalCounters) {
         {Typed, {"12.5 mV", "12,5 mV"}, 1},
         {Typed, {"12.5V", "12,5V"}, 1},
         {Typed, {"$1,234.50", "$1.234,50"}, 2},
+        {Typed, {".$5", ",$5"}, 1},         // the number read is .5
+        {Typed, {"k2V .5%", "k2V ,5%"}, 1}, // the word's digit is not the number's
         {Significant, {"12.500", "12,500"}, 1},
         {Significant, {"12.000", "12,000"}, 0},
         {Significant, {"12", "12"}, 0},
@@ -148,6 +150,9 @@ TEST_P(NumberTextInBothLocales, MasksFromTexts) {
         {FromText, {"ref 1.5E-3", "ref 1,5E-3"}, "#,##0.0000"},
         {FromText, {"ca. 12.5", "ca. 12,5"}, "#,##0.0"},
         {FromText, {"1.5D-7 V", "1,5D-7 V"}, "#,##0.00000000"},
+        {FromText, {".$5", ",$5"}, "#,##0.0"}, // the number read is .5: it stays 0.5
+        {FromText, {"k2V .5%", "k2V ,5%"}, "#,##0.0"},
+        {FromText, {"$1,234.50", "$1.234,50"}, "#,##0.00"},
         {FromNumberText, {"12.", "12,"}, "#,##0."},
         {FromNumberText, {"12.345", "12,345"}, "#,##0.000"},
         {FromNumberText, {"12.5 mV", "12,5 mV"}, "#,##0.0"},
@@ -485,7 +490,8 @@ TEST(ReadTypedNumber, TakesCleanedNumbersAndRefusesMisreadableOnes) {
 // the strict reading takes, the lenient one reads as the same number. Texts of up to eight
 // characters drawn from digits, separators, blanks, tabs, no-break spaces, signs, dashes,
 // currency and percent marks, exponent and factor letters and a unit, in the point, comma and
-// blank-thousands locales.
+// blank-thousands locales. The text a box rewrites when it is left, the number with the decimals
+// typed, reads as that number too: ".$5" and "k2V .5%" become "0.5", never "1".
 TEST(ReadTypedNumber, TakesOnlyWhatTheStoredReadingReadsTheSame) {
     const char* const pieces[] = {
         "0", "1", "5", "9", ".", ",", " ", " ", "\t",       "\xC2\xA0",     "\xE2\x80\xAF",
@@ -505,9 +511,22 @@ TEST(ReadTypedNumber, TakesOnlyWhatTheStoredReadingReadsTheSame) {
             double value = 0;
             if (ReadTypedNumber(text, value, seps)) {
                 ++taken;
-                ASSERT_EQ(ParseNumber(text, seps), value)
-                    << "\"" << text << "\" with the separators '" << seps.decimal << "' '"
-                    << seps.thousands << "'";
+                const auto where = [&] {
+                    return "\"" + text + "\" with the separators '" + seps.decimal + "' '" +
+                           seps.thousands + "'";
+                };
+                ASSERT_EQ(ParseNumber(text, seps), value) << where();
+                // A box that reformats its text when left (its number with the decimals typed)
+                // keeps the number the check read, and so does a mask built from the decimals.
+                const std::string rewritten =
+                    FormatNumber(value, FormatMaskFromText(text, seps), seps);
+                ASSERT_EQ(ParseNumber(rewritten, seps), value) << where() << " -> " << rewritten;
+                ASSERT_EQ(
+                    ParseNumber(FormatNumber(
+                                    value, DecimalFormatMask(CountTypedDecimals(text, seps)), seps),
+                                seps),
+                    value)
+                    << where();
             }
         }
     }

@@ -1378,19 +1378,27 @@ TEST_F(MainWindowTest, PlotCommandsCheckTheirParameterFirst) {
     EXPECT_TRUE(ui.windowsShown.empty());
 }
 
-TEST_F(MainWindowTest, CutPasteAndDeleteMarkAPendingGuardbandEdit) {
-    w->ParameterIDBox->setFocus(Qt::TabFocusReason);
-    w->ParameterIDBox->setText(QStringLiteral("Frequency"));
-    w->ParameterIDBox->selectAll();
-    w->GuardbandTextEdited = false;
-    w->RunCommand(QStringLiteral("mnu_Edit_Copy"));
-    EXPECT_FALSE(w->GuardbandTextEdited);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Frequency"));
-    for (const char* command : {"mnu_Edit_Cut", "mnu_Edit_Paste", "mnu_Edit_Delete"}) {
-        w->GuardbandTextEdited = false;
-        w->RunCommand(QLatin1String(command));
-        EXPECT_TRUE(w->GuardbandTextEdited) << command;
+// Cutting, pasting or deleting in a guardband box marks its pending edit, as typing does; the
+// same commands in another box, and a copy, mark no guardband edit (a guardband box left without
+// an edit stores nothing).
+TEST_F(MainWindowTest, EditCommandsMarkAPendingEditOnlyOfTheGuardbandBoxTheyChange) {
+    QLineEdit* guardband = w->txt_GuardbandMultiplier[0];
+    for (QLineEdit* box : {w->ParameterIDBox, guardband}) {
+        for (const char* command :
+             {"mnu_Edit_Copy", "mnu_Edit_Cut", "mnu_Edit_Paste", "mnu_Edit_Delete"}) {
+            box->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            box->setText(QStringLiteral("0.5"));
+            box->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("0.75"));
+            w->GuardbandTextEdited = false;
+            w->RunCommand(QLatin1String(command));
+            const bool edits = std::string(command) != "mnu_Edit_Copy";
+            EXPECT_EQ(w->GuardbandTextEdited, box == guardband && edits)
+                << box->objectName().toStdString() << " " << command;
+        }
     }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0.75"));
 }
 
 } // namespace

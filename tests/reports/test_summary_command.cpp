@@ -220,7 +220,8 @@ TEST_F(SummaryCommandTest, TheWorksheetsShowTheFilesValues) {
 
 // Line 84 holds the observed % of the true % on line 85 with the inputs as they stand (the
 // closed form for SU +-1 at that true % measured with +-0.25 at 95 %, at the tolerance limits,
-// within half a unit of the last decimal written): for the new analysis, whose % in-tolerance
+// within half a unit of the last decimal written, the four that Compute shows, whatever the
+// true %'s decimals): for the new analysis, whose % in-tolerance
 // worksheet was never opened, and after the true % changed in the main window beside a figure
 // held from an earlier computation. An observing instrument without a limit observes nothing:
 // the field is empty, and nothing is said.
@@ -237,6 +238,7 @@ TEST_F(SummaryCommandTest, TheObservedPctBelongsToTheTruePctBesideIt) {
     };
     const auto expectObservedOf = [&](const std::string& observed, double truePct) {
         ASSERT_FALSE(observed.empty());
+        EXPECT_EQ(CountDecimals(observed), 4) << observed;
         EXPECT_NEAR(ParseNumber(observed), ref.observedPct(truePct),
                     0.5 * std::pow(10.0, -CountDecimals(observed)) + 1e-6)
             << observed;

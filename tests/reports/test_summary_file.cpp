@@ -163,8 +163,9 @@ TEST_F(SummaryFileTest, GoldenText) {
         "Observing Parameter Tolerance Offset\t0.5\nAOP\t87.5\nTolerance Units\t V\n"
         "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
         // The observed % of the 95 % beside it, 94.3046 (2 Phi(1 / sqrt(sd^2 + u^2)) - 1 with
-        // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in the true %'s format.
-        "Observed Subject Parameter % In-Tolerance\t94.30\n"
+        // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in Compute's four decimals (the true %
+        // has two).
+        "Observed Subject Parameter % In-Tolerance\t94.3046\n"
         "True % In-Tolerance\t95.00\n\n\r\n";
     EXPECT_EQ(BuildSummaryText(state(), kNow), expected);
 

@@ -3,6 +3,8 @@
 // guardband worksheet's answer.
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
+#include "files/core/AnalysisFile.h"
+#include "files/core/TextFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
@@ -77,9 +79,9 @@ TEST_F(ObservedWorksheetTest, OpenedFromTheMainWindowComputesTheObservedPctOnce)
     });
     ASSERT_TRUE(main->RunCommand(QStringLiteral("CtrlSURel")));
     EXPECT_TRUE(active);
-    // Shown with the true %'s format, two decimals.
+    // Shown with the decimals Compute shows: four (the true % has two).
     ASSERT_FALSE(observed.isEmpty());
-    EXPECT_EQ(observed.size() - observed.indexOf(QLatin1Char('.')) - 1, 2)
+    EXPECT_EQ(observed.size() - observed.indexOf(QLatin1Char('.')) - 1, 4)
         << observed.toStdString();
     EXPECT_GT(observed.toDouble(), 90);
     EXPECT_LT(observed.toDouble(), 95);
@@ -326,6 +328,111 @@ TEST_F(ObservedWorksheetTest, TheObservedPctShownBelongsToTheInputsAsTheyStand) 
         EXPECT_EQ(FormatNumber(GetControlValue(w->ObservedPctBox), format), shown)
             << w->ObservedPctBox->text().toStdString();
         UnloadObservedPctWorksheet();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A user computes the observed % at one true % and commits others without Compute, each time
+// through the main window's command: 70 computed, OK; 50 typed, Tab, OK; then 60 typed, Tab, OK.
+// The observed % the worksheet shows at each reopening, the one "Save Data Summary..." writes
+// beside the true % and the one the analysis file keeps after OK are the observed % of the true
+// % committed, in Compute's four decimals, equal to the closed form to those decimals (SU +-T
+// Normal at that true %, measured with u = 0.25, accepted at the tolerance limits).
+TEST_F(ObservedWorksheetTest, OkCommitsTheObservedPctOfTheTruePctItCommits) {
+    AnalysisState& s = state();
+    const double z975 = boost::math::quantile(boost::math::normal(), 0.975);
+    const test::AcceptanceReference ref{test::kExampleT, kMTELimit / z975};
+    const auto expectObservedOf = [&](const std::string& observed, double truePct) {
+        EXPECT_EQ(CountDecimals(observed), 4) << observed;
+        EXPECT_NEAR(ParseNumber(observed), ref.observedPct(truePct), 0.5e-4 + 1e-7) << observed;
+    };
+    // The worksheet opened from the main window, act run in it, and closed.
+    const auto inWorksheet = [&](const std::function<void(ObservedPctWorksheet*)>& act) {
+        WhenWorksheetShown(act);
+        ASSERT_TRUE(main->RunCommand(QStringLiteral("CtrlSURel")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(s.WorksheetActive);
+    };
+    const auto commitTyped = [&](const char* truePct, bool compute) {
+        inWorksheet([&](ObservedPctWorksheet* w) {
+            type(w->TruePctBox, QLatin1String(truePct));
+            if (compute) {
+                w->CmdCompute->click();
+            } else {
+                QTest::keyClick(w->TruePctBox, Qt::Key_Tab);
+            }
+            w->mnu_Exit_Click(0);
+        });
+    };
+    const std::string summaryFile = (env.root() + QStringLiteral("/steps.sum")).toStdString();
+    const auto summary = [&] {
+        ui.messages.clear();
+        ui.chooseFile(summaryFile);
+        EXPECT_TRUE(main->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        const auto bytes = ReadFileBytes(QString::fromStdString(summaryFile), 1 << 20);
+        return bytes ? bytes->toStdString() : std::string();
+    };
+    const auto shownAtOpening = [&] {
+        std::pair<std::string, std::string> shown; // observed, true
+        inWorksheet([&](ObservedPctWorksheet* w) {
+            shown = {w->ObservedPctBox->text().toStdString(), w->TruePctBox->text().toStdString()};
+            w->mnu_Exit_Click(1);
+        });
+        return shown;
+    };
+
+    commitTyped("70", true);
+    EXPECT_EQ(shownAtOpening().second, "70");
+    commitTyped("50", false);
+    ASSERT_DOUBLE_EQ(s.SUPctInTol, 50);
+    const auto [observed, truePct] = shownAtOpening();
+    EXPECT_EQ(truePct, "50");
+    expectObservedOf(observed, 50);
+    std::string text = summary();
+    EXPECT_EQ(SummaryValue(text, 84), observed);
+    EXPECT_EQ(SummaryValue(text, 85), "50");
+
+    commitTyped("60", false);
+    ASSERT_DOUBLE_EQ(s.SUPctInTol, 60);
+    const QString file = env.root() + QStringLiteral("/steps.vxa");
+    SaveAnalysisFile(s, file.toStdString());
+    AnalysisState saved;
+    OpenAnalysisFile(saved, file.toStdString());
+    ASSERT_FALSE(saved.OperationFailed);
+    EXPECT_DOUBLE_EQ(saved.SUPctInTol, 60);
+    expectObservedOf(FormatNumber(saved.ObservedPctInTol, saved.ObservedPctFormat), 60);
+    text = summary();
+    expectObservedOf(SummaryValue(text, 84), 60);
+    EXPECT_EQ(SummaryValue(text, 84),
+              FormatNumber(saved.ObservedPctInTol, saved.ObservedPctFormat));
+    EXPECT_EQ(shownAtOpening().first, SummaryValue(text, 84));
+}
+
+// Opening the worksheet and leaving it with Cancel gives back the observed % held before the
+// opening (here one of other inputs, which the load replaced with that of the true % shown),
+// format and all, and marks nothing changed; so does Cancel answered No after a computation.
+TEST_F(ObservedWorksheetTest, CancelGivesBackTheObservedPctHeldBeforeTheOpening) {
+    AnalysisState& s = state();
+    for (bool computed : {false, true}) {
+        SCOPED_TRACE(computed ? "computed, No" : "nothing done");
+        s.ObservedPctInTol = 50;
+        s.ObservedPctFormat = "##0.00";
+        s.DataChanged = false;
+        ObservedPctWorksheet* w = open();
+        ASSERT_NE(w->ObservedPctBox->text(), QStringLiteral("50.00"));
+        if (computed) {
+            type(w->TruePctBox, QStringLiteral("90"));
+            w->CmdCompute->click();
+            ui.answer(msg::No);
+        }
+        ui.messages.clear();
+        w->mnu_Exit_Click(1);
+        EXPECT_EQ(ui.messages.size(), computed ? 1u : 0u);
+        EXPECT_EQ(s.ObservedPctInTol, 50);
+        EXPECT_EQ(s.ObservedPctFormat, "##0.00");
+        EXPECT_FALSE(s.DataChanged);
+        EXPECT_EQ(s.SUPctInTol, 95);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

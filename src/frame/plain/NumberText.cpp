@@ -329,7 +329,13 @@ std::string NumberPieceText(std::string_view text, NumberSeparators seps) {
     const PieceBounds piece = NumberPieceBounds(t, seps);
     const std::string_view number =
         std::string_view(t).substr(piece.start, piece.stop - piece.start);
-    return IsNumericText(number, seps) ? std::string(number) : t;
+    if (IsNumericText(number, seps)) {
+        return std::string(number);
+    }
+    // The piece as the reading takes it, without its "%" and "$" (".$5", "0.5%"), so that its
+    // decimals are the number's.
+    const std::string bare = RemoveAll(RemoveAll(number, '%'), '$');
+    return IsNumericText(bare, seps) ? bare : t;
 }
 
 // The first steps of the cleaning, shared by the lenient and the strict reading: keeps the

@@ -1,5 +1,7 @@
 #include "frame/ui/ExitMenuDialog.h"
 
+#include "frame/ui/FocusedEdit.h"
+
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -31,10 +33,16 @@ void ExitMenuDialog::UnloadSelf() {
     deleteLater();
 }
 
-// The close box: the Cancel command, which may keep the window open.
+// The close box: the Cancel command, which may keep the window open. The close box first ends
+// the edit of the focused box, as Tab would (a refused text keeps the window open), so that what
+// was typed is asked about; Escape, like Cancel, takes nothing typed.
 void ExitMenuDialog::closeEvent(QCloseEvent* event) {
     if (unloading_) {
         event->accept();
+        return;
+    }
+    if (event->spontaneous() && !EndFocusedEdit(this)) {
+        event->ignore();
         return;
     }
     CancelClose = false;

@@ -302,18 +302,6 @@ void SelectListItem(QWidget* list, const QString& text) {
     }
 }
 
-void RefocusActiveControl(QWidget* window, QWidget* sink) {
-    if (!window || !sink) {
-        return;
-    }
-    QWidget* active = window->focusWidget();
-    if (!active || active == window || !window->isAncestorOf(active)) {
-        return;
-    }
-    sink->setFocus(Qt::OtherFocusReason);
-    active->setFocus(Qt::OtherFocusReason);
-}
-
 void GiveMenuCommandsKeyPriority(QWidget* window, QMenuBar* bar) {
     if (!window || !bar) {
         return;

@@ -1,7 +1,7 @@
-// Helpers every window uses around its entry fields: selecting the whole text of the field
-// that just took the focus, choosing a list entry by its text, and making the field being
-// edited give up the focus and take it back, so that its leave check runs before a command
-// acts on the analysis state. None of them reports anything.
+// Helpers every window uses around its entry fields and menus: selecting the whole text of the
+// field that just took the focus, choosing a list entry by its text, and the access keys of
+// menus and menu bars. (A command ends the edit of the focused field with EndFocusedEdit,
+// frame/ui/FocusedEdit.h.) None of them reports anything.
 #pragma once
 
 class QMenu;
@@ -21,12 +21,6 @@ void SelectActiveText();
 // Selects the first entry of a combo box or list widget whose text equals text exactly (case
 // included); without one, the first entry. An empty text changes nothing.
 void SelectListItem(QWidget* list, const QString& text);
-
-// When one of the window's controls is its focus widget, moves the focus to sink and back to
-// that control, so that the control's leave and enter handlers run now, synchronously. The
-// window must be the active window for focus events to be sent; the sink must be visible and
-// able to take the focus. Nothing happens when the window has no focused control.
-void RefocusActiveControl(QWidget* window, QWidget* sink);
 
 // Makes Alt with a letter run the menu bar command whose caption has that access key, also
 // when a button, check box or option of the window has the same access key (without this the

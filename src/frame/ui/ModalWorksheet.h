@@ -1,8 +1,9 @@
 // A worksheet shown modally over the window that opened it, kept as the single instance of its
 // class (WindowInstance): created on first use, unloaded by its own OK and Cancel commands or
 // by name, and built afresh the next time. Its close box and Escape never close it themselves:
-// the close box runs the window's own close command (Cancel, as a rule) and Escape whatever the
-// window gives it (nothing by default), so that a window closes only through Unload, once.
+// the close box ends the edit of the focused box and runs the window's own close command
+// (Cancel, as a rule) and Escape whatever the window gives it (nothing by default), so that a
+// window closes only through Unload, once.
 //
 // The window class derives from ModalWorksheet<itself> and gives
 //   static QWidget* Owner();        the window it is shown over (its parent)
@@ -10,6 +11,7 @@
 // and may give escapePressed() and aboutToUnload() (run once, before the window is released).
 #pragma once
 
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/WindowInstance.h"
 
 #include <QCloseEvent>
@@ -52,12 +54,17 @@ protected:
         deleteLater();
     }
 
+    // The close box first ends the edit of the focused box, as Tab would (a refused text keeps
+    // the window open); a close from code does not.
     void closeEvent(QCloseEvent* event) override {
         if (unloading_) {
             event->accept();
             return;
         }
         event->ignore();
+        if (event->spontaneous() && !EndFocusedEdit(this)) {
+            return;
+        }
         closeRequested();
     }
 

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kAcceptedText = "vxAcceptedText";
 constexpr const char* kTitle = "vxNotANumberTitle";
 
+int refusalsSaid = 0;
+
 class MistypedNumberFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -52,7 +54,12 @@ bool IsTypedNumber(const QLineEdit* box) {
     return !TypedTextRefused(box->text().toStdString(), TypedByUser(box));
 }
 
+int RefusalsSaid() {
+    return refusalsSaid;
+}
+
 void SayNotANumber(const std::string& typed, const std::string& title) {
+    ++refusalsSaid;
     MsgBox(NotANumberMessage(typed), msg::Exclamation, title);
 }
 
@@ -126,6 +133,8 @@ bool ValueBoxEntries::focusIn(QLineEdit* box, Qt::FocusReason reason) {
     if (!entered_.focusIn(box, reason)) {
         return false;
     }
+    enteredBox_ = box;
+    enteredText_ = box->text();
     if (isValueBox(box)) {
         keepEntry(box);
     }
@@ -139,9 +148,13 @@ bool ValueBoxEntries::leave(QLineEdit* box, Qt::FocusReason reason,
     }
     checking_ = true;
     const bool refused = check(box);
-    if (!refused && steps) {
+    // An edit is the user's changed text: not a text the program wrote meanwhile (a command
+    // that rounds the box's value).
+    const bool edited = enteredBox_ != box || (box->text() != enteredText_ && TypedByUser(box));
+    if (!refused && steps && edited) {
         steps();
     }
+    enteredBox_ = nullptr;
     checking_ = false;
     return refused;
 }
@@ -155,6 +168,8 @@ bool ValueBoxEntries::applyInPlace(QLineEdit* box, const std::function<void()>& 
     if (!refused) {
         steps();
         keepEntry(box);
+        enteredBox_ = box;
+        enteredText_ = box->text();
     }
     checking_ = false;
     return refused;

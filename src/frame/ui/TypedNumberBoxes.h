@@ -44,6 +44,10 @@ bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::s
 // The message alone, for a grid cell that puts its text back itself.
 void SayNotANumber(const std::string& typed, const std::string& title);
 
+// How many refusals of a typed number the program has said: a command that ends the edit of the
+// focused box (frame/ui/FocusedEdit.h) tells by it that the box's leave refused the text.
+int RefusalsSaid();
+
 // Value boxes without entry handling of their own (the risk plot's range and % boxes, the print
 // set-up margins): each keeps the text it had when the user entered it (however the focus came,
 // entry::EnteredControl) or that was last accepted, and is refused when left.
@@ -75,7 +79,9 @@ public:
     bool focusIn(QLineEdit* box, Qt::FocusReason reason);
     // From the window's FocusOut: when the user leaves the box (a move inside the window) and no
     // check runs, a value box's text is checked and, unless refused, steps run, as one check.
-    // True when the text was refused.
+    // A box left without an edit (its text as it was when the user entered it, or when Enter
+    // last applied it, or a text the program wrote) runs no steps: it stores and rewrites
+    // nothing. True when the text was refused.
     bool leave(QLineEdit* box, Qt::FocusReason reason, const std::function<void()>& steps = {});
     // Enter in a box: the check and, unless refused, steps; the box's text then is what a later
     // refusal goes back to. True when refused.
@@ -96,6 +102,8 @@ private:
     entry::EnteredControl entered_;
     QPointer<QLineEdit> box_; // the value box whose text and window part are kept
     QString text_;
+    QPointer<QLineEdit> enteredBox_; // the box the user entered, and its text then
+    QString enteredText_;
     bool checking_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -224,11 +225,16 @@ QMenuBar* BaselineAnalysis::buildMenus() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = menuBar->addAction(QLatin1String(exits[i]));
         a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+        // OK first ends the edit of the focused box, as Tab would; Cancel takes nothing typed.
+        if (i == 0) {
+            ConnectCommand(a, this, [this] { mnu_Exit_Click(0); });
+        } else {
+            connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+        }
     }
     mnu_Plot = menuBar->addAction(QStringLiteral("&Plot"));
     mnu_Plot->setObjectName(QStringLiteral("mnu_Plot"));
-    connect(mnu_Plot, &QAction::triggered, this, &BaselineAnalysis::mnu_Plot_Click);
+    ConnectCommand(mnu_Plot, this, [this] { mnu_Plot_Click(); });
     mnu_ShowDefaults = menuBar->addAction(QStringLiteral("Show &Defaults"));
     mnu_ShowDefaults->setObjectName(QStringLiteral("mnu_ShowDefaults"));
     connect(mnu_ShowDefaults, &QAction::triggered, this, &BaselineAnalysis::mnu_ShowDefaults_Click);
@@ -452,14 +458,12 @@ void BaselineAnalysis::connectControls() {
             optUserBaseline_Click();
         }
     });
-    connect(ComputeBaselineResults, &QPushButton::clicked, this,
-            [this] { ComputeBaselineResults_Click(); });
+    ConnectCommand(ComputeBaselineResults, this, [this] { ComputeBaselineResults_Click(); });
     connect(cmd_FAOption, &QPushButton::clicked, this, &BaselineAnalysis::cmd_FAOption_Click);
     connect(Cmd_RetrieveDefaultBaseline, &QPushButton::clicked, this,
             &BaselineAnalysis::Cmd_RetrieveDefaultBaseline_Click);
-    connect(Cmd_SetDefaultBaseline, &QPushButton::clicked, this,
-            &BaselineAnalysis::Cmd_SetDefaultBaseline_Click);
-    connect(cmd_OK, &QPushButton::clicked, this, [this] { mnu_Exit_Click(0); });
+    ConnectCommand(Cmd_SetDefaultBaseline, this, [this] { Cmd_SetDefaultBaseline_Click(); });
+    ConnectCommand(cmd_OK, this, [this] { mnu_Exit_Click(0); });
 }
 
 // ------------------------------------------------------------------------------- loading
@@ -1081,8 +1085,12 @@ void BaselineAnalysis::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The close box runs Cancel, which unloads the window unless the user keeps it open.
+    // The close box runs Cancel, which unloads the window unless the user keeps it open; it
+    // first ends the edit of the focused box, as Tab would.
     event->ignore();
+    if (event->spontaneous() && !EndFocusedEdit(this)) {
+        return;
+    }
     KeepOpen_ = false;
     CancelCommand();
 }

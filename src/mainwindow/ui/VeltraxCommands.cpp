@@ -13,6 +13,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ToolbarImages.h"
 #include "mainwindow/plain/DistributionPlot.h"
 #include "mainwindow/plain/MainCommands.h"
@@ -153,11 +154,17 @@ bool Veltrax::CommandAvailable(const QString& name) const {
     return !it->available || it->available();
 }
 
+// Every command but the edit commands, help, the notes and the external programs first ends the
+// edit of the focused box, as Tab would (from the menu, the toolbar, a key, a button or the close
+// box alike); a refused text stops the command, the box keeping the focus.
 bool Veltrax::RunCommand(const QString& name) {
     if (!CommandAvailable(name)) {
         return false;
     }
     const auto run = commands_.value(name).run; // a copy: the handler may change the table
+    if (!CommandLeavesEditAlone(name.toStdString()) && !EndFocusedEdit(this)) {
+        return true;
+    }
     emit commandStarted(name);
     run();
     return true;
@@ -244,23 +251,15 @@ void Veltrax::registerSiblingAndNotesCommands() {
     addWindowCommand(QStringLiteral("mnu_File_RunExternal"), "form_RunExternal");
 }
 
-// Edit. Cutting, deleting or pasting marks a pending guardband edit, so that the next
-// leave check of a guardband box treats its value as changed.
+// Edit. A guardband box's text that cutting, deleting or pasting changes marks its pending edit
+// through the box's own edit handler, as typing does; an edit command in another box marks no
+// guardband edit.
 void Veltrax::registerEditCommands() {
     addCommand(QStringLiteral("mnu_Edit_Undo"), [this] { editUndo(); });
-    addCommand(QStringLiteral("mnu_Edit_Cut"), [this] {
-        GuardbandTextEdited = true;
-        EditCut();
-    });
+    addCommand(QStringLiteral("mnu_Edit_Cut"), [] { EditCut(); });
     addCommand(QStringLiteral("mnu_Edit_Copy"), [] { EditCopy(); });
-    addCommand(QStringLiteral("mnu_Edit_Paste"), [this] {
-        GuardbandTextEdited = true;
-        EditPaste();
-    });
-    addCommand(QStringLiteral("mnu_Edit_Delete"), [this] {
-        GuardbandTextEdited = true;
-        EditDelete();
-    });
+    addCommand(QStringLiteral("mnu_Edit_Paste"), [] { EditPaste(); });
+    addCommand(QStringLiteral("mnu_Edit_Delete"), [] { EditDelete(); });
     addCommand(
         QStringLiteral("mnu_Units"),
         [this] {
@@ -525,7 +524,7 @@ void Veltrax::partButtonClick(QLineEdit* focusAfter) {
 
 void Veltrax::EndPendingEdit() {
     QApplication::processEvents();
-    RefocusActiveControl(this, txt_LostFocus);
+    EndFocusedEdit(this);
     QApplication::processEvents();
 }
 

@@ -152,10 +152,13 @@ void Veltrax::GuardbandEntry(int index) {
         return;
     }
     const auto kept = qScopeGuard([this, box] { keepEntryText(box); });
-    if (GuardbandTextEdited) {
-        GuardbandTextEdited = false;
-        s.GuardbandsChanged = true;
+    // A box left without an edit (its text unchanged since it was entered or last left) stores
+    // nothing and rewrites nothing: the value and format it shows are the analysis's.
+    if (!GuardbandTextEdited) {
+        return;
     }
+    GuardbandTextEdited = false;
+    s.GuardbandsChanged = true;
     ReformatControlText(box);
 
     if (!optGuardbands[0]->isChecked()) {

@@ -8,6 +8,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -276,15 +277,10 @@ bool BiasCalcOption::TimeBoxRefused() {
 void BiasCalcOption::mnu_Click(int index) {
     switch (index) {
     case 1:
-        if (TimeBox->hasFocus() && !InLeaveCheck) {
-            InLeaveCheck = true;
-            const bool refused = TimeBoxRefused();
-            InLeaveCheck = false;
-            if (refused) {
-                break;
-            }
+        // The focused box or list is left first, as Tab would leave it; a refused text stops OK.
+        if (!InLeaveCheck && EndFocusedEdit(this)) {
+            RunOK();
         }
-        RunOK();
         break;
     case 2:
         state().OperationFailed = true;
@@ -330,6 +326,12 @@ void BiasCalcOption::unload() {
 
 // The close box: Cancel.
 void BiasCalcOption::closeEvent(QCloseEvent* event) {
+    // The close box first ends the edit of the focused box, as Tab would; a refused text keeps
+    // the window open.
+    if (!Unloading && event->spontaneous() && !EndFocusedEdit(this)) {
+        event->ignore();
+        return;
+    }
     if (!Unloading) {
         mnu_Click(2);
     }

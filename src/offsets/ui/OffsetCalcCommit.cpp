@@ -8,6 +8,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/EntryFilter.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ToolbarImages.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
@@ -86,6 +87,10 @@ void OffsetCalc::connectHandlers() {
 
 void OffsetCalc::mnu_OK_Click() {
     AnalysisState& s = state();
+    // The focused box's edit ends first, as Tab would end it; a refused text stops OK.
+    if (!EndFocusedEdit(this)) {
+        return;
+    }
     txt_Focus->setFocus(Qt::OtherFocusReason);
     s.OffsetDisplayToleranceUnits = !ModeUnitsButton->isChecked();
     if (s.OffsetDisplayToleranceUnits != snapshot_.OffsetDisplayToleranceUnits) {

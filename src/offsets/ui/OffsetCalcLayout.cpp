@@ -2,6 +2,7 @@
 // sections (nominal value and units, subject parameter, measuring parameter), and the hidden
 // controls below the visible area.
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "offsets/ui/OffsetCalc.h"
 
 #include "frame/ui/RunMenu.h"
@@ -311,7 +312,12 @@ void OffsetCalc::buildEditMenu() {
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         }
         const int index = item.index;
-        connect(a, &QAction::triggered, this, [this, index] { mnu_Edit_Click(index); });
+        if (index == 6) {
+            // The units editor: what is typed is taken before the lists are filled again.
+            ConnectCommand(a, this, [this] { mnu_Edit_Click(6); });
+        } else {
+            connect(a, &QAction::triggered, this, [this, index] { mnu_Edit_Click(index); });
+        }
         mnu_Edit[index] = a;
     }
 }
@@ -328,10 +334,9 @@ void OffsetCalc::buildParameterMenus() {
             Named(mnuReliability->addAction(tr(parameters[i - 1])), indexed("mnu_Reliability", i));
         mnu_Bias[i] = Named(mnuBias->addAction(tr(parameters[i - 1])), indexed("mnu_Bias", i));
         mnu_View[i] = Named(mnuPlots->addAction(tr(plots[i - 1])), indexed("mnu_View", i));
-        connect(mnu_Reliability[i], &QAction::triggered, this,
-                [this, i] { mnu_Reliability_Click(i); });
-        connect(mnu_Bias[i], &QAction::triggered, this, [this, i] { mnu_Bias_Click(i); });
-        connect(mnu_View[i], &QAction::triggered, this, [this, i] { mnu_View_Click(i); });
+        ConnectCommand(mnu_Reliability[i], this, [this, i] { mnu_Reliability_Click(i); });
+        ConnectCommand(mnu_Bias[i], this, [this, i] { mnu_Bias_Click(i); });
+        ConnectCommand(mnu_View[i], this, [this, i] { mnu_View_Click(i); });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/core/PreferredApps.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -78,14 +79,29 @@ void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
         {"copy", [this] { mnu_Edit_Click(2); }},
         {"paste", [this] { mnu_Edit_Click(3); }},
         {"delete", [this] { mnu_Edit_Click(4); }},
-        {"units", [this] { mnu_Edit_Click(6); }},
+        {"units",
+         [this] {
+             if (EndFocusedEdit(this)) {
+                 mnu_Edit_Click(6);
+             }
+         }},
         {"run", [] { RunMenuOption(0); }},
         {"spreadsheet", [] { RunMenuOption(1); }},
         {"calculator", [] { RunMenuOption(2); }},
         {"reliability", [this] { mnuReliability->exec(QCursor::pos()); }},
         {"biasRef", [this] { mnuBias->exec(QCursor::pos()); }},
-        {"plotSU", [this] { mnu_View_Click(1); }},
-        {"plotMTE", [this] { mnu_View_Click(2); }},
+        {"plotSU",
+         [this] {
+             if (EndFocusedEdit(this)) {
+                 mnu_View_Click(1);
+             }
+         }},
+        {"plotMTE",
+         [this] {
+             if (EndFocusedEdit(this)) {
+                 mnu_View_Click(2);
+             }
+         }},
         {"help", [this] { mnu_Help_Click(); }},
     };
     for (const Command& c : commands) {

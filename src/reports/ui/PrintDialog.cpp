@@ -4,6 +4,7 @@
 
 #include "engine/AnalysisState.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace vx {
 
@@ -104,10 +107,15 @@ PrintDialog::~PrintDialog() {
 
 void PrintDialog::buildMenus() {
     auto* bar = new QMenuBar(this);
+    // Every command but help first ends the edit of the focused box, as Tab would.
     const auto add = [&](const char* name, const char* caption, void (PrintDialog::*run)()) {
         QAction* a = bar->addAction(QLatin1String(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, run);
+        if (std::string_view(name) == "mnuHelp") {
+            connect(a, &QAction::triggered, this, run);
+        } else {
+            ConnectCommand(a, this, [this, run] { (this->*run)(); });
+        }
         return a;
     };
     mnu_Close = add("mnu_Close", "&OK", &PrintDialog::mnu_Close_Click);
@@ -288,7 +296,7 @@ void PrintDialog::connectHandlers() {
         });
     }
     RefuseMistypedNumbers(this, {Txt_LMargin, Txt_TMargin}, "Illegal Entry");
-    connect(cmd_Print, &QPushButton::clicked, this, &PrintDialog::mnu_Print_Click);
+    ConnectCommand(cmd_Print, this, [this] { mnu_Print_Click(); });
     connectPlotHandlers();
 }
 

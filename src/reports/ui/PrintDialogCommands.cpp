@@ -7,6 +7,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/PrinterPort.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
@@ -358,6 +359,11 @@ void PrintDialog::mnuHelp_Click() {
 void PrintDialog::reject() {}
 
 void PrintDialog::closeEvent(QCloseEvent* event) {
+    // The close box is OK: it first ends the edit of the focused box, as Tab would.
+    if (!unloading_ && event->spontaneous() && !EndFocusedEdit(this)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (unloading_) {
         return;

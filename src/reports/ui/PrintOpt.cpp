@@ -6,6 +6,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/HelpWindow.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -28,6 +29,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace vx {
 
@@ -95,9 +98,15 @@ PrintOpt::~PrintOpt() {
 
 void PrintOpt::buildMenus() {
     auto* bar = new QMenuBar(this);
+    // Every command but Cancel, the notes and help first ends the edit of the focused box, as
+    // Tab would.
     const auto add = [&](const char* name, const char* caption, void (PrintOpt::*run)()) {
         QAction* a = named(bar->addAction(QLatin1String(caption)), name);
-        connect(a, &QAction::triggered, this, run);
+        if (std::string_view(name) == "mnu_Cancel" || CommandLeavesEditAlone(name)) {
+            connect(a, &QAction::triggered, this, run);
+        } else {
+            ConnectCommand(a, this, [this, run] { (this->*run)(); });
+        }
         return a;
     };
     add("mnu_OK", "&OK", &PrintOpt::mnu_OK_Click);
@@ -504,6 +513,11 @@ void PrintOpt::mnu_Help_Click() {
 void PrintOpt::reject() {}
 
 void PrintOpt::closeEvent(QCloseEvent* event) {
+    // The close box is OK: it first ends the edit of the focused box, as Tab would.
+    if (!unloading_ && event->spontaneous() && !EndFocusedEdit(this)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (unloading_) {
         return;

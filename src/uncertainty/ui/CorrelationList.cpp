@@ -7,6 +7,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
@@ -364,10 +365,9 @@ void CorrelationList::mnu_Click(int index) {
 
 void CorrelationList::OkCommand() {
     AnalysisState& s = state();
-    // A cell still being typed in is taken first.
-    if (QWidget* editor = QApplication::focusWidget(); editor && ss->isAncestorOf(editor)) {
-        ss->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
+    // A cell still being typed in is taken first, as Tab would take it; a refused text stops OK.
+    if (!EndFocusedEdit(this)) {
+        return;
     }
     s.OperationFailed = false;
     const bool stored = uncertainty::StoreCorrelationRows(GridRows(), s);

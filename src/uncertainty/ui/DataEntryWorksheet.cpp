@@ -5,6 +5,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/TypedNumberBoxes.h"
@@ -400,10 +401,9 @@ void DataEntryWorksheet::mnu_Exit_Click(int index) {
 
 void DataEntryWorksheet::OkCommand() {
     AnalysisState& s = state();
-    // A cell still being typed in is taken first.
-    if (QWidget* editor = QApplication::focusWidget(); editor && ss->isAncestorOf(editor)) {
-        ss->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
+    // A cell still being typed in is taken first, as Tab would take it; a refused text stops OK.
+    if (!EndFocusedEdit(this)) {
+        return;
     }
     s.OperationFailed = false;
     s.SampleUncertaintyTyped[k_] = false;

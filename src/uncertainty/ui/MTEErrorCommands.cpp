@@ -12,6 +12,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ToolbarImages.h"
 #include "uncertainty/core/SaveErrorTable.h"
 #include "uncertainty/plain/WorksheetCommands.h"
@@ -114,11 +115,16 @@ bool MTEError::CommandAvailable(const std::string& name) const {
     return (c.window.empty() || ui().hasWindow(c.window)) && (!c.available || c.available());
 }
 
+// Every command but Cancel, the edit commands and help first ends the edit of the focused cell
+// or box, as Tab would; a refused text stops it.
 bool MTEError::RunCommand(const std::string& name) {
     if (!CommandAvailable(name)) {
         return false;
     }
     const auto run = commands_.at(name).run; // a copy: the command may unload the window
+    if (name != "mnu_Exit(2)" && !CommandLeavesEditAlone(name) && !EndFocusedEdit(this)) {
+        return true;
+    }
     run();
     return true;
 }

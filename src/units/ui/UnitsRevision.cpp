@@ -9,6 +9,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -70,10 +71,15 @@ UnitsRevision::UnitsRevision() {
 void UnitsRevision::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
+    // Every command but help first ends the edit of the focused box, as Tab would.
     const auto command = [this](auto* menu, const char* name, const char* caption, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
+        if (CommandLeavesEditAlone(name)) {
+            connect(a, &QAction::triggered, this, handler);
+        } else {
+            ConnectCommand(a, this, handler);
+        }
         return a;
     };
     command(bar, "mnu_Return", "&Return", [this] { mnu_Return_Click(); });
@@ -687,6 +693,12 @@ void UnitsRevision::unload() {
 }
 
 void UnitsRevision::closeEvent(QCloseEvent* event) {
+    // The close box first ends the edit of the focused box, as Tab would; a refused multiplier
+    // keeps the window open.
+    if (!unloading_ && event->spontaneous() && !EndFocusedEdit(this)) {
+        event->ignore();
+        return;
+    }
     if (!unloading_) {
         mnu_Return_Click();
     }

@@ -269,6 +269,10 @@ ObservingValues ObservingValuesAtLoad(const AnalysisState& s) {
     return {offset > 0 ? shown(s.MTEOffsetScale * offset) : 0, aop > 0 ? shown(100 * aop) : 0};
 }
 
+std::string ObservedPctFormatFor(std::string_view trueText) {
+    return DecimalFormatMask(std::max(CountTypedDecimals(trueText), 4));
+}
+
 bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingValues& observing) {
     const char* captions[] = {"pnl_UncRatio", "pnlTUR"};
     const std::string ratios[] = {ui().caption(captions[0]), ui().caption(captions[1])};
@@ -290,11 +294,11 @@ bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingVal
         return false;
     }
     const double pct = 100 * *observed;
-    if (FormatNumber(pct, s.ObservedPctFormat) !=
-        FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)) {
+    const std::string format = ObservedPctFormatFor(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
+    if (FormatNumber(pct, format) != FormatNumber(s.ObservedPctInTol, format)) {
         s.ObservedPctInTol = pct;
-        s.ObservedPctFormat = s.SUPctInTolFormat;
     }
+    s.ObservedPctFormat = format;
     return true;
 }
 

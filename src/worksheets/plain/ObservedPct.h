@@ -30,6 +30,7 @@ enum class ObservedGuardbands { Ignore = 0, Use = 1, EqualizeObsToTrue = 2 };
 struct ObservingValues {
     double limit = 0;
     double pct = 0;
+    friend bool operator==(const ObservingValues&, const ObservingValues&) = default;
 };
 
 // The common multiplier m (both sides) at which observed equals true: g(m) = FA - FR / target =
@@ -99,16 +100,21 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
 // instrument's; 0 for an empty box.
 ObservingValues ObservingValuesAtLoad(const AnalysisState& s);
 
+// The format an observed % is shown in beside a true % whose text is trueText: the true %'s
+// decimals, at least four (as Compute shows it).
+std::string ObservedPctFormatFor(std::string_view trueText);
+
 // The observed % in-tolerance of the true % (SUPctInTol) with every other input as it stands:
 // the observing values given, at the main window's guardband limits (useGuardbands) or at the
 // tolerance limits. It is computed on a copy of the analysis with the worksheet open, so
 // nothing else in the analysis changes, and the main window's ratio captions are written back
-// as they were. The held ObservedPctInTol stays, format and all, when the computed value
-// shows the same text in its format (it was computed from these inputs, or it is the typed
-// observed % that the true % was computed from); otherwise the computed value takes its place,
-// in the true %'s format. Without a result (failed validation or risk computation; the
-// messages are shown unless SilentValidation is set) ObservedPctInTol becomes 0 and the
-// result is false: no observed % belongs to these inputs.
+// as they were. It is shown in ObservedPctFormatFor the true % as shown (SUPctInTolFormat),
+// which becomes ObservedPctFormat; the held ObservedPctInTol stays when it shows the same text
+// in that format (it was computed from these inputs, or it is the typed observed % that the
+// true % was computed from), otherwise the computed value takes its place. Without a result
+// (failed validation or risk computation; the messages are shown unless SilentValidation is
+// set) ObservedPctInTol becomes 0 and the result is false: no observed % belongs to these
+// inputs.
 bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingValues& observing);
 
 // ---- the texts the worksheet shows after loading (the data summary writes them too)

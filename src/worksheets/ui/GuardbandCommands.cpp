@@ -7,6 +7,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "worksheets/plain/GuardbandSolvers.h"
 
@@ -66,7 +67,7 @@ bool GuardbandAnalysis::ValidateForCommand() {
 
 void GuardbandAnalysis::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (FocusedEntryRefused()) {
+    if (!EndFocusedEdit(this)) {
         return;
     }
     if (!ValidateForCommand()) {
@@ -174,7 +175,7 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
 
 void GuardbandAnalysis::cmdComputeGuardbands_Click() {
     AnalysisState& s = state();
-    if (FocusedEntryRefused()) {
+    if (!EndFocusedEdit(this)) {
         return;
     }
     if (!ValidateForCommand()) {
@@ -252,7 +253,7 @@ void GuardbandAnalysis::WriteSolvedMultipliers(double lower, double upper) {
 
 void GuardbandAnalysis::CmdPlot_Click() {
     AnalysisState& s = state();
-    if (FocusedEntryRefused()) {
+    if (!EndFocusedEdit(this)) {
         return;
     }
     const bool valid = ValidateForCommand();
@@ -278,7 +279,7 @@ void GuardbandAnalysis::CmdPlot_Click() {
 
 void GuardbandAnalysis::cmd_RoundOff_Click() {
     AnalysisState& s = state();
-    if (FocusedEntryRefused()) {
+    if (!EndFocusedEdit(this)) {
         return;
     }
     const std::string mask =

@@ -7,6 +7,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScrolledControls.h"
@@ -58,13 +59,14 @@ bool GuardbandAnalysis::KeptValuesChanged() const {
 }
 
 void GuardbandAnalysis::mnu_Exit_Click(int index) {
-    // A refused entry stops OK; Cancel goes on with the box put back.
-    if (FocusedEntryRefused() && index == 0) {
-        return;
-    }
     if (index == 0) {
-        OkCommand();
+        // OK first ends the edit of the focused box, as Tab would, and stops at a refusal.
+        if (EndFocusedEdit(this)) {
+            OkCommand();
+        }
     } else {
+        // Cancel takes nothing typed; a refused box is put back and Cancel goes on.
+        FocusedEntryRefused();
         CancelCommand();
     }
 }

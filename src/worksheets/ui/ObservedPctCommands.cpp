@@ -8,6 +8,7 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -71,6 +72,7 @@ bool ObservedPctWorksheet::eventFilter(QObject* watched, QEvent* event) {
         entry::selectAllText(box);
         if (box == ObservedPctBox) {
             FocusObservedPct = GetControlValue(box);
+            FocusObservedFormat = state().ObservedPctFormat;
             FocusBoxName = "MTEObsPctBox";
         } else if (box == StatsData[0] || box == StatsData[1]) {
             const bool limit = box == StatsData[0];
@@ -206,7 +208,7 @@ ObservingValues ObservedPctWorksheet::Observing() const {
 
 void ObservedPctWorksheet::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (FocusedEntryRefused()) {
+    if (!EndFocusedEdit(this)) {
         return;
     }
     if (NoChange && observedCurrent_) {
@@ -253,6 +255,7 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
     s.SUPctInTol = t;
     s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox));
     bool solved = false;
+    observedBasis_.reset();
     const std::optional<double> o =
         ComputeObservedPct(s, t / 100, GuardbandOption(), Observing(), solved);
     s.ObservedPctInTol = o ? 100 * *o : 0;
@@ -261,8 +264,11 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
         GuardbandsSolved = true;
         ShowGuardbandTexts();
     }
-    s.ObservedPctFormat = DecimalFormatMask(std::max(CountTypedDecimals(text(TruePctBox)), 4));
+    s.ObservedPctFormat = ObservedPctFormatFor(text(TruePctBox));
     ShowObserved(o.has_value());
+    if (o) {
+        ObservedComputedForShown();
+    }
 }
 
 void ObservedPctWorksheet::ShowObserved(bool belongs) {
@@ -280,6 +286,7 @@ void ObservedPctWorksheet::ComputeTruePct() {
         return;
     }
     const double oldTrue = GetControlValue(TruePctBox);
+    observedBasis_.reset(); // the held observed % is the typed one
     s.ObservedPctInTol = observed;
     s.ObservedPctFormat = FormatMaskFromText(observedText);
     const TruePctResult r = IterateTruePct(
@@ -303,6 +310,31 @@ void ObservedPctWorksheet::ComputeTruePct() {
     s.InputsChanged = true; // the SU statistics belong to the last estimate
     s.SUPctInTolFormat = DecimalFormatMask(std::max(CountTypedDecimals(observedText), 4));
     TruePctBox->setText(q(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat)));
+    if (r.outcome == TruePctOutcome::Converged) {
+        ObservedComputedForShown(); // the pair shown: the typed observed % and its true %
+    }
+}
+
+ObservedPctWorksheet::ObservedBasis ObservedPctWorksheet::BasisNow(double truePct) const {
+    const AnalysisState& s = state();
+    return {truePct, Observing(), s.UpperGuardbandMultiplier, s.LowerGuardbandMultiplier};
+}
+
+void ObservedPctWorksheet::ObservedComputedForShown() {
+    observedBasis_ = BasisNow(GetControlValue(TruePctBox));
+}
+
+void ObservedPctWorksheet::CommitObservedPct() {
+    AnalysisState& s = state();
+    if (observedBasis_ == BasisNow(s.SUPctInTol)) {
+        return;
+    }
+    // A true % typed and committed without Compute, or inputs changed since: the observed % of
+    // the analysis as it is committed, as the next load or the data summary computes it.
+    const bool silent = s.SilentValidation;
+    s.SilentValidation = true;
+    RefreshObservedPct(s, ui().controlValue("chk_IncludeGuardbands") != 0, Observing());
+    s.SilentValidation = silent;
 }
 
 void ObservedPctWorksheet::PutBackAfterInfeasible() {
@@ -324,11 +356,15 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
         MsgBox("Observed % in-tolerance not feasible.", msg::OkOnly,
                "Unrealistic observed % in-tolerance.");
         s.ObservedPctInTol = FocusObservedPct;
+        s.ObservedPctFormat = FocusObservedFormat;
         ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
     }
 }
 
 void ObservedPctWorksheet::cmd_Update_Click() {
+    if (!EndFocusedEdit(this)) {
+        return;
+    }
     const AnalysisState& s = state();
     const double upper = s.UpperGuardbandMultiplier;
     const double lower = s.LowerGuardbandMultiplier;
@@ -370,8 +406,8 @@ void ObservedPctWorksheet::RestoreAnalysisValues() {
     s.ObsAOPInTol = k.ObsAOPInTol;
     s.SUPctInTolFormat = k.SUPctInTolFormat;
     s.MTEPctInTolFormat = k.MTEPctInTolFormat;
-    s.ObservedPctInTol = k.ObservedPctInTol;
-    s.ObservedPctFormat = k.ObservedPctFormat;
+    s.ObservedPctInTol = HeldObservedPct;
+    s.ObservedPctFormat = HeldObservedFormat;
     s.ObsPctValue2 = k.ObsPctValue2;
     s.ObsPctFormat2 = k.ObsPctFormat2;
     s.DataChanged = k.DataChanged;
@@ -393,9 +429,13 @@ void ObservedPctWorksheet::RestoreAnalysisValues() {
 }
 
 void ObservedPctWorksheet::mnu_Exit_Click(int index) {
-    // A refused entry stops OK; Cancel goes on with the box put back.
-    if (FocusedEntryRefused() && index == 0) {
+    // OK first ends the edit of the focused box, as Tab would, and stops at a refusal; Cancel
+    // takes nothing typed, and goes on with a refused box put back.
+    if (index == 0 && !EndFocusedEdit(this)) {
         return;
+    }
+    if (index != 0) {
+        FocusedEntryRefused();
     }
     AnalysisState& s = state();
     s.IgnoreGuardbandsOption = false;
@@ -460,6 +500,7 @@ void ObservedPctWorksheet::OkCommand() {
     }
     s.ObsToleranceOffset = GetControlValue(StatsData[0]) / s.MTEOffsetScale;
     s.ObsAOPInTol = GetControlValue(StatsData[1]) / 100;
+    CommitObservedPct();
     if (!s.ObsPctFromMain) {
         // The analysis's risks for the committed true % with the MTE of the opening.
         s.AnalysisScope = "Both";

@@ -223,11 +223,15 @@ void ObservedPctWorksheet::Form_Load() {
     // The observed % of the true % shown with the inputs as they stand, whatever was held: the
     // true %, the tolerances, the MTE or the guardbands may have changed since it was computed,
     // and a figure read from a file tells nothing of what it was computed from. None when no
-    // observed % can be computed (the validation that failed said why once).
+    // observed % can be computed (the validation that failed said why once). Cancel gives back
+    // the figure held before.
+    HeldObservedPct = s.ObservedPctInTol;
+    HeldObservedFormat = s.ObservedPctFormat;
     if (!prepared) {
         s.ObservedPctInTol = 0;
     }
     ShowObserved(prepared && RefreshObservedPct(s, include, Observing()));
+    observedBasis_ = BasisNow(s.SUPctInTol);
     OffsetUnitsBox->setText(q(ObservingUnitsCaption(s)));
     UpperLimitMask = ObservedLimitMask(s, ui().caption("UpperLimitBox"));
     LowerLimitMask = ObservedLimitMask(s, ui().caption("LowerLimitBox"));

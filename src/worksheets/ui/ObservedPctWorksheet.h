@@ -15,6 +15,7 @@
 #include "worksheets/ui/WorksheetDialog.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -99,6 +100,13 @@ private:
     void PutBackEntry(QLineEdit* box, const QString& text);
     bool FocusedEntryRefused();
 
+    // The held observed % was computed (by the load or a Compute that gave one) for the true %
+    // and observing values shown and the guardband multipliers as they stand.
+    void ObservedComputedForShown();
+    // OK: unless the held observed % was computed for the true % committed and the inputs as
+    // they stand, the observed % of those inputs (as the load computes it) or none (0).
+    void CommitObservedPct();
+
     // ---- OK and Cancel
     bool AnalysisValuesChanged() const;
     void RestoreAnalysisValues();
@@ -120,10 +128,25 @@ private:
     double LoadMTEPctInTol = 0;
     double LoadSUPctInTol = 0;
     double FocusObservedPct = 0;
+    std::string FocusObservedFormat; // the format the observed box showed it in
     double FocusMTELimit = 0;
     double FocusMTEPctInTol = 0;
     std::string FocusBoxName;
     AnalysisState snapshot_;
+    // The observed % and its format held before the load computed the observed % of the true %
+    // shown: what Cancel gives back.
+    double HeldObservedPct = 0;
+    std::string HeldObservedFormat;
+    // What the held observed % was computed for (none after a Compute that gave none).
+    struct ObservedBasis {
+        double truePct = 0;
+        ObservingValues observing;
+        double upperMultiplier = 1;
+        double lowerMultiplier = 1;
+        bool operator==(const ObservedBasis&) const = default;
+    };
+    std::optional<ObservedBasis> observedBasis_;
+    ObservedBasis BasisNow(double truePct) const;
     // What a value box's typing may change, as it was when the box took the focus.
     struct EntryKept {
         QString actionText;

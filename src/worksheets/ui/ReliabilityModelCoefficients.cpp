@@ -6,6 +6,7 @@
 #include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/ButtonHover.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
@@ -159,7 +160,7 @@ QWidget* ReliabilityModelCoefficients::BuildProbabilityPanel() {
     InstallButtonHover(Compute);
     ResetButtonColorOverPanel(panel, Compute);
     connect(Compute, &QPushButton::clicked, this, [this] {
-        if (!FocusedEntryRefused()) {
+        if (EndFocusedEdit(this)) {
             Compute_Click();
         }
     });
@@ -188,7 +189,7 @@ QWidget* ReliabilityModelCoefficients::BuildCoefficientPanel() {
     InstallButtonHover(cmdComputePct);
     ResetButtonColorOverPanel(panel, cmdComputePct);
     connect(cmdComputePct, &QPushButton::clicked, this, [this] {
-        if (!FocusedEntryRefused()) {
+        if (EndFocusedEdit(this)) {
             cmdComputePct_Click();
         }
     });
@@ -379,13 +380,14 @@ void ReliabilityModelCoefficients::optParameter_Click(int index) {
 // ------------------------------------------------------------------ OK, Cancel, closing
 
 void ReliabilityModelCoefficients::mnu_Exit_Click(int index) {
-    // A refused entry stops OK; Cancel goes on with the box put back.
-    if (FocusedEntryRefused() && index == 0) {
-        return;
-    }
     if (index == 0) {
-        RunOK();
+        // OK first ends the edit of the focused box, as Tab would, and stops at a refusal.
+        if (EndFocusedEdit(this)) {
+            RunOK();
+        }
     } else {
+        // Cancel takes nothing typed; a refused box is put back and Cancel goes on.
+        FocusedEntryRefused();
         RunCancel();
     }
 }
@@ -447,6 +449,12 @@ bool ReliabilityModelCoefficients::RunCancel() {
 void ReliabilityModelCoefficients::closeEvent(QCloseEvent* event) {
     if (Closing) {
         event->accept();
+        return;
+    }
+    // The close box first ends the edit of the focused box, as Tab would; a refused text keeps
+    // the window open.
+    if (event->spontaneous() && !EndFocusedEdit(this)) {
+        event->ignore();
         return;
     }
     if (RunCancel()) {

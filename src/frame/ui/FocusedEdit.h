@@ -1,0 +1,46 @@
+// Every command of every window first ends the edit of the box that has the focus, as leaving
+// the box by Tab would. Menus, menu bar items, tool buttons and keys give a command without
+// taking the focus, so the box's leave handler would otherwise never run before the command:
+// a value typed and then OK would be lost, and a mistyped text would reach the command unread.
+//
+// EndFocusedEdit moves the focus from the window's focused entry control to an unseen holder of
+// the window (the Tab focus reason: the control's own leave runs, with its derivations, its
+// stored value and format, and its one refusal message) and lets the events the leave queued
+// run. A leave that refused the text (the one refusal routine said "<text> is not a valid
+// number.", or the control took the focus back, as a range message does) stops the command:
+// the control keeps the focus. Otherwise the focus goes back into the control (an entry, as
+// Shift+Tab would give), and the command runs with what the leave stored.
+//
+// Cancel takes nothing (it discards what was typed); the edit commands act on the focused box
+// itself; help, the notes and the external programs read and store nothing: they do not end the
+// edit (CommandLeavesEditAlone).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+class QAbstractButton;
+class QAction;
+class QWidget;
+
+namespace vx {
+
+// Ends the edit of the control that has the focus in window (a text box, a list, a grid or its
+// cell editor): true when the command may run, false when the leave refused the text.
+// Nothing happens, and true is returned, when no entry control of the window has the focus.
+bool EndFocusedEdit(QWidget* window);
+
+// Whether the command of that name leaves the focused edit alone: the edit commands, which act
+// on the focused box's own text ("mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy",
+// "mnu_Edit_Paste", "mnu_Edit_Delete"), and the commands that neither read nor store the
+// analysis: help ("mnu_Help..."), the notes ("mnu_Notes", "mnu_Edit_Notes") and the external
+// programs ("mnu_Run...", "mnu_File_RunExternal"). A window's Cancel is its own to tell.
+bool CommandLeavesEditAlone(std::string_view name);
+
+// A command of window that first ends the focused edit: the menu item, menu bar item, tool
+// button or key of action runs command only when EndFocusedEdit allows it.
+void ConnectCommand(QAction* action, QWidget* window, std::function<void()> command);
+// The same for a command button: a click by a key or from code leaves the focus where it was.
+void ConnectCommand(QAbstractButton* button, QWidget* window, std::function<void()> command);
+
+} // namespace vx

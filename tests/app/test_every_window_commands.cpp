@@ -1,0 +1,381 @@
+// The value typed last is the value a command uses: menus, menu bar items, tool buttons, keys and
+// buttons pressed from code give a command without taking the focus, and every command that
+// reads, stores, computes, prints, plots or closes first ends the edit of the focused box as Tab
+// would. Every value box of every window (EveryWindow.h, grid cells included), typed in and
+// followed at once by each such command of its window, gives the analysis, before and after the
+// window's OK, and the messages that typing, Tab and the same command give; a refused text stops
+// the command with one message, the box keeping the focus and nothing stored.
+#include "EveryWindowFixture.h"
+
+#include "EventQueue.h"
+#include "ModalMessageUi.h"
+
+#include "frame/ui/ToolbarImages.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+namespace {
+
+// A command given without moving the focus: a menu item or tool button (an action, by its name or
+// by its tool button's key), a button pressed from code (as its access key or another window
+// presses it), or the window's close box.
+struct Command {
+    const char* name;
+    enum Kind { Action, ToolButton, Button, CloseBox } kind = Action;
+};
+
+// The commands of each window that read, store, compute, print, plot or close (those the window
+// shows only with a window of its own registered are disabled here and skipped).
+std::vector<Command> CommandsOf(const std::string& window) {
+    using K = Command;
+    if (window == "Veltrax") {
+        return {{"mnu_File_Save"}, {"save", K::ToolButton}, {"mnu_FileSaveSummary"}};
+    }
+    if (window == "BaselineAnalysis") {
+        return {{"mnu_Exit(0)"},
+                {"cmd_OK", K::Button},
+                {"ComputeBaselineResults", K::Button},
+                {"mnu_Plot"},
+                {"", K::CloseBox}};
+    }
+    if (window == "GuardbandAnalysis") {
+        return {{"mnu_Exit(0)"},
+                {"CmdCompute", K::Button},
+                {"cmdComputeGuardbands", K::Button},
+                {"CmdPlot", K::Button},
+                {"cmd_RoundOff", K::Button},
+                {"", K::CloseBox}};
+    }
+    if (window == "ObservedPctWorksheet") {
+        return {{"mnu_Exit(0)"},
+                {"CmdCompute", K::Button},
+                {"cmd_Update", K::Button},
+                {"", K::CloseBox}};
+    }
+    if (window == "ReliabilityModelCoefficients") {
+        return {{"mnu_Exit(0)"},
+                {"Compute", K::Button},
+                {"cmdComputePct", K::Button},
+                {"", K::CloseBox}};
+    }
+    if (window == "MTEError") {
+        return {{"mnu_Exit(1)"},
+                {"OK", K::ToolButton},
+                {"mnu_ViewDistribution"},
+                {"mnu_PrintOptions(1)"},
+                {"", K::CloseBox}};
+    }
+    if (window == "DataEntryWorksheet") {
+        return {{"mnu_Exit(0)"}, {"", K::CloseBox}};
+    }
+    if (window == "CorrelationList") {
+        return {{"mnu(0)"}, {"", K::CloseBox}};
+    }
+    if (window == "OffsetCalc") {
+        return {{"mnu_OK"},      {"OK", K::ToolButton}, {"mnu_View(1)"},
+                {"mnu_View(2)"}, {"mnu_Bias(1)"},       {"", K::CloseBox}};
+    }
+    if (window == "BiasCalcOption") {
+        return {{"mnu(1)"}, {"", K::CloseBox}};
+    }
+    if (window == "UnitsRevision") {
+        return {{"mnu_Update"}, {"mnu_Return"}, {"", K::CloseBox}};
+    }
+    if (window == "PrintDialog") {
+        return {{"mnu_Close"}, {"", K::CloseBox}};
+    }
+    return {};
+}
+
+std::string NameOf(const Command& c) {
+    switch (c.kind) {
+    case Command::ToolButton:
+        return std::string("tool button ") + c.name;
+    case Command::Button:
+        return std::string("button ") + c.name;
+    case Command::CloseBox:
+        return "close box";
+    case Command::Action:
+        break;
+    }
+    return std::string("menu item ") + c.name;
+}
+
+// Gives the command; false when the window has no such command enabled.
+bool Give(QWidget* w, const Command& c) {
+    switch (c.kind) {
+    case Command::Action:
+        if (auto* a = w->findChild<QAction*>(QLatin1String(c.name)); a && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+        return false;
+    case Command::ToolButton:
+        for (auto* bar : w->findChildren<QToolBar*>()) {
+            for (QAction* a : bar->actions()) {
+                if (ToolbarKey(a) == c.name && a->isEnabled()) {
+                    a->trigger();
+                    return true;
+                }
+            }
+        }
+        return false;
+    case Command::Button:
+        if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(c.name));
+            b && b->isEnabled() && b->isVisible()) {
+            b->click();
+            return true;
+        }
+        return false;
+    case Command::CloseBox: {
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        qApp->notify(w, &closeBox); // as the window system sends it (sendEvent is no close box)
+        return true;
+    }
+    }
+    return false;
+}
+
+// What typing a value and then a command left: the analysis once the command ran and once the
+// window closed with its OK (when it was still open), and the messages.
+struct Outcome {
+    bool ran = false;
+    QByteArray afterCommand;
+    QByteArray afterOK;
+    std::vector<std::string> messages;
+};
+
+class EveryWindowCommand : public EveryWindowFixture {
+protected:
+    void SetUp() override {
+        EveryWindowFixture::SetUp();
+        example = state();
+        // A save writes its file without a dialog.
+        example.AnalysisFileName = (env.root() + QStringLiteral("/walk.qvz")).toStdString();
+    }
+
+    // The window opened afresh over the example analysis in a setting; its value boxes.
+    QWidget* openAfresh(const WindowRow& row, const WindowSetting& setting,
+                        std::vector<QWidget*>& boxes) {
+        RunQueuedEvents();
+        if (std::string(row.name) == "Veltrax") {
+            // The main window stays: the box the last pass left the focus in is left first.
+            if (auto* name = main->findChild<QLineEdit*>(QStringLiteral("SystemIDBox"))) {
+                name->setFocus(Qt::TabFocusReason);
+                RunQueuedEvents();
+            }
+        }
+        state() = example;
+        if (setting.analysis) {
+            setting.analysis(state());
+        }
+        main->RefreshMainScreen();
+        QWidget* w = show(row);
+        if (w && setting.chosen) {
+            BackTo(w);
+            setting.chosen(w);
+        }
+        if (w) {
+            BackTo(w);
+            boxes.clear();
+            for (QLineEdit* box : ValueBoxes(w, row)) {
+                boxes.push_back(box);
+            }
+            if (auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ss"))) {
+                for (std::size_t k = 0; k < row.numberCells.size(); ++k) {
+                    boxes.push_back(grid);
+                }
+            }
+        }
+        modal.messages.clear();
+        return w;
+    }
+
+    // A new value typed into the box (a grid: its number cell of that index) and left in it, or
+    // followed by Tab, then the command, then the window's OK when it is still open.
+    Outcome pass(const WindowRow& row, const WindowSetting& setting, std::size_t index,
+                 const Command& command, bool tabFirst) {
+        const QString saved = env.root() + QStringLiteral("/state.vxa");
+        Outcome out;
+        std::vector<QWidget*> boxes;
+        QPointer<QWidget> w = openAfresh(row, setting, boxes);
+        if (!w || index >= boxes.size()) {
+            row.unload();
+            RunQueuedEvents();
+            return out;
+        }
+        if (auto* grid = qobject_cast<QTableWidget*>(boxes[index])) {
+            const std::size_t cell = index - (boxes.size() - row.numberCells.size());
+            const auto [r, c] = row.numberCells[cell];
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentCell(r, c);
+            QTest::keyClicks(grid->viewport(), QStringLiteral("0.25"));
+            QWidget* editor = QApplication::focusWidget();
+            if (tabFirst && editor) {
+                QTest::keyClick(editor, Qt::Key_Tab);
+            }
+        } else {
+            auto* box = static_cast<QLineEdit*>(boxes[index]);
+            box->setFocus(Qt::TabFocusReason);
+            RunQueuedEvents();
+            box->selectAll();
+            QTest::keyClicks(box, OtherNumberFor(box));
+            if (tabFirst) {
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+        }
+        BackTo(w);
+        out.ran = Give(w, command);
+        RunQueuedEvents();
+        out.afterCommand = SavedAnalysis(saved);
+        if (w && w->isVisible() && row.accept) {
+            BackTo(w);
+            row.accept(w);
+            RunQueuedEvents();
+        }
+        out.afterOK = SavedAnalysis(saved);
+        for (const MessageRecord& m : modal.messages) {
+            out.messages.push_back(m.title + ": " + m.text);
+        }
+        modal.messages.clear();
+        if (std::string(row.name) != "Veltrax") {
+            row.unload();
+        }
+        RunQueuedEvents();
+        return out;
+    }
+
+    ModalMessageUi modal;
+    AnalysisState example;
+};
+
+std::string Joined(const std::vector<std::string>& messages) {
+    std::string all;
+    for (const std::string& m : messages) {
+        all += " [" + m + "]";
+    }
+    return all;
+}
+
+// Every value box of every window and every command of its window that reads, stores, computes,
+// prints, plots or closes: a new value typed and the command given at once leave the analysis
+// (once the command ran, and once the window closed with its OK) and the messages that the same
+// value typed, Tab and the same command leave.
+TEST_F(EveryWindowCommand, TakesTheValueTypedLast) {
+    int walked = 0;
+    for (const WindowRow& row : EveryWindow()) {
+        const std::vector<Command> commands = CommandsOf(row.name);
+        if (commands.empty()) {
+            continue;
+        }
+        for (const WindowSetting& setting : SettingsOf(row)) {
+            std::vector<QWidget*> boxes;
+            if (!openAfresh(row, setting, boxes)) {
+                ADD_FAILURE() << row.name << setting.name << ": the window does not open";
+                continue;
+            }
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const std::size_t cells = row.numberCells.size();
+                names.push_back(i + cells >= boxes.size() && qobject_cast<QTableWidget*>(boxes[i])
+                                    ? "cell " + std::to_string(i + cells - boxes.size())
+                                    : boxes[i]->objectName().toStdString());
+            }
+            if (std::string(row.name) != "Veltrax") {
+                row.unload();
+            }
+            RunQueuedEvents();
+            std::ostringstream faults;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                for (const Command& command : commands) {
+                    const Outcome tabbed = pass(row, setting, i, command, true);
+                    const Outcome typed = pass(row, setting, i, command, false);
+                    if (!typed.ran || !tabbed.ran) {
+                        continue; // not enabled in this window here
+                    }
+                    ++walked;
+                    const std::string where = "\n  " + names[i] + ", " + NameOf(command) + ": ";
+                    if (typed.messages != tabbed.messages) {
+                        faults << where << "messages" << Joined(typed.messages)
+                               << ", with Tab first" << Joined(tabbed.messages);
+                    }
+                    if (typed.afterCommand != tabbed.afterCommand) {
+                        faults << where << "the command left"
+                               << Differences(tabbed.afterCommand, typed.afterCommand);
+                    } else if (typed.afterOK != tabbed.afterOK) {
+                        faults << where << "OK left" << Differences(tabbed.afterOK, typed.afterOK);
+                    }
+                }
+            }
+            EXPECT_TRUE(faults.str().empty())
+                << row.name << setting.name << " (" << names.size() << " boxes, " << commands.size()
+                << " commands):" << faults.str();
+            std::cout << "[ commands ] " << row.name << setting.name << ": " << names.size()
+                      << " boxes, " << commands.size() << " commands\n";
+        }
+    }
+    EXPECT_GT(walked, 300);
+}
+
+// A refused text ("1.2.3") in the first value box of each window, then the window's OK (the main
+// window: Save): one message, the window stays open, the box keeps the focus, and nothing is
+// stored or saved.
+TEST_F(EveryWindowCommand, StopsAtARefusedText) {
+    const QString saved = env.root() + QStringLiteral("/state.vxa");
+    for (const WindowRow& row : EveryWindow()) {
+        const std::vector<Command> commands = CommandsOf(row.name);
+        if (commands.empty()) {
+            continue;
+        }
+        const Command& ok = commands.front();
+        std::vector<QWidget*> boxes;
+        QWidget* w = openAfresh(row, {""}, boxes);
+        if (!w || boxes.empty() || !qobject_cast<QLineEdit*>(boxes.front())) {
+            row.unload();
+            continue;
+        }
+        const QByteArray before = SavedAnalysis(saved);
+        QFile::remove(QString::fromStdString(example.AnalysisFileName));
+        auto* box = static_cast<QLineEdit*>(boxes.front());
+        box->setFocus(Qt::TabFocusReason);
+        RunQueuedEvents();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("1.2.3"));
+        EXPECT_TRUE(Give(w, ok)) << row.name;
+        BackTo(w);
+        const std::string where = std::string(row.name) + ", " + NameOf(ok) + ": ";
+        EXPECT_EQ(modal.messages.size(), 1u) << where << Messages(modal.messages);
+        if (!modal.messages.empty()) {
+            EXPECT_EQ(modal.messages.front().text, "1.2.3 is not a valid number.") << where;
+        }
+        EXPECT_TRUE(w->isVisible()) << where << "the window closed";
+        EXPECT_EQ(QApplication::focusWidget(), box) << where << "the box lost the focus";
+        EXPECT_EQ(SavedAnalysis(saved), before) << where << "something was stored";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(example.AnalysisFileName)))
+            << where << "the analysis was saved";
+        if (std::string(row.name) != "Veltrax") {
+            row.unload();
+        }
+        RunQueuedEvents();
+    }
+}
+
+} // namespace
+} // namespace vx::test

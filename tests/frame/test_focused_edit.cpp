@@ -1,0 +1,180 @@
+// A command first ends the edit of the focused box as Tab would: the box's own leave runs, a
+// refusal stops the command with the box keeping the focus, and otherwise the focus comes back
+// into the box. On a small window of real boxes under the offscreen platform.
+#include "frame/ui/EntryFilter.h"
+#include "frame/ui/FocusedEdit.h"
+#include "frame/ui/TypedNumberBoxes.h"
+
+#include "EventQueue.h"
+#include "RecordingUi.h"
+
+#include "engine/UiService.h"
+#include "frame/ui/NumberControls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+// A window with a value box that stores its number when left (refusing a text that is no
+// number), a box whose leave keeps the focus for a number out of range, and a button.
+class Window : public QWidget {
+public:
+    QLineEdit* value = new QLineEdit(QStringLiteral("1.5"));
+    QLineEdit* percent = new QLineEdit(QStringLiteral("95"));
+    QPushButton* button = new QPushButton(QStringLiteral("Compute"));
+    double stored = 1.5;
+    std::vector<std::string> events; // the boxes' focus changes, in order
+    QString valueAtEntry;
+
+    Window() {
+        auto* layout = new QVBoxLayout(this);
+        value->setObjectName(QStringLiteral("value"));
+        percent->setObjectName(QStringLiteral("percent"));
+        for (QWidget* w : {static_cast<QWidget*>(value), static_cast<QWidget*>(percent),
+                           static_cast<QWidget*>(button)}) {
+            layout->addWidget(w);
+            w->installEventFilter(this);
+        }
+        show();
+        activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+        button->setFocus(Qt::TabFocusReason); // the boxes are entered when typed in
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut) {
+            return false;
+        }
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (entry::isFocusMoveOutsideWindow(reason)) {
+            return false; // another window, a menu or a message: no leave, no entry
+        }
+        events.push_back(watched->objectName().toStdString() + (in ? " in" : " out") +
+                         (reason == Qt::TabFocusReason ? " (Tab)" : ""));
+        if (watched == value && in) {
+            valueAtEntry = value->text();
+        } else if (watched == value && !TypedNumberRefused(value, valueAtEntry, "Value")) {
+            stored = GetControlValue(value);
+        } else if (watched == percent && !in && GetControlValue(percent) > 100) {
+            MsgBox("Must be between 0 and 100.", msg::Exclamation, "Percent");
+            percent->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        events.clear();
+    }
+};
+
+TEST(EndFocusedEdit, RunsTheLeaveOfTheFocusedBoxAsTabWould) {
+    test::RecordingUi ui;
+    Window w;
+    w.type(w.value, QStringLiteral("2.25"));
+    EXPECT_TRUE(EndFocusedEdit(&w));
+    EXPECT_EQ(w.stored, 2.25);
+    EXPECT_EQ(QApplication::focusWidget(), w.value) << "the focus comes back into the box";
+    const std::vector<std::string> left = {"value out (Tab)", "value in"};
+    EXPECT_EQ(w.events, left);
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A command through its action or button runs once the edit has ended.
+    std::vector<double> seen;
+    QAction action(&w);
+    ConnectCommand(&action, &w, [&] { seen.push_back(w.stored); });
+    ConnectCommand(w.button, &w, [&] { seen.push_back(w.stored); });
+    w.type(w.value, QStringLiteral("3.5"));
+    action.trigger();
+    w.type(w.value, QStringLiteral("4.75"));
+    w.button->click();
+    EXPECT_EQ(seen, (std::vector<double>{3.5, 4.75}));
+}
+
+TEST(EndFocusedEdit, ARefusalStopsTheCommandAndTheBoxKeepsTheFocus) {
+    test::RecordingUi ui;
+    Window w;
+    int ran = 0;
+    QAction action(&w);
+    ConnectCommand(&action, &w, [&] { ++ran; });
+
+    // Not a number: the one refusal, the text from the entry back, nothing stored.
+    w.type(w.value, QStringLiteral("1.2.3"));
+    action.trigger();
+    test::RunQueuedEvents();
+    EXPECT_EQ(ran, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
+    EXPECT_EQ(w.value->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(w.stored, 1.5);
+    EXPECT_EQ(QApplication::focusWidget(), w.value);
+
+    // A range message whose box takes the focus back stops the command too.
+    ui.messages.clear();
+    w.type(w.percent, QStringLiteral("150"));
+    action.trigger();
+    EXPECT_EQ(ran, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Must be between 0 and 100.");
+    EXPECT_EQ(QApplication::focusWidget(), w.percent);
+
+    // Mended, the command runs.
+    ui.messages.clear();
+    w.type(w.percent, QStringLiteral("90"));
+    action.trigger();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Nothing to end: a focused button, or a window that is not the active one (a button pressed
+// there from code), sees no focus change, and the command runs.
+TEST(EndFocusedEdit, LeavesControlsOtherThanBoxesAndInactiveWindowsAlone) {
+    test::RecordingUi ui;
+    Window w;
+    w.button->setFocus(Qt::TabFocusReason);
+    w.events.clear();
+    EXPECT_TRUE(EndFocusedEdit(&w));
+    EXPECT_TRUE(w.events.empty());
+    EXPECT_EQ(QApplication::focusWidget(), w.button);
+
+    w.type(w.value, QStringLiteral("7"));
+    Window other; // now the active window
+    ASSERT_FALSE(w.isActiveWindow());
+    w.events.clear();
+    EXPECT_TRUE(EndFocusedEdit(&w));
+    EXPECT_TRUE(w.events.empty());
+    EXPECT_EQ(w.stored, 1.5);
+}
+
+TEST(CommandLeavesEditAlone, TheEditCommandsHelpNotesAndExternalPrograms) {
+    for (const char* alone :
+         {"mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste", "mnu_Edit_Delete",
+          "mnu_HelpContents", "mnu_Help", "mnu_Notes", "mnu_Edit_Notes", "mnu_Run_Options(1)",
+          "mnu_RunSetups(0)", "mnu_File_RunExternal"}) {
+        EXPECT_TRUE(CommandLeavesEditAlone(alone)) << alone;
+    }
+    for (const char* ends : {"mnu_File_Save", "mnu_Exit(1)", "ComputeResults", "mnu_Units",
+                             "mnu_Uncertainty", "mnu_Edit_Units", "PrintAnalysisResults"}) {
+        EXPECT_FALSE(CommandLeavesEditAlone(ends)) << ends;
+    }
+}
+
+} // namespace
+} // namespace vx
