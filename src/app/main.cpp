@@ -7,11 +7,11 @@
 #include "frame/ui/EqRatio.h"
 #include "frame/ui/FAFORM.h"
 #include "frame/ui/QtUiService.h"
-#include "frame/ui/ScreenScheme.h"
 #include "frame/ui/SplashForm.h"
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "mainwindow/ui/VeltraxStartup.h"
 #include "offsets/ui/BiasCalcOption.h"
 #include "offsets/ui/OffsetCalc.h"
 #include "plots/ui/ErrorPlot.h"
@@ -96,16 +96,10 @@ int main(int argc, char* argv[]) {
     vx::ConnectReportPorts();
 
     // The splash window runs the start-up: the main window loaded hidden with the screen
-    // scheme on it, the analysis named on the command line (the path as the shell passed it)
-    // or a new one, the link window for Kestrium; its timer then shows the main window.
-    vx::StartupHooks hooks = vx::DefaultStartupHooks();
-    hooks.loadMainWindow = []() -> QWidget* {
-        vx::Veltrax* window = vx::VeltraxInstance();
-        vx::ApplyColorScheme();
-        vx::ApplyBoldScheme();
-        return window;
-    };
-    vx::StartVeltrax(QCoreApplication::arguments().value(1), hooks);
+    // scheme on it, the analysis named on the command line (the path as the shell passed it,
+    // opened as File > Open opens a file) or a new one, the link window for Kestrium; its timer
+    // then shows the main window.
+    vx::StartVeltrax(QCoreApplication::arguments().value(1), vx::VeltraxStartupHooks());
 
     const int rc = QApplication::exec();
     vx::UnloadLinkWindow();

@@ -46,6 +46,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace vx::test {
 namespace {
@@ -835,7 +836,8 @@ TEST_F(EveryValueBox, StoresTheNumberItsCheckRead) {
 }
 
 // What every value box of every window stores is the number its check read. A number pasted
-// among words and units ("ca. <n> V", with the box's own menu) gives the messages, the other
+// among words and units ("ca. <n> V", and "k2V <n>%" whose word holds a digit and whose number
+// a "%" follows, with the box's own menu) gives the messages, the other
 // displays and the analysis, once the box is left and once the window closes with its OK, that
 // the number pasted alone gives (the box itself may keep the words); two cells of a pasted row
 // ("Mean<tab><n>") and a word joined to the number by a no-break space ("Vref<no-break
@@ -879,27 +881,38 @@ TEST_F(EveryValueBox, StoresTheNumberItsCheckReadInEveryBox) {
             for (std::size_t i = 0; i < names.size(); ++i) {
                 const std::string where = "\n  " + names[i] + ": ";
                 const EditOutcome typed = edit(i, {}, {}, true);
-                const EditOutcome worded =
-                    edit(i, QStringLiteral("ca. "), QStringLiteral(" V"), true);
-                if (!worded.ran || !typed.ran) {
+                if (!typed.ran) {
                     faults << where << "cannot be pasted into";
                     continue;
                 }
-                for (std::size_t k = 0; k < worded.shown.size() && k < typed.shown.size(); ++k) {
-                    // The box itself may keep the words as the user gave them.
-                    if (worded.shown[k] != typed.shown[k] && worded.shown[k].first != names[i]) {
-                        faults << where << "\"ca. <n> V\": " << worded.shown[k].first << " shows \""
-                               << worded.shown[k].second << "\", typed <n> \""
-                               << typed.shown[k].second << "\"";
+                // Words and units around the number, a word with a digit before it and a percent
+                // sign joined to it: the box's rewrite keeps the number read.
+                for (const auto& [before, after, shownAs] :
+                     {std::tuple{QStringLiteral("ca. "), QStringLiteral(" V"), "ca. <n> V"},
+                      std::tuple{QStringLiteral("k2V "), QStringLiteral("%"), "k2V <n>%"}}) {
+                    const EditOutcome worded = edit(i, before, after, true);
+                    if (!worded.ran) {
+                        faults << where << shownAs << " cannot be pasted";
+                        continue;
                     }
-                }
-                if (worded.messages != typed.messages) {
-                    faults << where << "\"ca. <n> V\": " << worded.messages.size()
-                           << " messages, <n> alone " << typed.messages.size();
-                }
-                if (worded.analysisLeft != typed.analysisLeft ||
-                    worded.analysis != typed.analysis) {
-                    faults << where << "\"ca. <n> V\": the analysis is not the number's alone";
+                    for (std::size_t k = 0; k < worded.shown.size() && k < typed.shown.size();
+                         ++k) {
+                        // The box itself may keep the words as the user gave them.
+                        if (worded.shown[k] != typed.shown[k] &&
+                            worded.shown[k].first != names[i]) {
+                            faults << where << shownAs << ": " << worded.shown[k].first
+                                   << " shows \"" << worded.shown[k].second << "\", typed <n> \""
+                                   << typed.shown[k].second << "\"";
+                        }
+                    }
+                    if (worded.messages != typed.messages) {
+                        faults << where << shownAs << ": " << worded.messages.size()
+                               << " messages, <n> alone " << typed.messages.size();
+                    }
+                    if (worded.analysisLeft != typed.analysisLeft ||
+                        worded.analysis != typed.analysis) {
+                        faults << where << shownAs << ": the analysis is not the number's alone";
+                    }
                 }
                 const EditOutcome mistyped = editAfresh(
                     row, setting, example, i,

@@ -10,6 +10,7 @@
 #include "EventQueue.h"
 #include "ModalMessageUi.h"
 
+#include "frame/ui/Computing.h"
 #include "frame/ui/ToolbarImages.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,7 +47,10 @@ struct Command {
 std::vector<Command> CommandsOf(const std::string& window) {
     using K = Command;
     if (window == "Veltrax") {
-        return {{"mnu_File_Save"}, {"save", K::ToolButton}, {"mnu_FileSaveSummary"}};
+        return {{"mnu_File_Save"},
+                {"save", K::ToolButton},
+                {"mnu_FileSaveSummary"},
+                {"ComputeResults", K::Button}};
     }
     if (window == "BaselineAnalysis") {
         return {{"mnu_Exit(0)"},
@@ -169,6 +174,10 @@ protected:
         example = state();
         // A save writes its file without a dialog.
         example.AnalysisFileName = (env.root() + QStringLiteral("/walk.qvz")).toStdString();
+        // COMPUTE RISKS runs its progress window.
+        modal.qt().registerWindow(
+            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        main->UpdateCommandStates();
     }
 
     // The window opened afresh over the example analysis in a setting; its value boxes.
@@ -208,6 +217,37 @@ protected:
         return w;
     }
 
+    // Types text (empty: a new value) into the value box of that index (a grid: its number cell,
+    // after the boxes); the control that has the focus then (a grid: its cell editor).
+    static QWidget* typeInto(const WindowRow& row, const std::vector<QWidget*>& boxes,
+                             std::size_t index, const QString& text) {
+        if (auto* grid = qobject_cast<QTableWidget*>(boxes[index])) {
+            const std::size_t cell = index - (boxes.size() - row.numberCells.size());
+            const auto [r, c] = row.numberCells[cell];
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentCell(r, c);
+            if (!grid->item(r, c)) {
+                grid->setItem(r, c, new QTableWidgetItem);
+            }
+            grid->editItem(grid->item(r, c));
+            RunQueuedEvents();
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor) {
+                ADD_FAILURE() << "no cell editor";
+                return nullptr;
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, text.isEmpty() ? QStringLiteral("0.25") : text);
+            return editor;
+        }
+        auto* box = static_cast<QLineEdit*>(boxes[index]);
+        box->setFocus(Qt::TabFocusReason);
+        RunQueuedEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text.isEmpty() ? OtherNumberFor(box) : text);
+        return box;
+    }
+
     // A new value typed into the box (a grid: its number cell of that index) and left in it, or
     // followed by Tab, then the command, then the window's OK when it is still open.
     Outcome pass(const WindowRow& row, const WindowSetting& setting, std::size_t index,
@@ -221,25 +261,9 @@ protected:
             RunQueuedEvents();
             return out;
         }
-        if (auto* grid = qobject_cast<QTableWidget*>(boxes[index])) {
-            const std::size_t cell = index - (boxes.size() - row.numberCells.size());
-            const auto [r, c] = row.numberCells[cell];
-            grid->setFocus(Qt::TabFocusReason);
-            grid->setCurrentCell(r, c);
-            QTest::keyClicks(grid->viewport(), QStringLiteral("0.25"));
-            QWidget* editor = QApplication::focusWidget();
-            if (tabFirst && editor) {
-                QTest::keyClick(editor, Qt::Key_Tab);
-            }
-        } else {
-            auto* box = static_cast<QLineEdit*>(boxes[index]);
-            box->setFocus(Qt::TabFocusReason);
-            RunQueuedEvents();
-            box->selectAll();
-            QTest::keyClicks(box, OtherNumberFor(box));
-            if (tabFirst) {
-                QTest::keyClick(box, Qt::Key_Tab);
-            }
+        QWidget* typedIn = typeInto(row, boxes, index, {});
+        if (tabFirst && typedIn) {
+            QTest::keyClick(typedIn, Qt::Key_Tab);
         }
         BackTo(w);
         out.ran = Give(w, command);
@@ -280,6 +304,7 @@ std::string Joined(const std::vector<std::string>& messages) {
 // value typed, Tab and the same command leave.
 TEST_F(EveryWindowCommand, TakesTheValueTypedLast) {
     int walked = 0;
+    std::set<std::string> given; // the commands that were enabled and given
     for (const WindowRow& row : EveryWindow()) {
         const std::vector<Command> commands = CommandsOf(row.name);
         if (commands.empty()) {
@@ -311,6 +336,7 @@ TEST_F(EveryWindowCommand, TakesTheValueTypedLast) {
                         continue; // not enabled in this window here
                     }
                     ++walked;
+                    given.insert(std::string(row.name) + " " + NameOf(command));
                     const std::string where = "\n  " + names[i] + ", " + NameOf(command) + ": ";
                     if (typed.messages != tabbed.messages) {
                         faults << where << "messages" << Joined(typed.messages)
@@ -332,13 +358,17 @@ TEST_F(EveryWindowCommand, TakesTheValueTypedLast) {
         }
     }
     EXPECT_GT(walked, 300);
+    for (const std::string& command : given) {
+        std::cout << "[ given    ] " << command << "\n";
+    }
 }
 
-// A refused text ("1.2.3") in the first value box of each window, then the window's OK (the main
-// window: Save): one message, the window stays open, the box keeps the focus, and nothing is
-// stored or saved.
+// A refused text ("1.2.3") in the first value box of each window (a grid: its first number
+// cell), then the window's OK (the main window: Save): one message, the window stays open, the box
+// (the grid) keeps the focus, and nothing is stored or saved.
 TEST_F(EveryWindowCommand, StopsAtARefusedText) {
     const QString saved = env.root() + QStringLiteral("/state.vxa");
+    int windows = 0;
     for (const WindowRow& row : EveryWindow()) {
         const std::vector<Command> commands = CommandsOf(row.name);
         if (commands.empty()) {
@@ -347,18 +377,16 @@ TEST_F(EveryWindowCommand, StopsAtARefusedText) {
         const Command& ok = commands.front();
         std::vector<QWidget*> boxes;
         QWidget* w = openAfresh(row, {""}, boxes);
-        if (!w || boxes.empty() || !qobject_cast<QLineEdit*>(boxes.front())) {
+        if (!w || boxes.empty()) {
             row.unload();
             continue;
         }
+        ++windows;
         const QByteArray before = SavedAnalysis(saved);
         QFile::remove(QString::fromStdString(example.AnalysisFileName));
-        auto* box = static_cast<QLineEdit*>(boxes.front());
-        box->setFocus(Qt::TabFocusReason);
-        RunQueuedEvents();
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("1.2.3"));
+        typeInto(row, boxes, 0, QStringLiteral("1.2.3"));
         EXPECT_TRUE(Give(w, ok)) << row.name;
+        RunQueuedEvents();
         BackTo(w);
         const std::string where = std::string(row.name) + ", " + NameOf(ok) + ": ";
         EXPECT_EQ(modal.messages.size(), 1u) << where << Messages(modal.messages);
@@ -366,7 +394,9 @@ TEST_F(EveryWindowCommand, StopsAtARefusedText) {
             EXPECT_EQ(modal.messages.front().text, "1.2.3 is not a valid number.") << where;
         }
         EXPECT_TRUE(w->isVisible()) << where << "the window closed";
-        EXPECT_EQ(QApplication::focusWidget(), box) << where << "the box lost the focus";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == boxes.front() || (focus && boxes.front()->isAncestorOf(focus)))
+            << where << "the box lost the focus";
         EXPECT_EQ(SavedAnalysis(saved), before) << where << "something was stored";
         EXPECT_FALSE(QFile::exists(QString::fromStdString(example.AnalysisFileName)))
             << where << "the analysis was saved";
@@ -375,6 +405,7 @@ TEST_F(EveryWindowCommand, StopsAtARefusedText) {
         }
         RunQueuedEvents();
     }
+    EXPECT_GE(windows, 12) << "every window with value boxes and a command";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // cancelled saves, and what Open leaves behind.
 #include "files/core/FileCommands.h"
 
+#include "engine/ChangeDetection.h"
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/SavedState.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +107,13 @@ protected:
         s.DataChanged = false;
     }
     void refresh() { ++refreshes; }
+    // The one message shown: the question Save and Save As ask before replacing another file.
+    void expectReplaceQuestion(const std::string& file) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, file + " already exists.\r\nDo you want to replace it?");
+        EXPECT_EQ(ui.messages[0].title, "Save Analysis As");
+        EXPECT_EQ(ui.messages[0].style, msg::YesNo + msg::Exclamation);
+    }
 
     test::TempEnvironment env;
     QTemporaryDir dir;
@@ -142,6 +152,7 @@ TEST_F(FileCommandsTest, SaveWritesAnOlderFileUnderTheAnalysisExtension) {
     EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
 
     EXPECT_TRUE(ui.fileDialogs.empty()) << "Save asks nothing";
+    EXPECT_TRUE(ui.messages.empty()) << "no file is replaced";
     EXPECT_EQ(s.AnalysisFileName, path("pump.qvz"));
     EXPECT_EQ(contents(dat), "version 1.2 data");
     EXPECT_TRUE(contents(path("pump.qvz")).startsWith("\"KTZDRF\""));
@@ -150,6 +161,47 @@ TEST_F(FileCommandsTest, SaveWritesAnOlderFileUnderTheAnalysisExtension) {
     EXPECT_FALSE(s.DataChanged);
     AnalysisChangedSinceSave(s);
     EXPECT_FALSE(s.DataChanged) << "the snapshot holds what was saved";
+}
+
+// An older analysis opened from pump.dat in a folder that holds another pump.qvz: Save asks,
+// as Save As does, before the analysis extension makes it replace that file.
+TEST_F(FileCommandsTest, SaveAsksBeforeTheAnalysisExtensionReplacesAnotherFile) {
+    const std::string dat = path("pump.dat");
+    const std::string qvz = path("pump.qvz");
+    writeFile(dat, "version 1.2 data");
+    writeFile(qvz, "another analysis");
+    s.AnalysisFileName = dat;
+    ui.setCaption("Veltrax", "Veltrax - " + dat);
+    RecordSavedState(s);
+    s.SUMode = 12.5; // an unsaved change
+
+    for (const int declined : {msg::No, msg::Cancel}) {
+        SCOPED_TRACE(declined);
+        ui.messages.clear();
+        ui.answer(declined);
+        EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Cancelled);
+        expectReplaceQuestion(qvz);
+        EXPECT_EQ(contents(dat), "version 1.2 data");
+        EXPECT_EQ(contents(qvz), "another analysis");
+        EXPECT_EQ(s.AnalysisFileName, dat) << "the next Save's target is unchanged";
+        EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + dat);
+        EXPECT_TRUE(s.OperationFailed);
+        EXPECT_TRUE(s.DataChanged) << "the next save question is still asked";
+    }
+
+    // Yes replaces it; from then on the analysis is that file's, and Save asks no more.
+    ui.messages.clear();
+    ui.answer(msg::Yes);
+    EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(contents(qvz).startsWith("\"KTZDRF\""));
+    EXPECT_EQ(contents(dat), "version 1.2 data");
+    EXPECT_EQ(s.AnalysisFileName, qvz);
+    EXPECT_FALSE(s.DataChanged);
+    s.SUMode = 13;
+    EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.fileDialogs.empty());
 }
 
 TEST_F(FileCommandsTest, SaveAsGivesTheChosenNameTheAnalysisExtension) {
@@ -187,10 +239,7 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
     ui.chooseFile(path("pump"));
     ui.answer(msg::No);
     EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Cancelled);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, existing + " already exists.\r\nDo you want to replace it?");
-    EXPECT_EQ(ui.messages[0].title, "Save Analysis As");
-    EXPECT_EQ(ui.messages[0].style, msg::YesNo + msg::Exclamation);
+    expectReplaceQuestion(existing);
     EXPECT_EQ(contents(existing), "another analysis");
     EXPECT_EQ(s.AnalysisFileName, path("mine.qvz"));
 
@@ -449,6 +498,70 @@ TEST_F(FileCommandsTest, OpenRemindsOfAnotherFalseAcceptConvention) {
     const auto reminder =
         std::find(ui.events.begin(), ui.events.end(), "message False Accept Risk Option Reminder");
     EXPECT_LT(caption, reminder);
+}
+
+// The uncertainty ratio and the test uncertainty ratio of an analysis with the process
+// uncertainty included (one process row of 37.43 degrees of freedom, the MTE bias with
+// infinitely many, so that the total's are beyond 5000 and count as infinitely many), as the
+// derivation showed them when the analysis was saved, and again once it is opened. The same in
+// ohms and in hertz, where the MTE standard uncertainty is some hundreds: the analysis still
+// compares with its last computation as unchanged.
+TEST_F(FileCommandsTest, OpenShowsTheRatiosTheAnalysisWasSavedWith) {
+    struct Case {
+        const char* units;
+        double nominal, tolerance, mteLimit, processUncertainty;
+    };
+    for (const Case& c : {Case{"ohms", 10, 1, 0.39, 0.05}, Case{"hertz", 1e7, 1000, 397, 50}}) {
+        SCOPED_TRACE(c.units);
+        NewAnalysis(s);
+        s.SUMode = c.nominal;
+        s.SUUpperLimit = c.nominal + c.tolerance;
+        s.SULowerLimit = c.nominal - c.tolerance;
+        s.SUUpperOffset = s.SULowerOffset = c.tolerance;
+        s.SUPctInTol = 95;
+        s.MTENominal = c.nominal;
+        s.MTETotalErrorLimit = c.mteLimit;
+        s.MTEUpperLimit = c.mteLimit;
+        s.MTELowerLimit = -c.mteLimit;
+        s.MTEPctInTol = 95;
+        s.IncludeProcessUncertainty = 1;
+        s.ErrorSourceTable[1][3] = std::to_string(c.processUncertainty);
+        s.ErrorSourceTable[1][4] = "1";
+        s.ErrorSourceTable[1][6] = "37.43";
+        s.FalseAcceptConvention = 0;
+        s.AnalysisScope = "Both";
+        s.InputsChanged = false;
+        ValidateAndPrepare(s);
+        ASSERT_FALSE(s.OperationFailed);
+        RecordComputeSnapshot(s); // the risks belong to these inputs
+        const std::string ratio = ui.caption("pnl_UncRatio");
+        const std::string tur = ui.caption("pnlTUR");
+
+        // Closed form: u = sqrt((L / z)^2 + u_p^2), z = 1.959963984540054 the two-sided 95 %
+        // normal factor (the total's degrees of freedom are infinite); the SU bias standard
+        // deviation is T / z, so both ratios are T / (u z).
+        const double z = 1.959963984540054;
+        const double u = std::hypot(c.mteLimit / z, c.processUncertainty);
+        const double expected = c.tolerance / (u * z);
+        EXPECT_NEAR(std::stod(tur), expected, 0.0005) << tur;
+        EXPECT_EQ(ratio, tur);
+
+        const std::string file = path("ratios.qvz");
+        savedAnalysis(file, c.nominal);
+        s = AnalysisState{}; // a fresh start
+        NewAnalysis(s);
+        ui.captions.erase("pnl_UncRatio");
+        ui.captions.erase("pnlTUR");
+        ui.chooseFile(file);
+        OpenAnalysisCommand(s, [this] { refresh(); });
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), ratio);
+        EXPECT_EQ(ui.caption("pnlTUR"), tur);
+        EXPECT_EQ(s.AnalysisScope, "SU");
+        EXPECT_FALSE(s.InputsChanged);
+        CheckInputsChanged(s);
+        EXPECT_TRUE(s.RisksUpToDate) << "COMPUTE RISKS finds no change";
+    }
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesANewUntitledAnalysis) {

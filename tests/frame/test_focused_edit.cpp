@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,13 @@ public:
     double stored = 1.5;
     std::vector<std::string> events; // the boxes' focus changes, in order
     QString valueAtEntry;
+    std::function<void()> percentLeft; // run when the percent box is left
 
     Window() {
+        WatchFocusArrivals(); // as every window's entry handling does when it is built
         auto* layout = new QVBoxLayout(this);
         value->setObjectName(QStringLiteral("value"));
+        button->setObjectName(QStringLiteral("button"));
         percent->setObjectName(QStringLiteral("percent"));
         for (QWidget* w : {static_cast<QWidget*>(value), static_cast<QWidget*>(percent),
                            static_cast<QWidget*>(button)}) {
@@ -66,6 +70,9 @@ public:
         }
         events.push_back(watched->objectName().toStdString() + (in ? " in" : " out") +
                          (reason == Qt::TabFocusReason ? " (Tab)" : ""));
+        if (watched == percent && !in && percentLeft) {
+            percentLeft();
+        }
         if (watched == value && in) {
             valueAtEntry = value->text();
         } else if (watched == value && !TypedNumberRefused(value, valueAtEntry, "Value")) {
@@ -141,6 +148,29 @@ TEST(EndFocusedEdit, ARefusalStopsTheCommandAndTheBoxKeepsTheFocus) {
     action.trigger();
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A button pressed without the focus (its key, a link, code) takes the focus as a click gives
+// it: the box is left for it and not entered again. A command run while a focus move is under
+// way (from the leave of the control the focus comes from, as a list's exit that presses a
+// button) ends no edit of the control the focus goes to.
+TEST(EndFocusedEdit, APressedButtonTakesTheFocusAndAFocusMoveUnderWayIsLeftAlone) {
+    test::RecordingUi ui;
+    Window w;
+    w.type(w.value, QStringLiteral("2.5"));
+    EXPECT_TRUE(EndFocusedEdit(&w, w.button));
+    EXPECT_EQ(w.stored, 2.5);
+    EXPECT_EQ(QApplication::focusWidget(), w.button);
+    EXPECT_EQ(w.events, (std::vector<std::string>{"value out (Tab)", "button in (Tab)"}));
+
+    w.percent->setFocus(Qt::TabFocusReason);
+    bool ended = false;
+    w.percentLeft = [&] { ended = EndFocusedEdit(&w); };
+    w.events.clear();
+    w.value->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QApplication::focusWidget(), w.value);
+    EXPECT_EQ(w.events, (std::vector<std::string>{"percent out (Tab)", "value in (Tab)"}));
 }
 
 // Nothing to end: a focused button, or a window that is not the active one (a button pressed

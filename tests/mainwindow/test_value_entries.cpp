@@ -571,14 +571,16 @@ TEST_F(ValueEntryTest, ATypedOrPastedTotalReplacesBothParts) {
         total += 1;
     }
 
-    // A total the program wrote, visited without a key, keeps the parts.
+    // A total the program wrote, visited without a key, is no edit: leaving the box stores
+    // nothing, and the parts stay.
     s.MTEFixedErrorLimit = 0.5;
     s.MTEPctOfReading = 1;
     show();
+    const double before = s.MTETotalErrorLimit;
     w->MTEOffsetBox->setFocus(Qt::TabFocusReason);
     w->MTEOffsetBox->setText(QStringLiteral("3"));
     leave();
-    EXPECT_EQ(s.MTETotalErrorLimit, 3);
+    EXPECT_EQ(s.MTETotalErrorLimit, before);
     EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
     EXPECT_EQ(s.MTEPctOfReading, 1);
 }
@@ -925,7 +927,14 @@ TEST_F(ValueEntryTest, MultipliersOfZeroOrLessBecomeOne) {
         SCOPED_TRACE(typed);
         state().UpperGuardbandMultiplier = 0.8;
         show();
-        enter(w->txt_GuardbandMultiplier[0], QString::fromUtf8(typed));
+        if (*typed) {
+            enter(w->txt_GuardbandMultiplier[0], QString::fromUtf8(typed));
+        } else {
+            // The box emptied: the whole text selected on entry and deleted.
+            typeInto(w->txt_GuardbandMultiplier[0], {});
+            QTest::keyClick(w->txt_GuardbandMultiplier[0], Qt::Key_Backspace);
+            leave();
+        }
         EXPECT_EQ(state().UpperGuardbandMultiplier, 1);
         EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("1"));
         EXPECT_TRUE(ui.messages.empty());

@@ -101,6 +101,9 @@ protected:
         }
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        // Taking the focus back from no window of the program (a test's window closed before)
+        // rewrites nothing; the boxes are rewritten as a return from a window rewrites them.
+        w->Activate();
     }
     // Enters a box, types over its text and stays.
     void typeIn(QLineEdit* box, const char* typed) {

@@ -186,7 +186,8 @@ TEST_F(OffsetWindowTest, EnterAndKeysAlone) {
 // two-sided 95 % normal factor). Ctrl+C, a letter or an arrow in the box and Tab, or the box
 // entered and left after the mode box was typed in (whose edit mark stays for its next leave),
 // leave that uncertainty as it was; the uncertainty mode then shows it as the Standard
-// Uncertainty, and OK hands the 0.1531 shown to the main window, which shows and keeps it.
+// Uncertainty, and OK hands it to the main window, which shows the 0.1531 and keeps 0.3 / k, not
+// the rounded text.
 TEST_F(OffsetWindowTest, TheToleranceLimitBoxDerivesNothingFromItsText) {
     const double u = 0.3 / 1.959964;
     const struct {
@@ -227,9 +228,9 @@ TEST_F(OffsetWindowTest, TheToleranceLimitBoxDerivesNothingFromItsText) {
 
         o->opt_MTETolerance[1]->click();
         EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
-        o->mnu_OK_Click(); // it keeps the value shown
+        o->mnu_OK_Click();
         ASSERT_FALSE(OffsetCalcLoaded());
-        EXPECT_NEAR(s.MTEStandardUncertainty, 0.1531, 1e-12);
+        EXPECT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
         EXPECT_NEAR(GetControlValue(w->MTEFixedOffsetBox), 0.1531, 1e-12);
         ui.messages.clear();
     }

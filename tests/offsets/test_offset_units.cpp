@@ -5,6 +5,8 @@
 
 #include "frame/plain/NumberText.h"
 
+#include "EventQueue.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -37,6 +39,16 @@ protected:
     }
     int at(const QComboBox* list, const char* unit) {
         return list->findText(QString::fromUtf8(unit));
+    }
+    // Enters a list and moves it to a unit with the arrow keys, as a user picks it; the list
+    // keeps the focus.
+    void pick(QComboBox* list, const char* unit) {
+        list->setFocus(Qt::TabFocusReason);
+        const int steps = at(list, unit) - list->currentIndex();
+        for (int i = 0; i < std::abs(steps); ++i) {
+            QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        }
+        test::RunQueuedEvents();
     }
 };
 
@@ -99,7 +111,9 @@ TEST_F(OffsetUnitsTest, PpmModeUnitsAndARelativeUnitOfAZeroMode) {
     EXPECT_EQ(state().MTEOffsetUnits, units);
 }
 
-TEST_F(OffsetUnitsTest, ANewUnitIsProcessedOnceWhenTheListIsLeft) {
+// A position set from code is processed when the list is left, a unit the user picks at once;
+// each new position once.
+TEST_F(OffsetUnitsTest, ANewUnitIsProcessedOnce) {
     // With a zero mode every processed "ppm" asks, so the messages count the processing.
     state().SUMode = 0;
     openFromMain();
@@ -112,6 +126,7 @@ TEST_F(OffsetUnitsTest, ANewUnitIsProcessedOnceWhenTheListIsLeft) {
 
     list->setFocus(Qt::TabFocusReason);
     list->setCurrentIndex(at(list, "ppm"));
+    test::RunQueuedEvents();
     EXPECT_TRUE(ui.messages.empty()); // not while the list has the focus
     leave();
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -121,6 +136,14 @@ TEST_F(OffsetUnitsTest, ANewUnitIsProcessedOnceWhenTheListIsLeft) {
     list->setFocus(Qt::TabFocusReason);
     leave();
     EXPECT_EQ(ui.messages.size(), 1u);
+
+    // Picked by the user (a key): processed at once, and leaving processes nothing more.
+    pick(list, "ppm");
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(list->currentText(), QStringLiteral("V"));
+    leave();
+    test::RunQueuedEvents();
+    EXPECT_EQ(ui.messages.size(), 2u);
 }
 
 TEST_F(OffsetUnitsTest, UncertaintyBoxesRelabelledWithoutConversion) {
@@ -135,6 +158,148 @@ TEST_F(OffsetUnitsTest, UncertaintyBoxesRelabelledWithoutConversion) {
     EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("1.50 V"));
     EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("1.50 V"));
     EXPECT_EQ(s.MTEOffsetUnits, "V");
+}
+
+std::string str(const QString& text) {
+    return text.toStdString();
+}
+
+// The number before " : 1" in a ratio caption of the main window, thousands marks dropped.
+double ratioShown(const QLabel* caption) {
+    return caption->text().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(',')).toDouble();
+}
+
+// A unit the user picks in the MTE list shows its result at once, in every box it touches,
+// while the list still has the focus; OK given next stores what was shown. SU +-1 V and an MTE
+// limit of 0.25 (two decimals) at 95 % of a 10 V mode: the number stays and is read in the new
+// units, so in mV it is 0.00025 V. Texts worked by hand: the limit keeps the typed decimals (3
+// more while 0.25 mV is shown in V, the factor being 1000); a tolerance-mode bias uncertainty
+// is the limit / 1.959964 (0.127554 of the unit shown) with at least 4 decimals ("#,##0.0000"
+// in tolerance units); an uncertainty-mode u = U / k takes the decimals of U. The main window
+// shows the limit times the scale in the MTE units, with the decimals typed in those units.
+TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
+    struct Shown {
+        const char* total;
+        const char* bias;
+    };
+    struct Case {
+        const char* name;
+        int specMode;
+        bool toleranceUnits;
+        Shown inMillivolts;
+        Shown inVolts;
+        double limit;          // MTETotalErrorLimit after OK in mV, in V
+        const char* mainLimit; // the main window's limit and fixed (or u) boxes then
+        const char* mainFixed;
+    };
+    const Case cases[] = {
+        {"tolerances, nominal units",
+         0,
+         false,
+         {"0.00025 V", "0.00013 V"},
+         {"0.25 V", "0.1276 V"},
+         0.00025,
+         "0.25",
+         "0.25"},
+        {"tolerances, tolerance units",
+         0,
+         true,
+         {"0.25 mV", "0.1276 mV"},
+         {"0.25 V", "0.1276 V"},
+         0.00025,
+         "0.25",
+         "0.25"},
+        // In nominal units U and u are shown in V whatever the MTE units: nothing to change.
+        {"uncertainty, nominal units",
+         1,
+         false,
+         {"0.25 V", "0.13 V"},
+         {"0.25 V", "0.13 V"},
+         0.25,
+         "250",
+         "130"},
+        {"uncertainty, tolerance units",
+         1,
+         true,
+         {"0.25 mV", "0.13 mV"},
+         {"0.25 V", "0.13 V"},
+         0.00025,
+         "0.25",
+         "0.13"},
+    };
+    for (const Case& c : cases) {
+        for (const bool andBack : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (andBack ? ": V, mV and back to V" : ": V to mV"));
+            SetUp();
+            AnalysisState& s = state();
+            s.MTESpecMode = c.specMode;
+            s.MTETotalFormat = "0.00";
+            s.MTECoverageFactor = 0;
+            s.OffsetDisplayToleranceUnits = c.toleranceUnits;
+            openFromMain();
+            ASSERT_EQ(str(o->MTEOffsetBox->text()), "0.25 V");
+            QComboBox* list = o->MTEOffsetUnitsBox;
+            pick(list, "mV");
+            EXPECT_EQ(str(o->MTEOffsetBox->text()), c.inMillivolts.total);
+            EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), c.inMillivolts.bias);
+            if (andBack) {
+                pick(list, "V");
+                EXPECT_EQ(str(o->MTEOffsetBox->text()), c.inVolts.total);
+                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), c.inVolts.bias);
+            }
+            ASSERT_TRUE(list->hasFocus());
+            const std::string total = str(o->MTEOffsetBox->text());
+            o->mnu_OK_Click();
+            ASSERT_FALSE(OffsetCalcLoaded());
+            test::RunQueuedEvents();
+            EXPECT_NEAR(s.MTETotalErrorLimit, andBack ? 0.25 : c.limit, 1e-15);
+            EXPECT_EQ(s.MTEOffsetUnits, andBack ? "V" : "mV");
+            EXPECT_EQ(str(w->MTEParameterUnitsBox->text()), s.MTEOffsetUnits);
+            EXPECT_EQ(str(w->MTEOffsetBox->text()), andBack ? "0.25" : c.mainLimit);
+            EXPECT_EQ(str(w->MTEFixedOffsetBox->text()),
+                      andBack ? (c.specMode == 0 ? "0.25" : "0.13") : c.mainFixed);
+            if (c.specMode == 0) {
+                // SU +-1 V against the limit, both at 95 %.
+                EXPECT_NEAR(ratioShown(w->pnlTUR), 1 / s.MTETotalErrorLimit, 0.0005) << total;
+            }
+            TearDown();
+        }
+    }
+}
+
+// In uncertainty mode shown in nominal units, new mode units relabel both U and u, which keep
+// their numbers and are then read in the new units.
+TEST_F(OffsetUnitsTest, NewModeUnitsRelabelBothUncertaintyBoxes) {
+    AnalysisState& s = state();
+    s.MTESpecMode = 1;
+    s.MTETotalFormat = "0.00";
+    s.MTECoverageFactor = 0;
+    openFromMain();
+    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.13 V"); // 0.25 / 1.959964
+    pick(o->ModeUnitsBox, "mV");
+    EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
+    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.13 mV");
+    o->mnu_OK_Click();
+    EXPECT_EQ(s.ModeUnits, "mV");
+    EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.25);
+    EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.13);
+}
+
+// The MTE units change also runs while the worksheet loads: the units and scales are taken
+// before the limit is shown in them; the bias uncertainty waits for the end of the load.
+TEST_F(OffsetUnitsTest, AnMTEUnitChangeWhileLoadingTakesTheUnitsFirst) {
+    AnalysisState& s = state();
+    s.OffsetDisplayToleranceUnits = true;
+    openFromMain();
+    const std::string bias = str(o->txt_MTEBiasUncertainty->text());
+    o->WorksheetLoading = true;
+    o->EntryEdited = true;
+    o->MTEOffsetUnitsBox->setCurrentIndex(at(o->MTEOffsetUnitsBox, "mV"));
+    EXPECT_EQ(s.MTEOffsetUnits, "mV");
+    EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 1000);
+    EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
+    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), bias);
+    o->WorksheetLoading = false;
 }
 
 TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {

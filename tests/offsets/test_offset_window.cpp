@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -407,6 +408,23 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.2 V"));
     o->mnu_OK_Click();
     EXPECT_NEAR(state().MTETotalErrorLimit, 0.1 * NormalFactor(0.95), 1e-12);
+
+    // U typed: u = U / k at full precision, not the rounded u on screen, for the uncertainty
+    // worksheet's "MTE Bias" row: 0.03 / t(9) = 0.013262, not 0.01.
+    SetUp();
+    state().MTESpecMode = 1;
+    state().MTEPctInTol = 95;
+    state().MTEDegreesOfFreedom = 9;
+    state().MTECoverageFactor = 0;
+    state().MTEStandardUncertaintyEntered = false;
+    state().MTETotalFormat = "#,##0.00";
+    state().MTETotalErrorLimit = 0.03;
+    open();
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.01 V"));
+    o->mnu_OK_Click();
+    EXPECT_NEAR(state().MTEStandardUncertainty,
+                0.03 / boost::math::quantile(boost::math::students_t(9), 0.975), 1e-12);
+    EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, 0.03);
 }
 
 TEST_F(OffsetWindowTest, ANegativeEntryKeepsTheWindowOpen) {

@@ -139,6 +139,21 @@ TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
     EXPECT_EQ(zero.SampleSizePanel, "0");
 }
 
+// A sample of small spread hands its row an uncertainty of four significant digits, more than
+// the four decimals of its readings' mask: readings 10.001, 10.002 and 10.004 have the standard
+// deviation 0.001 sqrt(7/3) = 0.00152753 and, with t(2) = 4.302653, limits of 0.00657244.
+TEST(MeasurementSample, TheRowTakesFourSignificantDigitsOfASmallSpread) {
+    AnalysisState s;
+    s.SampleConfidence[1] = 0.95;
+    const SampleComputation r =
+        ComputeStatisticsFromTexts(s, 1, {"10.001", "10.002", "10.004"}, MeasuredValues, false);
+    const SampleRowTexts row = CommitSample(s, 1, MeasuredValues, r.maxDecimals);
+    EXPECT_EQ(row.UncertaintyBox, "0.001528");
+    EXPECT_EQ(row.LimitsBox, "0.006572");
+    EXPECT_EQ(s.ErrorSourceTable[1][3], "0.001528");
+    EXPECT_EQ(s.SampleFormat[1], "#,##0.0000"); // the sample's own mask is kept
+}
+
 TEST(MeasurementSample, ValuesAndDeviationsRewriteTheirDecimals) {
     AnalysisState s;
     s.SUMode = 10;

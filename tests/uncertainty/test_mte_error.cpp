@@ -5,10 +5,12 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/ChangeDetection.h"
+#include "engine/MTEStatistics.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/ErrorSourceNames.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "FourDigits.h"
 #include "ModalMessageUi.h"
 #include "UncertaintyWorksheetTest.h"
 
@@ -78,9 +80,41 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         // Enter checks the cell and converts its row without leaving it.
         type(box("LimitsBox", 4), "0.50", Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 4));
-        EXPECT_EQ(box("UncertaintyBox", 4)->text(), QStringLiteral("0.26")); // 0.5 / 1.96
+        // 0.5 / 1.959964 = 0.255107, four significant digits.
+        EXPECT_EQ(box("UncertaintyBox", 4)->text(), QStringLiteral("0.2551"));
         EXPECT_EQ(ui.messages.size(), 3u);
     });
+}
+
+// "MTE Random" typed as limits of 0.03 at 95 % with 9 degrees of freedom shows the uncertainty
+// 0.03 / t(9) = 0.03 / 2.262157 = 0.013262 to four significant digits, not the 0.01 of the two
+// decimals typed; beside a typed 0.1020 the totals, the table that OK stores and the process
+// uncertainty the engine combines from it follow sqrt(0.1020^2 + 0.013262^2) = 0.102859.
+TEST_F(WorksheetTest, AnUncertaintyDerivedFromTypedLimitsReachesTheAnalysisToFourDigits) {
+    AnalysisState& s = state();
+    const double total = std::hypot(0.1020, 0.03 / 2.262157);
+    inWorksheet([&](MTEError& sheet) {
+        type(box("ConfidenceBox", 1), "95");
+        type(box("LimitsBox", 1), "0.03");
+        type(box("txt_DegreesFreedom", 1), "9");
+        EXPECT_EQ(box("UncertaintyBox", 1)->text(), QStringLiteral("0.01326"));
+        type(box("ConfidenceBox", 3), "95");
+        type(box("UncertaintyBox", 3), "0.1020");
+        for (const int row : {1, 3}) {
+            QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", row));
+            QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.10286 V"));
+        EXPECT_TRUE(ui.messages.empty());
+        get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
+        sheet.mnu_Exit_Click(1);
+    });
+    EXPECT_EQ(s.ErrorSourceTable[1][3], "0.01326");
+    EXPECT_TRUE(test::SameToFourDigits(s.ProcessUncertainty, total));
+    double process = 0, combined = 0;
+    ASSERT_TRUE(CombineUncertainties(s, process, combined));
+    EXPECT_TRUE(test::SameToFourDigits(process, total));
 }
 
 TEST_F(WorksheetTest, OkStoresTheTableAsksAboutRenamesAndHandsOverTheIncludeFlag) {
@@ -316,7 +350,7 @@ TEST_F(WorksheetTest, CancelPutsTheTestUncertaintyAndTheRatioBack) {
             get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
             sheet.mnu_ViewDistribution_Click();  // the plot takes the table as it stands
             type(box("CoverageFactorBox"), "2"); // the bias analysis derives the statistics
-            // The row's uncertainty is its shown 0.13, so about sqrt(2) times the MTE's.
+            // The row's uncertainty is its shown 0.1276, so about sqrt(2) times the MTE's.
             EXPECT_NEAR(s.TestUncertainty, 0.25 * std::sqrt(2.0) / z, 0.002);
             EXPECT_NEAR(RatioShown(w->pnl_UncRatio), 4.0 / std::sqrt(2.0), 0.03);
             closeBox ? (void)sheet.close() : sheet.mnu_Exit_Click(2);

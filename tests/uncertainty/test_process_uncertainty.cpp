@@ -2,11 +2,13 @@
 // correlated totals, the effective degrees of freedom, and the snapshot and save of the table.
 #include "uncertainty/core/SaveErrorTable.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
+#include "uncertainty/plain/WorksheetLoad.h"
 #include "uncertainty/plain/WorksheetSnapshot.h"
 
 #include "engine/MTEStatistics.h"
 #include "frame/plain/NumberText.h"
 
+#include "FourDigits.h"
 #include "RecordingUi.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -34,6 +36,8 @@ double TCoverage(double df, double k) {
 double NormalCoverage(double k) {
     return 2 * boost::math::cdf(boost::math::normal(), k) - 1;
 }
+
+using test::SameToFourDigits;
 
 struct Table : ::testing::Test {
     test::RecordingUi ui;
@@ -91,9 +95,101 @@ TEST_F(Table, RowUncertaintyFromTheLimitsAndAnIncludedRowRecomputesTheTotals) {
     t.cells.LimitsBox[3] = "0.0241";
     t.cells.ConfidenceBox[3] = "95";
     t.ComputeRowUncertainty(3);
-    EXPECT_EQ(t.cells.UncertaintyBox[3], "0.0123"); // 0.0241 / 1.959964 = 0.012296
-    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.0123 V");
+    EXPECT_EQ(t.cells.UncertaintyBox[3], "0.01230"); // 0.0241 / 1.959964 = 0.012296
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01230 V");
     EXPECT_NEAR(s.ProcessUncertainty, 0.0123, 1e-15);
+}
+
+// The limits -> uncertainty conversion of the "MTE Random" row, included with nothing else: the
+// uncertainty shown, the totals and ProcessUncertainty are the limits over the coverage factor
+// to four significant digits, however many decimals the limits were typed with, and keep the
+// typed decimals when they are more.
+TEST_F(Table, AnUncertaintyDerivedFromTheLimitsKeepsFourSignificantDigits) {
+    // The coverage factors: Boost's quantiles, which agree with the tabled two-sided 95 % values
+    // (NIST/SEMATECH e-Handbook of Statistical Methods, 1.3.6.7.1 and 1.3.6.7.2: z = 1.960,
+    // t(9) = 2.262, t(37) = 2.026) and sqrt(3) for the limits of a uniform distribution.
+    struct Distribution {
+        const char* confidence;
+        const char* df;
+        double k;
+        double tabled;
+    };
+    const Distribution distributions[] = {
+        {"95", "", NormalFactor(0.95), 1.960},
+        {"95", "9", TFactor(9, 0.95), 2.262},
+        {"95", "37", TFactor(37, 0.95), 2.026},
+        {"100", "", std::sqrt(3.0), 1.732},
+    };
+    // Limits typed with 1 to 6 decimals, of small and large magnitudes.
+    const char* limits[] = {"0.3",    "7.5",    "0.03",    "25.00",    "0.003",   "1234.567",
+                            "0.3000", "0.0300", "0.00300", "0.030000", "0.000012"};
+    for (const Distribution& d : distributions) {
+        EXPECT_NEAR(d.k, d.tabled, 0.0005);
+        for (const char* typed : limits) {
+            SCOPED_TRACE(std::string(typed) + " at " + d.confidence + " % with " + d.df + " df");
+            Row(1, "", d.df);
+            t.cells.LimitsBox[1] = typed;
+            t.cells.ConfidenceBox[1] = d.confidence;
+            t.ComputeRowUncertainty(1);
+            const double u = ParseNumber(typed) / d.k;
+            const std::string& shown = t.cells.UncertaintyBox[1];
+            EXPECT_TRUE(SameToFourDigits(ParseNumber(shown), u)) << shown;
+            EXPECT_GE(CountTypedDecimals(shown), CountTypedDecimals(typed));
+            EXPECT_TRUE(SameToFourDigits(ParseNumber(t.cells.txt_ProcessUncertainty), u));
+            EXPECT_TRUE(SameToFourDigits(ParseNumber(t.cells.MTEErrorSigmaBox), u));
+            EXPECT_TRUE(SameToFourDigits(t.TotalUncertaintyShown, u));
+            EXPECT_TRUE(SameToFourDigits(s.ProcessUncertainty, u));
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The worksheet's own figures: "MTE Random" of limits 0.03 at 95 % with 9 degrees of freedom
+// (0.03 / 2.262157 = 0.013262) beside a typed uncertainty of 0.1020 totals
+// sqrt(0.1020^2 + 0.013262^2) = 0.102859; limits of 0.3 at 95 % give 0.3 / 1.959964 = 0.153064
+// and a total of 0.183936 (0.183966 from the 0.1531 shown).
+TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
+    struct Case {
+        const char* limits;
+        const char* confidence;
+        const char* df;
+        const char* uncertainty;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"0.03", "95", "9", "0.01326", "0.10286 V"},
+        {"0.030000", "95", "9", "0.013262", "0.102859 V"},
+        {"0.3", "95", "", "0.1531", "0.1840 V"},
+        {"0.3000", "95", "", "0.1531", "0.1840 V"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits);
+        Row(3, "0.1020");
+        Row(1, "", c.df);
+        t.cells.LimitsBox[1] = c.limits;
+        t.cells.ConfidenceBox[1] = c.confidence;
+        t.ComputeRowUncertainty(1);
+        EXPECT_EQ(t.cells.UncertaintyBox[1], c.uncertainty);
+        EXPECT_EQ(t.cells.txt_ProcessUncertainty, c.total);
+        // The total of two cells rounded to four significant digits is the computed total
+        // within one unit of its fourth digit.
+        const double k = *c.df ? TFactor(9, 0.95) : NormalFactor(0.95);
+        const double total = std::hypot(0.1020, ParseNumber(c.limits) / k);
+        EXPECT_NEAR(s.ProcessUncertainty, total, 1e-4);
+        EXPECT_NEAR(t.TotalUncertaintyShown, total, 1e-4);
+    }
+}
+
+// A table saved before derived uncertainties kept four significant digits loads as it was
+// stored: the row is not converted again, and the totals read its texts.
+TEST_F(Table, AStoredTableLoadsAsItWasSaved) {
+    s.ErrorSourceTable[1] = {"", "0.03", "95.00", "0.01", " 1", "", "9.00"};
+    LoadTableRows(t);
+    ASSERT_TRUE(t.ComputeProcessUncertainty());
+    EXPECT_EQ(t.cells.LimitsBox[1], "0.03");
+    EXPECT_EQ(t.cells.UncertaintyBox[1], "0.01");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01 V");
+    EXPECT_DOUBLE_EQ(s.ProcessUncertainty, 0.01);
 }
 
 TEST_F(Table, AConfidenceOutsideZeroToHundredIsRefusedAndChangesNothing) {
@@ -128,19 +224,22 @@ TEST_F(Table, RowConfidenceFromLimitsAndUncertainty) {
     struct Case {
         std::string df;
         double expected; // percent
+        int decimals;
     };
     const Case cases[] = {
-        {"9.5", 100 * TCoverage(9.5, 2.5)},
-        {"0", 100 * NormalCoverage(2.5)},
-        {"", 100 * NormalCoverage(2.5)},
+        {"9.5", 100 * TCoverage(9.5, 2.5), 2},
+        // Three decimals: with two, 98.76 % would give the row's next conversion 2.5005.
+        {"0", 100 * NormalCoverage(2.5), 3},
+        {"", 100 * NormalCoverage(2.5), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.df);
         Row(7, "1.0", c.df, false);
         t.cells.LimitsBox[7] = "2.5";
         t.ComputeRowConfidence(7);
-        EXPECT_NEAR(ParseNumber(t.cells.ConfidenceBox[7]), c.expected, 0.005);
-        EXPECT_EQ(CountTypedDecimals(t.cells.ConfidenceBox[7]), 2);
+        EXPECT_NEAR(ParseNumber(t.cells.ConfidenceBox[7]), c.expected,
+                    0.5 * std::pow(10.0, -c.decimals));
+        EXPECT_EQ(CountTypedDecimals(t.cells.ConfidenceBox[7]), c.decimals);
         EXPECT_DOUBLE_EQ(s.SampleCoverageFactor[2], 2.5);
     }
     // Nothing to convert without both values.
@@ -148,6 +247,37 @@ TEST_F(Table, RowConfidenceFromLimitsAndUncertainty) {
     t.cells.LimitsBox[7] = "";
     t.ComputeRowConfidence(7);
     EXPECT_EQ(t.cells.ConfidenceBox[7], "keep");
+}
+
+// A % confidence found from the limits and the uncertainty is read back by the row's next
+// conversion: the coverage factor it gives is the one it was found from, to four significant
+// digits, also at the steep ends of the distributions where two decimals are too few.
+TEST_F(Table, ADerivedConfidenceGivesTheNextConversionItsCoverageFactor) {
+    struct Case {
+        const char* limits; // over an uncertainty of 1.000
+        const char* df;
+        double percent;
+    };
+    const Case cases[] = {
+        {"2.000", "", 100 * NormalCoverage(2)},   // 95.45
+        {"2.500", "", 100 * NormalCoverage(2.5)}, // 98.758: 98.76 gives 2.5005
+        {"4.000", "", 100 * NormalCoverage(4)},   // 99.99367: 99.99 gives 3.891
+        {"6.000", "", 100 * NormalCoverage(6)},   // 100.00 would give sqrt(3)
+        {"4.000", "9", 100 * TCoverage(9, 4)},
+        {"0.0100", "", 100 * NormalCoverage(0.01)}, // 0.7979: 0.80 gives 0.01003
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.limits) + " with " + c.df + " df");
+        Row(3, "1.000", c.df);
+        t.cells.LimitsBox[3] = c.limits;
+        t.ComputeRowConfidence(3);
+        const std::string confidence = t.cells.ConfidenceBox[3];
+        EXPECT_NEAR(ParseNumber(confidence), c.percent,
+                    0.5 * std::pow(10.0, -CountTypedDecimals(confidence)));
+        // The limits entered again: the uncertainty comes back from the confidence shown.
+        t.ComputeRowUncertainty(3);
+        EXPECT_TRUE(SameToFourDigits(ParseNumber(t.cells.UncertaintyBox[3]), 1.0)) << confidence;
+    }
 }
 
 TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
@@ -283,6 +413,39 @@ TEST_F(Table, DegreesOfFreedomDisplayAndItsReadingBack) {
     Row(2, "", "12");
     t.ShowRowDf(2);
     EXPECT_EQ(t.cells.txt_DegreesFreedom[2], "");
+}
+
+// The "MTE Bias" row is the MTE's standard uncertainty and limits in the display units, with
+// four decimals or as many more as four significant digits need, and the total reads it back.
+TEST_F(Table, TheMTEBiasRowShowsFourSignificantDigitsOfTheMTE) {
+    const double z = NormalFactor(0.95);
+    struct Case {
+        double limits, scale;
+        const char* uncertainty;
+        const char* limitsText;
+    };
+    const Case cases[] = {
+        {0.25, 1, "0.1276", "0.2500"}, // 0.25 / 1.959964 = 0.127553
+        {0.025, 1, "0.01276", "0.02500"},       {0.00025, 1, "0.0001276", "0.0002500"},
+        {0.000025, 1000, "0.01276", "0.02500"}, // volts shown in millivolts
+        {2500, 1, "1,275.5336", "2,500.0000"},
+    };
+    s.MTEPctInTol = 95;
+    s.MTEPctInTolFormat = "#,##0.00";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uncertainty);
+        s.MTEOffsetScale = c.scale;
+        s.MTETotalErrorLimit = c.limits;
+        s.MTEStandardUncertainty = c.limits / z;
+        LoadMTEBiasRow(t, true);
+        EXPECT_EQ(t.cells.UncertaintyBox[0], c.uncertainty);
+        EXPECT_EQ(t.cells.LimitsBox[0], c.limitsText);
+        t.cells.IncludeBox[0] = 1;
+        ASSERT_TRUE(t.ComputeProcessUncertainty());
+        EXPECT_TRUE(
+            SameToFourDigits(ParseNumber(t.cells.MTEErrorSigmaBox), c.limits * c.scale / z));
+        EXPECT_TRUE(SameToFourDigits(t.TotalUncertaintyShown, c.limits * c.scale / z));
+    }
 }
 
 TEST_F(Table, IncludeFlagsZeroEntriesAndTheBiasProcessRSS) {

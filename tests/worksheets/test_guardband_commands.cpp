@@ -79,7 +79,8 @@ TEST_F(GuardbandCommandsTest, RiskBoxesSwitchToPpmAndUnitsBoxesKeepPercentOrPpm)
     QTest::keyClicks(w->FRRiskBox, QStringLiteral("150"));
     EXPECT_EQ(w->FRRiskUnitsBox->text(), QStringLiteral("ppm"));
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
-    w->FARiskUnitsBox->setText(QStringLiteral(" pct "));
+    w->FARiskUnitsBox->selectAll();
+    QTest::keyClicks(w->FARiskUnitsBox, QStringLiteral(" pct "));
     w->FRRiskUnitsBox->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->FARiskUnitsBox->text(), QStringLiteral("ppm"));
 }

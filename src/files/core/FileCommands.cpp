@@ -5,6 +5,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/NewAnalysis.h"
+#include "files/core/RecordText.h"
 #include "files/core/SavedState.h"
 #include "files/core/SettingsFile.h"
 #include "files/plain/FileNames.h"
@@ -39,6 +40,38 @@ bool fileExists(const std::string& path) {
     return QFileInfo::exists(QString::fromUtf8(path.c_str()));
 }
 
+// Whether the analysis may be written to target, a name other than the one the user gave or
+// opened: yes when no file is there, else the user's answer to the replace question (the one
+// Save As asks).
+bool mayReplace(const std::string& target) {
+    return !fileExists(target) || MsgBox(ReplaceFileQuestion(target), msg::YesNo + msg::Exclamation,
+                                         kSaveAnalysisAsDialogTitle) == msg::Yes;
+}
+
+// A figure the analysis file holds as well as derives from its inputs keeps the file's value
+// when the derivation gives the same number as the file holds (15 significant digits): the
+// copies of the last computation's inputs are held to those digits too, so the analysis
+// compares with its last computation as it did when it was saved.
+void keepFileValue(double& derived, double fromFile) {
+    if (FormatRecordNumber(derived) == FormatRecordNumber(fromFile)) {
+        derived = fromFile;
+    }
+}
+
+// The statistics of an analysis just read, derived without any check or message: the MTE
+// statistics too, since the ratio captions need the effective degrees of freedom of the MTE
+// bias with the process uncertainty, which the file does not hold.
+void deriveOpenedStatistics(AnalysisState& s) {
+    const double standardUncertainty = s.MTEStandardUncertainty;
+    const double testUncertainty = s.TestUncertainty;
+    s.AnalysisScope = "SU";
+    s.InputsChanged = false;
+    step([&] { RederiveStatisticsQuietly(s); });
+    keepFileValue(s.MTEStandardUncertainty, standardUncertainty);
+    keepFileValue(s.TestUncertainty, testUncertainty);
+    step([&] { FormatUncertaintyRatio(s); });
+}
+
 // The save question before the analysis on screen is replaced. Returns false when the command
 // must end here: Cancel, or Yes and a save whose write failed (the analysis is still only on
 // screen). A cancelled save dialog goes on, as the user chose to.
@@ -58,6 +91,10 @@ bool offerToSave(AnalysisState& s) {
 
 std::string SaveChangesQuestion(const std::string& fileName) {
     return "Save changes to " + fileName + "?";
+}
+
+std::string ReplaceFileQuestion(const std::string& path) {
+    return path + " already exists." + kCrLf + "Do you want to replace it?";
 }
 
 bool IsUntitledAnalysis(const std::string& fileName) {
@@ -82,9 +119,14 @@ SaveOutcome SaveAnalysisCommand(AnalysisState& s) {
         return SaveAnalysisAsCommand(s);
     }
     AnalysisChangedSinceSave(s);
-    // An older file's name becomes the analysis extension's once that file is written.
+    // An older file's name becomes the analysis extension's once that file is written; a file
+    // of that name is another analysis, replaced only when the user says so.
     std::string target = s.AnalysisFileName;
     EnsureAnalysisExtension(target);
+    if (target != s.AnalysisFileName && !mayReplace(target)) {
+        s.OperationFailed = true;
+        return SaveOutcome::Cancelled;
+    }
     s.OperationFailed = false;
     SaveAnalysisFile(s, target);
     if (s.OperationFailed) {
@@ -115,9 +157,7 @@ SaveOutcome SaveAnalysisAsCommand(AnalysisState& s) {
     const std::string typed = TrimBlanks(chosen);
     std::string target = typed;
     EnsureAnalysisExtension(target);
-    if (target != typed && fileExists(target) &&
-        MsgBox(target + " already exists." + kCrLf + "Do you want to replace it?",
-               msg::YesNo + msg::Exclamation, kSaveAnalysisAsDialogTitle) != msg::Yes) {
+    if (target != typed && !mayReplace(target)) {
         s.OperationFailed = true;
         return SaveOutcome::Cancelled;
     }
@@ -166,19 +206,30 @@ void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshM
         return;
     }
 
+    OpenAnalysisByName(s, TrimBlanks(chosen), refreshMainScreen);
+    ui().setBusy(false);
+}
+
+bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
+                        const std::function<void()>& refreshMainScreen,
+                        const AnalysisFileReader& read) {
+    const auto refresh = [&] {
+        if (refreshMainScreen) {
+            step([&] { refreshMainScreen(); });
+        }
+    };
     NewAnalysis(s);
     ResetAnalysisData(s);
-    s.AnalysisFileName = TrimBlanks(chosen);
+    s.AnalysisFileName = fileName;
     s.OperationFailed = false;
-    OpenAnalysisFile(s, s.AnalysisFileName);
+    read(s, fileName);
     if (s.OperationFailed) {
         // The new analysis stays, untitled, so that a later Save cannot write over the file
         // that failed to load; the screen shows it rather than the analysis it replaced.
         s.AnalysisFileName = kUntitledFileName;
-        step([&] { refreshMainScreen(); });
+        refresh();
         RecordSavedState(s);
-        ui().setBusy(false);
-        return;
+        return false;
     }
 
     s.DataChanged = false;
@@ -191,16 +242,11 @@ void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshM
         MsgBox(FalseAcceptReminder(s.FalseAcceptConvention), msg::Information,
                kFalseAcceptReminderTitle);
     }
-    // With InputsChanged clear no check runs: the SU statistics and the ratio texts are
-    // derived from the file's values.
-    s.AnalysisScope = "SU";
-    s.InputsChanged = false;
-    step([&] { ValidateAndPrepare(s); });
-    step([&] { FormatUncertaintyRatio(s); });
+    deriveOpenedStatistics(s);
     ui().setFocus("SystemIDBox");
-    step([&] { refreshMainScreen(); });
+    refresh();
     RecordSavedState(s);
-    ui().setBusy(false);
+    return true;
 }
 
 } // namespace vx

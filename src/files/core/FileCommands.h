@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
 
 #include <functional>
 #include <string>
@@ -26,6 +27,10 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // "Save changes to " followed by the file name and "?".
 std::string SaveChangesQuestion(const std::string& fileName);
 
+// The question before a save replaces an existing file that is not the analysis's own:
+// the path, " already exists.", and on a second line "Do you want to replace it?".
+std::string ReplaceFileQuestion(const std::string& path);
+
 // Whether an analysis has no file yet: its name is "(Untitled)", or "(UNTITLED).QVZ" in any
 // letter case once trimmed, or blank.
 bool IsUntitledAnalysis(const std::string& fileName);
@@ -36,9 +41,11 @@ std::string FalseAcceptReminder(int convention);
 
 // Save: an untitled analysis runs Save As. Otherwise writes the file over the one of the
 // analysis's name with the analysis extension; once written, AnalysisFileName takes that
-// extension (a ".dat" name now ends in ".qvz"; the caption is left as it was). A successful
-// write takes the snapshot and clears DataChanged; a failed one leaves both, and the name, so
-// the next save question is still asked.
+// extension (a ".dat" name now ends in ".qvz"; the caption is left as it was). When the
+// extension makes the name another existing file's, the user is asked first, as Save As asks
+// (ReplaceFileQuestion); No writes nothing and leaves the name. A successful write takes the
+// snapshot and clears DataChanged; a failed or declined one leaves both, and the name, so the
+// next save question is still asked.
 // OperationFailed is set unless the analysis was saved.
 SaveOutcome SaveAnalysisCommand(AnalysisState& s);
 
@@ -58,11 +65,29 @@ SaveOutcome SaveAnalysisAsCommand(AnalysisState& s);
 void NewAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen);
 
 // Open: asks whether to save a changed analysis as New does, then the open dialog; a cancel
-// there leaves the analysis as it was. The chosen file is read into a new analysis; on
-// success the caption names it, the SU statistics are derived, the window is refreshed with
-// the focus in SystemIDBox and the snapshot taken (a false accept convention other than the
-// default is pointed out first). A file that cannot be read leaves a new untitled analysis on
-// the screen.
+// there leaves the analysis as it was. The chosen file, trimmed, is opened with
+// OpenAnalysisByName.
 void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen);
+
+// Reads an analysis file into the analysis state (and the main window's boxes and options); on
+// failure it has shown its message and set OperationFailed.
+using AnalysisFileReader = std::function<void(AnalysisState& s, const std::string& fileName)>;
+
+// Opens the analysis file fileName as the analysis on the screen. File > Open runs it on the
+// chosen file and start-up on the file named on the command line, so that an analysis shows
+// the same values, ratios, results and reminder however it was opened, and as it showed when
+// it was saved. The file is read (by read: OpenAnalysisFile, or start-up's reader hook) into
+// a new analysis (NewAnalysis, then ResetAnalysisData again). Once it is read: the caption
+// names the file, the analysis counts as unchanged, a false accept convention other than the
+// default one is pointed out, the MTE and SU statistics and the ratio captions are derived
+// from the file's values without any check or message (the MTE standard uncertainty and the
+// test uncertainty keep the file's values where the derivation gives the same number as the
+// file holds), the window is refreshed with the focus in SystemIDBox and the snapshot is
+// taken; AnalysisScope is then "SU" and InputsChanged clear. A file that cannot be read leaves
+// a new untitled analysis on the screen. Returns whether the file was read. The busy pointer
+// is left to the caller.
+bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
+                        const std::function<void()>& refreshMainScreen,
+                        const AnalysisFileReader& read = OpenAnalysisFile);
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "frame/ui/EntryFilter.h"
 
+#include "frame/ui/FocusedEdit.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -71,6 +73,10 @@ bool entry::EnteredControl::focusOut(const QObject* control, Qt::FocusReason rea
         current_ = nullptr;
     }
     return true;
+}
+
+EntryFilter::EntryFilter(QObject* parent) : QObject(parent) {
+    WatchFocusArrivals();
 }
 
 void EntryFilter::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {

@@ -85,7 +85,7 @@ public:
         std::function<void()> edited = {};
     };
 
-    explicit EntryFilter(QObject* parent) : QObject(parent) {}
+    explicit EntryFilter(QObject* parent);
 
     // Sets (or replaces) the handlers of a control.
     void SetEntryHandlers(QWidget* control, EntryHandlers handlers);

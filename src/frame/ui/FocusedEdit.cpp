@@ -5,8 +5,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -57,9 +58,41 @@ QWidget* FocusBackTarget(QWidget* control, QWidget* window) {
     return nullptr;
 }
 
+// The control the focus last arrived in (its FocusIn delivered). While a focus move is under
+// way the focus widget is already the control the focus goes to, before that control has been
+// entered: a command run from the leave of the control the focus comes from (a list's exit that
+// presses a button) finds no edit of the user's to end there.
+class FocusArrivals final : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QObject> arrived;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The widget itself (its style is sent the same event next).
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            arrived = watched;
+        }
+        return false;
+    }
+};
+
+FocusArrivals* Arrivals() {
+    static QPointer<FocusArrivals> arrivals;
+    if (!arrivals && QCoreApplication::instance()) {
+        arrivals = new FocusArrivals(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(arrivals);
+    }
+    return arrivals;
+}
+
 } // namespace
 
-bool EndFocusedEdit(QWidget* window) {
+void WatchFocusArrivals() {
+    Arrivals();
+}
+
+bool EndFocusedEdit(QWidget* window, QWidget* pressed) {
     if (!window) {
         return true;
     }
@@ -67,26 +100,31 @@ bool EndFocusedEdit(QWidget* window) {
     QWidget* focused = window->focusWidget();
     // Focus moves, and with them leaves, happen only in the active window: a command a window
     // runs in another (a button pressed from code) finds no edit of the user's there.
+    FocusArrivals* arrivals = Arrivals();
     if (!focused || focused == window || !window->isAncestorOf(focused) ||
-        !IsEntryControl(focused) || !window->isVisible() || !window->isActiveWindow()) {
+        !IsEntryControl(focused) || !window->isVisible() || !window->isActiveWindow() ||
+        (arrivals && arrivals->arrived && arrivals->arrived != focused)) {
         return true;
     }
     const QPointer<QWidget> control(focused);
     const QPointer<QWidget> guardedWindow(window);
     const int refusals = RefusalsSaid();
-    QWidget* holder = FocusHolder(window);
-    const QPointer<QWidget> guardedHolder(holder);
-    holder->setFocus(Qt::TabFocusReason);
-    // What the leave queued (a grid's message once its edit has ended) runs now.
-    QCoreApplication::processEvents();
+    // The pressed button takes the focus, as a click gives it; else the unseen holder does.
+    const bool toButton = pressed && window->isAncestorOf(pressed) && pressed->isVisible() &&
+                          pressed->isEnabled() && pressed->focusPolicy() != Qt::NoFocus;
+    const QPointer<QWidget> target(toButton ? pressed : FocusHolder(window));
+    target->setFocus(Qt::TabFocusReason);
     if (!guardedWindow) {
         return false; // the window closed meanwhile: nothing is left to act on
     }
     const bool tookFocusBack = control && window->focusWidget() == control.data();
     const bool refused = RefusalsSaid() != refusals || tookFocusBack;
-    if (control && window->focusWidget() == guardedHolder.data()) {
-        if (QWidget* back = FocusBackTarget(control, window)) {
-            back->setFocus(Qt::OtherFocusReason);
+    // A refused box keeps the focus; a box left for the holder takes it back.
+    const bool back = control && window->focusWidget() != control.data() &&
+                      (refused || window->focusWidget() == FocusHolder(window));
+    if (back) {
+        if (QWidget* box = FocusBackTarget(control, window)) {
+            box->setFocus(Qt::OtherFocusReason);
         }
     }
     return !refused;
@@ -104,6 +142,7 @@ bool CommandLeavesEditAlone(std::string_view name) {
 }
 
 void ConnectCommand(QAction* action, QWidget* window, std::function<void()> command) {
+    WatchFocusArrivals();
     QObject::connect(action, &QAction::triggered, window, [window, command = std::move(command)] {
         if (EndFocusedEdit(window)) {
             command();
@@ -112,9 +151,10 @@ void ConnectCommand(QAction* action, QWidget* window, std::function<void()> comm
 }
 
 void ConnectCommand(QAbstractButton* button, QWidget* window, std::function<void()> command) {
+    WatchFocusArrivals();
     QObject::connect(button, &QAbstractButton::clicked, window,
-                     [window, command = std::move(command)] {
-                         if (EndFocusedEdit(window)) {
+                     [window, button, command = std::move(command)] {
+                         if (EndFocusedEdit(window, button)) {
                              command();
                          }
                      });

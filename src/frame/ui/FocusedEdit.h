@@ -5,10 +5,11 @@
 //
 // EndFocusedEdit moves the focus from the window's focused entry control to an unseen holder of
 // the window (the Tab focus reason: the control's own leave runs, with its derivations, its
-// stored value and format, and its one refusal message) and lets the events the leave queued
-// run. A leave that refused the text (the one refusal routine said "<text> is not a valid
-// number.", or the control took the focus back, as a range message does) stops the command:
-// the control keeps the focus. Otherwise the focus goes back into the control (an entry, as
+// stored value and format, and its one refusal message). It lets no other event run: a command
+// queued meanwhile waits for its turn. A leave that refused the text (the one refusal routine
+// counted a refusal, said now or, for a grid cell whose edit is still ending, once the event loop
+// runs; or the control took the focus back, as a range message does) stops the command: the
+// control keeps the focus. Otherwise the focus goes back into the control (an entry, as
 // Shift+Tab would give), and the command runs with what the leave stored.
 //
 // Cancel takes nothing (it discards what was typed); the edit commands act on the focused box
@@ -25,10 +26,17 @@ class QWidget;
 
 namespace vx {
 
-// Ends the edit of the control that has the focus in window (a text box, a list, a grid or its
-// cell editor): true when the command may run, false when the leave refused the text.
-// Nothing happens, and true is returned, when no entry control of the window has the focus.
-bool EndFocusedEdit(QWidget* window);
+// Ends the edit of the control that has the focus in window (a text box, a drop-down list, a
+// grid's cell editor): true when the command may run, false when the leave refused the text.
+// Nothing happens, and true is returned, when no entry control of the window has the focus. A
+// command button pressed without taking the focus (its access key, a link, code) is given the
+// focus as a click gives it, so the box is left for the button and not entered again.
+bool EndFocusedEdit(QWidget* window, QWidget* pressed = nullptr);
+
+// Starts watching where the focus arrives, so that a command run while a focus move is under
+// way (from the leave of the control the focus comes from) ends no edit: the entry handling of
+// every window calls it when it is built, before any focus event.
+void WatchFocusArrivals();
 
 // Whether the command of that name leaves the focused edit alone: the edit commands, which act
 // on the focused box's own text ("mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy",

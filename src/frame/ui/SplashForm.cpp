@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/ErrorSourceNames.h"
+#include "files/core/FileCommands.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/SavedState.h"
 #include "files/core/SiblingLink.h"
@@ -58,7 +59,7 @@ QLabel* panel(QWidget* parent, const char* name) {
 
 StartupHooks DefaultStartupHooks() {
     StartupHooks hooks;
-    hooks.openAnalysisFile = [](std::string& path) { OpenAnalysisFile(state(), path); };
+    hooks.openAnalysisFile = [](const std::string& path) { OpenAnalysisFile(state(), path); };
     hooks.newAnalysis = [] { NewAnalysis(state()); };
     hooks.loadLinkEndpoint = [] { LoadLinkWindow(); };
     hooks.symbolsShown = InterfaceFontShowsSymbols;
@@ -207,19 +208,15 @@ void SplashForm::Form_Load(const QString& commandLine) {
     ui().yieldEvents();
 
     if (!commandLine.isEmpty()) {
-        s.AnalysisFileName = commandLine.toStdString();
-        if (hooks_.openAnalysisFile) {
-            hooks_.openAnalysisFile(s.AnalysisFileName);
-        }
-        if (!s.OperationFailed) {
-            RecordSavedState(s);
-            s.DataChanged = false;
-            s.OffsetsInUse = false;
-        } else if (hooks_.newAnalysis) {
-            // The file could not be read: what was read of it must not stay bound to its
-            // name, or a later Save would overwrite it. Start afresh, untitled.
-            hooks_.newAnalysis();
-        }
+        // The analysis ends as File > Open leaves it: named, derived, refreshed, reminded of
+        // another false accept convention; a file that cannot be read leaves a new untitled
+        // analysis, so a later Save cannot overwrite it.
+        const auto read = [this](AnalysisState&, const std::string& path) {
+            if (hooks_.openAnalysisFile) {
+                hooks_.openAnalysisFile(path);
+            }
+        };
+        OpenAnalysisByName(s, commandLine.toStdString(), hooks_.refreshMainScreen, read);
     } else if (hooks_.newAnalysis) {
         hooks_.newAnalysis();
     }

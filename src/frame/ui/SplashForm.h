@@ -25,7 +25,12 @@ struct StartupHooks {
     std::function<QWidget*()> loadMainWindow;
     // Reads an analysis file into the state and the main window; on failure shows its own
     // message and sets OperationFailed (default: OpenAnalysisFile on the program's state).
-    std::function<void(std::string& path)> openAnalysisFile;
+    // The file named on the command line is opened around it as File > Open opens the file it
+    // is given (OpenAnalysisByName).
+    std::function<void(const std::string& path)> openAnalysisFile;
+    // The main window's refresh, run once the command line's file is open, as File > Open runs
+    // it (default: none).
+    std::function<void()> refreshMainScreen;
     std::function<void()> newAnalysis;            // default: NewAnalysis on the program's state
     std::function<void()> loadLinkEndpoint;       // default: LoadLinkWindow
     std::function<bool()> symbolsShown;           // default: InterfaceFontShowsSymbols

@@ -2,10 +2,12 @@
 
 #include "engine/UiService.h"
 #include "frame/plain/TypedEntry.h"
+#include "frame/ui/FocusedEdit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVariant>
 
 #include <utility>
@@ -63,6 +65,16 @@ void SayNotANumber(const std::string& typed, const std::string& title) {
     MsgBox(NotANumberMessage(typed), msg::Exclamation, title);
 }
 
+void SayRefusalLater(QObject* context, const std::string& text, int style,
+                     const std::string& title) {
+    ++refusalsSaid;
+    QTimer::singleShot(0, context, [text, style, title] { MsgBox(text, style, title); });
+}
+
+void SayNotANumberLater(QObject* context, const std::string& typed, const std::string& title) {
+    SayRefusalLater(context, NotANumberMessage(typed), msg::Exclamation, title);
+}
+
 bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::string& title,
                         const std::function<void(const QString&)>& putBack) {
     if (box->text() == textAtEntry) {
@@ -111,7 +123,9 @@ bool TypedNumberAccepted(QLineEdit* box, const std::string& title) {
 // ------------------------------------------------------------------------------ ValueBoxEntries
 
 ValueBoxEntries::ValueBoxEntries(std::string title, Keep keep, PutBack putBack)
-    : title_(std::move(title)), keep_(std::move(keep)), putBack_(std::move(putBack)) {}
+    : title_(std::move(title)), keep_(std::move(keep)), putBack_(std::move(putBack)) {
+    WatchFocusArrivals();
+}
 
 void ValueBoxEntries::setValueBoxes(const QList<QLineEdit*>& boxes) {
     boxes_.clear();

@@ -18,6 +18,7 @@
 #include <string>
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace vx {
@@ -43,6 +44,12 @@ bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::s
 
 // The message alone, for a grid cell that puts its text back itself.
 void SayNotANumber(const std::string& typed, const std::string& title);
+// The same refusal counted now and said once the event loop runs: a grid cell refused while the
+// grid is still ending its edit (a message box there would cut the edit short).
+void SayNotANumberLater(QObject* context, const std::string& typed, const std::string& title);
+// Any other refusal of a grid cell's text (a number out of range), counted and said alike.
+void SayRefusalLater(QObject* context, const std::string& text, int style,
+                     const std::string& title);
 
 // How many refusals of a typed number the program has said: a command that ends the edit of the
 // focused box (frame/ui/FocusedEdit.h) tells by it that the box's leave refused the text.

@@ -935,18 +935,6 @@ void Veltrax::SetEntryHandlers(QWidget* control, EntryHandlers handlers) {
                 gotFocus();
             }
         };
-        // A box left without an edit (its text as it was when the user entered it, or when its
-        // entry was last taken, or a text the program wrote) stores nothing and rewrites
-        // nothing: the value and format it shows are the analysis's, and a rounded shown text is
-        // never read back for them.
-        if (handlers.lostFocus) {
-            handlers.lostFocus = [this, box, lostFocus = std::move(handlers.lostFocus)] {
-                if (!entryTexts_.contains(box) ||
-                    (box->text() != entryTexts_.value(box) && TypedByUser(box))) {
-                    lostFocus();
-                }
-            };
-        }
     }
     entryFilter_->SetEntryHandlers(control, std::move(handlers));
 }
@@ -963,6 +951,11 @@ bool Veltrax::typedNumberRefused(QLineEdit* box, const std::string& title) {
 
 void Veltrax::keepEntryText(QLineEdit* box) {
     entryTexts_.insert(box, box->text());
+}
+
+bool Veltrax::edited(const QLineEdit* box) const {
+    const auto it = entryTexts_.constFind(const_cast<QLineEdit*>(box));
+    return it == entryTexts_.constEnd() || (box->text() != *it && TypedByUser(box));
 }
 
 bool Veltrax::eventFilter(QObject* watched, QEvent* event) {

@@ -252,6 +252,10 @@ private:
     bool typedNumberRefused(QLineEdit* box, const std::string& title);
     // An entry of the box has run: its text is the one to restore from now on.
     void keepEntryText(QLineEdit* box);
+    // Whether the user changed the box's text since entering it or since its last entry ran: a
+    // box left without an edit stores nothing and rewrites nothing (its entry runs only the
+    // closing steps), so a rounded shown text is never read back for the analysis.
+    bool edited(const QLineEdit* box) const;
 
     void formHidden();
     // A window of the program shown from this one has closed: this window is active again.

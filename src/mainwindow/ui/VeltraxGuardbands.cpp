@@ -154,7 +154,8 @@ void Veltrax::GuardbandEntry(int index) {
     const auto kept = qScopeGuard([this, box] { keepEntryText(box); });
     // A box left without an edit (its text unchanged since it was entered or last left) stores
     // nothing and rewrites nothing: the value and format it shows are the analysis's.
-    if (!GuardbandTextEdited) {
+    if (!GuardbandTextEdited || !edited(box)) {
+        GuardbandTextEdited = false;
         return;
     }
     GuardbandTextEdited = false;

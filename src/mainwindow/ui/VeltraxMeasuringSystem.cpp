@@ -94,11 +94,15 @@ void Veltrax::MTEFixedLimitEntry() {
     if (typedNumberRefused(MTEFixedOffsetBox, kIllegalEntryTitle)) {
         return;
     }
+    // Left without an edit, the value and format shown stay the analysis's.
+    const bool typed = edited(MTEFixedOffsetBox);
     const auto kept = qScopeGuard([this] { keepEntryText(MTEFixedOffsetBox); });
-    ReformatControlText(MTEFixedOffsetBox);
+    if (typed) {
+        ReformatControlText(MTEFixedOffsetBox);
+    }
     scaleGuard(s);
 
-    if (text(MTEFixedOffsetBox) != MTEFixedOffsetBoxOldText) {
+    if (typed && text(MTEFixedOffsetBox) != MTEFixedOffsetBoxOldText) {
         s.ResultsStale = true;
         s.SilentValidation = true;
         MTEFixedOffsetBoxOldText = text(MTEFixedOffsetBox);
@@ -154,10 +158,14 @@ void Veltrax::MTETotalLimitEntry() {
     if (typedNumberRefused(MTEOffsetBox, kIllegalEntryTitle)) {
         return;
     }
+    // Left without an edit, the value and format shown stay the analysis's.
+    const bool typed = edited(MTEOffsetBox);
     const auto kept = qScopeGuard([this] { keepEntryText(MTEOffsetBox); });
-    ReformatControlText(MTEOffsetBox);
+    if (typed) {
+        ReformatControlText(MTEOffsetBox);
+    }
 
-    if (text(MTEOffsetBox) != MTEOffsetBoxOldText) {
+    if (typed && text(MTEOffsetBox) != MTEOffsetBoxOldText) {
         scaleGuard(s);
         s.ResultsStale = true;
         s.SilentValidation = true;
@@ -211,11 +219,15 @@ void Veltrax::MTEPctOfReadingEntry() {
     if (typedNumberRefused(MTEPctOfReadingBox, kIllegalEntryTitle)) {
         return;
     }
+    // Left without an edit, the value and format shown stay the analysis's.
+    const bool typed = edited(MTEPctOfReadingBox);
     const auto kept = qScopeGuard([this] { keepEntryText(MTEPctOfReadingBox); });
-    ReformatControlText(MTEPctOfReadingBox);
+    if (typed) {
+        ReformatControlText(MTEPctOfReadingBox);
+    }
     scaleGuard(s);
 
-    if (text(MTEPctOfReadingBox) != MTEPctOfReadingBoxOldText) {
+    if (typed && text(MTEPctOfReadingBox) != MTEPctOfReadingBoxOldText) {
         s.ResultsStale = true;
         s.SilentValidation = true;
         MTEPctOfReadingBoxOldText = text(MTEPctOfReadingBox);
@@ -283,6 +295,13 @@ void Veltrax::MTEPctOfReadingEntry() {
 void Veltrax::MTEPctInTolEntry() {
     AnalysisState& s = state();
     if (typedNumberRefused(MTEPctInTolBox, kIllegalEntryTitle)) {
+        return;
+    }
+    // Left without an edit: the value shown is the analysis's, nothing is stored or derived.
+    if (!edited(MTEPctInTolBox)) {
+        if (s.OffsetsInUse) {
+            ShowOffsetWorksheet();
+        }
         return;
     }
     const auto kept = qScopeGuard([this] { keepEntryText(MTEPctInTolBox); });

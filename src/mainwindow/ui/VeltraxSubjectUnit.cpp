@@ -106,6 +106,13 @@ void Veltrax::PctInTolEntry() {
     if (typedNumberRefused(PctInTolBox, "Illegal Entry")) {
         return;
     }
+    // Left without an edit: the value shown is the analysis's, nothing is stored or derived.
+    if (!edited(PctInTolBox)) {
+        if (s.OffsetsInUse) {
+            step([&] { ShowFormModal("OffsetCalc"); });
+        }
+        return;
+    }
     const auto kept = qScopeGuard([this] { keepEntryText(PctInTolBox); });
     double x = 0;
     step([&] { x = GetControlValue(PctInTolBox); });

@@ -92,6 +92,16 @@ void Veltrax::ModeEntry() {
     if (typedNumberRefused(ModeBox, "Illegal Mode Value")) {
         return;
     }
+    // Left without an edit: the value and format shown stay the analysis's; the closing steps
+    // run.
+    if (!edited(ModeBox)) {
+        if (s.OffsetsInUse) {
+            ShowOffsetWorksheet();
+        } else if (s.ResultsStale) {
+            update();
+        }
+        return;
+    }
     const auto kept = qScopeGuard([this] { keepEntryText(ModeBox); });
 
     // The value with the decimals that were typed, without units.
@@ -100,7 +110,6 @@ void Veltrax::ModeEntry() {
     s.ModeChanged = false;
     ui().setBusy(false);
 
-    // Leaving the box without typing can change SUMode to the value shown.
     const double old = s.SUMode;
     step([&] {
         s.SUMode = GetControlValue(ModeBox);
@@ -269,9 +278,14 @@ void Veltrax::limitEntry(bool upper) {
     if (typedNumberRefused(box, upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset")) {
         return;
     }
+    // Left without an edit, the value and format shown stay the analysis's; the symmetric copy
+    // and the closing steps still run.
+    const bool typed = edited(box);
     const auto kept = qScopeGuard([this, box] { keepEntryText(box); });
 
-    ReformatControlText(box);
+    if (typed) {
+        ReformatControlText(box);
+    }
     s.SilentValidation = true;
     ui().setBusy(false);
 
@@ -285,7 +299,9 @@ void Veltrax::limitEntry(bool upper) {
         s.SUOffsetScale = 1;
     }
 
-    if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
+    if (!typed) {
+        // Nothing typed: nothing is stored.
+    } else if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
         // The box of the unused side holds the physical limit, once one has been typed.
         if (PhysLimitRequired->isChecked() && s.PhysLimitEntered) {
             step([&] {

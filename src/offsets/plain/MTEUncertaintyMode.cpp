@@ -87,7 +87,7 @@ UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsVie
                                                 const std::string& standardText) {
     const double f = ConversionFactor(s, units);
     UncertaintyText r;
-    r.displayExponent = units.toleranceUnits ? RoundedExponent(f) : 0;
+    r.displayExponent = UncertaintyDisplayExponent(s, units);
     s.MTEStandardUncertainty = ParseNumber(standardText) / (units.toleranceUnits ? f : 1.0);
     if (!EnsureCoverageFactor(s)) {
         return r;
@@ -102,7 +102,7 @@ StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const 
                                                         const std::string& expandedText) {
     const double f = ConversionFactor(s, units);
     StandardUncertaintyText r;
-    r.displayExponent = units.toleranceUnits ? RoundedExponent(f) : 0;
+    r.displayExponent = UncertaintyDisplayExponent(s, units);
     const double expanded = ParseNumber(expandedText) / (units.toleranceUnits ? f : 1.0);
     if (!EnsureCoverageFactor(s)) {
         return r;
@@ -116,6 +116,10 @@ StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const 
              (units.toleranceUnits ? s.MTEOffsetUnits : s.ModeUnits);
     r.distribution = MTEDistributionCaption(s);
     return r;
+}
+
+int UncertaintyDisplayExponent(const AnalysisState& s, const UnitsView& units) {
+    return units.toleranceUnits ? RoundedExponent(ConversionFactor(s, units)) : 0;
 }
 
 std::string MTEDistributionCaption(const AnalysisState& s) {

@@ -51,6 +51,11 @@ struct StandardUncertaintyText : UncertaintyText {
 StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const UnitsView& units,
                                                         const std::string& expandedText);
 
+// MTEOffsetDisplayExponent of the two uncertainty boxes: the power of ten of the MTE unit
+// factor (rounded half to even; a factor of 0 counts as 1) while they show tolerance units,
+// else 0.
+int UncertaintyDisplayExponent(const AnalysisState& s, const UnitsView& units);
+
 // The distribution caption of the MTE: "Student's t" or "Normal".
 std::string MTEDistributionCaption(const AnalysisState& s);
 

@@ -179,6 +179,7 @@ private:
     void UnitsListExit(QComboBox* list, int& oldIndex);
     std::string mteDisplayUnits() const;
     void relabelMTEBox(QLineEdit* box);
+    void relabelUncertaintyBoxes();
     bool RelativeUnitRefused(QComboBox* list);
     void StorePpmMultiplier(const QComboBox* list);
     void showCoverageFactor();

@@ -170,9 +170,14 @@ bool OffsetCalc::CommitReadBack() {
             tol ? DecimalFormatMask(CountTypedDecimals(text(txt_MTEBiasUncertainty)) +
                                     MTEOffsetDisplayExponent)
                 : FormatMaskFromText(text(txt_MTEBiasUncertainty));
-        // A typed u gives U = k u at full precision, not the rounded U on screen.
-        if (s.MTEStandardUncertaintyEntered && s.MTECoverageFactor > 0) {
-            s.MTETotalErrorLimit = s.MTECoverageFactor * s.MTEStandardUncertainty;
+        // A typed u gives U = k u at full precision, not the rounded U on screen; a typed U
+        // gives u = U / k likewise (the uncertainty worksheet's "MTE Bias" row reads it).
+        if (s.MTECoverageFactor > 0) {
+            if (s.MTEStandardUncertaintyEntered) {
+                s.MTETotalErrorLimit = s.MTECoverageFactor * s.MTEStandardUncertainty;
+            } else {
+                s.MTEStandardUncertainty = s.MTETotalErrorLimit / s.MTECoverageFactor;
+            }
         }
     }
     switch (sidedness()) {

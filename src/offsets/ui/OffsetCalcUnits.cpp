@@ -1,7 +1,7 @@
 // The units lists of the tolerance offset worksheet and the measuring parameter's boxes: the
-// mode, SU and MTE units (a new unit is processed once, when its list is left), the "ppm"
-// rules, the MTE given by tolerances or by an uncertainty, and the fixed, % and total boxes of
-// the MTE row.
+// mode, SU and MTE units (a unit the user chooses is processed at once, a position set from
+// code when its list is left; each new position once), the "ppm" rules, the MTE given by
+// tolerances or by an uncertainty, and the fixed, % and total boxes of the MTE row.
 #include "offsets/ui/OffsetCalc.h"
 
 #include "engine/UiService.h"
@@ -9,6 +9,7 @@
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "offsets/plain/MTEUncertaintyMode.h"
 #include "units/plain/UnitsConversion.h"
 
 #include <QComboBox>
@@ -48,6 +49,11 @@ void OffsetCalc::connectUnitsHandlers() {
                                            [this, l] { UnitsListExit(l.box, *l.oldIndex); },
                                            {}});
         connect(l.box, &QComboBox::currentIndexChanged, this, [this, l] { (this->*l.change)(); });
+        // A unit the user chooses (from the drop-down, by key or wheel) is processed at once, so
+        // every box shows the new units while the list still has the focus, and a command
+        // given next (OK) finds nothing left to process.
+        connect(l.box, &QComboBox::activated, this,
+                [this, l] { UnitsListExit(l.box, *l.oldIndex); });
     }
 
     // The MTE row: Enter runs the leave processing in place; an edit (a changed text, by a key
@@ -80,7 +86,8 @@ void OffsetCalc::connectUnitsHandlers() {
     }
 }
 
-// Leaving a list on another position than it had on entry processes the new unit once.
+// A list on another position than it had on entry, or when it was last processed, processes
+// the new unit once: when the user chooses it, or when the list is left.
 void OffsetCalc::UnitsListExit(QComboBox* list, int& oldIndex) {
     if (list->currentIndex() == oldIndex) {
         return;
@@ -114,6 +121,14 @@ void OffsetCalc::relabelMTEBox(QLineEdit* box) {
     const std::string typed = text(box);
     setBoxText(box, FormatNumber(GetControlValue(box), FormatMaskFromText(typed)) + " " +
                         mteDisplayUnits());
+}
+
+// The uncertainty boxes after a units change: the numbers stay and are read in the units now
+// shown, with the display exponent of those units (OK adds it to the typed decimals).
+void OffsetCalc::relabelUncertaintyBoxes() {
+    MTEOffsetDisplayExponent = offsets::UncertaintyDisplayExponent(state(), unitsView());
+    relabelMTEBox(txt_MTEBiasUncertainty);
+    relabelMTEBox(MTEOffsetBox);
 }
 
 // "ppm" of a zero mode while the mode units are not "ppm": refused, the list back on the mode
@@ -171,7 +186,7 @@ void OffsetCalc::ModeUnitsBox_Event9() {
     if (opt_MTETolerance[0]->isChecked()) {
         ComputeMTEOffset();
     } else {
-        relabelMTEBox(txt_MTEBiasUncertainty);
+        relabelUncertaintyBoxes();
     }
 }
 
@@ -197,7 +212,8 @@ void OffsetCalc::SUOffsetUnitsBox_Event9() {
     }
 }
 
-// Runs also while the worksheet loads.
+// Runs also while the worksheet loads. The new units and scales are taken first: the MTE
+// limit and bias uncertainty are then shown, and stored, in them.
 void OffsetCalc::MTEOffsetUnitsBox_Event9() {
     AnalysisState& s = state();
     if (UnitListsReloading || !EntryEdited) {
@@ -208,17 +224,16 @@ void OffsetCalc::MTEOffsetUnitsBox_Event9() {
         return;
     }
     StorePpmMultiplier(MTEOffsetUnitsBox);
-    if (opt_MTETolerance[0]->isChecked()) {
-        ComputeMTEOffset();
-    } else {
-        relabelMTEBox(txt_MTEBiasUncertainty);
-        relabelMTEBox(MTEOffsetBox);
-    }
     s.MeasurementArea = areaText();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MTEOffsetUnits = MTEOffsetUnitsBox->currentText().toStdString();
     if (!s.MeasurementArea.empty()) {
         ConvertOffsetUnits();
+    }
+    if (opt_MTETolerance[0]->isChecked()) {
+        ComputeMTEOffset();
+    } else {
+        relabelUncertaintyBoxes();
     }
     ui().setBusy(false);
 }

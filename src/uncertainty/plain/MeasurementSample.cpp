@@ -2,6 +2,7 @@
 
 #include "engine/StatisticsPrimitives.h"
 #include "frame/plain/NumberText.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,10 +219,15 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     }
     auto& line = s.ErrorSourceTable[row];
     SampleRowTexts texts;
-    line[1] = FormatNumber(s.SampleLimits[k], s.SampleFormat[k], seps);
+    // The sample's decimals, more for four significant digits: the row's conversions and the
+    // totals read these texts back.
+    auto shown = [&](double value) {
+        return FormatNumber(value, DerivedValueMask(value, s.SampleFormat[k], seps), seps);
+    };
+    line[1] = shown(s.SampleLimits[k]);
     texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();
     if (s.SampleStdDev[k] > 0) {
-        line[3] = FormatNumber(s.SampleStdDev[k], s.SampleFormat[k], seps);
+        line[3] = shown(s.SampleStdDev[k]);
         if (s.SampleConfidence[k] == 0) {
             s.SampleConfidence[k] = 0.95;
             s.SampleConfidenceFormat[k] = "###.00";

@@ -25,6 +25,10 @@ NumberSeparators Separators(const AnalysisState& s) {
     return {s.DecimalSeparator, s.ThousandSeparator};
 }
 
+// The most decimals a derived % confidence gets: with its two integer digits, the 15
+// significant digits a double keeps.
+constexpr int kMaxConfidenceDecimals = 13;
+
 // The mask with the decimals typed in text, raised until value does not show as 0.
 std::string VisibleMaskFromText(double value, const std::string& text, NumberSeparators seps) {
     std::string mask = FormatMaskFromText(text, seps);
@@ -32,7 +36,60 @@ std::string VisibleMaskFromText(double value, const std::string& text, NumberSep
     return DecimalFormatMask(CountDecimalsAfterPoint(mask));
 }
 
+// Whether value equals reference to kDerivedDigits significant digits: it lies within half a
+// unit of the reference's last such digit.
+bool SameToDerivedDigits(double value, double reference) {
+    const double a = std::fabs(reference);
+    if (!(a > 0) || !std::isfinite(a)) {
+        return value == reference;
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(a)));
+    return std::fabs(value - reference) <= 0.5 * std::pow(10.0, exponent + 1 - kDerivedDigits);
+}
+
+// The % confidence found from a coverage factor k, as its cell shows it: two decimals (more
+// when a small value needs them to show), and more while the coverage factor that a later
+// conversion of the row takes from the text shown would not be k to kDerivedDigits
+// significant digits (k = 4 gives 99.99367 %: "99.99" would give 3.891, "100.00" the sqrt(3)
+// of 100 %). A percent that a double cannot tell from 100 keeps the two decimals.
+std::string ConfidenceText(double percent, double k, double nu, NumberSeparators seps) {
+    std::string mask = kConfidenceMask;
+    EnsureVisibleDecimals(percent, kConfidenceMask, mask, seps);
+    if (percent > 0 && percent < 100 && k > 0) {
+        for (int d = CountDecimalsAfterPoint(mask); d <= kMaxConfidenceDecimals; ++d) {
+            const std::string text = FormatNumber(percent, DecimalFormatMask(d), seps);
+            const double shown = ParseNumber(text, seps) / 100.0;
+            if (shown > 0 && shown <= 1 && SameToDerivedDigits(RowCoverageFactor(shown, nu).k, k)) {
+                return text;
+            }
+        }
+    }
+    return FormatNumber(percent, mask, seps);
+}
+
 } // namespace
+
+int SignificantDecimals(double value, int digits) {
+    const double a = std::fabs(value);
+    if (!(a > 0) || !std::isfinite(a)) {
+        return 0;
+    }
+    // The decimal exponent of a, put right where log10 rounds across a power of ten.
+    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    if (std::pow(10.0, exponent) > a) {
+        --exponent;
+    } else if (std::pow(10.0, exponent + 1) <= a) {
+        ++exponent;
+    }
+    return std::max(digits - 1 - exponent, 0);
+}
+
+std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps) {
+    std::string visible = mask;
+    EnsureVisibleDecimals(value, mask, visible, seps);
+    return DecimalFormatMask(
+        std::max(CountDecimalsAfterPoint(visible), SignificantDecimals(value)));
+}
 
 std::string& WorksheetCells::text(Column column, int row) {
     switch (column) {
@@ -128,8 +185,10 @@ void ProcessUncertaintyTable::ComputeRowUncertainty(int row) {
         tFactor = coverage.tFactor;
         const double u = limits / coverage.k;
         const NumberSeparators seps = Separators(s_);
-        cells.UncertaintyBox[row] =
-            FormatNumber(u, VisibleMaskFromText(u, cells.LimitsBox[row], seps), seps);
+        // The decimals typed in the limits, more for four significant digits of u: the totals
+        // read this text back.
+        const std::string typed = FormatMaskFromText(cells.LimitsBox[row], seps);
+        cells.UncertaintyBox[row] = FormatNumber(u, DerivedValueMask(u, typed, seps), seps);
     }
     SetSampleCoverageFactor(row, tFactor);
     if (Included(row)) {
@@ -151,11 +210,7 @@ void ProcessUncertaintyTable::ComputeRowConfidence(int row) {
     const double nu = Value(Column::DegreesFreedom, row);
     const double p =
         (nu > 0 && nu <= kStudentTLimit) ? tDistribution(k, nu) : 2.0 * Normal(limits / u) - 1.0;
-    const double percent = 100.0 * p;
-    const NumberSeparators seps = Separators(s_);
-    std::string mask = kConfidenceMask;
-    EnsureVisibleDecimals(percent, kConfidenceMask, mask, seps);
-    cells.ConfidenceBox[row] = FormatNumber(percent, mask, seps);
+    cells.ConfidenceBox[row] = ConfidenceText(100.0 * p, k, nu, Separators(s_));
     if (Included(row)) {
         ComputeProcessUncertainty();
     }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/NumberFormat.h"
 
 #include <array>
 #include <functional>
@@ -49,6 +50,22 @@ struct RowCoverage {
     double tFactor = 0;
 };
 RowCoverage RowCoverageFactor(double p, double nu);
+
+// A value the worksheet derives and reads back later (a row's standard uncertainty from its
+// limits, the "MTE Bias" row from the MTE data, a sample's texts) shows at least this many
+// significant digits, so that the totals and the analysis follow the computed value to as many
+// whatever decimals were typed.
+inline constexpr int kDerivedDigits = 4;
+
+// The fewest decimals with which value shows at least digits significant digits: 0.013262 needs
+// 5 ("0.01326"), 2.5 needs 3 ("2.500"), 1234.5 and above none. 0 (and a value that is not
+// finite) needs none.
+int SignificantDecimals(double value, int digits = kDerivedDigits);
+
+// The mask of a derived value: the decimals of mask (those typed in the text it was derived
+// from, or the box's own), raised until value does not show as 0 and shows kDerivedDigits
+// significant digits.
+std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps);
 
 // What a box shows for infinite degrees of freedom: the infinity sign while the Symbol font is
 // installed (SymbolFontName set), else "> 5000".

@@ -66,11 +66,10 @@ void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
     WorksheetCells& c = table.cells;
     const NumberSeparators seps = Separators(s);
     if (always || s.MTEStandardUncertainty > 0) {
-        // Four decimals, or as many more as a small value needs not to show as 0.
+        // Four decimals, or as many more as four significant digits of a small value need: the
+        // totals read the row back.
         const auto shown = [&](double value) {
-            std::string mask = kMTEBiasMask;
-            EnsureVisibleDecimals(value, kMTEBiasMask, mask, seps);
-            return FormatNumber(value, mask, seps);
+            return FormatNumber(value, DerivedValueMask(value, kMTEBiasMask, seps), seps);
         };
         c.UncertaintyBox[0] = shown(s.MTEStandardUncertainty * s.MTEOffsetScale);
         c.LimitsBox[0] = shown(s.MTETotalErrorLimit * s.MTEOffsetScale);

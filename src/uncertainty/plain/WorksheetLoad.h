@@ -18,8 +18,8 @@ void LoadTableRows(ProcessUncertaintyTable& table);
 void LoadNameBoxes(ProcessUncertaintyTable& table);
 
 // The "MTE Bias" row from the MTE data (the uncertainty and limits with four decimals, more
-// when a small value needs them). At load (always false) only when the MTE has a standard
-// uncertainty, else from the stored row 0 when it holds one, else empty.
+// when a small value needs them for four significant digits). At load (always false) only when
+// the MTE has a standard uncertainty, else from the stored row 0 when it holds one, else empty.
 void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always);
 
 // The bias panel exactly as the worksheet shows it right after loading over s: the table

@@ -262,15 +262,14 @@ void CorrelationList::CellChanged(int row, int column) {
     loading_ = false;
     refused_ = true;
     coefficientRow_ = row;
-    // The message and the return to the cell wait until the grid has ended its edit.
-    QTimer::singleShot(0, this, [number, typed] {
-        if (!number) {
-            SayNotANumber(typed, "Unlawful Entry");
-            return;
-        }
-        MsgBox("The correlation coefficient must be between -1 and 1.", msg::Exclamation,
-               "Unlawful Entry");
-    });
+    // The message and the return to the cell wait until the grid has ended its edit; the
+    // refusal counts now, so a command that ended the edit stops.
+    if (!number) {
+        SayNotANumberLater(this, typed, "Unlawful Entry");
+    } else {
+        SayRefusalLater(this, "The correlation coefficient must be between -1 and 1.",
+                        msg::Exclamation, "Unlawful Entry");
+    }
 }
 
 void CorrelationList::CurrentCellChanged(int row, int column) {

@@ -25,7 +25,6 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace vx {
 
@@ -238,8 +237,7 @@ void DataEntryWorksheet::CellChanged(int row) {
         gridWriting_ = false;
         CellEdited = false;
         // The message waits until the grid has finished its edit.
-        const std::string title = Frame3D1->title().toStdString();
-        QTimer::singleShot(0, this, [text, title] { SayNotANumber(text.toStdString(), title); });
+        SayNotANumberLater(this, typed, Frame3D1->title().toStdString());
         return;
     }
     acceptedTexts_[size_t(row)] = text;

@@ -67,7 +67,7 @@ bool GuardbandAnalysis::ValidateForCommand() {
 
 void GuardbandAnalysis::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this)) {
+    if (!EndFocusedEdit(this, CmdCompute)) {
         return;
     }
     if (!ValidateForCommand()) {
@@ -175,7 +175,7 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
 
 void GuardbandAnalysis::cmdComputeGuardbands_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this)) {
+    if (!EndFocusedEdit(this, cmdComputeGuardbands)) {
         return;
     }
     if (!ValidateForCommand()) {
@@ -253,7 +253,7 @@ void GuardbandAnalysis::WriteSolvedMultipliers(double lower, double upper) {
 
 void GuardbandAnalysis::CmdPlot_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this)) {
+    if (!EndFocusedEdit(this, CmdPlot)) {
         return;
     }
     const bool valid = ValidateForCommand();
@@ -279,7 +279,7 @@ void GuardbandAnalysis::CmdPlot_Click() {
 
 void GuardbandAnalysis::cmd_RoundOff_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this)) {
+    if (!EndFocusedEdit(this, cmd_RoundOff)) {
         return;
     }
     const std::string mask =

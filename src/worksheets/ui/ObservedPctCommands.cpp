@@ -208,7 +208,7 @@ ObservingValues ObservedPctWorksheet::Observing() const {
 
 void ObservedPctWorksheet::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this)) {
+    if (!EndFocusedEdit(this, CmdCompute)) {
         return;
     }
     if (NoChange && observedCurrent_) {
@@ -362,7 +362,7 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
 }
 
 void ObservedPctWorksheet::cmd_Update_Click() {
-    if (!EndFocusedEdit(this)) {
+    if (!EndFocusedEdit(this, cmd_Update)) {
         return;
     }
     const AnalysisState& s = state();

@@ -160,7 +160,7 @@ QWidget* ReliabilityModelCoefficients::BuildProbabilityPanel() {
     InstallButtonHover(Compute);
     ResetButtonColorOverPanel(panel, Compute);
     connect(Compute, &QPushButton::clicked, this, [this] {
-        if (EndFocusedEdit(this)) {
+        if (EndFocusedEdit(this, Compute)) {
             Compute_Click();
         }
     });
@@ -189,7 +189,7 @@ QWidget* ReliabilityModelCoefficients::BuildCoefficientPanel() {
     InstallButtonHover(cmdComputePct);
     ResetButtonColorOverPanel(panel, cmdComputePct);
     connect(cmdComputePct, &QPushButton::clicked, this, [this] {
-        if (EndFocusedEdit(this)) {
+        if (EndFocusedEdit(this, cmdComputePct)) {
             cmdComputePct_Click();
         }
     });
