@@ -29,7 +29,7 @@ int RoundedCopy(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-bool RiskInputsMatch(AnalysisState& s) {
+bool RiskInputsMatch(const AnalysisState& s) {
     return s.LastNominal == s.SUMode &&
            (s.ToleranceSingleLower || s.LastUpperLimit == s.SUUpperLimit) &&
            (s.ToleranceSingleUpper || s.LastLowerLimit == s.SULowerLimit) &&
@@ -46,25 +46,39 @@ bool RiskInputsMatch(AnalysisState& s) {
            s.LastIncludeUncertainty == s.IncludeProcessUncertainty;
 }
 
-} // namespace
+// CheckInputsChanged's two results: the risk inputs and the guardband switch match the snapshot
+// (inputs), and no guardband setting changed (guardbands; true whenever the inputs differ).
+struct SnapshotMatch {
+    bool inputs = true;
+    bool guardbands = true;
+};
 
-void CheckInputsChanged(AnalysisState& s) {
-    s.RisksUpToDate = true;
-    s.RisksUpToDate2 = true;
+SnapshotMatch CompareWithSnapshot(const AnalysisState& s) {
     if (!RiskInputsMatch(s)) {
-        s.RisksUpToDate = false;
-        return;
+        return {false, true};
     }
     if (s.LastIncludeGuardbands != s.IncludeGuardbands) {
-        s.RisksUpToDate = false;
-        s.RisksUpToDate2 = false;
-        return;
+        return {false, false};
     }
     if (s.IncludeGuardbands &&
         (s.GuardbandsChanged || s.LastUpperGuardband != s.UpperGuardbandMultiplier ||
          s.LastLowerGuardband != s.LowerGuardbandMultiplier)) {
-        s.RisksUpToDate2 = false;
+        return {true, false};
     }
+    return {};
+}
+
+} // namespace
+
+void CheckInputsChanged(AnalysisState& s) {
+    const SnapshotMatch match = CompareWithSnapshot(s);
+    s.RisksUpToDate = match.inputs;
+    s.RisksUpToDate2 = match.guardbands;
+}
+
+bool RisksMatchEntries(const AnalysisState& s) {
+    const SnapshotMatch match = CompareWithSnapshot(s);
+    return match.inputs && match.guardbands;
 }
 
 void CheckSavedIntegers(AnalysisState& s) {

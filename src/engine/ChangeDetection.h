@@ -22,6 +22,12 @@ namespace vx {
 // RisksUpToDate2 only). Reads the check box through the UI service.
 void CheckInputsChanged(AnalysisState& s);
 
+// True when the computed risks belong to the current entries: CheckInputsChanged's comparison
+// finds both RisksUpToDate and RisksUpToDate2 holding. Changes nothing (the two flags keep
+// their values). Every command that writes the risks out (the data summary, the reports) asks
+// this, so they never disagree.
+bool RisksMatchEntries(const AnalysisState& s);
+
 // Sets BaselineUpToDate: the four whole-number baseline copies equal the current baseline
 // ratio numerator and denominator and MTE and SU % in-tolerance (a current value with a
 // fractional part never matches).

@@ -140,6 +140,10 @@ TEST(CheckInputsChanged, ComparesEachInputByItsOwnRule) {
         k.edit(s, ui);
         s.RisksUpToDate = !k.upToDate;
         s.RisksUpToDate2 = !k.upToDate2;
+        // The question the reports and the data summary ask: the same answer, no flag set.
+        EXPECT_EQ(RisksMatchEntries(s), k.upToDate && k.upToDate2) << k.name;
+        EXPECT_EQ(s.RisksUpToDate, !k.upToDate) << k.name;
+        EXPECT_EQ(s.RisksUpToDate2, !k.upToDate2) << k.name;
         CheckInputsChanged(s);
         EXPECT_EQ(s.RisksUpToDate, k.upToDate) << k.name;
         EXPECT_EQ(s.RisksUpToDate2, k.upToDate2) << k.name;

@@ -100,12 +100,7 @@ protected:
         command("NewAnalysisFile");
         enter(w->SystemIDBox, QStringLiteral("Acme"));
         enter(w->ParameterIDBox, QStringLiteral("DC Volts"));
-        enter(w->ModeBox, QStringLiteral("10"));
-        enter(w->UpperLimitBox, QStringLiteral("11"));
-        enter(w->LowerLimitBox, QStringLiteral("9"));
-        enter(w->PctInTolBox, QStringLiteral("95"));
-        enter(w->MTEFixedOffsetBox, QStringLiteral("0.25"));
-        enter(w->MTEPctInTolBox, QStringLiteral("95"));
+        test::EnterTenWithinOneAnalysis(w);
         QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_GT(state().FalseAcceptRisk, 0);

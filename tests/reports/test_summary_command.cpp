@@ -11,6 +11,7 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "AcceptanceReference.h"
+#include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -51,16 +52,8 @@ protected:
         state().HomeDirectory = home.path().toStdString();
         state().EqRatioBeep = false;
         ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
-        // Two-sided with both limits open to entry, whatever an earlier test left chosen.
-        w->TwoSideOption->setChecked(true);
-        w->TwoSideOptionClick();
         // A 10 s nominal within 9 and 11 at 95 %, measured with 0.25 s at 95 %, computed.
-        enter(w->ModeBox, "10");
-        enter(w->UpperLimitBox, "11");
-        enter(w->LowerLimitBox, "9");
-        enter(w->PctInTolBox, "95");
-        enter(w->MTEFixedOffsetBox, "0.25");
-        enter(w->MTEPctInTolBox, "95");
+        test::EnterTenWithinOneAnalysis(w);
         QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
         QApplication::processEvents();
         ui.messages.clear();

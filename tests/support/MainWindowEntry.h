@@ -4,6 +4,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,20 @@ inline void EnterInMainWindow(Veltrax* w, QLineEdit* box, const QString& typed) 
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(box, typed);
     QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
+}
+
+// The analysis most main-window tests start from, typed box by box: a two-sided tolerance
+// (both limits open to entry, whatever an earlier test left chosen), a nominal of 10 within 9
+// and 11 at 95 % in-tolerance, measured with a fixed limit of 0.25 at 95 %.
+inline void EnterTenWithinOneAnalysis(Veltrax* w) {
+    w->TwoSideOption->setChecked(true);
+    w->TwoSideOptionClick();
+    EnterInMainWindow(w, w->ModeBox, QStringLiteral("10"));
+    EnterInMainWindow(w, w->UpperLimitBox, QStringLiteral("11"));
+    EnterInMainWindow(w, w->LowerLimitBox, QStringLiteral("9"));
+    EnterInMainWindow(w, w->PctInTolBox, QStringLiteral("95"));
+    EnterInMainWindow(w, w->MTEFixedOffsetBox, QStringLiteral("0.25"));
+    EnterInMainWindow(w, w->MTEPctInTolBox, QStringLiteral("95"));
 }
 
 } // namespace vx::test

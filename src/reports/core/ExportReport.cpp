@@ -7,7 +7,9 @@
 #include "files/plain/FileNames.h"
 #include "frame/plain/NumberText.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/RisksOnShow.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -141,6 +143,12 @@ void ExportReport(ReportDocument& doc, AnalysisState& s) {
 }
 
 void ExportFromPreview(AnalysisState& s, const std::function<void(bool)>& showExportStatus) {
+    const std::vector<ReportSectionKind> sections = ExportSectionsFor(s);
+    const bool summary =
+        std::find(sections.begin(), sections.end(), ReportSectionKind::Summary) != sections.end();
+    if (summary && RefuseStaleReportRisks(s)) {
+        return;
+    }
     ui().setBusy(true);
     std::string path;
     if (!ui().saveFileDialog("Save File", "Rich Text Files (*.doc)|*.doc", "", path)) {

@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/core/LocaleInfo.h"
+#include "reports/core/RisksOnShow.h"
 
 #include <QDateTime>
 
@@ -266,7 +267,7 @@ bool ValidateForReport(AnalysisState& s) {
 
 void PrintFromMainWindow(AnalysisState& s, bool preview) {
     try {
-        if (!ValidateForReport(s)) {
+        if (!ValidateForReport(s) || RefuseStaleReportRisks(s)) {
             return;
         }
         s.IncludeRiskReport = true;

@@ -93,7 +93,8 @@ bool ReportJobRunning();
 bool ValidateForReport(AnalysisState& s);
 
 // The main window's Print (preview false) and Print Preview (true) commands: validation of
-// both parameters, then PrintMainReport; a run-time error shows "Illegal Input Combination".
+// both parameters, the refusal of risks not computed from the entries (RefuseStaleReportRisks,
+// RisksOnShow.h), then PrintMainReport; a run-time error shows "Illegal Input Combination".
 void PrintFromMainWindow(AnalysisState& s, bool preview);
 
 // Builders.
@@ -155,7 +156,9 @@ void RunReportStep(const std::function<void()>& step);
 // Runs one step of the export: a run-time error skips it without a message.
 void RunExportStep(const std::function<void()>& step);
 
-// The report export from the preview window ("&Export in MS &Word Format"): the save dialog,
+// The report export from the preview window ("&Export in MS &Word Format"): when the sections
+// hold the summary, the refusal of risks not computed from the entries (before anything else),
+// the save dialog,
 // the export run into the chosen ".doc" file, its messages, the preview rebuilt in the open
 // window by the driver that made it (PrintCaller), and the file opened in its program.
 // showExportStatus(true) hides the document and shows the status panel; false puts the

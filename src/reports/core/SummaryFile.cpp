@@ -8,6 +8,7 @@
 #include "files/plain/FileNames.h"
 #include "frame/core/LocaleInfo.h"
 #include "frame/plain/NumberText.h"
+#include "reports/core/RisksOnShow.h"
 #include "uncertainty/plain/WorksheetLoad.h"
 #include "worksheets/plain/GuardbandModel.h"
 #include "worksheets/plain/ObservedPct.h"
@@ -256,12 +257,8 @@ void SaveDataSummary(AnalysisState& s) {
     if (s.OperationFailed) {
         return;
     }
-    s.RisksUpToDate = true;
-    CheckInputsChanged(s);
-    if (!s.RisksUpToDate || !s.RisksUpToDate2) {
-        MsgBox(JoinLines({"Computed False Accept and False Reject risks",
-                          "were not generated from these entries.",
-                          "Cannot save analysis results to summary data file."}),
+    if (!RisksMatchEntries(s)) {
+        MsgBox(RisksNotFromEntriesText("Cannot save analysis results to summary data file."),
                msg::Information, "Invalid Save");
         return;
     }

@@ -15,6 +15,7 @@
 #include "plots/plain/PlotWindowRules.h"
 #include "reports/core/PrintDialogRules.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/RisksOnShow.h"
 #include "reports/ui/PrintDialog.h"
 
 #include <QApplication>
@@ -271,14 +272,16 @@ void PrintDialog::StoreIncludeFlags() {
     s.IncludeErrorPlot = Chk_IncludeErrPlot->isChecked();
 }
 
-// The include flags from the boxes; false, after saying so, when none is set.
+// The include flags from the boxes; false, after saying so, when none is set or when the risk
+// analysis report would print risks not computed from the entries.
 bool PrintDialog::ReportsChosen() {
     StoreIncludeFlags();
-    if (somethingToPrint(state())) {
-        return true;
+    const AnalysisState& s = state();
+    if (!somethingToPrint(s)) {
+        MsgBox("Please include one or more reports.", msg::Information, "Nothing Selected");
+        return false;
     }
-    MsgBox("Please include one or more reports.", msg::Information, "Nothing Selected");
-    return false;
+    return !(s.IncludeRiskReport && RefuseStaleReportRisks(s));
 }
 
 // ------------------------------------------------------------------------------ commands

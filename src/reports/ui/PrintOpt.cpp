@@ -13,6 +13,8 @@
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/RisksOnShow.h"
+#include "reports/ui/PrintDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -481,6 +483,12 @@ void PrintOpt::mnu_Print_Click() {
     AnalysisState& s = state();
     if (!ValidateForReport(s)) {
         return; // the validation showed its message; the window stays as it was
+    }
+    // The print set-up window prints from here: its risk analysis report box says whether the
+    // report holds the risks.
+    const PrintDialog* setup = PrintDialogIfLoaded();
+    if ((!setup || setup->Chk_IncludeRiskAnalysis->isChecked()) && RefuseStaleReportRisks(s)) {
+        return; // the window stays as it was
     }
     MarkHeaderChanges(s, headerCopy_);
     hide();
