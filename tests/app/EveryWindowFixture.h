@@ -6,6 +6,7 @@
 
 #include "EveryWindow.h"
 
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -48,7 +49,9 @@ protected:
         s.UnitsDatabasePath = units;
         s.HomeDirectory = env.root().toStdString();
         SetScreenMetrics(s, CurrentScreenMetrics());
-        main = VeltraxInstance();
+        // A main window of the test's own: an earlier test's shows its texts (in its locale)
+        // and keeps its marks of the entries made there.
+        main = FreshMainWindow();
         if (!main->isVisible()) {
             main->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
