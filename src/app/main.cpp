@@ -1,5 +1,4 @@
 // Veltrax: measurement decision risk analysis.
-#include "files/core/SiblingLink.h"
 #include "frame/core/Startup.h"
 #include "frame/ui/AboutBox.h"
 #include "frame/ui/ColorScheme.h"
@@ -11,6 +10,7 @@
 #include "frame/ui/form_RunExternal.h"
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "mainwindow/ui/VeltraxEnd.h"
 #include "mainwindow/ui/VeltraxStartup.h"
 #include "offsets/ui/BiasCalcOption.h"
 #include "offsets/ui/OffsetCalc.h"
@@ -102,8 +102,6 @@ int main(int argc, char* argv[]) {
     vx::StartVeltrax(QCoreApplication::arguments().value(1), vx::VeltraxStartupHooks());
 
     const int rc = QApplication::exec();
-    vx::UnloadLinkWindow();
-    vx::setUi(nullptr);
-    delete vx::VeltraxIfLoaded();
+    vx::EndVeltrax();
     return rc;
 }

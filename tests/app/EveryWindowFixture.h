@@ -7,7 +7,7 @@
 #include "EveryWindow.h"
 
 #include "EventQueue.h"
-
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -143,7 +143,9 @@ protected:
         s.UnitsDatabasePath = units;
         s.HomeDirectory = env.root().toStdString();
         SetScreenMetrics(s, CurrentScreenMetrics());
-        main = VeltraxInstance();
+        // A main window of the test's own: an earlier test's shows its texts (in its locale)
+        // and keeps its marks of the entries made there.
+        main = FreshMainWindow();
         if (!main->isVisible()) {
             main->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(main));

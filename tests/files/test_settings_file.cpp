@@ -189,6 +189,7 @@ TEST(SettingsFile, ReadCases) {
          }},
     };
     ASSERT_EQ(name35.size(), 35u);
+    Separators locale(',', '.'); // the numbers are read in a point locale
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempEnvironment env;
@@ -263,6 +264,7 @@ TEST(SettingsFile, FreshlyWrittenFileMatchesTheGoldenFile) {
 
 TEST(SettingsFile, WritesKeepUnrelatedSectionsAndKeys) {
     test::TempEnvironment env;
+    Separators locale(',', '.'); // the numbers are written in a point locale
     const QByteArray before = "[Home Location]\r\n"
                               "Directory=/data\r\n"
                               "\r\n"

@@ -30,6 +30,12 @@ protected:
         QDir().mkpath(kestriumHome);
         state().HomeDirectory = env.root().toStdString();
     }
+    // The main window goes with the test: an import in a later test of the reader alone finds
+    // no window's routines behind it.
+    void TearDown() override {
+        delete VeltraxIfLoaded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     void import(const test::KestriumData& d, bool withTolerances) {
         ASSERT_TRUE(WriteRecordLines(kestriumHome + QStringLiteral("/JZQTEMP"),

@@ -241,9 +241,9 @@ protected:
         if (SplashForm* splash = SplashFormInstance()) {
             splash->close();
         }
-        if (Veltrax* window = VeltraxIfLoaded()) {
-            window->hide();
-        }
+        // The main window the start-up loaded goes with the test: a later test's own window
+        // named "Veltrax" is the one the program's routines find.
+        delete VeltraxIfLoaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state() = saved;
     }

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "FreshMainWindow.h"
 #include "RecordingUi.h"
 #include "WithheldFocusReports.h"
 
@@ -59,7 +60,9 @@ QString textOf(Veltrax* w, const QString& name) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        w = VeltraxInstance();
+        // A main window of the test's own: an earlier test's leaves its boxes' undo histories,
+        // its marks of a pending edit and its queued refreshes behind.
+        w = test::FreshMainWindow();
         if (!w->isVisible()) {
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -5,6 +5,7 @@
 #include "frame/plain/NumberText.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "FreshMainWindow.h"
 #include "RecordingUi.h"
 
 #include <QAction>
@@ -31,7 +32,9 @@ namespace {
 class ValueEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        w = VeltraxInstance();
+        // A main window of the test's own: an earlier test's leaves its boxes' undo histories,
+        // its marks of a pending edit and its queued refreshes behind.
+        w = test::FreshMainWindow();
         if (!w->isVisible()) {
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

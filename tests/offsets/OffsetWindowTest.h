@@ -95,14 +95,12 @@ protected:
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         }
-        if (QApplication::activeWindow() == w) {
-            w->Activate(); // active already (an earlier test left it so): no activation comes
-            return;
+        if (QApplication::activeWindow() != w) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         }
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        // Taking the focus back from no window of the program (a test's window closed before)
-        // rewrites nothing; the boxes are rewritten as a return from a window rewrites them.
+        // Whether an activation rewrites the boxes depends on the window the focus came from
+        // (an earlier test's, or none); the activation runs here whatever it was.
         w->Activate();
     }
     // Enters a box, types over its text and stays.

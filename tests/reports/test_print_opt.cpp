@@ -57,6 +57,7 @@ protected:
     }
     void TearDown() override {
         UnloadPrintOpt();
+        UnloadPrint_SS(); // the preview a test's print left loaded
         // The main window's activation (its refresh) runs here, not in a later test.
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

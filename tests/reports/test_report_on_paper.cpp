@@ -12,6 +12,7 @@
 #include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPrinting.h"
 
+#include "FreshMainWindow.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
@@ -548,7 +549,10 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
         "Print_SS", [&] { previewPages = Print_SSInstance()->vs_Print().Pages(); },
         [] { UnloadPrint_SS(); });
     ConnectReportPorts();
-    Veltrax* w = VeltraxInstance();
+    // A new analysis in a new main window: nothing an earlier test left (an analysis changed
+    // since it was saved, the texts of the window's boxes) is offered for saving at the open.
+    state() = AnalysisState{};
+    Veltrax* w = test::FreshMainWindow();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     state().HomeDirectory = folder.toStdString();

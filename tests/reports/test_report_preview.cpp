@@ -232,6 +232,10 @@ TEST(ReportPdf, MissingFolderIsAFailureWithItsReason) {
 class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A preview window of the test's own: one an earlier test left loaded keeps the
+        // document it laid out on that test's paper.
+        UnloadPrint_SS();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         savedHome_ = state().HomeDirectory;
         state().HomeDirectory = (env_.root() + QStringLiteral("/home")).toStdString();
         ui_.qt().registerWindow(

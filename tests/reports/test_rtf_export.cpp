@@ -195,7 +195,10 @@ TEST(RtfExport, HeaderFooterAndPictureEdgeCases) {
 TEST(RtfExport, PictureOfThePlotSurfaceIsWrittenDirectlyAsAPngParagraph) {
     ReportDocument doc;
     doc.ExportFile = "/tmp/unused.doc";
-    ExportPicture(doc, 1542); // no plot surface connected: nothing
+    // No plot surface connected (the program's own, which a test of the report windows
+    // connects for the rest of the run, taken away): nothing.
+    SetReportPlotSurface(nullptr);
+    ExportPicture(doc, 1542);
     EXPECT_TRUE(RawTexts(doc).empty());
 
     // 300 x 150 twips at 96 dots per inch: 20 x 10 pixels.

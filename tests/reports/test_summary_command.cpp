@@ -47,6 +47,9 @@ protected:
         ui.qt().registerWindow(
             "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
         w = VeltraxInstance();
+        // The commands this test's windows serve, whatever an earlier test's left enabled
+        // (COMPUTE RISKS is enabled only while its progress window is served).
+        w->UpdateCommandStates();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();

@@ -9,6 +9,7 @@
 #include "uncertainty/ui/MTEError.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -32,17 +33,19 @@ const DateTimeFields kNow{2026, 3, 5, 14, 7, 9};
 class SummaryFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        main = VeltraxInstance();
-        if (!main->isVisible()) {
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        }
         // What earlier tests left queued runs now, not inside the summary's yield: a window
         // closed there has the main window activated and refreshed from the analysis state at
         // the next turn of the event loop, which would rewrite this fixture's analysis.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        // A main window of the test's own, loaded over a new analysis: an earlier test's shows
+        // the options of the analysis it left (guardbands included), which the summary reads.
         state() = AnalysisState{};
+        main = test::FreshMainWindow();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+        state() = AnalysisState{}; // without the formats the window's first refresh stored
         Fixture(state());
         ui.messages.clear();
         // What the main window shows.

@@ -1,4 +1,8 @@
-// GoogleTest main for tests of Qt code: a QApplication on the offscreen platform.
+// GoogleTest main for tests of Qt code: a QApplication on the offscreen platform. The tests
+// keep the program's main window from one test to the next; it is deleted at the end as the
+// program's own main deletes it, before the application goes.
+#include "mainwindow/ui/VeltraxEnd.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,5 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrax"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    vx::EndVeltrax();
+    return rc;
 }
