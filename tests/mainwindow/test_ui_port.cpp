@@ -6,6 +6,7 @@
 #include "frame/ui/QtUiService.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 
 #include <QCheckBox>
@@ -24,8 +25,10 @@ protected:
     void SetUp() override {
         previous = setUi(&service);
         state() = AnalysisState{};
-        w = VeltraxInstance();
+        // A main window of the test's own, active whatever window an earlier test left active.
+        w = test::FreshMainWindow();
         w->show();
+        w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     void TearDown() override { setUi(previous); }

@@ -821,6 +821,29 @@ TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
     enter(w->MTEOffsetBox, QStringLiteral("5"));
     EXPECT_EQ(s.MTETotalErrorLimit, 5);
     EXPECT_NEAR(s.MTEStandardUncertainty, 3.92 / 1.959963984540054, 1e-12);
+
+    s.MTEPctInTol = 95;
+    // u derived from U shows U's decimals, more for four significant digits, and keeps them
+    // when the window is refreshed; U keeps the decimals typed. u = U / 1.959963984540054:
+    // 0.5 -> 0.255107, 0.03 -> 0.0153064, 500 -> 255.107 (hand).
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* uFormat;
+        const char* totalFormat;
+    };
+    for (const Case& c : {Case{"0.5", "0.2551", "#,##0.0000", "#,##0.0"},
+                          Case{"0.03", "0.01531", "#,##0.00000", "#,##0.00"},
+                          Case{"500", "255.1", "#,##0.0", "#,##0"}}) {
+        SCOPED_TRACE(c.typed);
+        enter(w->MTEOffsetBox, QString::fromLatin1(c.typed));
+        EXPECT_NEAR(s.MTEStandardUncertainty, std::stod(c.typed) / 1.959963984540054, 1e-12);
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(s.MTEStandardUncertaintyFormat, c.uFormat);
+        EXPECT_EQ(s.MTETotalFormat, c.totalFormat);
+        w->RefreshMainScreen();
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST_F(UncertaintyModeTest, EnteredCoverageFactorGivesTheConfidenceLevel) {

@@ -397,11 +397,15 @@ void Veltrax::StandardFromExpandedUncertainty() {
         step([&] {
             const double shownu = CheckedDivide(shownU, s.MTECoverageFactor);
             s.MTEStandardUncertainty = CheckedDivide(shownu, s.MTEOffsetScale);
-            s.MTEStandardUncertaintyFormat =
+            s.MTETotalFormat =
                 DecimalFormatMask(CountTypedDecimals(kept.toStdString()) + s.MTEUnitsExponent);
-            s.MTETotalFormat = s.MTEStandardUncertaintyFormat;
-            MTEFixedOffsetBox->setText(
-                q(FormatFinite(shownu, FormatMaskFromText(kept.toStdString()))));
+            // u shows the decimals U was typed with, more for four significant digits, and
+            // keeps them (a refresh, the report and the file show u as the box does).
+            const std::string mask =
+                DerivedValueMask(shownu, FormatMaskFromText(kept.toStdString()));
+            s.MTEStandardUncertaintyFormat =
+                DecimalFormatMask(CountDecimals(mask) + s.MTEUnitsExponent);
+            MTEFixedOffsetBox->setText(q(FormatFinite(shownu, mask)));
         });
     }
     MTEOffsetBox->setText(kept);
