@@ -259,10 +259,8 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
             EXPECT_EQ(str(w->MTEOffsetBox->text()), andBack ? "0.25" : c.mainLimit);
             EXPECT_EQ(str(w->MTEFixedOffsetBox->text()),
                       andBack ? (c.specMode == 0 ? "0.25" : "0.1276") : c.mainFixed);
-            if (c.specMode == 0) {
-                // SU +-1 V against the limit, both at 95 %.
-                EXPECT_NEAR(ratioShown(w->pnlTUR), 1 / s.MTETotalErrorLimit, 0.0005) << total;
-            }
+            // SU +-1 V against the limit or expanded uncertainty, both at 95 %.
+            EXPECT_NEAR(ratioShown(w->pnlTUR), 1 / s.MTETotalErrorLimit, 0.0005) << total;
             TearDown();
         }
     }

@@ -208,6 +208,7 @@ private:
     bool CommitReadBack();
     void CommitFormats();
     void CommitMTEParts();
+    void CommitUncertaintyRatios();
     void CommitTexts();
     void CommitMainWindow();
     void CommitSidedness();

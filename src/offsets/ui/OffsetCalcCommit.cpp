@@ -118,6 +118,7 @@ void OffsetCalc::mnu_OK_Click() {
     CommitFormats();
     CommitMTEParts();
     CommitTexts();
+    CommitUncertaintyRatios();
     ui().setCaption("PctInTolBox", text(txt_PctInTol[0]));
     ui().setCaption("MTEPctInTolBox", text(txt_PctInTol[1]));
     CommitSidedness();
@@ -233,6 +234,25 @@ void OffsetCalc::CommitMTEParts() {
     s.SULowerLimit = s.SUMode - s.SULowerOffset;
     s.SUOffsetUnits = SUOffsetUnitsBox->currentText().toStdString();
     s.MTEPctOfReadingFormat = DecimalFormatMask(CountTypedDecimals(text(MTEPctBox)));
+}
+
+// In uncertainty mode the MTE statistics and the main window's ratio panels follow the U and u
+// just read back (in tolerance mode the MTE entries derived them as they were left): the quiet
+// derivation the main window's own uncertainty entries run, the checks of a later command left
+// to it.
+void OffsetCalc::CommitUncertaintyRatios() {
+    AnalysisState& s = state();
+    if (s.MTESpecMode != 1) {
+        return;
+    }
+    const std::string scope = s.AnalysisScope;
+    const bool inputsChanged = s.InputsChanged;
+    s.AnalysisScope = "MTE";
+    s.InputsChanged = false;
+    ValidateAndPrepare(s);
+    s.AnalysisScope = scope;
+    s.InputsChanged = inputsChanged;
+    s.OperationFailed = false;
 }
 
 // Steps 16 and 17: the uncertainties written into the main window, the texts kept for the
