@@ -8,6 +8,7 @@
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "ModalMessageUi.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -172,6 +173,24 @@ protected:
             return nullptr;
         }
         RunQueuedEvents();
+        return w;
+    }
+
+    // The window shown over the analysis as it stands with a setting applied (its change of the
+    // analysis, shown by the main window, and its choice made in the window), the window active.
+    QWidget* showWith(const WindowRow& row, const WindowSetting& setting) {
+        if (setting.analysis) {
+            setting.analysis(state());
+        }
+        main->RefreshMainScreen(); // it shows the analysis as the analysis file keeps it
+        QWidget* w = show(row);
+        if (w && setting.chosen) {
+            BackTo(w);
+            setting.chosen(w);
+        }
+        if (w) {
+            BackTo(w);
+        }
         return w;
     }
 

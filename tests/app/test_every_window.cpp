@@ -507,17 +507,8 @@ QWidget* EveryValueBox::openAfresh(const WindowRow& row, const WindowSetting& se
         }
     }
     state() = example;
-    if (setting.analysis) {
-        setting.analysis(state());
-    }
-    main->RefreshMainScreen(); // it shows the example, as the analysis file keeps it
-    QWidget* w = show(row);
-    if (w && setting.chosen) {
-        BackTo(w);
-        setting.chosen(w);
-    }
+    QWidget* w = showWith(row, setting);
     if (w) {
-        BackTo(w);
         boxes = valueBoxes(w, row);
     }
     modal.messages.clear();

@@ -192,17 +192,8 @@ protected:
             }
         }
         state() = example;
-        if (setting.analysis) {
-            setting.analysis(state());
-        }
-        main->RefreshMainScreen();
-        QWidget* w = show(row);
-        if (w && setting.chosen) {
-            BackTo(w);
-            setting.chosen(w);
-        }
+        QWidget* w = showWith(row, setting);
         if (w) {
-            BackTo(w);
             boxes.clear();
             for (QLineEdit* box : ValueBoxes(w, row)) {
                 boxes.push_back(box);
