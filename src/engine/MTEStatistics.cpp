@@ -201,8 +201,12 @@ void FormatUncertaintyRatio(AnalysisState& s) {
     }
     const double ratio = s.SUBiasStdDev / u;
     const NumberSeparators seps = Separators(s);
-    const std::string mask = SignificantFormatMask(ratio, 0.001, seps);
-    ui().setCaption("pnl_UncRatio", FormatNumber(ratio, mask, seps) + " : 1");
+    // Before the SU statistics are derived (a new analysis whose SU entries ran no SU
+    // derivation) there is no ratio to show: its caption stays empty, not " : 1", and the TUR
+    // takes a mask of its own rather than the no-decimals mask of a zero.
+    const bool ratioKnown = ratio > 0;
+    std::string mask = SignificantFormatMask(ratio, 0.001, seps);
+    ui().setCaption("pnl_UncRatio", ratioKnown ? FormatNumber(ratio, mask, seps) + " : 1" : "");
 
     if (s.ToleranceTwoSided && s.SUUpperOffset == s.SULowerOffset) {
         const double nu = s.IncludeProcessUncertainty != 0 ? s.TotalEffectiveDf : 0;
@@ -220,6 +224,9 @@ void FormatUncertaintyRatio(AnalysisState& s) {
             k = InvNorm(0.975);
         }
         const double tur = s.SUUpperOffset / (u * k);
+        if (!ratioKnown) {
+            mask = SignificantFormatMask(tur, 0.001, seps);
+        }
         ui().setCaption("pnlTUR", tur > 0 ? FormatNumber(tur, mask, seps) + " : 1" : "");
     } else {
         ui().setCaption("pnlTUR", "N/A");

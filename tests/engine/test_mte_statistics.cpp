@@ -303,6 +303,9 @@ TEST(FormatUncertaintyRatio, CaptionsOfTheRatios) {
         {"single-sided", 0.25, 0.3, 1, 1, false, 0, 0, 95, "1.2 : 1", "N/A"},
         {"no uncertainty", 0, 0.3, 1, 1, true, 0, 0, 95, "", ""},
         {"zero offsets", 0.25, 0.3, 0, 0, true, 0, 0, 95, "1.2 : 1", ""},
+        // SU statistics not derived yet: no ratio, and the TUR 2.04085 with a mask of its own
+        // (within 0.1 %: two decimals), not the zero's (none: "2 : 1").
+        {"no SU statistics", 0.25, 0, 1, 1, true, 0, 0, 95, "", "2.04 : 1"},
     };
     for (const auto& c : cases) {
         test::RecordingUi ui;
