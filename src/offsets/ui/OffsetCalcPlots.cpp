@@ -25,6 +25,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace vx {
 
@@ -71,6 +72,14 @@ void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
         const char* key;
         std::function<void()> run;
     };
+    // A command that reads what was typed first ends the edit of the focused box, as Tab would.
+    const auto endingEdit = [this](std::function<void()> run) {
+        return [this, run = std::move(run)] {
+            if (EndFocusedEdit(this)) {
+                run();
+            }
+        };
+    };
     const Command commands[] = {
         {"OK", [this] { mnu_OK_Click(); }},
         {"cancel", [this] { mnu_Cancel_Click(); }},
@@ -79,29 +88,14 @@ void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
         {"copy", [this] { mnu_Edit_Click(2); }},
         {"paste", [this] { mnu_Edit_Click(3); }},
         {"delete", [this] { mnu_Edit_Click(4); }},
-        {"units",
-         [this] {
-             if (EndFocusedEdit(this)) {
-                 mnu_Edit_Click(6);
-             }
-         }},
+        {"units", endingEdit([this] { mnu_Edit_Click(6); })},
         {"run", [] { RunMenuOption(0); }},
         {"spreadsheet", [] { RunMenuOption(1); }},
         {"calculator", [] { RunMenuOption(2); }},
         {"reliability", [this] { mnuReliability->exec(QCursor::pos()); }},
         {"biasRef", [this] { mnuBias->exec(QCursor::pos()); }},
-        {"plotSU",
-         [this] {
-             if (EndFocusedEdit(this)) {
-                 mnu_View_Click(1);
-             }
-         }},
-        {"plotMTE",
-         [this] {
-             if (EndFocusedEdit(this)) {
-                 mnu_View_Click(2);
-             }
-         }},
+        {"plotSU", endingEdit([this] { mnu_View_Click(1); })},
+        {"plotMTE", endingEdit([this] { mnu_View_Click(2); })},
         {"help", [this] { mnu_Help_Click(); }},
     };
     for (const Command& c : commands) {

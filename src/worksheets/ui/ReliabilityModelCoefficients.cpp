@@ -159,11 +159,7 @@ QWidget* ReliabilityModelCoefficients::BuildProbabilityPanel() {
     grid->addWidget(Compute, 4, 0, 1, 3);
     InstallButtonHover(Compute);
     ResetButtonColorOverPanel(panel, Compute);
-    connect(Compute, &QPushButton::clicked, this, [this] {
-        if (EndFocusedEdit(this, Compute)) {
-            Compute_Click();
-        }
-    });
+    ConnectCommand(Compute, this, [this] { Compute_Click(); });
     return panel;
 }
 
@@ -188,11 +184,7 @@ QWidget* ReliabilityModelCoefficients::BuildCoefficientPanel() {
     grid->addWidget(cmdComputePct, 4, 0, 1, 2);
     InstallButtonHover(cmdComputePct);
     ResetButtonColorOverPanel(panel, cmdComputePct);
-    connect(cmdComputePct, &QPushButton::clicked, this, [this] {
-        if (EndFocusedEdit(this, cmdComputePct)) {
-            cmdComputePct_Click();
-        }
-    });
+    ConnectCommand(cmdComputePct, this, [this] { cmdComputePct_Click(); });
     return panel;
 }
 
