@@ -69,19 +69,25 @@ void ValidateAndPrepare(AnalysisState& s) {
     }
 }
 
-void RederiveStatisticsQuietly(AnalysisState& s) {
-    const std::string scope = s.AnalysisScope;
+void RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
+    const std::string callerScope = s.AnalysisScope;
     const bool inputsChanged = s.InputsChanged;
     const bool silent = s.SilentValidation;
     const bool failed = s.OperationFailed;
-    s.AnalysisScope = "Both";
+    s.AnalysisScope = scope;
     s.InputsChanged = false;
     s.SilentValidation = true;
     ValidateAndPrepare(s);
-    s.AnalysisScope = scope;
+    s.AnalysisScope = callerScope;
     s.InputsChanged = inputsChanged;
     s.SilentValidation = silent;
     s.OperationFailed = failed;
+}
+
+void DeriveSUStatisticsOnceKnown(AnalysisState& s) {
+    if (s.SUBiasStdDev <= 0 && s.TestUncertainty > 0 && s.SUPctInTol > 0) {
+        RederiveStatisticsQuietly(s, "SU");
+    }
 }
 
 } // namespace vx

@@ -797,11 +797,14 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     EXPECT_EQ(s.MTEStandardUncertaintyFormat, "#,##0.00");
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
 
-    // A known k is used as it stands.
+    // A known k is used as it stands (here the k = 2 of p = 2 Normal(2) - 1 = 95.4499736 %,
+    // mpmath, which the MTE statistics derived after the entry keep).
     s.MTECoverageFactor = 2;
+    s.MTEPctInTol = 95.4499736103641586;
     enter(w->MTEFixedOffsetBox, QStringLiteral("1.5"));
-    EXPECT_EQ(s.MTETotalErrorLimit, 3);
-    EXPECT_EQ(s.MTECoverageFactor, 2);
+    EXPECT_NEAR(s.MTETotalErrorLimit, 3, 1e-12);
+    EXPECT_NEAR(s.MTECoverageFactor, 2, 1e-12);
+    EXPECT_NEAR(s.MTEStandardUncertainty, 1.5, 1e-12);
 }
 
 TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
@@ -917,6 +920,111 @@ TEST_F(UncertaintyModeTest, DegreesOfFreedomThresholds) {
         EXPECT_NEAR(state().MTECoverageFactor, c.k, 1e-9);
         EXPECT_EQ(busyShown(), c.busy);
         EXPECT_FALSE(ui.busy) << "the default pointer comes back";
+    }
+}
+
+// Every MTE entry of the uncertainty mode brings the test uncertainty and both ratio panels up
+// to date as the expanded uncertainty does, without COMPUTE RISKS. SU 10 +/- 1 at 95 % (sd =
+// 1 / 1.959964 = 0.510213), MTE U = 0.25 at 95 %; references by mpmath (30 digits): u = 0.25 /
+// 1.959964 = 0.127553 (ratios 4.0); u typed 0.1 (ratios 5.10213); v = 10, u = 0.25 / t(10)
+// 2.2281389 = 0.112201 (ratios 4.54731); p = 99 %, u = 0.25 / 2.5758293 = 0.0970561 (ratios
+// 5.25689). Both ratios coincide here (sd x 1.959964 = 1).
+TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
+    struct Case {
+        const char* name;
+        QLineEdit* Veltrax::*box;
+        const char* typed;
+        double testUncertainty;
+        const char* ratio;
+    };
+    const Case cases[] = {
+        {"standard uncertainty", &Veltrax::MTEFixedOffsetBox, "0.1", 0.1, "5.1 : 1"},
+        {"degrees of freedom", &Veltrax::MTEPctOfReadingBox, "10", 0.112201265992529, "4.55 : 1"},
+        {"confidence level", &Veltrax::MTEPctInTolBox, "99", 0.0970561207823661, "5.26 : 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AnalysisState& s = state();
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.SUPctInTol = 95;
+        uncertaintyMode(95, 0, 0);
+        enter(w->MTEOffsetBox, QStringLiteral("0.25"));
+        ASSERT_NEAR(s.TestUncertainty, 0.127553364231164, 1e-12);
+        ASSERT_EQ(w->pnl_UncRatio->text(), QStringLiteral("4 : 1"));
+        ASSERT_EQ(w->pnlTUR->text(), QStringLiteral("4 : 1"));
+
+        enter(w->*c.box, QString::fromUtf8(c.typed));
+        EXPECT_NEAR(s.TestUncertainty, c.testUncertainty, 1e-12);
+        EXPECT_NEAR(s.MTEStandardUncertainty, c.testUncertainty, 1e-12);
+        EXPECT_EQ(w->pnl_UncRatio->text(), QString::fromUtf8(c.ratio));
+        EXPECT_EQ(w->pnlTUR->text(), QString::fromUtf8(c.ratio));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// A new analysis typed through shows both ratios once both sides are known, without COMPUTE
+// RISKS: 10 +/- 1 at 95 % measured with 0.25 at 95 % (u = 0.127553, sd = 0.510213, both ratios
+// 4.0; mpmath). Before, the uncertainty ratio stayed empty beside the TUR.
+TEST_F(ValueEntryTest, ANewAnalysisTypedThroughShowsBothRatios) {
+    struct Case {
+        const char* name;
+        bool measuringSystemFirst;
+    };
+    for (const Case& c : {Case{"SU first", false}, Case{"MTE first", true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const auto su = [&] {
+            enter(w->ModeBox, QStringLiteral("10"));
+            enter(w->UpperLimitBox, QStringLiteral("11"));
+            enter(w->LowerLimitBox, QStringLiteral("9"));
+            enter(w->PctInTolBox, QStringLiteral("95"));
+        };
+        const auto mte = [&] {
+            enter(w->MTEFixedOffsetBox, QStringLiteral("0.25"));
+            enter(w->MTEPctInTolBox, QStringLiteral("95"));
+        };
+        if (c.measuringSystemFirst) {
+            enter(w->ModeBox, QStringLiteral("10"));
+            mte();
+            su();
+        } else {
+            su();
+            mte();
+        }
+        EXPECT_NEAR(state().TestUncertainty, 0.127553364231164, 1e-12);
+        EXPECT_NEAR(state().SUBiasStdDev, 0.510213456924654, 1e-9);
+        EXPECT_EQ(w->pnl_UncRatio->text(), QStringLiteral("4 : 1"));
+        EXPECT_EQ(w->pnlTUR->text(), QStringLiteral("4 : 1"));
+    }
+}
+
+// A limit re-derived from a new nominal value and the offset typed shows the decimals of the
+// figures typed, never the rounding of the subtraction (1001.959964 - 1000 is
+// 1.95996399999991 in binary): written, stored as the side's mask and so saved and printed.
+TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
+    struct Case {
+        const char *nominal, *upper, *lower, *newNominal, *upperShown, *lowerShown, *format;
+    };
+    const Case cases[] = {
+        {"10", "11.959964", "8.040036", "1000", "1,001.959964", "998.040036", "#,##0.000000"},
+        {"1000", "1001.959964", "998.040036", "10", "11.959964", "8.040036", "#,##0.000000"},
+        {"0.1", "0.3", "-0.1", "1000", "1,000.2", "999.8", "#,##0.0"},
+        {"5.25", "5.5", "5", "100000.75", "100,001.00", "100,000.50", "#,##0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newNominal);
+        SetUp();
+        enter(w->ModeBox, QString::fromUtf8(c.nominal));
+        enter(w->UpperLimitBox, QString::fromUtf8(c.upper));
+        enter(w->LowerLimitBox, QString::fromUtf8(c.lower));
+        enter(w->ModeBox, QString::fromUtf8(c.newNominal));
+        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), QString::fromUtf8(c.upperShown));
+        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), QString::fromUtf8(c.lowerShown));
+        EXPECT_EQ(state().UpperLimitFormat, c.format);
+        EXPECT_EQ(state().LowerLimitFormat, c.format);
     }
 }
 

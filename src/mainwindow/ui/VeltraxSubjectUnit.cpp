@@ -131,6 +131,7 @@ void Veltrax::PctInTolEntry() {
         step([&] { ShowFormModal("OffsetCalc"); });
     } else if (s.SUPctInTol != old) {
         step([&] { ValidateAndPrepare(s); });
+        step([&] { DeriveSUStatisticsOnceKnown(s); }); // the scope left may be "MTE"
         step([&] { RefreshMainScreen(); });
         step([&] { FormatUncertaintyRatio(s); });
     }
@@ -254,11 +255,14 @@ void Veltrax::PhysLimitRequiredClick(int value) {
     AnalysisState& s = state();
     s.PhysLimitRequired = value != 0;
     QLineEdit* physBox = SingleUpperOption->isChecked() ? LowerLimitBox : UpperLimitBox;
-    if (value != 0) {
+    // A two-sided tolerance has no physical-limit box (the value is then set by New or Open):
+    // both limit boxes stay as they are.
+    const bool single = !TwoSideOption->isChecked();
+    if (single && value != 0) {
         UpperLimitBox->setEnabled(true);
         LowerLimitBox->setEnabled(true);
         step([&] { physBox->setText(s.PhysLimitEntered ? q(PhysicalLimitText(s)) : QString()); });
-    } else {
+    } else if (single) {
         physBox->setEnabled(false);
         physBox->clear();
     }
