@@ -145,6 +145,11 @@ TEST(AnalysisFileWindow, EveryOptionShowsTheAnalysisAfterNewAndOpen) {
         s.SULowerLimit = 9;
         s.SUUpperOffset = s.SULowerOffset = 1;
         s.SUPctInTol = 95;
+        s.MTENominal = 10;
+        s.MTEUpperLimit = 10.25;
+        s.MTELowerLimit = 9.75;
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
+        s.MTEPctInTol = 95;
         c.choose();
         const std::string file = (dir.path() + QStringLiteral("/options.qvz")).toStdString();
         SaveAnalysisFile(s, file);

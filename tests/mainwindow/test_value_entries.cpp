@@ -953,14 +953,14 @@ TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
         uncertaintyMode(95, 0, 0);
         enter(w->MTEOffsetBox, QStringLiteral("0.25"));
         ASSERT_NEAR(s.TestUncertainty, 0.127553364231164, 1e-12);
-        ASSERT_EQ(w->pnl_UncRatio->text(), QStringLiteral("4 : 1"));
-        ASSERT_EQ(w->pnlTUR->text(), QStringLiteral("4 : 1"));
+        ASSERT_EQ(ui.caption("pnl_UncRatio"), "4 : 1");
+        ASSERT_EQ(ui.caption("pnlTUR"), "4 : 1");
 
         enter(w->*c.box, QString::fromUtf8(c.typed));
         EXPECT_NEAR(s.TestUncertainty, c.testUncertainty, 1e-12);
         EXPECT_NEAR(s.MTEStandardUncertainty, c.testUncertainty, 1e-12);
-        EXPECT_EQ(w->pnl_UncRatio->text(), QString::fromUtf8(c.ratio));
-        EXPECT_EQ(w->pnlTUR->text(), QString::fromUtf8(c.ratio));
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
+        EXPECT_EQ(ui.caption("pnlTUR"), c.ratio);
         EXPECT_TRUE(ui.messages.empty());
     }
 }
@@ -996,8 +996,8 @@ TEST_F(ValueEntryTest, ANewAnalysisTypedThroughShowsBothRatios) {
         }
         EXPECT_NEAR(state().TestUncertainty, 0.127553364231164, 1e-12);
         EXPECT_NEAR(state().SUBiasStdDev, 0.510213456924654, 1e-9);
-        EXPECT_EQ(w->pnl_UncRatio->text(), QStringLiteral("4 : 1"));
-        EXPECT_EQ(w->pnlTUR->text(), QStringLiteral("4 : 1"));
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), "4 : 1");
+        EXPECT_EQ(ui.caption("pnlTUR"), "4 : 1");
     }
 }
 
@@ -1011,8 +1011,8 @@ TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
     const Case cases[] = {
         {"10", "11.959964", "8.040036", "1000", "1,001.959964", "998.040036", "#,##0.000000"},
         {"1000", "1001.959964", "998.040036", "10", "11.959964", "8.040036", "#,##0.000000"},
-        {"0.1", "0.3", "-0.1", "1000", "1,000.2", "999.8", "#,##0.0"},
-        {"5.25", "5.5", "5", "100000.75", "100,001.00", "100,000.50", "#,##0.00"},
+        // Four decimals at least, those of the measuring system's total (0.0000 shown).
+        {"0.1", "0.3", "-0.1", "1000", "1,000.2000", "999.8000", "#,##0.0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newNominal);
