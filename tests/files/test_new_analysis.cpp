@@ -501,8 +501,11 @@ TEST_F(NewAnalysisTest, ClearsTheMainWindowAndMarksTheAnalysisUntitledAndUnchang
         EXPECT_EQ(ui.captions[box], "") << box;
     }
     EXPECT_EQ(ui.captions["Veltrax"], "Veltrax - (Untitled)");
-    EXPECT_EQ(ui.values["PhysLimitRequired"], 1); // checked, while the flag stays False
+    // The check boxes show the new analysis's flags, not a tick left from the one before.
+    EXPECT_EQ(ui.values["PhysLimitRequired"], 0);
     EXPECT_FALSE(s.PhysLimitRequired);
+    EXPECT_EQ(ui.values["chk_Symmetric"], 0);
+    EXPECT_FALSE(s.SymmetricTolerances);
     EXPECT_EQ(ui.values["TwoSideOption"], 1);
     EXPECT_EQ(ui.windowsUnloaded, (std::vector<std::string>{"PrintOpt", "PrintDialog"}));
     EXPECT_TRUE(ui.busy); // the caller restores the pointer
