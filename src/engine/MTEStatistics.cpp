@@ -209,7 +209,13 @@ void FormatUncertaintyRatio(AnalysisState& s) {
     };
     ui().setCaption("pnl_UncRatio", ratio > 0 ? ratioText(ratio) : "");
 
-    if (s.ToleranceTwoSided && s.SUUpperOffset == s.SULowerOffset) {
+    // Symmetric limits typed about a nominal value give offsets that differ by the rounding of
+    // the subtractions (12.575829 - 10 and 10 - 7.424171 differ in the last binary place); such
+    // a tolerance is symmetric, and its TUR is shown rather than "N/A".
+    const double reach =
+        std::fmax(std::fabs(s.SUMode), std::fmax(s.SUUpperOffset, s.SULowerOffset));
+    const bool symmetric = std::fabs(s.SUUpperOffset - s.SULowerOffset) <= 1e-14 * reach;
+    if (s.ToleranceTwoSided && symmetric) {
         const double nu = s.IncludeProcessUncertainty != 0 ? s.TotalEffectiveDf : 0;
         double k = 0;
         if (nu > 0 && nu < 5000) {

@@ -310,7 +310,11 @@ TEST(FormatUncertaintyRatio, CaptionsOfTheRatios) {
          "5.95 : 1"},
         {"whole SD ratio, TUR 3.81", 0.25, 1, 1.866866, 1.866866, true, 0, 0, 95, "4 : 1",
          "3.81 : 1"},
+        // Limits 12.575829 and 7.424171 typed about 10: offsets a binary place apart.
+        {"symmetric limits about 10", 0.25, 1, 12.575829 - 10, 10 - 7.424171, true, 0, 0, 95,
+         "4 : 1", "5.26 : 1"},
         {"asymmetric", 0.25, 0.3, 1, 0.8, true, 0, 0, 95, "1.2 : 1", "N/A"},
+        {"asymmetric by a millionth", 0.25, 0.3, 1, 1 - 1e-6, true, 0, 0, 95, "1.2 : 1", "N/A"},
         {"single-sided", 0.25, 0.3, 1, 1, false, 0, 0, 95, "1.2 : 1", "N/A"},
         {"no uncertainty", 0, 0.3, 1, 1, true, 0, 0, 95, "", ""},
         {"zero offsets", 0.25, 0.3, 0, 0, true, 0, 0, 95, "1.2 : 1", ""},

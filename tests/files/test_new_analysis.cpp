@@ -512,7 +512,7 @@ TEST_F(NewAnalysisTest, ClearsTheMainWindowAndMarksTheAnalysisUntitledAndUnchang
     EXPECT_TRUE(ui.messages.empty());
     // The snapshot matches the cleared window.
     EXPECT_EQ(s.SavedSystemID, "");
-    EXPECT_EQ(s.SavedSymmetric, 1);
+    EXPECT_EQ(s.SavedSymmetric, 0); // the symmetric box unticked with the analysis's flag
     EXPECT_FALSE(s.DataChanged);
     AnalysisChangedSinceSave(s);
     EXPECT_FALSE(s.DataChanged);
