@@ -69,6 +69,28 @@ void ValidateAndPrepare(AnalysisState& s) {
     }
 }
 
+namespace {
+
+// After a failed quiet derivation the figure of the side that failed is unknown: its ratio
+// panels are emptied rather than left showing the analysis before. A failed SU derivation
+// leaves the TUR (the upper offset over the test uncertainty) to be shown as it stands.
+void EmptyUnknownRatios(AnalysisState& s, const std::string& scope) {
+    bool turKnown = scope == "SU";
+    if (turKnown) {
+        try {
+            FormatUncertaintyRatio(s);
+        } catch (const ArithmeticFault&) {
+            turKnown = false;
+        }
+    }
+    ui().setCaption("pnl_UncRatio", "");
+    if (!turKnown) {
+        ui().setCaption("pnlTUR", "");
+    }
+}
+
+} // namespace
+
 void RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
     const std::string callerScope = s.AnalysisScope;
     const bool inputsChanged = s.InputsChanged;
@@ -78,6 +100,9 @@ void RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
     s.InputsChanged = false;
     s.SilentValidation = true;
     ValidateAndPrepare(s);
+    if (s.OperationFailed) {
+        EmptyUnknownRatios(s, scope);
+    }
     s.AnalysisScope = callerScope;
     s.InputsChanged = inputsChanged;
     s.SilentValidation = silent;

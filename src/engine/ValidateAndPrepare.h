@@ -33,7 +33,8 @@ void ValidateAndPrepare(AnalysisState& s);
 // the two ratio captions rewritten, so that the main window and the up-to-date test see the
 // restored analysis rather than the cancelled edit. AnalysisScope, InputsChanged,
 // SilentValidation and OperationFailed keep the caller's values. A scope of "SU" or "MTE"
-// derives that side's statistics alone.
+// derives that side's statistics alone. When the derivation fails, the ratio panels of the
+// unknown figures are emptied (after a failed SU derivation the TUR is still shown).
 void RederiveStatisticsQuietly(AnalysisState& s, const char* scope = "Both");
 
 // Both ratio panels show once both sides are known: when the SU statistics were never derived

@@ -930,8 +930,8 @@ TEST_F(UncertaintyModeTest, DegreesOfFreedomThresholds) {
 // references by mpmath (30 digits): u = 0.25 / 1.959964 = 0.127553 (ratios 4.0); u typed 0.1
 // (ratios 5.10213); v = 10, u = 0.25 / t(10) 2.2281389 = 0.112201 (ratios 4.54731); p = 99 %,
 // u = 0.25 / 2.5758293 = 0.0970561 (ratios 5.25689). SU limits 10 +/- 2: sd = 2 / 1.959964
-// (ratios 8.0); SU 99 %: sd = 1 / 2.5758293, UR = 3.04362, the TUR stays; nominal 20 with the
-// MTE in ppm: U = 0.5, u = 0.255107 (ratios 2.0).
+// (ratios 8.0); SU 99 %: sd = 1 / 2.5758293, UR = 3.04362, the TUR stays (at 0 % there is no
+// SU sigma: no UR); nominal 20 with the MTE in ppm: U = 0.5, u = 0.255107 (ratios 2.0).
 TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
     struct Entry {
         QLineEdit* Veltrax::*box;
@@ -964,6 +964,7 @@ TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
          "8 : 1",
          "8 : 1"},
         {"SU % in-tolerance", {{&Veltrax::PctInTolBox, "99"}}, u, "3.044 : 1", "4 : 1"},
+        {"SU % in-tolerance of 0, no SU sigma", {{&Veltrax::PctInTolBox, "0"}}, u, "", "4 : 1"},
         {"nominal value, MTE in ppm", {{&Veltrax::ModeBox, "20"}}, 2 * u, "2 : 1", "2 : 1", true},
     };
     for (const Case& c : cases) {

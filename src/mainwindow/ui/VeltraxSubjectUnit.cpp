@@ -133,10 +133,10 @@ void Veltrax::PctInTolEntry() {
         // The SU statistics follow quietly, whatever scope the last operation left: no check
         // runs and no message comes up mid-entry (the data-entered check of a "Both" scope
         // reported the MTE data not typed yet), and the uncertainty ratio shows the new SU
-        // standard deviation. COMPUTE RISKS checks the inputs, which stay marked as changed.
+        // standard deviation (none when the derivation fails). COMPUTE RISKS checks the
+        // inputs, which stay marked as changed.
         step([&] { RederiveStatisticsQuietly(s, "SU"); });
         step([&] { RefreshMainScreen(); });
-        step([&] { FormatUncertaintyRatio(s); });
     }
     s.SilentValidation = false;
 }
