@@ -93,11 +93,12 @@ void ReportPhysicalLimitViolation(AnalysisState& s, double t, double lim) {
     const std::string range = x > s.SUPhysLimit ? mode + " to " + bound : bound + " to " + mode;
 
     const bool upperTolerance = s.ToleranceSingleUpper;
-    MessageAboutBox(MainBoxesAvailable(s), upperTolerance ? "LowerLimitBox" : "UpperLimitBox",
-                    upperTolerance ? "pnl_LowerLimit" : "pnl_UpperLimit", true,
-                    std::string("The Physical Limit must lie outside the range") + kCrLf + range +
-                        ".",
-                    msg::Information, "Physical Limit Violation");
+    const bool shown = !s.SilentValidation; // a silent derivation fails without a word
+    MessageAboutBox(
+        shown && MainBoxesAvailable(s), upperTolerance ? "LowerLimitBox" : "UpperLimitBox",
+        upperTolerance ? "pnl_LowerLimit" : "pnl_UpperLimit", shown,
+        std::string("The Physical Limit must lie outside the range") + kCrLf + range + ".",
+        msg::Information, "Physical Limit Violation");
     s.OperationFailed = true;
     if (!s.WorksheetActive) {
         ui().setBusy(false);

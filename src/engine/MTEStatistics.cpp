@@ -201,14 +201,21 @@ void FormatUncertaintyRatio(AnalysisState& s) {
     }
     const double ratio = s.SUBiasStdDev / u;
     const NumberSeparators seps = Separators(s);
-    // Before the SU statistics are derived (a new analysis whose SU entries ran no SU
-    // derivation) there is no ratio to show: its caption stays empty, not " : 1", and the TUR
-    // takes a mask of its own rather than the no-decimals mask of a zero.
-    const bool ratioKnown = ratio > 0;
-    std::string mask = SignificantFormatMask(ratio, 0.001, seps);
-    ui().setCaption("pnl_UncRatio", ratioKnown ? FormatNumber(ratio, mask, seps) + " : 1" : "");
+    // Before the SU statistics are derived there is no ratio to show: its caption stays empty,
+    // not " : 1". Each ratio is rounded by its own significant-figures mask (within 0.1 %), never
+    // by its neighbour's: a whole-number uncertainty ratio left the TUR 5.257 showing "5 : 1".
+    const auto ratioText = [&seps](double r) {
+        return FormatNumber(r, SignificantFormatMask(r, 0.001, seps), seps) + " : 1";
+    };
+    ui().setCaption("pnl_UncRatio", ratio > 0 ? ratioText(ratio) : "");
 
-    if (s.ToleranceTwoSided && s.SUUpperOffset == s.SULowerOffset) {
+    // Symmetric limits typed about a nominal value give offsets that differ by the rounding of
+    // the subtractions (12.575829 - 10 and 10 - 7.424171 differ in the last binary place); such
+    // a tolerance is symmetric, and its TUR is shown rather than "N/A".
+    const double reach =
+        std::fmax(std::fabs(s.SUMode), std::fmax(s.SUUpperOffset, s.SULowerOffset));
+    const bool symmetric = std::fabs(s.SUUpperOffset - s.SULowerOffset) <= 1e-14 * reach;
+    if (s.ToleranceTwoSided && symmetric) {
         const double nu = s.IncludeProcessUncertainty != 0 ? s.TotalEffectiveDf : 0;
         double k = 0;
         if (nu > 0 && nu < 5000) {
@@ -224,10 +231,7 @@ void FormatUncertaintyRatio(AnalysisState& s) {
             k = InvNorm(0.975);
         }
         const double tur = s.SUUpperOffset / (u * k);
-        if (!ratioKnown) {
-            mask = SignificantFormatMask(tur, 0.001, seps);
-        }
-        ui().setCaption("pnlTUR", tur > 0 ? FormatNumber(tur, mask, seps) + " : 1" : "");
+        ui().setCaption("pnlTUR", tur > 0 ? ratioText(tur) : "");
     } else {
         ui().setCaption("pnlTUR", "N/A");
     }

@@ -39,9 +39,10 @@ const FieldError kPctInTolError2{"PctInTolBox", "pnl_PctInTol", "Must be greater
                                  "the case in question.", "Subject Parameter % In-Tolerance"};
 
 // Shows a field error: the box turns yellow while the message is up, then takes its panel's
-// colour back and the focus.
+// colour back and the focus. A silent derivation (an entry's quiet one) fails without either.
 void ReportFieldError(AnalysisState& s, const FieldError& e) {
-    MessageAboutBox(MainBoxesAvailable(s), e.box, e.panel, true,
+    const bool shown = !s.SilentValidation;
+    MessageAboutBox(shown && MainBoxesAvailable(s), e.box, e.panel, shown,
                     std::string(e.line1) + kCrLf + e.line2, msg::Critical, e.title);
     s.OperationFailed = true;
     DefaultPointer(s);

@@ -69,19 +69,50 @@ void ValidateAndPrepare(AnalysisState& s) {
     }
 }
 
-void RederiveStatisticsQuietly(AnalysisState& s) {
-    const std::string scope = s.AnalysisScope;
+namespace {
+
+// After a failed quiet derivation the figure of the side that failed is unknown: its ratio
+// panels are emptied rather than left showing the analysis before. A failed SU derivation
+// leaves the TUR (the upper offset over the test uncertainty) to be shown as it stands.
+void EmptyUnknownRatios(AnalysisState& s, const std::string& scope) {
+    bool turKnown = scope == "SU";
+    if (turKnown) {
+        try {
+            FormatUncertaintyRatio(s);
+        } catch (const ArithmeticFault&) {
+            turKnown = false;
+        }
+    }
+    ui().setCaption("pnl_UncRatio", "");
+    if (!turKnown) {
+        ui().setCaption("pnlTUR", "");
+    }
+}
+
+} // namespace
+
+void RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
+    const std::string callerScope = s.AnalysisScope;
     const bool inputsChanged = s.InputsChanged;
     const bool silent = s.SilentValidation;
     const bool failed = s.OperationFailed;
-    s.AnalysisScope = "Both";
+    s.AnalysisScope = scope;
     s.InputsChanged = false;
     s.SilentValidation = true;
     ValidateAndPrepare(s);
-    s.AnalysisScope = scope;
+    if (s.OperationFailed) {
+        EmptyUnknownRatios(s, scope);
+    }
+    s.AnalysisScope = callerScope;
     s.InputsChanged = inputsChanged;
     s.SilentValidation = silent;
     s.OperationFailed = failed;
+}
+
+void DeriveSUStatisticsOnceKnown(AnalysisState& s) {
+    if (s.SUBiasStdDev <= 0 && s.TestUncertainty > 0 && s.SUPctInTol > 0) {
+        RederiveStatisticsQuietly(s, "SU");
+    }
 }
 
 } // namespace vx

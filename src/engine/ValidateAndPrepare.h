@@ -32,8 +32,16 @@ void ValidateAndPrepare(AnalysisState& s);
 // statistics derived again from the analysis as it now stands, without checks or messages, and
 // the two ratio captions rewritten, so that the main window and the up-to-date test see the
 // restored analysis rather than the cancelled edit. AnalysisScope, InputsChanged,
-// SilentValidation and OperationFailed keep the caller's values.
-void RederiveStatisticsQuietly(AnalysisState& s);
+// SilentValidation and OperationFailed keep the caller's values. A scope of "SU" or "MTE"
+// derives that side's statistics alone. When the derivation fails, the ratio panels of the
+// unknown figures are emptied (after a failed SU derivation the TUR is still shown).
+void RederiveStatisticsQuietly(AnalysisState& s, const char* scope = "Both");
+
+// Both ratio panels show once both sides are known: when the SU statistics were never derived
+// (SUBiasStdDev 0, a new analysis whose SU entries derive nothing) while a test uncertainty
+// and an SU % in-tolerance are there, the SU statistics are derived quietly as above and the
+// captions rewritten. Does nothing otherwise.
+void DeriveSUStatisticsOnceKnown(AnalysisState& s);
 
 // The message for a fault that ends a computation (an ArithmeticFault or another run-time
 // error): the fault's description, an empty line and the advice to check the inputs.

@@ -95,12 +95,19 @@ struct WindowSetting {
 };
 
 // Every window opens as the table has it; some also in a state that opens value boxes of their
-// own: the tolerance offset worksheet with the MTE given by an uncertainty (degrees of freedom,
-// coverage factor, confidence level), the % in-tolerance worksheet with another observing
-// parameter (its ± limit and % in-tolerance).
+// own: the main window and the tolerance offset worksheet with the MTE given by an uncertainty
+// (expanded and standard uncertainty, degrees of freedom, confidence level; the worksheet's
+// coverage factor), the % in-tolerance worksheet with another observing parameter (its ± limit
+// and % in-tolerance).
 inline std::vector<WindowSetting> SettingsOf(const WindowRow& row) {
     std::vector<WindowSetting> settings{{""}};
-    if (std::string(row.name) == "OffsetCalc") {
+    if (std::string(row.name) == "Veltrax") {
+        settings.push_back({" (MTE uncertainty)", [](AnalysisState& s) {
+                                s.MTESpecMode = 1; // U 0.3 V, u 0.153064 V at 95 %, v infinite
+                                s.MTECoverageFactor = 1.959963984540054;
+                                s.MTEStandardUncertaintyFormat = "#,##0.0000";
+                            }});
+    } else if (std::string(row.name) == "OffsetCalc") {
         settings.push_back({" (MTE uncertainty)", {}, [](QWidget* w) {
                                 static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
                             }});

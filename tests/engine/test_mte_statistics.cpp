@@ -289,22 +289,36 @@ TEST(FormatUncertaintyRatio, CaptionsOfTheRatios) {
         const char* ratio;
         const char* tur;
     };
-    // TUR = offset / (u k): 1 / (0.25 x 1.959964) = 2.04085; with k = t(10) 2.2281389 it is
-    // 1.79522; with k = sqrt(3) 2.30940 (closed forms). The SD ratio 0.3 / 0.25 = 1.2 sets the
-    // mask "#,##0.0" for both.
+    // TUR = offset / (u k), each ratio rounded by its own mask (the fewest decimals within
+    // 0.1 %). References by mpmath (30 digits; k = InvNorm(0.975) 1.959964, t(10) 2.2281389,
+    // t(38.58) 2.0233952, sqrt(3)): 1 / (0.25 k) = 2.040854 -> "2.04"; with t(10) 1.795220 ->
+    // "1.795"; with sqrt(3) 2.309401 -> "2.31". An SD ratio of exactly 4 (no decimals) beside
+    // the TURs 2.575829 / (0.25 k) = 5.256890, with t(38.58) 5.092093, with sqrt(3) 5.948622,
+    // and 1.866866 / (0.25 k) = 3.810001: "5.26", "5.09", "5.95", "3.81", never "5", "5", "6"
+    // and "4" by the SD ratio's mask.
     const Case cases[] = {
-        {"symmetric", 0.25, 0.3, 1, 1, true, 0, 0, 95, "1.2 : 1", "2.0 : 1"},
+        {"symmetric", 0.25, 0.3, 1, 1, true, 0, 0, 95, "1.2 : 1", "2.04 : 1"},
         {"symmetric, finer mask", 0.25, 0.510213456924654, 1, 1, true, 0, 0, 95, "2.04 : 1",
          "2.04 : 1"},
-        {"process df", 0.25, 0.3, 1, 1, true, 1, 10, 95, "1.2 : 1", "1.8 : 1"},
-        {"process df not included", 0.25, 0.3, 1, 1, true, 0, 10, 95, "1.2 : 1", "2.0 : 1"},
-        {"uniform MTE", 0.25, 0.3, 1, 1, true, 0, 0, 100, "1.2 : 1", "2.3 : 1"},
+        {"process df", 0.25, 0.3, 1, 1, true, 1, 10, 95, "1.2 : 1", "1.795 : 1"},
+        {"process df not included", 0.25, 0.3, 1, 1, true, 0, 10, 95, "1.2 : 1", "2.04 : 1"},
+        {"uniform MTE", 0.25, 0.3, 1, 1, true, 0, 0, 100, "1.2 : 1", "2.31 : 1"},
+        {"whole SD ratio", 0.25, 1, 2.575829, 2.575829, true, 0, 0, 95, "4 : 1", "5.26 : 1"},
+        {"whole SD ratio, process df", 0.25, 1, 2.575829, 2.575829, true, 1, 38.58, 95, "4 : 1",
+         "5.09 : 1"},
+        {"whole SD ratio, uniform MTE", 0.25, 1, 2.575829, 2.575829, true, 0, 0, 100, "4 : 1",
+         "5.95 : 1"},
+        {"whole SD ratio, TUR 3.81", 0.25, 1, 1.866866, 1.866866, true, 0, 0, 95, "4 : 1",
+         "3.81 : 1"},
+        // Limits 12.575829 and 7.424171 typed about 10: offsets a binary place apart.
+        {"symmetric limits about 10", 0.25, 1, 12.575829 - 10, 10 - 7.424171, true, 0, 0, 95,
+         "4 : 1", "5.26 : 1"},
         {"asymmetric", 0.25, 0.3, 1, 0.8, true, 0, 0, 95, "1.2 : 1", "N/A"},
+        {"asymmetric by a millionth", 0.25, 0.3, 1, 1 - 1e-6, true, 0, 0, 95, "1.2 : 1", "N/A"},
         {"single-sided", 0.25, 0.3, 1, 1, false, 0, 0, 95, "1.2 : 1", "N/A"},
         {"no uncertainty", 0, 0.3, 1, 1, true, 0, 0, 95, "", ""},
         {"zero offsets", 0.25, 0.3, 0, 0, true, 0, 0, 95, "1.2 : 1", ""},
-        // SU statistics not derived yet: no ratio, and the TUR 2.04085 with a mask of its own
-        // (within 0.1 %: two decimals), not the zero's (none: "2 : 1").
+        // SU statistics not derived yet: no ratio, and the TUR with its own mask.
         {"no SU statistics", 0.25, 0, 1, 1, true, 0, 0, 95, "", "2.04 : 1"},
     };
     for (const auto& c : cases) {

@@ -462,7 +462,7 @@ TEST_F(AnalysisFileTest, NewAnalysisWritesTheCurrentLayout) {
     ASSERT_EQ(l.size(), 120 + 22 + 17 + 11 + 22 + 9 + 38 + 15);
     EXPECT_EQ(l[0], "\"KTZDRF\",1.512");
     EXPECT_EQ(l[1], "-1,0,0");
-    EXPECT_EQ(l[2], "1,#FALSE#"); // the physical-limit check box is checked by a new analysis
+    EXPECT_EQ(l[2], "0,#FALSE#"); // the physical-limit check box shows the new analysis's flag
     EXPECT_EQ(l[120], "0");       // MTE sample count
     EXPECT_EQ(l[131], "0");       // SU sample count
     const QByteArray blank60 = "\"" + QByteArray(60, ' ') + "\"";

@@ -501,15 +501,18 @@ TEST_F(NewAnalysisTest, ClearsTheMainWindowAndMarksTheAnalysisUntitledAndUnchang
         EXPECT_EQ(ui.captions[box], "") << box;
     }
     EXPECT_EQ(ui.captions["Veltrax"], "Veltrax - (Untitled)");
-    EXPECT_EQ(ui.values["PhysLimitRequired"], 1); // checked, while the flag stays False
+    // The check boxes show the new analysis's flags, not a tick left from the one before.
+    EXPECT_EQ(ui.values["PhysLimitRequired"], 0);
     EXPECT_FALSE(s.PhysLimitRequired);
+    EXPECT_EQ(ui.values["chk_Symmetric"], 0);
+    EXPECT_FALSE(s.SymmetricTolerances);
     EXPECT_EQ(ui.values["TwoSideOption"], 1);
     EXPECT_EQ(ui.windowsUnloaded, (std::vector<std::string>{"PrintOpt", "PrintDialog"}));
     EXPECT_TRUE(ui.busy); // the caller restores the pointer
     EXPECT_TRUE(ui.messages.empty());
     // The snapshot matches the cleared window.
     EXPECT_EQ(s.SavedSystemID, "");
-    EXPECT_EQ(s.SavedSymmetric, 1);
+    EXPECT_EQ(s.SavedSymmetric, 0); // the symmetric box unticked with the analysis's flag
     EXPECT_FALSE(s.DataChanged);
     AnalysisChangedSinceSave(s);
     EXPECT_FALSE(s.DataChanged);

@@ -76,8 +76,8 @@ TEST_F(UiPortTest, ANewAnalysisPutsTheWindowInItsStartingState) {
     w->RefreshMainScreen();
     EXPECT_TRUE(w->TwoSideOption->isChecked());
     EXPECT_TRUE(state().ToleranceTwoSided);
-    EXPECT_TRUE(w->PhysLimitRequired->isChecked());
-    EXPECT_FALSE(state().PhysLimitRequired) << "the flag follows the box only on a click";
+    EXPECT_FALSE(w->PhysLimitRequired->isChecked()) << "the box shows the analysis's flag";
+    EXPECT_FALSE(state().PhysLimitRequired);
     EXPECT_EQ(w->SystemIDBox->text(), QString());
     EXPECT_EQ(w->MTEParameterUnitsBox->text(), QString());
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));

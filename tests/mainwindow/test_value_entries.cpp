@@ -180,7 +180,7 @@ TEST_F(ValueEntryTest, NominalValueRederivesTheToleranceFromItsParts) {
         EXPECT_TRUE(s.ModeChanged);
         EXPECT_TRUE(s.ResultsStale);
         EXPECT_FALSE(s.SilentValidation);
-        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     }
     // ppm offsets: 1,000,000 / 20 offset units per volt.
     EXPECT_EQ(state().SUOffsetScale, 50000);
@@ -797,11 +797,14 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     EXPECT_EQ(s.MTEStandardUncertaintyFormat, "#,##0.00");
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
 
-    // A known k is used as it stands.
+    // A known k is used as it stands (here the k = 2 of p = 2 Normal(2) - 1 = 95.4499736 %,
+    // mpmath, which the MTE statistics derived after the entry keep).
     s.MTECoverageFactor = 2;
+    s.MTEPctInTol = 95.4499736103641586;
     enter(w->MTEFixedOffsetBox, QStringLiteral("1.5"));
-    EXPECT_EQ(s.MTETotalErrorLimit, 3);
-    EXPECT_EQ(s.MTECoverageFactor, 2);
+    EXPECT_NEAR(s.MTETotalErrorLimit, 3, 1e-12);
+    EXPECT_NEAR(s.MTECoverageFactor, 2, 1e-12);
+    EXPECT_NEAR(s.MTEStandardUncertainty, 1.5, 1e-12);
 }
 
 TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
@@ -866,7 +869,8 @@ TEST_F(UncertaintyModeTest, ConfidenceLevelOfOneHundredGivesRootThree) {
 }
 
 // A nominal change keeps an uncertainty given in ppm of the nominal value at its ppm value and
-// moves the limits with the nominal value.
+// moves the limits with the nominal value. k = 2 goes with p = 2 Normal(2) - 1 = 95.4499736 %
+// (mpmath), which the MTE statistics derived after the change keep.
 TEST_F(UncertaintyModeTest, NominalChangeKeepsPpmUncertaintiesInPpm) {
     AnalysisState& s = state();
     s.MTEOffsetUnits = "ppm";
@@ -875,7 +879,7 @@ TEST_F(UncertaintyModeTest, NominalChangeKeepsPpmUncertaintiesInPpm) {
     s.MTEStandardUncertaintyFormat = "#,##0.000000";
     s.MTEStandardUncertainty = 0.0001; // 10 ppm of 10 V
     s.MTETotalErrorLimit = 0.0002;
-    uncertaintyMode(95, 0, 2);
+    uncertaintyMode(95.4499736103641586, 0, 2);
     ASSERT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("10"));
     enter(w->ModeBox, QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 50000);
@@ -917,6 +921,171 @@ TEST_F(UncertaintyModeTest, DegreesOfFreedomThresholds) {
         EXPECT_NEAR(state().MTECoverageFactor, c.k, 1e-9);
         EXPECT_EQ(busyShown(), c.busy);
         EXPECT_FALSE(ui.busy) << "the default pointer comes back";
+    }
+}
+
+// Every MTE entry of the uncertainty mode, and every SU entry, brings the test uncertainty and
+// both ratio panels up to date as the expanded uncertainty does, without COMPUTE RISKS. SU 10
+// +/- 1 at 95 % (sd = 1 / 1.959964 = 0.510213), MTE U = 0.25 at 95 % (or 25,000 ppm of 10);
+// references by mpmath (30 digits): u = 0.25 / 1.959964 = 0.127553 (ratios 4.0); u typed 0.1
+// (ratios 5.10213); v = 10, u = 0.25 / t(10) 2.2281389 = 0.112201 (ratios 4.54731); p = 99 %,
+// u = 0.25 / 2.5758293 = 0.0970561 (ratios 5.25689). SU limits 10 +/- 2: sd = 2 / 1.959964
+// (ratios 8.0); SU 99 %: sd = 1 / 2.5758293, UR = 3.04362, the TUR stays (at 0 % there is no
+// SU sigma: no UR); nominal 20 with the MTE in ppm: U = 0.5, u = 0.255107 (ratios 2.0).
+TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
+    struct Entry {
+        QLineEdit* Veltrax::*box;
+        const char* typed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        double testUncertainty;
+        const char* ratio;
+        const char* tur;
+        bool ppm = false;
+    };
+    const double u = 0.127553364231163;
+    const Case cases[] = {
+        {"standard uncertainty", {{&Veltrax::MTEFixedOffsetBox, "0.1"}}, 0.1, "5.1 : 1", "5.1 : 1"},
+        {"degrees of freedom",
+         {{&Veltrax::MTEPctOfReadingBox, "10"}},
+         0.112201265992529,
+         "4.55 : 1",
+         "4.55 : 1"},
+        {"confidence level",
+         {{&Veltrax::MTEPctInTolBox, "99"}},
+         0.0970561207823661,
+         "5.26 : 1",
+         "5.26 : 1"},
+        {"SU limits",
+         {{&Veltrax::UpperLimitBox, "12"}, {&Veltrax::LowerLimitBox, "8"}},
+         u,
+         "8 : 1",
+         "8 : 1"},
+        {"SU % in-tolerance", {{&Veltrax::PctInTolBox, "99"}}, u, "3.044 : 1", "4 : 1"},
+        {"SU % in-tolerance of 0, no SU sigma", {{&Veltrax::PctInTolBox, "0"}}, u, "", "4 : 1"},
+        {"nominal value, MTE in ppm", {{&Veltrax::ModeBox, "20"}}, 2 * u, "2 : 1", "2 : 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AnalysisState& s = state();
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.SUUpperFixedOffset = s.SULowerFixedOffset = 1;
+        s.SUPctInTol = 95;
+        if (c.ppm) {
+            s.MTEOffsetUnits = "ppm";
+            s.MTEOffsetScale = 100000; // 1,000,000 / 10
+            s.MTEUnitsExponent = 6;
+        }
+        uncertaintyMode(95, 0, 0);
+        enter(w->MTEOffsetBox, c.ppm ? QStringLiteral("25000") : QStringLiteral("0.25"));
+        ASSERT_NEAR(s.TestUncertainty, u, 1e-12);
+        ASSERT_EQ(ui.caption("pnl_UncRatio"), "4 : 1");
+        ASSERT_EQ(ui.caption("pnlTUR"), "4 : 1");
+
+        for (const Entry& e : c.entries) {
+            enter(w->*e.box, QString::fromUtf8(e.typed));
+        }
+        EXPECT_NEAR(s.TestUncertainty, c.testUncertainty, 1e-12);
+        EXPECT_NEAR(s.MTEStandardUncertainty, c.testUncertainty, 1e-12);
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
+        EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// A nominal change moves a % of reading part of the MTE error limit, and the ratios with it:
+// 10 +/- 1 at 95 % measured with 0.25 + 1 % of reading at 95 %, nominal 10 -> 20: limit 0.45,
+// u = 0.45 / 1.959964, both ratios 1 / 0.45 = 2.2222 (closed form), "2.22" within 0.1 %.
+TEST_F(ValueEntryTest, ANominalChangeBringsTheRatiosUpToDate) {
+    showExample();
+    AnalysisState& s = state();
+    s.SUUpperFixedOffset = s.SULowerFixedOffset = 1;
+    enter(w->MTEPctOfReadingBox, QStringLiteral("1"));
+    ASSERT_NEAR(s.MTETotalErrorLimit, 0.35, 1e-12);
+    enter(w->ModeBox, QStringLiteral("20"));
+    EXPECT_NEAR(s.MTETotalErrorLimit, 0.45, 1e-12);
+    EXPECT_NEAR(s.TestUncertainty, 0.45 / 1.959963984540054, 1e-12);
+    EXPECT_EQ(ui.caption("pnl_UncRatio"), "2.22 : 1");
+    EXPECT_EQ(ui.caption("pnlTUR"), "2.22 : 1");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A new analysis typed through shows both ratios once both sides are known, without COMPUTE
+// RISKS, and no message mid-entry whatever is typed first (an SU % in-tolerance before any MTE
+// data or SU limits brought up the missing-data message): 10 +/- 1 at 95 % measured with 0.25
+// at 95 % (u = 0.127553, sd = 0.510213, both ratios 4.0; mpmath). Before, the uncertainty ratio
+// stayed empty beside the TUR.
+TEST_F(ValueEntryTest, ANewAnalysisTypedThroughShowsBothRatios) {
+    enum class Order { SUFirst, MTEFirst, PctInTolFirst };
+    struct Case {
+        const char* name;
+        Order order;
+    };
+    for (const Case& c : {Case{"SU first", Order::SUFirst}, Case{"MTE first", Order::MTEFirst},
+                          Case{"SU % in-tolerance first", Order::PctInTolFirst}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const auto limits = [&] {
+            enter(w->ModeBox, QStringLiteral("10"));
+            enter(w->UpperLimitBox, QStringLiteral("11"));
+            enter(w->LowerLimitBox, QStringLiteral("9"));
+        };
+        const auto pct = [&] { enter(w->PctInTolBox, QStringLiteral("95")); };
+        const auto mte = [&] {
+            enter(w->MTEFixedOffsetBox, QStringLiteral("0.25"));
+            enter(w->MTEPctInTolBox, QStringLiteral("95"));
+        };
+        if (c.order == Order::MTEFirst) {
+            enter(w->ModeBox, QStringLiteral("10"));
+            mte();
+            limits();
+            pct();
+        } else if (c.order == Order::SUFirst) {
+            limits();
+            pct();
+            mte();
+        } else {
+            pct();
+            limits();
+            mte();
+        }
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        EXPECT_NEAR(state().TestUncertainty, 0.127553364231164, 1e-12);
+        EXPECT_NEAR(state().SUBiasStdDev, 0.510213456924654, 1e-9);
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), "4 : 1");
+        EXPECT_EQ(ui.caption("pnlTUR"), "4 : 1");
+    }
+}
+
+// A limit re-derived from a new nominal value and the offset typed shows the decimals of the
+// figures typed, never the rounding of the subtraction (1001.959964 - 1000 is
+// 1.95996399999991 in binary): written, stored as the side's mask and so saved and printed.
+TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
+    struct Case {
+        const char *nominal, *upper, *lower, *newNominal, *upperShown, *lowerShown, *format;
+    };
+    const Case cases[] = {
+        {"10", "11.959964", "8.040036", "1000", "1,001.959964", "998.040036", "#,##0.000000"},
+        {"1000", "1001.959964", "998.040036", "10", "11.959964", "8.040036", "#,##0.000000"},
+        // Four decimals at least, those of the measuring system's total (0.0000 shown).
+        {"0.1", "0.3", "-0.1", "1000", "1,000.2000", "999.8000", "#,##0.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newNominal);
+        SetUp();
+        enter(w->ModeBox, QString::fromUtf8(c.nominal));
+        enter(w->UpperLimitBox, QString::fromUtf8(c.upper));
+        enter(w->LowerLimitBox, QString::fromUtf8(c.lower));
+        enter(w->ModeBox, QString::fromUtf8(c.newNominal));
+        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), QString::fromUtf8(c.upperShown));
+        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), QString::fromUtf8(c.lowerShown));
+        EXPECT_EQ(state().UpperLimitFormat, c.format);
+        EXPECT_EQ(state().LowerLimitFormat, c.format);
     }
 }
 

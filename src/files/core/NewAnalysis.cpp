@@ -303,10 +303,12 @@ void NewAnalysis(AnalysisState& s) {
     s.MTEPctOfReading = 0;
     s.OffsetsInUse = false;
 
-    // Two-sided tolerance; the physical limit check box stays checked while the flag is off
-    // until the user clicks it.
-    ui().setControlValue("PhysLimitRequired", 1);
+    // Two-sided tolerance; the symmetric and physical limit check boxes show the analysis's
+    // flags (a tick left from the analysis before was no choice of this one, and COMPUTE RISKS
+    // would have compared the tick, not the flag, with its last run).
     ui().setControlValue("TwoSideOption", 1);
+    ui().setControlValue("PhysLimitRequired", 0);
+    ui().setControlValue("chk_Symmetric", 0);
     s.ToleranceTwoSided = true;
     s.ToleranceSingleUpper = false;
     s.ToleranceSingleLower = false;

@@ -23,6 +23,21 @@ template <typename F> void skipOnFault(F&& f) {
     }
 }
 
+// An offset that a limit less the nominal value (or the reverse) gives carries the rounding
+// of those subtractions, far below the decimals typed. When it lies within that rounding (a
+// billionth of itself) of the offset at the decimals typed, it is taken at those decimals, so
+// that the decimals then counted are the figures': 1001.959964 - 1000 gives 1.959964 (6
+// decimals), not 1.95996399999991 (14). A figure truly finer than the decimals typed stays.
+double AtTypedDecimals(double offset, int typedDecimals) {
+    if (typedDecimals < 0 || typedDecimals > 14 || !std::isfinite(offset)) {
+        return offset;
+    }
+    const NumberSeparators seps{};
+    const double typed =
+        ParseNumber(FormatNumber(offset, DecimalFormatMask(typedDecimals), seps), seps);
+    return std::fabs(typed - offset) <= 1e-9 * std::fabs(offset) ? typed : offset;
+}
+
 } // namespace
 
 int WholeNumber(double value) {
@@ -83,16 +98,21 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
         offset = newOffset;
     });
 
-    // The decimals the limit needs.
+    // The decimals the limit needs, those of the figures typed (the parts' masks).
+    const std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
     int q = 0;
     skipOnFault([&] {
         if (pct != 0) {
             const int k = UnitsPowerOfTen(std::log10(CheckedDivide(1.0, s.SUOffsetScale)));
-            d = CountDecimals(GeneralNumberText(fixed)) - k;
+            d = CountDecimals(
+                    GeneralNumberText(AtTypedDecimals(fixed, CountDecimals(fixedFormat)))) -
+                k;
             q = PctOfReadingDecimals(CountDecimals(GeneralNumberText(pct)), s.ModeControlDecimals,
                                      s.ModeMagnitude);
         } else {
             if (offset > 0) {
+                offset = AtTypedDecimals(
+                    offset, iMax(CountDecimals(fixedFormat) + s.SUUnitsExponent, s.ModeDecimals));
                 MinimalDecimals(offset, d);
             }
             q = s.ModeDecimals;

@@ -230,6 +230,7 @@ private:
     void connectGuardbandHandlers();
     void limitEntry(bool upper);
     void nominalMovesMeasuringSystem(double oldMode);
+    void deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
     // The guardband boxes as multipliers, with the symmetric check box of that display.

@@ -116,6 +116,7 @@ void Veltrax::MTEFixedLimitEntry() {
             s.MTEStandardUncertaintyEntered = true;
             step([&] { ExpandedFromStandardUncertainty(); });
             s.MTEStandardUncertaintyFormat = DecimalFormatMask(F);
+            deriveMTEStatistics();
         } else {
             s.MTEFixedFormat = DecimalFormatMask(F);
             step([&] { s.MTEFixedErrorLimit = CheckedDivide(x, s.MTEOffsetScale); });
@@ -132,8 +133,7 @@ void Veltrax::MTEFixedLimitEntry() {
             });
             const int T = iMax(iMax(F, P), s.ModeDecimals);
             s.MTETotalFormat = DecimalFormatMask(T);
-            s.AnalysisScope = "MTE";
-            step([&] { ValidateAndPrepare(s); });
+            deriveMTEStatistics();
             step([&] {
                 MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
                                                      DecimalFormatMask(T - s.MTEUnitsExponent))));
@@ -200,9 +200,7 @@ void Veltrax::MTETotalLimitEntry() {
             }
         }
         step([&] { DeriveMTELimits(s); });
-        s.AnalysisScope = "MTE";
-        s.OperationFailed = false;
-        step([&] { ValidateAndPrepare(s); });
+        deriveMTEStatistics();
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
@@ -250,6 +248,7 @@ void Veltrax::MTEPctOfReadingEntry() {
             } else {
                 step([&] { StandardFromExpandedUncertainty(); });
             }
+            deriveMTEStatistics();
         } else {
             step([&] { s.MTEPctOfReading = GetControlValue(MTEPctOfReadingBox); });
             int pctDecimals = 0;
@@ -273,8 +272,7 @@ void Veltrax::MTEPctOfReadingEntry() {
                 MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
                                                      DecimalFormatMask(T - s.MTEUnitsExponent))));
             });
-            s.AnalysisScope = "MTE";
-            step([&] { ValidateAndPrepare(s); });
+            deriveMTEStatistics();
         }
         ui().setBusy(false);
     }
@@ -329,16 +327,30 @@ void Veltrax::MTEPctInTolEntry() {
             step([&] { StandardFromExpandedUncertainty(); });
         }
     } else {
-        s.AnalysisScope = "MTE";
         s.InputsChanged = false;
-        step([&] { ValidateAndPrepare(s); });
     }
+    deriveMTEStatistics();
     if (s.OffsetsInUse) {
         ShowOffsetWorksheet();
     }
     s.SilentValidation = false;
     if (s.ResultsStale) {
         RefreshMainScreen();
+    }
+}
+
+// Every MTE entry, in both modes, ends with the MTE statistics derived from what it stored, the
+// engine's checks without their messages (SilentValidation is set), and the ratio panels
+// rewritten; the SU statistics follow once both sides are known, so that a new analysis typed
+// through shows both ratios. Before, the uncertainty mode's u, v and p entries left the test
+// uncertainty and both ratios of the old uncertainty until COMPUTE RISKS.
+void Veltrax::deriveMTEStatistics() {
+    AnalysisState& s = state();
+    s.AnalysisScope = "MTE";
+    s.OperationFailed = false;
+    step([&] { ValidateAndPrepare(s); });
+    if (!s.OperationFailed) {
+        step([&] { DeriveSUStatisticsOnceKnown(s); });
     }
 }
 

@@ -130,9 +130,13 @@ void Veltrax::PctInTolEntry() {
     if (s.OffsetsInUse) {
         step([&] { ShowFormModal("OffsetCalc"); });
     } else if (s.SUPctInTol != old) {
-        step([&] { ValidateAndPrepare(s); });
+        // The SU statistics follow quietly, whatever scope the last operation left: no check
+        // runs and no message comes up mid-entry (the data-entered check of a "Both" scope
+        // reported the MTE data not typed yet), and the uncertainty ratio shows the new SU
+        // standard deviation (none when the derivation fails). COMPUTE RISKS checks the
+        // inputs, which stay marked as changed.
+        step([&] { RederiveStatisticsQuietly(s, "SU"); });
         step([&] { RefreshMainScreen(); });
-        step([&] { FormatUncertaintyRatio(s); });
     }
     s.SilentValidation = false;
 }
@@ -254,11 +258,14 @@ void Veltrax::PhysLimitRequiredClick(int value) {
     AnalysisState& s = state();
     s.PhysLimitRequired = value != 0;
     QLineEdit* physBox = SingleUpperOption->isChecked() ? LowerLimitBox : UpperLimitBox;
-    if (value != 0) {
+    // A two-sided tolerance has no physical-limit box (the value is then set by New or Open):
+    // both limit boxes stay as they are.
+    const bool single = !TwoSideOption->isChecked();
+    if (single && value != 0) {
         UpperLimitBox->setEnabled(true);
         LowerLimitBox->setEnabled(true);
         step([&] { physBox->setText(s.PhysLimitEntered ? q(PhysicalLimitText(s)) : QString()); });
-    } else {
+    } else if (single) {
         physBox->setEnabled(false);
         physBox->clear();
     }

@@ -9,6 +9,7 @@
 #include "engine/ArithmeticFault.h"
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
+#include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/EntryDerivations.h"
@@ -193,6 +194,10 @@ void Veltrax::ModeEntry() {
         } else {
             upperSide();
         }
+
+        // The MTE limit (ppm or % of reading parts) and the tolerance sides have moved: both
+        // statistics and the ratio panels follow quietly.
+        step([&] { RederiveStatisticsQuietly(s); });
     }
 
     s.SilentValidation = false;
@@ -373,7 +378,8 @@ void Veltrax::limitEntry(bool upper) {
     // A symmetric two-sided tolerance: the lower side follows the upper on every visit. The
     // greyed lower box shows the lower side as the display option shows sides: its absolute
     // limit (the nominal value less the offset) or the offset itself.
-    if (upper && TwoSideOption->isChecked() && s.SymmetricTolerances) {
+    const bool mirrored = upper && TwoSideOption->isChecked() && s.SymmetricTolerances;
+    if (mirrored) {
         MirrorUpperTolerance(s);
         step([&] {
             LowerLimitBoxOldText = LowerSideText(s);
@@ -381,6 +387,12 @@ void Veltrax::limitEntry(bool upper) {
         });
         LowerLimitBox->setEnabled(false);
         keepEntryText(LowerLimitBox);
+    }
+
+    // The SU statistics follow the limits stored, and the ratio panels with them (the TUR
+    // reads the upper offset), quietly.
+    if (typed || mirrored) {
+        step([&] { RederiveStatisticsQuietly(s, "SU"); });
     }
 
     if (s.OffsetsInUse) {
