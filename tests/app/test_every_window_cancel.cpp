@@ -1,13 +1,15 @@
-// A Cancel loses nothing and changes nothing, in every window (EveryWindow.h) and every setting
-// of it: over an analysis whose limits carry a thousands separator and a decimal (1,001.5 and
-// 998.5 about 1,000) and whose MTE limit has seven decimals (0.4899910), the window opened and
-// cancelled with nothing typed, and opened, a number typed in one of its value boxes and Tab,
-// then cancelled and "No" answered to keeping the changes: the analysis file is byte for byte
-// the one saved before the opening, and the main window shows what it showed.
+// A Cancel loses nothing and changes nothing, in every window (EveryWindow.h; the plots, whose
+// close is a Return, aside) and every setting of it: over an analysis whose limits carry a
+// thousands separator and a decimal (1,001.5 and 998.5 about 1,000) and whose MTE limit has
+// seven decimals (0.4899910), the window opened and cancelled with nothing typed, and opened, a
+// number typed in one of its value boxes and Tab, then cancelled and "No" answered to keeping
+// the changes: the analysis file is byte for byte the one saved before the opening, and the main
+// window shows what it showed.
 #include "EveryWindowFixture.h"
 
 #include "EventQueue.h"
 #include "ModalMessageUi.h"
+#include "engine/ValidateAndPrepare.h"
 #include "frame/ui/ToolbarImages.h"
 
 #include <QAction>
@@ -149,6 +151,7 @@ protected:
     void SetUp() override {
         EveryWindowFixture::SetUp();
         EnterSeparatedLimits(state());
+        RederiveStatisticsQuietly(state()); // the statistics as a computation leaves them
         example = state();
         file = env.root() + QStringLiteral("/cancel.qvz");
     }
@@ -229,12 +232,14 @@ protected:
     QString file;
 };
 
-// Every window but the main one, in every setting, by each of its Cancels: with nothing typed,
-// and with a number typed in each value box and Tab, then "No" to keeping it.
+// Every window but the main one and the plots, in every setting, by each of its Cancels: with
+// nothing typed, and with a number typed in each value box and Tab, then "No" to keeping it.
 TEST_F(EveryWindowCancel, LosesNothingAndChangesNothing) {
     std::ostringstream faults;
     for (const WindowRow& row : EveryWindow()) {
-        if (std::string(row.name) == "Veltrax") {
+        // The main window has no Cancel; a plot window's close is its Return, which keeps what
+        // its drawing derived (the plot's units and flags, the distribution parameters).
+        if (std::string(row.name) == "Veltrax" || std::string(row.name).ends_with("Plot")) {
             continue;
         }
         for (const WindowSetting& setting : SettingsOf(row)) {
