@@ -61,6 +61,9 @@ struct WindowRow {
     // one.
     std::function<void(QWidget*)> accept = {};
 
+    // What the window needs of the analysis to open with every box in use, set before it loads.
+    std::function<void(AnalysisState&)> opensOver = {};
+
     bool takesText(const std::string& box) const {
         for (const std::string& text : textBoxes) {
             if (box == text || (text.back() == '(' && box.rfind(text, 0) == 0)) {
@@ -131,14 +134,12 @@ inline std::vector<WindowRow> EveryWindow() {
          {},
          [](QWidget* w) { static_cast<ObservedPctWorksheet*>(w)->mnu_Exit_Click(0); }},
         {"ReliabilityModelCoefficients",
-         [] {
-             EnterWeibullRecord(state());
-             return static_cast<QWidget*>(ReliabilityModelCoefficientsInstance());
-         },
+         [] { return static_cast<QWidget*>(ReliabilityModelCoefficientsInstance()); },
          [] { UnloadReliabilityModelCoefficients(); },
          none,
          {},
-         [](QWidget* w) { static_cast<ReliabilityModelCoefficients*>(w)->mnu_Exit_Click(0); }},
+         [](QWidget* w) { static_cast<ReliabilityModelCoefficients*>(w)->mnu_Exit_Click(0); },
+         [](AnalysisState& s) { EnterWeibullRecord(s); }},
         {"MTEError",
          [] { return static_cast<QWidget*>(MTEErrorInstance()); },
          [] { UnloadMTEError(); },
@@ -163,10 +164,6 @@ inline std::vector<WindowRow> EveryWindow() {
          [](QWidget* w) { static_cast<OffsetCalc*>(w)->mnu_OK_Click(); }},
         {"BiasCalcOption",
          [] {
-             // The SU's model gives a probability at the elapsed time, the basis chosen.
-             EnterWeibullRecord(state());
-             state().AnalysisScope = "SU";
-             state().RelPctSource[0] = "User";
              BiasCalcOption* w = BiasCalcOptionInstance();
              w->BiasOption[2]->setChecked(true); // the elapsed time as the user gives it
              return static_cast<QWidget*>(w);
@@ -174,7 +171,13 @@ inline std::vector<WindowRow> EveryWindow() {
          [] { UnloadBiasCalcOption(); },
          none,
          {},
-         [](QWidget* w) { static_cast<BiasCalcOption*>(w)->mnu_Click(1); }},
+         [](QWidget* w) { static_cast<BiasCalcOption*>(w)->mnu_Click(1); },
+         [](AnalysisState& s) {
+             // The SU's model gives a probability at the elapsed time, the basis chosen.
+             EnterWeibullRecord(s);
+             s.AnalysisScope = "SU";
+             s.RelPctSource[0] = "User";
+         }},
         {"UnitsRevision",
          [] { return static_cast<QWidget*>(UnitsRevisionInstance()); },
          [] { UnloadUnitsRevision(); },

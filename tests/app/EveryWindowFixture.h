@@ -171,6 +171,9 @@ protected:
 
     // The window loaded and shown (not modally), with its queued first steps run.
     static QWidget* show(const WindowRow& row) {
+        if (row.opensOver) {
+            row.opensOver(state());
+        }
         QWidget* w = row.load();
         if (!w) {
             return nullptr;

@@ -51,6 +51,9 @@ protected:
         s.SULowerFixedOffset = 1;
         s.SUUpperLimit = 11;
         s.SULowerLimit = 9;
+        s.SUUpperOffset = 1;
+        s.SULowerOffset = 1;
+        s.MTENominal = 10;
         s.MTEFixedErrorLimit = 0.25;
         s.MTETotalErrorLimit = 0.25;
         s.OffsetDisplayToleranceUnits = false;

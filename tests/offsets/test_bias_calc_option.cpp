@@ -200,9 +200,14 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeThatIsNoNumberIsRefused) {
     EXPECT_EQ(state().ElapsedTime[0], 6);
 }
 
+// Cancel writes no field nobody changed: not the interval's units for elapsed-time units never
+// chosen, nor the time the opening showed rounded.
 TEST_F(BiasCalcOptionTest, CancelAndCloseStoreNothing) {
     for (int how = 0; how < 2; ++how) {
         state().OperationFailed = false;
+        state().ElapsedTimeUnits[0].clear();
+        state().ElapsedTimeInIntervalUnits[0] = 0.123456;
+        state().ElapsedTime[0] = 0.123456;
         open([&](BiasCalcOption* w) {
             w->BiasOption[1]->click();
             if (how == 0) {
@@ -214,6 +219,9 @@ TEST_F(BiasCalcOptionTest, CancelAndCloseStoreNothing) {
         EXPECT_TRUE(state().OperationFailed) << how;
         EXPECT_EQ(state().SUPctInTol, 95) << how;
         EXPECT_TRUE(state().RelPctSource[0].empty()) << how;
+        EXPECT_EQ(state().ElapsedTimeUnits[0], "") << how;
+        EXPECT_EQ(state().ElapsedTimeInIntervalUnits[0], 0.123456) << how;
+        EXPECT_EQ(state().ElapsedTime[0], 0.123456) << how;
     }
 }
 

@@ -41,15 +41,19 @@ TEST(BiasReference, LoadRoundsTheMasterTime) {
     s.RelIntervalUnits[1] = "Years";
     s.ElapsedTimeUnits[1] = "Months";
     s.ElapsedTimeInIntervalUnits[1] = 0.123456;
-    NormaliseElapsedTime(s, 1);
-    EXPECT_DOUBLE_EQ(s.ElapsedTimeInIntervalUnits[1], 0.1235);
-    EXPECT_NEAR(s.ElapsedTime[1], 0.1235 * 12, 1e-12);
+    ElapsedTimeShown shown = NormalisedElapsedTime(s, 1);
+    EXPECT_EQ(shown.units, "Months");
+    EXPECT_DOUBLE_EQ(shown.inIntervalUnits, 0.1235);
+    EXPECT_NEAR(shown.time, 0.1235 * 12, 1e-12);
 
     // Empty elapsed-time units take the interval's.
     s.ElapsedTimeUnits[1].clear();
-    NormaliseElapsedTime(s, 1);
-    EXPECT_EQ(s.ElapsedTimeUnits[1], "Years");
-    EXPECT_DOUBLE_EQ(s.ElapsedTime[1], 0.1235);
+    shown = NormalisedElapsedTime(s, 1);
+    EXPECT_EQ(shown.units, "Years");
+    EXPECT_DOUBLE_EQ(shown.time, 0.1235);
+    // What is shown is not stored.
+    EXPECT_EQ(s.ElapsedTimeUnits[1], "");
+    EXPECT_EQ(s.ElapsedTimeInIntervalUnits[1], 0.123456);
 }
 
 class StoreTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 // mode, the % in-tolerance range check, the MTE standard uncertainty, and Cancel's restore.
 #include "OffsetWindowTest.h"
 
+#include "engine/ValidateAndPrepare.h"
+
 #include "ModalMessageUi.h"
 
 #include "frame/plain/NumberText.h"
@@ -349,9 +351,11 @@ TEST_F(OffsetWindowTest, CancelNoRestoresTheAnalysisExactly) {
     s.PhysLimitRequired = false;
     s.PhysLimitEntered = false;
     s.DataChanged = false;
-    openFromMain();
-    const offsets::WorksheetSnapshot atLoad = o->snapshot();
+    // Cancel gives back the analysis as it was before the opening, not as the opening left it.
+    RederiveStatisticsQuietly(s); // the statistics of the analysis, as Cancel derives them again
+    const offsets::WorksheetSnapshot beforeOpening = offsets::SnapshotState(s);
     const bool dataChanged = s.DataChanged;
+    openFromMain();
 
     type(o->txt_PctInTol[0], "90");
     type(o->txt_Mode, "12");
@@ -367,7 +371,7 @@ TEST_F(OffsetWindowTest, CancelNoRestoresTheAnalysisExactly) {
     EXPECT_FALSE(OffsetCalcLoaded());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Do you want to retain changes?");
-    EXPECT_TRUE(offsets::SnapshotState(s) == atLoad);
+    EXPECT_TRUE(offsets::SnapshotState(s) == beforeOpening);
     EXPECT_EQ(s.SUPctInTol, 95.3);
     EXPECT_FALSE(s.PhysLimitRequired);
     EXPECT_FALSE(s.PhysLimitEntered);

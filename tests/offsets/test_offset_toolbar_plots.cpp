@@ -2,6 +2,8 @@
 // distribution plots of the values typed but not yet accepted.
 #include "OffsetWindowTest.h"
 
+#include "engine/ValidateAndPrepare.h"
+
 #include "../plots/PlotWindowTestSupport.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/ToolbarImages.h"
@@ -355,8 +357,9 @@ TEST_F(OffsetWindowTest, SUPlotOfUnacceptedValuesThenCancel) {
     s.ToleranceSingleUpper = true;
     s.PhysLimitRequired = false;
     s.PhysLimitEntered = true;
+    RederiveStatisticsQuietly(s); // the statistics of the analysis, as Cancel derives them again
+    const offsets::WorksheetSnapshot beforeOpening = offsets::SnapshotState(s);
     openFromMain();
-    const offsets::WorksheetSnapshot atLoad = o->snapshot();
     type(o->SUUpperFixedBox, "2");
     o->chk_PhysicalLimit->setChecked(true);
     o->chk_PhysicalLimit->setChecked(false);
@@ -376,7 +379,7 @@ TEST_F(OffsetWindowTest, SUPlotOfUnacceptedValuesThenCancel) {
     ui.answer(msg::No);
     o->mnu_Cancel_Click();
     EXPECT_FALSE(OffsetCalcLoaded());
-    EXPECT_TRUE(offsets::SnapshotState(s) == atLoad);
+    EXPECT_TRUE(offsets::SnapshotState(s) == beforeOpening);
     EXPECT_DOUBLE_EQ(s.SUUpperLimit, 11);
     EXPECT_TRUE(s.PhysLimitEntered);
     EXPECT_FALSE(s.PhysLimitRequired);

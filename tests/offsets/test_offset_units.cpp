@@ -79,6 +79,51 @@ TEST_F(OffsetUnitsTest, MillivoltOffsetsOfAVoltMode) {
     EXPECT_TRUE(o->SUUpperOffsetBox->text().endsWith(QStringLiteral(" mV")));
 }
 
+// A limit or offset built from a fixed part in the tolerance units and a % of reading, where the
+// entries' decimals round it (mode 10 y, tolerances in x, 1 y = 100/3 x): the box shows at least
+// four significant digits, and the analysis keeps the value computed, not the one read back
+// from the rounded box. Expected values are the closed form fixed / (100/3) + % / 100 x 10 y.
+TEST_F(OffsetUnitsTest, ADerivedTotalIsStoredAsComputed) {
+    enum Row { MTE, SUUpper, SULower };
+    struct Case {
+        Row row;
+        const char* fixed;
+        const char* pct;
+        const char* shown; // the entries' own decimals would show 0.33 x, 0.33 x, -0.27 x
+        double stored;     // MTETotalErrorLimit, SUUpperLimit, SULowerLimit (y)
+    };
+    const double f = 100.0 / 3;
+    const Case cases[] = {
+        {MTE, "0.3", "0.01", "0.3333 x", 0.3 / f + 0.0001 * 10},
+        {SUUpper, "0.3", "0.01", "0.3333 x", 10 + 0.3 / f + 0.0001 * 10},
+        {SULower, "0.2", "0.02", "-0.2667 x", 10 - (0.2 / f + 0.0002 * 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        AnalysisState& s = state();
+        s.MeasurementArea = "Ratio";
+        s.ModeUnits = "y";
+        s.SUOffsetUnits = s.MTEOffsetUnits = "x";
+        s.OffsetDisplayToleranceUnits = true;
+        s.SymmetricTolerances = false;
+        open();
+        QLineEdit* const fixed[] = {o->MTEFixedBox, o->SUUpperFixedBox, o->SULowerFixedBox};
+        QLineEdit* const pct[] = {o->MTEPctBox, o->SUUpperPctBox, o->SULowerPctBox};
+        QLineEdit* const total[] = {o->MTEOffsetBox, o->SUUpperOffsetBox, o->SULowerOffsetBox};
+        type(fixed[c.row], c.fixed);
+        type(pct[c.row], c.pct);
+        EXPECT_EQ(total[c.row]->text().toStdString(), c.shown);
+        o->mnu_OK_Click();
+        ASSERT_FALSE(OffsetCalcLoaded());
+        const double stored[] = {s.MTETotalErrorLimit, s.SUUpperLimit, s.SULowerLimit};
+        EXPECT_NEAR(stored[c.row], c.stored, 1e-12);
+        if (c.row == MTE) {
+            EXPECT_NEAR(s.MTEUpperLimit, 10 + c.stored, 1e-12);
+        }
+        SetUp();
+    }
+}
+
 TEST_F(OffsetUnitsTest, PpmModeUnitsAndARelativeUnitOfAZeroMode) {
     AnalysisState& s = state();
     openFromMain();

@@ -64,16 +64,15 @@ int BasisIndexOf(const std::string& source) {
     return kNoBasis;
 }
 
-void NormaliseElapsedTime(AnalysisState& s, int p) {
-    if (s.ElapsedTimeUnits[p].empty()) {
-        s.ElapsedTimeUnits[p] = s.RelIntervalUnits[p];
-    }
-    s.ElapsedTimeInIntervalUnits[p] =
+ElapsedTimeShown NormalisedElapsedTime(const AnalysisState& s, int p) {
+    ElapsedTimeShown shown;
+    shown.units = s.ElapsedTimeUnits[p].empty() ? s.RelIntervalUnits[p] : s.ElapsedTimeUnits[p];
+    shown.inIntervalUnits =
         ParseNumber(FormatNumber(s.ElapsedTimeInIntervalUnits[p], "#,##0.0000"));
-    const double ratio = ComputeTimeUnitRatio(TimeUnitIndex(s.ElapsedTimeUnits[p]),
-                                              TimeUnitIndex(s.RelIntervalUnits[p]));
-    s.ElapsedTime[p] =
-        ratio == 0 ? s.ElapsedTimeInIntervalUnits[p] : s.ElapsedTimeInIntervalUnits[p] / ratio;
+    const double ratio =
+        ComputeTimeUnitRatio(TimeUnitIndex(shown.units), TimeUnitIndex(s.RelIntervalUnits[p]));
+    shown.time = ratio == 0 ? shown.inIntervalUnits : shown.inIntervalUnits / ratio;
+    return shown;
 }
 
 double ProbabilityAtElapsedTime(AnalysisState& s, int p, double t) {

@@ -33,11 +33,17 @@ std::string BasisText(int basisIndex);
 // The option a stored basis text selects; kNoBasis for any other text.
 int BasisIndexOf(const std::string& source);
 
-// What the dialog does at load with the parameter p's elapsed time: empty units take the
-// interval's, the time in interval units is rounded to four decimals (the master value) and
-// the time in the user's units is derived again from it with the ratio of the units the lists
-// then select (TimeUnitIndex of the elapsed-time and of the interval units).
-void NormaliseElapsedTime(AnalysisState& s, int p);
+// The elapsed time of parameter p as the dialog shows it at load: empty units take the
+// interval's, the time in interval units is rounded to four decimals (the master value) and the
+// time in the user's units is derived again from it with the ratio of the units the lists then
+// select (TimeUnitIndex of the elapsed-time and of the interval units). The analysis keeps its
+// values until OK stores what is shown: an opening ended by Cancel changes nothing.
+struct ElapsedTimeShown {
+    std::string units;
+    double inIntervalUnits = 0;
+    double time = 0;
+};
+ElapsedTimeShown NormalisedElapsedTime(const AnalysisState& s, int p);
 
 // The in-tolerance probability (fraction) of parameter p at t interval units since
 // calibration: RelBOP at t = 0; otherwise its model evaluated at t (ReliabilityAt, with its

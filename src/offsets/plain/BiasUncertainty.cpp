@@ -15,7 +15,14 @@ namespace {
 
 // A shown value in mode units: divided by the scale in tolerance units. A scale of 0 is a
 // step that cannot be done: the target keeps its value.
-void StoreShown(double& target, double shown, bool toleranceUnits, double scale) {
+// The computed value while the box shows it; sign -1 for the lower offset, stored as a magnitude.
+void StoreShown(double& target, const ShownOffset& box, double sign, bool toleranceUnits,
+                double scale) {
+    if (box.value) {
+        target = sign * *box.value;
+        return;
+    }
+    const double shown = sign * ParseNumber(box.text);
     if (!toleranceUnits) {
         target = shown;
     } else if (scale != 0) {
@@ -81,15 +88,16 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
     const bool tol = units.toleranceUnits;
     int decimals = 0;
     if (sidedness == Sidedness::SingleLower) {
-        StoreShown(s.SULowerOffset, -ParseNumber(offsets.upper), tol, s.SUOffsetScale);
-        decimals = CountTypedDecimals(offsets.upper);
+        StoreShown(s.SULowerOffset, offsets.upper, -1, tol, s.SUOffsetScale);
+        decimals = CountTypedDecimals(offsets.upper.text);
     } else if (sidedness == Sidedness::TwoSided) {
-        StoreShown(s.SUUpperOffset, ParseNumber(offsets.upper), tol, s.SUOffsetScale);
-        StoreShown(s.SULowerOffset, -ParseNumber(offsets.lower), tol, s.SUOffsetScale);
-        decimals = std::max(CountTypedDecimals(offsets.upper), CountTypedDecimals(offsets.lower));
+        StoreShown(s.SUUpperOffset, offsets.upper, 1, tol, s.SUOffsetScale);
+        StoreShown(s.SULowerOffset, offsets.lower, -1, tol, s.SUOffsetScale);
+        decimals = std::max(CountTypedDecimals(offsets.upper.text),
+                            CountTypedDecimals(offsets.lower.text));
     } else {
-        StoreShown(s.SUUpperOffset, ParseNumber(offsets.upper), tol, s.SUOffsetScale);
-        decimals = CountTypedDecimals(offsets.upper);
+        StoreShown(s.SUUpperOffset, offsets.upper, 1, tol, s.SUOffsetScale);
+        decimals = CountTypedDecimals(offsets.upper.text);
     }
 
     s.AnalysisScope = "SU";
@@ -108,7 +116,7 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
 }
 
 BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
-                                     const PartEntries& entries, const std::string& mteOffsetText,
+                                     const PartEntries& entries, const ShownOffset& mteOffset,
                                      int mteDisplayExponent) {
     BiasResult result;
     result.focus = ValidateOffsetEntries(s, entries);
@@ -131,8 +139,8 @@ BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
         s.MTEOffsetScale = 1;
     }
     const bool tol = units.toleranceUnits;
-    StoreShown(s.MTETotalErrorLimit, ParseNumber(mteOffsetText), tol, s.MTEOffsetScale);
-    const int typed = CountTypedDecimals(mteOffsetText);
+    StoreShown(s.MTETotalErrorLimit, mteOffset, 1, tol, s.MTEOffsetScale);
+    const int typed = CountTypedDecimals(mteOffset.text);
     s.MTETotalFormat = DecimalFormatMask(typed + mteDisplayExponent);
 
     s.AnalysisScope = "MTE";

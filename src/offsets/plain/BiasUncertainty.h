@@ -40,23 +40,25 @@ struct BiasResult {
 
 // The result boxes of the SU offsets as shown.
 struct SUOffsetTexts {
-    std::string upper; // SUUpperOffsetBox
-    std::string lower; // SULowerOffsetBox
+    ShownOffset upper; // SUUpperOffsetBox
+    ShownOffset lower; // SULowerOffsetBox
 };
 
 // Validates the entries and SUPctInTol > 0 (no message); stores OffsetsInUse, ModeUnits,
 // MeasurementArea, MTENominal, SUOffsetUnits and the SU offsets read from the boxes by
-// sidedness (in mode units); derives the SU statistics ("SU" scope, InputsChanged cleared);
-// shows SUBiasStdDev with the offset box's decimals, at least 4, one blank and the units.
+// sidedness (in mode units, the computed values while the boxes show them); derives the SU
+// statistics ("SU" scope, InputsChanged cleared); shows SUBiasStdDev with the offset box's
+// decimals, at least 4, one blank and the units.
 BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Sidedness sidedness,
                                     const PartEntries& entries, const SUOffsetTexts& offsets);
 
 // The MTE counterpart: validates, MTEPctInTol > 0; stores OffsetsInUse, MeasurementArea,
 // ModeUnits, MTENominal, MTEOffsetUnits, both scales (ComputeOffsetScales, 1 without an area),
-// MTETotalErrorLimit from MTEOffsetBox and MTETotalFormat (its typed decimals plus
-// mteDisplayExponent); derives the MTE statistics; shows MTEStandardUncertainty.
+// MTETotalErrorLimit from MTEOffsetBox (its computed value while it shows it) and MTETotalFormat
+// (its typed decimals plus mteDisplayExponent); derives the MTE statistics; shows
+// MTEStandardUncertainty.
 BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
-                                     const PartEntries& entries, const std::string& mteOffsetText,
+                                     const PartEntries& entries, const ShownOffset& mteOffset,
                                      int mteDisplayExponent);
 
 // The SU distribution as the worksheet names it: "Lognormal" for the engine's "LogNormal" (any

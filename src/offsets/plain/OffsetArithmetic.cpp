@@ -27,9 +27,11 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     OffsetResult r;
     r.offset = ParseNumber(row.fixed) / f + ParseNumber(row.pct) / 100.0 * std::fabs(s.SUMode);
     r.displayExponent = units.toleranceUnits ? e : 0;
-    r.mask = FixedDecimalsMask(
-        OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText, !su, lower}));
-    const double shown = (units.toleranceUnits ? r.offset * f : r.offset) * (lower ? -1 : 1);
+    r.shownValue = lower ? -r.offset : r.offset;
+    const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
+    r.mask =
+        FixedDecimalsMask(ShownDecimals(shown, OffsetDecimals({e, units.toleranceUnits, row.fixed,
+                                                               row.pct, modeText, !su, lower})));
     const std::string& unitsText =
         units.toleranceUnits ? OffsetList(units, su).text : units.mode.text;
     r.boxText = FormatNumber(shown, r.mask) + " " + unitsText;
@@ -37,6 +39,26 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
 }
 
 } // namespace
+
+double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale) {
+    if (box.value) {
+        return *box.value;
+    }
+    const double shown = ParseNumber(box.text);
+    return toleranceUnits && scale != 0 ? shown / scale : shown;
+}
+
+int ShownDecimals(double shown, int decimals) {
+    if (shown == 0 || !std::isfinite(shown)) {
+        return decimals;
+    }
+    const double rounded = ParseNumber(FormatNumber(shown, FixedDecimalsMask(decimals)));
+    if (std::fabs(rounded - shown) <= 1e-12 * std::fabs(shown)) {
+        return decimals;
+    }
+    const int leading = static_cast<int>(std::floor(std::log10(std::fabs(shown))));
+    return std::max(decimals, std::min(3 - leading, 15));
+}
 
 std::string FixedDecimalsMask(int n) {
     return n <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(n), '0');

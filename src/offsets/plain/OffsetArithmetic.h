@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vx::offsets {
 
@@ -42,10 +43,32 @@ struct OffsetResult {
     OffsetBox box = OffsetBox::None; // None: only displayExponent is meaningful
     std::string boxText;             // shown value with mask, one blank, the units shown
     double offset = 0;               // the offset's magnitude in mode units
+    double shownValue = 0;           // the value the box shows, signed, in mode units
     double limit = 0;                // SUUpperLimit / SULowerLimit (SU only)
     std::string mask;                // UpperLimitFormat / LowerLimitFormat / MTEOffsetFormat
     int displayExponent = 0;         // SUOffsetDisplayExponent / MTEOffsetDisplayExponent
 };
+
+// An offset box as it stands: its text and, while it still shows the text a computation wrote,
+// the value behind that text at full precision (signed, in mode units). A total derived from
+// parts is stored as computed, never as read back from its rounded text.
+struct ShownOffset {
+    ShownOffset() = default;
+    ShownOffset(std::string shown, std::optional<double> computed = std::nullopt)
+        : text(std::move(shown)), value(computed) {}
+    ShownOffset(const char* shown) : text(shown) {}
+
+    std::string text;
+    std::optional<double> value;
+};
+
+// The box's value in mode units: the computed value while the box shows it, else the text's
+// number (divided by scale while tolerance units are shown; a scale of 0 counts as 1).
+double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale);
+
+// The decimals a derived value is shown with: those of its entries, or, when they round the
+// value, enough for four significant digits.
+int ShownDecimals(double shown, int decimals);
 
 // "0" for n <= 0, else "0." followed by n zeros.
 std::string FixedDecimalsMask(int n);

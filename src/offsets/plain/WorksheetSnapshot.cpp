@@ -59,6 +59,23 @@ template <class From, class To> void CopyValues(const From& from, To& to) {
     to.MTESpecMode = from.MTESpecMode;
     to.PhysLimitRequired = from.PhysLimitRequired;
     to.PhysLimitEntered = from.PhysLimitEntered;
+    to.MTETotalFormat = from.MTETotalFormat;
+    to.MTEFixedFormat = from.MTEFixedFormat;
+    to.MTEPctOfReadingFormat = from.MTEPctOfReadingFormat;
+    to.MTEStandardUncertaintyFormat = from.MTEStandardUncertaintyFormat;
+    to.MTENominal = from.MTENominal;
+    to.ModeDecimals = from.ModeDecimals;
+    to.SUUnitsExponent = from.SUUnitsExponent;
+    to.MTEUnitsExponent = from.MTEUnitsExponent;
+    to.SUUpperOffsetText = from.SUUpperOffsetText;
+    to.SULowerOffsetText = from.SULowerOffsetText;
+    to.SUUpperFixedText = from.SUUpperFixedText;
+    to.SULowerFixedText = from.SULowerFixedText;
+    to.SUUpperPctText = from.SUUpperPctText;
+    to.SULowerPctText = from.SULowerPctText;
+    to.MTEOffsetText = from.MTEOffsetText;
+    to.MTEFixedCompareText = from.MTEFixedCompareText;
+    to.MTEFixedText = from.MTEFixedText;
 }
 
 bool SingleDiffers(double a, double b) {

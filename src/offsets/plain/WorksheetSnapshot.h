@@ -9,10 +9,12 @@
 
 namespace vx::offsets {
 
-// The copy taken at load (the uncertainty worksheet has a record of the same name in
-// vx::uncertainty). The % in-tolerance values are kept at full precision, so a restore gives
-// back 95.3 exactly; the physical limit flags are kept because the worksheet writes them while
-// editing and later derivations read them.
+// The copy of what the worksheet may change (the uncertainty worksheet has a record of the same
+// name in vx::uncertainty): taken before the opening changes anything, it is what Cancel gives
+// back, so a Cancel changes no value, format or text; taken again once the window has filled
+// itself, it is what the change detection compares with. The % in-tolerance values are kept at full
+// precision, so a restore gives back 95.3 exactly; the physical limit flags are kept because the
+// worksheet writes them while editing and later derivations read them.
 struct WorksheetSnapshot {
     std::string MTEOffsetUnits;
     double MTETotalErrorLimit = 0;
@@ -62,6 +64,24 @@ struct WorksheetSnapshot {
     int MTESpecMode = 0;
     bool PhysLimitRequired = false;
     bool PhysLimitEntered = false;
+    // Written by the entries and the load, put back by Cancel, never compared.
+    std::string MTETotalFormat;
+    std::string MTEFixedFormat;
+    std::string MTEPctOfReadingFormat;
+    std::string MTEStandardUncertaintyFormat;
+    double MTENominal = 0;
+    int ModeDecimals = 0;
+    int SUUnitsExponent = 0;
+    int MTEUnitsExponent = 0;
+    std::string SUUpperOffsetText;
+    std::string SULowerOffsetText;
+    std::string SUUpperFixedText;
+    std::string SULowerFixedText;
+    std::string SUUpperPctText;
+    std::string SULowerPctText;
+    std::string MTEOffsetText;
+    std::string MTEFixedCompareText;
+    std::string MTEFixedText;
     bool DataChanged = false;
 
     bool operator==(const WorksheetSnapshot&) const = default;

@@ -148,10 +148,10 @@ void BiasCalcOption::Form_Load() {
     TimeUnitsBox->setEnabled(false);
     FillUnitList(IntervalUnitsBox);
     IntervalUnitsBox->setCurrentIndex(TimeUnitIndex(s.RelIntervalUnits[p]));
-    NormaliseElapsedTime(s, p);
-    TimeUnitsBox->setCurrentIndex(TimeUnitIndex(s.ElapsedTimeUnits[p]));
-    TimeBox->setText(qs(FormatNumber(s.ElapsedTime[p], s.ElapsedTimeFormat[p])));
-    LastTimeUnits = s.ElapsedTimeUnits[p];
+    Shown = NormalisedElapsedTime(s, p);
+    TimeUnitsBox->setCurrentIndex(TimeUnitIndex(Shown.units));
+    TimeBox->setText(qs(FormatNumber(Shown.time, s.ElapsedTimeFormat[p])));
+    LastTimeUnits = Shown.units;
     adjustSize();
     CentreOnScreen(this);
 }
@@ -180,7 +180,7 @@ void BiasCalcOption::txt_Focus_GotFocus() {
             BiasOption[stored]->setChecked(true);
         }
     }
-    Kept.elapsedTime = s.ElapsedTime[p];
+    Kept.elapsedTime = Shown.time;
     Kept.elapsedTimeFormat = s.ElapsedTimeFormat[p];
     Kept.pctSource = s.RelPctSource[p];
     txt_Focus->setFocusPolicy(Qt::NoFocus);

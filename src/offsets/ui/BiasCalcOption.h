@@ -72,6 +72,7 @@ private:
     bool InLeaveCheck = false;
     entry::EnteredControl TimeBoxEntered; // TimeFocusText and InTolFocusText belong to it
     BiasReferenceKept Kept;
+    ElapsedTimeShown Shown; // the elapsed time shown at load, stored only by OK
 };
 
 // The dialog's instance, created (and loaded) on first use; released when it unloads.

@@ -97,6 +97,20 @@ void OffsetCalc::writeOffset(const offsets::OffsetResult& r) {
                      : r.box == offsets::OffsetBox::SULowerOffsetBox ? SULowerOffsetBox
                                                                      : MTEOffsetBox;
     setBoxText(box, r.boxText);
+    computedOffsets_.insert(box, {text(box), r.shownValue});
+}
+
+offsets::ShownOffset OffsetCalc::shownOffset(const QLineEdit* box) const {
+    offsets::ShownOffset shown{text(box), std::nullopt};
+    const auto computed = computedOffsets_.constFind(box);
+    if (computed != computedOffsets_.cend() && computed->text == shown.text) {
+        shown.value = computed->value;
+    }
+    return shown;
+}
+
+double OffsetCalc::shownOffsetValue(const QLineEdit* box, double scale) const {
+    return offsets::ShownOffsetValue(shownOffset(box), toleranceUnitsShown(), scale);
 }
 
 void OffsetCalc::focusBox(const std::string& name) {
@@ -170,9 +184,9 @@ void OffsetCalc::ComputeSUBiasUncertainty() {
     if (WorksheetLoading) {
         return;
     }
-    const offsets::BiasResult r =
-        offsets::ComputeSUBiasUncertainty(state(), unitsView(), sidedness(), partEntries(),
-                                          {text(SUUpperOffsetBox), text(SULowerOffsetBox)});
+    const offsets::BiasResult r = offsets::ComputeSUBiasUncertainty(
+        state(), unitsView(), sidedness(), partEntries(),
+        {shownOffset(SUUpperOffsetBox), shownOffset(SULowerOffsetBox)});
     showBias(r, txt_SUBiasUncertainty, pnl_Distribution[0]);
 }
 
@@ -181,7 +195,7 @@ void OffsetCalc::ComputeMTEBiasUncertainty() {
         return;
     }
     const offsets::BiasResult r = offsets::ComputeMTEBiasUncertainty(
-        state(), unitsView(), partEntries(), text(MTEOffsetBox), MTEOffsetDisplayExponent);
+        state(), unitsView(), partEntries(), shownOffset(MTEOffsetBox), MTEOffsetDisplayExponent);
     showBias(r, txt_MTEBiasUncertainty, pnl_Distribution[1]);
 }
 
@@ -245,6 +259,7 @@ bool OffsetCalc::LoadAreaList() {
     }
     areaListRead_ = true;
     AnalysisState& s = state();
+    atOpening_ = offsets::SnapshotState(s);
     SetupToolbar();
     WorksheetLoading = true;
     EntryEdited = false;

@@ -222,11 +222,19 @@ private:
     offsets::Sidedness sidedness() const;
     bool toleranceUnitsShown() const;
     void writeOffset(const offsets::OffsetResult& r);
+    // An offset box with the full-precision value a computation wrote into it, while it still
+    // shows that text; and its value in mode units (ShownOffsetValue).
+    offsets::ShownOffset shownOffset(const QLineEdit* box) const;
+    double shownOffsetValue(const QLineEdit* box, double scale) const;
     void showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* caption);
     void focusBox(const std::string& name);
     void setBoxText(QLineEdit* box, const std::string& text);
 
     offsets::WorksheetSnapshot snapshot_;
+    // The analysis as it stood before the opening changed anything: what Cancel gives back.
+    offsets::WorksheetSnapshot atOpening_;
+    // What the offset computations last wrote into each offset box.
+    QHash<const QLineEdit*, offsets::ShownOffset> computedOffsets_;
     EntryFilter* entries_ = nullptr;
     bool loaded_ = false;
     bool areaListRead_ = false; // LoadAreaList has run

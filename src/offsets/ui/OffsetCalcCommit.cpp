@@ -91,7 +91,6 @@ void OffsetCalc::mnu_OK_Click() {
     if (!EndFocusedEdit(this)) {
         return;
     }
-    txt_Focus->setFocus(Qt::OtherFocusReason);
     s.OffsetDisplayToleranceUnits = !ModeUnitsButton->isChecked();
     if (s.OffsetDisplayToleranceUnits != snapshot_.OffsetDisplayToleranceUnits) {
         s.DataChanged = true;
@@ -164,7 +163,7 @@ void OffsetCalc::CommitMainWindow() {
 bool OffsetCalc::CommitReadBack() {
     AnalysisState& s = state();
     const bool tol = toleranceUnitsShown();
-    s.MTETotalErrorLimit = modeValue(MTEOffsetBox, tol, s.MTEOffsetScale);
+    s.MTETotalErrorLimit = shownOffsetValue(MTEOffsetBox, s.MTEOffsetScale);
     if (s.MTESpecMode == 1) {
         s.MTEStandardUncertainty = modeValue(txt_MTEBiasUncertainty, tol, s.MTEOffsetScale);
         s.MTEStandardUncertaintyFormat =
@@ -183,14 +182,14 @@ bool OffsetCalc::CommitReadBack() {
     }
     switch (sidedness()) {
     case offsets::Sidedness::TwoSided:
-        s.SUUpperOffset = modeValue(SUUpperOffsetBox, tol, s.SUOffsetScale);
-        s.SULowerOffset = -modeValue(SULowerOffsetBox, tol, s.SUOffsetScale);
+        s.SUUpperOffset = shownOffsetValue(SUUpperOffsetBox, s.SUOffsetScale);
+        s.SULowerOffset = -shownOffsetValue(SULowerOffsetBox, s.SUOffsetScale);
         break;
     case offsets::Sidedness::SingleUpper:
-        s.SUUpperOffset = modeValue(SUUpperOffsetBox, tol, s.SUOffsetScale);
+        s.SUUpperOffset = shownOffsetValue(SUUpperOffsetBox, s.SUOffsetScale);
         break;
     case offsets::Sidedness::SingleLower:
-        s.SULowerOffset = -modeValue(SUUpperOffsetBox, tol, s.SUOffsetScale);
+        s.SULowerOffset = -shownOffsetValue(SUUpperOffsetBox, s.SUOffsetScale);
         break;
     }
     return true;
@@ -429,7 +428,7 @@ void OffsetCalc::SnapshotState() {
 }
 
 void OffsetCalc::RestoreState() {
-    offsets::RestoreState(snapshot_, state());
+    offsets::RestoreState(atOpening_, state());
 }
 
 // ------------------------------------------------------------------------------ handlers

@@ -181,8 +181,7 @@ void OffsetCalc::StoreUnitScales() {
 // Step M, first half: the MTE limit in mode units.
 void OffsetCalc::StoreMTELimit() {
     AnalysisState& s = state();
-    const double shown = GetControlValue(MTEOffsetBox);
-    s.MTETotalErrorLimit = ModeUnitsButton->isChecked() ? shown : shown / nonZero(s.MTEOffsetScale);
+    s.MTETotalErrorLimit = shownOffsetValue(MTEOffsetBox, nonZero(s.MTEOffsetScale));
 }
 
 // Step M, second half: the MTE limits and their mask.
@@ -216,7 +215,7 @@ void OffsetCalc::RecomputeSUOffsets() {
 void OffsetCalc::StoreSUOffsets(bool bothLimits) {
     AnalysisState& s = state();
     s.SUOffsetUnits = SUOffsetUnitsBox->currentText().toStdString();
-    const double d = ModeUnitsButton->isChecked() ? 1 : nonZero(s.SUOffsetScale);
+    const double d = nonZero(s.SUOffsetScale);
     auto mask = [this](const QLineEdit* box) {
         return DecimalFormatMask(CountTypedDecimals(text(box)) + SUOffsetDisplayExponent);
     };
@@ -224,7 +223,7 @@ void OffsetCalc::StoreSUOffsets(bool bothLimits) {
     const bool upper = side != offsets::Sidedness::SingleLower;
     const bool lower = side != offsets::Sidedness::SingleUpper;
     if (upper) {
-        const double offset = GetControlValue(SUUpperOffsetBox) / d;
+        const double offset = shownOffsetValue(SUUpperOffsetBox, d);
         const std::string format = mask(SUUpperOffsetBox);
         s.SUUpperOffset = offset;
         s.UpperLimitFormat = format;
@@ -232,7 +231,7 @@ void OffsetCalc::StoreSUOffsets(bool bothLimits) {
     if (lower) {
         const QLineEdit* box =
             side == offsets::Sidedness::TwoSided ? SULowerOffsetBox : SUUpperOffsetBox;
-        const double offset = -GetControlValue(box) / d;
+        const double offset = -shownOffsetValue(box, d);
         const std::string format = mask(box);
         s.SULowerOffset = offset;
         s.LowerLimitFormat = format;

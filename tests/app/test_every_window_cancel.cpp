@@ -1,0 +1,267 @@
+// A Cancel loses nothing and changes nothing, in every window (EveryWindow.h; the plots, whose
+// close is a Return, aside) and every setting of it: over an analysis whose limits carry a
+// thousands separator and a decimal (1,001.5 and 998.5 about 1,000) and whose MTE limit has
+// seven decimals (0.4899910), the window opened and cancelled with nothing typed, and opened, a
+// number typed in one of its value boxes and Tab, then cancelled and "No" answered to keeping
+// the changes: the analysis file is byte for byte the one saved before the opening, and the main
+// window shows what it showed.
+#include "EveryWindowFixture.h"
+
+#include "EventQueue.h"
+#include "ModalMessageUi.h"
+#include "engine/ValidateAndPrepare.h"
+#include "frame/ui/ToolbarImages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+namespace {
+
+// Nominal 1000 with limits 1,001.5 and 998.5 at 95 % ("#,##0.0"), the MTE +-0.4899910 at 95 %
+// ("#,##0.0000000"): its standard uncertainty 0.4899910 / 1.959964 = 0.25.
+void EnterSeparatedLimits(AnalysisState& s) {
+    s.SUMode = 1000;
+    s.SUModeFormat = "#,##0";
+    s.SUUpperLimit = 1001.5;
+    s.SULowerLimit = 998.5;
+    s.SUUpperOffset = s.SULowerOffset = 1.5;
+    s.SUUpperFixedOffset = s.SULowerFixedOffset = 1.5;
+    s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.0";
+    s.SUUpperFixedFormat = s.SULowerFixedFormat = "#,##0.0";
+    s.MTENominal = 1000;
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.489991;
+    s.MTEUpperLimit = 1000 + 0.489991;
+    s.MTELowerLimit = 1000 - 0.489991;
+    s.MTETotalFormat = s.MTEFixedFormat = "#,##0.0000000";
+    s.MTEStandardUncertainty = 0.489991 / 1.959963984540054; // InvNorm(0.975)
+}
+
+// How a window is cancelled: by a menu item or tool button, or by its close box.
+struct Cancel {
+    const char* name; // empty: the close box
+    bool toolButton = false;
+};
+
+std::vector<Cancel> CancelsOf(const std::string& window) {
+    if (window == "BaselineAnalysis" || window == "GuardbandAnalysis" ||
+        window == "ObservedPctWorksheet" || window == "ReliabilityModelCoefficients" ||
+        window == "DataEntryWorksheet") {
+        return {{"mnu_Exit(1)"}, {""}};
+    }
+    if (window == "MTEError") {
+        return {{"mnu_Exit(2)"}, {""}};
+    }
+    if (window == "CorrelationList") {
+        return {{"mnu(1)"}, {""}};
+    }
+    if (window == "OffsetCalc") {
+        return {{"mnu_Cancel"}, {"cancel", true}, {""}};
+    }
+    if (window == "BiasCalcOption") {
+        return {{"mnu(2)"}, {""}};
+    }
+    if (window == "PrintOpt") {
+        return {{"mnu_Cancel"}, {""}};
+    }
+    return {{""}};
+}
+
+std::string NameOf(const Cancel& c) {
+    if (!*c.name) {
+        return "close box";
+    }
+    return (c.toolButton ? "tool button " : "menu item ") + std::string(c.name);
+}
+
+// Gives the Cancel; false when the window has no such command enabled.
+bool Give(QWidget* w, const Cancel& c) {
+    if (!*c.name) {
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        qApp->notify(w, &closeBox); // as the window system sends it (sendEvent is no close box)
+        return true;
+    }
+    if (!c.toolButton) {
+        auto* a = w->findChild<QAction*>(QLatin1String(c.name));
+        if (a && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+        return false;
+    }
+    for (auto* bar : w->findChildren<QToolBar*>()) {
+        for (QAction* a : bar->actions()) {
+            if (ToolbarKey(a) == c.name && a->isEnabled()) {
+                a->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The messages of the program as a window manager shows them, "No" to every question.
+class NoToQuestions : public ModalMessageUi {
+public:
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        const int buttons = style & 0xF;
+        if (buttons == msg::YesNoCancel || buttons == msg::YesNo) {
+            answer(msg::No);
+        }
+        return ModalMessageUi::messageBox(text, style, title);
+    }
+};
+
+// The texts of the main window's boxes, each as "name=text".
+std::vector<std::string> MainTexts(QWidget* main) {
+    std::vector<std::string> texts;
+    for (QLineEdit* box : main->findChildren<QLineEdit*>()) {
+        if (!box->objectName().isEmpty() && box->isVisibleTo(main)) {
+            texts.push_back(box->objectName().toStdString() + "=" + box->text().toStdString());
+        }
+    }
+    return texts;
+}
+
+std::string Changed(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::string changed;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i]) {
+            changed += " [" + before[i] + " -> " + after[i] + "]";
+        }
+    }
+    return changed;
+}
+
+class EveryWindowCancel : public EveryWindowFixture {
+protected:
+    void SetUp() override {
+        EveryWindowFixture::SetUp();
+        EnterSeparatedLimits(state());
+        RederiveStatisticsQuietly(state()); // the statistics as a computation leaves them
+        example = state();
+        file = env.root() + QStringLiteral("/cancel.qvz");
+    }
+
+    // One pass: the window opened afresh in the setting (the file saved just before), the box
+    // at index typed into and left by Tab (none for index -1), the window cancelled. Returns
+    // what differs, empty when nothing does; skipped (false) when the window has no such box
+    // or command.
+    bool pass(const WindowRow& row, const WindowSetting& setting, const Cancel& cancel, int index,
+              std::string& fault) {
+        RunQueuedEvents();
+        state() = example;
+        if (row.opensOver) {
+            row.opensOver(state());
+        }
+        if (setting.analysis) {
+            setting.analysis(state());
+        }
+        main->RefreshMainScreen();
+        RunQueuedEvents();
+        const QByteArray before = SavedAnalysis(file);
+        const std::vector<std::string> shownBefore = MainTexts(main);
+        QWidget* w = show(row);
+        const QPointer<QWidget> shown(w);
+        if (!w) {
+            fault = " does not open";
+            return true;
+        }
+        if (setting.chosen) {
+            BackTo(w);
+            setting.chosen(w);
+        }
+        BackTo(w);
+        const std::vector<QLineEdit*> boxes = ValueBoxes(w, row);
+        if (index >= static_cast<int>(boxes.size())) {
+            row.unload();
+            return false;
+        }
+        std::string typed;
+        if (index >= 0) {
+            QLineEdit* box = boxes[static_cast<std::size_t>(index)];
+            typed = " after " + OtherNumberFor(box).toStdString() + " typed in " +
+                    box->objectName().toStdString();
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, OtherNumberFor(box));
+            QTest::keyClick(box, Qt::Key_Tab);
+            BackTo(w);
+        }
+        modal.messages.clear();
+        if (!Give(w, cancel)) {
+            row.unload();
+            fault = typed + ": " + NameOf(cancel) + " not found";
+            return true;
+        }
+        RunQueuedEvents();
+        const bool open = shown && shown->isVisible();
+        row.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QByteArray after = SavedAnalysis(file);
+        if (open) {
+            fault += " stays open";
+        }
+        if (after != before) {
+            fault += " file:" + Differences(before, after);
+        }
+        if (const std::string moved = Changed(shownBefore, MainTexts(main)); !moved.empty()) {
+            fault += " main window:" + moved;
+        }
+        if (!fault.empty()) {
+            fault = typed + ", " + NameOf(cancel) + ":" + fault + Messages(modal.messages);
+        }
+        return true;
+    }
+
+    NoToQuestions modal;
+    AnalysisState example;
+    QString file;
+};
+
+// Every window but the main one and the plots, in every setting, by each of its Cancels: with
+// nothing typed, and with a number typed in each value box and Tab, then "No" to keeping it.
+TEST_F(EveryWindowCancel, LosesNothingAndChangesNothing) {
+    std::ostringstream faults;
+    for (const WindowRow& row : EveryWindow()) {
+        // The main window has no Cancel; a plot window's close is its Return, which keeps what
+        // its drawing derived (the plot's units and flags, the distribution parameters).
+        if (std::string(row.name) == "Veltrax" || std::string(row.name).ends_with("Plot")) {
+            continue;
+        }
+        for (const WindowSetting& setting : SettingsOf(row)) {
+            for (const Cancel& cancel : CancelsOf(row.name)) {
+                for (int index = -1;; ++index) {
+                    std::string fault;
+                    if (!pass(row, setting, cancel, index, fault)) {
+                        break;
+                    }
+                    if (!fault.empty()) {
+                        faults << "\n" << row.name << setting.name << fault;
+                    }
+                    if (fault.find("does not open") != std::string::npos ||
+                        fault.find("not found") != std::string::npos) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.str(), "");
+}
+
+} // namespace
+} // namespace vx::test
