@@ -47,7 +47,8 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
 
         type(box("ConfidenceBox", 3), "95");
         type(box("UncertaintyBox", 3), "0.0123");
-        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.0241")); // 1.959964 x u
+        // 1.959964 x u = 0.024108: the decimals typed, more for four significant digits.
+        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.02411"));
         QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
         QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
         QApplication::processEvents();
@@ -61,7 +62,7 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
         EXPECT_EQ(ui.messages[0].title, "Error Limits");
-        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.0241"));
+        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.02411"));
         EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 3));
 
         type(box("UncertaintyBox", 5), "-1");
@@ -225,8 +226,9 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
         modal.qt().registerWindow(
             "MTEError", [] { ShowMTEError(); }, [] { UnloadMTEError(); });
         state().SymbolFontName = symbolFont;
+        state().ErrorSourceTable[4][3] = "0.5"; // infinite degrees of freedom shown
         inWorksheet([&](MTEError& sheet) {
-            QLineEdit* df = box("txt_DegreesFreedom", 0);
+            QLineEdit* df = box("txt_DegreesFreedom", 4);
             const QString infinity =
                 QString::fromStdString(uncertainty::InfinityDisplayText(state()));
             ASSERT_EQ(df->text(), infinity);
@@ -243,7 +245,7 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
                 if (byTab) {
                     QTest::keyClick(df, Qt::Key_Tab);
                     test::BackTo(&sheet);
-                    EXPECT_EQ(QApplication::focusWidget(), box("UncertaintyBox", 0));
+                    EXPECT_EQ(QApplication::focusWidget(), box("UncertaintyBox", 4));
                 }
                 type(box("ConfidenceBox", 3), "95");
                 test::BackTo(&sheet);
@@ -258,9 +260,10 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
 // A text an edit command leaves in a cell is read as typing is: a mistyped number that Edit >
 // Undo takes back (after "1.2.3", Home, "9"), that Edit > Cut leaves or that the cell's own
 // Paste (its context menu, no key pressed) puts in is refused with the cell's text from the
-// entry back; the "MTE Bias" row's infinite degrees of freedom, taken back by Undo after a
-// number typed over them, are the program's text again and no refusal.
+// entry back; a row's infinite degrees of freedom, taken back by Undo after a number typed
+// over them, are the program's text again and no refusal.
 TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
+    state().ErrorSourceTable[5][3] = "0.5"; // infinite degrees of freedom shown
     inWorksheet([&](MTEError& sheet) {
         auto* undo = get<QAction>(QStringLiteral("mnu_Edit_Undo"));
         auto* cut = get<QAction>(QStringLiteral("mnu_Edit_Cut"));
@@ -306,7 +309,7 @@ TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
         EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
         EXPECT_EQ(limits->text(), shown);
 
-        QLineEdit* df = box("txt_DegreesFreedom", 0);
+        QLineEdit* df = box("txt_DegreesFreedom", 5);
         const QString infinity = QString::fromStdString(uncertainty::InfinityDisplayText(state()));
         ASSERT_EQ(df->text(), infinity);
         enter(df, "5");
@@ -317,6 +320,83 @@ TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
         EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
         EXPECT_EQ(df->text(), infinity);
     });
+}
+
+// Opening the worksheet and leaving it with Cancel changes nothing the analysis file holds:
+// with nothing typed, and after a row's cell or the bias panel's % confidence typed and left by
+// Tab.
+TEST_F(WorksheetTest, CancelLeavesTheAnalysisFileAsItWas) {
+    // A process row of +-0.50 V at 95 % included in the analysis, committed by OK.
+    inWorksheet([&](MTEError& sheet) {
+        type(box("ConfidenceBox", 4), "95");
+        type(box("LimitsBox", 4), "0.50");
+        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 4));
+        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+        get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
+        sheet.mnu_Exit_Click(1);
+    });
+    ASSERT_TRUE(ui.messages.empty());
+    struct Case {
+        const char* name;
+        const char* box;
+        int row; // -1: a box without an index
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"nothing typed", nullptr, 0, ""},
+        {"uncertainty", "UncertaintyBox", 3, "0.0123"},
+        {"limits", "LimitsBox", 4, "0.6"},
+        {"bias % confidence", "PctConfidenceBox", -1, "90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = savedBytes();
+        inWorksheet([&](MTEError& sheet) {
+            if (c.box) {
+                type(c.row < 0 ? box(c.box) : box(c.box, c.row), c.typed);
+            }
+            sheet.mnu_Exit_Click(2);
+        });
+        EXPECT_EQ(savedBytes().toStdString(), before.toStdString());
+    }
+}
+
+// The "MTE Bias" row shows the MTE's data, which change in the tolerance offset worksheet: its
+// cells take no typing. A degrees of freedom of 30 typed there gave a total of 36.44 degrees
+// of freedom on the worksheet, while OK kept the MTE's infinite ones for the risks; now the
+// key, a paste and the edit menu's Paste leave the row, the totals and the analysis as they
+// were.
+TEST_F(WorksheetTest, TheMTEBiasRowTakesNoTyping) {
+    AnalysisState& s = state();
+    const double dfBefore = s.MTEDegreesOfFreedom;
+    inWorksheet([&](MTEError& sheet) {
+        auto* paste = get<QAction>(QStringLiteral("mnu_Edit_Paste"));
+        for (const char* name :
+             {"LimitsBox", "ConfidenceBox", "txt_DegreesFreedom", "UncertaintyBox"}) {
+            SCOPED_TRACE(name);
+            QLineEdit* cell = box(name, 0);
+            const QString shown = cell->text();
+            const QString total = box("MTEErrorSigmaBox")->text();
+            const QString totalDf = box("txt_TotalDegFreedom")->text();
+            EXPECT_TRUE(cell->isReadOnly());
+            type(cell, "30");
+            QTest::mouseClick(cell, Qt::LeftButton);
+            QApplication::clipboard()->setText(QStringLiteral("30"));
+            QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+            sheet.mnu_Edit_Opening();
+            EXPECT_FALSE(paste->isEnabled());
+            paste->trigger();
+            QTest::keyClick(cell, Qt::Key_Tab);
+            EXPECT_EQ(cell->text(), shown);
+            EXPECT_EQ(box("MTEErrorSigmaBox")->text(), total);
+            EXPECT_EQ(box("txt_TotalDegFreedom")->text(), totalDf);
+        }
+        EXPECT_TRUE(ui.messages.empty());
+        sheet.mnu_Exit_Click(1);
+    });
+    EXPECT_EQ(s.MTEDegreesOfFreedom, dfBefore);
+    EXPECT_EQ(s.ErrorSourceTable[0][6], uncertainty::InfinityDisplayText(s)) << "not 30";
+    EXPECT_EQ(s.TotalEffectiveDf, 0);
 }
 
 // The number before " : 1" in one of the main window's ratio captions.
@@ -497,7 +577,8 @@ TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
         EXPECT_GT(static_cast<int>(ui.events.size()), busyBefore); // the analysis ran
         s.OperationFailed = false;
         get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
-        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("1.0")); // 1.96 x 0.5
+        // 1.959964 x 0.5 = 0.979982: four significant digits, more than the one decimal typed.
+        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("0.9800"));
     });
 }
 
