@@ -6,8 +6,6 @@
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/AnalysisState.h"
-#include "files/core/AnalysisFile.h"
-#include "files/core/TextFile.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include "TempEnvironment.h"
@@ -119,15 +117,6 @@ protected:
         cell->selectAll();
         QTest::keyClicks(cell, QLatin1String(typed));
         QTest::keyClick(cell, end);
-    }
-
-    // The bytes of the analysis file the state saves as (saved from a copy, which the save
-    // marks).
-    QByteArray savedBytes() {
-        const QString file = env.root() + QStringLiteral("/saved.vxa");
-        AnalysisState copy = state();
-        SaveAnalysisFile(copy, file.toStdString());
-        return ReadFileBytes(file, 1 << 22).value_or(QByteArray());
     }
 
     test::TempEnvironment env;

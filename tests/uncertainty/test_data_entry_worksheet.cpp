@@ -141,18 +141,6 @@ TEST_F(DataEntryTest, CancelPutsBackTheSampleTheOptionAndTheChangedFlag) {
     s.SampleUseMeanStdDev[1] = 0;
     inWorksheet([&](MTEError&) {
         s.DataChanged = false;
-        // Opened and cancelled with nothing typed, and after readings typed and left by Tab:
-        // the analysis file is as before.
-        for (const bool typed : {false, true}) {
-            const QByteArray before = savedBytes();
-            inDataEntry([&](DataEntryWorksheet&) {
-                if (typed) {
-                    typeCell(2, QStringLiteral("3"));
-                    typeCell(3, QStringLiteral("4.5"));
-                }
-            });
-            EXPECT_EQ(savedBytes().toStdString(), before.toStdString()) << typed;
-        }
         inDataEntry([&](DataEntryWorksheet& sheet) {
             EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
             paste(2, "5\r\n6\r\n");

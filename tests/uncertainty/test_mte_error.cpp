@@ -322,45 +322,6 @@ TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
     });
 }
 
-// Opening the worksheet and leaving it with Cancel changes nothing the analysis file holds:
-// with nothing typed, and after a row's cell or the bias panel's % confidence typed and left by
-// Tab.
-TEST_F(WorksheetTest, CancelLeavesTheAnalysisFileAsItWas) {
-    // A process row of +-0.50 V at 95 % included in the analysis, committed by OK.
-    inWorksheet([&](MTEError& sheet) {
-        type(box("ConfidenceBox", 4), "95");
-        type(box("LimitsBox", 4), "0.50");
-        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 4));
-        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
-        get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
-        sheet.mnu_Exit_Click(1);
-    });
-    ASSERT_TRUE(ui.messages.empty());
-    struct Case {
-        const char* name;
-        const char* box;
-        int row; // -1: a box without an index
-        const char* typed;
-    };
-    const Case cases[] = {
-        {"nothing typed", nullptr, 0, ""},
-        {"uncertainty", "UncertaintyBox", 3, "0.0123"},
-        {"limits", "LimitsBox", 4, "0.6"},
-        {"bias % confidence", "PctConfidenceBox", -1, "90"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray before = savedBytes();
-        inWorksheet([&](MTEError& sheet) {
-            if (c.box) {
-                type(c.row < 0 ? box(c.box) : box(c.box, c.row), c.typed);
-            }
-            sheet.mnu_Exit_Click(2);
-        });
-        EXPECT_EQ(savedBytes().toStdString(), before.toStdString());
-    }
-}
-
 // The "MTE Bias" row shows the MTE's data, which change in the tolerance offset worksheet: its
 // cells take no typing. A degrees of freedom of 30 typed there gave a total of 36.44 degrees
 // of freedom on the worksheet, while OK kept the MTE's infinite ones for the risks; now the

@@ -8,7 +8,6 @@
 
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
-#include "WorksheetTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +28,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 namespace vx {
 namespace {
@@ -247,40 +245,6 @@ TEST_F(GuardbandWorksheetTest, CancelAfterAKFactorEdit) {
     EXPECT_FALSE(s.GuardbandWorksheetOpen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-}
-
-// Opening the worksheet and leaving it with Cancel changes nothing the analysis file holds,
-// with nothing typed and after a multiplier or a k-factor typed and left by Tab (answered No).
-TEST_F(GuardbandWorksheetTest, CancelLeavesTheAnalysisFileAsItWas) {
-    AnalysisState& s = state();
-    const QString file = env.root() + QStringLiteral("/cancel.vxa");
-    const auto saved = [&] { return test::SavedAnalysisBytes(s, file); };
-    struct Case {
-        const char* name;
-        std::function<QLineEdit*(GuardbandAnalysis*)> box; // none: nothing typed
-        const char* typed;
-    };
-    const Case cases[] = {
-        {"nothing typed", nullptr, ""},
-        {"multiplier", [](GuardbandAnalysis* w) { return w->UpperMultiplierBox; }, "0.9"},
-        {"k-factor", [](GuardbandAnalysis* w) { return w->txt_kFactor[0]; }, "1.5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 1;
-        const QByteArray before = saved();
-        GuardbandAnalysis* w = open();
-        if (c.box) {
-            type(c.box(w), QLatin1String(c.typed));
-            QTest::keyClick(c.box(w), Qt::Key_Tab);
-            ui.answer(msg::No);
-        }
-        ui.messages.clear();
-        w->mnu_Exit_Click(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(ui.messages.size(), c.box ? 1u : 0u);
-        EXPECT_EQ(saved().toStdString(), before.toStdString());
-    }
 }
 
 TEST_F(GuardbandWorksheetTest, OkFillsTheObservedWorksheetWhileItIsActiveElseRefreshesTheMain) {

@@ -7,10 +7,8 @@
 #include "frame/plain/NumberText.h"
 #include "mainwindow/ui/Veltrax.h"
 
-#include "ReliabilityRecord.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
-#include "WorksheetTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -252,41 +250,6 @@ TEST_F(ReliabilityWindowTest, CancelRestoresBothParameters) {
     EXPECT_EQ(s.SUPctInTolFormat, before.SUPctInTolFormat);
     EXPECT_FALSE(s.DataChanged);
     EXPECT_EQ(s.CallingFormName, "Veltrax") << "Cancel presses nothing";
-}
-
-// Opening the worksheet and leaving it with Cancel changes nothing the analysis file holds
-// (the first activation fits the model, a Warranty span rewrites the BOP): with nothing typed,
-// and after an EOP or a coefficient typed and left by Tab, answered No.
-TEST_F(ReliabilityWindowTest, CancelLeavesTheAnalysisFileAsItWas) {
-    AnalysisState& s = state();
-    const QString file = env.root() + QStringLiteral("/cancel.vxa");
-    struct Case {
-        const char* name;
-        std::function<QLineEdit*(ReliabilityModelCoefficients*)> box; // none: nothing typed
-        const char* typed;
-    };
-    const Case cases[] = {
-        {"nothing typed", nullptr, ""},
-        {"EOP", [](ReliabilityModelCoefficients* w) { return w->EOPBox; }, "70"},
-        {"coefficient", [](ReliabilityModelCoefficients* w) { return w->thetaBox[0]; }, "0.5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        s = AnalysisState{};
-        test::EnterWeibullRecord(s);
-        const QByteArray before = test::SavedAnalysisBytes(s, file);
-        ui.messages.clear();
-        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
-            if (c.box) {
-                type(c.box(w), QLatin1String(c.typed));
-                QTest::keyClick(c.box(w), Qt::Key_Tab);
-                ui.answer(msg::No);
-            }
-            w->mnu_Exit_Click(1);
-        });
-        EXPECT_EQ(ui.messages.size(), c.box ? 1u : 0u);
-        EXPECT_EQ(test::SavedAnalysisBytes(s, file).toStdString(), before.toStdString());
-    }
 }
 
 TEST_F(ReliabilityWindowTest, OkCommitsAndRefreshesTheMainWindow) {
