@@ -31,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -358,6 +359,49 @@ TEST_F(WorksheetTest, TheMTEBiasRowTakesNoTyping) {
     EXPECT_EQ(s.MTEDegreesOfFreedom, dfBefore);
     EXPECT_EQ(s.ErrorSourceTable[0][6], uncertainty::InfinityDisplayText(s)) << "not 30";
     EXPECT_EQ(s.TotalEffectiveDf, 0);
+}
+
+// Degrees of freedom typed before the row has an uncertainty are kept, and the conversion that
+// gives the uncertainty or the limits uses their t factor: t(5 degrees, 95 %) = 2.570582 (t
+// table), 0.15 x t = 0.385587, 0.50 / t = 0.194508. They were emptied, and the row converted
+// with the normal factor 1.959964 (limits 0.2940).
+TEST_F(WorksheetTest, DegreesOfFreedomTypedBeforeTheUncertaintyAreKept) {
+    struct Step {
+        const char* cell;
+        const char* typed;
+    };
+    struct Case {
+        int row;
+        std::vector<Step> steps;
+        const char* limits;
+        const char* uncertainty;
+    };
+    const Case cases[] = {
+        {3,
+         {{"ConfidenceBox", "95"}, {"txt_DegreesFreedom", "5"}, {"UncertaintyBox", "0.15"}},
+         "0.3856",
+         "0.15"},
+        {4,
+         {{"txt_DegreesFreedom", "5"}, {"ConfidenceBox", "95"}, {"UncertaintyBox", "0.15"}},
+         "0.3856",
+         "0.15"},
+        {5,
+         {{"LimitsBox", "0.50"}, {"txt_DegreesFreedom", "5"}, {"ConfidenceBox", "95"}},
+         "0.50",
+         "0.1945"},
+    };
+    inWorksheet([&](MTEError&) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row);
+            for (const Step& step : c.steps) {
+                type(box(step.cell, c.row), step.typed);
+            }
+            EXPECT_EQ(box("LimitsBox", c.row)->text().toStdString(), c.limits);
+            EXPECT_EQ(box("UncertaintyBox", c.row)->text().toStdString(), c.uncertainty);
+            EXPECT_EQ(box("txt_DegreesFreedom", c.row)->text(), QStringLiteral("5")) << "as typed";
+        }
+        EXPECT_TRUE(ui.messages.empty());
+    });
 }
 
 // The number before " : 1" in one of the main window's ratio captions.
