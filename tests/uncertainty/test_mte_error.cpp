@@ -31,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
 
         type(box("ConfidenceBox", 3), "95");
         type(box("UncertaintyBox", 3), "0.0123");
-        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.0241")); // 1.959964 x u
+        // 1.959964 x u = 0.024108: the decimals typed, more for four significant digits.
+        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.02411"));
         QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
         QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
         QApplication::processEvents();
@@ -61,7 +63,7 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
         EXPECT_EQ(ui.messages[0].title, "Error Limits");
-        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.0241"));
+        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.02411"));
         EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 3));
 
         type(box("UncertaintyBox", 5), "-1");
@@ -225,8 +227,9 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
         modal.qt().registerWindow(
             "MTEError", [] { ShowMTEError(); }, [] { UnloadMTEError(); });
         state().SymbolFontName = symbolFont;
+        state().ErrorSourceTable[4][3] = "0.5"; // infinite degrees of freedom shown
         inWorksheet([&](MTEError& sheet) {
-            QLineEdit* df = box("txt_DegreesFreedom", 0);
+            QLineEdit* df = box("txt_DegreesFreedom", 4);
             const QString infinity =
                 QString::fromStdString(uncertainty::InfinityDisplayText(state()));
             ASSERT_EQ(df->text(), infinity);
@@ -243,7 +246,7 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
                 if (byTab) {
                     QTest::keyClick(df, Qt::Key_Tab);
                     test::BackTo(&sheet);
-                    EXPECT_EQ(QApplication::focusWidget(), box("UncertaintyBox", 0));
+                    EXPECT_EQ(QApplication::focusWidget(), box("UncertaintyBox", 4));
                 }
                 type(box("ConfidenceBox", 3), "95");
                 test::BackTo(&sheet);
@@ -258,9 +261,10 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
 // A text an edit command leaves in a cell is read as typing is: a mistyped number that Edit >
 // Undo takes back (after "1.2.3", Home, "9"), that Edit > Cut leaves or that the cell's own
 // Paste (its context menu, no key pressed) puts in is refused with the cell's text from the
-// entry back; the "MTE Bias" row's infinite degrees of freedom, taken back by Undo after a
-// number typed over them, are the program's text again and no refusal.
+// entry back; a row's infinite degrees of freedom, taken back by Undo after a number typed
+// over them, are the program's text again and no refusal.
 TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
+    state().ErrorSourceTable[5][3] = "0.5"; // infinite degrees of freedom shown
     inWorksheet([&](MTEError& sheet) {
         auto* undo = get<QAction>(QStringLiteral("mnu_Edit_Undo"));
         auto* cut = get<QAction>(QStringLiteral("mnu_Edit_Cut"));
@@ -306,7 +310,7 @@ TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
         EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
         EXPECT_EQ(limits->text(), shown);
 
-        QLineEdit* df = box("txt_DegreesFreedom", 0);
+        QLineEdit* df = box("txt_DegreesFreedom", 5);
         const QString infinity = QString::fromStdString(uncertainty::InfinityDisplayText(state()));
         ASSERT_EQ(df->text(), infinity);
         enter(df, "5");
@@ -316,6 +320,87 @@ TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
         leave(df);
         EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
         EXPECT_EQ(df->text(), infinity);
+    });
+}
+
+// The "MTE Bias" row shows the MTE's data, which change in the tolerance offset worksheet: its
+// cells take no typing. A degrees of freedom of 30 typed there gave a total of 36.44 degrees
+// of freedom on the worksheet, while OK kept the MTE's infinite ones for the risks; now the
+// key, a paste and the edit menu's Paste leave the row, the totals and the analysis as they
+// were.
+TEST_F(WorksheetTest, TheMTEBiasRowTakesNoTyping) {
+    AnalysisState& s = state();
+    const double dfBefore = s.MTEDegreesOfFreedom;
+    inWorksheet([&](MTEError& sheet) {
+        auto* paste = get<QAction>(QStringLiteral("mnu_Edit_Paste"));
+        for (const char* name :
+             {"LimitsBox", "ConfidenceBox", "txt_DegreesFreedom", "UncertaintyBox"}) {
+            SCOPED_TRACE(name);
+            QLineEdit* cell = box(name, 0);
+            const QString shown = cell->text();
+            const QString total = box("MTEErrorSigmaBox")->text();
+            const QString totalDf = box("txt_TotalDegFreedom")->text();
+            EXPECT_TRUE(cell->isReadOnly());
+            type(cell, "30");
+            QTest::mouseClick(cell, Qt::LeftButton);
+            QApplication::clipboard()->setText(QStringLiteral("30"));
+            QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+            sheet.mnu_Edit_Opening();
+            EXPECT_FALSE(paste->isEnabled());
+            paste->trigger();
+            QTest::keyClick(cell, Qt::Key_Tab);
+            EXPECT_EQ(cell->text(), shown);
+            EXPECT_EQ(box("MTEErrorSigmaBox")->text(), total);
+            EXPECT_EQ(box("txt_TotalDegFreedom")->text(), totalDf);
+        }
+        EXPECT_TRUE(ui.messages.empty());
+        sheet.mnu_Exit_Click(1);
+    });
+    EXPECT_EQ(s.MTEDegreesOfFreedom, dfBefore);
+    EXPECT_EQ(s.ErrorSourceTable[0][6], uncertainty::InfinityDisplayText(s)) << "not 30";
+    EXPECT_EQ(s.TotalEffectiveDf, 0);
+}
+
+// Degrees of freedom typed before the row has an uncertainty are kept, and the conversion that
+// gives the uncertainty or the limits uses their t factor: t(5 degrees, 95 %) = 2.570582 (t
+// table), 0.15 x t = 0.385587, 0.50 / t = 0.194508. They were emptied, and the row converted
+// with the normal factor 1.959964 (limits 0.2940).
+TEST_F(WorksheetTest, DegreesOfFreedomTypedBeforeTheUncertaintyAreKept) {
+    struct Step {
+        const char* cell;
+        const char* typed;
+    };
+    struct Case {
+        int row;
+        std::vector<Step> steps;
+        const char* limits;
+        const char* uncertainty;
+    };
+    const Case cases[] = {
+        {3,
+         {{"ConfidenceBox", "95"}, {"txt_DegreesFreedom", "5"}, {"UncertaintyBox", "0.15"}},
+         "0.3856",
+         "0.15"},
+        {4,
+         {{"txt_DegreesFreedom", "5"}, {"ConfidenceBox", "95"}, {"UncertaintyBox", "0.15"}},
+         "0.3856",
+         "0.15"},
+        {5,
+         {{"LimitsBox", "0.50"}, {"txt_DegreesFreedom", "5"}, {"ConfidenceBox", "95"}},
+         "0.50",
+         "0.1945"},
+    };
+    inWorksheet([&](MTEError&) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row);
+            for (const Step& step : c.steps) {
+                type(box(step.cell, c.row), step.typed);
+            }
+            EXPECT_EQ(box("LimitsBox", c.row)->text().toStdString(), c.limits);
+            EXPECT_EQ(box("UncertaintyBox", c.row)->text().toStdString(), c.uncertainty);
+            EXPECT_EQ(box("txt_DegreesFreedom", c.row)->text(), QStringLiteral("5")) << "as typed";
+        }
+        EXPECT_TRUE(ui.messages.empty());
     });
 }
 
@@ -497,7 +582,8 @@ TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
         EXPECT_GT(static_cast<int>(ui.events.size()), busyBefore); // the analysis ran
         s.OperationFailed = false;
         get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
-        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("1.0")); // 1.96 x 0.5
+        // 1.959964 x 0.5 = 0.979982: four significant digits, more than the one decimal typed.
+        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("0.9800"));
     });
 }
 

@@ -63,16 +63,19 @@ TEST_F(Table, RowLimitsFromTheUncertaintyFollowTheCoverageRule) {
     const double root3 = std::sqrt(3.0);
     auto text = [](double v, int decimals) { return FormatNumber(v, DecimalFormatMask(decimals)); };
     const Case cases[] = {
-        {3, "0.0123", "95", "", "0.0241", 0},
-        {3, "0.0123", "100", "", text(0.0123 * root3, 4), 0},
+        // The decimals typed in u, more for four significant digits of the limits: 0.0123 x
+        // 1.959964 = 0.024108; t(5 degrees, 95 %) 2.570582 x 0.15 = 0.385587 (t table).
+        {3, "0.0123", "95", "", "0.02411", 0},
+        {3, "0.15", "95", "5", "0.3856", 0},
+        {3, "0.0123", "100", "", text(0.0123 * root3, 5), 0},
         {3, "1.000000", "95", "4999", text(TFactor(4999, 0.95), 6), 0},
         {3, "1.000000", "95", "5000", text(NormalFactor(0.95), 6), 0},
         {3, "1.000000", "95", "0", text(NormalFactor(0.95), 6), 0},
         {1, "1.000000", "95", "9", text(TFactor(9, 0.95), 6), TFactor(9, 0.95)},
         {1, "1.000000", "100", "9", text(root3, 6), 0},
         {7, "1.000000", "95", "", text(NormalFactor(0.95), 6), 0},
-        {3, "0", "95", "", "", 0},                    // no uncertainty: the limits are emptied
-        {3, "0.00000001", "95", "", "0.00000002", 0}, // decimals raised until u shows
+        {3, "0", "95", "", "", 0},                       // no uncertainty: the limits are emptied
+        {3, "0.00000001", "95", "", "0.00000001960", 0}, // decimals raised until u shows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.u + " " + c.confidence + " " + c.df);

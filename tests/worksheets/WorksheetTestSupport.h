@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/TextFile.h"
 #include "frame/ui/Computing.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
@@ -39,6 +41,13 @@ inline void EnterExample(AnalysisState& s, double pctInTol = 95) {
     s.EqRatioBeep = false;
     s.EqRatioCompute = false;
     s.InputsChanged = true;
+}
+
+// The bytes of the analysis file the state saves as (saved from a copy, which the save marks).
+inline QByteArray SavedAnalysisBytes(const AnalysisState& s, const QString& path) {
+    AnalysisState copy = s;
+    SaveAnalysisFile(copy, path.toStdString());
+    return ReadFileBytes(path, 1 << 22).value_or(QByteArray());
 }
 
 class WorksheetWindowTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // guardband worksheet's answer.
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
+#include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/TextFile.h"
 #include "frame/plain/NumberFormat.h"
@@ -434,6 +435,60 @@ TEST_F(ObservedWorksheetTest, CancelGivesBackTheObservedPctHeldBeforeTheOpening)
         EXPECT_FALSE(s.DataChanged);
         EXPECT_EQ(s.SUPctInTol, 95);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Opening the worksheet and leaving it with Cancel changes nothing the analysis file holds:
+// with nothing typed (the load shows the MTE as the observing parameter, which writes its limit
+// and % into the observing record, here 0 and 0), after entries left by Tab (which change
+// nothing to ask about), and after a computation answered No.
+TEST_F(ObservedWorksheetTest, CancelLeavesTheAnalysisFileAsItWas) {
+    AnalysisState& s = state();
+    s.InputsChanged = true;
+    s.AnalysisScope = "Both";
+    ValidateAndPrepare(s); // the statistics as the main window derives them
+    ASSERT_FALSE(s.OperationFailed);
+    const QString file = env.root() + QStringLiteral("/cancel.vxa");
+    const auto typeAndTab = [this](QLineEdit* box, const char* text) {
+        type(box, QLatin1String(text));
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ObservedPctWorksheet*)> act;
+        std::size_t questions; // "Do you want to retain changes?", answered No
+    };
+    const Case cases[] = {
+        {"nothing typed", [](ObservedPctWorksheet*) {}, 0},
+        {"true % typed and left by Tab",
+         [&](ObservedPctWorksheet* w) { typeAndTab(w->TruePctBox, "90"); }, 0},
+        {"observed % typed and left by Tab",
+         [&](ObservedPctWorksheet* w) { typeAndTab(w->ObservedPctBox, "93"); }, 0},
+        {"true % typed and computed",
+         [&](ObservedPctWorksheet* w) {
+             typeAndTab(w->TruePctBox, "90");
+             w->CmdCompute->click();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ObsToleranceOffset = 0;
+        s.ObsAOPInTol = 0;
+        s.DataChanged = false;
+        const QByteArray before = test::SavedAnalysisBytes(s, file);
+        ObservedPctWorksheet* w = open();
+        c.act(w);
+        ui.messages.clear();
+        if (c.questions > 0) {
+            ui.answer(msg::No);
+        }
+        w->mnu_Exit_Click(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ui.messages.size(), c.questions);
+        EXPECT_EQ(s.ObsToleranceOffset, 0);
+        EXPECT_EQ(s.ObsAOPInTol, 0);
+        EXPECT_EQ(test::SavedAnalysisBytes(s, file).toStdString(), before.toStdString());
     }
 }
 

@@ -227,16 +227,25 @@ TEST(ComputePlotReliability, DrawsAndWritesThePlotDataTexts) {
     test::RecordingSurface surface;
     std::array<std::string, 3> texts{"x", "y", "z"};
     ASSERT_TRUE(ComputePlotReliability(k.s, k.w, surface, texts));
-    // 100 x 0.95 e^-1.2 = 28.61 (closed form).
-    EXPECT_EQ(texts, (std::array<std::string, 3>{"12", "28.61", "23"}));
+    // 100 x 0.95 e^-1.2 = 28.61 (closed form). A derived time or limit shows at least four
+    // significant digits, one typed (or the interval) the decimals of its text.
+    EXPECT_EQ(texts, (std::array<std::string, 3>{"12.00", "28.61", "23.47"}));
     EXPECT_EQ(surface.lines.size(), 103u);
     EXPECT_EQ(ui.yields, 2) << "the drawing's and the routine's own";
 
+    k.w.PlotTimeFormat = "#,##0";
+    k.w.PlotSpanFormat = "#,##0.0";
+    ComputePlotReliability(k.s, k.w, surface, texts);
+    EXPECT_EQ(texts[0], "12");
+    EXPECT_EQ(texts[2], "23.5");
+
     k.w.PlotTime = 0.4;
     k.w.PlotSpan = 0.3;
+    k.w.PlotTimeFormat.clear();
+    k.w.PlotSpanFormat.clear();
     ComputePlotReliability(k.s, k.w, surface, texts);
-    EXPECT_EQ(texts[0], "") << "below 0.5 the mask shows no digits";
-    EXPECT_EQ(texts[2], "");
+    EXPECT_EQ(texts[0], "0.4000") << "below 0.5 too";
+    EXPECT_EQ(texts[2], "0.3000");
 
     k.w.PlotA = k.w.PlotB = k.w.PlotC = 0;
     test::RecordingSurface untouched;

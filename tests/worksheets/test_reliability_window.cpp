@@ -285,8 +285,9 @@ TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
         QTest::keyClick(reliability, Qt::Key_Return);
         const double b = std::log(1.25) / 12;
         EXPECT_NEAR(w->worksheet().PlotTime, -std::log(0.995) / b, 1e-6);
+        // 0.2694: four significant digits (an empty box before, "#,###" showing no digits).
         EXPECT_EQ(w->txt_RPlotData[0]->text(),
-                  QString::fromStdString(FormatNumber(-std::log(0.995) / b, "#,###")));
+                  QString::fromStdString(FormatNumber(-std::log(0.995) / b, "#,##0.0000")));
         const double timeAfterEnter = w->worksheet().PlotTime;
         w->txt_RPlotData[2]->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(w->worksheet().PlotTime, timeAfterEnter) << "leaving adds nothing";
@@ -312,6 +313,62 @@ TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
         EXPECT_EQ(w->txt_RPlotData[1]->text(),
                   QString::fromStdString(FormatNumber(100 * std::exp(-6 * b), "#,##0.00")));
     });
+}
+
+// The time of the plot data: one solved from a typed reliability shows at least four
+// significant digits, the time that gives that reliability (not the whole units 9 or 1, at which
+// the model gives another); one typed keeps the decimals typed; the interval's shows as stored.
+// References (mpmath): Weibull fitted to BOP 98, AOP 93, EOP 85 % over 12 (a = 0.98, c =
+// 1.671370, b = 0.02595380) reaches 90 % at t = (ln(0.98 / 0.9))^(1/c) / b = 8.825510, while
+// R(9) = 89.75 %; the exponential e^(-ln(1.25) t) over 1 reaches 90 % at ln(0.9) / ln(0.8) =
+// 0.4721647.
+TEST_F(ReliabilityWindowTest, PlotTimeShowsTheTimeAsItStands) {
+    struct Case {
+        const char* name;
+        std::function<void(AnalysisState&)> record;
+        int box; // the plot-data box typed in: 0 time, 1 reliability
+        const char* typed;
+        const char* time; // the time box afterwards
+        double value;     // PlotTime
+    };
+    const auto weibull = [](AnalysisState& s) {
+        s.RelModelIndex[0] = 3;
+        s.RelModelName[0] = "Weibull";
+        s.RelInterval[0] = 12;
+        s.RelIntervalUnits[0] = "Months";
+        s.RelBOP[0] = 0.98;
+        s.RelAOP[0] = 0.93;
+        s.RelEOP[0] = 0.85;
+    };
+    const auto exponentialYears = [](AnalysisState& s) {
+        ExponentialRecord(s, 0);
+        s.RelInterval[0] = 1;
+        s.RelIntervalUnits[0] = "Years";
+        s.RelBOP[0] = 1;
+    };
+    const Case cases[] = {
+        {"Weibull, 90 %", weibull, 1, "90", "8.826", 8.825510},
+        {"exponential in years, 90 %", exponentialYears, 1, "90", "0.4722", 0.4721647},
+        {"typed time", weibull, 0, "8.5", "8.5", 8.5},
+        {"typed time, three decimals", exponentialYears, 0, "0.250", "0.250", 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state() = AnalysisState{};
+        c.record(state());
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            w->Compute->click();
+            EXPECT_EQ(w->txt_RPlotData[0]->text().toStdString(),
+                      FormatNumber(state().RelInterval[0], "#,##0"))
+                << "the interval's time";
+            QLineEdit* box = w->txt_RPlotData[c.box];
+            type(box, QLatin1String(c.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(w->txt_RPlotData[0]->text().toStdString(), c.time);
+            EXPECT_NEAR(w->worksheet().PlotTime, c.value, 5e-5);
+            EXPECT_TRUE(ui.messages.empty());
+        });
+    }
 }
 
 } // namespace

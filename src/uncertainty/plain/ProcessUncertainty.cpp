@@ -139,8 +139,11 @@ void ProcessUncertaintyTable::ComputeRowLimits(int row) {
         const RowCoverage coverage = RowCoverageFactor(p, nu);
         tFactor = coverage.tFactor;
         const NumberSeparators seps = Separators(s_);
-        const std::string mask = VisibleMaskFromText(u, cells.UncertaintyBox[row], seps);
-        cells.LimitsBox[row] = FormatNumber(coverage.k * u, mask, seps);
+        // The decimals typed in the uncertainty (more while u would show as 0), more for four
+        // significant digits of the limits: a later conversion of the row reads this text back.
+        const double limits = coverage.k * u;
+        const std::string typed = VisibleMaskFromText(u, cells.UncertaintyBox[row], seps);
+        cells.LimitsBox[row] = FormatNumber(limits, DerivedValueMask(limits, typed, seps), seps);
     }
     SetSampleCoverageFactor(row, tFactor);
     if (Included(row)) {

@@ -85,6 +85,8 @@ public:
     // from the limits and the confidence; % confidence from the limits and the uncertainty.
     // Each recomputes the totals when the row is included. The first two refuse a confidence
     // outside 0..100 ("Must be between 0 and 100." / "Confidence Level") and change nothing.
+    // A derived limit or uncertainty shows the decimals of the text it came from, more for
+    // kDerivedDigits significant digits (DerivedValueMask).
     void ComputeRowLimits(int row);
     void ComputeRowUncertainty(int row);
     void ComputeRowConfidence(int row);

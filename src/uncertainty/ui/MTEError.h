@@ -79,7 +79,8 @@ public:
     void mnu_PrintOptions_Click(int index); // 0 print, 1 preview
     void mnu_Import_Click();
     void mnu_Edit_Undo_Click();
-    // Opening the Edit menu: Paste and Undo follow the clipboard and the focused box.
+    // Opening the Edit menu: Paste and Undo follow the clipboard and the focused box (Paste is
+    // off in a box that takes no typing, the "MTE Bias" row's).
     void mnu_Edit_Opening();
 
     // ---- window state (for the commands and tests)
@@ -96,6 +97,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool FocusTakesTyping() const; // the focused widget is a box that takes typing
     using Column = uncertainty::Column;
 
     // ---- building (MTEErrorLayout.cpp): one function per area, the names in one place each

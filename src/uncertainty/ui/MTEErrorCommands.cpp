@@ -72,11 +72,11 @@ void MTEError::registerCommands() {
     addCommand("mnu_Edit_Cut", [] { EditCut(); });
     addCommand("mnu_Edit_Copy", [] { EditCopy(); });
     addCommand("mnu_Edit_Paste", [this] {
-        EntryEdited_ = true;
+        EntryEdited_ = EntryEdited_ || FocusTakesTyping();
         EditPaste();
     });
     addCommand("mnu_Edit_Delete", [this] {
-        EntryEdited_ = true;
+        EntryEdited_ = EntryEdited_ || FocusTakesTyping();
         EditDelete();
     });
     addCommand("mnu_Edit_Notes", [&s] { OpenNotesFile(s); });
@@ -254,9 +254,14 @@ void MTEError::mnu_Import_Click() {
     ImportKestriumData(state(), false);
 }
 
+bool MTEError::FocusTakesTyping() const {
+    const auto* box = qobject_cast<const QLineEdit*>(focusWidget());
+    return box && !box->isReadOnly();
+}
+
 void MTEError::mnu_Edit_Opening() {
     QAction* paste = menuActions_.at("mnu_Edit_Paste");
-    paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    paste->setEnabled(!QApplication::clipboard()->text().isEmpty() && FocusTakesTyping());
     const auto* box = qobject_cast<const QLineEdit*>(focusWidget());
     menuActions_.at("mnu_Edit_Undo")->setEnabled(box && box->isUndoAvailable());
 }

@@ -224,11 +224,18 @@ void MTEError::CellRecompute(Column column, int row) {
         }
         break;
     case Column::DegreesFreedom:
-        ShowRowDf(row);
+        // Degrees of freedom typed before the row has an uncertainty stay as typed (showing
+        // them would empty the cell): the conversion that gives the uncertainty reads them.
+        if (uncertainty > 0) {
+            ShowRowDf(row);
+        }
         if (confidence > 0) {
             state().RowUncertaintyEntered[row] ? ComputeRowLimits(row) : ComputeRowUncertainty(row);
         } else if (limits > 0 && uncertainty > 0) {
             ComputeRowConfidence(row);
+        }
+        if (uncertainty <= 0 && GetControlValue(UncertaintyBox[row]) > 0) {
+            ShowRowDf(row);
         }
         ComputeEffectiveDf();
         EntryEdited_ = false;

@@ -225,6 +225,12 @@ QWidget* MTEError::buildTableArea() {
         IncludeBox[r] = named(new QCheckBox, indexed("IncludeBox", r));
         includeLayout->addWidget(IncludeBox[r], 1, Qt::AlignCenter);
     }
+    // The "MTE Bias" row shows the MTE data (its name panel opens the tolerance offset
+    // worksheet where they change): its cells take no typing, which the row would not keep.
+    for (QLineEdit* box :
+         {LimitsBox[0], ConfidenceBox[0], txt_DegreesFreedom[0], UncertaintyBox[0]}) {
+        box->setReadOnly(true);
+    }
     // The design's name texts; a name from the analysis replaces them at load.
     const char* designNames[] = {"",
                                  "",

@@ -108,8 +108,18 @@ bool HalveSpan(const ReliabilityWorksheetState& w, const std::string& model, dou
 
 } // namespace
 
+std::string PlotDataText(double value, const std::string& mask) {
+    return FormatNumber(value, mask.empty() ? DerivedValueMask(value, "#,##0") : mask);
+}
+
+void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval) {
+    w.PlotTime = interval;
+    w.PlotTimeFormat = FormatMaskFromText(GeneralNumberText(interval));
+}
+
 void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w) {
     const int p = w.ShownParameter;
+    w.PlotSpanFormat.clear();
     const std::string& model = s.RelModelName[p];
     if (!FirstEstimate(s, w, model)) {
         return;
@@ -163,14 +173,14 @@ bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w
     }
     DrawReliabilityPlot(s, w, surface);
     ui().yieldEvents();
-    texts[0] = FormatNumber(w.PlotTime, "#,###");
+    texts[0] = PlotDataText(w.PlotTime, w.PlotTimeFormat);
     try {
         const float r = ReliabilityFunction(s.RelModelName[w.ShownParameter], w.PlotTime, w.PlotA,
                                             w.PlotB, w.PlotC);
         texts[1] = FormatNumber(static_cast<double>(r) * 100, "#,##0.00");
     } catch (const ArithmeticFault&) {
     }
-    texts[2] = FormatNumber(w.PlotSpan, "#,###");
+    texts[2] = PlotDataText(w.PlotSpan, w.PlotSpanFormat);
     return true;
 }
 

@@ -19,7 +19,7 @@ namespace vx {
 // R at its half is at most a quarter of RelBOP, and at least 1.2 x PlotTime. A step whose
 // arithmetic fails changes nothing and the routine goes on (a failed halving test halves). The
 // halving also ends once the span falls below 1e-6. Shows the busy pointer from the widening
-// on; reports nothing.
+// on; reports nothing. The span is a derived value: PlotSpanFormat is emptied.
 void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w);
 
 // Draws the curve on the surface: nothing when R(0) is 0 or fails; otherwise clears
@@ -29,9 +29,17 @@ void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w);
 void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
                          DrawingSurface& surface);
 
-// Redraws the curve and yields, then writes the plot-data texts: (0) PlotTime with "#,###",
-// (1) 100 x R(PlotTime) with "#,##0.00", (2) PlotSpan with "#,###". Nothing happens, and false
-// is returned, when PlotA, PlotB and PlotC are all 0. When R(PlotTime) fails text (1) keeps
+// The text of a plot time or plot limit: with mask, or for a derived value (mask empty) with
+// at least kDerivedDigits significant digits, so a time solved from a reliability shows the
+// time that gives it (8.826, not 9).
+std::string PlotDataText(double value, const std::string& mask);
+
+// The time marked is the interval, shown with the decimals of its general text.
+void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval);
+
+// Redraws the curve and yields, then writes the plot-data texts: (0) PlotTime and (2) PlotSpan
+// by PlotDataText with their masks, (1) 100 x R(PlotTime) with "#,##0.00". Nothing happens, and
+// false is returned, when PlotA, PlotB and PlotC are all 0. When R(PlotTime) fails text (1) keeps
 // what it held.
 bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
                             DrawingSurface& surface, std::array<std::string, 3>& texts);

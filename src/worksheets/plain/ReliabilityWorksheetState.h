@@ -85,6 +85,11 @@ struct ReliabilityWorksheetState {
     double PlotB = 0;
     double PlotC = 0;
     double PlotTime = 0; // the marked time ("Time ( t )")
+    // The masks of the time and the plot limit: those of the text the value was typed in (the
+    // interval's own for the interval), or empty for a derived value, which shows at least
+    // kDerivedDigits significant digits (frame/plain/NumberText.h).
+    std::string PlotTimeFormat;
+    std::string PlotSpanFormat;
     double LastPlotTime = 0;
     double LastPlotSpan = 0;
     double PlotReliability = 0; // percent ("Reliability"); -10 when a model is chosen

@@ -396,13 +396,14 @@ bool ObservedPctWorksheet::AnalysisValuesChanged() const {
 
 void ObservedPctWorksheet::RestoreAnalysisValues() {
     AnalysisState& s = state();
-    const AnalysisState& k = snapshot_;
+    const AnalysisState& k = opening_;
     s.ObsManufacturer = k.ObsManufacturer;
     s.ObsModelNumber = k.ObsModelNumber;
     s.ObsDescription = k.ObsDescription;
     s.ObsParameterName = k.ObsParameterName;
     s.ObsToleranceOffset = k.ObsToleranceOffset;
     s.ObservingUnitOption = k.ObservingUnitOption;
+    s.ObsOffsetUnits = k.ObsOffsetUnits;
     s.ObsAOPInTol = k.ObsAOPInTol;
     s.SUPctInTolFormat = k.SUPctInTolFormat;
     s.MTEPctInTolFormat = k.MTEPctInTolFormat;

@@ -195,6 +195,7 @@ void ObservedPctWorksheet::Form_Load() {
     LoadMTETotalErrorLimit = s.MTETotalErrorLimit;
     LoadMTEPctInTol = s.MTEPctInTol;
     LoadSUPctInTol = s.SUPctInTol;
+    opening_ = s;
     const int option = s.ObservingUnitOption == 1 ? 1 : 0;
     ObservingUnitOption[option]->setChecked(true);
     ObservingUnitOption_Click(option);

@@ -132,7 +132,11 @@ private:
     double FocusMTELimit = 0;
     double FocusMTEPctInTol = 0;
     std::string FocusBoxName;
+    // The analysis at the end of the load: what a change is told from.
     AnalysisState snapshot_;
+    // The analysis before the load showed the current MTE as the observing parameter (which
+    // writes its record): what Cancel puts back, so an opening and Cancel change nothing.
+    AnalysisState opening_;
     // The observed % and its format held before the load computed the observed % of the true %
     // shown: what Cancel gives back.
     double HeldObservedPct = 0;

@@ -271,7 +271,8 @@ void ReliabilityModelCoefficients::FirstActivation() {
     ui().yieldEvents();
     W.PlotReliability = GetControlValue(EOPBox);
     W.KeyTyped = false;
-    W.PlotTime = W.LastPlotTime = S.RelInterval[p];
+    SetPlotTimeToInterval(W, S.RelInterval[p]);
+    W.LastPlotTime = W.PlotTime;
     W.PlotA = S.RelCoefficients[p][1];
     W.PlotB = S.RelCoefficients[p][2];
     W.PlotC = S.RelCoefficients[p][3];
@@ -291,7 +292,7 @@ void ReliabilityModelCoefficients::LoadParameterModel() {
     SelectParameterOption(p);
     W.ShownPctFormat = p == 0 ? S.SUPctInTolFormat : S.MTEPctInTolFormat;
     W.ModelNumber = S.RelModelIndex[p];
-    W.PlotTime = S.RelInterval[p];
+    SetPlotTimeToInterval(W, S.RelInterval[p]);
     W.PlotA = S.RelCoefficients[p][1];
     W.PlotB = S.RelCoefficients[p][2];
     W.PlotC = S.RelCoefficients[p][3];

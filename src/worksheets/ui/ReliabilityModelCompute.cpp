@@ -138,14 +138,14 @@ void ReliabilityModelCoefficients::Compute_Click() {
     if (S.RelAOP[p] == 0) {
         ComputePctFromCoefficients();
     }
-    W.PlotTime = S.RelInterval[p];
+    SetPlotTimeToInterval(W, S.RelInterval[p]);
     const double r = S.RelEOP[p] * 100;
     ComputePlotData(S, W);
-    txt_RPlotData[0]->setText(Q(FormatNumber(W.PlotTime, "#,##0.0")));
+    txt_RPlotData[0]->setText(Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
     txt_RPlotData[1]->setText(Q(FormatNumber(r, "#,##0.00")));
     W.PlotReliability = r;
     ComputePlotData(S, W);
-    txt_RPlotData[2]->setText(Q(FormatNumber(W.PlotSpan, "#,##0")));
+    txt_RPlotData[2]->setText(Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
     W.LastPlotTime = W.PlotTime;
     ComputePlotReliability();
 }
@@ -211,12 +211,12 @@ void ReliabilityModelCoefficients::ShowModelValues() {
     for (int i = 0; i < 3; ++i) {
         thetaBox[i]->setText(Q(" " + GeneralNumberText(S.RelCoefficients[p][i + 1])));
     }
-    W.PlotTime = S.RelInterval[p];
+    SetPlotTimeToInterval(W, S.RelInterval[p]);
     const double r = S.RelEOP[p] * 100;
     ComputePlotData(S, W);
-    txt_RPlotData[0]->setText(Q(FormatNumber(W.PlotTime, "#,##0.0")));
+    txt_RPlotData[0]->setText(Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
     txt_RPlotData[1]->setText(Q(FormatNumber(r, "#,##0.00")));
-    txt_RPlotData[2]->setText(Q(FormatNumber(W.PlotSpan, "#,##0")));
+    txt_RPlotData[2]->setText(Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
     ComputePlotReliability();
     ui().yieldEvents();
     ui().setBusy(false);

@@ -3,6 +3,7 @@
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
 #include "engine/Reliability.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -197,9 +198,11 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
     W.KeyTyped = false;
     const std::string& model = S.RelModelName[W.ShownParameter];
     const double v = GetControlValue(txt_RPlotData[index]);
+    const std::string typedMask = FormatMaskFromText(Text(txt_RPlotData[index]));
     if (index == 0) {
         if (v == W.LastPlotTime) {
             W.PlotTime = v;
+            W.PlotTimeFormat = typedMask;
             return;
         }
         try {
@@ -208,6 +211,7 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
             return;
         }
         W.PlotTime = W.LastPlotTime = v;
+        W.PlotTimeFormat = typedMask; // a typed time keeps its decimals
     } else if (index == 1) {
         if (!(v > 0 && v < 100)) {
             ui().messageBox("Must be between 0 and 100.", msg::OkOnly, "");
@@ -228,8 +232,10 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
         }
         ui().yieldEvents();
         W.PlotTime = W.LastPlotTime = t;
+        W.PlotTimeFormat.clear(); // derived: at least four significant digits
     } else {
         W.PlotSpan = v;
+        W.PlotSpanFormat = typedMask;
         if (v == W.LastPlotSpan) {
             return;
         }
