@@ -76,7 +76,8 @@ std::optional<int> SignAt(const Residual& residual, double ratio) {
 // second decimal (the risk changes by about 1/5000 for a few thousandths of a ratio near
 // 13 : 1). From there the solution is bracketed (steps of 1/10000 of the ratio, doubled until
 // the residual's sign changes) and the bracket halved until both of its ends show the same two
-// decimals, or it is narrower than a double can tell apart. Ratio is left at its middle; a
+// decimals, or it is narrower than a double can tell apart. Ratio is left at the end on the
+// search's side (the search's own ratio when it showed the solution's decimals already); a
 // residual that never changes sign leaves Ratio as the search left it.
 void SettleShownDecimals(const Residual& residual, double& Ratio, int sign, double lowerBound) {
     if (sign == 0) {
@@ -121,7 +122,7 @@ void SettleShownDecimals(const Residual& residual, double& Ratio, int sign, doub
             far = middle;
         }
     }
-    Ratio = (near + far) / 2;
+    Ratio = near;
 }
 
 } // namespace

@@ -45,8 +45,8 @@ TEST(EffectiveDegreesOfFreedom, ReadsTheTableByTheAnalysisSeparators) {
         char decimal, thousands;
         const char *u1, *df1, *u2, *df2;
     };
-    // Closed form: (0.05^2 + 0.02^2)^2 / (0.05^4 / 37.43 + 0.02^4 / 10) = 45.4106...
-    const double expected = std::pow(0.0025 + 0.0004, 2) / (std::pow(0.05, 4) / 37.43 + 1.6e-7);
+    // Closed form: (0.05^2 + 0.02^2)^2 / (0.05^4 / 37.43 + 0.02^4 / 10) = 45.9617...
+    const double expected = std::pow(0.0025 + 0.0004, 2) / (std::pow(0.05, 4) / 37.43 + 1.6e-8);
     const Case cases[] = {{',', '.', "0,05", "37,43", "0,020", "10"},
                           {'.', ',', "0.05", "37.43", "0.020", "10"}};
     for (const Case& c : cases) {

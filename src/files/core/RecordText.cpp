@@ -129,18 +129,19 @@ std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators 
     const std::string_view digits(text.data() + run.begin, run.end - run.begin);
     const size_t point = digits.rfind('.');
     const size_t comma = digits.rfind(',');
-    size_t mark = 0;
-    bool hasMark = false;
-    if (point != std::string_view::npos && comma != std::string_view::npos) {
-        mark = std::max(point, comma);
-        hasMark = true;
-    } else if (point != std::string_view::npos) {
-        mark = point;
-        hasMark = digits.find('.') == point; // two points or more are grouping
-    } else if (comma != std::string_view::npos) {
-        return text; // read by the user's separators
+    if (point == std::string_view::npos && comma == std::string_view::npos) {
+        return text; // a whole number
     }
-    return text.substr(0, run.begin) + Rejoined(digits, mark, hasMark, seps.decimal) +
+    if (point == std::string_view::npos) {
+        return text; // commas alone: read by the user's separators
+    }
+    // The decimal separator is the last separator, and only once; anything else ("10.5.0")
+    // is left to the reading of the user's separators, which refuses what is no number.
+    const size_t mark = comma == std::string_view::npos ? point : std::max(point, comma);
+    if (digits.find(digits[mark]) != mark) {
+        return text;
+    }
+    return text.substr(0, run.begin) + Rejoined(digits, mark, true, seps.decimal) +
            text.substr(run.end);
 }
 
