@@ -61,8 +61,12 @@ function(veltrax_folder_tests folder)
             <QtTest/QTest>)
     endif()
     target_precompile_headers(${target} PRIVATE ${pch_headers})
+    # Each property takes one value: a list ("A=1;B=2") would be split into further property
+    # names on its way to the tests, and every test after the first variable would run in the
+    # caller's locale. Tests that need another locale set it in their own child process.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${folder}."
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
 endfunction()

@@ -14,8 +14,15 @@ PACKAGES=(
     libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
     libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core xdg-utils clang-format poppler-utils
-    libreoffice-writer-nogui fonts-liberation
+    libreoffice-writer-nogui fonts-liberation locales
 )
+
+# The locale the cross-locale tests open analyses in (a comma as decimal separator).
+TEST_LOCALE=de_DE.UTF-8
+
+locale_missing() {
+    ! locale -a 2> /dev/null | grep -qix 'de_DE\.utf-\?8'
+}
 
 dry_run=0
 if [ "${1:-}" = "--dry-run" ]; then
@@ -33,16 +40,26 @@ for p in "${PACKAGES[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+need_locale=0
+if locale_missing; then
+    need_locale=1
+fi
+if [ ${#missing[@]} -eq 0 ] && [ "$need_locale" -eq 0 ]; then
     exit 0
 fi
 
-echo "Missing packages: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
-echo "Would run: ${SUDO:+$SUDO }apt-get update && ${SUDO:+$SUDO }apt-get install -y --no-install-recommends ${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Missing packages: ${missing[*]}"
+    echo "Would run: ${SUDO:+$SUDO }apt-get update && ${SUDO:+$SUDO }apt-get install -y --no-install-recommends ${missing[*]}"
+fi
+if [ "$need_locale" -eq 1 ]; then
+    echo "Missing locale: $TEST_LOCALE"
+    echo "Would run: ${SUDO:+$SUDO }localedef -i de_DE -c -f UTF-8 $TEST_LOCALE"
+fi
 if [ "$dry_run" -eq 1 ]; then
     exit 0
 fi
@@ -50,5 +67,10 @@ if [ -n "$SUDO" ] && ! command -v sudo > /dev/null; then
     echo "Not root and no sudo: install the packages above, then run this again." >&2
     exit 1
 fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if locale_missing; then
+    $SUDO localedef -i de_DE -c -f UTF-8 "$TEST_LOCALE"
+fi

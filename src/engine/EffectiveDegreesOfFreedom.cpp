@@ -1,5 +1,6 @@
 #include "engine/EffectiveDegreesOfFreedom.h"
 
+#include "engine/ErrorSourceRows.h"
 #include "frame/plain/NumberText.h"
 
 #include <array>
@@ -49,9 +50,7 @@ EffectiveDf WelchSatterthwaiteDf(std::span<const DfComponent> processRows, DfCom
 }
 
 void SumSquares(AnalysisState& s) {
-    const auto cell = [&s](int row, int column) {
-        return ParseNumber(s.ErrorSourceTable[row][column]);
-    };
+    const auto cell = [&s](int row, int column) { return ErrorSourceCell(s, row, column); };
     std::array<DfComponent, 8> rows{};
     std::size_t count = 0;
     for (int row = 1; row <= 8; ++row) {

@@ -51,6 +51,80 @@ struct Residual {
     }
 };
 
+// The ratio as the windows and reports show it: two decimals.
+double ShownHundredths(double ratio) {
+    return std::floor(ratio * 100 + 0.5);
+}
+
+// One trial of the settling: the residual's sign at a ratio, yielding around the integral as a
+// search step does; no value when the integral failed or a Cancel came.
+std::optional<int> SignAt(const Residual& residual, double ratio) {
+    ui().yieldEvents();
+    const std::optional<double> r = residual(ratio);
+    ui().yieldEvents();
+    if (!r) {
+        residual.s.OperationFailed = true;
+        return std::nullopt;
+    }
+    if (residual.s.OperationFailed) {
+        return std::nullopt;
+    }
+    return Sign(*r);
+}
+
+// The search stops within target / 5000 of the risk, which leaves the ratio uncertain in its
+// second decimal (the risk changes by about 1/5000 for a few thousandths of a ratio near
+// 13 : 1). From there the solution is bracketed (steps of 1/10000 of the ratio, doubled until
+// the residual's sign changes) and the bracket halved until both of its ends show the same two
+// decimals, or it is narrower than a double can tell apart. Ratio is left at the end on the
+// search's side (the search's own ratio when it showed the solution's decimals already); a
+// residual that never changes sign leaves Ratio as the search left it.
+void SettleShownDecimals(const Residual& residual, double& Ratio, int sign, double lowerBound) {
+    if (sign == 0) {
+        return;
+    }
+    double near = Ratio;
+    double far = Ratio;
+    bool bracketed = false;
+    for (double h = Ratio * 1e-4; !bracketed && h <= Ratio; h *= 2) {
+        for (const double trial : {Ratio + h, Ratio - h}) {
+            if (trial < lowerBound || trial > kMaxRatio) {
+                continue;
+            }
+            const std::optional<int> t = SignAt(residual, trial);
+            if (!t) {
+                return;
+            }
+            if (*t != sign) {
+                far = trial;
+                bracketed = true;
+                break;
+            }
+        }
+    }
+    if (!bracketed) {
+        return;
+    }
+    for (int i = 0; i < 200 && ShownHundredths(near) != ShownHundredths(far); ++i) {
+        const double middle = (near + far) / 2;
+        if (middle == near || middle == far) {
+            break;
+        }
+        const std::optional<int> t = SignAt(residual, middle);
+        if (!t) {
+            return;
+        }
+        if (*t == 0) {
+            near = far = middle;
+        } else if (*t == sign) {
+            near = middle;
+        } else {
+            far = middle;
+        }
+    }
+    Ratio = near;
+}
+
 } // namespace
 
 void SolveEquivalentAccRat(AnalysisState& s, ComputeProgress& form, double FA, double FR,
@@ -148,6 +222,10 @@ void SolveEquivalentAccRat(AnalysisState& s, ComputeProgress& form, double FA, d
     // no longer changes) is no solution either.
     if (a > tol && !s.OperationFailed) {
         Failed = true;
+        return;
+    }
+    if (!s.OperationFailed) {
+        SettleShownDecimals(residual, Ratio, sign, lowerBound);
     }
 }
 

@@ -28,7 +28,9 @@ inline constexpr int kEqRatioMaxSteps = 10000;
 //     step of half that ratio, steps while the residual exceeds the target / 5000, keeps the
 //     ratio within [exp(-30 pS), 1e6], grows the step by 1.5 after more than three improving
 //     steps in a row and divides it by sqrt(Pi) on each reversal. It shows its progress on the
-//     form (ShowIterationProgress) and yields twice per step.
+//     form (ShowIterationProgress) and yields twice per step. Within that tolerance the ratio
+//     may still be off in its second decimal, so the solution is then bracketed and halved
+//     until the ratio is settled to the two decimals every window and report shows.
 // Failed is cleared when the search starts and set when it gives up: the step fell below
 // 1/20000 of the first step, or kEqRatioMaxSteps steps did not reach the tolerance. A Cancel
 // (OperationFailed set at a yield) ends the search with Failed clear and Ratio at the last

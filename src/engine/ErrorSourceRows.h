@@ -16,6 +16,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/NumberText.h"
 
 #include <array>
 
@@ -27,5 +28,14 @@ inline constexpr std::array<int, kErrorSourceRows> kCorrelationIndex{2, 4, 6, 7,
 // The rows from top to bottom on the screen and in the report.
 inline constexpr std::array<int, kErrorSourceRows> kErrorSourceDisplayOrder{0, 1, 7, 2, 8,
                                                                             3, 4, 5, 6};
+
+// The number of one cell of ErrorSourceTable. The cells hold the texts the uncertainty worksheet
+// shows, in the user's separators (the analysis's own, which a reader of a file brought them
+// to), and every reader of the table reads them here.
+inline double ErrorSourceCell(const AnalysisState& s, int row, int column) {
+    return ParseNumber(
+        s.ErrorSourceTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+        NumberSeparators{s.DecimalSeparator, s.ThousandSeparator});
+}
 
 } // namespace vx

@@ -20,13 +20,8 @@ namespace {
 // Row 0, the MTE bias, comes from MTEStandardUncertainty.
 constexpr int kMTEBiasIndex = kCorrelationIndex[0];
 
-NumberSeparators Separators(const AnalysisState& s) {
-    return {s.DecimalSeparator, s.ThousandSeparator};
-}
-
-// The table's cells are texts as the worksheet showed them.
 double Cell(const AnalysisState& s, int row, int column) {
-    return ParseNumber(s.ErrorSourceTable[row][column], Separators(s));
+    return ErrorSourceCell(s, row, column);
 }
 
 bool RowIncluded(const AnalysisState& s, int row) {
@@ -200,7 +195,7 @@ void FormatUncertaintyRatio(AnalysisState& s) {
         return;
     }
     const double ratio = s.SUBiasStdDev / u;
-    const NumberSeparators seps = Separators(s);
+    const NumberSeparators seps = {s.DecimalSeparator, s.ThousandSeparator};
     // Before the SU statistics are derived there is no ratio to show: its caption stays empty,
     // not " : 1". Each ratio is rounded by its own significant-figures mask (within 0.1 %), never
     // by its neighbour's: a whole-number uncertainty ratio left the TUR 5.257 showing "5 : 1".

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vx {
 namespace {
 
@@ -34,6 +36,32 @@ TEST(EffectiveDegreesOfFreedom, WelchSatterthwaite) {
     SumSquares(s);
     EXPECT_DOUBLE_EQ(s.ProcessEffectiveDf, 40);
     EXPECT_DOUBLE_EQ(s.TotalEffectiveDf, 36.0 / (0.1 + 16.0 / 4)); // (2 + 4)^2 / 4.1
+}
+
+// The table holds the texts in the analysis's own separators, as MTE statistics read them; the
+// effective degrees of freedom read them the same way, not by the program-wide separators.
+TEST(EffectiveDegreesOfFreedom, ReadsTheTableByTheAnalysisSeparators) {
+    struct Case {
+        char decimal, thousands;
+        const char *u1, *df1, *u2, *df2;
+    };
+    // Closed form: (0.05^2 + 0.02^2)^2 / (0.05^4 / 37.43 + 0.02^4 / 10) = 45.9617...
+    const double expected = std::pow(0.0025 + 0.0004, 2) / (std::pow(0.05, 4) / 37.43 + 1.6e-8);
+    const Case cases[] = {{',', '.', "0,05", "37,43", "0,020", "10"},
+                          {'.', ',', "0.05", "37.43", "0.020", "10"}};
+    for (const Case& c : cases) {
+        state().DecimalSeparator = c.decimal == ',' ? '.' : ','; // the other separators
+        state().ThousandSeparator = c.decimal == ',' ? ',' : '.';
+        AnalysisState s;
+        s.DecimalSeparator = c.decimal;
+        s.ThousandSeparator = c.thousands;
+        setRow(s, 1, c.u1, "1", c.df1);
+        setRow(s, 2, c.u2, "1", c.df2);
+        SumSquares(s);
+        EXPECT_NEAR(s.ProcessEffectiveDf, expected, 1e-9) << c.u1;
+    }
+    state().DecimalSeparator = '.';
+    state().ThousandSeparator = ',';
 }
 
 TEST(EffectiveDegreesOfFreedom, LargeValuesMeanInfinite) {

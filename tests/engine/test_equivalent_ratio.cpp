@@ -2,6 +2,7 @@
 #include "engine/EquivalentRatio.h"
 
 #include "engine/ArithmeticFault.h"
+#include "frame/plain/NumberFormat.h"
 
 #include "FakeProgress.h"
 #include "RecordingUi.h"
@@ -83,6 +84,48 @@ TEST(SolveEquivalentAccRat, FindsTheRatioOfKnownBaselineRisks) {
     }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.yields % 3, 0); // two per step and one in each integral
+}
+
+// The ratio is shown with two decimals, so the search must settle it to them: within target /
+// 5000 of the risk the ratio is still a few thousandths off. 10 V, SU +-(50 uV + 0.0035 % of
+// reading) = +-400 uV at 90 %, MTE +-(5 uV + 0.0008 % of reading) = +-85 uV at 95 %, baseline
+// 72 / 85: the analysis's consumer FA risk 0.0136863582561609 and FR risk 0.0176256579014641;
+// the baseline model reaches them at 13.0145195700026 (FA) and 8.04088958359376 (FR). A third
+// target, the FA risk at 19.683 : 1 (0.00916693378936582), sits next to the rounding of the
+// second decimal too. Independent computation: python3 mpmath at 30 digits (quad of the Normal
+// joint density over the tolerance, Pacc and Pin in closed form, findroot on the ratio).
+TEST(SolveEquivalentAccRat, SettlesTheRatioToTheDecimalsShown) {
+    struct Case {
+        const char* name;
+        bool basisFalseAccept;
+        double FA, FR;
+        double ratio; // the reference
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"FA 13.0145", true, 0.0136863582561609, 0.5, 13.0145195700026, "13.01"},
+        {"FR 8.0409", false, 0.5, 0.0176256579014641, 8.04088958359376, "8.04"},
+        {"FA 19.683", true, 0.00916693378936582, 0.5, 19.683, "19.68"},
+    };
+    RecordingUi ui;
+    for (const Case& c : cases) {
+        AnalysisState s;
+        s.ToleranceTwoSided = true;
+        s.SUUpperOffset = 400e-6;
+        s.SULowerOffset = 400e-6;
+        s.MTETotalErrorLimit = 85e-6;
+        s.SUPctInTol = 90;
+        s.MTEPctInTol = 95;
+        s.SUDistributionCase = 6;
+        s.BaselineSUPctInTol = 72;
+        s.BaselineMTEPctInTol = 85;
+        s.EqRatioBasisFalseAccept = c.basisFalseAccept;
+        const Outcome o = Solve(s, c.FA, c.FR);
+        EXPECT_FALSE(o.failed) << c.name;
+        EXPECT_EQ(FormatNumber(o.ratio, "0.00"), c.shown) << c.name << ": " << o.ratio;
+        EXPECT_NEAR(o.ratio, c.ratio, 0.004) << c.name;
+    }
+    EXPECT_EQ(ui.yields % 3, 0); // every trial yields before and after its integral
 }
 
 TEST(SolveEquivalentAccRat, ShowsItsProgress) {

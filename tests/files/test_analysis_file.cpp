@@ -6,6 +6,8 @@
 
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
+#include "engine/ErrorSourceRows.h"
+#include "engine/MTEStatistics.h"
 #include "files/core/NewAnalysis.h"
 
 #include <QByteArray>
@@ -500,6 +502,79 @@ TEST_F(AnalysisFileTest, SamplesWriteTwoLinesPerReadingAndNumbersUseAPoint) {
     EXPECT_EQ(l[129], "1.5");          // first reading
     EXPECT_EQ(l[130], "1");            // its decimals
     EXPECT_EQ(l[120 + 11 + 400], "0"); // the SU sample follows the 400 reading lines
+}
+
+// The error-source table holds the texts the uncertainty worksheet shows, in the user's
+// separators; the file holds its numbers with a point and no grouping, so that an analysis
+// opens with the same figures where the other separators are used, shown in the reader's. A
+// text with both separators reads by the last one, a point alone as a point, a comma alone
+// (older files of comma locales) by the reader's separators.
+TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
+    const NumberSeparators point{'.', ','};
+    const NumberSeparators comma{',', '.'};
+    struct Case {
+        const char* name;
+        NumberSeparators writer, reader;
+        const char *shown, *df; // the writer's texts of row 1's uncertainty and degrees of freedom
+        const char *inFile, *dfInFile;
+        const char *opened, *dfOpened;
+        double value;
+    };
+    const Case cases[] = {
+        {"point to comma", point, comma, "0.0500", "37.43", "0.0500", "37.43", "0,0500", "37,43",
+         0.05},
+        {"comma to point", comma, point, "0,0500", "37,43", "0.0500", "37.43", "0.0500", "37.43",
+         0.05},
+        {"grouped, point to comma", point, comma, "1,234.5000", "5", "1234.5000", "5", "1234,5000",
+         "5", 1234.5},
+        {"grouped, comma to point", comma, point, "1.234,5000", "5", "1234.5000", "5", "1234.5000",
+         "5", 1234.5},
+        {"comma to comma", comma, comma, "0,0500", "\u221E", "0.0500", "\u00A5", "0,0500", "\u221E",
+         0.05},
+    };
+    auto use = [](AnalysisState& s, NumberSeparators seps) {
+        state().DecimalSeparator = s.DecimalSeparator = seps.decimal;
+        state().ThousandSeparator = s.ThousandSeparator = seps.thousands;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisState s;
+        use(s, c.writer);
+        s.ErrorSourceTable[1] = {"", "", "95", c.shown, "1", "Noise", c.df};
+        s.IncludeProcessUncertainty = 1;
+        SaveAnalysisFile(s, path("table.qvz"));
+        const QList<QByteArray> l = lines(readBytes(path("table.qvz")));
+        EXPECT_EQ(QString::fromLatin1(l[22]).toStdString(), std::string("\"\",\"95\",\"") +
+                                                                c.inFile + "\",\"1\",\"Noise\",\"" +
+                                                                c.dfInFile + "\"");
+
+        AnalysisState loaded;
+        use(loaded, c.reader);
+        OpenAnalysisFile(loaded, path("table.qvz"));
+        ASSERT_FALSE(loaded.OperationFailed);
+        EXPECT_EQ(loaded.ErrorSourceTable[1][3], c.opened);
+        EXPECT_EQ(loaded.ErrorSourceTable[1][6], c.dfOpened);
+        EXPECT_EQ(loaded.ReportErrorSourceTable[1][3], c.opened);
+        EXPECT_EQ(loaded.ErrorSourceTable[1][5], "Noise");
+        double process = 0, combined = 0;
+        CombineUncertainties(loaded, process, combined);
+        EXPECT_NEAR(process, c.value, 1e-12);
+    }
+
+    // Older files hold the writer's texts: a comma alone is read by the reader's separators.
+    AnalysisState s;
+    use(s, point);
+    SaveAnalysisFile(s, path("old.qvz"));
+    QList<QByteArray> l = lines(readBytes(path("old.qvz")));
+    l[22] = "\"\",\"95\",\"0,0500\",\"1\",\"\",\"37,43\"";
+    writeBytes(path("old.qvz"), joined(l));
+    AnalysisState loaded;
+    use(loaded, comma);
+    OpenAnalysisFile(loaded, path("old.qvz"));
+    EXPECT_EQ(loaded.ErrorSourceTable[1][3], "0,0500");
+    EXPECT_DOUBLE_EQ(ErrorSourceCell(loaded, 1, 3), 0.05);
+    EXPECT_DOUBLE_EQ(loaded.ProcessEffectiveDf, 37.43);
+    use(s, point);
 }
 
 TEST_F(AnalysisFileTest, RoundTripKeepsEveryVariable) {

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -147,8 +148,10 @@ protected:
 
     void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
 
-    // The program run that opens the file (see OpenedAnalysisRun), and what it showed.
-    QJsonObject openInAnotherRun(const QString& run, const QString& file) {
+    // The program run that opens the file (see OpenedAnalysisRun), and what it showed; locale,
+    // when not empty, is the run's LC_ALL.
+    QJsonObject openInAnotherRun(const QString& run, const QString& file,
+                                 const QString& locale = QString()) {
         const QString shownFile = files.filePath(QStringLiteral("shown.json"));
         QFile::remove(shownFile);
         QProcess child;
@@ -156,6 +159,9 @@ protected:
         environment.insert(QLatin1String(kRunVariable), run);
         environment.insert(QLatin1String(kFileVariable), file);
         environment.insert(QLatin1String(kShownVariable), shownFile);
+        if (!locale.isEmpty()) {
+            environment.insert(QStringLiteral("LC_ALL"), locale);
+        }
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }
@@ -231,6 +237,22 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
         EXPECT_EQ(Text(opened.value(QStringLiteral("messages"))), Text(QJsonArray{kReminder}));
         EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
     }
+
+    // Opened where the decimal separator is a comma, the analysis shows the same figures in
+    // that form: the uncertainty worksheet's texts ("0.05" and "37.43" as saved here) are read
+    // as the numbers they were, not as 5 and 3743.
+    SCOPED_TRACE("de_DE.UTF-8");
+    const QJsonObject opened =
+        openInAnotherRun(QStringLiteral("command line"), file, QStringLiteral("de_DE.UTF-8"));
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        std::string expected = Text(it.value());
+        // The ratio's right-hand side is the analysis's stored text "1.00", shown as stored.
+        if (it.key() != QStringLiteral("AccRatEquivalent2Box")) {
+            std::replace(expected.begin(), expected.end(), '.', ',');
+        }
+        EXPECT_EQ(Text(opened.value(it.key())), expected) << it.key().toStdString();
+    }
+    EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 namespace vx {
 namespace {
@@ -276,85 +277,88 @@ TEST(SummaryReport, GuardbandsBaselineAndIdentification) {
     }
 }
 
-TEST(SummaryReport, MeasuringSystemValuesWithAnArea) {
-    // Error limits: mask from the typed total (1 decimal), total with iMax(1, 3) decimals.
-    {
+// The MTE figures are printed as the main window shows them, with or without a measurement
+// area, never derived again with other decimals. Uncertainty mode, U 0.06 mV at 95 % with 30
+// degrees of freedom: the window shows u = 0.06 / t(0.975, 30) = 0.06 / 2.042272456 = 0.02938
+// mV (closed form), which the report rounded to "0.03 mV" (the decimals of U). Error limits,
+// +-(5 uV + 0.0008 % of 10 V) = 85 uV: the window shows the total with the decimals entered.
+TEST(SummaryReport, MeasuringSystemFiguresAsTheMainWindowShowsThem) {
+    struct Case {
+        const char* name;
+        const char* area;
+        int mode;
+        const char *total, *fixed, *third, *unitsBox;
+        const char* offsetUnits;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {"uncertainty, area",
+         "DC Voltage",
+         1,
+         "0.06",
+         "0.02938",
+         "30",
+         "mV",
+         "mV",
+         {{"Standard Uncertainty:", "0.02938 mV"},
+          {"Expanded Uncertainty:", "0.06 mV"},
+          {"Degrees of Freedom:", "30"}}},
+        {"uncertainty, no area",
+         "",
+         1,
+         "0.06",
+         "0.02938",
+         "30",
+         "mV",
+         "",
+         {{"Standard Uncertainty:", "0.02938 mV"}, {"Expanded Uncertainty:", "0.06 mV"}}},
+        {"error limits, area",
+         "DC Voltage",
+         0,
+         "85.0",
+         "5.0",
+         "0.0008",
+         "\u00B5V",
+         "\u00B5V",
+         {{"Fixed Limit:", "5.0 \u00B5V"},
+          {"Percent of Reading:", "0.0008"},
+          {"Tolerance Limit:", "85.0 \u00B5V"}}},
+    };
+    for (const Case& c : cases) {
         Summary t;
-        t.s.MeasurementArea = "DC Voltage";
-        t.s.MTEOffsetUnits = "V";
-        t.s.MTEOffsetScale = 1;
-        t.s.MTEFixedErrorLimit = 0.5;
-        t.s.MTEPctOfReading = 0;
-        t.s.MTETotalErrorLimit = 0.51234;
-        t.s.MTEPctInTol = 95.45;
-        t.ui.captions["MTEOffsetBox"] = "0.5";
+        t.s.MeasurementArea = c.area;
+        t.s.MTESpecMode = c.mode;
+        t.s.MTEOffsetUnits = c.offsetUnits;
+        // What the state holds (nominal units, V) and would round otherwise.
+        t.s.MTEOffsetScale = c.mode == 1 ? 1e3 : 1e6;
+        t.s.MTETotalErrorLimit = c.mode == 1 ? 0.00006 : 0.000085;
+        t.s.MTEStandardUncertainty = 0.00006 / 2.042272456;
+        t.s.MTEFixedErrorLimit = 0.000005;
+        t.s.MTEPctOfReading = 0.0008;
+        t.s.MTEDegreesOfFreedom = 30;
+        t.s.MTEPctInTol = 95;
+        t.ui.captions["MTEOffsetBox"] = c.total;
+        t.ui.captions["MTEFixedOffsetBox"] = c.fixed;
+        t.ui.captions["MTEPctOfReadingBox"] = c.third;
+        t.ui.captions["MTEParameterUnitsBox"] = c.unitsBox;
         t.print();
-        EXPECT_EQ(t.row("Fixed Limit:"), (Row{"Fixed Limit:", "0.5 V"}));
-        EXPECT_EQ(t.row("Percent of Reading:"), (Row{"Percent of Reading:", "0"}));
-        EXPECT_EQ(t.lastRow("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", "95.45"}));
-        EXPECT_EQ(t.row("Tolerance Limit:"), (Row{"Tolerance Limit:", "0.512 V"}));
-        EXPECT_EQ(t.row("Measurement Area:"), (Row{"Measurement Area:", "DC Voltage"}));
+        for (const Row& row : c.expected) {
+            EXPECT_EQ(t.row(row[0]), row) << c.name;
+        }
+        EXPECT_TRUE(t.ui.messages.empty()) << c.name;
     }
-
-    // A % of reading adds its decimals and two; a fixed part of 0 prints "0".
-    {
-        Summary pct;
-        pct.s.MeasurementArea = "DC Voltage";
-        pct.s.MTEOffsetUnits = "mV";
-        pct.s.MTEOffsetScale = 1000; // e = 3
-        pct.s.MTEFixedErrorLimit = 0;
-        pct.s.MTEPctOfReading = 0.05;
-        pct.s.MTETotalErrorLimit = 0.0050123456;
-        pct.ui.captions["MTEOffsetBox"] = "5.01";
-        pct.print();
-        // d2 = 3 - 3 = 0, then 2 + 0 + 2 = 4 decimals: 5.0123 mV.
-        EXPECT_EQ(pct.row("Fixed Limit:"), (Row{"Fixed Limit:", "0 mV"}));
-        EXPECT_EQ(pct.row("Percent of Reading:"), (Row{"Percent of Reading:", "0.05"}));
-        EXPECT_EQ(pct.row("Tolerance Limit:"), (Row{"Tolerance Limit:", "5.0123 mV"}));
-    }
-
-    // Uncertainty mode keeps trailing zeros; infinite degrees of freedom (0) print 0.
-    {
-        Summary unc;
-        unc.s.MeasurementArea = "DC Voltage";
-        unc.s.MTEOffsetUnits = "V";
-        unc.s.MTESpecMode = 1;
-        unc.s.MTEStandardUncertainty = 0;
-        unc.s.MTETotalErrorLimit = 0.2;
-        unc.s.MTEPctInTol = 95;
-        unc.s.MTECoverageFactor = 2;
-        unc.ui.captions["MTEOffsetBox"] = "0.200";
-        unc.print();
-        EXPECT_EQ(unc.row("Standard Uncertainty:"), (Row{"Standard Uncertainty:", "0 V"}));
-        EXPECT_EQ(unc.row("Expanded Uncertainty:"), (Row{"Expanded Uncertainty:", "0.200 V"}));
-        EXPECT_EQ(unc.row("Confidence Level:"), (Row{"Confidence Level:", "95.0000 %"}));
-        EXPECT_EQ(unc.row("Degrees of Freedom:"), (Row{"Degrees of Freedom:", "0"}));
-        EXPECT_EQ(unc.row("Coverage Factor:"), (Row{"Coverage Factor:", "2"}));
-    }
-
-    // No area: the main window's texts unchanged.
-    Summary plain;
-    plain.ui.captions["MTEOffsetBox"] = "0.50";
-    plain.ui.captions["MTEFixedOffsetBox"] = "0.5";
-    plain.ui.captions["MTEPctOfReadingBox"] = "0.000";
-    plain.ui.captions["MTEParameterUnitsBox"] = "V";
-    plain.print();
-    EXPECT_EQ(plain.row("Tolerance Limit:"), (Row{"Tolerance Limit:", "0.50 V"}));
-    EXPECT_EQ(plain.row("Percent of Reading:"), (Row{"Percent of Reading:", "0.000"}));
 }
 
 TEST(SummaryReport, RunTimeErrorShowsOnceAndTheReportGoesOn) {
     Summary t;
-    AnalysisState& s = t.s;
     RecordingUi& ui = t.ui;
-    s.MeasurementArea = "DC Voltage";
-    s.MTEOffsetScale = 0; // the logarithm of the scale fails
+    reportPorts().now = []() -> DateTimeFields { throw std::runtime_error("Overflow"); };
     t.print();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Invalid procedure call or argument");
+    EXPECT_EQ(ui.messages[0].text, "Overflow");
     EXPECT_EQ(ui.messages[0].style, msg::OkOnly);
     EXPECT_EQ(ui.messages[0].title, "");
-    EXPECT_TRUE(t.row("Tolerance Limit:").empty());
+    EXPECT_FALSE(t.row("Tolerance Limit:").empty());
     EXPECT_FALSE(t.row("Accuracy Ratio:").empty());
     EXPECT_FALSE(t.row("False Accept Risk:").empty());
     for (const ReportItem& item : t.placed()) {

@@ -82,11 +82,12 @@ protected:
         return bytes ? bytes->toStdString() : std::string("<none>");
     }
 
-    // The value of the n-th item (1-based) of the text: blank lines are no items.
+    // The value of the n-th item (1-based) of the text, whose lines end in CR LF: blank lines
+    // are no items.
     static std::string value(const std::string& text, int n) {
         std::size_t start = 0;
-        for (int item = 0;; start = text.find('\n', start) + 1) {
-            const std::string line = text.substr(start, text.find('\n', start) - start);
+        for (int item = 0;; start = text.find("\r\n", start) + 2) {
+            const std::string line = text.substr(start, text.find("\r\n", start) - start);
             if (!line.empty() && ++item == n) {
                 return line.substr(line.find('\t') + 1);
             }
@@ -120,7 +121,7 @@ TEST_F(SummaryCommandTest, SavesReplacesAndRefuses) {
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     const std::string first = read(file);
     EXPECT_EQ(value(first, 27), w->AcceptRisk->text().toStdString() + " %");
-    EXPECT_EQ(first.substr(first.size() - 4), "\n\n\r\n");
+    EXPECT_EQ(first.substr(first.size() - 6), "\r\n\r\n\r\n");
 
     // Saved again: replaced, not appended.
     ui.chooseFile(file);

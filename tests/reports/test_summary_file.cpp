@@ -117,59 +117,68 @@ protected:
     Veltrax* main = nullptr;
 };
 
-// The whole file, written here from the layout: label TAB value LF, two headings ending in a
-// tab, blank lines closing sections, LF LF CR LF at the end.
+// Every line of the file ends in CR LF.
+std::string Crlf(std::string text) {
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2)) {
+        text.insert(i, 1, '\r');
+    }
+    return text;
+}
+
+// The whole file, written here from the layout: label TAB value CR LF, two headings ending in a
+// tab, blank lines closing sections, and the final write's CR LF after the last blank line.
 TEST_F(SummaryFileTest, GoldenText) {
     const std::string expected =
-        "Subject Unit Data\n"
-        "Manufacturer\tAcme\nModel Number\tDV-10\nDescription\tVoltmeter\n"
-        "Parameter Name\tDC V\nQualifier 1\t10 V range\nQualifier 2\t\n"
-        "Measurement Area\tDC Voltage\nMode or Reading Value\t10.00\n"
-        "Physical Limit\t0.0000\nNominal Units\tV\nUpper Tolerance Offset\t1.000\n"
-        "Lower Tolerance Offset\t1.000\nTolerance Units\tV\nPercent In-Tolerance\t95.00\n\n"
-        "Measuring System Data\t\n"
-        "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
-        "Parameter Name\tDC V\nQualifier 1\t\nQualifier 2\t\nTolerance Offset\t0.2500\n"
-        "Tolerance Units\tV\nPercent In-Tolerance\t95.4500\n\n"
-        "Risk Analysis Results\t\n"
-        "False Accept Risk\t1.2345 %\nFalse Reject Risk\t2.5000 %\n"
-        "Equivalent Accuracy Ratio\t4.00:1.00\n\n"
-        "Baseline Risk Analysis\n"
-        "Subject Parameter % In-Tolerance\t72.00\n"
-        "Measuring Parameter % In-Tolerance:\t85.00\n"
-        "False Accept Risk\t4.10 %\nFalse Reject Risk\t3.75 %\n\n"
-        "Report Format\n"
-        "Report Submitter\tJ. Smith\nReport Approver\t\nReport Date\t03-05-2026\n"
-        "Time of Report\t14:07:09\n\n"
-        "Uncertainty Analysis Results\n"
-        "Uncertainty Units\tV\n"
-        "Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError Limits\tInclude\n"
-        "MTE Random\t0.0100\t95.00\tinf\t0.0200\tTrue\n"
-        "SU Random\t\t95.00\t\t\t\n"
-        "MTE Resolution\t\t\t\t\t\nSU Resolution\t\t\t\t\t\n"
-        "Data Acquisition\t\t\t\t\t\nStress Response\t\t\t\t\t\n"
-        "Ancillary\t\t\t\t\t\nMiscellaneous\t\t\t\t\t\n\n"
-        "Measuring Parameter Statistics\n"
-        "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n"
-        "Subject Parameter Statistics\n"
-        "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n\n"
-        "Bayesian (SMPC) Analysis Results\n"
-        "Uncertainty Units\tV\nConfidence Level\t95.00\n"
-        "Coverage Factor\t1.9600\n" // the normal quantile of 0.975, four decimals
-        "Measuring Parameter Bias\t\nBias Uncertaint\t\nConfidence Limits\t\n"
-        "Estimated True Value\t\nSubject Parameter Bias\t\nBias Uncertainty\t\n"
-        "Confidence Limits\t\n\n"
-        "Guardband Analysis\n"
-        "Upper Limit Multiplier\t1\nLower Limit Multiplier\t0.80\n"
-        "False Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
-        "Observed vs. True % In-Tolerance\n"
-        "Observing Parameter Tolerance Offset\t0.5\nAOP\t87.5\nTolerance Units\t V\n"
-        "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
-        // The observed % of the 95 % beside it, 94.3046 (2 Phi(1 / sqrt(sd^2 + u^2)) - 1 with
-        // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in Compute's four decimals (the true %
-        // has two).
-        "Observed Subject Parameter % In-Tolerance\t94.3046\n"
-        "True % In-Tolerance\t95.00\n\n\r\n";
+        Crlf("Subject Unit Data\n"
+             "Manufacturer\tAcme\nModel Number\tDV-10\nDescription\tVoltmeter\n"
+             "Parameter Name\tDC V\nQualifier 1\t10 V range\nQualifier 2\t\n"
+             "Measurement Area\tDC Voltage\nMode or Reading Value\t10.00\n"
+             "Physical Limit\t0.0000\nNominal Units\tV\nUpper Tolerance Offset\t1.000\n"
+             "Lower Tolerance Offset\t1.000\nTolerance Units\tV\nPercent In-Tolerance\t95.00\n\n"
+             "Measuring System Data\t\n"
+             "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
+             "Parameter Name\tDC V\nQualifier 1\t\nQualifier 2\t\nTolerance Offset\t0.2500\n"
+             "Tolerance Units\tV\nPercent In-Tolerance\t95.4500\n\n"
+             "Risk Analysis Results\t\n"
+             "False Accept Risk\t1.2345 %\nFalse Reject Risk\t2.5000 %\n"
+             "Equivalent Accuracy Ratio\t4.00:1.00\n\n"
+             "Baseline Risk Analysis\n"
+             "Subject Parameter % In-Tolerance\t72.00\n"
+             "Measuring Parameter % In-Tolerance:\t85.00\n"
+             "False Accept Risk\t4.10 %\nFalse Reject Risk\t3.75 %\n\n"
+             "Report Format\n"
+             "Report Submitter\tJ. Smith\nReport Approver\t\nReport Date\t03-05-2026\n"
+             "Time of Report\t14:07:09\n\n"
+             "Uncertainty Analysis Results\n"
+             "Uncertainty Units\tV\n"
+             "Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError Limits\tInclude\n"
+             "MTE Random\t0.0100\t95.00\tinf\t0.0200\tTrue\n"
+             "SU Random\t\t95.00\t\t\t\n"
+             "MTE Resolution\t\t\t\t\t\nSU Resolution\t\t\t\t\t\n"
+             "Data Acquisition\t\t\t\t\t\nStress Response\t\t\t\t\t\n"
+             "Ancillary\t\t\t\t\t\nMiscellaneous\t\t\t\t\t\n\n"
+             "Measuring Parameter Statistics\n"
+             "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n"
+             "Subject Parameter Statistics\n"
+             "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n\n"
+             "Bayesian (SMPC) Analysis Results\n"
+             "Uncertainty Units\tV\nConfidence Level\t95.00\n"
+             "Coverage Factor\t1.9600\n" // the normal quantile of 0.975, four decimals
+             "Measuring Parameter Bias\t\nBias Uncertaint\t\nConfidence Limits\t\n"
+             "Estimated True Value\t\nSubject Parameter Bias\t\nBias Uncertainty\t\n"
+             "Confidence Limits\t\n\n"
+             "Guardband Analysis\n"
+             "Upper Limit Multiplier\t1\nLower Limit Multiplier\t0.80\n"
+             "False Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
+             "Observed vs. True % In-Tolerance\n"
+             "Observing Parameter Tolerance Offset\t0.5\nAOP\t87.5\nTolerance Units\t V\n"
+             "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
+             // The observed % of the 95 % beside it, 94.3046 (2 Phi(1 / sqrt(sd^2 + u^2)) - 1 with
+             // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in Compute's four decimals (the true %
+             // has two).
+             "Observed Subject Parameter % In-Tolerance\t94.3046\n"
+             "True % In-Tolerance\t95.00\n\n") +
+        "\r\n";
     EXPECT_EQ(BuildSummaryText(state(), kNow), expected);
 
     // Written as Windows-1252 bytes of that text; an empty panel gives ":1.00" alone.
@@ -179,8 +188,75 @@ TEST_F(SummaryFileTest, GoldenText) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), expected);
     show("AccRatEquivalent1Box", "");
-    EXPECT_NE(BuildSummaryText(state(), kNow).find("Equivalent Accuracy Ratio\t:1.00\n"),
+    EXPECT_NE(BuildSummaryText(state(), kNow).find("Equivalent Accuracy Ratio\t:1.00\r\n"),
               std::string::npos);
+}
+
+// The tolerance offsets are written in the units their "Tolerance Units" line names, with the
+// decimals the main window shows them with (the mask's decimals less the units' exponent), and
+// every line of the file ends in CR LF. 10 V, SU +-(50 uV + 0.0035 % of reading) = +-400 uV,
+// MTE +-(5 uV + 0.0008 % of reading) = +-85 uV, entered to the microvolt (six decimals of V).
+TEST_F(SummaryFileTest, OffsetsInTheUnitsTheyNameWithTheDecimalsShown) {
+    struct Case {
+        const char* units;
+        double scale;
+        int exponent;
+        double upper, lower, mte;
+        const char *upperMask, *lowerMask;
+        const char *upperShown, *lowerShown, *mteShown;
+    };
+    const Case cases[] = {
+        {"\u00B5V", 1e6, 6, 0.0004, 0.0004, 0.000085, "#,##0.000000", "#,##0.000000", "400", "400",
+         "85"},
+        {"mV", 1e3, 3, 0.00125, 0.0015, 0.000085, "#,##0.00000", "#,##0.0000", "1.25", "1.5",
+         "0.085"},
+        {"V", 1, 0, 0.0004, 0.0004, 0.000085, "#,##0.000000", "#,##0.000000", "0.000400",
+         "0.000400", "0.000085"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        AnalysisState& s = state();
+        s.SUOffsetUnits = s.MTEOffsetUnits = c.units;
+        s.SUOffsetScale = s.MTEOffsetScale = c.scale;
+        s.SUUnitsExponent = s.MTEUnitsExponent = c.exponent;
+        s.SUUpperOffset = c.upper;
+        s.SULowerOffset = c.lower;
+        s.SUUpperLimit = 10 + c.upper;
+        s.SULowerLimit = 10 - c.lower;
+        s.UpperLimitFormat = c.upperMask;
+        s.LowerLimitFormat = c.lowerMask;
+        s.MTETotalErrorLimit = c.mte;
+        s.MTETotalFormat = "#,##0.000000";
+        const std::string text = BuildSummaryText(s, kNow);
+        const std::string units = std::string("Tolerance Units\t") + c.units + "\r\n";
+        EXPECT_NE(text.find(std::string("Upper Tolerance Offset\t") + c.upperShown + "\r\n" +
+                            "Lower Tolerance Offset\t" + c.lowerShown + "\r\n" + units),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("Tolerance Offset\t") + c.mteShown + "\r\n" + units),
+                  std::string::npos)
+            << text;
+
+        // As the main window shows them: the offsets with the "Tolerances" display, the MTE
+        // limit in its box.
+        s.ShowLimitsNotOffsets = 1;
+        main->RefreshMainScreen();
+        EXPECT_EQ(main->UpperLimitBox->text().toStdString(),
+                  std::string(c.upperShown) + " " + c.units);
+        EXPECT_EQ(main->LowerLimitBox->text().toStdString(),
+                  std::string(c.lowerShown) + " " + c.units);
+        EXPECT_EQ(main->MTEOffsetBox->text().toStdString(), c.mteShown);
+
+        // The bytes: CR LF after every line, no LF alone, the final write's CR LF at the end.
+        const QString path = QDir(env.root()).filePath(QStringLiteral("offsets.sum"));
+        ASSERT_TRUE(WriteSummaryFile(s, path.toStdString(), kNow));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+        EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
+        EXPECT_TRUE(bytes.endsWith("\t95.00\r\n\r\n\r\n"));
+    }
 }
 
 // A name outside Windows-1252 makes the whole file UTF-8 after a byte order mark.
@@ -192,7 +268,7 @@ TEST_F(SummaryFileTest, NamesOutsideTheCodePageKeepTheirLetters) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(bytes.contains("Manufacturer\t\xCE\xA9 Labs\n"));
+    EXPECT_TRUE(bytes.contains("Manufacturer\t\xCE\xA9 Labs\r\n"));
 }
 
 // The save reads the analysis and changes none of it, with a sample present and a stored

@@ -244,6 +244,16 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
     with.s.ProcessUncertainty = 0.3;
     with.print();
     EXPECT_EQ(with.row(kBiasTable, "Measuring Parameter")[4], "0.4000");
+
+    // A small one shows the significant digits the uncertainty worksheet's "MTE Bias" row shows
+    // (four): U 0.06 mV at 95 % with 30 degrees of freedom, u = 0.06 / 2.042272456 = 0.029379
+    // mV (closed form), not rounded to 0.0294.
+    UncertaintyReport small;
+    small.s.MTEOffsetScale = 1000;
+    small.s.MTEOffsetUnits = "mV";
+    small.s.TestUncertainty = 0.00006 / 2.042272456;
+    small.print();
+    EXPECT_EQ(small.row(kBiasTable, "Measuring Parameter")[4], "0.02938");
 }
 
 TEST(UncertaintyReport, SmallerTestUncertaintyShowsTheMessageOnceAndGoesOn) {

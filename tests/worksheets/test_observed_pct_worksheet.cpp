@@ -224,11 +224,12 @@ TEST_F(ObservedWorksheetTest, UnloadedWithoutOkOrCancelPutsTheMteBack) {
     EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, kMTELimit);
 }
 
-// The value of the n-th item (1-based, blank lines are no items) of a data summary text.
+// The value of the n-th item (1-based, blank lines are no items) of a data summary text, whose
+// lines end in CR LF.
 std::string SummaryValue(const std::string& text, int n) {
     std::size_t start = 0;
-    for (int item = 0;; start = text.find('\n', start) + 1) {
-        const std::string line = text.substr(start, text.find('\n', start) - start);
+    for (int item = 0;; start = text.find("\r\n", start) + 2) {
+        const std::string line = text.substr(start, text.find("\r\n", start) - start);
         if (!line.empty() && ++item == n) {
             return line.substr(line.find('\t') + 1);
         }

@@ -198,7 +198,11 @@ void Reader::measuringValues() {
 void Reader::errorSourceRows(int columns) {
     for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= columns; ++c) {
-            n_.ErrorSourceTable[r][c] = ErrorSourceTextFromFile(in_.text());
+            // The description (column 5) is a name; the other columns are number texts.
+            const std::string text = in_.text();
+            n_.ErrorSourceTable[r][c] = c == 5
+                                            ? ErrorSourceTextFromFile(text)
+                                            : ErrorSourceNumberFromFile(text, LocaleSeparators());
         }
     }
 }

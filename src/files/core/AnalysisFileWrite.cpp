@@ -90,7 +90,9 @@ void Writer::errorSources() {
     for (int r = 1; r <= 8; ++r) {
         RecordLine b;
         for (int c = 1; c <= 6; ++c) {
-            b.text(ErrorSourceTextToFile(s_.ErrorSourceTable[r][c]));
+            const std::string& text = s_.ErrorSourceTable[r][c];
+            b.text(c == 5 ? ErrorSourceTextToFile(text)
+                          : ErrorSourceNumberToFile(text, LocaleSeparators()));
         }
         line(b);
     }

@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/plain/TextCase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -52,6 +53,96 @@ std::string ErrorSourceTextToFile(const std::string& text) {
 
 std::string ErrorSourceTextFromFile(const std::string& text) {
     return text == kFileInfinity ? kInfinityText : text;
+}
+
+namespace {
+
+// Where the number at the start of a text lies: after blanks, an optional sign, then a run of
+// digits, points, commas and the given grouping character holding at least one digit. An
+// exponent and the rest of the text follow `end`.
+struct NumberRun {
+    size_t begin = 0;
+    size_t end = 0;
+    bool found = false;
+};
+
+NumberRun FindNumberRun(const std::string& text, char grouping) {
+    NumberRun run;
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) {
+        return run;
+    }
+    if (text[i] == '-' || text[i] == '+') {
+        ++i;
+    }
+    run.begin = i;
+    bool digit = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c != '.' && c != ',' && c != grouping) {
+            break;
+        }
+    }
+    // A grouping blank after the number belongs to what follows ("12,5 mV").
+    while (i > run.begin && text[i - 1] == grouping && grouping != '.' && grouping != ',') {
+        --i;
+    }
+    run.end = i;
+    run.found = digit;
+    return run;
+}
+
+// The run's digits with `decimal` in place of the character at `mark` (when hasMark), every
+// other separator dropped.
+std::string Rejoined(std::string_view run, size_t mark, bool hasMark, char decimal) {
+    std::string out;
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(run[i]))) {
+            out += run[i];
+        } else if (hasMark && i == mark) {
+            out += decimal;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps) {
+    const NumberRun run = FindNumberRun(text, seps.thousands);
+    if (!run.found) {
+        return ErrorSourceTextToFile(text);
+    }
+    const std::string_view digits(text.data() + run.begin, run.end - run.begin);
+    const size_t mark = digits.rfind(seps.decimal);
+    return text.substr(0, run.begin) + Rejoined(digits, mark, mark != std::string_view::npos, '.') +
+           text.substr(run.end);
+}
+
+std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps) {
+    const NumberRun run = FindNumberRun(text, '.');
+    if (!run.found) {
+        return ErrorSourceTextFromFile(text);
+    }
+    const std::string_view digits(text.data() + run.begin, run.end - run.begin);
+    const size_t point = digits.rfind('.');
+    const size_t comma = digits.rfind(',');
+    if (point == std::string_view::npos && comma == std::string_view::npos) {
+        return text; // a whole number
+    }
+    if (point == std::string_view::npos) {
+        return text; // commas alone: read by the user's separators
+    }
+    // The decimal separator is the last separator, and only once; anything else ("10.5.0")
+    // is left to the reading of the user's separators, which refuses what is no number.
+    const size_t mark = comma == std::string_view::npos ? point : std::max(point, comma);
+    if (digits.find(digits[mark]) != mark) {
+        return text;
+    }
+    return text.substr(0, run.begin) + Rejoined(digits, mark, true, seps.decimal) +
+           text.substr(run.end);
 }
 
 void RecordLine::separate() {

@@ -7,6 +7,8 @@
 // Texts here are UTF-8; the file layer converts to and from the file's code page.
 #pragma once
 
+#include "frame/plain/NumberFormat.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +26,21 @@ std::string FormatRecordNumber(double value, int digits = 15);
 // code 165. Every other text is kept as it is.
 std::string ErrorSourceTextToFile(const std::string& text);
 std::string ErrorSourceTextFromFile(const std::string& text);
+
+// A number text of the error-source table (limits, % confidence, uncertainty, include flag,
+// degrees of freedom) as a data file keeps it, and back. The state holds the texts the
+// uncertainty worksheet shows, in the user's separators; a file holds the number in its own
+// form, a point and no grouping, so that the file reads back with the same figures wherever
+// it is opened. Writing, the number at the start of the text (after blanks) drops the user's
+// thousands separators and takes a point for the decimal separator. Reading, a number with
+// both a point and a comma takes the last of them as its decimal separator and the other as
+// grouping; a point alone (once) is the decimal point; commas alone are read as the user reads
+// them (older files written where the comma is the decimal separator), so the text is kept, as
+// is a text whose last separator comes more than once ("10.5.0", "1.234.567").
+// The number then shows the user's decimal separator and no grouping. Decimals, sign,
+// exponent and whatever follows the number are kept; a text without a number is kept whole.
+std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps);
+std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps);
 
 // The reading of a number item: a decimal number written in full with a point ("-1.5", ".5",
 // "1E-05", "2D+03") that a double holds. False for anything else ("1e999999" included), with

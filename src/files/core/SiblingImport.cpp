@@ -91,14 +91,15 @@ void checkMasks(const SiblingExchangeFile& f) {
     }
 }
 
-// A text item that the import takes as a number (ErrorSourceTextFromFile gives the infinity
-// sign its form). It must read as the data files' number items read (ReadRecordNumber) once
-// cleaned as every number text is (the user's separators, "%", a unit after the number): an
-// empty text stands for 0, and the infinity sign is taken where infinityAllowed (degrees of
-// freedom); anything else, a value no double holds included, is a read error.
+// A text item that the import takes as a number, in the user's separators
+// (ErrorSourceNumberFromFile, which gives the infinity sign its form too). It must read as the data
+// files' number items read (ReadRecordNumber) once cleaned as every number text is (the user's
+// separators, "%", a unit after the number): an empty text stands for 0, and the infinity sign is
+// taken where infinityAllowed (degrees of freedom); anything else, a value no double holds
+// included, is a read error.
 std::string readNumberText(RecordReader& r, bool infinityAllowed = false) {
     const RecordReader::Item& item = r.item();
-    std::string text = ErrorSourceTextFromFile(item.text);
+    std::string text = ErrorSourceNumberFromFile(item.text, LocaleSeparators());
     const std::string trimmed = TrimBlanks(text);
     double value = 0;
     if (trimmed.empty() || (infinityAllowed && trimmed == kInfinityText) ||

@@ -27,12 +27,15 @@ std::vector<std::string> VxTempLines(AnalysisState& s) {
     }
     for (int row = 0; row < kErrorSourceRows; ++row) {
         const auto& r = s.ErrorSourceTable[size_t(row)];
+        const auto toFile = [](const std::string& text) {
+            return ErrorSourceNumberToFile(text, LocaleSeparators());
+        };
         add(RecordLine()
-                .text(ErrorSourceTextToFile(r[1]))
-                .text(ErrorSourceTextToFile(r[2]))
-                .text(ErrorSourceTextToFile(r[3]))
+                .text(toFile(r[1]))
+                .text(toFile(r[2]))
+                .text(toFile(r[3]))
                 .number(ParseNumber(r[4]))
-                .text(ErrorSourceTextToFile(r[6])));
+                .text(toFile(r[6])));
     }
     const std::string& misc = s.CorrelationVariableNames[10];
     lines.push_back(misc.empty() ? std::string() : RecordLine().text(misc).str());

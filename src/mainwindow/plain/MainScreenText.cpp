@@ -29,18 +29,32 @@ std::string LowerLimitText(const AnalysisState& s) {
 }
 
 namespace {
-std::string offsetText(double offset, const std::string& limitMask, const AnalysisState& s) {
+std::string offsetNumber(double offset, const std::string& limitMask, const AnalysisState& s) {
     const std::string mask = DecimalFormatMask(CountDecimals(limitMask) - s.SUUnitsExponent);
-    return ValueWithUnits(offset * s.SUOffsetScale, mask, s.SUOffsetUnits);
+    return FormatFinite(offset * s.SUOffsetScale, mask);
 }
 } // namespace
 
+std::string UpperOffsetNumber(const AnalysisState& s) {
+    return offsetNumber(s.SUUpperOffset, s.UpperLimitFormat, s);
+}
+
+std::string LowerOffsetNumber(const AnalysisState& s) {
+    return offsetNumber(s.SULowerOffset, s.LowerLimitFormat, s);
+}
+
 std::string UpperOffsetText(const AnalysisState& s) {
-    return offsetText(s.SUUpperOffset, s.UpperLimitFormat, s);
+    return UpperOffsetNumber(s) + " " + s.SUOffsetUnits;
 }
 
 std::string LowerOffsetText(const AnalysisState& s) {
-    return offsetText(s.SULowerOffset, s.LowerLimitFormat, s);
+    return LowerOffsetNumber(s) + " " + s.SUOffsetUnits;
+}
+
+std::string MTETotalNumber(const AnalysisState& s) {
+    const std::string mask =
+        DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent);
+    return FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, mask);
 }
 
 std::string PhysicalLimitText(const AnalysisState& s) {

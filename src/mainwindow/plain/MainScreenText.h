@@ -27,6 +27,13 @@ std::string LowerLimitText(const AnalysisState& s);
 // decimals of the side's mask less SUUnitsExponent.
 std::string UpperOffsetText(const AnalysisState& s);
 std::string LowerOffsetText(const AnalysisState& s);
+// The number of that text alone.
+std::string UpperOffsetNumber(const AnalysisState& s);
+std::string LowerOffsetNumber(const AnalysisState& s);
+
+// The MTE error limit (the expanded uncertainty in the uncertainty mode) as MTEOffsetBox shows
+// it: in the MTE offset units, with the decimals of MTETotalFormat less MTEUnitsExponent.
+std::string MTETotalNumber(const AnalysisState& s);
 
 // The physical limit with its mask and the nominal value's units.
 std::string PhysicalLimitText(const AnalysisState& s);

@@ -133,9 +133,7 @@ void Veltrax::refreshMeasuringSystemValues() {
 
     // 6. MTE total error limit (or expanded uncertainty), without units.
     step([&] {
-        const std::string mask =
-            DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent);
-        MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, mask)));
+        MTEOffsetBox->setText(q(MTETotalNumber(s)));
         MTEOffsetBoxOldText = MTEOffsetBox->text().toStdString();
     });
 

@@ -2,15 +2,13 @@
 // entered (the main window's texts as shown), the baseline, the guardbands, the risks with
 // their footnotes, the remarks and the sign-off blocks. Tables go to the document as cell
 // lists, so that a "|" or ";" typed in a box stays in its cell.
-#include "engine/ArithmeticFault.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/PrintSubs.h"
 
-#include <algorithm>
-#include <cmath>
+#include <functional>
 
 namespace vx {
 
@@ -176,40 +174,14 @@ struct MteTexts {
     std::string units;
 };
 
-// A value in nominal units shown in the MTE's display units.
-double Scaled(const AnalysisState& s, double value) {
-    return RequireFinite(value * s.MTEOffsetScale);
-}
-
+// The figures as the main window shows them (in the uncertainty mode its boxes hold the
+// expanded uncertainty, the standard uncertainty and the degrees of freedom), never derived
+// again with other decimals: a standard uncertainty of 0.02938 mV is printed so, not rounded
+// to the decimals of the expanded uncertainty. With a measurement area they are in the MTE
+// offset units.
 MteTexts MteValueTexts(const AnalysisState& s) {
-    if (s.MeasurementArea.empty()) {
-        return {Caption("MTEOffsetBox"), Caption("MTEFixedOffsetBox"),
-                Caption("MTEPctOfReadingBox"), Caption("MTEParameterUnitsBox")};
-    }
-    MteTexts t;
-    const int e = static_cast<int>(RoundHalfEven(CheckedLog(s.MTEOffsetScale) / std::log(10.0)));
-    const std::string mask = DecimalFormatMask(CountTypedDecimals(Caption("MTEOffsetBox")));
-    t.units = s.MTEOffsetUnits;
-    if (s.MTESpecMode == 0) {
-        t.fixed = s.MTEFixedErrorLimit == 0
-                      ? "0"
-                      : TrimTrailingZeros(FormatNumber(Scaled(s, s.MTEFixedErrorLimit), mask));
-        t.percent = GeneralNumberText(s.MTEPctOfReading);
-        const int d1 = CountDecimals(t.fixed);
-        int d2 = CountTypedDecimals(Caption("ModeBox")) - e;
-        if (s.MTEPctOfReading != 0) {
-            d2 = CountDecimals(t.percent) + d2 + 2;
-        }
-        t.total = TrimTrailingZeros(
-            FormatNumber(Scaled(s, s.MTETotalErrorLimit), DecimalFormatMask(std::max(d1, d2))));
-    } else {
-        t.fixed = s.MTEStandardUncertainty == 0
-                      ? "0"
-                      : FormatNumber(Scaled(s, s.MTEStandardUncertainty), mask);
-        t.percent = GeneralNumberText(s.MTEDegreesOfFreedom);
-        t.total = FormatNumber(Scaled(s, s.MTETotalErrorLimit), mask);
-    }
-    return t;
+    return {Caption("MTEOffsetBox"), Caption("MTEFixedOffsetBox"), Caption("MTEPctOfReadingBox"),
+            s.MeasurementArea.empty() ? Caption("MTEParameterUnitsBox") : s.MTEOffsetUnits};
 }
 
 void MeasuringSystem(ReportDocument& doc, bool exported) {

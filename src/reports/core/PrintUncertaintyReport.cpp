@@ -166,7 +166,12 @@ std::vector<std::string> MeasuringParameterRow(const AnalysisState& s, bool expo
         FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
     std::string uncertainty;
     // A failed uncertainty shows its message and leaves its cell empty; the row still prints.
-    RunReportStep([&] { uncertainty = InMteUnits(s, MteBiasUncertainty(s), mask); });
+    // It shows the significant digits the worksheet's "MTE Bias" row shows (0.02938 mV, not
+    // 0.0294 mV).
+    RunReportStep([&] {
+        const double u = RequireFinite(MteBiasUncertainty(s) * s.MTEOffsetScale);
+        uncertainty = FormatNumber(u, DerivedValueMask(u, mask));
+    });
     return {"Measuring Parameter",          limit,       limit,
             ui().caption("MTEPctInTolBox"), uncertainty, s.MTEOffsetUnits};
 }

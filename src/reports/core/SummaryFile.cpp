@@ -8,6 +8,7 @@
 #include "files/plain/FileNames.h"
 #include "frame/core/LocaleInfo.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/RisksOnShow.h"
 #include "uncertainty/plain/WorksheetLoad.h"
 #include "worksheets/plain/GuardbandModel.h"
@@ -21,7 +22,7 @@ namespace vx {
 
 namespace {
 
-// The lines of the file: label, tab, value, LF; headings without a value.
+// The lines of the file: label, tab, value, CR LF; headings without a value.
 class SummaryLines {
 public:
     explicit SummaryLines(const AnalysisState& s)
@@ -29,18 +30,19 @@ public:
 
     void heading(const char* label, bool tab = false) {
         text_ += label;
-        text_ += tab ? "\t\n" : "\n";
+        text_ += tab ? "\t" : "";
+        text_ += kLineEnd;
     }
     void line(const char* label, const std::string& value) {
         text_ += label;
         text_ += '\t';
         text_ += value;
-        text_ += '\n';
+        text_ += kLineEnd;
     }
-    void blank() { text_ += '\n'; }
+    void blank() { text_ += kLineEnd; }
     void raw(const std::string& cells) {
         text_ += cells;
-        text_ += '\n';
+        text_ += kLineEnd;
     }
     std::string format(double value, const std::string& mask) const {
         return FormatNumber(value, mask, seps_);
@@ -49,6 +51,7 @@ public:
     std::string take() { return std::move(text_); }
 
 private:
+    static constexpr const char* kLineEnd = "\r\n";
     NumberSeparators seps_;
     std::string text_;
 };
@@ -73,8 +76,9 @@ void SubjectUnit(SummaryLines& out, const AnalysisState& c) {
     out.line("Mode or Reading Value", out.format(c.SUMode, c.SUModeFormat));
     out.line("Physical Limit", out.format(c.SUPhysLimit, c.PhysicalLimitFormat));
     out.line("Nominal Units", c.ModeUnits);
-    out.line("Upper Tolerance Offset", out.format(c.SUUpperOffset, c.UpperLimitFormat));
-    out.line("Lower Tolerance Offset", out.format(c.SULowerOffset, c.LowerLimitFormat));
+    // The offsets in the units named on the next line, as the main window shows them.
+    out.line("Upper Tolerance Offset", UpperOffsetNumber(c));
+    out.line("Lower Tolerance Offset", LowerOffsetNumber(c));
     out.line("Tolerance Units", c.SUOffsetUnits);
     out.line("Percent In-Tolerance", Shown("PctInTolBox"));
     out.blank();
@@ -88,7 +92,7 @@ void MeasuringSystem(SummaryLines& out, const AnalysisState& c) {
     out.line("Parameter Name", Shown("MTEParameterIDBox"));
     out.line("Qualifier 1", Shown("MTEQualifier1Box"));
     out.line("Qualifier 2", Shown("MTEQualifier2Box"));
-    out.line("Tolerance Offset", out.format(c.MTETotalErrorLimit, c.MTETotalFormat));
+    out.line("Tolerance Offset", MTETotalNumber(c));
     out.line("Tolerance Units", c.MTEOffsetUnits);
     out.line("Percent In-Tolerance", Shown("MTEPctInTolBox"));
     out.blank();
@@ -224,7 +228,7 @@ std::string BuildSummaryText(const AnalysisState& s, const DateTimeFields& now) 
     BiasAnalysis(out, c);
     Guardbands(out, c);
     ObservedVersusTrue(out, c);
-    return out.take() + "\r\n";
+    return out.take() + "\r\n"; // the final write's own line end
 }
 
 bool WriteSummaryFile(const AnalysisState& s, const std::string& path, const DateTimeFields& now) {

@@ -1,5 +1,6 @@
 // The data summary file (".sum"): the analysis as the user sees it, one "label<TAB>value" line
-// per item, lines ended by LF and the file by CR LF. The main window's texts are read as shown
+// per item, every line ended by CR LF and the file by one more CR LF; figures in the units their
+// labels name, with the decimals their windows show. The main window's texts are read as shown
 // (through the UI service); every other window's texts are built by its worksheet's own
 // routines on a copy of the analysis state, exactly as the window shows them right after
 // loading, so the save loads no window and changes nothing in the analysis.
