@@ -72,9 +72,6 @@ public:
     // unavailable ones say so in their tooltip.
     void UpdateCommandStates();
 
-    // Ends the edit of the field that has the focus, so that its leave check runs first.
-    void EndPendingEdit();
-
     // The window system's report that the focus moved to another window (nullptr: to another
     // program). Coming back from a window of the program that has not run this window's
     // activation yet runs it; the reports may come late, or not at all.
