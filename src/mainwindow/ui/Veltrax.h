@@ -226,6 +226,13 @@ private:
     void connectMeasuringSystemHandlers();
     void connectGuardbandHandlers();
     void limitEntry(bool upper);
+    // The steps of limitEntry.
+    void storeTypedPhysicalLimit(QLineEdit* box);
+    void storeTypedLimit(bool upper, double x, const std::string& mask);
+    int storeAbsoluteLimit(bool upper, double x, const std::string& mask, int n);
+    int storeLimitOffset(bool upper, double x, const std::string& mask, int n);
+    void offsetBecomesFixedPart(bool upper, int fixedDecimals);
+    void showMirroredLowerSide();
     void nominalMovesMeasuringSystem(double oldMode);
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
