@@ -105,8 +105,11 @@ TEST_F(SaveFirst, ASaveThatDidNotHappenStopsTheCommand) {
             for (const int a : save.answers) {
                 ui.answer(a);
             }
-            ui.chooseFile(std::nullopt);      // the Save As dialog, when it shows
-            ui.chooseFile(path("other.qvz")); // the open dialog, when it shows
+            const bool untitled = save.file == "(Untitled)";
+            if (untitled) {
+                ui.chooseFile(std::nullopt); // the Save As dialog
+            }
+            ui.chooseFile(path("other.qvz")); // the open dialog, if it shows
             int wentOn = 0;
             command.run(s, wentOn);
 
@@ -119,8 +122,7 @@ TEST_F(SaveFirst, ASaveThatDidNotHappenStopsTheCommand) {
             EXPECT_EQ(Bytes(path("x.dat")), dat);
             EXPECT_EQ(Bytes(path("x.qvz")), qvz);
             EXPECT_FALSE(s.ExitInProgress);
-            EXPECT_EQ(ui.fileDialogs.size(), save.file == "(Untitled)" ? 1u : 0u)
-                << "only the save dialog showed";
+            EXPECT_EQ(ui.fileDialogs.size(), untitled ? 1u : 0u) << "only the save dialog showed";
         }
     }
 }
