@@ -376,11 +376,19 @@ TEST_F(FileCommandsTest, NewAsksOnlyForAChangedAnalysis) {
     EXPECT_EQ(ui.caption("SystemIDBox"), "Fluke");
     EXPECT_EQ(refreshes, 1);
 
-    // Yes on an untitled analysis shows Save As; cancelling it still starts the new analysis.
+    // Yes on an untitled analysis shows Save As; cancelling it keeps the analysis, unsaved.
     ui.answer(msg::Yes);
     ui.chooseFile(std::nullopt);
     NewAnalysisCommand(s, refreshHook);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(s.SUMode, 4);
+    EXPECT_EQ(ui.caption("SystemIDBox"), "Fluke");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(s.DataChanged);
+
+    // No starts the new analysis.
+    ui.answer(msg::No);
+    NewAnalysisCommand(s, refreshHook);
     EXPECT_EQ(s.SUMode, 0);
     EXPECT_EQ(ui.caption("SystemIDBox"), "");
     EXPECT_EQ(refreshes, 2);

@@ -193,17 +193,69 @@ TEST(EndFocusedEdit, LeavesControlsOtherThanBoxesAndInactiveWindowsAlone) {
     EXPECT_EQ(w.stored, 1.5);
 }
 
-TEST(CommandLeavesEditAlone, TheEditCommandsHelpNotesAndExternalPrograms) {
-    for (const char* alone :
-         {"mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste", "mnu_Edit_Delete",
-          "mnu_HelpContents", "mnu_Help", "mnu_Notes", "mnu_Edit_Notes", "mnu_Run_Options(1)",
-          "mnu_RunSetups(0)", "mnu_File_RunExternal"}) {
-        EXPECT_TRUE(CommandLeavesEditAlone(alone)) << alone;
+TEST(CommandLeavesEditAlone, CancelTheEditCommandsHelpNotesAndExternalPrograms) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        bool alone;
+    };
+    const Case cases[] = {
+        {"mnu_Edit_Undo", "", true},
+        {"mnu_Edit_Cut", "", true},
+        {"mnu_Edit_Copy", "", true},
+        {"mnu_Edit_Paste", "", true},
+        {"mnu_Edit_Delete", "", true},
+        {"mnu_HelpContents", "", true},
+        {"mnu_Help", "", true},
+        {"mnuHelp", "&Help", true},
+        {"mnu_Notes", "", true},
+        {"mnu_Edit_Notes", "", true},
+        {"mnu_Run_Options(1)", "", true},
+        {"mnu_RunSetups(0)", "", true},
+        {"mnu_File_RunExternal", "", true},
+        {"mnu_Cancel", "&Cancel", true},
+        {"mnu_Exit(2)", "&Cancel", true},
+        {"mnu_Exit(1)", "&Cancel", true},
+        {"mnu_Exit(1)", "&OK", false},
+        {"mnu_File_Save", "", false},
+        {"ComputeResults", "", false},
+        {"mnu_Units", "", false},
+        {"mnu_Uncertainty", "", false},
+        {"mnu_Edit_Units", "", false},
+        {"PrintAnalysisResults", "", false},
+        {"mnuHelpless", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommandLeavesEditAlone(c.name, c.caption), c.alone) << c.name << " " << c.caption;
     }
-    for (const char* ends : {"mnu_File_Save", "mnu_Exit(1)", "ComputeResults", "mnu_Units",
-                             "mnu_Uncertainty", "mnu_Edit_Units", "PrintAnalysisResults"}) {
-        EXPECT_FALSE(CommandLeavesEditAlone(ends)) << ends;
+}
+
+// A window's action connected as a command asks the one list: its Cancel and its help run with
+// the edit left as typed, its OK ends the edit first.
+TEST(ConnectCommand, AnActionThatLeavesTheEditAloneRunsWithTheTextAsTyped) {
+    test::RecordingUi ui;
+    Window w;
+    std::vector<std::string> ran;
+    const auto connect = [&](const char* name, const char* caption) {
+        auto* action = new QAction(QLatin1String(caption), &w);
+        action->setObjectName(QLatin1String(name));
+        ConnectCommand(action, &w, [&ran, &w, name] {
+            ran.push_back(std::string(name) + " " + w.value->text().toStdString() + " " +
+                          std::to_string(w.stored));
+        });
+        return action;
+    };
+    QAction* cancel = connect("mnu_Exit(1)", "&Cancel");
+    QAction* help = connect("mnuHelp", "&Help");
+    QAction* ok = connect("mnu_Exit(0)", "&OK");
+    for (QAction* a : {cancel, help, ok}) {
+        w.type(w.value, QStringLiteral("1.2.3"));
+        a->trigger();
+        test::RunQueuedEvents();
     }
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"mnu_Exit(1) 1.2.3 1.500000", "mnuHelp 1.2.3 1.500000"}));
+    ASSERT_EQ(ui.messages.size(), 1u) << "OK ends the edit, which refuses the text";
 }
 
 } // namespace

@@ -292,7 +292,9 @@ TEST_F(PrintDialogTest, UncertaintyBoxStaysOffUntilTheWindowLoadsAgain) {
     okAndShowAgain(d);
     EXPECT_FALSE(d->Chk_IncludeUncer->isEnabled());
 
-    // A new analysis unloads the window; the next load looks again.
+    // A new analysis unloads the window; the next load looks again. (The changed analysis is
+    // not saved: No to the save question.)
+    ui.answer(msg::No);
     ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
     EXPECT_EQ(PrintDialogIfLoaded(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -72,25 +72,20 @@ void deriveOpenedStatistics(AnalysisState& s) {
     step([&] { FormatUncertaintyRatio(s); });
 }
 
-// The save question before the analysis on screen is replaced. Returns false when the command
-// must end here: Cancel, or Yes and a save whose write failed (the analysis is still only on
-// screen). A cancelled save dialog goes on, as the user chose to.
-bool offerToSave(AnalysisState& s) {
-    const int answer =
-        MsgBox(SaveChangesQuestion(s.AnalysisFileName), msg::YesNoCancel, kSaveAnalysisTitle);
-    if (answer == msg::Cancel) {
-        return false;
-    }
-    if (answer == msg::Yes) {
-        return SaveAnalysisCommand(s) != SaveOutcome::Failed;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string SaveChangesQuestion(const std::string& fileName) {
     return "Save changes to " + fileName + "?";
+}
+
+bool OfferToSaveChanges(AnalysisState& s, const char* title) {
+    const int answer = MsgBox(SaveChangesQuestion(s.AnalysisFileName), msg::YesNoCancel, title);
+    if (answer == msg::Cancel) {
+        return false;
+    }
+    // Yes goes on only once the analysis is in its file: a save dialog cancelled, a replace
+    // answered No or a failed write leave it only on the screen.
+    return answer != msg::Yes || SaveAnalysisCommand(s) == SaveOutcome::Saved;
 }
 
 std::string ReplaceFileQuestion(const std::string& path) {
@@ -178,7 +173,7 @@ SaveOutcome SaveAnalysisAsCommand(AnalysisState& s) {
 
 void NewAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen) {
     AnalysisChangedSinceSave(s);
-    if (s.DataChanged && !offerToSave(s)) {
+    if (s.DataChanged && !OfferToSaveChanges(s, kSaveAnalysisTitle)) {
         ui().setBusy(false);
         return;
     }
@@ -194,7 +189,7 @@ void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshM
     if (s.AnalysisFileVersion == 1.0f) {
         s.DataChanged = true; // a converted version 1.0 file has not been saved in its new form
     }
-    if (s.DataChanged && !offerToSave(s)) {
+    if (s.DataChanged && !OfferToSaveChanges(s, kSaveAnalysisTitle)) {
         ui().setBusy(false);
         return;
     }

@@ -27,6 +27,13 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // "Save changes to " followed by the file name and "?".
 std::string SaveChangesQuestion(const std::string& fileName);
 
+// The save question before a command replaces or ends the analysis on the screen (New, Open,
+// Exit), with the command's title: whether the command may go on. Cancel ends it; Yes saves
+// (Save, so Save As for an untitled analysis) and ends the command unless the analysis was
+// saved: a cancelled save dialog, a replace answered No or a failed write keep the analysis,
+// its name and its change; No goes on without saving.
+bool OfferToSaveChanges(AnalysisState& s, const char* title);
+
 // The question before a save replaces an existing file that is not the analysis's own:
 // the path, " already exists.", and on a second line "Do you want to replace it?".
 std::string ReplaceFileQuestion(const std::string& path);
@@ -59,9 +66,9 @@ SaveOutcome SaveAnalysisCommand(AnalysisState& s);
 // OperationFailed is set unless the analysis was saved.
 SaveOutcome SaveAnalysisAsCommand(AnalysisState& s);
 
-// New: asks whether to save a changed analysis (Cancel ends the command; a save whose write
-// failed ends it too, so that nothing is lost), then starts a new analysis, refreshes the
-// main window, focuses SystemIDBox and takes the snapshot of the refreshed window.
+// New: asks whether to save a changed analysis (OfferToSaveChanges: Cancel, or Yes and a save
+// that did not happen, ends the command, so that nothing is lost), then starts a new analysis,
+// refreshes the main window, focuses SystemIDBox and takes the snapshot of the refreshed window.
 void NewAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen);
 
 // Open: asks whether to save a changed analysis as New does, then the open dialog; a cancel

@@ -130,31 +130,40 @@ bool EndFocusedEdit(QWidget* window, QWidget* pressed) {
     return !refused;
 }
 
-bool CommandLeavesEditAlone(std::string_view name) {
+bool CommandLeavesEditAlone(std::string_view name, std::string_view caption) {
     for (const std::string_view alone :
-         {"mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste", "mnu_Edit_Delete",
-          "mnu_Notes", "mnu_Edit_Notes", "mnu_File_RunExternal"}) {
+         {"mnu_Cancel", "mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste",
+          "mnu_Edit_Delete", "mnu_Notes", "mnu_Edit_Notes", "mnu_File_RunExternal", "mnuHelp"}) {
         if (name == alone) {
             return true;
         }
     }
-    return name.substr(0, 8) == "mnu_Help" || name.substr(0, 7) == "mnu_Run";
+    return caption == "&Cancel" || name.substr(0, 8) == "mnu_Help" ||
+           name.substr(0, 7) == "mnu_Run";
+}
+
+bool CommandMayRun(QWidget* window, std::string_view name, std::string_view caption,
+                   QWidget* pressed) {
+    return CommandLeavesEditAlone(name, caption) || EndFocusedEdit(window, pressed);
 }
 
 void ConnectCommand(QAction* action, QWidget* window, std::function<void()> command) {
     WatchFocusArrivals();
-    QObject::connect(action, &QAction::triggered, window, [window, command = std::move(command)] {
-        if (EndFocusedEdit(window)) {
-            command();
-        }
-    });
+    QObject::connect(action, &QAction::triggered, window,
+                     [window, action, command = std::move(command)] {
+                         if (CommandMayRun(window, action->objectName().toStdString(),
+                                           action->text().toStdString())) {
+                             command();
+                         }
+                     });
 }
 
 void ConnectCommand(QAbstractButton* button, QWidget* window, std::function<void()> command) {
     WatchFocusArrivals();
     QObject::connect(button, &QAbstractButton::clicked, window,
                      [window, button, command = std::move(command)] {
-                         if (EndFocusedEdit(window, button)) {
+                         if (CommandMayRun(window, button->objectName().toStdString(),
+                                           button->text().toStdString(), button)) {
                              command();
                          }
                      });

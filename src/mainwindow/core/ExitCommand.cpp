@@ -65,20 +65,10 @@ bool RunExit(AnalysisState& s, const std::function<void()>& endProgram) {
     }
 
     AnalysisChangedSinceSave(s);
-    if (s.DataChanged) {
-        const int answer = MsgBox(SaveChangesQuestion(s.AnalysisFileName), msg::YesNoCancel, "");
-        if (answer == msg::Cancel) {
-            s.ExitInProgress = false;
-            return false;
-        }
-        if (answer == msg::Yes) {
-            s.OperationFailed = false;
-            SaveAnalysisCommand(s);
-            if (s.OperationFailed) {
-                s.ExitInProgress = false;
-                return false;
-            }
-        }
+    // The save question carries the application's default title.
+    if (s.DataChanged && !OfferToSaveChanges(s, "")) {
+        s.ExitInProgress = false;
+        return false;
     }
 
     CloseHelp();

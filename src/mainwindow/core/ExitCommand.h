@@ -24,8 +24,9 @@ const std::vector<std::string>& ExitUnloadOrder();
 const std::vector<std::string>& ExitFinalUnloadOrder();
 
 // The Exit sequence. Returns false when the program keeps running: the confirmation or the
-// save question was cancelled, or the save failed or its dialog was cancelled (ExitInProgress
-// is clear again, the analysis as it was). Otherwise closes the help windows, unloads the
+// save question was cancelled, or Yes did not save (OfferToSaveChanges: its dialog cancelled,
+// a replace answered No, a failed write; ExitInProgress is clear again, the analysis as it
+// was). Otherwise closes the help windows, unloads the
 // windows and calls endProgram, and returns true.
 bool RunExit(AnalysisState& s, const std::function<void()>& endProgram);
 

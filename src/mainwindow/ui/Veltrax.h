@@ -72,9 +72,6 @@ public:
     // unavailable ones say so in their tooltip.
     void UpdateCommandStates();
 
-    // Ends the edit of the field that has the focus, so that its leave check runs first.
-    void EndPendingEdit();
-
     // The window system's report that the focus moved to another window (nullptr: to another
     // program). Coming back from a window of the program that has not run this window's
     // activation yet runs it; the reports may come late, or not at all.
@@ -229,6 +226,13 @@ private:
     void connectMeasuringSystemHandlers();
     void connectGuardbandHandlers();
     void limitEntry(bool upper);
+    // The steps of limitEntry.
+    void storeTypedPhysicalLimit(QLineEdit* box);
+    void storeTypedLimit(bool upper, double x, const std::string& mask);
+    int storeAbsoluteLimit(bool upper, double x, const std::string& mask, int n);
+    int storeLimitOffset(bool upper, double x, const std::string& mask, int n);
+    void offsetBecomesFixedPart(bool upper, int fixedDecimals);
+    void showMirroredLowerSide();
     void nominalMovesMeasuringSystem(double oldMode);
     void deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally

@@ -162,7 +162,7 @@ bool Veltrax::RunCommand(const QString& name) {
         return false;
     }
     const auto run = commands_.value(name).run; // a copy: the handler may change the table
-    if (!CommandLeavesEditAlone(name.toStdString()) && !EndFocusedEdit(this)) {
+    if (!CommandMayRun(this, name.toStdString())) {
         return true;
     }
     emit commandStarted(name);
@@ -306,7 +306,6 @@ void Veltrax::registerPlotCommands() {
                 MsgBox("No data to plot.", msg::Information, "No Data Available");
                 return;
             }
-            EndPendingEdit();
             const std::string scope = s.AnalysisScope;
             s.PlotShowsSU = false;
             s.PlotShowsMTE = false;
@@ -345,7 +344,6 @@ void Veltrax::registerBaselineCommands() {
     AnalysisState& s = state();
     const auto baseline = [this, &s] {
         s.InputsChanged = false;
-        EndPendingEdit();
         s.BaselineOptionChanged = false;
         ShowBaselineAnalysis();
         refreshWhenClosed(BaselineAnalysisInstance());
@@ -420,18 +418,13 @@ void Veltrax::registerOptionsCommands() {
 // The tolerance offset and uncertainty worksheets.
 void Veltrax::registerWorksheetCommands() {
     AnalysisState& s = state();
-    addWindowCommand(QStringLiteral("mnu_ToleranceLimits"), "OffsetCalc", [this, &s] {
-        s.InputsChanged = false;
-        QApplication::processEvents();
-        txt_LostFocus->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-    });
+    addWindowCommand(QStringLiteral("mnu_ToleranceLimits"), "OffsetCalc",
+                     [&s] { s.InputsChanged = false; });
     addCommand(
         QStringLiteral("mnu_Uncertainty"),
         [this, &s] {
             s.UncertaintyScreenOpen = true;
             s.InputsChanged = false;
-            EndPendingEdit();
             s.UncertaintyWorksheetOpen = true;
             ShowFormModal("MTEError");
             QApplication::processEvents();
@@ -480,27 +473,14 @@ void Veltrax::plotCommand(bool su) {
     AnalysisState& s = state();
     try {
         s.OperationFailed = false;
-        const bool otherShown = su ? s.PlotShowsMTE : s.PlotShowsSU;
-        const auto refuse = [&s, su] {
+        if (su ? s.PlotShowsMTE : s.PlotShowsSU) {
             MsgBox(su ? "Please activate the subject parameter plot from the measuring "
                         "parameter plot."
                       : "Please activate the measuring parameter plot from the subject "
                         "parameter plot.",
                    msg::OkOnly, "");
             s.OperationFailed = true;
-        };
-        if (su) {
-            EndPendingEdit();
-            if (otherShown) {
-                refuse();
-                return;
-            }
-        } else {
-            if (otherShown) {
-                refuse();
-                return;
-            }
-            EndPendingEdit();
+            return;
         }
         if (!PrepareDistributionPlot(s, su)) {
             return;
@@ -522,15 +502,11 @@ void Veltrax::partButtonClick(QLineEdit* focusAfter) {
     }
 }
 
-void Veltrax::EndPendingEdit() {
-    QApplication::processEvents();
-    EndFocusedEdit(this);
-    QApplication::processEvents();
-}
-
+// Opening the menu ends the edit, so that a refused text is said before a command is chosen;
+// a refused text is put back, and each command of the menu ends the edit again (RunCommand).
 void Veltrax::menuOpening() {
     state().InputsChanged = false;
-    EndPendingEdit();
+    EndFocusedEdit(this);
 }
 
 void Veltrax::editMenuOpening() {

@@ -30,11 +30,6 @@ void Veltrax::ComputeResults_Click() {
     QApplication::processEvents();
     s.OperationFailed = false;
     try {
-        // The field being edited gives up the focus, so its check runs before the inputs are
-        // compared; the focus sink hands the focus on to SystemIDBox.
-        txt_LostFocus->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-
         s.ComputeRequested = true;
         s.SilentValidation = false;
         CheckInputsChanged(s);

@@ -276,10 +276,6 @@ void Veltrax::LowerLimitEntry() {
 void Veltrax::limitEntry(bool upper) {
     AnalysisState& s = state();
     QLineEdit* box = upper ? UpperLimitBox : LowerLimitBox;
-    std::string& oldText = upper ? UpperLimitBoxOldText : LowerLimitBoxOldText;
-    double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
-    double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
-    std::string& format = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
     if (typedNumberRefused(box, upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset")) {
         return;
     }
@@ -307,86 +303,14 @@ void Veltrax::limitEntry(bool upper) {
     if (!typed) {
         // Nothing typed: nothing is stored.
     } else if ((upper ? SingleLowerOption : SingleUpperOption)->isChecked()) {
-        // The box of the unused side holds the physical limit, once one has been typed.
-        if (PhysLimitRequired->isChecked() && s.PhysLimitEntered) {
-            step([&] {
-                const double old = s.SUPhysLimit;
-                s.SUPhysLimit = GetControlValue(box);
-                if (s.SUPhysLimit != old) {
-                    s.ResultsStale = true;
-                }
-            });
-            step([&] { s.PhysicalLimitFormat = DecimalFormatMask(CountTypedDecimals(text(box))); });
-            step([&] { box->setText(q(PhysicalLimitText(s))); });
-        }
-    } else if (text(box) != oldText) {
-        const double oldLimit = limit;
-        const double oldOffset = offset;
-        const std::string oldFormat = format;
-        int n = 0;
-        step([&] { n = CountTypedDecimals(text(box)); });
-        int f = 0;
-        if (s.ShowLimitsNotOffsets == 0) {
-            // An absolute limit in the nominal value's units.
-            step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.ModeUnits)))); });
-            format = DecimalFormatMask(n);
-            step([&] {
-                limit = GetControlValue(box);
-                offset = RequireFinite(upper ? limit - s.SUMode : s.SUMode - limit);
-            });
-            f = n - s.SUUnitsExponent;
-        } else {
-            // An offset from the nominal value in the offset units.
-            step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.SUOffsetUnits)))); });
-            f = n;
-            format = DecimalFormatMask(n + s.SUUnitsExponent);
-            step([&] { offset = CheckedDivide(GetControlValue(box), s.SUOffsetScale); });
-            if (offset < 0) {
-                MsgBox("Must be greater than or equal to zero.", msg::Critical,
-                       upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset");
-                box->setText(q(oldText));
-                offset = oldOffset;
-                limit = oldLimit;
-                format = oldFormat;
-            }
-            step([&] { limit = RequireFinite(upper ? s.SUMode + offset : s.SUMode - offset); });
-        }
-        if (limit != oldLimit) {
-            s.ResultsStale = true;
-        }
-        oldText = text(box);
-        step([&] { UpdateSUOffsetScale(s); });
-
-        // Unless the nominal value has just changed, a typed limit replaces the worksheet's
-        // fixed and % of reading parts by one fixed part.
-        if (!s.ModeChanged) {
-            step([&] {
-                double& pct = upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading;
-                double& fixed = upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset;
-                std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
-                pct = 0;
-                fixed = RequireFinite(offset * s.SUOffsetScale);
-                fixedFormat = DecimalFormatMask(f);
-                if (s.MeasurementArea.empty()) {
-                    (upper ? s.SUUpperFixedText : s.SULowerFixedText) = FormatFinite(fixed, format);
-                    (upper ? s.SUUpperPctText : s.SULowerPctText) = "0";
-                }
-            });
-        }
+        storeTypedPhysicalLimit(box);
+    } else if (text(box) != (upper ? UpperLimitBoxOldText : LowerLimitBoxOldText)) {
+        storeTypedLimit(upper, x, mask);
     }
 
-    // A symmetric two-sided tolerance: the lower side follows the upper on every visit. The
-    // greyed lower box shows the lower side as the display option shows sides: its absolute
-    // limit (the nominal value less the offset) or the offset itself.
     const bool mirrored = upper && TwoSideOption->isChecked() && s.SymmetricTolerances;
     if (mirrored) {
-        MirrorUpperTolerance(s);
-        step([&] {
-            LowerLimitBoxOldText = LowerSideText(s);
-            LowerLimitBox->setText(q(LowerLimitBoxOldText));
-        });
-        LowerLimitBox->setEnabled(false);
-        keepEntryText(LowerLimitBox);
+        showMirroredLowerSide();
     }
 
     // The SU statistics follow the limits stored, and the ratio panels with them (the TUR
@@ -402,6 +326,118 @@ void Veltrax::limitEntry(bool upper) {
     if (s.ResultsStale) {
         update();
     }
+}
+
+// The box of the unused side of a single-sided tolerance holds the physical limit, once one has
+// been typed.
+void Veltrax::storeTypedPhysicalLimit(QLineEdit* box) {
+    AnalysisState& s = state();
+    if (!PhysLimitRequired->isChecked() || !s.PhysLimitEntered) {
+        return;
+    }
+    step([&] {
+        const double old = s.SUPhysLimit;
+        s.SUPhysLimit = GetControlValue(box);
+        if (s.SUPhysLimit != old) {
+            s.ResultsStale = true;
+        }
+    });
+    step([&] { s.PhysicalLimitFormat = DecimalFormatMask(CountTypedDecimals(text(box))); });
+    step([&] { box->setText(q(PhysicalLimitText(s))); });
+}
+
+// A limit typed on a used side, x read from the box with its mask: stored as the display shows
+// it (an absolute limit or an offset), the results marked stale when the limit moved; unless
+// the nominal value has just changed, the offset replaces the worksheet's fixed and % of
+// reading parts by one fixed part.
+void Veltrax::storeTypedLimit(bool upper, double x, const std::string& mask) {
+    AnalysisState& s = state();
+    QLineEdit* box = upper ? UpperLimitBox : LowerLimitBox;
+    const double oldLimit = upper ? s.SUUpperLimit : s.SULowerLimit;
+    int n = 0;
+    step([&] { n = CountTypedDecimals(text(box)); });
+    const int fixedDecimals = s.ShowLimitsNotOffsets == 0 ? storeAbsoluteLimit(upper, x, mask, n)
+                                                          : storeLimitOffset(upper, x, mask, n);
+    if ((upper ? s.SUUpperLimit : s.SULowerLimit) != oldLimit) {
+        s.ResultsStale = true;
+    }
+    (upper ? UpperLimitBoxOldText : LowerLimitBoxOldText) = text(box);
+    step([&] { UpdateSUOffsetScale(s); });
+    if (!s.ModeChanged) {
+        step([&] { offsetBecomesFixedPart(upper, fixedDecimals); });
+    }
+}
+
+// An absolute limit in the nominal value's units, typed with n decimals; returns the decimals
+// of the offset in the offset units.
+int Veltrax::storeAbsoluteLimit(bool upper, double x, const std::string& mask, int n) {
+    AnalysisState& s = state();
+    QLineEdit* box = upper ? UpperLimitBox : LowerLimitBox;
+    double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
+    double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
+    step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.ModeUnits)))); });
+    (upper ? s.UpperLimitFormat : s.LowerLimitFormat) = DecimalFormatMask(n);
+    step([&] {
+        limit = GetControlValue(box);
+        offset = RequireFinite(upper ? limit - s.SUMode : s.SUMode - limit);
+    });
+    return n - s.SUUnitsExponent;
+}
+
+// An offset from the nominal value in the offset units, typed with n decimals (a negative one
+// is refused and the side kept); returns n, the decimals of the offset in those units.
+int Veltrax::storeLimitOffset(bool upper, double x, const std::string& mask, int n) {
+    AnalysisState& s = state();
+    QLineEdit* box = upper ? UpperLimitBox : LowerLimitBox;
+    double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
+    double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
+    std::string& format = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+    const double oldLimit = limit;
+    const double oldOffset = offset;
+    const std::string oldFormat = format;
+    step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.SUOffsetUnits)))); });
+    format = DecimalFormatMask(n + s.SUUnitsExponent);
+    step([&] { offset = CheckedDivide(GetControlValue(box), s.SUOffsetScale); });
+    if (offset < 0) {
+        MsgBox("Must be greater than or equal to zero.", msg::Critical,
+               upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset");
+        box->setText(q(upper ? UpperLimitBoxOldText : LowerLimitBoxOldText));
+        offset = oldOffset;
+        limit = oldLimit;
+        format = oldFormat;
+    }
+    step([&] { limit = RequireFinite(upper ? s.SUMode + offset : s.SUMode - offset); });
+    return n;
+}
+
+// The side's offset becomes the worksheet's one fixed part (fixedDecimals in the offset units),
+// its % of reading part 0.
+void Veltrax::offsetBecomesFixedPart(bool upper, int fixedDecimals) {
+    AnalysisState& s = state();
+    const double offset = upper ? s.SUUpperOffset : s.SULowerOffset;
+    double& fixed = upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset;
+    (upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading) = 0;
+    fixed = RequireFinite(offset * s.SUOffsetScale);
+    (upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat) = DecimalFormatMask(fixedDecimals);
+    if (s.MeasurementArea.empty()) {
+        (upper ? s.SUUpperFixedText : s.SULowerFixedText) =
+            FormatFinite(fixed, upper ? s.UpperLimitFormat : s.LowerLimitFormat);
+        (upper ? s.SUUpperPctText : s.SULowerPctText) = "0";
+    }
+}
+
+// A symmetric two-sided tolerance: the lower side follows the upper on every visit. The greyed
+// lower box shows the lower side as the display option shows sides: its absolute limit (the
+// nominal value less the offset) or the offset itself.
+void Veltrax::showMirroredLowerSide() {
+    AnalysisState& s = state();
+    MirrorUpperTolerance(s);
+    step([&] {
+        LowerLimitBoxOldText = LowerSideText(s);
+        LowerLimitBox->setText(q(LowerLimitBoxOldText));
+    });
+    LowerLimitBox->setEnabled(false);
+    keepEntryText(LowerLimitBox);
 }
 
 // ------------------------------------------------------------------------------ display option

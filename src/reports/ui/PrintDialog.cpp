@@ -27,8 +27,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <string_view>
-
 namespace vx {
 
 namespace {
@@ -111,11 +109,7 @@ void PrintDialog::buildMenus() {
     const auto add = [&](const char* name, const char* caption, void (PrintDialog::*run)()) {
         QAction* a = bar->addAction(QLatin1String(caption));
         a->setObjectName(QLatin1String(name));
-        if (std::string_view(name) == "mnuHelp") {
-            connect(a, &QAction::triggered, this, run);
-        } else {
-            ConnectCommand(a, this, [this, run] { (this->*run)(); });
-        }
+        ConnectCommand(a, this, [this, run] { (this->*run)(); });
         return a;
     };
     mnu_Close = add("mnu_Close", "&OK", &PrintDialog::mnu_Close_Click);

@@ -30,8 +30,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <string_view>
-
 namespace vx {
 
 namespace {
@@ -102,11 +100,7 @@ void PrintOpt::buildMenus() {
     // Tab would.
     const auto add = [&](const char* name, const char* caption, void (PrintOpt::*run)()) {
         QAction* a = named(bar->addAction(QLatin1String(caption)), name);
-        if (std::string_view(name) == "mnu_Cancel" || CommandLeavesEditAlone(name)) {
-            connect(a, &QAction::triggered, this, run);
-        } else {
-            ConnectCommand(a, this, [this, run] { (this->*run)(); });
-        }
+        ConnectCommand(a, this, [this, run] { (this->*run)(); });
         return a;
     };
     add("mnu_OK", "&OK", &PrintOpt::mnu_OK_Click);

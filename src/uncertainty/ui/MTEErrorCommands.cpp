@@ -122,7 +122,10 @@ bool MTEError::RunCommand(const std::string& name) {
         return false;
     }
     const auto run = commands_.at(name).run; // a copy: the command may unload the window
-    if (name != "mnu_Exit(2)" && !CommandLeavesEditAlone(name) && !EndFocusedEdit(this)) {
+    const auto item = menuActions_.find(name);
+    const std::string caption =
+        item == menuActions_.end() ? "" : item->second->text().toStdString();
+    if (!CommandMayRun(this, name, caption)) {
         return true;
     }
     run();

@@ -75,11 +75,7 @@ void UnitsRevision::buildMenus() {
     const auto command = [this](auto* menu, const char* name, const char* caption, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
-        if (CommandLeavesEditAlone(name)) {
-            connect(a, &QAction::triggered, this, handler);
-        } else {
-            ConnectCommand(a, this, handler);
-        }
+        ConnectCommand(a, this, handler);
         return a;
     };
     command(bar, "mnu_Return", "&Return", [this] { mnu_Return_Click(); });
