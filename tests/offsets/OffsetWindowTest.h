@@ -6,6 +6,7 @@
 #include "offsets/ui/OffsetCalc.h"
 
 #include "engine/AnalysisState.h"
+#include "files/core/SavedState.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
 
@@ -28,6 +29,9 @@ class OffsetWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w = VeltraxInstance();
+        // What an earlier case left is not saved: New asks no save question.
+        RecordSavedState(state());
+        state().DataChanged = false;
         ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
         AnalysisState& s = state();
         // DC Voltage: uV, mV, V, ppm; Ratio: a unit 33.3 times the primary one (ratio 0.03).
