@@ -204,9 +204,9 @@ TEST_F(ObservedWorksheetTest, GuardbandWorksheetOkFillsTheGuardbandPanels) {
     w->cmd_Update->click();
     EXPECT_EQ(w->pnl_Multiplier[0]->text(), QStringLiteral("0.8"));
     EXPECT_EQ(w->pnl_Multiplier[1]->text(), QStringLiteral("0.8"));
-    // k = 0.2 x T / u = 1.5679712 with the multiplier's one decimal.
-    EXPECT_EQ(w->pnl_kFactor[0]->text(), QStringLiteral("1.6"));
-    EXPECT_EQ(w->pnl_kFactor[1]->text(), QStringLiteral("1.6"));
+    // k = 0.2 x T / u = 1.5679712 with four significant digits (the multiplier has one decimal).
+    EXPECT_EQ(w->pnl_kFactor[0]->text(), QStringLiteral("1.568"));
+    EXPECT_EQ(w->pnl_kFactor[1]->text(), QStringLiteral("1.568"));
     // "Show Guardbands": the guardband limits, 10 +- 0.8 x T with 4 + 1 decimals, no mode units.
     EXPECT_EQ(w->pnl_Limit[0]->text(), QStringLiteral("11.56797 "));
     EXPECT_EQ(w->pnl_Limit[1]->text(), QStringLiteral("8.43203 "));
