@@ -123,8 +123,8 @@ TEST_F(GuardbandWorksheetTest, OpenedFromTheMainWindowAZeroMultiplierShowsAndSta
 TEST_F(GuardbandWorksheetTest, TypedLowerMultiplierGivesTheKFactorAtOnceAndOnLeaving) {
     GuardbandAnalysis* w = open();
     type(w->LowerMultiplierBox, QStringLiteral("0.9"));
-    // k = 0.1 x T / u = 0.7839856, one decimal as typed.
-    EXPECT_EQ(w->txt_kFactor[1]->text(), QStringLiteral("0.8"));
+    // k = 0.1 x T / u = 0.7839856: four significant digits, not the one decimal typed.
+    EXPECT_EQ(w->txt_kFactor[1]->text(), QStringLiteral("0.7840"));
     QTest::keyClick(w->LowerMultiplierBox, Qt::Key_5);
     leave(w);
     EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.9500"));
@@ -277,8 +277,8 @@ TEST_F(GuardbandWorksheetTest, OkFillsTheObservedWorksheetWhileItIsActiveElseRef
     open()->mnu_Exit_Click(0);
     EXPECT_EQ(panel("pnl_Multiplier(0)"), QStringLiteral("0.8"));
     EXPECT_EQ(panel("pnl_Multiplier(1)"), QStringLiteral("0.8"));
-    // k = 0.2 x T / u = 1.5679712, with the k box's mask taken at OK (one decimal).
-    EXPECT_EQ(panel("pnl_kFactor(0)"), QStringLiteral("1.6"));
+    // k = 0.2 x T / u = 1.5679712, as the k box shows it (four significant digits).
+    EXPECT_EQ(panel("pnl_kFactor(0)"), QStringLiteral("1.568"));
     // 10 + 0.8 x 1.959964 with 4 + 1 - 0 decimals.
     EXPECT_EQ(panel("pnl_Limit(0)"), QStringLiteral("11.56797 V"));
     EXPECT_EQ(panel("pnl_Limit(1)"), QStringLiteral("8.43203 V"));

@@ -29,9 +29,14 @@ TEST(GuardbandModel, KFactorFollowsTheMultiplierWithItsTypedDecimals) {
         const char* shown;
         double k; // (1 - m) x T / u, T = 2
     };
+    // A derived k-factor shows at least four significant digits, whatever decimals the
+    // multiplier was typed with: (1 - 0.804007) x 2 / 0.5 = 0.783972 is "0.7840", never "0.8".
     const Case cases[] = {
-        {0.5, 0.9, "0.9", "0.4", 0.4},
-        {0.5, 0.95, "0.95", "0.20", 0.2},
+        {0.5, 0.9, "0.9", "0.4000", 0.4},
+        {0.5, 0.95, "0.95", "0.2000", 0.2},
+        {0.5, 0.804007, "0.8", "0.7840", 0.783972},
+        {0.5, 0.804007, "0.80400700", "0.78397200", 0.783972},
+        {0.05, 0.5, "0.5", "20.00", 20},
         // 0.02 shows as 0.0 with one decimal: six decimals instead.
         {10, 0.9, "0.9", "0.020000", 0.02},
         // 2e-8 does not show with six decimals: the longest mask, eleven decimals.
@@ -42,7 +47,7 @@ TEST(GuardbandModel, KFactorFollowsTheMultiplierWithItsTypedDecimals) {
         s.TestUncertainty = c.u;
         s.LowerGuardbandMultiplier = c.m;
         EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Lower, c.typed), c.shown) << c.typed;
-        EXPECT_NEAR(s.LowerKFactor, c.k, 1e-15) << c.typed;
+        EXPECT_NEAR(s.LowerKFactor, c.k, 1e-12) << c.typed;
     }
 }
 
@@ -77,6 +82,8 @@ TEST(GuardbandModel, MultiplierFollowsTheKFactor) {
     EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.5"), "0.6250");
     EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 0.625);
     EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.23456"), "0.69136");
+    // 1 - 0.5 x 3.8 / 2 = 0.05: four decimals would show three significant digits.
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "3.8"), "0.05000");
     s.SULowerOffset = 0;
     s.LowerGuardbandMultiplier = 0.3;
     EXPECT_FALSE(MultiplierFromKFactor(s, GuardSide::Lower, "1.5"));
@@ -239,6 +246,38 @@ TEST(GuardbandModel, LoadTexts) {
     EXPECT_EQ(t.eqRatio2, "1");
     // Upper guardband: 10 + 0.8 x 2 with 2 + 1 - 0 decimals.
     EXPECT_EQ(t.guardband[0].limit, "11.600 V");
+}
+
+TEST(GuardbandModel, LoadShowsTheDerivedBoxWithFourSignificantDigits) {
+    struct Case {
+        bool kLeads;
+        double value; // the leading multiplier or k-factor
+        const char* mask;
+        const char* multiplier;
+        const char* kFactor;
+    };
+    // T = 2, u = 0.5: k = (1 - m) x 4, m = 1 - k / 4.
+    const Case cases[] = {
+        // m = 0.804007 typed with one decimal: k = 0.783972.
+        {false, 0.804007, "#,##0.0", "0.8", "0.7840"},
+        // m = 0.99 with two decimals: k = 0.04, "0.04" with the multiplier's decimals.
+        {false, 0.99, "#,##0.00", "0.99", "0.04000"},
+        // k = 0.004 reads as 0 with one decimal: six decimals, as while typing.
+        {false, 0.999, "#,##0.0", "1.0", "0.004000"},
+        // k = 3.8 typed with one decimal: m = 0.05.
+        {true, 3.8, "#,##0.0", "0.05000", "3.8"},
+        {true, 1.23456, "#,##0.00000", "0.69136", "1.23456"},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s = TwoSided();
+        s.UpperKFactorEntered = c.kLeads;
+        (c.kLeads ? s.UpperKFactor : s.UpperGuardbandMultiplier) = c.value;
+        (c.kLeads ? s.UpperKFactorFormat : s.UpperGuardbandFormat) = c.mask;
+        const GuardbandWorksheetTexts t =
+            GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"12.00", "8.00", "%", "%"});
+        EXPECT_EQ(t.multiplier[0], c.multiplier) << c.value;
+        EXPECT_EQ(t.kFactor[0], c.kFactor) << c.value;
+    }
 }
 
 } // namespace

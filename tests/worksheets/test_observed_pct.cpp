@@ -300,17 +300,53 @@ TEST(ObservedPct, GuardbandTexts) {
     s.ModeUnits = "V";
     s.SUOffsetUnits = "mV";
     s.MTEOffsetUnits = "mV";
-    // e = round(log10 10) = 1; decimals 1 + 0 - 1 = 0.
-    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, false, "#,##0"), "8 mV");
-    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, true, "#,##0"), "108 V");
+    s.UpperLimitFormat = "#,##0";
+    // e = round(log10 10) = 1; decimals 0 + 1 - 1 = 0.
+    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, false), "8 mV");
+    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, true), "108 V");
     s.ToleranceTwoSided = false;
     s.ToleranceSingleUpper = true;
-    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Lower, true, "#,##0"), "");
+    EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Lower, true), "");
     EXPECT_EQ(ObservedMultiplierText(s, GuardSide::Upper), "0.8");
     EXPECT_EQ(ObservingUnitsCaption(s), " mV");
-    s.ShowLimitsNotOffsets = 1;
-    s.SUUnitsExponent = 2;
-    EXPECT_EQ(ObservedLimitMask(s, "12.5"), "#,##0.000");
+}
+
+// The guardband panels take the guardband worksheet's decimals: the limit format's, plus the
+// multiplier's up to four, less the power of ten of the shown offset, never a solved
+// multiplier's seven decimals on top of the limit's (12.0151047844).
+TEST(ObservedPct, GuardbandTextsShowTheGuardbandWorksheetsDecimals) {
+    struct Case {
+        GuardSide side;
+        double m;
+        const char* mFormat;
+        double scale;
+        int exponent;
+        const char* limit;
+        const char* offset;
+    };
+    // Mode 10, T = 2, limit formats "#,##0.000"; 10 + 2 x 1.0075523922 = 12.0151047844.
+    const Case cases[] = {
+        // 3 + min(7, 4) - 0 = 7 decimals.
+        {GuardSide::Upper, 1.0075523922, "#,##0.0000000", 1, 0, "12.0151048 V", "2.0151048 V"},
+        // Offsets in mV: e = round(log10 2000) = 3, 3 + 4 - 3 = 4; the offset 4 - 3 = 1.
+        {GuardSide::Upper, 1.0075523922, "#,##0.0000000", 1000, 3, "12.0151 V", "2,015.1 mV"},
+        // 3 + 1 - 0 = 4: 10 - 0.8 x 2.
+        {GuardSide::Lower, 0.8, "#,##0.0", 1, 0, "8.4000 V", "1.6000 V"},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s;
+        s.SUMode = 10;
+        s.SUUpperOffset = s.SULowerOffset = 2;
+        s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.000";
+        s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = c.m;
+        s.UpperGuardbandFormat = s.LowerGuardbandFormat = c.mFormat;
+        s.SUOffsetScale = c.scale;
+        s.SUUnitsExponent = c.exponent;
+        s.ModeUnits = "V";
+        s.SUOffsetUnits = c.scale == 1 ? "V" : "mV";
+        EXPECT_EQ(ObservedGuardbandText(s, c.side, true), c.limit) << c.limit;
+        EXPECT_EQ(ObservedGuardbandText(s, c.side, false), c.offset) << c.offset;
+    }
 }
 
 } // namespace

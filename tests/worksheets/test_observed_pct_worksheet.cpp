@@ -11,6 +11,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "reports/core/SummaryFile.h"
+#include "worksheets/plain/GuardbandModel.h"
 
 #include "AcceptanceReference.h"
 #include "MainWindowEntry.h"
@@ -204,12 +205,29 @@ TEST_F(ObservedWorksheetTest, GuardbandWorksheetOkFillsTheGuardbandPanels) {
     w->cmd_Update->click();
     EXPECT_EQ(w->pnl_Multiplier[0]->text(), QStringLiteral("0.8"));
     EXPECT_EQ(w->pnl_Multiplier[1]->text(), QStringLiteral("0.8"));
-    // k = 0.2 x T / u = 1.5679712 with the multiplier's one decimal.
-    EXPECT_EQ(w->pnl_kFactor[0]->text(), QStringLiteral("1.6"));
-    EXPECT_EQ(w->pnl_kFactor[1]->text(), QStringLiteral("1.6"));
+    // k = 0.2 x T / u = 1.5679712 with four significant digits (the multiplier has one decimal).
+    EXPECT_EQ(w->pnl_kFactor[0]->text(), QStringLiteral("1.568"));
+    EXPECT_EQ(w->pnl_kFactor[1]->text(), QStringLiteral("1.568"));
     // "Show Guardbands": the guardband limits, 10 +- 0.8 x T with 4 + 1 decimals, no mode units.
     EXPECT_EQ(w->pnl_Limit[0]->text(), QStringLiteral("11.56797 "));
     EXPECT_EQ(w->pnl_Limit[1]->text(), QStringLiteral("8.43203 "));
+}
+
+TEST_F(ObservedWorksheetTest, GuardbandPanelsShowTheGuardbandWorksheetsLimitTexts) {
+    // A solved multiplier's seven decimals: the panels show the limit and offset as the
+    // guardband worksheet shows them, whatever the main window's limit box holds.
+    AnalysisState& s = state();
+    s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 1.0075523922;
+    s.UpperGuardbandFormat = s.LowerGuardbandFormat = "#,##0.0000000";
+    s.ShowLimitsNotOffsets = 1;
+    s.SUUnitsExponent = 3;
+    ObservedPctWorksheet* w = open();
+    AnalysisState c = state();
+    const auto worksheet = GuardbandLimitTexts(c, GuardSide::Upper, "1.0075524");
+    ASSERT_TRUE(worksheet);
+    EXPECT_EQ(w->pnl_Limit[0]->text().toStdString(), worksheet->limit);
+    w->opt_Limits[1]->click();
+    EXPECT_EQ(w->pnl_Limit[0]->text().toStdString(), worksheet->offset);
 }
 
 TEST_F(ObservedWorksheetTest, UnloadedWithoutOkOrCancelPutsTheMteBack) {

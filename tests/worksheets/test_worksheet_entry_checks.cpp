@@ -354,10 +354,10 @@ TEST_F(WorksheetEntryTest, CancelAnsweredNoPutsTheKFactorsBackWithTheMultipliers
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Opened again, the worksheet shows the multiplier the main window holds, and its k-factor
-    // 0.1 x 1.959964 / 0.25 = 0.78 with the multiplier's one decimal.
+    // 0.1 x 1.959964 / 0.25 = 0.7839856 with four significant digits.
     w = openWindow(GuardbandAnalysisInstance());
     EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.9"));
-    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.7840"));
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
 }
 

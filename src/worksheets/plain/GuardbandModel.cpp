@@ -31,15 +31,19 @@ std::string withUnits(double value, const std::string& mask, const std::string& 
     return FormatNumber(value, mask) + " " + units;
 }
 
-// The text a box shows again with another mask: its number reformatted.
-std::string reformat(const std::string& text, const std::string& mask) {
-    return FormatNumber(ParseNumber(text), mask);
+// The mask of a multiplier derived from a k-factor: the k-factor's decimals, at least four (as
+// a typed multiplier is shown) and at least four significant digits, so that the multiplier the
+// limits use shows as it is.
+std::string derivedMultiplierMask(double m, const std::string& kMask) {
+    return DerivedValueMask(m, DecimalFormatMask(std::max(CountDecimals(kMask), 4)));
 }
 
-// The mask of a multiplier derived from a k-factor: the k-factor's decimals, at least four (as
-// a typed multiplier is shown), so that the multiplier the limits use shows as it is.
-std::string derivedMultiplierMask(const std::string& kMask) {
-    return DecimalFormatMask(std::max(CountDecimals(kMask), 4));
+// A derived box's text shown again at load: its number with the decimals it has or the leading
+// box's mask has, whichever are more, and at least four significant digits.
+std::string derivedText(const std::string& text, const std::string& leadMask) {
+    const double v = ParseNumber(text);
+    const int n = std::max(CountDecimals(FormatMaskFromText(text)), CountDecimals(leadMask));
+    return FormatNumber(v, DerivedValueMask(v, DecimalFormatMask(n)));
 }
 
 void resetStoredResults(AnalysisState& s) {
@@ -98,14 +102,14 @@ void sideTexts(AnalysisState& s, GuardSide side, GuardbandWorksheetTexts& t) {
         if (auto m = MultiplierFromKFactor(s, side, t.kFactor[i])) {
             t.multiplier[i] = *m;
         }
-        t.multiplier[i] = reformat(t.multiplier[i], derivedMultiplierMask(kMask));
+        t.multiplier[i] = derivedText(t.multiplier[i], kMask);
     } else {
         const std::string& mMask = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
         t.multiplier[i] = FormatNumber(multiplierOf(s, side), mMask);
         if (auto k = KFactorFromMultiplier(s, side, t.multiplier[i])) {
             t.kFactor[i] = *k;
         }
-        t.kFactor[i] = reformat(t.kFactor[i], mMask);
+        t.kFactor[i] = derivedText(t.kFactor[i], mMask);
     }
 }
 
@@ -156,7 +160,7 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
         mask = "#,##0.000000";
         EnsureVisibleDecimals(k, "#,##0.000000", mask);
     }
-    return FormatNumber(k, mask);
+    return FormatNumber(k, DerivedValueMask(k, mask));
 }
 
 std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
@@ -167,7 +171,7 @@ std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide sid
     }
     const double m = 1 - s.TestUncertainty * ParseNumber(kText) / T;
     multiplierOf(s, side) = m;
-    return FormatNumber(m, derivedMultiplierMask(FormatMaskFromText(kText)));
+    return FormatNumber(m, derivedMultiplierMask(m, FormatMaskFromText(kText)));
 }
 
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,

@@ -26,7 +26,8 @@ bool HasGuardSide(const AnalysisState& s, GuardSide side);
 
 // The side's k-factor from its multiplier variable, as its k-factor box shows it; stored in the
 // side's k-factor variable. multiplierText is the multiplier box's text: its typed decimals give
-// the k-factor's decimals (more, up to 11, when a small k would show as zero). A zero test
+// the k-factor's decimals (more, up to 11, when a small k would show as zero), raised until k
+// shows at least four significant digits (DerivedValueMask). A zero test
 // uncertainty gives "0.0000" and stores nothing; a multiplier of 1 (within 1e-12) gives k = 0,
 // shown "0.0000" on the upper side and as an empty box on the lower side. No value (the box
 // keeps its text) for a side the tolerance does not have.
@@ -35,7 +36,8 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
 
 // The side's multiplier from the k-factor typed in kText, stored in the side's multiplier
 // variable; returns the multiplier box's text, with the decimals typed in kText but at least
-// four ("#,##0.0000", as a typed multiplier shows), so that it shows the value the limits use.
+// four ("#,##0.0000", as a typed multiplier shows) and at least four significant digits, so that
+// it shows the value the limits use.
 // No value (and nothing stored) while the side's offset is 0 or the tolerance does not have
 // the side.
 std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,

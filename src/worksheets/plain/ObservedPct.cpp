@@ -306,13 +306,7 @@ std::string ObservingUnitsCaption(const AnalysisState& s) {
     return " " + s.MTEOffsetUnits;
 }
 
-std::string ObservedLimitMask(const AnalysisState& s, std::string_view limitBoxText) {
-    return DecimalFormatMask(CountTypedDecimals(limitBoxText) +
-                             (s.ShowLimitsNotOffsets != 0 ? s.SUUnitsExponent : 0));
-}
-
-std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands,
-                                  const std::string& limitMask) {
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
@@ -323,8 +317,8 @@ std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGua
     const double T = upper ? s.SUUpperOffset : s.SULowerOffset;
     const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
-    const int n =
-        GuardbandLimitDecimals(CountDecimals(limitMask), CountDecimals(G), T * s.SUOffsetScale);
+    const std::string& L = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+    const int n = GuardbandLimitDecimals(CountDecimals(L), CountDecimals(G), T * s.SUOffsetScale);
     if (showGuardbands) {
         const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
         return FormatNumber(value, DecimalFormatMask(n)) + " " + s.ModeUnits;

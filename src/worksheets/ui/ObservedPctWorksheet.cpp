@@ -234,8 +234,6 @@ void ObservedPctWorksheet::Form_Load() {
     ShowObserved(prepared && RefreshObservedPct(s, include, Observing()));
     observedBasis_ = BasisNow(s.SUPctInTol);
     OffsetUnitsBox->setText(q(ObservingUnitsCaption(s)));
-    UpperLimitMask = ObservedLimitMask(s, ui().caption("UpperLimitBox"));
-    LowerLimitMask = ObservedLimitMask(s, ui().caption("LowerLimitBox"));
     ShowGuardbandTexts();
     snapshot_ = s;
     NoChange = true;
@@ -259,8 +257,7 @@ void ObservedPctWorksheet::ShowGuardbandTexts() {
             continue;
         }
         pnl_Multiplier[i]->setText(q(ObservedMultiplierText(s, side)));
-        pnl_Limit[i]->setText(q(ObservedGuardbandText(s, side, showGuardbands,
-                                                      i == 0 ? UpperLimitMask : LowerLimitMask)));
+        pnl_Limit[i]->setText(q(ObservedGuardbandText(s, side, showGuardbands)));
     }
 }
 

@@ -116,7 +116,6 @@ private:
 
     bool Loading = false;
     bool StatsKeyTyped = false;
-    std::string UpperLimitMask, LowerLimitMask;
     bool GuardbandsSolved = false;
     bool EnterNewObsID = false;
     bool ObservedBoxEdited = false;
