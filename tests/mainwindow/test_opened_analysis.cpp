@@ -246,10 +246,7 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
         openInAnotherRun(QStringLiteral("command line"), file, QStringLiteral("de_DE.UTF-8"));
     for (auto it = saved.begin(); it != saved.end(); ++it) {
         std::string expected = Text(it.value());
-        // The ratio's right-hand side is the analysis's stored text "1.00", shown as stored.
-        if (it.key() != QStringLiteral("AccRatEquivalent2Box")) {
-            std::replace(expected.begin(), expected.end(), '.', ',');
-        }
+        std::replace(expected.begin(), expected.end(), '.', ',');
         EXPECT_EQ(Text(opened.value(it.key())), expected) << it.key().toStdString();
     }
     EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));

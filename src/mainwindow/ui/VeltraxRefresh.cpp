@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <exception>
 
 namespace vx {
@@ -263,7 +264,10 @@ void Veltrax::refreshRisks() {
     } else {
         step(
             [&] { AccRatEquivalent1Box->setText(q(FormatFinite(s.EquivalentRatio, "#,##0.00"))); });
-        AccRatEquivalent2Box->setText(q(s.EquivalentRatioText));
+        // The right-hand side is kept in the file's number form ("1.00"), shown in the user's.
+        std::string side = s.EquivalentRatioText;
+        std::replace(side.begin(), side.end(), '.', s.DecimalSeparator);
+        AccRatEquivalent2Box->setText(q(side));
     }
 
     // 16. Headings name the false accept convention.
