@@ -17,10 +17,12 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/SplashForm.h"
+#include "frame/ui/ToolbarImages.h"
 #include "units/core/SeedUnits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QByteArray>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -225,6 +227,29 @@ inline std::string Messages(const std::vector<MessageRecord>& messages) {
         all += " [message \"" + m.text + "\"]";
     }
     return all;
+}
+
+// Triggers the window's enabled menu item of that object name; false when it has none.
+inline bool TriggerMenuItem(QWidget* w, const char* name) {
+    auto* a = w->findChild<QAction*>(QLatin1String(name));
+    if (!a || !a->isEnabled()) {
+        return false;
+    }
+    a->trigger();
+    return true;
+}
+
+// Triggers the window's enabled tool button of that key; false when it has none.
+inline bool TriggerToolButton(QWidget* w, const char* key) {
+    for (auto* bar : w->findChildren<QToolBar*>()) {
+        for (QAction* a : bar->actions()) {
+            if (ToolbarKey(a) == key && a->isEnabled()) {
+                a->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace vx::test

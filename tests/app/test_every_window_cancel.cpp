@@ -94,23 +94,7 @@ bool Give(QWidget* w, const Cancel& c) {
         qApp->notify(w, &closeBox); // as the window system sends it (sendEvent is no close box)
         return true;
     }
-    if (!c.toolButton) {
-        auto* a = w->findChild<QAction*>(QLatin1String(c.name));
-        if (a && a->isEnabled()) {
-            a->trigger();
-            return true;
-        }
-        return false;
-    }
-    for (auto* bar : w->findChildren<QToolBar*>()) {
-        for (QAction* a : bar->actions()) {
-            if (ToolbarKey(a) == c.name && a->isEnabled()) {
-                a->trigger();
-                return true;
-            }
-        }
-    }
-    return false;
+    return c.toolButton ? TriggerToolButton(w, c.name) : TriggerMenuItem(w, c.name);
 }
 
 // The messages of the program as a window manager shows them, "No" to every question.

@@ -126,21 +126,9 @@ std::string NameOf(const Command& c) {
 bool Give(QWidget* w, const Command& c) {
     switch (c.kind) {
     case Command::Action:
-        if (auto* a = w->findChild<QAction*>(QLatin1String(c.name)); a && a->isEnabled()) {
-            a->trigger();
-            return true;
-        }
-        return false;
+        return TriggerMenuItem(w, c.name);
     case Command::ToolButton:
-        for (auto* bar : w->findChildren<QToolBar*>()) {
-            for (QAction* a : bar->actions()) {
-                if (ToolbarKey(a) == c.name && a->isEnabled()) {
-                    a->trigger();
-                    return true;
-                }
-            }
-        }
-        return false;
+        return TriggerToolButton(w, c.name);
     case Command::Button:
         if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(c.name));
             b && b->isEnabled() && b->isVisible()) {
