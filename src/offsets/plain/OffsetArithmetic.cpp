@@ -56,8 +56,7 @@ int ShownDecimals(double shown, int decimals) {
     if (std::fabs(rounded - shown) <= 1e-12 * std::fabs(shown)) {
         return decimals;
     }
-    const int leading = static_cast<int>(std::floor(std::log10(std::fabs(shown))));
-    return std::max(decimals, std::min(3 - leading, 15));
+    return std::max(decimals, std::min(SignificantDecimals(shown), 15));
 }
 
 std::string FixedDecimalsMask(int n) {

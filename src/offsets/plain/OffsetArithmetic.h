@@ -67,7 +67,7 @@ struct ShownOffset {
 double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale);
 
 // The decimals a derived value is shown with: those of its entries, or, when they round the
-// value, enough for four significant digits.
+// value, enough for kDerivedDigits significant digits (SignificantDecimals).
 int ShownDecimals(double shown, int decimals);
 
 // "0" for n <= 0, else "0." followed by n zeros.
