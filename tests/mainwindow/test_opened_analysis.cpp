@@ -10,6 +10,7 @@
 #include "mainwindow/ui/Veltrax.h"
 #include "mainwindow/ui/VeltraxStartup.h"
 
+#include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -188,7 +189,7 @@ protected:
 
 TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
     AnalysisState& s = state();
-    ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+    ASSERT_TRUE(NewAnalysisOverUnsaved(w));
     ui.messages.clear();
 
     // 10 +- 1 at 95 % in tolerance, measured with +- 0.39 at 95 % (infinitely many degrees of

@@ -6,11 +6,11 @@
 #include "offsets/ui/OffsetCalc.h"
 
 #include "engine/AnalysisState.h"
-#include "files/core/SavedState.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include "../units/UnitsTestSupport.h"
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -29,10 +29,7 @@ class OffsetWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w = VeltraxInstance();
-        // What an earlier case left is not saved: New asks no save question.
-        RecordSavedState(state());
-        state().DataChanged = false;
-        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        ASSERT_TRUE(NewAnalysisOverUnsaved(w));
         AnalysisState& s = state();
         // DC Voltage: uV, mV, V, ppm; Ratio: a unit 33.3 times the primary one (ratio 0.03).
         static int databases = 0;

@@ -15,6 +15,7 @@
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
 
+#include "FreshMainWindow.h"
 #include "PlotAnalysis.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -75,10 +76,9 @@ protected:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
-        state().DataChanged = false;
         // The default font lives for the whole run: an earlier test's choice must not carry over.
         state().DefaultReportFont.clear();
-        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         QApplication::processEvents();
         w->UpdateCommandStates();
         ui.messages.clear();

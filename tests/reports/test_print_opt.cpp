@@ -13,6 +13,7 @@
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPrinting.h"
 
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -48,8 +49,7 @@ protected:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
-        state().DataChanged = false;
-        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         QApplication::processEvents(); // the unloaded window is deleted
         w->UpdateCommandStates();
         ui.messages.clear();
@@ -635,8 +635,7 @@ TEST_F(PrintOptTest, ReportFormatFromTheMainWindow) {
     EXPECT_TRUE(shown);
 
     // A new analysis unloads the window; the next opening shows empty fields.
-    state().DataChanged = false;
-    ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PrintOptIfLoaded(), nullptr);
     o = open();

@@ -11,6 +11,7 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "AcceptanceReference.h"
+#include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
         state().EqRatioBeep = false;
-        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         // A 10 s nominal within 9 and 11 at 95 %, measured with 0.25 s at 95 %, computed.
         test::EnterTenWithinOneAnalysis(w);
         QTest::mouseClick(w->ComputeResults, Qt::LeftButton);

@@ -2,10 +2,13 @@
 // the same program left in it.
 #pragma once
 
+#include "engine/AnalysisState.h"
+#include "files/core/SavedState.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QString>
 
 namespace vx::test {
 
@@ -16,6 +19,15 @@ inline Veltrax* FreshMainWindow() {
     delete VeltraxIfLoaded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return VeltraxInstance();
+}
+
+// A new analysis by the main window's New over whatever an earlier test left: that analysis
+// counts as saved, so New asks no save question (whose Yes would now keep it when its save dialog
+// is cancelled) and always replaces it.
+inline bool NewAnalysisOverUnsaved(Veltrax* w) {
+    RecordSavedState(state());
+    state().DataChanged = false;
+    return w->RunCommand(QStringLiteral("NewAnalysisFile"));
 }
 
 } // namespace vx::test

@@ -8,6 +8,7 @@
 #include "engine/AnalysisState.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "FreshMainWindow.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -39,7 +40,7 @@ protected:
         }
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        ASSERT_TRUE(w->RunCommand(QStringLiteral("NewAnalysisFile")));
+        ASSERT_TRUE(NewAnalysisOverUnsaved(w));
         w->UpdateCommandStates();
         ASSERT_TRUE(w->CommandAvailable(QStringLiteral("mnu_Uncertainty")));
         // SU 10 V +-1 V at 95 %, MTE +-0.25 V at 95 %.
