@@ -6,6 +6,7 @@
 #include "mainwindow/core/ExitCommand.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -82,7 +83,8 @@ protected:
 
 TEST_F(EndToEndTest, EnterComputeSaveReopenAndExit) {
     AnalysisState& s = state();
-    command("NewAnalysisFile");
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w)); // what an earlier test left is not saved
+    QApplication::processEvents();
     ui.messages.clear();
 
     // A 10 s nominal with +-1.959964 s at 95 % in tolerance, measured with +-0.489991 s

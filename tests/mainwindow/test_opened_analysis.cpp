@@ -189,7 +189,7 @@ protected:
 
 TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
     AnalysisState& s = state();
-    ASSERT_TRUE(NewAnalysisOverUnsaved(w));
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
     ui.messages.clear();
 
     // 10 +- 1 at 95 % in tolerance, measured with +- 0.39 at 95 % (infinitely many degrees of

@@ -12,6 +12,7 @@
 #include "reports/ui/ReportPrinting.h"
 #include "uncertainty/ui/MTEError.h"
 
+#include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
@@ -97,7 +98,8 @@ protected:
     }
     // A 10 V nominal with +-1 V at 95 %, measured with +-0.25 V at 95 %, computed.
     void computeAnalysis() {
-        command("NewAnalysisFile");
+        ASSERT_TRUE(test::NewAnalysisOverUnsaved(w)); // what an earlier test left is not saved
+        QApplication::processEvents();
         enter(w->SystemIDBox, QStringLiteral("Acme"));
         enter(w->ParameterIDBox, QStringLiteral("DC Volts"));
         test::EnterTenWithinOneAnalysis(w);
@@ -376,7 +378,8 @@ TEST_F(PrintFromMainWindowTest, PrintGraphHeadingStaysInsideTheMarginsAfterARepo
 }
 
 TEST_F(PrintFromMainWindowTest, InvalidEntriesGiveTheValidationMessageAndNoJob) {
-    command("NewAnalysisFile");
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w)); // what an earlier test left is not saved
+    QApplication::processEvents();
     ui.messages.clear();
     bool chooserShown = false;
     SetPrinterChooser([&](QPrinter&, int&) {

@@ -15,6 +15,7 @@
 #include "reports/ui/ReportPrinting.h"
 
 #include "EventQueue.h"
+#include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -98,8 +99,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
         state().EqRatioBeep = false;
-        state().DataChanged = false; // a new analysis without the question to save
-        command("NewAnalysisFile");
+        ASSERT_TRUE(test::NewAnalysisOverUnsaved(w)); // without the question to save
+        test::RunQueuedEvents();
         test::EnterTenWithinOneAnalysis(w);
         w->UpdateCommandStates();
         clearRecords();
