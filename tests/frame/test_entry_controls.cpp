@@ -40,6 +40,36 @@ TEST(GetControlValue, ReadsTheTextOrTheCaption) {
     EXPECT_EQ(GetControlValue(&edit), 0);
 }
 
+// A figure the program shows reads back as itself while its text stands as written; a text the
+// user typed reads as typed, even when it is the same text, and so does the program's own
+// rewriting of it.
+TEST(ShowFigure, ReadsBackTheFigureNotItsRoundedText) {
+    state().DecimalSeparator = '.';
+    state().ThousandSeparator = ',';
+    QLineEdit box;
+    QLabel panel;
+    ShowFormattedFigure(&box, 0.75, "0.0");
+    ShowFigure(&panel, 0.0022571, QStringLiteral("0.2257 %"));
+    EXPECT_EQ(box.text(), QStringLiteral("0.8"));
+    EXPECT_EQ(GetControlValue(&box), 0.75);
+    EXPECT_EQ(GetControlValue(&panel), 0.0022571);
+    ReformatControlText(&box); // the program's own text: nothing to reformat
+    EXPECT_EQ(GetControlValue(&box), 0.75);
+
+    box.selectAll();
+    QTest::keyClicks(&box, QStringLiteral("0.8"));
+    EXPECT_EQ(GetControlValue(&box), 0.8) << "typed over with the same text";
+    ReformatControlText(&box);
+    EXPECT_EQ(box.text(), QStringLiteral("0.8"));
+    EXPECT_EQ(GetControlValue(&box), 0.8) << "the program's rewriting of a typed text";
+
+    ShowFormattedFigure(&box, 0.75, "0.0");
+    box.setText(QStringLiteral("0.9"));
+    EXPECT_EQ(GetControlValue(&box), 0.9) << "another text written holds no figure";
+    panel.setText(QStringLiteral("0.3 %"));
+    EXPECT_EQ(GetControlValue(&panel), 0.3);
+}
+
 TEST(GetControlDecimals, CountsSignificantDecimalsOfTheValue) {
     QLineEdit edit;
     QLabel label(QStringLiteral("3.25"));

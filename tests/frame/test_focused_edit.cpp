@@ -196,38 +196,53 @@ TEST(EndFocusedEdit, LeavesControlsOtherThanBoxesAndInactiveWindowsAlone) {
 TEST(CommandLeavesEditAlone, CancelTheEditCommandsHelpNotesAndExternalPrograms) {
     struct Case {
         const char* name;
-        const char* caption;
+        bool cancel; // marked as its window's Cancel
         bool alone;
     };
     const Case cases[] = {
-        {"mnu_Edit_Undo", "", true},
-        {"mnu_Edit_Cut", "", true},
-        {"mnu_Edit_Copy", "", true},
-        {"mnu_Edit_Paste", "", true},
-        {"mnu_Edit_Delete", "", true},
-        {"mnu_HelpContents", "", true},
-        {"mnu_Help", "", true},
-        {"mnuHelp", "&Help", true},
-        {"mnu_Notes", "", true},
-        {"mnu_Edit_Notes", "", true},
-        {"mnu_Run_Options(1)", "", true},
-        {"mnu_RunSetups(0)", "", true},
-        {"mnu_File_RunExternal", "", true},
-        {"mnu_Cancel", "&Cancel", true},
-        {"mnu_Exit(2)", "&Cancel", true},
-        {"mnu_Exit(1)", "&Cancel", true},
-        {"mnu_Exit(1)", "&OK", false},
-        {"mnu_File_Save", "", false},
-        {"ComputeResults", "", false},
-        {"mnu_Units", "", false},
-        {"mnu_Uncertainty", "", false},
-        {"mnu_Edit_Units", "", false},
-        {"PrintAnalysisResults", "", false},
-        {"mnuHelpless", "", false},
+        {"mnu_Edit_Undo", false, true},
+        {"mnu_Edit_Cut", false, true},
+        {"mnu_Edit_Copy", false, true},
+        {"mnu_Edit_Paste", false, true},
+        {"mnu_Edit_Delete", false, true},
+        {"mnu_HelpContents", false, true},
+        {"mnu_Help", false, true},
+        {"mnuHelp", false, true},
+        {"mnu_Notes", false, true},
+        {"mnu_Edit_Notes", false, true},
+        {"mnu_Run_Options(1)", false, true},
+        {"mnu_RunSetups(0)", false, true},
+        {"mnu_File_RunExternal", false, true},
+        {"mnu_Cancel", false, true},
+        {"cmd_Cancel", false, true},
+        {"mnu_Exit(2)", true, true},
+        {"mnu_Exit(1)", true, true},
+        {"mnu_Exit(1)", false, false}, // OK in the windows whose Cancel is mnu_Exit(2)
+        {"mnu_File_Save", false, false},
+        {"ComputeResults", false, false},
+        {"mnu_Units", false, false},
+        {"mnu_Uncertainty", false, false},
+        {"mnu_Edit_Units", false, false},
+        {"PrintAnalysisResults", false, false},
+        {"mnuHelpless", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CommandLeavesEditAlone(c.name, c.caption), c.alone) << c.name << " " << c.caption;
+        EXPECT_EQ(CommandLeavesEditAlone(c.name, c.cancel), c.alone) << c.name << " " << c.cancel;
     }
+}
+
+// A Cancel is known by its mark or its name, never by its caption, which a translation changes.
+TEST(IsCancelCommand, ByItsMarkOrNameNotItsCaption) {
+    QAction marked(QStringLiteral("&Abbrechen"));
+    marked.setObjectName(QStringLiteral("mnu_Exit(1)"));
+    QAction captioned(QStringLiteral("&Cancel"));
+    captioned.setObjectName(QStringLiteral("mnu_Exit(1)"));
+    QAction named(QStringLiteral("&Annuler"));
+    named.setObjectName(QStringLiteral("mnu_Cancel"));
+    MarkAsCancel(&marked);
+    EXPECT_TRUE(IsCancelCommand(&marked));
+    EXPECT_FALSE(IsCancelCommand(&captioned));
+    EXPECT_TRUE(IsCancelCommand(&named));
 }
 
 // A window's action connected as a command asks the one list: its Cancel and its help run with
@@ -239,6 +254,9 @@ TEST(ConnectCommand, AnActionThatLeavesTheEditAloneRunsWithTheTextAsTyped) {
     const auto connect = [&](const char* name, const char* caption) {
         auto* action = new QAction(QLatin1String(caption), &w);
         action->setObjectName(QLatin1String(name));
+        if (QLatin1String(caption) == QLatin1String("&Cancel")) {
+            MarkAsCancel(action);
+        }
         ConnectCommand(action, &w, [&ran, &w, name] {
             ran.push_back(std::string(name) + " " + w.value->text().toStdString() + " " +
                           std::to_string(w.stored));

@@ -134,6 +134,22 @@ TEST(FormatNumber, UsesTheLocaleSeparatorsOfTheAnalysisState) {
     EXPECT_EQ(FormatNumber(1234.5, "#,##0.00", kPointSeparators), "1,234.50");
 }
 
+// The test seam for held figures: the masks write further significant decimals, right after
+// their last decimal place, and a mask without decimals writes its point only before a digit.
+TEST(FormatNumber, FurtherShownDecimalsWriteMoreOfTheFigureOnly) {
+    SetFurtherShownDecimals(8);
+    ExpectRows({
+        {0.75, "0.0", "0.75", "0,75"},
+        {0.1960, "#,##0.0 \\%", "0.196 %", "0,196 %"},
+        {3, "#,##0", "3", "3"},
+        {1234.5, "#,##0", "1,234.5", "1.234,5"},
+        {0.0000123, "0.00E+00", "1.23E-05", "1,23E-05"},
+        {1.0 / 3, "0.00", "0.3333333333", "0,3333333333"},
+    });
+    SetFurtherShownDecimals(0);
+    EXPECT_EQ(FormatNumber(0.75, "0.0", kPoint), "0.8");
+}
+
 TEST(FormatDateTime, DateAndTimeMasks) {
     const DateTimeFields afternoon{2011, 9, 19, 13, 5, 9};
     struct Row {

@@ -304,6 +304,38 @@ std::string GeneralNumberText(double value, NumberSeparators seps, int significa
     return out;
 }
 
+namespace {
+
+int gFurtherDecimals = 0;
+
+// The mask with the further decimals of SetFurtherShownDecimals: optional places right after its
+// last decimal place (after the decimal point when it has none; that point is then written only
+// before a digit).
+void AddFurtherDecimals(NumberMask& m, bool& pointOnlyBeforeDigits) {
+    if (gFurtherDecimals <= 0) {
+        return;
+    }
+    if (!m.hasPoint) {
+        m.hasPoint = true;
+        pointOnlyBeforeDigits = true;
+    }
+    auto& items = m.fractionPart;
+    auto last = std::find_if(items.rbegin(), items.rend(),
+                             [](const MaskItem& it) { return it.kind != MaskItem::Literal; });
+    const auto at = last == items.rend() ? items.begin() : last.base();
+    items.insert(at, static_cast<std::size_t>(gFurtherDecimals), MaskItem{MaskItem::Hash, {}});
+}
+
+} // namespace
+
+void SetFurtherShownDecimals(int count) {
+    gFurtherDecimals = std::clamp(count, 0, 15);
+}
+
+int FurtherShownDecimals() {
+    return gFurtherDecimals;
+}
+
 std::string FormatNumber(double value, std::string_view mask, NumberSeparators seps) {
     if (!std::isfinite(value)) {
         return NonFiniteText(value);
@@ -314,7 +346,9 @@ std::string FormatNumber(double value, std::string_view mask, NumberSeparators s
     if (EqualsIgnoringCase(mask, "Scientific")) {
         mask = "0.00E+00";
     }
-    const NumberMask m = ParseNumberMask(mask);
+    NumberMask m = ParseNumberMask(mask);
+    bool pointOnlyBeforeDigits = false;
+    AddFurtherDecimals(m, pointOnlyBeforeDigits);
 
     const int decimals = CountPlaceholders(m.fractionPart);
     int minDecimals = 0;
@@ -374,7 +408,7 @@ std::string FormatNumber(double value, std::string_view mask, NumberSeparators s
         out.push_back('-');
     }
     out += RenderIntegerPart(m, integer, seps);
-    if (m.hasPoint) {
+    if (m.hasPoint && !(pointOnlyBeforeDigits && fraction.empty())) {
         out.push_back(seps.decimal);
         out += RenderFractionPart(m, fraction);
     }

@@ -61,6 +61,13 @@ std::string GeneralNumberText(double value, NumberSeparators seps = LocaleSepara
 std::string FormatNumber(double value, std::string_view mask,
                          NumberSeparators seps = LocaleSeparators());
 
+// A seam for tests that hold the program to its figures: every mask then writes up to count
+// further decimals where they are significant (0.75 with "0.0" gives "0.75", 3 with "#,##0" still
+// "3"), so that a figure read back from the text it was shown in differs from the figure itself.
+// 0 (the program's setting) writes the masks as they are; at most 15.
+void SetFurtherShownDecimals(int count);
+int FurtherShownDecimals();
+
 // ---------------------------------------------------------------- dates and times
 
 // A calendar date and a time of day (month 1..12, day 1..31, hour 0..23).

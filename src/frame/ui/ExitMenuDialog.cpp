@@ -19,6 +19,9 @@ QMenuBar* ExitMenuDialog::BuildExitMenus() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = menuBar->addAction(QString::fromUtf8(exits[i]));
         a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
+        if (i == 1) {
+            MarkAsCancel(a);
+        }
         connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
     }
     return menuBar;

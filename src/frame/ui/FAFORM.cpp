@@ -1,4 +1,5 @@
 #include "frame/ui/FAFORM.h"
+#include "frame/ui/FocusedEdit.h"
 
 #include "engine/AnalysisState.h"
 #include "engine/BaselineRisks.h"
@@ -28,9 +29,11 @@ FAFORM::FAFORM() {
         QAction* action = menu->addAction(QLatin1String(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
+        return action;
     };
     addCommand(QStringLiteral("mnu_Exit(1)"), "&OK", [this] { mnu_Exit_Click(1); });
-    addCommand(QStringLiteral("mnu_Exit(2)"), "&Cancel", [this] { mnu_Exit_Click(2); });
+    MarkAsCancel(
+        addCommand(QStringLiteral("mnu_Exit(2)"), "&Cancel", [this] { mnu_Exit_Click(2); }));
     addCommand(QStringLiteral("mnu_Help"), "&Help", [this] { mnu_Help_Click(); });
 
     auto* pnl_Controls = new QFrame(this);

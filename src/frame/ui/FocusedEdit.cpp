@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QVariant>
 #include <QWidget>
 
 #include <utility>
@@ -130,21 +131,37 @@ bool EndFocusedEdit(QWidget* window, QWidget* pressed) {
     return !refused;
 }
 
-bool CommandLeavesEditAlone(std::string_view name, std::string_view caption) {
+constexpr const char* kCancelRole = "vxCancelCommand";
+
+void MarkAsCancel(QObject* command) {
+    if (command) {
+        command->setProperty(kCancelRole, true);
+    }
+}
+
+bool IsCancelCommand(const QObject* command) {
+    if (!command) {
+        return false;
+    }
+    const QString name = command->objectName();
+    return command->property(kCancelRole).toBool() || name == QLatin1String("mnu_Cancel") ||
+           name == QLatin1String("cmd_Cancel");
+}
+
+bool CommandLeavesEditAlone(std::string_view name, bool cancel) {
     for (const std::string_view alone :
-         {"mnu_Cancel", "mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste",
-          "mnu_Edit_Delete", "mnu_Notes", "mnu_Edit_Notes", "mnu_File_RunExternal", "mnuHelp"}) {
+         {"mnu_Cancel", "cmd_Cancel", "mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy",
+          "mnu_Edit_Paste", "mnu_Edit_Delete", "mnu_Notes", "mnu_Edit_Notes",
+          "mnu_File_RunExternal", "mnuHelp"}) {
         if (name == alone) {
             return true;
         }
     }
-    return caption == "&Cancel" || name.substr(0, 8) == "mnu_Help" ||
-           name.substr(0, 7) == "mnu_Run";
+    return cancel || name.substr(0, 8) == "mnu_Help" || name.substr(0, 7) == "mnu_Run";
 }
 
-bool CommandMayRun(QWidget* window, std::string_view name, std::string_view caption,
-                   QWidget* pressed) {
-    return CommandLeavesEditAlone(name, caption) || EndFocusedEdit(window, pressed);
+bool CommandMayRun(QWidget* window, std::string_view name, bool cancel, QWidget* pressed) {
+    return CommandLeavesEditAlone(name, cancel) || EndFocusedEdit(window, pressed);
 }
 
 void ConnectCommand(QAction* action, QWidget* window, std::function<void()> command) {
@@ -152,7 +169,7 @@ void ConnectCommand(QAction* action, QWidget* window, std::function<void()> comm
     QObject::connect(action, &QAction::triggered, window,
                      [window, action, command = std::move(command)] {
                          if (CommandMayRun(window, action->objectName().toStdString(),
-                                           action->text().toStdString())) {
+                                           IsCancelCommand(action))) {
                              command();
                          }
                      });
@@ -163,7 +180,7 @@ void ConnectCommand(QAbstractButton* button, QWidget* window, std::function<void
     QObject::connect(button, &QAbstractButton::clicked, window,
                      [window, button, command = std::move(command)] {
                          if (CommandMayRun(window, button->objectName().toStdString(),
-                                           button->text().toStdString(), button)) {
+                                           IsCancelCommand(button), button)) {
                              command();
                          }
                      });

@@ -14,7 +14,7 @@
 //
 // Cancel takes nothing (it discards what was typed); the edit commands act on the focused box
 // itself; help, the notes and the external programs read and store nothing: they do not end the
-// edit (CommandLeavesEditAlone, the one list every window's dispatch asks).
+// edit (CommandLeavesEditAlone, the one list the one gate, CommandMayRun, asks).
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@
 
 class QAbstractButton;
 class QAction;
+class QObject;
 class QWidget;
 
 namespace vx {
@@ -38,25 +39,34 @@ bool EndFocusedEdit(QWidget* window, QWidget* pressed = nullptr);
 // every window calls it when it is built, before any focus event.
 void WatchFocusArrivals();
 
-// Whether the command of that name (and caption) leaves the focused edit alone: a window's
-// Cancel (the caption "&Cancel", or "mnu_Cancel"), which takes nothing typed; the edit
-// commands, which act on the focused box's own text ("mnu_Edit_Undo", "mnu_Edit_Cut",
-// "mnu_Edit_Copy", "mnu_Edit_Paste", "mnu_Edit_Delete"); and the commands that neither read nor
-// store the analysis: help ("mnu_Help...", "mnuHelp"), the notes ("mnu_Notes",
-// "mnu_Edit_Notes") and the external programs ("mnu_Run...", "mnu_File_RunExternal"). Every
-// window's dispatch asks it through CommandMayRun.
-bool CommandLeavesEditAlone(std::string_view name, std::string_view caption = {});
+// Marks a menu item, tool button or command button as its window's Cancel: the command that
+// discards what was typed, whatever its caption says (in some windows "mnu_Exit(1)" is OK, in
+// others Cancel). A window marks its Cancels when it builds them.
+void MarkAsCancel(QObject* command);
+// Whether the command is marked as its window's Cancel, or is named "mnu_Cancel" or "cmd_Cancel".
+bool IsCancelCommand(const QObject* command);
 
-// The one gate of every command of every window: whether the command of that name (and
-// caption) may run now. A command that leaves the edit alone may; any other first ends the
-// focused edit of window (EndFocusedEdit, the pressed button taking the focus) and may run
-// unless the leave refused the text. The windows' RunCommand and ConnectCommand ask it.
-bool CommandMayRun(QWidget* window, std::string_view name, std::string_view caption = {},
+// Whether the command of that name leaves the focused edit alone: a window's Cancel (cancel
+// true: IsCancelCommand), which takes nothing typed; the edit commands, which act on the focused
+// box's own text ("mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste",
+// "mnu_Edit_Delete"); and the commands that neither read nor store the analysis: help
+// ("mnu_Help...", "mnuHelp"), the notes ("mnu_Notes", "mnu_Edit_Notes") and the external
+// programs ("mnu_Run...", "mnu_File_RunExternal"). The one list the gate asks.
+bool CommandLeavesEditAlone(std::string_view name, bool cancel = false);
+
+// The one gate of every command of every window: whether the command (a menu item, tool button,
+// command button, or the window itself for its close box) of that name may run now. A command
+// that leaves the edit alone may; any other first ends the focused edit of window
+// (EndFocusedEdit, the pressed button taking the focus) and may run unless the leave refused the
+// text. ConnectCommand asks it for every menu item, tool button and command button; a close box
+// asks it with the window's own Cancel flag.
+bool CommandMayRun(QWidget* window, std::string_view name, bool cancel = false,
                    QWidget* pressed = nullptr);
 
-// A command of window that first ends the focused edit: the menu item, menu bar item, tool
-// button or key of action runs command only when CommandMayRun allows it (by the action's name
-// and caption).
+// A command of window through the gate: the menu item, menu bar item, tool button or key of
+// action runs command only when CommandMayRun allows it (by the action's name and its Cancel
+// mark). Every window connects its commands this way; a window's own dispatch by name runs
+// under it and does not end the edit again.
 void ConnectCommand(QAction* action, QWidget* window, std::function<void()> command);
 // The same for a command button: a click by a key or from code leaves the focus where it was.
 void ConnectCommand(QAbstractButton* button, QWidget* window, std::function<void()> command);

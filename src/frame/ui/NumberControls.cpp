@@ -1,5 +1,6 @@
 #include "frame/ui/NumberControls.h"
 
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QVariant>
 
 #include <optional>
 
@@ -64,9 +66,84 @@ std::optional<QString> TextOrCaption(const QWidget* control) {
     return ControlCaption(control);
 }
 
+constexpr const char* kFigureValue = "vxShownFigureValue";
+constexpr const char* kFigureText = "vxShownFigureText";
+constexpr const char* kFigureEdited = "vxShownFigureEdited"; // the user edited the text since
+constexpr const char* kFigureWatched = "vxShownFigureWatched";
+
+void WriteControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        }
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+}
+
 } // namespace
 
+void ShowFigure(QWidget* control, double value, const QString& text) {
+    if (!control) {
+        return;
+    }
+    WriteControlText(control, text);
+    KeepFigure(control, value);
+}
+
+void ShowFormattedFigure(QWidget* control, double value, std::string_view mask) {
+    ShowFigure(control, value, QString::fromStdString(FormatNumber(value, mask)));
+}
+
+void KeepFigure(QWidget* control, double value) {
+    if (!control) {
+        return;
+    }
+    const std::optional<QString> text = TextOrCaption(control);
+    control->setProperty(kFigureValue, value);
+    control->setProperty(kFigureText, text.value_or(QString()));
+    control->setProperty(kFigureEdited, false);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (edit && !edit->property(kFigureWatched).toBool()) {
+        edit->setProperty(kFigureWatched, true);
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [edit] { edit->setProperty(kFigureEdited, true); });
+    }
+}
+
+void RestoreShownFigure(QWidget* control) {
+    if (control && control->property(kFigureValue).isValid()) {
+        const std::optional<QString> text = TextOrCaption(control);
+        if (text && *text == control->property(kFigureText).toString()) {
+            control->setProperty(kFigureEdited, false);
+        }
+    }
+}
+
+std::optional<double> ShownFigure(const QWidget* control) {
+    if (!control) {
+        return std::nullopt;
+    }
+    const QVariant value = control->property(kFigureValue);
+    if (!value.isValid() || control->property(kFigureEdited).toBool()) {
+        return std::nullopt;
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit && edit->isModified()) {
+        return std::nullopt;
+    }
+    const std::optional<QString> text = TextOrCaption(control);
+    if (!text || *text != control->property(kFigureText).toString()) {
+        return std::nullopt;
+    }
+    return value.toDouble();
+}
+
 double GetControlValue(const QWidget* control) {
+    if (const std::optional<double> figure = ShownFigure(control)) {
+        return *figure;
+    }
     const std::optional<QString> text = TextOrCaption(control);
     return text ? ParseNumber(text->toStdString()) : 0.0;
 }
@@ -80,7 +157,7 @@ void GetControlDecimals(const QWidget* control, int& count) {
 
 void ReformatControlText(QWidget* control) {
     const std::optional<QString> text = control ? ControlText(control) : std::nullopt;
-    if (!text) {
+    if (!text || ShownFigure(control)) {
         return;
     }
     const QString formatted = QString::fromStdString(

@@ -1,5 +1,7 @@
 #include "frame/ui/TypedNumberBoxes.h"
 
+#include "frame/ui/NumberControls.h"
+
 #include "engine/UiService.h"
 #include "frame/plain/TypedEntry.h"
 #include "frame/ui/FocusedEdit.h"
@@ -81,6 +83,7 @@ bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::s
         // What the box showed when the user entered it, the program's own text too ("∞" put
         // back by an Undo): a refusal would only put it back again.
         box->setModified(false);
+        RestoreShownFigure(box);
         return false;
     }
     if (IsTypedNumber(box)) {
@@ -98,6 +101,7 @@ bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::s
     }
     if (guarded) {
         guarded->setModified(false);
+        RestoreShownFigure(guarded);
     }
     return true;
 }

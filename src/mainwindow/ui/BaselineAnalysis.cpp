@@ -229,6 +229,7 @@ QMenuBar* BaselineAnalysis::buildMenus() {
         if (i == 0) {
             ConnectCommand(a, this, [this] { mnu_Exit_Click(0); });
         } else {
+            MarkAsCancel(a);
             connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
         }
     }

@@ -58,6 +58,9 @@ void BiasCalcOption::buildMenu() {
     for (int i = 1; i <= 4; ++i) {
         QAction* action = menu->addAction(QLatin1String(captions[i - 1]));
         action->setObjectName(QStringLiteral("mnu(%1)").arg(i));
+        if (i == 2) {
+            MarkAsCancel(action);
+        }
         connect(action, &QAction::triggered, this, [this, i] { mnu_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);

@@ -138,6 +138,9 @@ void CorrelationList::buildMenus() {
     for (const int i : {0, 1}) {
         QAction* item = bar->addAction(i == 0 ? tr("&OK") : tr("&Cancel"));
         item->setObjectName(QStringLiteral("mnu(%1)").arg(i));
+        if (i == 1) {
+            MarkAsCancel(item);
+        }
         connect(item, &QAction::triggered, this, [this, i] { mnu_Click(i); });
     }
     QMenu* run = AddRunMenu(bar);

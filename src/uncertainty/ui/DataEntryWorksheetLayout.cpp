@@ -1,6 +1,7 @@
 // The controls of the measurement data entry worksheet: the menu bar, the entry-mode frame,
 // the readings grid and the result panels.
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 
 #include "engine/AnalysisState.h"
@@ -98,6 +99,9 @@ void DataEntryWorksheet::buildMenus(QMenuBar* bar) {
     for (const int i : {0, 1}) {
         QAction* exit =
             item(bar, i == 0 ? "mnu_Exit(0)" : "mnu_Exit(1)", i == 0 ? "&OK" : "&Cancel", "");
+        if (i == 1) {
+            MarkAsCancel(exit);
+        }
         connect(exit, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
     }
     QMenu* edit = named(bar->addMenu(tr("&Edit")), QStringLiteral("CtrlEdit"));

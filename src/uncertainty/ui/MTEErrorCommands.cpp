@@ -123,9 +123,7 @@ bool MTEError::RunCommand(const std::string& name) {
     }
     const auto run = commands_.at(name).run; // a copy: the command may unload the window
     const auto item = menuActions_.find(name);
-    const std::string caption =
-        item == menuActions_.end() ? "" : item->second->text().toStdString();
-    if (!CommandMayRun(this, name, caption)) {
+    if (!CommandMayRun(this, name, item != menuActions_.end() && IsCancelCommand(item->second))) {
         return true;
     }
     run();

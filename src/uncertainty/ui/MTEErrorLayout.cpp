@@ -1,5 +1,6 @@
 // The controls of the measurement process uncertainty worksheet: the menu bar, the toolbar and
 // the three areas (error-source table, totals, parameter bias analysis).
+#include "frame/ui/FocusedEdit.h"
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/ErrorSourceRows.h"
@@ -114,6 +115,7 @@ void MTEError::buildMenus() {
     menuBar_ = new QMenuBar(this);
     mnu_Exit[1] = addMenuItem(menuBar_, "mnu_Exit(1)", "&OK");
     mnu_Exit[2] = addMenuItem(menuBar_, "mnu_Exit(2)", "&Cancel");
+    MarkAsCancel(mnu_Exit[2]);
 
     QMenu* print = named(menuBar_->addMenu(tr("&Print")), QStringLiteral("mnu_Print"));
     addMenuItem(print, "mnu_PrintOptions(0)", "Print &Report");

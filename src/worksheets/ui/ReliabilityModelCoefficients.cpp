@@ -224,6 +224,9 @@ void ReliabilityModelCoefficients::BuildMenus() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = bar->addAction(QLatin1String(exits[i]));
         a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
+        if (i == 1) {
+            MarkAsCancel(a);
+        }
         connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
     }
     QMenu* run = AddRunMenu(bar, "&Exteranal Application");
