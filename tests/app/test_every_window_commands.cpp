@@ -100,7 +100,9 @@ std::vector<Command> CommandsOf(const std::string& window) {
         return {{"mnu(1)"}, {"", K::CloseBox}};
     }
     if (window == "UnitsRevision") {
-        return {{"mnu_Update"}, {"mnu_Return"}, {"", K::CloseBox}};
+        // Return first: the refusal walk gives each window's first command, its OK (Update reads
+        // the multiplier box itself and refuses a mistyped text without the gate).
+        return {{"mnu_Return"}, {"mnu_Update"}, {"", K::CloseBox}};
     }
     if (window == "PrintDialog") {
         return {{"mnu_Close"}, {"", K::CloseBox}};

@@ -4,6 +4,7 @@
 
 #include "engine/MathLibrary.h"
 #include "engine/StatisticsPrimitives.h"
+#include "frame/plain/NumberFormat.h"
 
 #include "RecordingUi.h"
 
@@ -199,8 +200,11 @@ TEST(CombineDegreesOfFreedom, WelchSatterthwaiteWithLimits) {
     };
     for (const auto& c : cases) {
         AnalysisState s;
-        IncludeRow(s, 1, std::to_string(c.u1), std::to_string(c.df1));
-        IncludeRow(s, 2, std::to_string(c.u2), std::to_string(c.df2));
+        // The table's texts in the analysis's separators (a point).
+        IncludeRow(s, 1, GeneralNumberText(c.u1, kPointSeparators),
+                   GeneralNumberText(c.df1, kPointSeparators));
+        IncludeRow(s, 2, GeneralNumberText(c.u2, kPointSeparators),
+                   GeneralNumberText(c.df2, kPointSeparators));
         s.MTEStandardUncertainty = c.mteU;
         s.MTEDegreesOfFreedom = c.mteDf;
         s.ProcessEffectiveDf = s.TotalEffectiveDf = -7;

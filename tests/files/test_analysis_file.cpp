@@ -9,6 +9,7 @@
 #include "engine/ErrorSourceRows.h"
 #include "engine/MTEStatistics.h"
 #include "files/core/NewAnalysis.h"
+#include "frame/plain/NumberText.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -17,8 +18,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -293,7 +296,7 @@ void setUnique(double& v, int k) {
     // digits and 15 significant digits write it back exactly; some values need E notation.
     std::snprintf(text, sizeof text, "%s%d.%03dE%d", k % 3 == 0 ? "-" : "", k + 1, (k * 37) % 1000,
                   k % 11 - 6);
-    v = std::strtod(text, nullptr);
+    v = QByteArray(text).toDouble(); // a point, whatever the C library's locale
 }
 void setUnique(int& v, int k) {
     v = k % 900 + 2;
@@ -574,7 +577,25 @@ TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
     EXPECT_EQ(loaded.ErrorSourceTable[1][3], "0,0500");
     EXPECT_DOUBLE_EQ(ErrorSourceCell(loaded, 1, 3), 0.05);
     EXPECT_DOUBLE_EQ(loaded.ProcessEffectiveDf, 37.43);
-    use(s, point);
+
+    // Commas alone where the point is the decimal separator: the texts stay as they are and
+    // read as the user's separators read them, the comma grouping thousands. The table's
+    // reading takes "1,5" as 15 and "1,000" as 1000; typed, "1,5" is refused (no group of three
+    // digits), "1,000" is 1000.
+    l[22] = "\"\",\"95\",\"1,5\",\"1\",\"\",\"1,000\"";
+    writeBytes(path("old.qvz"), joined(l));
+    AnalysisState pointReader;
+    use(pointReader, point);
+    OpenAnalysisFile(pointReader, path("old.qvz"));
+    ASSERT_FALSE(pointReader.OperationFailed);
+    EXPECT_EQ(pointReader.ErrorSourceTable[1][3], "1,5");
+    EXPECT_EQ(pointReader.ErrorSourceTable[1][6], "1,000");
+    EXPECT_DOUBLE_EQ(ErrorSourceCell(pointReader, 1, 3), 15);
+    EXPECT_DOUBLE_EQ(ErrorSourceCell(pointReader, 1, 6), 1000);
+    double typed = -1;
+    EXPECT_FALSE(ReadTypedNumber(pointReader.ErrorSourceTable[1][3], typed, point));
+    EXPECT_TRUE(ReadTypedNumber(pointReader.ErrorSourceTable[1][6], typed, point));
+    EXPECT_DOUBLE_EQ(typed, 1000);
 }
 
 TEST_F(AnalysisFileTest, RoundTripKeepsEveryVariable) {
@@ -641,8 +662,9 @@ TEST_F(AnalysisFileTest, WriteFailureLeavesNoFile) {
     SaveAnalysisFile(s, target);
     EXPECT_TRUE(s.OperationFailed);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data\r\nCannot create a file in the "
-                                   "folder: No such file or directory");
+    EXPECT_EQ(ui.messages[0].text,
+              "Error Writing Analysis Data\r\nCannot create a file in the folder: " +
+                  std::string(std::strerror(ENOENT)));
     EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
     EXPECT_EQ(ui.messages[0].title, target);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target)));

@@ -8,11 +8,13 @@
 #include "files/core/AnalysisFile.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/SavedState.h"
+#include "frame/plain/NumberFormat.h"
 
 #include "DiskRoom.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -313,14 +315,16 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheAnalysisName) {
             ui.messages.clear();
             ui.fileDialogs.clear();
             ui.chooseFile(path(target.chosen));
+            SaveOutcome outcome = SaveOutcome::Saved;
             {
                 std::optional<test::DiskRoom> room;
                 if (target.fullDisk) {
                     room.emplace(1024); // the file needs several kilobytes
                     ASSERT_TRUE(room->ok());
                 }
-                EXPECT_EQ(SaveAnalysisAsCommand(s), SaveOutcome::Failed);
+                outcome = SaveAnalysisAsCommand(s); // checked once the room is back
             }
+            EXPECT_EQ(outcome, SaveOutcome::Failed);
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text.rfind("Error Writing Analysis Data\r\n", 0), 0u);
             EXPECT_EQ(s.AnalysisFileName, name);
@@ -533,7 +537,7 @@ TEST_F(FileCommandsTest, OpenShowsTheRatiosTheAnalysisWasSavedWith) {
         s.MTELowerLimit = -c.mteLimit;
         s.MTEPctInTol = 95;
         s.IncludeProcessUncertainty = 1;
-        s.ErrorSourceTable[1][3] = std::to_string(c.processUncertainty);
+        s.ErrorSourceTable[1][3] = GeneralNumberText(c.processUncertainty, kPointSeparators);
         s.ErrorSourceTable[1][4] = "1";
         s.ErrorSourceTable[1][6] = "37.43";
         s.FalseAcceptConvention = 0;
@@ -551,7 +555,8 @@ TEST_F(FileCommandsTest, OpenShowsTheRatiosTheAnalysisWasSavedWith) {
         const double z = 1.959963984540054;
         const double u = std::hypot(c.mteLimit / z, c.processUncertainty);
         const double expected = c.tolerance / (u * z);
-        EXPECT_NEAR(std::stod(tur), expected, 0.0005) << tur;
+        EXPECT_NEAR(QByteArray::fromStdString(tur).split(' ').front().toDouble(), expected, 0.0005)
+            << tur;
         EXPECT_EQ(ratio, tur);
 
         const std::string file = path("ratios.qvz");

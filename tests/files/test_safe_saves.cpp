@@ -35,6 +35,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 namespace vx {
 namespace {
 
@@ -71,15 +75,18 @@ TEST_F(SafeSaveTest, AnalysisSaveOnAFullDiskKeepsTheOldFileAndTheChangedMark) {
     s.SUMode = 10;
     s.DataChanged = true;
     ui.messages.clear();
+    SaveOutcome outcome = SaveOutcome::Saved;
     {
         DiskRoom room(1024); // the file needs several kilobytes
         ASSERT_TRUE(room.ok());
-        EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Failed);
+        outcome = SaveAnalysisCommand(s); // checked once the room is back
     }
+    EXPECT_EQ(outcome, SaveOutcome::Failed);
     EXPECT_EQ(fileBytes(path), oldContent());
     EXPECT_EQ(entries(folder), QStringList({QStringLiteral("bench.qvz")}));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error Writing Analysis Data\r\nWrite failed: File too large");
+    EXPECT_EQ(ui.messages[0].text,
+              "Error Writing Analysis Data\r\nWrite failed: " + std::string(std::strerror(EFBIG)));
     EXPECT_EQ(ui.messages[0].title, path.toStdString());
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_TRUE(s.DataChanged);
@@ -200,15 +207,19 @@ TEST_F(SafeSaveTest, SettingsAndListWritesOnAFullDiskReportFalse) {
     const ExternalAppList apps(rows);
     AnalysisState s;
     s.DefaultBaselineOption = "Z540";
+    std::string why;
+    bool baselineWritten = true, settingWritten = true, listSaved = true;
     {
         DiskRoom room(1024);
         ASSERT_TRUE(room.ok());
-        std::string why;
-        EXPECT_FALSE(WriteBaselineDefaults(s, &why));
-        EXPECT_EQ(why, "Write failed: File too large");
-        EXPECT_FALSE(SettingsFile().writeString("Home Location", "Directory", "/lab"));
-        EXPECT_FALSE(apps.save(list));
+        baselineWritten = WriteBaselineDefaults(s, &why); // checked once the room is back
+        settingWritten = SettingsFile().writeString("Home Location", "Directory", "/lab");
+        listSaved = apps.save(list);
     }
+    EXPECT_FALSE(baselineWritten);
+    EXPECT_EQ(why, "Write failed: " + std::string(std::strerror(EFBIG)));
+    EXPECT_FALSE(settingWritten);
+    EXPECT_FALSE(listSaved);
     EXPECT_EQ(fileBytes(settings), oldContent());
     EXPECT_EQ(entries(QFileInfo(settings).absolutePath()),
               QStringList({QFileInfo(settings).fileName()}));

@@ -249,8 +249,7 @@ TEST(SettingsFile, FreshlyWrittenFileMatchesTheGoldenFile) {
     WriteErrorSourceNames(s);
     WritePreferredApplication("Spreadsheet", "/usr/bin/localc");
     WritePreferredApplication("Calculator", "/usr/bin/gnome-calculator");
-    const QString golden =
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/Morvane16.ini"));
+    const QString golden = QStringLiteral(VELTRAX_FILES_GOLDEN "/Morvane16.ini");
     EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(), readBytes(golden).toStdString());
 
     // And it reads back as written.

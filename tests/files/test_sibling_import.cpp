@@ -7,6 +7,7 @@
 #include "files/core/TextFile.h"
 #include "files/core/VxTempFile.h"
 
+#include "CommaLocale.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -615,6 +616,37 @@ TEST_F(TakeoverTest, SymmetricTolerance) {
     EXPECT_EQ(a.MTEPctInTolFormat, "#,##0.00");
     EXPECT_TRUE(a.SiblingImportPending);
     EXPECT_FALSE(QFile::exists(jzqtemp()));
+}
+
+// Kestrium writes its numbers with a point; imported where the comma is the decimal separator
+// (the program's separators and the C library's locale) they read as the same numbers, and the
+// texts the analysis keeps are in the user's separators.
+TEST_F(TakeoverTest, PointNumbersReadRightUnderACommaLocale) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.ok()) << "the locale de_DE.UTF-8 is missing";
+    KestriumData d;
+    d.readings1 = {{"1234.5", "x"}, {"10.008", "8"}};
+    importWithTolerances(d);
+    const AnalysisState& a = s();
+    EXPECT_EQ(a.ErrorSourceTable[1][1], "0,015");
+    EXPECT_EQ(a.ErrorSourceTable[1][3], "0,0077");
+    EXPECT_EQ(a.ErrorSourceTable[8][3], "0,00029");
+    EXPECT_DOUBLE_EQ(a.SampleReadings[1][1], 1234.5);
+    EXPECT_EQ(a.SampleReadingFormat[1][1], "#,##0.0");
+    EXPECT_DOUBLE_EQ(a.SampleReadings[2][1], 10.008);
+    EXPECT_EQ(a.SampleReadingDecimals[2][1], 3);
+    EXPECT_DOUBLE_EQ(a.SampleMean[1], 10.01);
+    EXPECT_DOUBLE_EQ(a.SampleStdDev[2], 0.021);
+    EXPECT_DOUBLE_EQ(a.SampleCoverageFactor[2], 2.5);
+    EXPECT_DOUBLE_EQ(a.MTEStandardUncertainty, 0.0666);
+    EXPECT_DOUBLE_EQ(a.CorrelationMatrix[1][2], 0.25);
+    EXPECT_DOUBLE_EQ(a.SUUpperLimit, 10.5);
+    EXPECT_DOUBLE_EQ(a.SULowerLimit, 9.5);
+    EXPECT_DOUBLE_EQ(a.SUPctInTol, 95);
+    EXPECT_DOUBLE_EQ(a.MTEPctInTol, 99.73);
+    EXPECT_EQ(caption("ModeBox"), "10,00 V");
+    EXPECT_EQ(caption("UpperLimitBox"), "10,50 V");
+    EXPECT_EQ(caption("MTEPctInTolBox"), "99,73");
 }
 
 TEST_F(TakeoverTest, TwoSidedLimitsFromTheirTexts) {

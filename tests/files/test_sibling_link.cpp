@@ -298,11 +298,13 @@ TEST_F(SiblingLinkTest, PushWhoseVXTempCannotBeWrittenIsNotAcknowledged) {
         test::RecordingUi local;
         fake.log.clear();
         DDE_FormInstance().txt_Response.clear();
+        bool taken = false;
         {
             DiskRoom room(std::string(c.what) == "disk full" ? 16 : RLIM_INFINITY);
             ASSERT_TRUE(room.ok());
-            EXPECT_TRUE(DDE_FormInstance().Poke(kItemReceiveRequest, kestriumHome));
+            taken = DDE_FormInstance().Poke(kItemReceiveRequest, kestriumHome); // checked below
         }
+        EXPECT_TRUE(taken) << c.what;
         EXPECT_TRUE(fake.log.empty()) << c.what; // nothing poked back: no "ready"
         EXPECT_EQ(DDE_FormInstance().txt_Response, "") << c.what;
         EXPECT_EQ(DDE_FormInstance().txt_ReceiveRequest, "") << c.what;

@@ -1,6 +1,8 @@
 // The exchange file VXTemp written for the sibling program.
+#include "files/core/TextFile.h"
 #include "files/core/VxTempFile.h"
 
+#include "CommaLocale.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -156,14 +158,25 @@ TEST_F(VxTempTest, ZeroScalesBecomeOneAndEmptySamplesKeepTheirHeads) {
     EXPECT_EQ(lines[18], "1,\"#,##0.0\",\"V\",\"mV\",1,\"cV\",1");
 }
 
-TEST_F(VxTempTest, ReadingTextsUseTheUsersSeparators) {
+// Written where the comma is the decimal separator (the program's separators and the C
+// library's locale): the reading texts are the user's, every number of the file and the
+// error-source table's number texts (held in the user's separators) keep the file's point.
+TEST_F(VxTempTest, WrittenUnderACommaLocaleNumbersKeepThePoint) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.ok()) << "the locale de_DE.UTF-8 is missing";
     AnalysisState& s = state();
-    s.DecimalSeparator = ',';
-    s.ThousandSeparator = '.';
-    const auto lines = VxTempLines(s);
-    EXPECT_EQ(lines[13], "\"1.234,5678\",\"1.233.567,8\"");
-    EXPECT_EQ(lines[16], "\"2,5\",\"150\"");
-    EXPECT_EQ(lines[19], "1234.5,0.0005,2"); // numbers keep the point
+    s.ErrorSourceTable[0] = {"", "0,2", "95,45", "0,1", "-1", "MTE Bias", "24"};
+    s.ErrorSourceTable[1] = {"", "1.234,5", "95", "0,0077", "1", "MTE Random", "9,5"};
+    WriteVxTempFile(s);
+    const auto lines = ReadRecordLines(env.root() + QStringLiteral("/VXTemp"));
+    ASSERT_TRUE(lines.has_value());
+    std::vector<std::string> expected = kGolden;
+    expected[1] = "\"0.2\",\"95.45\",\"0.1\",-1,\"24\"";
+    expected[2] = "\"1234.5\",\"95\",\"0.0077\",1,\"9.5\"";
+    expected[13] = "\"1.234,5678\",\"1.233.567,8\"";
+    expected[16] = "\"2,5\",\"150\"";
+    expected[17] = "\"0,75\",\"-25\"";
+    EXPECT_EQ(*lines, expected);
 }
 
 TEST_F(VxTempTest, UnwritableHomeFolderShowsNothingAndTellsTheCaller) {

@@ -259,7 +259,7 @@ TEST(ConnectCommand, AnActionThatLeavesTheEditAloneRunsWithTheTextAsTyped) {
         }
         ConnectCommand(action, &w, [&ran, &w, name] {
             ran.push_back(std::string(name) + " " + w.value->text().toStdString() + " " +
-                          std::to_string(w.stored));
+                          QString::number(w.stored).toStdString());
         });
         return action;
     };
@@ -271,8 +271,7 @@ TEST(ConnectCommand, AnActionThatLeavesTheEditAloneRunsWithTheTextAsTyped) {
         a->trigger();
         test::RunQueuedEvents();
     }
-    EXPECT_EQ(ran,
-              (std::vector<std::string>{"mnu_Exit(1) 1.2.3 1.500000", "mnuHelp 1.2.3 1.500000"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"mnu_Exit(1) 1.2.3 1.5", "mnuHelp 1.2.3 1.5"}));
     ASSERT_EQ(ui.messages.size(), 1u) << "OK ends the edit, which refuses the text";
 }
 

@@ -115,7 +115,7 @@ TEST_F(Startup, FirstRunWritesTheHomeLocationAndShowsTheMainWindowOnTheTick) {
     // Run-wide values.
     EXPECT_EQ(s.Pi, 3.14159265358979);
     EXPECT_DOUBLE_EQ(s.Ln10, 2.302585092994045684); // ln 10, closed form
-    EXPECT_EQ(s.DecimalSeparator, '.');
+    EXPECT_EQ(s.DecimalSeparator, '.');             // the test locale's (TestLocale.h)
     EXPECT_EQ(s.ThousandSeparator, ',');
     // 1024 x 738 pixels at 15 twips per pixel.
     EXPECT_DOUBLE_EQ(s.ScreenScaleX, 1.25);

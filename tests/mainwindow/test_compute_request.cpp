@@ -11,6 +11,7 @@
 #include "WithheldFocusReports.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,7 +188,7 @@ TEST_F(ComputeRequestTest, EachComputeShowsItsOwnRisksWhateverTheFocusReports) {
         EXPECT_GT(reports.count(), 0) << "the progress window took the focus and gave it back";
         ASSERT_EQ(ui.windowsShown, std::vector<std::string>{"Computing"});
         ASSERT_FALSE(s.OperationFailed);
-        EXPECT_EQ(s.MTEPctInTol, std::stod(pct));
+        EXPECT_EQ(s.MTEPctInTol, QByteArray(pct).toDouble());
         const QString risk = shown(w->AcceptRisk);
         EXPECT_EQ(risk, QString::fromStdString(
                             ComputedFalseAcceptText(s.FalseAcceptRisk, s.FalseAcceptUnits)));

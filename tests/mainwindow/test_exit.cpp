@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,8 +143,9 @@ TEST_F(ExitTest, YesSavesATitledAnalysisAndEnds) {
     s.SUMode = 4;
     ui.answers({msg::Ok, msg::Yes});
     EXPECT_FALSE(exit());
-    EXPECT_EQ(ui.messages.back().text, "Error Writing Analysis Data\r\nCannot create a file in "
-                                       "the folder: No such file or directory");
+    EXPECT_EQ(ui.messages.back().text,
+              "Error Writing Analysis Data\r\nCannot create a file in the folder: " +
+                  std::string(std::strerror(ENOENT)));
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(s.ExitInProgress);
     EXPECT_TRUE(s.DataChanged);

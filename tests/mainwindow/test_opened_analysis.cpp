@@ -13,6 +13,7 @@
 #include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
+#include "TestLocale.h"
 #include "WindowRecordingUi.h"
 
 #include <QApplication>
@@ -150,7 +151,7 @@ protected:
     void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
 
     // The program run that opens the file (see OpenedAnalysisRun), and what it showed; locale,
-    // when not empty, is the run's LC_ALL.
+    // when not empty, is the run's locale (TestLocale.h), else it runs in the test locale.
     QJsonObject openInAnotherRun(const QString& run, const QString& file,
                                  const QString& locale = QString()) {
         const QString shownFile = files.filePath(QStringLiteral("shown.json"));
@@ -161,7 +162,7 @@ protected:
         environment.insert(QLatin1String(kFileVariable), file);
         environment.insert(QLatin1String(kShownVariable), shownFile);
         if (!locale.isEmpty()) {
-            environment.insert(QStringLiteral("LC_ALL"), locale);
+            environment.insert(QLatin1String(test::kTestLocaleVariable), locale);
         }
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

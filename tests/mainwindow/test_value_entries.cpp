@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -162,7 +163,7 @@ TEST_F(ValueEntryTest, NominalValueRederivesTheToleranceFromItsParts) {
 
         enter(w->ModeBox, QString::fromUtf8(c.typed));
 
-        const double nominal = std::stod(c.typed);
+        const double nominal = QByteArray(c.typed).toDouble();
         EXPECT_EQ(s.SUMode, nominal);
         EXPECT_EQ(w->ModeBox->text().toStdString(), std::string(c.typed) + " V");
         EXPECT_NEAR(s.SUUpperLimit, c.upper, 1e-12);
@@ -840,7 +841,8 @@ TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
                           Case{"500", "255.1", "#,##0.0", "#,##0"}}) {
         SCOPED_TRACE(c.typed);
         enter(w->MTEOffsetBox, QString::fromLatin1(c.typed));
-        EXPECT_NEAR(s.MTEStandardUncertainty, std::stod(c.typed) / 1.959963984540054, 1e-12);
+        EXPECT_NEAR(s.MTEStandardUncertainty, QByteArray(c.typed).toDouble() / 1.959963984540054,
+                    1e-12);
         EXPECT_EQ(w->MTEFixedOffsetBox->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(s.MTEStandardUncertaintyFormat, c.uFormat);
         EXPECT_EQ(s.MTETotalFormat, c.totalFormat);
@@ -917,7 +919,7 @@ TEST_F(UncertaintyModeTest, DegreesOfFreedomThresholds) {
         uncertaintyMode(95, 7, 0);
         enter(w->MTEPctOfReadingBox, QString::fromUtf8(c.typed));
         EXPECT_EQ(w->MTEPctOfReadingBox->text(), QString::fromUtf8(c.shows));
-        EXPECT_EQ(state().MTEDegreesOfFreedom, std::stod(c.shows));
+        EXPECT_EQ(state().MTEDegreesOfFreedom, QByteArray(c.shows).toDouble());
         EXPECT_NEAR(state().MTECoverageFactor, c.k, 1e-9);
         EXPECT_EQ(busyShown(), c.busy);
         EXPECT_FALSE(ui.busy) << "the default pointer comes back";

@@ -7,6 +7,7 @@
 #include "reports/core/ReportPlotSurface.h"
 #include "reports/ui/ReportPlotImage.h"
 
+#include "DiskRoom.h"
 #include "PlotAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -19,9 +20,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace vx {
 namespace {
@@ -361,29 +359,6 @@ TEST(ReportExport, CancelWritesNothing) {
               (std::vector<std::string>{"busy on", "save dialog Save File", "busy off"}));
 }
 
-// Writes to regular files beyond a size fail for the life of the object (also for root, whom
-// folder permissions do not stop).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST(ReportExport, FileThatCannotBeWrittenIsReportedAndTheOlderOneKept) {
     Export e;
     e.s.PrintCaller = "Veltrax";
@@ -395,7 +370,8 @@ TEST(ReportExport, FileThatCannotBeWrittenIsReportedAndTheOlderOneKept) {
     }
     QFile::setPermissions(e.dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     {
-        FileSizeLimit limit(64);
+        test::DiskRoom room(64); // also for root, whom the folder's permissions do not stop
+        ASSERT_TRUE(room.ok());
         e.run(path.toStdString());
     }
     QFile::setPermissions(e.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

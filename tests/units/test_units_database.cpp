@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -234,19 +236,21 @@ TEST_F(UnitsDatabaseTest, ACopyIsWrittenWholeInPlaceOfTheTargetOrNotAtAll) {
     const Case cases[] = {
         {"disk full", target.toStdString(), 6000, ""},
         {"no folder", file("gone/copy.db").toStdString(), RLIM_INFINITY,
-         "Cannot create a file in the folder: No such file or directory"},
+         "Cannot create a file in the folder: " + std::string(std::strerror(ENOENT))},
     };
     for (const Case& c : cases) {
+        bool copied = false;
         try {
             test::DiskRoom room(c.room);
             ASSERT_TRUE(room.ok());
             CopyUnitsDatabase(path, c.to);
-            ADD_FAILURE() << c.what << ": copied";
+            copied = true; // said once the room is back (DiskRoom.h)
         } catch (const UnitsDatabaseError& e) {
             EXPECT_EQ(e.state(), UnitsDatabaseState::Usable) << c.what;
             EXPECT_EQ(std::string(e.what()).substr(0, c.reason.size()), c.reason) << c.what;
             EXPECT_FALSE(std::string(e.what()).empty()) << c.what;
         }
+        EXPECT_FALSE(copied) << c.what;
         EXPECT_EQ(bytesOf(target), QByteArray("old copy")) << c.what;
         EXPECT_EQ(QDir(env_.root()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({QStringLiteral("copy.db"), QStringLiteral("units.db")}))

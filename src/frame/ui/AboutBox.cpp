@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/core/AboutFacts.h"
 #include "frame/core/SystemInfo.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/WindowInstance.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     auto* cmd_Exit = new QPushButton(QStringLiteral("&OK"), this);
     cmd_Exit->setObjectName(QStringLiteral("cmd_Exit"));
     cmd_Exit->setDefault(true);
-    connect(cmd_Exit, &QPushButton::clicked, this, &AboutBox::cmd_Exit_Click);
+    ConnectCommand(cmd_Exit, this, [this] { cmd_Exit_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabOptions_, 1);

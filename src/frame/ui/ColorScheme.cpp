@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "files/core/SettingsFile.h"
 #include "frame/plain/HelpContexts.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
@@ -127,7 +128,7 @@ ColorScheme::ColorScheme() {
     const auto addCommand = [&](const char* name, const char* caption, void (ColorScheme::*fn)()) {
         QAction* action = menu->addAction(QLatin1String(caption));
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, fn] { (this->*fn)(); });
+        ConnectCommand(action, this, [this, fn] { (this->*fn)(); });
     };
     addCommand("mnu_Done", "&OK", &ColorScheme::mnu_Done_Click);
     addCommand("mnu_SetDefault", "&Set as Default", &ColorScheme::mnu_SetDefault_Click);
@@ -170,7 +171,7 @@ ColorScheme::ColorScheme() {
             button->setCursor(HoverPointer());
             button->installEventFilter(this);
             const int i = row.colorButton;
-            connect(button, &QPushButton::clicked, this, [this, i] { cmdSetColor_Click(i); });
+            ConnectCommand(button, this, [this, i] { cmdSetColor_Click(i); });
             buttons_[size_t(i)] = button;
             inside->addWidget(button);
 

@@ -2,6 +2,7 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/ComputationRun.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/WindowInstance.h"
 
@@ -49,7 +50,8 @@ Computing::Computing() {
     Cmd_Cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     Cmd_Cancel_->setObjectName(QStringLiteral("Cmd_Cancel"));
     Cmd_Cancel_->setAutoDefault(false);
-    connect(Cmd_Cancel_, &QPushButton::clicked, this, [this] { Cmd_Cancel_Click(); });
+    MarkAsCancel(Cmd_Cancel_);
+    ConnectCommand(Cmd_Cancel_, this, [this] { Cmd_Cancel_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -114,10 +116,14 @@ void Computing::reject() {
     QDialog::reject();
 }
 
+// The close box of a running computation is its Cancel (through the command gate, as every close
+// box).
 void Computing::closeEvent(QCloseEvent* event) {
     if (running_) {
         event->ignore();
-        Cmd_Cancel_Click();
+        if (CommandMayRun(this, "Cmd_Cancel", true)) {
+            Cmd_Cancel_Click();
+        }
         return;
     }
     QDialog::closeEvent(event);

@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "frame/plain/HelpContexts.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
 
@@ -46,7 +47,7 @@ EqRatio::EqRatio()
     QMenuBar* menu = BuildExitMenus();
     QAction* help = menu->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this, [this] { mnu_Help_Click(); });
+    ConnectCommand(help, this, [this] { mnu_Help_Click(); });
 
     QFrame* left = panel(this, 0, "  Compute Equivalent Accuracy Ratio");
     opt_Compute_[0] = option(left, QStringLiteral("opt_Compute(0)"), "  &Yes");

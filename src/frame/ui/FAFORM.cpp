@@ -28,7 +28,7 @@ FAFORM::FAFORM() {
     const auto addCommand = [&](const QString& name, const char* caption, auto handler) {
         QAction* action = menu->addAction(QLatin1String(caption));
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
+        ConnectCommand(action, this, handler);
         return action;
     };
     addCommand(QStringLiteral("mnu_Exit(1)"), "&OK", [this] { mnu_Exit_Click(1); });
@@ -192,10 +192,16 @@ void FAFORM::unload() {
     deleteLater();
 }
 
-// The close box: the Cancel command, which may keep the dialog open.
+// The close box: the Cancel command, which may keep the dialog open. As every close box, it first
+// asks the command gate (the edit of a focused box ends, so that Cancel asks about what was
+// typed).
 void FAFORM::closeEvent(QCloseEvent* event) {
     if (unloading_) {
         event->accept();
+        return;
+    }
+    if (event->spontaneous() && !CommandMayRun(this, objectName().toStdString())) {
+        event->ignore();
         return;
     }
     CancelClose = false;

@@ -2,6 +2,7 @@
 
 #include "engine/UiService.h"
 #include "frame/plain/HelpContexts.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ToolbarImages.h"
 
 #include <QFile>
@@ -66,9 +67,9 @@ HelpWindow::HelpWindow(QString helpFile) : helpFile_(std::move(helpFile)) {
     layout->addLayout(buttons);
     layout->addWidget(browser_, 1);
 
-    connect(contents, &QPushButton::clicked, this, [this] { showContents(); });
-    connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
-    connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    ConnectCommand(contents, this, [this] { showContents(); });
+    ConnectCommand(back_, this, [this] { browser_->backward(); });
+    ConnectCommand(forward_, this, [this] { browser_->forward(); });
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { updateTitle(); });

@@ -1,6 +1,7 @@
 #include "frame/ui/RunMenu.h"
 
 #include "frame/core/PreferredApps.h"
+#include "frame/ui/FocusedEdit.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -16,7 +17,7 @@ QMenu* AddRunMenu(QMenuBar* menuBar, const RunMenuNames& names) {
     for (int i = 0; i < 3; ++i) {
         QAction* a = runMenu->addAction(QLatin1String(runs[i]));
         a->setObjectName(item.arg(i));
-        QObject::connect(a, &QAction::triggered, runMenu, [i] { RunMenuOption(i); });
+        ConnectCommand(a, menuBar->window(), [i] { RunMenuOption(i); });
     }
     QAction* separator = runMenu->addSeparator();
     QMenu* setups = runMenu->addMenu(QLatin1String(names.setupsCaption));
@@ -29,7 +30,7 @@ QMenu* AddRunMenu(QMenuBar* menuBar, const RunMenuNames& names) {
     for (int i = 0; i < 2; ++i) {
         QAction* a = setups->addAction(QLatin1String(kinds[i]));
         a->setObjectName(QStringLiteral("mnu_RunSetups(%1)").arg(i));
-        QObject::connect(a, &QAction::triggered, setups, [i] { SetUpApplication(i); });
+        ConnectCommand(a, menuBar->window(), [i] { SetUpApplication(i); });
     }
     return runMenu;
 }

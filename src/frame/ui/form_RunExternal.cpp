@@ -5,6 +5,7 @@
 #include "frame/core/ProgramLookup.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
@@ -85,7 +86,7 @@ QMenuBar* form_RunExternal::buildMenus() {
     auto* menuBar = new QMenuBar(this);
     auto* mnu_Close = menuBar->addAction(QStringLiteral("&Close"));
     mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
-    connect(mnu_Close, &QAction::triggered, this, &form_RunExternal::mnu_Close_Click);
+    ConnectCommand(mnu_Close, this, [this] { mnu_Close_Click(); });
     auto* add = menuBar->addAction(QStringLiteral("&Add"));
     auto* updateMenu = menuBar->addMenu(QStringLiteral("&Update"));
     updateMenu->setObjectName(QStringLiteral("mnu_Edit(1)"));
@@ -94,18 +95,18 @@ QMenuBar* form_RunExternal::buildMenus() {
     for (int i = 0; i < 3; ++i) {
         mnu_Edit_[i]->setObjectName(QStringLiteral("mnu_Edit(%1)").arg(i));
     }
-    connect(add, &QAction::triggered, this, [this] { mnu_Edit_Click(0); });
+    ConnectCommand(add, this, [this] { mnu_Edit_Click(0); });
     connect(updateMenu, &QMenu::aboutToShow, this, [this] { mnu_Edit_Click(1); });
-    connect(remove, &QAction::triggered, this, [this] { mnu_Edit_Click(2); });
+    ConnectCommand(remove, this, [this] { mnu_Edit_Click(2); });
     const char* updates[] = {"&Application Name", "Application &Path", "&File Extension"};
     for (int i = 0; i < 3; ++i) {
         auto* a = updateMenu->addAction(QLatin1String(updates[i]));
         a->setObjectName(QStringLiteral("mnu_Update(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Update_Click(i); });
+        ConnectCommand(a, this, [this, i] { mnu_Update_Click(i); });
     }
     auto* mnu_Help = menuBar->addAction(QStringLiteral("&Help"));
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(mnu_Help, &QAction::triggered, this, [] { ShowWindowHelp("form_RunExternal"); });
+    ConnectCommand(mnu_Help, this, [] { ShowWindowHelp("form_RunExternal"); });
 
     return menuBar;
 }
@@ -192,10 +193,10 @@ QGridLayout* form_RunExternal::buildEntryFields() {
 
     connect(Lst_Apps_, &QListWidget::itemDoubleClicked, cmd_Run, &QPushButton::click);
     connect(chk_Exe_, &QCheckBox::toggled, this, &form_RunExternal::chk_Exe_Click);
-    connect(cmd_Browse, &QPushButton::clicked, this, &form_RunExternal::cmd_Browse_Click);
-    connect(cmd_BrowseFiles, &QPushButton::clicked, this, &form_RunExternal::cmd_BrowseFiles_Click);
-    connect(cmd_NewApp, &QPushButton::clicked, this, &form_RunExternal::cmd_NewApp_Click);
-    connect(cmd_Run, &QPushButton::clicked, this, &form_RunExternal::cmd_Run_Click);
+    ConnectCommand(cmd_Browse, this, [this] { cmd_Browse_Click(); });
+    ConnectCommand(cmd_BrowseFiles, this, [this] { cmd_BrowseFiles_Click(); });
+    ConnectCommand(cmd_NewApp, this, [this] { cmd_NewApp_Click(); });
+    ConnectCommand(cmd_Run, this, [this] { cmd_Run_Click(); });
     return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/UiService.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "plots/plain/PlotWindowRules.h"
@@ -96,7 +97,7 @@ DistributionPlotFrame::DistributionPlotFrame(const PlotFrameNames& names)
     cmd_Form = new QPushButton(QStringLiteral("Form Control"), this);
     cmd_Form->setObjectName(QStringLiteral("cmd_Form"));
     cmd_Form->hide();
-    connect(cmd_Form, &QPushButton::clicked, this, [this] { Form_Resize(); });
+    ConnectCommand(cmd_Form, this, [this] { Form_Resize(); });
     BuildMenus(names);
     pic_Plot->onPaint = [this] {
         if (firstPaintDone_ && Invalidated()) {
@@ -114,16 +115,16 @@ DistributionPlotFrame::~DistributionPlotFrame() = default;
 
 void DistributionPlotFrame::BuildMenus(const PlotFrameNames& names) {
     returnCommand = NamedAction(menuBar->addAction(QStringLiteral("&Return")), names.returnName);
-    connect(returnCommand, &QAction::triggered, this, [this] { Return(); });
+    ConnectCommand(returnCommand, this, [this] { Return(); });
     if (names.otherName) {
         otherCommand =
             NamedAction(menuBar->addAction(QLatin1String(names.otherCaption)), names.otherName);
-        connect(otherCommand, &QAction::triggered, this, [this] { OtherCommand(); });
+        ConnectCommand(otherCommand, this, [this] { OtherCommand(); });
     }
     if (names.errorCommand) {
         mnu_ErrorPlot =
             NamedAction(menuBar->addAction(QStringLiteral("&Error Plot")), "mnu_ErrorPlot");
-        connect(mnu_ErrorPlot, &QAction::triggered, this, [this] { ErrorPlotCommand(); });
+        ConnectCommand(mnu_ErrorPlot, this, [this] { ErrorPlotCommand(); });
     }
     optionsMenu = menuBar->addMenu(QStringLiteral("&Options"));
     optionsMenu->setObjectName(QLatin1String(names.optionsName));
@@ -134,13 +135,13 @@ void DistributionPlotFrame::BuildMenus(const PlotFrameNames& names) {
         QAction* item = zoom->addAction(QLatin1String(ZoomItemCaption(i)));
         item->setObjectName(QStringLiteral("mnu_ZoomFactor(%1)").arg(i));
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { mnu_ZoomFactor_Click(i); });
+        ConnectCommand(item, this, [this, i] { mnu_ZoomFactor_Click(i); });
         mnu_ZoomFactor[static_cast<std::size_t>(i)] = item;
     }
     redrawCommand = NamedAction(menuBar->addAction(QStringLiteral("Re&draw")), names.redrawName);
-    connect(redrawCommand, &QAction::triggered, this, [this] { RedrawCommand(); });
+    ConnectCommand(redrawCommand, this, [this] { RedrawCommand(); });
     mnu_CopyPlot = NamedAction(menuBar->addAction(QStringLiteral("Copy &Plot")), "mnu_CopyPlot");
-    connect(mnu_CopyPlot, &QAction::triggered, this, [this] { mnu_CopyPlot_Click(); });
+    ConnectCommand(mnu_CopyPlot, this, [this] { mnu_CopyPlot_Click(); });
     AddPlotRunMenu(menuBar, names.calculatorSetup);
     // "Re&draw SU Plot" (the other plot's command while both are up) shares Alt+D with
     // "Re&draw".
@@ -334,10 +335,12 @@ void DistributionPlotFrame::showEvent(QShowEvent* event) {
 }
 
 void DistributionPlotFrame::closeEvent(QCloseEvent* event) {
-    // The close box, Alt+F4 and the system menu's Close: Return. Unloads by code hide the
-    // window and send no close event.
+    // The close box, Alt+F4 and the system menu's Close: Return, through the command gate as
+    // every close box. Unloads by code hide the window and send no close event.
     event->ignore();
-    Return();
+    if (!event->spontaneous() || CommandMayRun(this, returnCommand->objectName().toStdString())) {
+        Return();
+    }
 }
 
 void DistributionPlotFrame::reject() {}
@@ -353,7 +356,7 @@ ParameterPlotWindow::ParameterPlotWindow(const PlotFrameNames& names,
     Cmd_ShowOffsets->setObjectName(QStringLiteral("Cmd_ShowOffsets"));
     for (QAction* a : {Cmd_ShowTolerances, Cmd_ShowOffsets}) {
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] { ShowLimitsClick(a == Cmd_ShowOffsets); });
+        ConnectCommand(a, this, [this, a] { ShowLimitsClick(a == Cmd_ShowOffsets); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/WindowInstance.h"
 #include "plots/plain/PlotWindowRules.h"
 #include "plots/plain/Plots.h"
@@ -87,19 +88,18 @@ void ErrorPlot::BuildOptions() {
     menuBar->insertAction(optionsMenu->menuAction(), mnu_ComparePlot);
     mnu_SUReference =
         CheckableItem(optionsMenu, "Reference to &SU tolerance limits", "mnu_SUReference");
-    connect(mnu_SUReference, &QAction::triggered, this, [this] { mnu_SUReference_Click(); });
+    ConnectCommand(mnu_SUReference, this, [this] { mnu_SUReference_Click(); });
     mnu_MTEReference =
         CheckableItem(optionsMenu, "Reference to &MTE tolerance limits", "mnu_MTEReference");
-    connect(mnu_MTEReference, &QAction::triggered, this, [this] { mnu_MTEReference_Click(); });
+    ConnectCommand(mnu_MTEReference, this, [this] { mnu_MTEReference_Click(); });
     mnu_TwoSigmaReference =
         CheckableItem(optionsMenu, "Reference to &2-sigma limits", "mnu_TwoSigmaReference");
-    connect(mnu_TwoSigmaReference, &QAction::triggered, this,
-            [this] { mnu_TwoSigmaReference_Click(); });
+    ConnectCommand(mnu_TwoSigmaReference, this, [this] { mnu_TwoSigmaReference_Click(); });
     mnu_Sep1 = optionsMenu->addSeparator();
     mnu_Sep1->setObjectName(QStringLiteral("mnu_Sep1"));
     mnu_InclMTEBias = optionsMenu->addAction(QLatin1String(kIncludeBias));
     mnu_InclMTEBias->setObjectName(QStringLiteral("mnu_InclMTEBias"));
-    connect(mnu_InclMTEBias, &QAction::triggered, this, [this] { mnu_InclMTEBias_Click(); });
+    ConnectCommand(mnu_InclMTEBias, this, [this] { mnu_InclMTEBias_Click(); });
 }
 
 void ErrorPlot::CheckReference() {

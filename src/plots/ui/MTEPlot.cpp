@@ -7,6 +7,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/WindowInstance.h"
 #include "plots/plain/PlotWindowRules.h"
@@ -85,15 +86,14 @@ MTEPlot::MTEPlot()
 void MTEPlot::BuildOptions() {
     optionsMenu->addSeparator()->setObjectName(QStringLiteral("OptSep1"));
     mnu_UseMTETols = CheckableItem(optionsMenu, "Use &MTE Tolerances", "mnu_UseMTETols");
-    connect(mnu_UseMTETols, &QAction::triggered, this, [this] { mnu_UseMTETols_Click(); });
+    ConnectCommand(mnu_UseMTETols, this, [this] { mnu_UseMTETols_Click(); });
     mnu_UseSUTols =
         CheckableItem(optionsMenu, "Use &Subject Parameter Tolerances", "mnu_UseSUTols");
-    connect(mnu_UseSUTols, &QAction::triggered, this, [this] { mnu_UseSUTols_Click(); });
+    ConnectCommand(mnu_UseSUTols, this, [this] { mnu_UseSUTols_Click(); });
     optionsMenu->addSeparator()->setObjectName(QStringLiteral("OptSep2"));
     CmdIncludeUncertainty = optionsMenu->addAction(QStringLiteral("&Include Process Uncertainty"));
     CmdIncludeUncertainty->setObjectName(QStringLiteral("CmdIncludeUncertainty"));
-    connect(CmdIncludeUncertainty, &QAction::triggered, this,
-            [this] { CmdIncludeUncertainty_Click(); });
+    ConnectCommand(CmdIncludeUncertainty, this, [this] { CmdIncludeUncertainty_Click(); });
 }
 
 // The toggle caption, the window caption and the plot title by the process option: Load's

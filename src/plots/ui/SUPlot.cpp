@@ -2,6 +2,7 @@
 
 #include "engine/InputValidation.h"
 #include "engine/UiService.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/WindowInstance.h"
 #include "plots/plain/PlotWindowRules.h"
@@ -73,7 +74,7 @@ void SUPlot::BuildOptions() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = CheckableItem(optionsMenu, captions[i],
                                    QStringLiteral("mnu_SUPlotTolOption(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_SUPlotTolOption_Click(i); });
+        ConnectCommand(a, this, [this, i] { mnu_SUPlotTolOption_Click(i); });
         mnu_SUPlotTolOption[static_cast<std::size_t>(i)] = a;
     }
 }

@@ -359,8 +359,9 @@ void PrintDialog::mnuHelp_Click() {
 void PrintDialog::reject() {}
 
 void PrintDialog::closeEvent(QCloseEvent* event) {
-    // The close box is OK: it first ends the edit of the focused box, as Tab would.
-    if (!unloading_ && event->spontaneous() && !EndFocusedEdit(this)) {
+    // The close box is OK: it first asks the command gate, which ends the edit of the focused box
+    // as Tab would.
+    if (!unloading_ && event->spontaneous() && !CommandMayRun(this, "mnu_Close")) {
         event->ignore();
         return;
     }

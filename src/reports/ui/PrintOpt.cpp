@@ -507,8 +507,9 @@ void PrintOpt::mnu_Help_Click() {
 void PrintOpt::reject() {}
 
 void PrintOpt::closeEvent(QCloseEvent* event) {
-    // The close box is OK: it first ends the edit of the focused box, as Tab would.
-    if (!unloading_ && event->spontaneous() && !EndFocusedEdit(this)) {
+    // The close box is OK: it first asks the command gate, which ends the edit of the focused box
+    // as Tab would.
+    if (!unloading_ && event->spontaneous() && !CommandMayRun(this, "mnu_OK")) {
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
@@ -95,16 +96,16 @@ QMenuBar* Print_SS::buildMenus() {
     auto* menuBar = new QMenuBar(this);
     QAction* exit = menuBar->addAction(QStringLiteral("&Close"));
     exit->setObjectName(QStringLiteral("mnu_Exit"));
-    connect(exit, &QAction::triggered, this, &Print_SS::mnu_Exit_Click);
+    ConnectCommand(exit, this, [this] { mnu_Exit_Click(); });
     QAction* copy = menuBar->addAction(QStringLiteral("Cop&y"));
     copy->setObjectName(QStringLiteral("mnu_Copy"));
-    connect(copy, &QAction::triggered, this, &Print_SS::mnu_Copy_Click);
+    ConnectCommand(copy, this, [this] { mnu_Copy_Click(); });
     QAction* exportAction = menuBar->addAction(QStringLiteral("&Export in MS &Word Format"));
     exportAction->setObjectName(QStringLiteral("mnu_Export"));
     // The caption underlines E and W; the bar answers Alt only for the first, so Alt+W is the
     // command's own key.
     exportAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
-    connect(exportAction, &QAction::triggered, this, &Print_SS::mnu_Export_Click);
+    ConnectCommand(exportAction, this, [this] { mnu_Export_Click(); });
     RunMenuNames names;
     names.menuName = "mnu_Run";
     names.itemName = "mnu_Run_Option";
@@ -121,7 +122,7 @@ QToolBar* Print_SS::buildViewBar() {
     auto add = [this, bar](const char* name, const char* caption, auto handler) {
         QAction* a = bar->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
+        ConnectCommand(a, this, handler);
         return a;
     };
     add("mnu_WholePage", "Whole &Page", [this] {
@@ -297,7 +298,12 @@ void Print_SS::reject() {
     mnu_Exit_Click();
 }
 
+// The close box is Close, through the command gate as every close box.
 void Print_SS::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && !CommandMayRun(this, "mnu_Exit")) {
+        event->ignore();
+        return;
+    }
     mnu_Exit_Click();
     event->accept();
 }

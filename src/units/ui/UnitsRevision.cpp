@@ -71,7 +71,8 @@ UnitsRevision::UnitsRevision() {
 void UnitsRevision::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
-    // Every command but help first ends the edit of the focused box, as Tab would.
+    // Every command goes through the command gate: all but help and the external programs first
+    // end the edit of the focused box, as Tab would.
     const auto command = [this](auto* menu, const char* name, const char* caption, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
@@ -105,7 +106,7 @@ void UnitsRevision::buildMenus() {
     for (int i = 0; i < 3; ++i) {
         QAction* a = run->addAction(QLatin1String(runs[i]));
         a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Run_Options_Click(i); });
+        ConnectCommand(a, this, [this, i] { mnu_Run_Options_Click(i); });
     }
     run->addSeparator()->setObjectName(QStringLiteral("mnu_Run_Options(3)"));
     QMenu* setups = named(run->addMenu(QStringLiteral("Se&lect")), "mnu_RunSetups");
@@ -114,7 +115,7 @@ void UnitsRevision::buildMenus() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = setups->addAction(QLatin1String(kinds[i]));
         a->setObjectName(QStringLiteral("mnu_RunSetups(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_RunSetups_Click(i); });
+        ConnectCommand(a, this, [this, i] { mnu_RunSetups_Click(i); });
     }
     command(bar, "mnu_Help", "&Help...", [this] { mnu_Help_Click(); });
     HighlightSharedAccessKeysInTurn(this, bar); // "&Return" and "&Run" share Alt+R
@@ -689,9 +690,9 @@ void UnitsRevision::unload() {
 }
 
 void UnitsRevision::closeEvent(QCloseEvent* event) {
-    // The close box first ends the edit of the focused box, as Tab would; a refused multiplier
-    // keeps the window open.
-    if (!unloading_ && event->spontaneous() && !EndFocusedEdit(this)) {
+    // The close box is Return: it first asks the command gate, which ends the edit of the focused
+    // box as Tab would; a refused multiplier keeps the window open.
+    if (!unloading_ && event->spontaneous() && !CommandMayRun(this, "mnu_Return")) {
         event->ignore();
         return;
     }
