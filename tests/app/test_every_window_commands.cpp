@@ -17,7 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QObject>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -152,9 +156,39 @@ bool Give(QWidget* w, const Command& c) {
 // window closed with its OK (when it was still open), and the messages.
 struct Outcome {
     bool ran = false;
+    bool leftAsByTab = false; // the box typed into was left as Tab leaves it when the command came
     QByteArray afterCommand;
     QByteArray afterOK;
     std::vector<std::string> messages;
+};
+
+// Whether a box is left as Tab leaves it (the focus moved away with Tab's reason), as the one
+// command gate ends the edit before a command that reads it.
+class TabLeave final : public QObject {
+public:
+    explicit TabLeave(QWidget* box) : box_(box) {
+        if (box) {
+            box->installEventFilter(this);
+        }
+    }
+    ~TabLeave() override {
+        if (box_) {
+            box_->removeEventFilter(this);
+        }
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
+            seen = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> box_;
 };
 
 class EveryWindowCommand : public EveryWindowFixture {
@@ -247,7 +281,11 @@ protected:
             QTest::keyClick(typedIn, Qt::Key_Tab);
         }
         BackTo(w);
-        out.ran = Give(w, command);
+        {
+            const TabLeave leave(tabFirst ? nullptr : typedIn);
+            out.ran = Give(w, command);
+            out.leftAsByTab = leave.seen;
+        }
         RunQueuedEvents();
         out.afterCommand = SavedAnalysis(saved);
         if (w && w->isVisible() && row.accept) {
@@ -280,9 +318,10 @@ std::string Joined(const std::vector<std::string>& messages) {
 }
 
 // Every value box of every window and every command of its window that reads, stores, computes,
-// prints, plots or closes: a new value typed and the command given at once leave the analysis
-// (once the command ran, and once the window closed with its OK) and the messages that the same
-// value typed, Tab and the same command leave.
+// prints, plots or closes: a new value typed and the command given at once end the box's edit as
+// Tab would (the one command gate), and leave the analysis (once the command ran, and once the
+// window closed with its OK) and the messages that the same value typed, Tab and the same command
+// leave.
 TEST_F(EveryWindowCommand, TakesTheValueTypedLast) {
     int walked = 0;
     std::set<std::string> given; // the commands that were enabled and given
@@ -319,6 +358,9 @@ TEST_F(EveryWindowCommand, TakesTheValueTypedLast) {
                     ++walked;
                     given.insert(std::string(row.name) + " " + NameOf(command));
                     const std::string where = "\n  " + names[i] + ", " + NameOf(command) + ": ";
+                    if (!typed.leftAsByTab) {
+                        faults << where << "the command did not end the edit as Tab would";
+                    }
                     if (typed.messages != tabbed.messages) {
                         faults << where << "messages" << Joined(typed.messages)
                                << ", with Tab first" << Joined(tabbed.messages);
