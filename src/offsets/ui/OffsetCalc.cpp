@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
@@ -92,6 +93,14 @@ void OffsetCalc::setBoxText(QLineEdit* box, const std::string& value) {
     }
 }
 
+void OffsetCalc::showFigure(QLineEdit* box, double value, const std::string& shown) {
+    ShowFigure(box, value, QString::fromStdString(shown));
+}
+
+offsets::ShownNumber OffsetCalc::shownNumber(const QLineEdit* box) {
+    return {GetControlValue(box), text(box)};
+}
+
 void OffsetCalc::writeOffset(const offsets::OffsetResult& r) {
     QLineEdit* box = r.box == offsets::OffsetBox::SUUpperOffsetBox   ? SUUpperOffsetBox
                      : r.box == offsets::OffsetBox::SULowerOffsetBox ? SULowerOffsetBox
@@ -109,8 +118,15 @@ offsets::ShownOffset OffsetCalc::shownOffset(const QLineEdit* box) const {
     return shown;
 }
 
+// An uncertainty the box shows as a figure (in the units shown) is taken as that figure.
 double OffsetCalc::shownOffsetValue(const QLineEdit* box, double scale) const {
-    return offsets::ShownOffsetValue(shownOffset(box), toleranceUnitsShown(), scale);
+    const offsets::ShownOffset shown = shownOffset(box);
+    if (!shown.value) {
+        if (const std::optional<double> figure = ShownFigure(box)) {
+            return toleranceUnitsShown() && scale != 0 ? *figure / scale : *figure;
+        }
+    }
+    return offsets::ShownOffsetValue(shown, toleranceUnitsShown(), scale);
 }
 
 void OffsetCalc::focusBox(const std::string& name) {
@@ -209,34 +225,39 @@ void OffsetCalc::DetectChanges() {
     ChangesDetected = offsets::DetectChanges(state(), snapshot_);
 }
 
+// The uncertainty conversions read the figures the boxes hold (GetControlValue) and write the
+// figures they derive with their values kept: a box read again gives the figure, never the
+// number its rounded text reads as.
 void OffsetCalc::ComputeConfidenceFromCoverage() {
+    AnalysisState& s = state();
     if (const auto t =
-            offsets::ComputeConfidenceFromCoverage(state(), text(MTEPctBox), text(MTEFixedBox))) {
-        setBoxText(txt_PctInTol[1], *t);
+            offsets::ComputeConfidenceFromCoverage(s, shownNumber(MTEPctBox), text(MTEFixedBox))) {
+        showFigure(txt_PctInTol[1], s.MTEPctInTol, *t);
     }
 }
 
 void OffsetCalc::ComputeCoverageFactor() {
-    if (const auto t = offsets::ComputeCoverageFactor(state(), text(txt_PctInTol[1]))) {
-        setBoxText(MTEPctBox, *t);
+    AnalysisState& s = state();
+    if (const auto t = offsets::ComputeCoverageFactor(s, text(txt_PctInTol[1]))) {
+        showFigure(MTEPctBox, s.MTECoverageFactor, *t);
     }
 }
 
 void OffsetCalc::ExpandedFromStandardUncertainty() {
     const offsets::UncertaintyText r = offsets::ExpandedFromStandardUncertainty(
-        state(), unitsView(), text(txt_MTEBiasUncertainty));
+        state(), unitsView(), shownNumber(txt_MTEBiasUncertainty));
     MTEOffsetDisplayExponent = r.displayExponent;
     if (r.text) {
-        setBoxText(MTEOffsetBox, *r.text);
+        showFigure(MTEOffsetBox, r.shownValue, *r.text);
     }
 }
 
 void OffsetCalc::StandardFromExpandedUncertainty() {
     const offsets::StandardUncertaintyText r =
-        offsets::StandardFromExpandedUncertainty(state(), unitsView(), text(MTEOffsetBox));
+        offsets::StandardFromExpandedUncertainty(state(), unitsView(), shownNumber(MTEOffsetBox));
     MTEOffsetDisplayExponent = r.displayExponent;
     if (r.text) {
-        setBoxText(txt_MTEBiasUncertainty, *r.text);
+        showFigure(txt_MTEBiasUncertainty, r.shownValue, *r.text);
     }
     if (r.distribution) {
         pnl_Distribution[1]->setText(QString::fromStdString(*r.distribution));
@@ -245,10 +266,10 @@ void OffsetCalc::StandardFromExpandedUncertainty() {
 
 void OffsetCalc::ConvertMTEDisplayUnits() {
     const offsets::DisplayUnitsTexts t = offsets::ConvertMTEDisplayUnits(
-        state(), unitsView(), text(MTEOffsetBox), text(txt_MTEBiasUncertainty));
+        state(), unitsView(), shownNumber(MTEOffsetBox), shownNumber(txt_MTEBiasUncertainty));
     MTEOffsetDisplayExponent = t.displayExponent;
-    setBoxText(MTEOffsetBox, t.expanded);
-    setBoxText(txt_MTEBiasUncertainty, t.standard);
+    showFigure(MTEOffsetBox, t.expandedValue, t.expanded);
+    showFigure(txt_MTEBiasUncertainty, t.standardValue, t.standard);
 }
 
 // ------------------------------------------------------------------------------ load
@@ -317,8 +338,8 @@ void OffsetCalc::LoadWorksheetValues() {
     LoadUnitLists();
     setBoxText(txt_Mode, FormatNumber(s.SUMode, s.SUModeFormat));
     s.ModeDecimals = CountTypedDecimals(mainText("ModeBox"));
-    setBoxText(txt_PctInTol[0], FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
-    setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+    showFigure(txt_PctInTol[0], s.SUPctInTol, FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
+    showFigure(txt_PctInTol[1], s.MTEPctInTol, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
     LoadScales();
     LoadRows();
     LoadMTERow();
@@ -467,10 +488,12 @@ void OffsetCalc::LoadMTERow() {
     }
     setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
     if (s.MTECoverageFactorEntered) {
-        setBoxText(MTEPctBox, FormatNumber(s.MTECoverageFactor, s.MTEPctInTolFormat));
+        showFigure(MTEPctBox, s.MTECoverageFactor,
+                   FormatNumber(s.MTECoverageFactor, s.MTEPctInTolFormat));
         ComputeConfidenceFromCoverage();
     } else {
-        setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+        showFigure(txt_PctInTol[1], s.MTEPctInTol,
+                   FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
         ComputeCoverageFactor();
     }
     setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
@@ -483,19 +506,21 @@ void OffsetCalc::LoadUncertaintyValues() {
         s.MTEOffsetScale = 1;
     }
     const bool tol = s.OffsetDisplayToleranceUnits;
-    auto shown = [&](double value, const std::string& format) {
+    // The stored figure, in the units shown, with its value kept: what the other box derives from
+    // it, and what OK stores, is the figure itself.
+    auto show = [&](QLineEdit* box, double value, const std::string& format) {
+        const double shown = tol ? value * s.MTEOffsetScale : value;
         const std::string number =
-            tol ? FormatNumber(value * s.MTEOffsetScale,
+            tol ? FormatNumber(shown,
                                DecimalFormatMask(CountDecimals(format) - MTEOffsetDisplayExponent))
-                : FormatNumber(value, format);
-        return number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits);
+                : FormatNumber(shown, format);
+        showFigure(box, shown, number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits));
     };
     if (s.MTEStandardUncertaintyEntered) {
-        setBoxText(txt_MTEBiasUncertainty,
-                   shown(s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat));
+        show(txt_MTEBiasUncertainty, s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat);
         ExpandedFromStandardUncertainty();
     } else {
-        setBoxText(MTEOffsetBox, shown(s.MTETotalErrorLimit, s.MTETotalFormat));
+        show(MTEOffsetBox, s.MTETotalErrorLimit, s.MTETotalFormat);
         StandardFromExpandedUncertainty();
     }
 }

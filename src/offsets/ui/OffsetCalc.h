@@ -13,6 +13,7 @@
 #include "frame/ui/ModalWorksheet.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "offsets/plain/BiasUncertainty.h"
+#include "offsets/plain/MTEUncertaintyMode.h"
 #include "offsets/plain/OffsetArithmetic.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
@@ -229,6 +230,11 @@ private:
     void showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* caption);
     void focusBox(const std::string& name);
     void setBoxText(QLineEdit* box, const std::string& text);
+    // A figure the worksheet derived or loaded, written with its value kept beside its text
+    // (ShowFigure): whatever reads the box again takes that value while the box shows the text.
+    void showFigure(QLineEdit* box, double value, const std::string& text);
+    // The box's number as the worksheet reads it (its figure, or the number typed) and its text.
+    static offsets::ShownNumber shownNumber(const QLineEdit* box);
 
     offsets::WorksheetSnapshot snapshot_;
     // The analysis as it stood before the opening changed anything: what Cancel gives back.

@@ -511,7 +511,7 @@ void OffsetCalc::txt_PctInTol_LostFocus(int index) {
         return;
     }
     deriveUncertainty();
-    setBoxText(MTEPctBox,
+    showFigure(MTEPctBox, s.MTECoverageFactor,
                FormatNumber(s.MTECoverageFactor, DecimalFormatMask(CountTypedDecimals(typed) + 2)));
 }
 
@@ -541,10 +541,11 @@ void OffsetCalc::txt_MTEBiasUncertainty_LostFocus() {
         return;
     }
     s.MTEStandardUncertaintyEntered = true;
+    // The number typed, kept beside the text it is shown with.
     const double u = GetControlValue(txt_MTEBiasUncertainty);
     const std::string mask = FormatMaskFromText(text(txt_MTEBiasUncertainty));
     const std::string& units = ModeUnitsButton->isChecked() ? s.ModeUnits : s.MTEOffsetUnits;
-    setBoxText(txt_MTEBiasUncertainty, FormatNumber(u, mask) + " " + units);
+    showFigure(txt_MTEBiasUncertainty, u, FormatNumber(u, mask) + " " + units);
     ExpandedFromStandardUncertainty();
 }
 

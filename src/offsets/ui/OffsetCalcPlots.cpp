@@ -302,7 +302,7 @@ void OffsetCalc::PrepareMTEUncertainty() {
         ComputeCoverageFactor();
     }
     deriveUncertainty();
-    setBoxText(MTEPctBox, FormatNumber(s.MTECoverageFactor, "#,##0.0000"));
+    showFigure(MTEPctBox, s.MTECoverageFactor, FormatNumber(s.MTECoverageFactor, "#,##0.0000"));
 }
 
 // Whether the recomputed offset boxes hold an offset for the sidedness.
