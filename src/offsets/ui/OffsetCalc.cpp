@@ -3,6 +3,7 @@
 #include "engine/UiService.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
@@ -664,13 +665,30 @@ void OffsetCalc::cmd_Form_Click() {
 
 // ------------------------------------------------------------------------------ close, unload
 
+// The close box asks the one gate once, as a command of its own: the edit of the focused box
+// ends as Tab would (Cancel's question may keep the changes), a refused text keeps the window
+// open. Then it runs Cancel; the window stays unless Cancel unloaded it.
+void OffsetCalc::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    if (event->spontaneous() && !CommandMayRun(this, objectName().toStdString())) {
+        return;
+    }
+    closeRequested();
+}
+
 void OffsetCalc::closeRequested() {
-    // The close box runs Cancel; the window stays unless Cancel unloaded it.
     mnu_Cancel_Click();
 }
 
+// Escape is the worksheet's Cancel, through the gate (which leaves what was typed alone).
 void OffsetCalc::escapePressed() {
-    mnu_Cancel_Click();
+    if (CommandMayRun(this, mnu_Cancel->objectName().toStdString(), true)) {
+        mnu_Cancel_Click();
+    }
 }
 
 // ------------------------------------------------------------------------------ instance

@@ -142,6 +142,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void closeRequested() override;
     void escapePressed() override;
 
@@ -150,6 +151,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildEditMenu();
+    void buildRunMenu();
     void buildParameterMenus();
     QWidget* buildHeaderSection();
     QWidget* buildSUSection();

@@ -56,15 +56,15 @@ void OffsetCalc::connectHandlers() {
     entries_ = new EntryFilter(this);
     connectEntryHandlers();
     connectUnitsHandlers();
-    connect(tb_Offset, &QToolBar::actionTriggered, this,
-            [this](QAction* button) { tb_Offset_ButtonClick(ToolbarKey(button)); });
     entries_->SetEntryHandlers(MeasAreaBox, {[this] { MeasAreaBox_Event0(); },
                                              [this] { MeasAreaBox_Event13(); }, nullptr});
     connect(MeasAreaBox, &QComboBox::currentIndexChanged, this, [this] { MeasAreaBox_Event9(); });
     connect(chk_PhysicalLimit, &QCheckBox::toggled, this,
             [this](bool on) { chk_PhysicalLimit_Click(on); });
     connect(chk_Symmetric, &QCheckBox::toggled, this, [this](bool on) { chk_Symmetric_Click(on); });
-    connect(cmd_Form, &QPushButton::clicked, this, [this] { cmd_Form_Click(); });
+    // Pressed from code by the windows that change the % in-tolerance under the worksheet.
+    cmd_Form->setFocusPolicy(Qt::NoFocus);
+    ConnectCommand(cmd_Form, this, [this] { cmd_Form_Click(); });
     for (int i = 0; i < 3; ++i) {
         connect(opt_Tolerance[i], &QRadioButton::toggled, this,
                 [this, i](bool on) { opt_Tolerance_Click(i, on); });
@@ -87,12 +87,10 @@ void OffsetCalc::connectHandlers() {
 
 // ------------------------------------------------------------------------------ OK
 
+// The gate that runs OK (its menu item, tool button, or Cancel's Yes after the close box) has
+// ended the edit of the focused box as Tab would.
 void OffsetCalc::mnu_OK_Click() {
     AnalysisState& s = state();
-    // The focused box's edit ends first, as Tab would end it; a refused text stops OK.
-    if (!EndFocusedEdit(this)) {
-        return;
-    }
     s.OffsetDisplayToleranceUnits = !ModeUnitsButton->isChecked();
     if (s.OffsetDisplayToleranceUnits != snapshot_.OffsetDisplayToleranceUnits) {
         s.DataChanged = true;
