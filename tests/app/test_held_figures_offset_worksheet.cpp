@@ -1,6 +1,7 @@
-// The tolerance offset worksheet's held figures in uncertainty mode: a standard uncertainty typed
+// The tolerance offset worksheet's held figures: in uncertainty mode a standard uncertainty typed
 // gives the expanded uncertainty k u, the MTE plot derives its spread from that figure and not
-// from its rounded text, and OK after a reopening with nothing typed stores nothing new.
+// from its rounded text, and OK after a reopening with nothing typed stores nothing new; in
+// tolerance mode the offsets come from the parts the worksheet holds.
 #include "HeldFigures.h"
 
 #include "EventQueue.h"
@@ -108,6 +109,51 @@ const bool kRegistered =
         RunQueuedEvents();
         return held;
     });
+
+// SU 10 V within 10.123456 and 9.8 V at 95 % as the main window keeps limits typed with six and
+// one decimals (the fixed parts their differences from the mode: 0.12345599999999912 for the
+// upper); the MTE +-(0.1 V + 0.0123 % of reading) at 95 %. The worksheet opened and OK: the
+// offsets are the parts held, not the numbers their texts round to.
+const bool kTolerances = AddHeldFigureScenario("OffsetCalc: limits and MTE parts, OK", [] {
+    QTemporaryDir folder;
+    std::string error;
+    const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
+    (void)WriteSeedUnitsDatabase(units, error);
+    AnalysisState& s = state();
+    EnterUncertaintyAnalysis(s, units);
+    s.MTESpecMode = 0;
+    s.SUUpperLimit = 10.123456;
+    s.SULowerLimit = 9.8;
+    s.SUUpperOffset = s.SUUpperFixedOffset = s.SUUpperLimit - s.SUMode;
+    s.SULowerOffset = s.SULowerFixedOffset = s.SUMode - s.SULowerLimit;
+    s.UpperLimitFormat = "#,##0.000000";
+    s.LowerLimitFormat = "#,##0.0";
+    s.MTEFixedErrorLimit = 0.1;
+    s.MTEPctOfReading = 0.0123;
+    s.MTETotalErrorLimit = 0.1 + 0.0123 / 100 * 10;
+    s.MTEFixedFormat = "#,##0.0";
+    s.MTEPctOfReadingFormat = "#,##0.0000";
+    s.MTETotalFormat = "#,##0.00000";
+    s.MTEUpperLimit = 10 + s.MTETotalErrorLimit;
+    s.MTELowerLimit = 10 - s.MTETotalErrorLimit;
+    RederiveStatisticsQuietly(s);
+    WindowRecordingUi ui;
+    Veltrax* main = FreshMainWindow();
+    main->show();
+    (void)QTest::qWaitForWindowExposed(main);
+    main->RefreshMainScreen();
+    Trigger(OpenWorksheet(main), "mnu_OK");
+    HeldFigures held{{"SUUpperOffset", s.SUUpperOffset},
+                     {"SULowerOffset", s.SULowerOffset},
+                     {"SUUpperLimit", s.SUUpperLimit},
+                     {"SULowerLimit", s.SULowerLimit},
+                     {"MTETotalErrorLimit", s.MTETotalErrorLimit},
+                     {"TestUncertainty", s.TestUncertainty},
+                     {"SUBiasStdDev", s.SUBiasStdDev}};
+    UnloadOffsetCalc();
+    RunQueuedEvents();
+    return held;
+});
 
 } // namespace
 } // namespace vx::test

@@ -79,6 +79,27 @@ offsets::PartEntries OffsetCalc::partEntries() const {
             text(SUUpperPctBox),   text(SULowerPctBox),   text(MTEPctBox)};
 }
 
+offsets::PartTexts OffsetCalc::partsOf(const QLineEdit* fixed, const QLineEdit* pct) {
+    return {text(fixed), text(pct), GetControlValue(fixed), GetControlValue(pct)};
+}
+
+void OffsetCalc::showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts) {
+    const auto show = [this](QLineEdit* box, const std::string& shown,
+                             const std::optional<double>& figure) {
+        if (figure) {
+            showFigure(box, *figure, shown);
+        } else {
+            setBoxText(box, shown);
+        }
+    };
+    show(fixed, parts.fixed, parts.fixedValue);
+    show(pct, parts.pct, parts.pctValue);
+}
+
+void OffsetCalc::copyBox(const QLineEdit* from, QLineEdit* to) {
+    showFigure(to, GetControlValue(from), text(from));
+}
+
 offsets::Sidedness OffsetCalc::sidedness() const {
     if (opt_Tolerance[2]->isChecked()) {
         return offsets::Sidedness::SingleLower;
@@ -155,7 +176,7 @@ void OffsetCalc::showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* 
 void OffsetCalc::ComputeSUUpperOffset() {
     AnalysisState& s = state();
     const auto r = offsets::ComputeSUUpperOffset(
-        s, unitsView(), {text(SUUpperFixedBox), text(SUUpperPctBox)}, text(txt_Mode));
+        s, unitsView(), partsOf(SUUpperFixedBox, SUUpperPctBox), text(txt_Mode));
     if (!r) {
         return;
     }
@@ -169,8 +190,8 @@ void OffsetCalc::ComputeSUUpperOffset() {
 void OffsetCalc::ComputeSULowerOffset() {
     AnalysisState& s = state();
     const auto r = offsets::ComputeSULowerOffset(
-        s, unitsView(), sidedness(), {text(SUUpperFixedBox), text(SUUpperPctBox)},
-        {text(SULowerFixedBox), text(SULowerPctBox)}, text(txt_Mode));
+        s, unitsView(), sidedness(), partsOf(SUUpperFixedBox, SUUpperPctBox),
+        partsOf(SULowerFixedBox, SULowerPctBox), text(txt_Mode));
     if (!r) {
         return;
     }
@@ -186,8 +207,8 @@ void OffsetCalc::ComputeSULowerOffset() {
 }
 
 void OffsetCalc::ComputeMTEOffset() {
-    const auto r = offsets::ComputeMTEOffset(state(), unitsView(),
-                                             {text(MTEFixedBox), text(MTEPctBox)}, text(txt_Mode));
+    const auto r = offsets::ComputeMTEOffset(state(), unitsView(), partsOf(MTEFixedBox, MTEPctBox),
+                                             text(txt_Mode));
     if (!r) {
         return;
     }
@@ -447,14 +468,15 @@ void OffsetCalc::LoadRows() {
     const offsets::PartTexts first =
         offsets::RowTexts(s.ToleranceSingleLower ? offsets::LowerSide(s, lowerText)
                                                  : offsets::UpperSide(s, upperText));
-    setBoxText(SUUpperFixedBox, first.fixed);
-    setBoxText(SUUpperPctBox, first.pct);
+    showParts(SUUpperFixedBox, SUUpperPctBox, first);
     if (s.ToleranceTwoSided) {
         for (QLineEdit* box : {SULowerOffsetBox, SULowerFixedBox, SULowerPctBox}) {
             box->setEnabled(!s.SymmetricTolerances);
         }
-        setBoxText(SULowerFixedBox, FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat));
-        setBoxText(SULowerPctBox, GeneralNumberText(s.SULowerPctOfReading));
+        showParts(SULowerFixedBox, SULowerPctBox,
+                  {FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat),
+                   GeneralNumberText(s.SULowerPctOfReading), s.SULowerFixedOffset,
+                   s.SULowerPctOfReading});
         ComputeSULowerOffset();
         chk_PhysicalLimit->hide();
         return;
@@ -478,13 +500,16 @@ void OffsetCalc::LoadMTERow() {
         MTEFixedMask = s.MTEFixedErrorLimit == 0
                            ? std::string()
                            : offsets::FixedDecimalsMask(CountTypedDecimals(mainFixed));
-        setBoxText(MTEFixedBox,
-                   mainFixed == s.MTEFixedCompareText
-                       ? s.MTEFixedText
-                       : FormatNumber(s.MTEFixedErrorLimit * s.MTEOffsetScale, MTEFixedMask));
+        const double fixed = s.MTEFixedErrorLimit * s.MTEOffsetScale;
+        if (mainFixed == s.MTEFixedCompareText) {
+            setBoxText(MTEFixedBox, s.MTEFixedText);
+        } else {
+            showFigure(MTEFixedBox, fixed, FormatNumber(fixed, MTEFixedMask));
+        }
         s.MTEPctOfReadingFormat =
             offsets::FixedDecimalsMask(CountTypedDecimals(mainText("MTEPctOfReadingBox")));
-        setBoxText(MTEPctBox, FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
+        showFigure(MTEPctBox, s.MTEPctOfReading,
+                   FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
         return;
     }
     setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
@@ -640,8 +665,8 @@ void OffsetCalc::chk_Symmetric_Click(bool value) {
         s.SULowerFixedText = s.SUUpperFixedText;
         s.SULowerPctText = s.SUUpperPctText;
         s.LowerLimitFormat = s.UpperLimitFormat;
-        setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
-        setBoxText(SULowerPctBox, text(SUUpperPctBox));
+        copyBox(SUUpperFixedBox, SULowerFixedBox);
+        copyBox(SUUpperPctBox, SULowerPctBox);
     }
     for (QLineEdit* box : {SULowerFixedBox, SULowerPctBox, SULowerOffsetBox}) {
         box->setEnabled(!value);

@@ -222,6 +222,12 @@ private:
     // keeps of an area that the units editor removed or renamed (empty when it keeps none).
     std::string areaText() const;
     offsets::PartEntries partEntries() const;
+    // A row of part boxes as the offsets take it: the texts and the numbers the boxes hold.
+    static offsets::PartTexts partsOf(const QLineEdit* fixed, const QLineEdit* pct);
+    // Writes a row's texts, with the figures that come with them.
+    void showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts);
+    // One box's text and figure into another (the symmetric specs' lower row).
+    void copyBox(const QLineEdit* from, QLineEdit* to);
     offsets::Sidedness sidedness() const;
     bool toleranceUnitsShown() const;
     void writeOffset(const offsets::OffsetResult& r);

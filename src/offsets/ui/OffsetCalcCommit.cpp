@@ -224,10 +224,10 @@ void OffsetCalc::CommitMTEParts() {
     AnalysisState& s = state();
     if (s.MTESpecMode == 0) {
         const double f = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
-        s.MTEFixedErrorLimit = ParseNumber(text(MTEFixedBox)) / f;
+        s.MTEFixedErrorLimit = GetControlValue(MTEFixedBox) / f;
         s.MTEFixedFormat =
             DecimalFormatMask(CountTypedDecimals(text(MTEFixedBox)) + s.MTEUnitsExponent);
-        s.MTEPctOfReading = ParseNumber(text(MTEPctBox));
+        s.MTEPctOfReading = GetControlValue(MTEPctBox);
     } else {
         s.MTEFixedErrorLimit = s.MTETotalErrorLimit;
         s.MTEFixedFormat = s.MTETotalFormat;

@@ -236,8 +236,8 @@ void OffsetCalc::opt_Tolerance_Click(int index, bool value) {
             box->setEnabled(!symmetric);
         }
         if (symmetric) {
-            setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
-            setBoxText(SULowerPctBox, text(SUUpperPctBox));
+            copyBox(SUUpperFixedBox, SULowerFixedBox);
+            copyBox(SUUpperPctBox, SULowerPctBox);
         }
         chk_PhysicalLimit->hide();
     } else {
@@ -268,7 +268,7 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     const std::string& fixedFormat = lower ? s.SULowerFixedFormat : s.SUUpperFixedFormat;
     const double offsetValue = lower ? s.SULowerOffset : s.SUUpperOffset;
     const std::string& limitFormat = lower ? s.LowerLimitFormat : s.UpperLimitFormat;
-    setBoxText(fixed, FormatNumber(fixedValue, fixedFormat));
+    showFigure(fixed, fixedValue, FormatNumber(fixedValue, fixedFormat));
     setBoxText(offset, ModeUnitsButton->isChecked()
                            ? FormatNumber(offsetValue, limitFormat)
                            : FormatNumber(offsetValue * s.SUOffsetScale,
@@ -315,7 +315,7 @@ void OffsetCalc::copyUpperFixedWhenSymmetric() {
         return;
     }
     AnalysisState& s = state();
-    setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
+    copyBox(SUUpperFixedBox, SULowerFixedBox);
     s.SULowerFixedOffset = s.SUUpperFixedOffset;
     s.SULowerFixedFormat = s.SUUpperFixedFormat;
 }
@@ -360,7 +360,7 @@ void OffsetCalc::SUUpperPctBox_Change() {
     s.SUUpperPctOfReading = value;
     s.SUUpperPctFormat = mask;
     if (symmetricTwoSided()) {
-        setBoxText(SULowerPctBox, text(SUUpperPctBox));
+        copyBox(SUUpperPctBox, SULowerPctBox);
         s.SULowerPctOfReading = s.SUUpperPctOfReading;
         s.SULowerPctFormat = s.SUUpperPctFormat;
     }
