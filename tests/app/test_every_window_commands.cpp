@@ -97,8 +97,9 @@ std::vector<Command> CommandsOf(const std::string& window) {
         return {{"mnu(0)"}, {"", K::CloseBox}};
     }
     if (window == "OffsetCalc") {
-        return {{"mnu_OK"},      {"OK", K::ToolButton}, {"mnu_View(1)"},
-                {"mnu_View(2)"}, {"mnu_Bias(1)"},       {"", K::CloseBox}};
+        return {{"mnu_OK"},      {"OK", K::ToolButton},      {"mnu_View(1)"},
+                {"mnu_View(2)"}, {"plotMTE", K::ToolButton}, {"mnu_Bias(1)"},
+                {"mnu_Bias(2)"}, {"", K::CloseBox}};
     }
     if (window == "BiasCalcOption") {
         return {{"mnu(1)"}, {"", K::CloseBox}};
@@ -201,6 +202,12 @@ protected:
         // COMPUTE RISKS runs its progress window.
         modal.qt().registerWindow(
             "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        // The windows the tolerance offset worksheet's plots and bias reference show, as
+        // stand-ins that show nothing: those commands are enabled and run to their end (the bias
+        // reference as if OK had kept the % in-tolerance).
+        for (const char* shown : {"SUPlot", "MTEPlot", "BiasCalcOption"}) {
+            modal.qt().registerWindow(shown, [] {});
+        }
         main->UpdateCommandStates();
     }
 

@@ -3,9 +3,11 @@
 #include "offsets/ui/BiasCalcOption.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "worksheets/ui/ObservedPctWorksheet.h"
 
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -110,7 +112,7 @@ double SigmaFor(double p) {
     return 1 / boost::math::quantile(boost::math::normal(), (1 + p) / 2);
 }
 
-TEST_F(BiasCalcOptionTest, EndOfPeriodWritesTheRoundedDisplay) {
+TEST_F(BiasCalcOptionTest, EndOfPeriodWritesTheFourDecimalPercentage) {
     state().DataChanged = false;
     open([&](BiasCalcOption* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Subject Parameter % In-Tolerance Reference"));
@@ -121,9 +123,11 @@ TEST_F(BiasCalcOptionTest, EndOfPeriodWritesTheRoundedDisplay) {
         EXPECT_FALSE(w->TimeBox->isEnabled());
         menu(w, 1);
     });
-    EXPECT_EQ(state().SUPctInTol, 90.48) << "the shown value, not 100 e^-0.1";
+    // 100 e^-0.1 = 90.4837418 to the four decimals the main window shows, not the two shown here.
+    EXPECT_EQ(state().SUPctInTol, 90.4837);
+    EXPECT_EQ(state().SUPctInTolFormat, "#,##0.0000");
     EXPECT_EQ(state().RelPctSource[0], "EOP");
-    EXPECT_NEAR(state().SUBiasStdDev, SigmaFor(0.9048), 1e-9);
+    EXPECT_NEAR(state().SUBiasStdDev, SigmaFor(0.904837), 1e-9);
     EXPECT_TRUE(state().DataChanged);
     EXPECT_TRUE(state().ResultsStale);
     EXPECT_FALSE(state().OperationFailed);
@@ -140,8 +144,8 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
         menu(w, 1);
     });
     const AnalysisState& s = state();
-    EXPECT_EQ(s.SUPctInTol, 95.12);
-    EXPECT_NEAR(s.SUBiasStdDev, SigmaFor(0.9512), 1e-9);
+    EXPECT_EQ(s.SUPctInTol, 95.1229); // 100 e^-0.05 = 95.1229425
+    EXPECT_NEAR(s.SUBiasStdDev, SigmaFor(0.951229), 1e-9);
     EXPECT_EQ(s.RelPctSource[0], "User");
     EXPECT_EQ(s.ElapsedTime[0], 6);
     EXPECT_EQ(s.ElapsedTimeUnits[0], "Months");
@@ -154,7 +158,7 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
         EXPECT_TRUE(w->BiasOption[2]->isChecked());
         EXPECT_EQ(w->TimeBox->text(), QStringLiteral("6"));
         EXPECT_EQ(w->TimeUnitsBox->currentText(), QStringLiteral("Months"));
-        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.12"));
+        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.1229")) << "the stored format";
         // Other units, left: the recompute (6 weeks of a year).
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -162,8 +166,72 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
         w->TimeUnitsBox->setCurrentIndex(3);
         w->BiasOption[2]->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(w->InTolPanel->text().toStdString(),
-                  FormatNumber(100 * std::exp(-0.1 * 42 / 365.0), "#,##0.00"));
+                  FormatNumber(100 * std::exp(-0.1 * 42 / 365.0), "#,##0.0000"));
     });
+}
+
+// The SU 10 within 9 and 11 with a Weibull model R(t) = a exp(-(b t)^c) over 12 months with BOP
+// 99 %, AOP 95 %, EOP 90 % (a = 0.99; b and c fitted by scipy: brentq over c of the quad mean of R
+// on [0, 12] against AOP, with b = ln(a / EOP)^(1/c) / 12); the MTE +-0.2 at 95 %.
+void WeibullRecord(AnalysisState& s) {
+    s.SUPctInTolFormat = "#,##0"; // as the EOP "90" typed in the reliability worksheet leaves it
+    s.MTENominal = 10;
+    s.MTEUpperLimit = 10.2;
+    s.MTELowerLimit = 9.8;
+    s.MTETotalErrorLimit = 0.2;
+    s.MTEPctInTol = 95;
+    s.SUUpperOffset = s.SULowerOffset = 1;
+    s.RelModelName[0] = "Weibull";
+    s.RelCoefficients[0] = {0, 0.99, 0.013447095053159901, 1.2886559428712654};
+    s.RelInterval[0] = 12;
+    s.RelIntervalUnits[0] = "Months";
+    s.RelBOP[0] = 0.99;
+    s.RelAOP[0] = 0.95;
+    s.RelEOP[0] = 0.90;
+    s.AnalysisScope = "Both";
+    s.SilentValidation = true;
+    RederiveStatisticsQuietly(s);
+    s.AnalysisScope = "SU";
+}
+
+// A units change alone recomputes at once, and OK stores what the dialog holds for what it shows:
+// 9 months is 92.6967518 % (the model at t = 9 by scipy), stored to four decimals, whatever
+// decimals the dialog shows; the main window's ratio panel then shows the new SU sigma over the
+// MTE's, and the % in-tolerance worksheet the stored figure.
+TEST_F(BiasCalcOptionTest, AUnitsChangeRecomputesAndOkStoresFourDecimals) {
+    WeibullRecord(state());
+    open(
+        [&](BiasCalcOption* w) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            w->BiasOption[2]->click();
+            typeTime(w, "9");
+            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("92.70")) << "9 months";
+            w->TimeUnitsBox->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->TimeUnitsBox, Qt::Key_Down);
+            ASSERT_EQ(w->TimeUnitsBox->currentText(), QStringLiteral("Years"));
+            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("19.64")) << "108 months: 19.6421 %";
+            QTest::keyClick(w->TimeUnitsBox, Qt::Key_Up);
+            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("92.70")) << "9 months again";
+            menu(w, 1);
+        },
+        true);
+    const AnalysisState& s = state();
+    EXPECT_EQ(s.SUPctInTol, 92.6968);
+    EXPECT_EQ(s.ElapsedTimeUnits[0], "Months");
+    EXPECT_EQ(s.ElapsedTimeInIntervalUnits[0], 9);
+    EXPECT_NEAR(s.SUBiasStdDev, SigmaFor(0.926968), 1e-12);
+    main->Activate();
+    EXPECT_EQ(main->findChild<QLineEdit*>(QStringLiteral("PctInTolBox"))->text(),
+              QStringLiteral("92.6968"));
+    // sigma 1 / z(0.963484) = 0.557839 over 0.2 / z(0.975) = 0.102043 (scipy): 5.4667, not the
+    // 5 of 95 %.
+    EXPECT_NEAR(main->pnl_UncRatio->text().section(QLatin1Char(' '), 0, 0).toDouble(), 5.4667,
+                0.005);
+    ObservedPctWorksheet* observed = ObservedPctWorksheetInstance();
+    observed->show();
+    EXPECT_EQ(observed->TruePctBox->text(), QStringLiteral("92.6968"));
+    UnloadObservedPctWorksheet();
 }
 
 // An elapsed time that is no number is refused when the box is left or OK is pressed: the box
@@ -196,7 +264,7 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeThatIsNoNumberIsRefused) {
         EXPECT_TRUE(state().RelPctSource[0].empty());
         menu(w, 1);
     });
-    EXPECT_EQ(state().SUPctInTol, 95.12);
+    EXPECT_EQ(state().SUPctInTol, 95.1229);
     EXPECT_EQ(state().ElapsedTime[0], 6);
 }
 

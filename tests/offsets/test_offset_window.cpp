@@ -11,6 +11,7 @@
 #include "EventQueue.h"
 #include "ModalMessageUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -426,6 +427,96 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     EXPECT_NEAR(state().MTEStandardUncertainty,
                 0.03 / boost::math::quantile(boost::math::students_t(9), 0.975), 1e-12);
     EXPECT_DOUBLE_EQ(state().MTETotalErrorLimit, 0.03);
+}
+
+// Opening the worksheet in uncertainty mode and OK with nothing typed stores nothing new: the
+// figures shown rounded (U 0.123456 as "0.12", k 2.5758 as "2.58" under a two-decimal confidence,
+// u in mV) are taken as held, and a second opening and OK leaves the analysis file as the first
+// left it, byte for byte.
+TEST_F(OffsetWindowTest, OkWithNothingTypedStoresNothingNew) {
+    struct Case {
+        const char* what;
+        std::function<void(AnalysisState&)> enter;
+    };
+    const Case cases[] = {
+        {"U typed, more digits than shown",
+         [](AnalysisState& s) {
+             s.MTETotalErrorLimit = 0.123456;
+             s.MTETotalFormat = "0.00";
+         }},
+        {"u typed",
+         [](AnalysisState& s) {
+             s.MTEStandardUncertaintyEntered = true;
+             s.MTEStandardUncertainty = 0.0999999999999998;
+             s.MTEStandardUncertaintyFormat = "0.0";
+             s.MTEDegreesOfFreedom = 10;
+             s.MTETotalErrorLimit =
+                 boost::math::quantile(boost::math::students_t(10), 0.975) * 0.0999999999999998;
+         }},
+        {"k typed",
+         [](AnalysisState& s) {
+             // p = (2 Phi(2.5758) - 1) x 100 (Boost's normal).
+             s.MTECoverageFactorEntered = true;
+             s.MTECoverageFactor = 2.5758;
+             s.MTEPctInTol = (2 * boost::math::cdf(boost::math::normal(), 2.5758) - 1) * 100;
+             s.MTEPctInTolFormat = "0.00";
+             s.MTETotalErrorLimit = 0.25;
+             s.MTETotalFormat = "0.00";
+         }},
+        {"shown in mV",
+         [](AnalysisState& s) {
+             s.OffsetDisplayToleranceUnits = true;
+             s.MTEOffsetUnits = "mV";
+             s.MTEOffsetScale = 1000;
+             s.MTETotalErrorLimit = 0.000123456;
+             s.MTETotalFormat = "0.000000";
+         }},
+    };
+    const QString saved[] = {env.root() + QStringLiteral("/first.vxa"),
+                             env.root() + QStringLiteral("/second.vxa")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AnalysisState& s = state();
+        s.MTESpecMode = 1;
+        s.MTEPctInTol = 95;
+        s.MTEPctInTolFormat = "0";
+        s.MTECoverageFactor = 0;
+        s.MTECoverageFactorEntered = s.MTEStandardUncertaintyEntered = false;
+        s.MTEStandardUncertaintyFormat = "0.0000";
+        c.enter(s);
+        s.AnalysisScope = "Both";
+        s.SilentValidation = true;
+        RederiveStatisticsQuietly(s);
+        s.SilentValidation = false;
+        c.enter(s); // what the user typed, over what the derivation made of it
+        const AnalysisState before = s;
+        for (int opening = 0; opening < 2; ++opening) {
+            open();
+            o->findChild<QAction*>(QStringLiteral("mnu_OK"))->trigger();
+            ASSERT_FALSE(OffsetCalcLoaded());
+            SaveAnalysisFile(s, saved[opening].toStdString());
+        }
+        if (before.MTEStandardUncertaintyEntered) {
+            EXPECT_EQ(s.MTEStandardUncertainty, before.MTEStandardUncertainty);
+        } else {
+            EXPECT_EQ(s.MTETotalErrorLimit, before.MTETotalErrorLimit);
+        }
+        EXPECT_EQ(s.MTEDegreesOfFreedom, before.MTEDegreesOfFreedom);
+        EXPECT_NEAR(s.MTEPctInTol, before.MTEPctInTol, 1e-12);
+        if (before.MTECoverageFactorEntered) {
+            EXPECT_EQ(s.MTECoverageFactor, before.MTECoverageFactor);
+        }
+        QFile first(saved[0]), second(saved[1]);
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        const QList<QByteArray> was = first.readAll().split('\n');
+        const QList<QByteArray> is = second.readAll().split('\n');
+        ASSERT_EQ(is.size(), was.size());
+        for (qsizetype line = 0; line < was.size(); ++line) {
+            EXPECT_EQ(is[line].toStdString(), was[line].toStdString()) << "line " << line + 1;
+        }
+        TearDown();
+    }
 }
 
 TEST_F(OffsetWindowTest, ANegativeEntryKeepsTheWindowOpen) {

@@ -4,6 +4,7 @@
 #include "engine/MTEStatistics.h"
 #include "engine/Reliability.h"
 #include "engine/SUStatistics.h"
+#include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "worksheets/plain/ReliabilityWorksheetState.h"
@@ -42,6 +43,11 @@ std::string ProbabilityDisplayMask(const std::string& pctInTolFormat) {
     return DecimalFormatMask(std::clamp(CountDecimals(pctInTolFormat), 2, 4));
 }
 
+double StoredPct(double fraction) {
+    const double scale = std::pow(10.0, kStoredPctDecimals);
+    return std::round(100 * fraction * scale) / scale;
+}
+
 std::string BasisText(int basisIndex) {
     switch (basisIndex) {
     case 0:
@@ -67,8 +73,9 @@ int BasisIndexOf(const std::string& source) {
 ElapsedTimeShown NormalisedElapsedTime(const AnalysisState& s, int p) {
     ElapsedTimeShown shown;
     shown.units = s.ElapsedTimeUnits[p].empty() ? s.RelIntervalUnits[p] : s.ElapsedTimeUnits[p];
-    shown.inIntervalUnits =
-        ParseNumber(FormatNumber(s.ElapsedTimeInIntervalUnits[p], "#,##0.0000"));
+    // Rounded as a number, not read back from a text: the figure is the same whatever a text of
+    // it shows.
+    shown.inIntervalUnits = std::round(s.ElapsedTimeInIntervalUnits[p] * 1e4) / 1e4;
     const double ratio =
         ComputeTimeUnitRatio(TimeUnitIndex(shown.units), TimeUnitIndex(s.RelIntervalUnits[p]));
     shown.time = ratio == 0 ? shown.inIntervalUnits : shown.inIntervalUnits / ratio;
@@ -87,27 +94,33 @@ double ProbabilityAtElapsedTime(AnalysisState& s, int p, double t) {
 
 namespace {
 
-// Writes the % in-tolerance of parameter p and re-derives its statistics when the parameter
-// is defined well enough for them.
+// Writes the % in-tolerance of parameter p and its format and re-derives its statistics when
+// the parameter is defined well enough for them; the ratio captions then follow the statistics
+// (emptied for a side whose derivation failed; the caller's failure flag is kept).
 void WritePctInTol(AnalysisState& s, int p, double pct) {
+    const std::string format = DecimalFormatMask(kStoredPctDecimals);
     if (p == 0) {
         s.SUPctInTol = pct;
+        s.SUPctInTolFormat = format;
         CheckParameterDefined(s, s.SUPctInTol, s.SUMode, s.SULowerLimit, s.SUUpperLimit,
                               s.ToleranceTwoSided, s.ToleranceSingleUpper, s.ToleranceSingleLower);
         if (s.OperationFailed) {
             s.OperationFailed = false;
         } else {
             ComputeSUStatistics(s, s.SUPctInTol, s.SUBiasStdDev);
+            RederiveStatisticsQuietly(s, "SU");
         }
         return;
     }
     s.MTEPctInTol = pct;
+    s.MTEPctInTolFormat = format;
     CheckParameterDefined(s, s.MTEPctInTol, s.MTENominal, s.MTELowerLimit, s.MTEUpperLimit, true,
                           false, false);
     if (s.OperationFailed) {
         s.OperationFailed = false;
     } else {
         ComputeMTEStatistics(s, s.MTEPctInTol, s.TestUncertainty);
+        RederiveStatisticsQuietly(s, "MTE");
     }
 }
 

@@ -26,6 +26,12 @@ int TimeUnitIndex(const std::string& units);
 // % in-tolerance format has, at least 2 and at most 4 ("#,##0.00" ... "#,##0.0000").
 std::string ProbabilityDisplayMask(const std::string& pctInTolFormat);
 
+// The % in-tolerance the dialog holds for a probability (a fraction): the percentage to the four
+// decimals the main window shows a % in-tolerance with, whatever decimals the dialog shows it
+// with (92.6968 for 0.9269675, shown "92.70" under a two-decimal format).
+inline constexpr int kStoredPctDecimals = 4;
+double StoredPct(double fraction);
+
 // The basis options: 0 end of period, 1 average over period, 2 elapsed time; none acted on yet.
 inline constexpr int kNoBasis = 4;
 // The basis text stored for an option ("EOP", "AOP", "User"); empty for none.
@@ -69,10 +75,12 @@ struct BiasReferenceKept {
 };
 
 // OK of the dialog for parameter p (0 SU, 1 MTE): stores the elapsed time, its format, units
-// and time in interval units and the basis; with a basis acted on, writes the shown percentage
-// as the parameter's % in-tolerance and re-derives its statistics when the parameter is
-// defined well enough (the MTE taken as two-sided); with none, the % in-tolerance, its
-// statistics and ResultsStale stay as they were. DataChanged is set when the time moved by
+// and time in interval units and the basis; with a basis acted on, writes the percentage held
+// (StoredPct) as the parameter's % in-tolerance with a four-decimal format (the windows that show
+// it then show the figure stored) and re-derives its statistics when the parameter is defined
+// well enough (the MTE taken as two-sided), the main window's ratio captions following them
+// (a quiet derivation of that side); with none, the % in-tolerance, its format, its statistics
+// and ResultsStale stay as they were. DataChanged is set when the time moved by
 // more than 1e-13, its format or the basis changed; ResultsStale when the percentage written
 // differs from the one at load. OperationFailed ends set only when a re-derivation failed.
 void StoreBiasReference(AnalysisState& s, int p, const BiasReferenceEntry& entry,

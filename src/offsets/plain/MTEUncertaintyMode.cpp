@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vx::offsets {
 
@@ -36,24 +37,29 @@ std::string ShownUnits(const UnitsView& units) {
     return units.toleranceUnits ? units.mte.text : units.mode.text;
 }
 
-// One uncertainty text re-expressed: value / f into mode units or x f into the MTE units,
-// the typed decimals shifted by the exponent, trailing zeros of that text then dropped.
-std::string Reexpressed(const std::string& text, double f, int exponent, bool toleranceUnits,
-                        const std::string& unitsText) {
-    const double v = toleranceUnits ? ParseNumber(text) * f : ParseNumber(text) / f;
-    const int typed = CountTypedDecimals(text);
+// One uncertainty re-expressed: value / f into mode units or x f into the MTE units, shown with
+// the typed decimals shifted by the exponent, trailing zeros of that text then dropped; the text
+// and the figure.
+std::pair<std::string, double> Reexpressed(const ShownNumber& shown, double f, int exponent,
+                                           bool toleranceUnits, const std::string& unitsText) {
+    const double v = toleranceUnits ? shown.value * f : shown.value / f;
+    const int typed = CountTypedDecimals(shown.text);
     const std::string provisional =
         FormatNumber(v, DecimalFormatMask(toleranceUnits ? typed - exponent : typed + exponent));
-    return FormatNumber(v, DecimalFormatMask(CountSignificantDecimals(provisional))) + " " +
-           unitsText;
+    return {FormatNumber(v, DecimalFormatMask(CountSignificantDecimals(provisional))) + " " +
+                unitsText,
+            v};
 }
 
 } // namespace
 
+ShownNumber::ShownNumber(const std::string& shown) : value(ParseNumber(shown)), text(shown) {}
+
 std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
-                                                         const std::string& coverageText,
+                                                         const ShownNumber& coverage,
                                                          const std::string& dofText) {
-    s.MTECoverageFactor = ParseNumber(coverageText);
+    const std::string& coverageText = coverage.text;
+    s.MTECoverageFactor = coverage.value;
     s.MTEDegreesOfFreedom = ParseNumber(dofText);
     const double k = s.MTECoverageFactor;
     const double nu = s.MTEDegreesOfFreedom;
@@ -84,26 +90,28 @@ std::optional<std::string> ComputeCoverageFactor(AnalysisState& s,
 }
 
 UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsView& units,
-                                                const std::string& standardText) {
+                                                const ShownNumber& standard) {
     const double f = ConversionFactor(s, units);
     UncertaintyText r;
     r.displayExponent = UncertaintyDisplayExponent(s, units);
-    s.MTEStandardUncertainty = ParseNumber(standardText) / (units.toleranceUnits ? f : 1.0);
+    s.MTEStandardUncertainty = standard.value / (units.toleranceUnits ? f : 1.0);
     if (!EnsureCoverageFactor(s)) {
         return r;
     }
     const double expanded = s.MTECoverageFactor * s.MTEStandardUncertainty;
-    const double shown = units.toleranceUnits ? expanded * f : expanded;
-    r.text = FormatNumber(shown, FormatMaskFromText(standardText)) + " " + ShownUnits(units);
+    r.shownValue = units.toleranceUnits ? expanded * f : expanded;
+    r.text =
+        FormatNumber(r.shownValue, FormatMaskFromText(standard.text)) + " " + ShownUnits(units);
     return r;
 }
 
 StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const UnitsView& units,
-                                                        const std::string& expandedText) {
+                                                        const ShownNumber& expandedShown) {
+    const std::string& expandedText = expandedShown.text;
     const double f = ConversionFactor(s, units);
     StandardUncertaintyText r;
     r.displayExponent = UncertaintyDisplayExponent(s, units);
-    const double expanded = ParseNumber(expandedText) / (units.toleranceUnits ? f : 1.0);
+    const double expanded = expandedShown.value / (units.toleranceUnits ? f : 1.0);
     if (!EnsureCoverageFactor(s)) {
         return r;
     }
@@ -112,6 +120,7 @@ StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const 
     }
     const double shown =
         units.toleranceUnits ? s.MTEStandardUncertainty * f : s.MTEStandardUncertainty;
+    r.shownValue = shown;
     // The decimals of U, more for four significant digits of u (OK stores u itself).
     r.text = FormatNumber(shown, DerivedValueMask(shown, FormatMaskFromText(expandedText))) + " " +
              (units.toleranceUnits ? s.MTEOffsetUnits : s.ModeUnits);
@@ -128,8 +137,7 @@ std::string MTEDistributionCaption(const AnalysisState& s) {
 }
 
 DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView& units,
-                                         const std::string& expandedText,
-                                         const std::string& standardText) {
+                                         const ShownNumber& expanded, const ShownNumber& standard) {
     double f = 1;
     int exponent = 0;
     if (!TrimBlanks(units.area).empty() && TrimBlanks(units.mode.text) != "ppm") {
@@ -141,8 +149,11 @@ DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView
         }
     }
     const std::string unitsText = units.toleranceUnits ? units.mte.text : s.ModeUnits;
-    return {Reexpressed(expandedText, f, exponent, units.toleranceUnits, unitsText),
-            Reexpressed(standardText, f, exponent, units.toleranceUnits, unitsText), exponent};
+    const auto [expandedText, expandedValue] =
+        Reexpressed(expanded, f, exponent, units.toleranceUnits, unitsText);
+    const auto [standardText, standardValue] =
+        Reexpressed(standard, f, exponent, units.toleranceUnits, unitsText);
+    return {expandedText, standardText, exponent, expandedValue, standardValue};
 }
 
 } // namespace vx::offsets

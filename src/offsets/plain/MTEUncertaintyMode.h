@@ -17,40 +17,55 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vx::offsets {
 
+// A box's number as the window reads it (the figure it was shown with while it still shows that
+// text, else the number typed: GetControlValue) beside its text, whose decimals give masks. A
+// text alone stands for the number it reads as.
+struct ShownNumber {
+    ShownNumber(double number, std::string shown) : value(number), text(std::move(shown)) {}
+    ShownNumber(const std::string& shown); // NOLINT: a text reads as its number
+    ShownNumber(const char* shown) : ShownNumber(std::string(shown)) {}
+
+    double value = 0;
+    std::string text;
+};
+
 // MTECoverageFactor from MTEPctBox and MTEDegreesOfFreedom from MTEFixedBox; for k > 0 the
 // confidence p into MTEPctInTol and its mask (typed decimals of k less 2, at least 2) into
-// MTEPctInTolFormat; returns the text of txt_PctInTol(1).
+// MTEPctInTolFormat; returns the text of txt_PctInTol(1) (showing MTEPctInTol).
 std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
-                                                         const std::string& coverageText,
+                                                         const ShownNumber& coverage,
                                                          const std::string& dofText);
 
 // For MTEPctInTol > 0, MTECoverageFactor by the coverage rule; returns the text of MTEPctBox
-// (decimals typed in the confidence text plus 2).
+// (decimals typed in the confidence text plus 2), which shows MTECoverageFactor.
 std::optional<std::string> ComputeCoverageFactor(AnalysisState& s,
                                                  const std::string& confidenceText);
 
 struct UncertaintyText {
     std::optional<std::string> text; // the box to write
+    double shownValue = 0;           // the figure it shows, in the units shown
     int displayExponent = 0;         // MTEOffsetDisplayExponent
 };
 
-// MTEStandardUncertainty from the u text (in mode units), then U = k u (k derived from p when
-// it is not positive; nothing more when p is not positive either); returns MTEOffsetBox's text.
+// MTEStandardUncertainty from the u box (its number in the units shown), then U = k u (k derived
+// from p when it is not positive; nothing more when p is not positive either); returns
+// MTEOffsetBox's text, with the decimals of u's text, and the U it shows.
 UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsView& units,
-                                                const std::string& standardText);
+                                                const ShownNumber& standard);
 
-// The reverse: U from MTEOffsetBox's text, u = U / k stored; returns txt_MTEBiasUncertainty's
-// text (the decimals of U, more for four significant digits of u) and the distribution caption
-// ("Student's t" for MTESpecMode 1 with nu > 0, else "Normal"), both unset when k and p are not
-// positive.
+// The reverse: U from MTEOffsetBox, u = U / k stored; returns txt_MTEBiasUncertainty's text (the
+// decimals of U, more for four significant digits of u), the u it shows and the distribution
+// caption ("Student's t" for MTESpecMode 1 with nu > 0, else "Normal"), all unset when k and p
+// are not positive.
 struct StandardUncertaintyText : UncertaintyText {
     std::optional<std::string> distribution; // pnl_Distribution(1)
 };
 StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const UnitsView& units,
-                                                        const std::string& expandedText);
+                                                        const ShownNumber& expanded);
 
 // MTEOffsetDisplayExponent of the two uncertainty boxes: the power of ten of the MTE unit
 // factor (rounded half to even; a factor of 0 counts as 1) while they show tolerance units,
@@ -60,16 +75,18 @@ int UncertaintyDisplayExponent(const AnalysisState& s, const UnitsView& units);
 // The distribution caption of the MTE: "Student's t" or "Normal".
 std::string MTEDistributionCaption(const AnalysisState& s);
 
-// The texts of MTEOffsetBox and txt_MTEBiasUncertainty re-expressed in the display units now
+// The numbers of MTEOffsetBox and txt_MTEBiasUncertainty re-expressed in the display units now
 // chosen (units.toleranceUnits), with the exponent of the MTE unit factor (0 without an area or
-// with "ppm" mode units, 6 for "ppm" MTE units, else log10 f cut toward zero when negative).
+// with "ppm" mode units, 6 for "ppm" MTE units, else log10 f cut toward zero when negative): the
+// texts and the figures they show.
 struct DisplayUnitsTexts {
     std::string expanded;
     std::string standard;
     int displayExponent = 0;
+    double expandedValue = 0;
+    double standardValue = 0;
 };
 DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView& units,
-                                         const std::string& expandedText,
-                                         const std::string& standardText);
+                                         const ShownNumber& expanded, const ShownNumber& standard);
 
 } // namespace vx::offsets

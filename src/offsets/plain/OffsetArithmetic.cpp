@@ -25,7 +25,7 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     const double f = UnitFactor(s, units, su);
     const int e = RoundedExponent(f);
     OffsetResult r;
-    r.offset = ParseNumber(row.fixed) / f + ParseNumber(row.pct) / 100.0 * std::fabs(s.SUMode);
+    r.offset = row.fixedNumber() / f + row.pctNumber() / 100.0 * std::fabs(s.SUMode);
     r.displayExponent = units.toleranceUnits ? e : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
@@ -39,6 +39,14 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
 }
 
 } // namespace
+
+double PartTexts::fixedNumber() const {
+    return fixedValue ? *fixedValue : ParseNumber(fixed);
+}
+
+double PartTexts::pctNumber() const {
+    return pctValue ? *pctValue : ParseNumber(pct);
+}
 
 double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale) {
     if (box.value) {

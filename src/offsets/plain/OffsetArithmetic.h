@@ -27,10 +27,17 @@ struct UnitsView {
     bool toleranceUnits = false; // OffsetUnitsButton selected ("Tolerance Units")
 };
 
-// The texts of one row of part entries: the fixed part and the % of reading.
+// The texts of one row of part entries: the fixed part and the % of reading, and the figures
+// the boxes hold beside them (a stored number the worksheet showed, a number typed); without a
+// figure a part is the number its text reads as.
 struct PartTexts {
     std::string fixed;
     std::string pct;
+    std::optional<double> fixedValue = {};
+    std::optional<double> pctValue = {};
+
+    double fixedNumber() const;
+    double pctNumber() const;
 };
 
 // opt_Tolerance: 0 "Two-Sided", 1 "Single-Sided Upper", 2 "Single-Sided Lower".

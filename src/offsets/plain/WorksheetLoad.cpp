@@ -73,7 +73,8 @@ std::string ShownNumberText(std::string_view text) {
 PartTexts RowTexts(const SideTexts& side) {
     if (side.typedFixed == kNoTypedText ||
         side.storedLimitText != ShownNumberText(side.mainLimitText)) {
-        return {FormatNumber(side.fixed, side.fixedFormat), GeneralNumberText(side.pct)};
+        return {FormatNumber(side.fixed, side.fixedFormat), GeneralNumberText(side.pct), side.fixed,
+                side.pct};
     }
     return {side.typedFixed, side.typedPct};
 }

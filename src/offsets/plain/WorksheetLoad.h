@@ -41,7 +41,8 @@ std::string ShownNumberText(std::string_view text);
 
 // The texts of a row fed from one side: the typed texts while a typed text is stored and the
 // main window's limit box still shows the stored limit text (its number part); else the fixed
-// part with its format and the % in the general format.
+// part with its format and the % in the general format, with the stored numbers as the figures
+// the boxes hold.
 struct SideTexts {
     const std::string& typedFixed;
     const std::string& typedPct;

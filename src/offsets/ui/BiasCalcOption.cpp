@@ -61,7 +61,9 @@ void BiasCalcOption::buildMenu() {
         if (i == 2) {
             MarkAsCancel(action);
         }
-        connect(action, &QAction::triggered, this, [this, i] { mnu_Click(i); });
+        // The one gate: OK first ends the edit of the time box or units list as Tab would (a
+        // refused text stops it); Cancel takes nothing typed.
+        ConnectCommand(action, this, [this, i] { mnu_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
@@ -126,6 +128,9 @@ void BiasCalcOption::buildControls() {
     // text recomputes nothing.
     connect(TimeBox, &QLineEdit::textEdited, this, [this] { RecalcPending = true; });
     connect(TimeBox, &QLineEdit::textChanged, this, [this] { TimeBox_Change(); });
+    // Units the user chooses (from the drop-down, by a key or the wheel) recompute at once: the
+    // probability shown is always the one of the time and units shown.
+    connect(TimeUnitsBox, &QComboBox::activated, this, [this] { TimeUnitsBox_Exit(); });
     setTabOrder(txt_Focus, BiasOption[0]);
 }
 
@@ -236,8 +241,11 @@ void BiasCalcOption::TimeUnitsBox_Exit() {
     TimeBox_Change();
 }
 
+// The probability shown with the decimals of the parameter's format, the percentage OK stores
+// kept beside it (StoredPct): OK takes that figure, never the number its text rounds to.
 void BiasCalcOption::showProbability(double fraction) {
-    InTolPanel->setText(qs(FormatNumber(100 * fraction, ProbabilityDisplayMask(PctInTolFormat))));
+    ShowFigure(InTolPanel, StoredPct(fraction),
+               qs(FormatNumber(100 * fraction, ProbabilityDisplayMask(PctInTolFormat))));
 }
 
 bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
@@ -252,6 +260,7 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
         if (TimeBoxEntered.focusIn(TimeBox, reason)) {
             TimeFocusText = TimeBox->text();
             InTolFocusText = InTolPanel->text();
+            InTolFocusFigure = ShownFigure(InTolPanel);
         }
         QTimer::singleShot(0, this, [] { SelectActiveText(); });
     } else if (watched == TimeBox && type == QEvent::FocusOut &&
@@ -273,15 +282,19 @@ bool BiasCalcOption::TimeBoxRefused() {
     if (!TypedNumberRefused(TimeBox, TimeFocusText, "Illegal Entry")) {
         return false;
     }
-    InTolPanel->setText(InTolFocusText);
+    if (InTolFocusFigure) {
+        ShowFigure(InTolPanel, *InTolFocusFigure, InTolFocusText);
+    } else {
+        InTolPanel->setText(InTolFocusText);
+    }
     return true;
 }
 
 void BiasCalcOption::mnu_Click(int index) {
     switch (index) {
     case 1:
-        // The focused box or list is left first, as Tab would leave it; a refused text stops OK.
-        if (!InLeaveCheck && EndFocusedEdit(this)) {
+        // Not from within the time box's own leave (its refusal message).
+        if (!InLeaveCheck) {
             RunOK();
         }
         break;
@@ -329,9 +342,9 @@ void BiasCalcOption::unload() {
 
 // The close box: Cancel.
 void BiasCalcOption::closeEvent(QCloseEvent* event) {
-    // The close box first ends the edit of the focused box, as Tab would; a refused text keeps
-    // the window open.
-    if (!Unloading && event->spontaneous() && !EndFocusedEdit(this)) {
+    // The close box is the dialog's Cancel, through the one gate (which leaves what was typed
+    // alone: nothing is stored).
+    if (!Unloading && event->spontaneous() && !CommandMayRun(this, "mnu(2)", true)) {
         event->ignore();
         return;
     }

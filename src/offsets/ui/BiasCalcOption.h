@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -69,8 +70,9 @@ private:
     std::string LastTimeUnits;
     QString TimeFocusText;
     QString InTolFocusText;
+    std::optional<double> InTolFocusFigure;
     bool InLeaveCheck = false;
-    entry::EnteredControl TimeBoxEntered; // TimeFocusText and InTolFocusText belong to it
+    entry::EnteredControl TimeBoxEntered; // the three focus values above belong to it
     BiasReferenceKept Kept;
     ElapsedTimeShown Shown; // the elapsed time shown at load, stored only by OK
 };

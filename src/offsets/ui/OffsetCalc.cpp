@@ -3,6 +3,8 @@
 #include "engine/UiService.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
+#include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
@@ -77,6 +79,27 @@ offsets::PartEntries OffsetCalc::partEntries() const {
             text(SUUpperPctBox),   text(SULowerPctBox),   text(MTEPctBox)};
 }
 
+offsets::PartTexts OffsetCalc::partsOf(const QLineEdit* fixed, const QLineEdit* pct) {
+    return {text(fixed), text(pct), GetControlValue(fixed), GetControlValue(pct)};
+}
+
+void OffsetCalc::showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts) {
+    const auto show = [this](QLineEdit* box, const std::string& shown,
+                             const std::optional<double>& figure) {
+        if (figure) {
+            showFigure(box, *figure, shown);
+        } else {
+            setBoxText(box, shown);
+        }
+    };
+    show(fixed, parts.fixed, parts.fixedValue);
+    show(pct, parts.pct, parts.pctValue);
+}
+
+void OffsetCalc::copyBox(const QLineEdit* from, QLineEdit* to) {
+    showFigure(to, GetControlValue(from), text(from));
+}
+
 offsets::Sidedness OffsetCalc::sidedness() const {
     if (opt_Tolerance[2]->isChecked()) {
         return offsets::Sidedness::SingleLower;
@@ -90,6 +113,14 @@ void OffsetCalc::setBoxText(QLineEdit* box, const std::string& value) {
     if (box->text() != t) {
         box->setText(t);
     }
+}
+
+void OffsetCalc::showFigure(QLineEdit* box, double value, const std::string& shown) {
+    ShowFigure(box, value, QString::fromStdString(shown));
+}
+
+offsets::ShownNumber OffsetCalc::shownNumber(const QLineEdit* box) {
+    return {GetControlValue(box), text(box)};
 }
 
 void OffsetCalc::writeOffset(const offsets::OffsetResult& r) {
@@ -109,8 +140,15 @@ offsets::ShownOffset OffsetCalc::shownOffset(const QLineEdit* box) const {
     return shown;
 }
 
+// An uncertainty the box shows as a figure (in the units shown) is taken as that figure.
 double OffsetCalc::shownOffsetValue(const QLineEdit* box, double scale) const {
-    return offsets::ShownOffsetValue(shownOffset(box), toleranceUnitsShown(), scale);
+    const offsets::ShownOffset shown = shownOffset(box);
+    if (!shown.value) {
+        if (const std::optional<double> figure = ShownFigure(box)) {
+            return toleranceUnitsShown() && scale != 0 ? *figure / scale : *figure;
+        }
+    }
+    return offsets::ShownOffsetValue(shown, toleranceUnitsShown(), scale);
 }
 
 void OffsetCalc::focusBox(const std::string& name) {
@@ -138,7 +176,7 @@ void OffsetCalc::showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* 
 void OffsetCalc::ComputeSUUpperOffset() {
     AnalysisState& s = state();
     const auto r = offsets::ComputeSUUpperOffset(
-        s, unitsView(), {text(SUUpperFixedBox), text(SUUpperPctBox)}, text(txt_Mode));
+        s, unitsView(), partsOf(SUUpperFixedBox, SUUpperPctBox), text(txt_Mode));
     if (!r) {
         return;
     }
@@ -152,8 +190,8 @@ void OffsetCalc::ComputeSUUpperOffset() {
 void OffsetCalc::ComputeSULowerOffset() {
     AnalysisState& s = state();
     const auto r = offsets::ComputeSULowerOffset(
-        s, unitsView(), sidedness(), {text(SUUpperFixedBox), text(SUUpperPctBox)},
-        {text(SULowerFixedBox), text(SULowerPctBox)}, text(txt_Mode));
+        s, unitsView(), sidedness(), partsOf(SUUpperFixedBox, SUUpperPctBox),
+        partsOf(SULowerFixedBox, SULowerPctBox), text(txt_Mode));
     if (!r) {
         return;
     }
@@ -169,8 +207,8 @@ void OffsetCalc::ComputeSULowerOffset() {
 }
 
 void OffsetCalc::ComputeMTEOffset() {
-    const auto r = offsets::ComputeMTEOffset(state(), unitsView(),
-                                             {text(MTEFixedBox), text(MTEPctBox)}, text(txt_Mode));
+    const auto r = offsets::ComputeMTEOffset(state(), unitsView(), partsOf(MTEFixedBox, MTEPctBox),
+                                             text(txt_Mode));
     if (!r) {
         return;
     }
@@ -209,34 +247,39 @@ void OffsetCalc::DetectChanges() {
     ChangesDetected = offsets::DetectChanges(state(), snapshot_);
 }
 
+// The uncertainty conversions read the figures the boxes hold (GetControlValue) and write the
+// figures they derive with their values kept: a box read again gives the figure, never the
+// number its rounded text reads as.
 void OffsetCalc::ComputeConfidenceFromCoverage() {
+    AnalysisState& s = state();
     if (const auto t =
-            offsets::ComputeConfidenceFromCoverage(state(), text(MTEPctBox), text(MTEFixedBox))) {
-        setBoxText(txt_PctInTol[1], *t);
+            offsets::ComputeConfidenceFromCoverage(s, shownNumber(MTEPctBox), text(MTEFixedBox))) {
+        showFigure(txt_PctInTol[1], s.MTEPctInTol, *t);
     }
 }
 
 void OffsetCalc::ComputeCoverageFactor() {
-    if (const auto t = offsets::ComputeCoverageFactor(state(), text(txt_PctInTol[1]))) {
-        setBoxText(MTEPctBox, *t);
+    AnalysisState& s = state();
+    if (const auto t = offsets::ComputeCoverageFactor(s, text(txt_PctInTol[1]))) {
+        showFigure(MTEPctBox, s.MTECoverageFactor, *t);
     }
 }
 
 void OffsetCalc::ExpandedFromStandardUncertainty() {
     const offsets::UncertaintyText r = offsets::ExpandedFromStandardUncertainty(
-        state(), unitsView(), text(txt_MTEBiasUncertainty));
+        state(), unitsView(), shownNumber(txt_MTEBiasUncertainty));
     MTEOffsetDisplayExponent = r.displayExponent;
     if (r.text) {
-        setBoxText(MTEOffsetBox, *r.text);
+        showFigure(MTEOffsetBox, r.shownValue, *r.text);
     }
 }
 
 void OffsetCalc::StandardFromExpandedUncertainty() {
     const offsets::StandardUncertaintyText r =
-        offsets::StandardFromExpandedUncertainty(state(), unitsView(), text(MTEOffsetBox));
+        offsets::StandardFromExpandedUncertainty(state(), unitsView(), shownNumber(MTEOffsetBox));
     MTEOffsetDisplayExponent = r.displayExponent;
     if (r.text) {
-        setBoxText(txt_MTEBiasUncertainty, *r.text);
+        showFigure(txt_MTEBiasUncertainty, r.shownValue, *r.text);
     }
     if (r.distribution) {
         pnl_Distribution[1]->setText(QString::fromStdString(*r.distribution));
@@ -245,10 +288,10 @@ void OffsetCalc::StandardFromExpandedUncertainty() {
 
 void OffsetCalc::ConvertMTEDisplayUnits() {
     const offsets::DisplayUnitsTexts t = offsets::ConvertMTEDisplayUnits(
-        state(), unitsView(), text(MTEOffsetBox), text(txt_MTEBiasUncertainty));
+        state(), unitsView(), shownNumber(MTEOffsetBox), shownNumber(txt_MTEBiasUncertainty));
     MTEOffsetDisplayExponent = t.displayExponent;
-    setBoxText(MTEOffsetBox, t.expanded);
-    setBoxText(txt_MTEBiasUncertainty, t.standard);
+    showFigure(MTEOffsetBox, t.expandedValue, t.expanded);
+    showFigure(txt_MTEBiasUncertainty, t.standardValue, t.standard);
 }
 
 // ------------------------------------------------------------------------------ load
@@ -317,8 +360,8 @@ void OffsetCalc::LoadWorksheetValues() {
     LoadUnitLists();
     setBoxText(txt_Mode, FormatNumber(s.SUMode, s.SUModeFormat));
     s.ModeDecimals = CountTypedDecimals(mainText("ModeBox"));
-    setBoxText(txt_PctInTol[0], FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
-    setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+    showFigure(txt_PctInTol[0], s.SUPctInTol, FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
+    showFigure(txt_PctInTol[1], s.MTEPctInTol, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
     LoadScales();
     LoadRows();
     LoadMTERow();
@@ -425,14 +468,15 @@ void OffsetCalc::LoadRows() {
     const offsets::PartTexts first =
         offsets::RowTexts(s.ToleranceSingleLower ? offsets::LowerSide(s, lowerText)
                                                  : offsets::UpperSide(s, upperText));
-    setBoxText(SUUpperFixedBox, first.fixed);
-    setBoxText(SUUpperPctBox, first.pct);
+    showParts(SUUpperFixedBox, SUUpperPctBox, first);
     if (s.ToleranceTwoSided) {
         for (QLineEdit* box : {SULowerOffsetBox, SULowerFixedBox, SULowerPctBox}) {
             box->setEnabled(!s.SymmetricTolerances);
         }
-        setBoxText(SULowerFixedBox, FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat));
-        setBoxText(SULowerPctBox, GeneralNumberText(s.SULowerPctOfReading));
+        showParts(SULowerFixedBox, SULowerPctBox,
+                  {FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat),
+                   GeneralNumberText(s.SULowerPctOfReading), s.SULowerFixedOffset,
+                   s.SULowerPctOfReading});
         ComputeSULowerOffset();
         chk_PhysicalLimit->hide();
         return;
@@ -456,21 +500,26 @@ void OffsetCalc::LoadMTERow() {
         MTEFixedMask = s.MTEFixedErrorLimit == 0
                            ? std::string()
                            : offsets::FixedDecimalsMask(CountTypedDecimals(mainFixed));
-        setBoxText(MTEFixedBox,
-                   mainFixed == s.MTEFixedCompareText
-                       ? s.MTEFixedText
-                       : FormatNumber(s.MTEFixedErrorLimit * s.MTEOffsetScale, MTEFixedMask));
+        const double fixed = s.MTEFixedErrorLimit * s.MTEOffsetScale;
+        if (mainFixed == s.MTEFixedCompareText) {
+            setBoxText(MTEFixedBox, s.MTEFixedText);
+        } else {
+            showFigure(MTEFixedBox, fixed, FormatNumber(fixed, MTEFixedMask));
+        }
         s.MTEPctOfReadingFormat =
             offsets::FixedDecimalsMask(CountTypedDecimals(mainText("MTEPctOfReadingBox")));
-        setBoxText(MTEPctBox, FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
+        showFigure(MTEPctBox, s.MTEPctOfReading,
+                   FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
         return;
     }
     setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
     if (s.MTECoverageFactorEntered) {
-        setBoxText(MTEPctBox, FormatNumber(s.MTECoverageFactor, s.MTEPctInTolFormat));
+        showFigure(MTEPctBox, s.MTECoverageFactor,
+                   FormatNumber(s.MTECoverageFactor, s.MTEPctInTolFormat));
         ComputeConfidenceFromCoverage();
     } else {
-        setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+        showFigure(txt_PctInTol[1], s.MTEPctInTol,
+                   FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
         ComputeCoverageFactor();
     }
     setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
@@ -483,19 +532,21 @@ void OffsetCalc::LoadUncertaintyValues() {
         s.MTEOffsetScale = 1;
     }
     const bool tol = s.OffsetDisplayToleranceUnits;
-    auto shown = [&](double value, const std::string& format) {
+    // The stored figure, in the units shown, with its value kept: what the other box derives from
+    // it, and what OK stores, is the figure itself.
+    auto show = [&](QLineEdit* box, double value, const std::string& format) {
+        const double shown = tol ? value * s.MTEOffsetScale : value;
         const std::string number =
-            tol ? FormatNumber(value * s.MTEOffsetScale,
+            tol ? FormatNumber(shown,
                                DecimalFormatMask(CountDecimals(format) - MTEOffsetDisplayExponent))
-                : FormatNumber(value, format);
-        return number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits);
+                : FormatNumber(shown, format);
+        showFigure(box, shown, number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits));
     };
     if (s.MTEStandardUncertaintyEntered) {
-        setBoxText(txt_MTEBiasUncertainty,
-                   shown(s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat));
+        show(txt_MTEBiasUncertainty, s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat);
         ExpandedFromStandardUncertainty();
     } else {
-        setBoxText(MTEOffsetBox, shown(s.MTETotalErrorLimit, s.MTETotalFormat));
+        show(MTEOffsetBox, s.MTETotalErrorLimit, s.MTETotalFormat);
         StandardFromExpandedUncertainty();
     }
 }
@@ -614,8 +665,8 @@ void OffsetCalc::chk_Symmetric_Click(bool value) {
         s.SULowerFixedText = s.SUUpperFixedText;
         s.SULowerPctText = s.SUUpperPctText;
         s.LowerLimitFormat = s.UpperLimitFormat;
-        setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
-        setBoxText(SULowerPctBox, text(SUUpperPctBox));
+        copyBox(SUUpperFixedBox, SULowerFixedBox);
+        copyBox(SUUpperPctBox, SULowerPctBox);
     }
     for (QLineEdit* box : {SULowerFixedBox, SULowerPctBox, SULowerOffsetBox}) {
         box->setEnabled(!value);
@@ -639,13 +690,30 @@ void OffsetCalc::cmd_Form_Click() {
 
 // ------------------------------------------------------------------------------ close, unload
 
+// The close box asks the one gate once, as a command of its own: the edit of the focused box
+// ends as Tab would (Cancel's question may keep the changes), a refused text keeps the window
+// open. Then it runs Cancel; the window stays unless Cancel unloaded it.
+void OffsetCalc::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    if (event->spontaneous() && !CommandMayRun(this, objectName().toStdString())) {
+        return;
+    }
+    closeRequested();
+}
+
 void OffsetCalc::closeRequested() {
-    // The close box runs Cancel; the window stays unless Cancel unloaded it.
     mnu_Cancel_Click();
 }
 
+// Escape is the worksheet's Cancel, through the gate (which leaves what was typed alone).
 void OffsetCalc::escapePressed() {
-    mnu_Cancel_Click();
+    if (CommandMayRun(this, mnu_Cancel->objectName().toStdString(), true)) {
+        mnu_Cancel_Click();
+    }
 }
 
 // ------------------------------------------------------------------------------ instance

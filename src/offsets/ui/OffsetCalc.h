@@ -13,6 +13,7 @@
 #include "frame/ui/ModalWorksheet.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "offsets/plain/BiasUncertainty.h"
+#include "offsets/plain/MTEUncertaintyMode.h"
 #include "offsets/plain/OffsetArithmetic.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
@@ -141,6 +142,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void closeRequested() override;
     void escapePressed() override;
 
@@ -149,6 +151,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildEditMenu();
+    void buildRunMenu();
     void buildParameterMenus();
     QWidget* buildHeaderSection();
     QWidget* buildSUSection();
@@ -219,6 +222,12 @@ private:
     // keeps of an area that the units editor removed or renamed (empty when it keeps none).
     std::string areaText() const;
     offsets::PartEntries partEntries() const;
+    // A row of part boxes as the offsets take it: the texts and the numbers the boxes hold.
+    static offsets::PartTexts partsOf(const QLineEdit* fixed, const QLineEdit* pct);
+    // Writes a row's texts, with the figures that come with them.
+    void showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts);
+    // One box's text and figure into another (the symmetric specs' lower row).
+    void copyBox(const QLineEdit* from, QLineEdit* to);
     offsets::Sidedness sidedness() const;
     bool toleranceUnitsShown() const;
     void writeOffset(const offsets::OffsetResult& r);
@@ -229,6 +238,11 @@ private:
     void showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* caption);
     void focusBox(const std::string& name);
     void setBoxText(QLineEdit* box, const std::string& text);
+    // A figure the worksheet derived or loaded, written with its value kept beside its text
+    // (ShowFigure): whatever reads the box again takes that value while the box shows the text.
+    void showFigure(QLineEdit* box, double value, const std::string& text);
+    // The box's number as the worksheet reads it (its figure, or the number typed) and its text.
+    static offsets::ShownNumber shownNumber(const QLineEdit* box);
 
     offsets::WorksheetSnapshot snapshot_;
     // The analysis as it stood before the opening changed anything: what Cancel gives back.

@@ -9,6 +9,7 @@
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ToolbarImages.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
@@ -36,9 +37,10 @@ std::string text(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
-// A shown value back in mode units: divided by the factor while tolerance units are shown.
+// A shown value back in mode units: divided by the factor while tolerance units are shown. The
+// value is the figure the box shows, or the number typed there (GetControlValue).
 double modeValue(const QLineEdit* box, bool toleranceUnits, double factor) {
-    const double v = ParseNumber(text(box));
+    const double v = GetControlValue(box);
     return toleranceUnits && factor != 0 ? v / factor : v;
 }
 
@@ -54,15 +56,15 @@ void OffsetCalc::connectHandlers() {
     entries_ = new EntryFilter(this);
     connectEntryHandlers();
     connectUnitsHandlers();
-    connect(tb_Offset, &QToolBar::actionTriggered, this,
-            [this](QAction* button) { tb_Offset_ButtonClick(ToolbarKey(button)); });
     entries_->SetEntryHandlers(MeasAreaBox, {[this] { MeasAreaBox_Event0(); },
                                              [this] { MeasAreaBox_Event13(); }, nullptr});
     connect(MeasAreaBox, &QComboBox::currentIndexChanged, this, [this] { MeasAreaBox_Event9(); });
     connect(chk_PhysicalLimit, &QCheckBox::toggled, this,
             [this](bool on) { chk_PhysicalLimit_Click(on); });
     connect(chk_Symmetric, &QCheckBox::toggled, this, [this](bool on) { chk_Symmetric_Click(on); });
-    connect(cmd_Form, &QPushButton::clicked, this, [this] { cmd_Form_Click(); });
+    // Pressed from code by the windows that change the % in-tolerance under the worksheet.
+    cmd_Form->setFocusPolicy(Qt::NoFocus);
+    ConnectCommand(cmd_Form, this, [this] { cmd_Form_Click(); });
     for (int i = 0; i < 3; ++i) {
         connect(opt_Tolerance[i], &QRadioButton::toggled, this,
                 [this, i](bool on) { opt_Tolerance_Click(i, on); });
@@ -85,12 +87,10 @@ void OffsetCalc::connectHandlers() {
 
 // ------------------------------------------------------------------------------ OK
 
+// The gate that runs OK (its menu item, tool button, or Cancel's Yes after the close box) has
+// ended the edit of the focused box as Tab would.
 void OffsetCalc::mnu_OK_Click() {
     AnalysisState& s = state();
-    // The focused box's edit ends first, as Tab would end it; a refused text stops OK.
-    if (!EndFocusedEdit(this)) {
-        return;
-    }
     s.OffsetDisplayToleranceUnits = !ModeUnitsButton->isChecked();
     if (s.OffsetDisplayToleranceUnits != snapshot_.OffsetDisplayToleranceUnits) {
         s.DataChanged = true;
@@ -170,8 +170,13 @@ bool OffsetCalc::CommitReadBack() {
             tol ? DecimalFormatMask(CountTypedDecimals(text(txt_MTEBiasUncertainty)) +
                                     MTEOffsetDisplayExponent)
                 : FormatMaskFromText(text(txt_MTEBiasUncertainty));
-        // A typed u gives U = k u at full precision, not the rounded U on screen; a typed U
-        // gives u = U / k likewise (the uncertainty worksheet's "MTE Bias" row reads it).
+        // A typed k is the k the box holds (a derivation from p since may have moved it by
+        // its last bit). A typed u gives U = k u at full precision, not the rounded U on screen;
+        // a typed U gives u = U / k likewise (the uncertainty worksheet's "MTE Bias" row reads
+        // it).
+        if (s.MTECoverageFactorEntered && GetControlValue(MTEPctBox) > 0) {
+            s.MTECoverageFactor = GetControlValue(MTEPctBox);
+        }
         if (s.MTECoverageFactor > 0) {
             if (s.MTEStandardUncertaintyEntered) {
                 s.MTETotalErrorLimit = s.MTECoverageFactor * s.MTEStandardUncertainty;
@@ -219,10 +224,10 @@ void OffsetCalc::CommitMTEParts() {
     AnalysisState& s = state();
     if (s.MTESpecMode == 0) {
         const double f = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
-        s.MTEFixedErrorLimit = ParseNumber(text(MTEFixedBox)) / f;
+        s.MTEFixedErrorLimit = GetControlValue(MTEFixedBox) / f;
         s.MTEFixedFormat =
             DecimalFormatMask(CountTypedDecimals(text(MTEFixedBox)) + s.MTEUnitsExponent);
-        s.MTEPctOfReading = ParseNumber(text(MTEPctBox));
+        s.MTEPctOfReading = GetControlValue(MTEPctBox);
     } else {
         s.MTEFixedErrorLimit = s.MTETotalErrorLimit;
         s.MTEFixedFormat = s.MTETotalFormat;
@@ -246,9 +251,21 @@ void OffsetCalc::CommitUncertaintyRatios() {
     }
     const std::string scope = s.AnalysisScope;
     const bool inputsChanged = s.InputsChanged;
+    // The figures typed stay as held: the derivation takes k again from p and u from U / k,
+    // which need not give a typed k or u back to the last bit.
+    const double k = s.MTECoverageFactor;
+    const double u = s.MTEStandardUncertainty;
     s.AnalysisScope = "MTE";
     s.InputsChanged = false;
     ValidateAndPrepare(s);
+    if (!s.OperationFailed) {
+        if (s.MTECoverageFactorEntered) {
+            s.MTECoverageFactor = k;
+        }
+        if (s.MTEStandardUncertaintyEntered) {
+            s.MTEStandardUncertainty = u;
+        }
+    }
     s.AnalysisScope = scope;
     s.InputsChanged = inputsChanged;
     s.OperationFailed = false;
@@ -396,11 +413,14 @@ void OffsetCalc::mnu_Bias_Click(int index) {
     }
     ui().showWindowModal("BiasCalcOption");
     if (!s.OperationFailed) {
-        EntryEdited = true;
+        // The % in-tolerance the dialog stored, shown with its value kept (the box's change
+        // handler reads nothing back from the text), then taken as an entry of the box.
         const int box = index == 1 ? 0 : 1;
-        setBoxText(txt_PctInTol[box],
-                   FormatNumber(index == 1 ? s.SUPctInTol : s.MTEPctInTol,
-                                index == 1 ? s.SUPctInTolFormat : s.MTEPctInTolFormat));
+        const double pct = index == 1 ? s.SUPctInTol : s.MTEPctInTol;
+        EntryEdited = false;
+        showFigure(txt_PctInTol[box], pct,
+                   FormatNumber(pct, index == 1 ? s.SUPctInTolFormat : s.MTEPctInTolFormat));
+        EntryEdited = true;
         txt_PctInTol_LostFocus(box);
     }
     if (index == 2) {

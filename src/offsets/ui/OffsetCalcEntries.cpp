@@ -236,8 +236,8 @@ void OffsetCalc::opt_Tolerance_Click(int index, bool value) {
             box->setEnabled(!symmetric);
         }
         if (symmetric) {
-            setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
-            setBoxText(SULowerPctBox, text(SUUpperPctBox));
+            copyBox(SUUpperFixedBox, SULowerFixedBox);
+            copyBox(SUUpperPctBox, SULowerPctBox);
         }
         chk_PhysicalLimit->hide();
     } else {
@@ -268,7 +268,7 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     const std::string& fixedFormat = lower ? s.SULowerFixedFormat : s.SUUpperFixedFormat;
     const double offsetValue = lower ? s.SULowerOffset : s.SUUpperOffset;
     const std::string& limitFormat = lower ? s.LowerLimitFormat : s.UpperLimitFormat;
-    setBoxText(fixed, FormatNumber(fixedValue, fixedFormat));
+    showFigure(fixed, fixedValue, FormatNumber(fixedValue, fixedFormat));
     setBoxText(offset, ModeUnitsButton->isChecked()
                            ? FormatNumber(offsetValue, limitFormat)
                            : FormatNumber(offsetValue * s.SUOffsetScale,
@@ -315,7 +315,7 @@ void OffsetCalc::copyUpperFixedWhenSymmetric() {
         return;
     }
     AnalysisState& s = state();
-    setBoxText(SULowerFixedBox, text(SUUpperFixedBox));
+    copyBox(SUUpperFixedBox, SULowerFixedBox);
     s.SULowerFixedOffset = s.SUUpperFixedOffset;
     s.SULowerFixedFormat = s.SUUpperFixedFormat;
 }
@@ -360,7 +360,7 @@ void OffsetCalc::SUUpperPctBox_Change() {
     s.SUUpperPctOfReading = value;
     s.SUUpperPctFormat = mask;
     if (symmetricTwoSided()) {
-        setBoxText(SULowerPctBox, text(SUUpperPctBox));
+        copyBox(SUUpperPctBox, SULowerPctBox);
         s.SULowerPctOfReading = s.SUUpperPctOfReading;
         s.SULowerPctFormat = s.SUUpperPctFormat;
     }
@@ -511,7 +511,7 @@ void OffsetCalc::txt_PctInTol_LostFocus(int index) {
         return;
     }
     deriveUncertainty();
-    setBoxText(MTEPctBox,
+    showFigure(MTEPctBox, s.MTECoverageFactor,
                FormatNumber(s.MTECoverageFactor, DecimalFormatMask(CountTypedDecimals(typed) + 2)));
 }
 
@@ -541,10 +541,11 @@ void OffsetCalc::txt_MTEBiasUncertainty_LostFocus() {
         return;
     }
     s.MTEStandardUncertaintyEntered = true;
+    // The number typed, kept beside the text it is shown with.
     const double u = GetControlValue(txt_MTEBiasUncertainty);
     const std::string mask = FormatMaskFromText(text(txt_MTEBiasUncertainty));
     const std::string& units = ModeUnitsButton->isChecked() ? s.ModeUnits : s.MTEOffsetUnits;
-    setBoxText(txt_MTEBiasUncertainty, FormatNumber(u, mask) + " " + units);
+    showFigure(txt_MTEBiasUncertainty, u, FormatNumber(u, mask) + " " + units);
     ExpandedFromStandardUncertainty();
 }
 

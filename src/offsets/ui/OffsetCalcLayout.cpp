@@ -5,6 +5,7 @@
 #include "frame/ui/FocusedEdit.h"
 #include "offsets/ui/OffsetCalc.h"
 
+#include "frame/core/PreferredApps.h"
 #include "frame/ui/RunMenu.h"
 #include "worksheets/ui/WorksheetControls.h"
 
@@ -22,6 +23,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <string_view>
 
 namespace vx {
@@ -267,56 +269,83 @@ QWidget* OffsetCalc::buildMTESection() {
     return section("pnl_MTE", 2, "   Measuring Parameter", grid);
 }
 
+// Every command of the menu bar runs through the one gate (ConnectCommand), which ends the edit
+// of the focused box as Tab would unless the command leaves it alone (Cancel, the edit commands,
+// notes, help, the external programs).
 void OffsetCalc::buildMenus() {
     menuBar_ = new QMenuBar(this);
     mnu_OK = Named(new QAction(tr("&OK"), this), QStringLiteral("mnu_OK"));
     mnu_Cancel = Named(new QAction(tr("&Cancel"), this), QStringLiteral("mnu_Cancel"));
-    connect(mnu_OK, &QAction::triggered, this, [this] { mnu_OK_Click(); });
-    connect(mnu_Cancel, &QAction::triggered, this, [this] { mnu_Cancel_Click(); });
+    MarkAsCancel(mnu_Cancel);
+    ConnectCommand(mnu_OK, this, [this] { mnu_OK_Click(); });
+    ConnectCommand(mnu_Cancel, this, [this] { mnu_Cancel_Click(); });
     menuBar_->addAction(mnu_OK);
     menuBar_->addAction(mnu_Cancel);
     buildEditMenu();
     buildParameterMenus();
-    AddRunMenu(menuBar_);
+    buildRunMenu();
     mnu_Help = Named(new QAction(tr("&Help"), this), QStringLiteral("mnu_Help"));
-    connect(mnu_Help, &QAction::triggered, this, [this] { mnu_Help_Click(); });
+    ConnectCommand(mnu_Help, this, [this] { mnu_Help_Click(); });
     menuBar_->addAction(mnu_Help);
 }
 
+// The shared Run menu, its commands taken through the gate of this window.
+void OffsetCalc::buildRunMenu() {
+    QMenu* run = AddRunMenu(menuBar_);
+    const auto reconnect = [this](QMenu* menu, const QString& prefix,
+                                  const std::function<void(int)>& command) {
+        for (QAction* a : menu->actions()) {
+            const QString name = a->objectName();
+            if (a->isSeparator() || a->menu() || !name.startsWith(prefix)) {
+                continue;
+            }
+            const int index = name.mid(prefix.size()).chopped(1).toInt();
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            ConnectCommand(a, this, [command, index] { command(index); });
+        }
+    };
+    reconnect(run, QStringLiteral("mnu_Run_Options("), [](int i) { RunMenuOption(i); });
+    if (auto* setups = run->findChild<QMenu*>(QStringLiteral("mnu_RunSetups"))) {
+        reconnect(setups, QStringLiteral("mnu_RunSetups("), [](int i) { SetUpApplication(i); });
+    }
+}
+
+// The Edit menu's items are the entries 1 to 8 of mnu_Edit. The edit commands and the notes carry
+// the names the one gate knows them by, so that they act on the focused box's own text (its
+// selection, its undo) and leave its edit alone; the units editor (6) first ends the edit, so
+// that what is typed is taken before the lists are filled again.
 void OffsetCalc::buildEditMenu() {
     mnuEdit = Named(menuBar_->addMenu(tr("&Edit")), indexed("mnu", 1));
     mnuEdit->menuAction()->setObjectName(indexed("mnu", 1));
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnu_Click(1); });
     mnu_Edit_Undo = Named(mnuEdit->addAction(tr("&Undo")), QStringLiteral("mnu_Edit_Undo"));
-    connect(mnu_Edit_Undo, &QAction::triggered, this, [this] { mnu_Edit_Undo_Click(); });
+    ConnectCommand(mnu_Edit_Undo, this, [this] { mnu_Edit_Undo_Click(); });
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("UndoSep"));
     struct Item {
         int index;
         const char* caption;
+        const char* name; // empty: "mnu_Edit(index)"
         QKeySequence keys;
     };
-    const Item items[] = {{1, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
-                          {2, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-                          {3, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-                          {4, "&Delete", QKeySequence(Qt::Key_Delete)},
-                          {5, "-", {}},
-                          {6, "Measurement U&nits", {}},
-                          {7, "-", {}},
-                          {8, "&Notes", {}}};
+    const Item items[] = {{1, "Cu&t", "mnu_Edit_Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                          {2, "&Copy", "mnu_Edit_Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                          {3, "&Paste", "mnu_Edit_Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                          {4, "&Delete", "mnu_Edit_Delete", QKeySequence(Qt::Key_Delete)},
+                          {5, "-", "", {}},
+                          {6, "Measurement U&nits", "", {}},
+                          {7, "-", "", {}},
+                          {8, "&Notes", "mnu_Edit_Notes", {}}};
     for (const Item& item : items) {
-        QAction* a = std::string_view(item.caption) == "-" ? mnuEdit->addSeparator()
-                                                           : mnuEdit->addAction(tr(item.caption));
-        a->setObjectName(indexed("mnu_Edit", item.index));
+        const bool separator = std::string_view(item.caption) == "-";
+        QAction* a = separator ? mnuEdit->addSeparator() : mnuEdit->addAction(tr(item.caption));
+        a->setObjectName(*item.name ? QLatin1String(item.name) : indexed("mnu_Edit", item.index));
         if (!item.keys.isEmpty()) {
             a->setShortcut(item.keys);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         }
         const int index = item.index;
-        if (index == 6) {
-            // The units editor: what is typed is taken before the lists are filled again.
-            ConnectCommand(a, this, [this] { mnu_Edit_Click(6); });
-        } else {
-            connect(a, &QAction::triggered, this, [this, index] { mnu_Edit_Click(index); });
+        if (!separator) {
+            ConnectCommand(a, this, [this, index] { mnu_Edit_Click(index); });
         }
         mnu_Edit[index] = a;
     }

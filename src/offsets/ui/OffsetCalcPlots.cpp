@@ -63,22 +63,57 @@ double nonZero(double scale) {
 
 // ------------------------------------------------------------------------------ toolbar
 
+namespace {
+
+// Each button of the toolbar repeats a command of the menu bar and carries that command's name,
+// by which the one gate knows whether it ends the edit of the focused box first.
+struct ToolbarCommand {
+    const char* key;
+    const char* name;
+};
+constexpr ToolbarCommand kToolbarCommands[] = {
+    {"OK", "mnu_OK"},
+    {"cancel", "mnu_Cancel"},
+    {"undo", "mnu_Edit_Undo"},
+    {"cut", "mnu_Edit_Cut"},
+    {"copy", "mnu_Edit_Copy"},
+    {"paste", "mnu_Edit_Paste"},
+    {"delete", "mnu_Edit_Delete"},
+    {"units", "mnu_Edit(6)"},
+    {"reliability", "mnu(3)"},
+    {"biasRef", "mnu(4)"},
+    {"plotSU", "mnu_View(1)"},
+    {"plotMTE", "mnu_View(2)"},
+    {"run", "mnu_Run_Options(0)"},
+    {"spreadsheet", "mnu_Run_Options(1)"},
+    {"calculator", "mnu_Run_Options(2)"},
+    {"help", "mnu_Help"},
+};
+
+} // namespace
+
+// The buttons in order, each through the one gate (ConnectCommand) under the name of the menu
+// command it repeats; the toolbar's dispatch by key runs under it.
 void OffsetCalc::SetupToolbar() {
     BuildToolbar(tb_Offset, ToolbarKind::Offset);
+    for (QAction* button : tb_Offset->actions()) {
+        const std::string key = ToolbarKey(button);
+        for (const ToolbarCommand& c : kToolbarCommands) {
+            if (key == c.key) {
+                button->setObjectName(QLatin1String(c.name));
+                if (key == "cancel") {
+                    MarkAsCancel(button);
+                }
+                ConnectCommand(button, this, [this, key] { tb_Offset_ButtonClick(key); });
+            }
+        }
+    }
 }
 
 void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
     struct Command {
         const char* key;
         std::function<void()> run;
-    };
-    // A command that reads what was typed first ends the edit of the focused box, as Tab would.
-    const auto endingEdit = [this](std::function<void()> run) {
-        return [this, run = std::move(run)] {
-            if (EndFocusedEdit(this)) {
-                run();
-            }
-        };
     };
     const Command commands[] = {
         {"OK", [this] { mnu_OK_Click(); }},
@@ -88,14 +123,14 @@ void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
         {"copy", [this] { mnu_Edit_Click(2); }},
         {"paste", [this] { mnu_Edit_Click(3); }},
         {"delete", [this] { mnu_Edit_Click(4); }},
-        {"units", endingEdit([this] { mnu_Edit_Click(6); })},
+        {"units", [this] { mnu_Edit_Click(6); }},
         {"run", [] { RunMenuOption(0); }},
         {"spreadsheet", [] { RunMenuOption(1); }},
         {"calculator", [] { RunMenuOption(2); }},
         {"reliability", [this] { mnuReliability->exec(QCursor::pos()); }},
         {"biasRef", [this] { mnuBias->exec(QCursor::pos()); }},
-        {"plotSU", endingEdit([this] { mnu_View_Click(1); })},
-        {"plotMTE", endingEdit([this] { mnu_View_Click(2); })},
+        {"plotSU", [this] { mnu_View_Click(1); }},
+        {"plotMTE", [this] { mnu_View_Click(2); }},
         {"help", [this] { mnu_Help_Click(); }},
     };
     for (const Command& c : commands) {
@@ -302,7 +337,7 @@ void OffsetCalc::PrepareMTEUncertainty() {
         ComputeCoverageFactor();
     }
     deriveUncertainty();
-    setBoxText(MTEPctBox, FormatNumber(s.MTECoverageFactor, "#,##0.0000"));
+    showFigure(MTEPctBox, s.MTECoverageFactor, FormatNumber(s.MTECoverageFactor, "#,##0.0000"));
 }
 
 // Whether the recomputed offset boxes hold an offset for the sidedness.

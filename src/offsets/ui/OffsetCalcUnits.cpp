@@ -116,11 +116,11 @@ std::string OffsetCalc::mteDisplayUnits() const {
 }
 
 // The box's number with the decimals it was typed with, a blank and the MTE display units;
-// the number is not converted.
+// the number is not converted (a figure the box shows stays that figure).
 void OffsetCalc::relabelMTEBox(QLineEdit* box) {
-    const std::string typed = text(box);
-    setBoxText(box, FormatNumber(GetControlValue(box), FormatMaskFromText(typed)) + " " +
-                        mteDisplayUnits());
+    const offsets::ShownNumber shown = shownNumber(box);
+    showFigure(box, shown.value,
+               FormatNumber(shown.value, FormatMaskFromText(shown.text)) + " " + mteDisplayUnits());
 }
 
 // The uncertainty boxes after a units change: the numbers stay and are read in the units now
@@ -278,10 +278,13 @@ void OffsetCalc::opt_MTETolerance_Click(int index, bool value) {
 // k in MTEPctBox with two decimals more than the confidence text; empty without a confidence.
 void OffsetCalc::showCoverageFactor() {
     const std::string confidence = text(txt_PctInTol[1]);
-    setBoxText(MTEPctBox, ReadLeadingNumber(confidence) > 0
-                              ? FormatNumber(state().MTECoverageFactor,
-                                             DecimalFormatMask(CountTypedDecimals(confidence) + 2))
-                              : std::string());
+    if (ReadLeadingNumber(confidence) <= 0) {
+        setBoxText(MTEPctBox, std::string());
+        return;
+    }
+    const double k = state().MTECoverageFactor;
+    showFigure(MTEPctBox, k,
+               FormatNumber(k, DecimalFormatMask(CountTypedDecimals(confidence) + 2)));
 }
 
 void OffsetCalc::deriveUncertainty() {
