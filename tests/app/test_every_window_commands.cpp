@@ -102,7 +102,7 @@ std::vector<Command> CommandsOf(const std::string& window) {
                 {"mnu_Bias(2)"}, {"", K::CloseBox}};
     }
     if (window == "BiasCalcOption") {
-        return {{"mnu(1)"}, {"", K::CloseBox}};
+        return {{"mnu(1)"}}; // its close box is its Cancel, which reads nothing typed
     }
     if (window == "UnitsRevision") {
         // Return first: the refusal walk gives each window's first command, its OK (Update reads
