@@ -165,6 +165,16 @@ protected:
         // COMPUTE RISKS runs its progress window.
         modal.qt().registerWindow(
             "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+        // The guardband worksheet's View Plot opens the risk plot (here shown and closed at
+        // once, not modally).
+        modal.qt().registerWindow(
+            "GuardPlot",
+            [] {
+                LoadWindowInstance<GuardPlot>()->show();
+                RunQueuedEvents();
+                UnloadGuardPlot();
+            },
+            [] { UnloadGuardPlot(); });
         main->UpdateCommandStates();
     }
 
