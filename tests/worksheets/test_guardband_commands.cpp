@@ -227,26 +227,33 @@ TEST_F(GuardbandFiguresTest, RisksOfEarlierGuardbandsAreNotShown) {
     ASSERT_FALSE(state().OperationFailed);
     const double mainRisk = state().FalseAcceptRisk;
     GuardbandAnalysis* w = open();
+    w->IncludeEqAccRatBox->setChecked(true);
     type(w->UpperMultiplierBox, "0.87");
     type(w->LowerMultiplierBox, "0.74");
     w->CmdCompute->click();
     ASSERT_FALSE(w->FRRiskBox->text().isEmpty());
+    ASSERT_FALSE(w->EqAccRatBox->text().isEmpty());
     type(w->FARiskBox, "1");
     w->SymmetryCheckBox->click();
     EXPECT_EQ(state().LowerGuardbandMultiplier, 0.87);
     EXPECT_TRUE(w->FRRiskBox->text().isEmpty());
+    EXPECT_TRUE(w->EqAccRatBox->text().isEmpty());
     EXPECT_EQ(w->FARiskBox->text(), QStringLiteral("1")) << "a typed target stays";
     w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
     EXPECT_EQ(state().FalseAcceptRisk, mainRisk);
     EXPECT_EQ(state().WorksheetFalseRejectRisk, 0);
+    EXPECT_FALSE(state().WorksheetEqRatioComputed) << "no ratio kept for these guardbands";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Computed for the symmetric guardbands, they are the main window's (1.4659 % / 9.8901 %).
+    // Computed for the symmetric guardbands, they are the main window's (1.4659 % / 9.8901 %),
+    // and so is the ratio computed with them.
     w = open();
     w->CmdCompute->click();
+    EXPECT_FALSE(w->EqAccRatBox->text().isEmpty());
     w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
     EXPECT_NEAR(state().FalseAcceptRisk, 1.465944962386325, 1e-9);
     EXPECT_NEAR(state().FalseRejectRisk, 9.890055228406144, 1e-9);
+    EXPECT_GT(state().EquivalentRatio, 0);
 }
 
 } // namespace

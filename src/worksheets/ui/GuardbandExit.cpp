@@ -90,6 +90,9 @@ void GuardbandAnalysis::OkCommand() {
         s.WorksheetIncludeEqRatio = true;
         if (EqRatioCurrent) {
             s.WorksheetEqRatioComputed = true;
+        } else if (EqAccRatBox->text().isEmpty()) {
+            // No ratio shown (emptied when the guardbands changed): none is kept as computed.
+            s.WorksheetEqRatioComputed = false;
         }
     } else {
         s.WorksheetIncludeEqRatio = false;
