@@ -302,14 +302,9 @@ void GuardPlot::RunSweep() {
         }
     }
     if (IsPctSweep(variable)) {
-        if (!ValidatePctInTol(LowerLimitBox)) {
+        if (!ValidatePctInTol(LowerLimitBox) || !ValidatePctInTol(UpperLimitBox)) {
             return;
         }
-        ui().yieldEvents();
-        if (!ValidatePctInTol(UpperLimitBox)) {
-            return;
-        }
-        ui().yieldEvents();
     }
     RiskSweepRequest request;
     request.variable = variable;
@@ -324,6 +319,12 @@ void GuardPlot::RunSweep() {
     if (closeAfterSweep_) {
         return;
     }
+    // Everything the sweep reads of the window, before the pass that paints the progress panel.
+    request.includeGuardbands = chk_IncludeGuardbands->isChecked();
+    request.includeMTESigma = chk_IncludeMTESigma->isChecked();
+    request.showPct = optShowPct->isChecked();
+    request.suPctInTol = GetControlValue(txt_SUPctInTol);
+    request.mtePctInTol = GetControlValue(txt_MTEPctInTol);
     s.RiskPlotPointCount = 0;
     s.RiskPlotLowerText.clear();
     s.RiskPlotUpperText.clear();
@@ -341,16 +342,11 @@ void GuardPlot::RunSweep() {
     CmdCancelPlot->setFocus();
 
     if (variable == "SUPctInTol") {
-        ProcessUncertaintyText = FormatProcessUncertainty(s, chk_IncludeMTESigma->isChecked());
+        ProcessUncertaintyText = FormatProcessUncertainty(s, request.includeMTESigma);
         SetProcessUncertaintyCaption(ProcessUncertaintyText);
     } else if (variable == "MTEPctInTol") {
         SetProcessUncertaintyCaption(ProcessUncertaintyText);
     }
-    request.includeGuardbands = chk_IncludeGuardbands->isChecked();
-    request.includeMTESigma = chk_IncludeMTESigma->isChecked();
-    request.showPct = optShowPct->isChecked();
-    request.suPctInTol = GetControlValue(txt_SUPctInTol);
-    request.mtePctInTol = GetControlValue(txt_MTEPctInTol);
     PanelProgress progress(*this);
     FinishSweep(SweepRiskCurve(s, request, progress));
 }

@@ -265,7 +265,7 @@ void ObservedPctWorksheet::CmdCompute_Click() {
         const double o = GetControlValue(ObservedPctBox);
         o > 0 && o < 100 ? ComputeTruePct() : ComputeFromTruePct();
     }
-    ui().yieldEvents();
+    // No pass of the event loop here: a key queued meanwhile is an edit after this Compute.
     ui().setBusy(false);
     NoChange = true;
     CmdCompute->setToolTip(QString());
@@ -476,7 +476,6 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
     s.MTETotalErrorLimit = LoadMTETotalErrorLimit;
     s.MTEPctInTol = LoadMTEPctInTol;
     const bool changed = AnalysisValuesChanged();
-    ui().yieldEvents();
     if (GetControlValue(TruePctBox) != LoadSUPctInTol) {
         s.ObsPctFromMain = false;
     }
@@ -552,7 +551,6 @@ void ObservedPctWorksheet::OkCommand() {
     }
     s.OperationFailed = false;
     s.WorksheetActive = false;
-    ui().yieldEvents();
     if (GuardbandsSolved) {
         s.GuardbandResultsStale = false;
     }

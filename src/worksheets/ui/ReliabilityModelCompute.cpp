@@ -121,7 +121,6 @@ void ReliabilityModelCoefficients::Compute_Click() {
     auto& c = S.RelCoefficients[p];
     SolveReliabilityCoefficients(S, S.RelBOP[p], S.RelAOP[p], S.RelEOP[p], S.RelInterval[p], c[1],
                                  c[2], c[3], W.ModelNumber);
-    ui().yieldEvents();
     if (S.OperationFailed) {
         S.OperationFailed = false;
         return;
