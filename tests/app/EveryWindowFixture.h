@@ -100,7 +100,8 @@ struct WindowSetting {
 // own: the main window and the tolerance offset worksheet with the MTE given by an uncertainty
 // (expanded and standard uncertainty, degrees of freedom, confidence level; the worksheet's
 // coverage factor), the % in-tolerance worksheet with another observing parameter (its ± limit
-// and % in-tolerance).
+// and % in-tolerance), the guardband worksheet with symmetric multipliers and another Key On
+// choice (an option a Cancel puts back).
 inline std::vector<WindowSetting> SettingsOf(const WindowRow& row) {
     std::vector<WindowSetting> settings{{""}};
     if (std::string(row.name) == "Veltrax") {
@@ -113,6 +114,15 @@ inline std::vector<WindowSetting> SettingsOf(const WindowRow& row) {
         settings.push_back({" (MTE uncertainty)", {}, [](QWidget* w) {
                                 static_cast<OffsetCalc*>(w)->opt_MTETolerance[1]->click();
                             }});
+    } else if (std::string(row.name) == "GuardbandAnalysis") {
+        // Symmetric multipliers (View Plot plots them), the guardbands keyed on equal risks.
+        settings.push_back(
+            {" (symmetric multipliers, keyed on equal risks)",
+             [](AnalysisState& s) {
+                 s.SymmetricGuardbandLimits = true;
+                 s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+             },
+             [](QWidget* w) { static_cast<GuardbandAnalysis*>(w)->opt_EqualizeRisks->click(); }});
     } else if (std::string(row.name) == "ObservedPctWorksheet") {
         settings.push_back({" (observing parameter Other)", [](AnalysisState& s) {
                                 s.ObservingUnitOption = 1;

@@ -208,6 +208,16 @@ protected:
         for (const char* shown : {"SUPlot", "MTEPlot", "BiasCalcOption"}) {
             modal.qt().registerWindow(shown, [] {});
         }
+        // The guardband worksheet's View Plot opens the risk plot (here shown and closed at
+        // once, not modally).
+        modal.qt().registerWindow(
+            "GuardPlot",
+            [] {
+                LoadWindowInstance<GuardPlot>()->show();
+                RunQueuedEvents();
+                UnloadGuardPlot();
+            },
+            [] { UnloadGuardPlot(); });
         main->UpdateCommandStates();
     }
 

@@ -234,10 +234,13 @@ TEST_F(ComputeRequestTest, GuardbandWorksheetTakesOverTheDisplayedRisks) {
     ASSERT_TRUE(w->chk_IncludeGuardbands->isChecked());
     w->ComputeResults->click();
     ASSERT_FALSE(s.OperationFailed);
-    // The displayed numbers (four decimals), not the stored fractions.
-    EXPECT_EQ(s.WorksheetFalseAcceptRisk, 0.9239);
+    // The risks in their display units (shown 0.9239 % and 1.5954 %) as computed, not the
+    // panels' rounded texts read back, nor the fractions.
+    EXPECT_EQ(s.WorksheetFalseAcceptRisk, s.FalseAcceptRisk);
+    EXPECT_NEAR(s.WorksheetFalseAcceptRisk, 0.9239, 5e-5);
     EXPECT_EQ(s.WorksheetFalseAcceptUnits, "%");
-    EXPECT_EQ(s.WorksheetFalseRejectRisk, 1.5954);
+    EXPECT_EQ(s.WorksheetFalseRejectRisk, s.FalseRejectRisk);
+    EXPECT_NEAR(s.WorksheetFalseRejectRisk, 1.5954, 5e-5);
     EXPECT_EQ(s.WorksheetFalseRejectUnits, "%");
     EXPECT_EQ(s.WorksheetEqRatio, 4);
     EXPECT_TRUE(s.WorksheetEqRatioComputed);

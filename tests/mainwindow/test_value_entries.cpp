@@ -1112,6 +1112,17 @@ TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
     EXPECT_EQ(s.UpperGuardbandFormat, "#,##0.00");
     EXPECT_TRUE(s.GuardbandsChanged);
 
+    // A limit of 0.15 on an offset of 0.2 gives 0.75 (0.750000000000003 of 10 - 9.8): shown with
+    // the decimals it needs, not as 0.8 (1 + 2 - 1 decimals).
+    s.SULowerOffset = 10 - 9.8;
+    s.LowerLimitFormat = "#,##0.0";
+    enter(w->txt_GuardbandMultiplier[1], QStringLiteral("0.15"));
+    EXPECT_DOUBLE_EQ(s.LowerGuardbandMultiplier, 0.75);
+    EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.00");
+    w->optGuardbands[0]->setChecked(true);
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.75"));
+    w->optGuardbands[1]->setChecked(true);
+
     // A side without a tolerance keeps its multiplier.
     s.SULowerOffset = 0;
     s.LowerGuardbandMultiplier = 0.9;

@@ -244,6 +244,26 @@ TEST_F(GuardPlotWindow, PercentSweepsLeaveTheAnalysisAndShowTheUncertainty) {
         QStringLiteral("Subject Parameter Standard Uncertainty:  0.5102 V\n")));
 }
 
+// Ticking Guardbands plots the curve again over the range the boxes hold; before a range is
+// typed there is no curve to plot again and nothing to say about a range (it said "Must be
+// greater than zero."). The guardbands 0.9 included then narrow the acceptance limits.
+TEST_F(GuardPlotWindow, GuardbandsTickedBeforeARangeSaysNothing) {
+    state().UpperGuardbandMultiplier = state().LowerGuardbandMultiplier = 0.9;
+    GuardPlot* w = open("SUPctInTol");
+    w->chk_IncludeGuardbands->click();
+    EXPECT_TRUE(ui.messages.empty())
+        << ui.messages.front().title << ": " << ui.messages.front().text;
+    EXPECT_EQ(state().RiskPlotPointCount, 0);
+    enterRange(w, "80", "99");
+    w->chk_IncludeGuardbands->click(); // off: the curve without guardbands
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    const double withoutGuardbands = state().RiskPlotFalseAccept[31];
+    w->chk_IncludeGuardbands->click();
+    ASSERT_EQ(state().RiskPlotPointCount, 31);
+    EXPECT_LT(state().RiskPlotFalseAccept[31], withoutGuardbands);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(GuardPlotWindow, AccuracyRatioPlotCopiesTheBaselineTexts) {
     ShowBaselineAnalysis();
     BaselineAnalysis* baseline = BaselineAnalysisInstance();

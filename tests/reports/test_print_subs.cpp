@@ -237,8 +237,12 @@ TEST(SummaryReport, GuardbandsBaselineAndIdentification) {
         t.ui.captions["MTEDescriptionBox"] = "Calibrator";
         t.ui.captions["Qualifier1Box"] = "10 V | range; high";
         t.ui.values["chk_IncludeGuardbands"] = 1;
-        t.s.LowerGuardbandMultiplier = 0.8;
+        // Each multiplier with its mask: 0.15 of an offset of 0.2 (10 - 9.8) is
+        // 0.750000000000003 as a double.
+        t.s.LowerGuardbandMultiplier = 0.15 / (10 - 9.8);
+        t.s.LowerGuardbandFormat = "#,##0.00";
         t.s.UpperGuardbandMultiplier = 0.85;
+        t.s.UpperGuardbandFormat = "#,##0.0000";
         t.s.BaselineOption = "Z540";
         t.print();
         EXPECT_TRUE(t.wrote("Fluke  8846A\n"));
@@ -246,8 +250,8 @@ TEST(SummaryReport, GuardbandsBaselineAndIdentification) {
         // A typed "|" or ";" stays in its cell.
         EXPECT_EQ(t.row("Qualifier 1:"), (Row{"Qualifier 1:", "10 V | range; high"}));
         EXPECT_TRUE(t.wrote("Tolerance Guardbands:\n"));
-        EXPECT_EQ(t.row("Lower Limit Multiplier:"), (Row{"Lower Limit Multiplier:", "0.8"}));
-        EXPECT_EQ(t.row("Upper Limit Multiplier:"), (Row{"Upper Limit Multiplier:", "0.85"}));
+        EXPECT_EQ(t.row("Lower Limit Multiplier:"), (Row{"Lower Limit Multiplier:", "0.75"}));
+        EXPECT_EQ(t.row("Upper Limit Multiplier:"), (Row{"Upper Limit Multiplier:", "0.8500"}));
         EXPECT_EQ(t.row("Baseline Option:"), (Row{"Baseline Option:", "Z540.3"}));
         EXPECT_EQ(t.row("False Accept Risk:"), (Row{"False Accept Risk:", "2.0000%"}));
         EXPECT_EQ(t.row("Test Uncertainty Ratio:"), (Row{"Test Uncertainty Ratio:", "4 : 1"}));

@@ -5,9 +5,11 @@
 #include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
+#include "frame/ui/NumberControls.h"
 
 #include "WorksheetTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,10 +142,118 @@ TEST_F(GuardbandCommandsTest, RoundOffRoundsTheGuardbandsAndRecomputes) {
     EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.88"));
     EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.88"));
     EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 0.88);
-    // k from 0.88: 0.12 x T / u = 0.9407827, rounded to two decimals.
+    // k from 0.88: 0.12 x T / u = 0.9407827 (the k-factor of the rounded multiplier, shown with
+    // two decimals).
     EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.94"));
-    EXPECT_DOUBLE_EQ(state().UpperKFactor, 0.94);
+    EXPECT_DOUBLE_EQ(state().UpperKFactor, 0.12 * kT / state().TestUncertainty);
     EXPECT_FALSE(w->FARiskBox->text().isEmpty()) << "the risks are recomputed";
+}
+
+// 10 within 9 and 11 at 90 %, the MTE +-0.5 at 95 %: u = 0.5 / 1.959963984540054. The risks are
+// those of a normal SU (sigma 1 / 1.6448536) measured with a normal error of u, accepted within
+// the guardband limits: false accept P(out of tolerance | accepted), false reject P(in tolerance,
+// rejected); the references from scipy.integrate.quad over the densities (tolerance 1e-13).
+class GuardbandFiguresTest : public GuardbandCommandsTest {
+protected:
+    void SetUp() override {
+        GuardbandCommandsTest::SetUp();
+        AnalysisState& s = state();
+        EnterExample(s, 90);
+        s.SUUpperLimit = 11;
+        s.SULowerLimit = 9;
+        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.MTEUpperLimit = 10.5;
+        s.MTELowerLimit = 9.5;
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.5;
+        s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 1;
+        ValidateAndPrepare(s);
+    }
+    static void type(QLineEdit* box, const char* keys) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(keys));
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    static constexpr double kU = 0.5 / 1.959963984540054;
+};
+
+// Typed k-factors give their own multipliers and risks (not those of the four decimals shown);
+// Round Off rounds the multipliers and the k-factors follow them.
+TEST_F(GuardbandFiguresTest, KFactorsTypedAndRoundedOff) {
+    GuardbandAnalysis* w = open();
+    type(w->txt_kFactor[0], "0.5");
+    type(w->txt_kFactor[1], "1");
+    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.8724"));
+    EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 1 - 0.5 * kU);
+    EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 1 - kU);
+    w->CmdCompute->click();
+    EXPECT_NEAR(GetControlValue(w->FARiskBox), 1.120726774398695, 1e-9);
+    EXPECT_NEAR(GetControlValue(w->FRRiskBox), 13.086936066372246, 1e-9);
+    EXPECT_EQ(w->FARiskBox->text(), QStringLiteral("1.1207"));
+
+    type(w->txt_DisplayedResolution, "2");
+    w->cmd_RoundOff->click();
+    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.87"));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.74"));
+    EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 0.87);
+    EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 0.74);
+    // The k-factors of the rounded multipliers: 0.13 / u = 0.5096 and 0.26 / u = 1.0192.
+    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.51"));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), QStringLiteral("1.02"));
+    EXPECT_DOUBLE_EQ(state().UpperKFactor, 0.13 / kU);
+    EXPECT_DOUBLE_EQ(state().LowerKFactor, 0.26 / kU);
+    EXPECT_FALSE(state().UpperKFactorEntered) << "the rounded multipliers lead";
+    EXPECT_FALSE(state().LowerKFactorEntered);
+    EXPECT_NEAR(GetControlValue(w->FARiskBox), 1.1012602320965021, 1e-9);
+    EXPECT_NEAR(GetControlValue(w->FRRiskBox), 13.288273486463916, 1e-9);
+
+    // OK, and the next opening shows the same guardbands and asks nothing at Cancel.
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = open();
+    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.87"));
+    EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 0.87);
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(1)"))->trigger();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// Risks computed for guardbands that then change are not shown beside them: a symmetric copy of
+// the upper multiplier empties the computed risks and the ratio (a risk typed as a target stays),
+// and OK hands the main window no risks of other guardbands.
+TEST_F(GuardbandFiguresTest, RisksOfEarlierGuardbandsAreNotShown) {
+    main->RefreshMainScreen();
+    main->chk_IncludeGuardbands->setChecked(true);
+    main->ComputeResults->click();
+    ASSERT_FALSE(state().OperationFailed);
+    const double mainRisk = state().FalseAcceptRisk;
+    GuardbandAnalysis* w = open();
+    w->IncludeEqAccRatBox->setChecked(true);
+    type(w->UpperMultiplierBox, "0.87");
+    type(w->LowerMultiplierBox, "0.74");
+    w->CmdCompute->click();
+    ASSERT_FALSE(w->FRRiskBox->text().isEmpty());
+    ASSERT_FALSE(w->EqAccRatBox->text().isEmpty());
+    type(w->FARiskBox, "1");
+    w->SymmetryCheckBox->click();
+    EXPECT_EQ(state().LowerGuardbandMultiplier, 0.87);
+    EXPECT_TRUE(w->FRRiskBox->text().isEmpty());
+    EXPECT_TRUE(w->EqAccRatBox->text().isEmpty());
+    EXPECT_EQ(w->FARiskBox->text(), QStringLiteral("1")) << "a typed target stays";
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    EXPECT_EQ(state().FalseAcceptRisk, mainRisk);
+    EXPECT_EQ(state().WorksheetFalseRejectRisk, 0);
+    EXPECT_FALSE(state().WorksheetEqRatioComputed) << "no ratio kept for these guardbands";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Computed for the symmetric guardbands, they are the main window's (1.4659 % / 9.8901 %),
+    // and so is the ratio computed with them.
+    w = open();
+    w->CmdCompute->click();
+    EXPECT_FALSE(w->EqAccRatBox->text().isEmpty());
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    EXPECT_NEAR(state().FalseAcceptRisk, 1.465944962386325, 1e-9);
+    EXPECT_NEAR(state().FalseRejectRisk, 9.890055228406144, 1e-9);
+    EXPECT_GT(state().EquivalentRatio, 0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "MainWindowEntry.h"
 #include "WorksheetTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,31 @@ TEST_F(ObservedWorksheetTest, OpenedFromTheMainWindowComputesTheObservedPctOnce)
     EXPECT_LT(observed.toDouble(), 95);
     EXPECT_FALSE(state().WorksheetActive);
     EXPECT_TRUE(state().ObsPctFromMain) << "nothing edited";
+}
+
+// The worksheet's computations and statistics entries prepare the analysis for their own values;
+// the main window's ratios show the analysis only as OK commits it.
+TEST_F(ObservedWorksheetTest, TheMainWindowsRatiosChangeOnlyByOk) {
+    main->ComputeResults->click();
+    const QString ur = main->pnl_UncRatio->text();
+    const QString tur = main->pnlTUR->text();
+    ASSERT_FALSE(ur.isEmpty());
+    ObservedPctWorksheet* w = open();
+    type(w->TruePctBox, QStringLiteral("80"));
+    w->CmdCompute->click();
+    EXPECT_EQ(main->pnl_UncRatio->text(), ur);
+    ui.answer(msg::No);
+    w->ObservingUnitOption[1]->click();
+    type(w->StatsData[0], QStringLiteral("0.25"));
+    type(w->StatsData[1], QStringLiteral("95"));
+    type(w->TruePctBox, QStringLiteral("85"));
+    w->CmdCompute->click();
+    EXPECT_EQ(main->pnl_UncRatio->text(), ur);
+    EXPECT_EQ(main->pnlTUR->text(), tur);
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    EXPECT_EQ(state().SUPctInTol, 85);
+    EXPECT_NE(main->pnl_UncRatio->text(), ur) << "the ratio of the 85 % committed";
+    EXPECT_EQ(main->pnlTUR->text(), tur) << "the MTE of the opening";
 }
 
 TEST_F(ObservedWorksheetTest, ComputeDirectionAndNoChange) {
@@ -573,6 +599,7 @@ TEST_F(ObservedWorksheetTest, AnUnreachableObservedPctPutsTheLastEnteredValueBac
     ui.answer(msg::No);
     w->ObservingUnitOption[1]->click();
     const QString observedBefore = w->ObservedPctBox->text();
+    const double observedHeld = GetControlValue(w->ObservedPctBox); // the figure it shows
     // Other instrument +-4 at 95 % (u = 2.04): at most 2 Phi(1.96 / 2.04) - 1 = 66 % observed.
     type(w->StatsData[0], QStringLiteral("4"));
     type(w->StatsData[1], QStringLiteral("95"));
@@ -583,7 +610,8 @@ TEST_F(ObservedWorksheetTest, AnUnreachableObservedPctPutsTheLastEnteredValueBac
     EXPECT_EQ(ui.messages[0].text, "Observed % in-tolerance not feasible.");
     EXPECT_EQ(ui.messages[0].title, "Unrealistic observed % in-tolerance.");
     EXPECT_EQ(w->ObservedPctBox->text(), observedBefore);
-    EXPECT_DOUBLE_EQ(s.ObservedPctInTol, observedBefore.toDouble());
+    EXPECT_EQ(s.ObservedPctInTol, observedHeld);
+    EXPECT_EQ(GetControlValue(w->ObservedPctBox), observedHeld);
     EXPECT_EQ(s.SUPctInTol, 95);
 
     // +-0.5 makes 90 % reachable; then +-4 typed again is put back to 0.5.
@@ -631,12 +659,14 @@ TEST_F(ObservedWorksheetTest, AnObservedPctAboveTheLargestObservableIsNotFeasibl
     type(w->StatsData[0], QStringLiteral("1.959964"));
     type(w->StatsData[1], QStringLiteral("95"));
     const QString observedBefore = w->ObservedPctBox->text();
+    const double observedHeld = GetControlValue(w->ObservedPctBox);
     type(w->ObservedPctBox, QStringLiteral("94.123"));
     ui.messages.clear();
     w->CmdCompute->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Observed % in-tolerance not feasible.");
-    EXPECT_DOUBLE_EQ(GetControlValue(w->ObservedPctBox), observedBefore.toDouble());
+    EXPECT_EQ(w->ObservedPctBox->text(), observedBefore);
+    EXPECT_EQ(GetControlValue(w->ObservedPctBox), observedHeld);
     EXPECT_EQ(s.SUPctInTol, 95);
 
     for (const QString& typed :

@@ -19,6 +19,7 @@
 #include "WorksheetTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -131,14 +132,14 @@ TEST_F(WorksheetEntryTest, RefusedEntryStopsOkAndTheCommands) {
     QPointer<GuardbandAnalysis> guard = w;
     const QString before = w->UpperMultiplierBox->text();
     type(w->UpperMultiplierBox, QStringLiteral("1.2.3"));
-    w->CmdCompute_Click(); // an access key: the focus stays in the box
+    w->CmdCompute->click(); // as its access key presses it: the focus stays in the box
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
     EXPECT_EQ(w->UpperMultiplierBox->text(), before);
     EXPECT_TRUE(w->FRRiskBox->text().isEmpty()) << "no risks computed";
 
     type(w->UpperMultiplierBox, QStringLiteral("abc"));
-    w->mnu_Exit_Click(0);
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
     ASSERT_FALSE(guard.isNull());
     EXPECT_TRUE(w->isVisible()) << "OK stopped at the refused entry";
     EXPECT_EQ(ui.messages.back().text, "abc is not a valid number.");

@@ -422,6 +422,22 @@ std::string FormatNumber(double value, std::string_view mask, NumberSeparators s
     return out;
 }
 
+double RoundedToDecimals(double value, int decimals) {
+    if (!std::isfinite(value) || value == 0) {
+        return value;
+    }
+    Decimal d = ToDecimal(value);
+    RoundToDecimals(d, std::max(decimals, 0));
+    if (d.digits.empty()) {
+        return 0.0;
+    }
+    const std::string text =
+        (value < 0 ? "-0." : "0.") + d.digits + "e" + std::to_string(d.pointPos);
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
+}
+
 // ---------------------------------------------------------------- dates and times
 
 const DateNames& EnglishDateNames() {

@@ -61,6 +61,13 @@ std::string GeneralNumberText(double value, NumberSeparators seps = LocaleSepara
 std::string FormatNumber(double value, std::string_view mask,
                          NumberSeparators seps = LocaleSeparators());
 
+// The number a mask with that many decimals shows for value (rounded as FormatNumber rounds, half
+// away from zero on its 15 significant digits, whatever SetFurtherShownDecimals writes): a figure
+// rounded to a resolution is this number, never the text it is shown in read back. A negative
+// count rounds to whole numbers, as its mask "#,##0" shows them; a value that is not finite is
+// returned as it is.
+double RoundedToDecimals(double value, int decimals);
+
 // A seam for tests that hold the program to its figures: every mask then writes up to count
 // further decimals where they are significant (0.75 with "0.0" gives "0.75", 3 with "#,##0" still
 // "3"), so that a figure read back from the text it was shown in differs from the figure itself.

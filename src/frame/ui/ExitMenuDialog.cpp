@@ -22,6 +22,8 @@ QMenuBar* ExitMenuDialog::BuildExitMenus() {
         if (i == 1) {
             MarkAsCancel(a);
         }
+        // OK through the one gate, which first ends the focused box's edit; Cancel, marked as
+        // such, takes nothing typed.
         ConnectCommand(a, this, [this, i] { mnu_Exit_Click(i); });
     }
     return menuBar;
@@ -36,15 +38,16 @@ void ExitMenuDialog::UnloadSelf() {
     deleteLater();
 }
 
-// The close box: the Cancel command, which may keep the window open. The close box first asks
-// the command gate, which ends the edit of the focused box as Tab would (a refused text keeps the
-// window open), so that what was typed is asked about; Escape, like Cancel, takes nothing typed.
+// The close box: the Cancel command, which may keep the window open. The close box asks the one
+// gate once, as a command that ends the edit of the focused box as Tab would (a refused text
+// keeps the window open), so that what was typed is asked about; Escape, like Cancel, takes
+// nothing typed.
 void ExitMenuDialog::closeEvent(QCloseEvent* event) {
     if (unloading_) {
         event->accept();
         return;
     }
-    if (event->spontaneous() && !CommandMayRun(this, objectName().toStdString())) {
+    if (event->spontaneous() && !CommandMayRun(this, "Form_QueryUnload")) {
         event->ignore();
         return;
     }

@@ -239,6 +239,10 @@ private:
 
     // The guardband boxes as multipliers, with the symmetric check box of that display.
     void showGuardbandMultipliers();
+    // A guardband box written by the program, with the figure it stands for kept beside it.
+    void showGuardbandFigure(int index, double value, const std::string& text);
+    // The lower box takes the upper box's text and the figure it holds (or the number typed).
+    void copyUpperGuardbandFigure();
     void placeGuardbandRows(int visibleSide); // -1 both (two-sided), 0 upper only, 1 lower only
     void fillUpperSide();
     void fillLowerSide();

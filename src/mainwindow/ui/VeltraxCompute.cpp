@@ -5,6 +5,7 @@
 #include "engine/ChangeDetection.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 
@@ -70,13 +71,14 @@ void Veltrax::ComputeResults_Click() {
 
         // The guardband worksheet takes over the risks now on display, but only when they
         // belong to this computation: after a failure the panels still show earlier risks.
+        // The figures themselves, never the panels' rounded texts read back.
         if (chk_IncludeGuardbands->isChecked() && computed) {
-            s.WorksheetFalseAcceptRisk = GetControlValue(AcceptRisk);
-            s.WorksheetFalseAcceptUnits = AcceptUnits->text().trimmed().toStdString();
-            s.WorksheetFalseRejectRisk = GetControlValue(RejectRisk);
-            s.WorksheetFalseRejectUnits = RejectUnits->text().trimmed().toStdString();
+            s.WorksheetFalseAcceptRisk = s.FalseAcceptRisk;
+            s.WorksheetFalseAcceptUnits = TrimBlanks(s.FalseAcceptUnits);
+            s.WorksheetFalseRejectRisk = s.FalseRejectRisk;
+            s.WorksheetFalseRejectUnits = TrimBlanks(s.FalseRejectUnits);
             if (s.EqRatioCompute) {
-                s.WorksheetEqRatio = GetControlValue(AccRatEquivalent1Box);
+                s.WorksheetEqRatio = s.EquivalentRatio;
                 s.WorksheetEqRatioComputed = true;
             } else {
                 s.WorksheetEqRatio = 0;

@@ -6,6 +6,7 @@
 // guardband limit shown is the multiplier times the offset times SUOffsetScale.
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/EntryDerivations.h"
@@ -19,11 +20,37 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <string>
+
 namespace vx {
 
 using entry::q;
 using entry::step;
 using entry::text;
+
+namespace {
+
+// The mask of a multiplier derived from a typed guardband limit: the limit's decimals, raised
+// (up to four significant digits) until the multiplier shows as it is, so that a limit of 0.15
+// on an offset of 0.2 shows the multiplier 0.75, not 0.8.
+std::string DerivedMultiplierMask(double m, const std::string& mask) {
+    int n = CountDecimals(mask);
+    const int most = std::max(n, CountDecimals(DerivedValueMask(m, mask)));
+    const double shown = RoundedToDecimals(m, 12);
+    while (n < most && RoundedToDecimals(m, n) != shown) {
+        ++n;
+    }
+    return DecimalFormatMask(n);
+}
+
+} // namespace
+
+// A box of the panel written by the program: the number it stands for is kept beside its text,
+// so a later leave, the symmetric copy or a command reads the figure, not its rounded text.
+void Veltrax::showGuardbandFigure(int index, double value, const std::string& text) {
+    ShowFigure(txt_GuardbandMultiplier[size_t(index)], value, q(text));
+}
 
 void Veltrax::connectGuardbandHandlers() {
     for (int i = 0; i < 2; ++i) {
@@ -67,12 +94,12 @@ void Veltrax::connectGuardbandHandlers() {
 void Veltrax::showGuardbandMultipliers() {
     const AnalysisState& s = state();
     step([&] {
-        txt_GuardbandMultiplier[0]->setText(
-            q(FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)));
+        showGuardbandFigure(0, s.UpperGuardbandMultiplier,
+                            FormatFinite(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat));
     });
     step([&] {
-        txt_GuardbandMultiplier[1]->setText(
-            q(FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)));
+        showGuardbandFigure(1, s.LowerGuardbandMultiplier,
+                            FormatFinite(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat));
     });
     chk_SymmetricGBands->setChecked(s.SymmetricGuardbandLimits);
 }
@@ -88,14 +115,14 @@ void Veltrax::GuardbandDisplayClick(int index) {
     step([&] { ComputeGuardbandOffsets(s, upper, upperMask, lower, lowerMask); });
     if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
         step([&] {
-            txt_GuardbandMultiplier[0]->setText(
-                q(TrimBlanks(ValueWithUnits(upper, upperMask, s.SUOffsetUnits))));
+            showGuardbandFigure(0, upper,
+                                TrimBlanks(ValueWithUnits(upper, upperMask, s.SUOffsetUnits)));
         });
     }
     if (s.ToleranceTwoSided || s.ToleranceSingleLower) {
         step([&] {
-            txt_GuardbandMultiplier[1]->setText(
-                q(TrimBlanks(ValueWithUnits(lower, lowerMask, s.SUOffsetUnits))));
+            showGuardbandFigure(1, lower,
+                                TrimBlanks(ValueWithUnits(lower, lowerMask, s.SUOffsetUnits)));
         });
     }
     chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
@@ -124,7 +151,7 @@ void Veltrax::SymmetricGuardbandsClick(int value) {
             s.SymmetricGuardbandMultipliers = false;
             s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
             s.LowerGuardbandFormat = s.UpperGuardbandFormat;
-            txt_GuardbandMultiplier[1]->setText(txt_GuardbandMultiplier[0]->text());
+            copyUpperGuardbandFigure();
             txt_GuardbandMultiplier[1]->setEnabled(false);
         } else {
             txt_GuardbandMultiplier[1]->setEnabled(true);
@@ -137,7 +164,7 @@ void Veltrax::SymmetricGuardbandsClick(int value) {
     s.SymmetricGuardbandMultipliers = on;
     if (on) {
         s.SymmetricGuardbandLimits = false;
-        txt_GuardbandMultiplier[1]->setText(txt_GuardbandMultiplier[0]->text());
+        copyUpperGuardbandFigure();
         step([&] { GuardbandMultiplierFromLimit(); });
         txt_GuardbandMultiplier[1]->setEnabled(false);
     } else {
@@ -179,14 +206,19 @@ void Veltrax::GuardbandEntry(int index) {
     multiplier = GetControlValue(box);
     if (multiplier <= 0) {
         multiplier = 1;
-        box->setText(q(FormatNumber(1, "#,###")));
+        showGuardbandFigure(index, 1, FormatNumber(1, "#,###"));
     }
     format = FormatMaskFromText(text(box));
     if (index == 0 && s.SymmetricGuardbandLimits) {
         s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
         s.LowerGuardbandFormat = s.UpperGuardbandFormat;
-        txt_GuardbandMultiplier[1]->setText(box->text());
+        copyUpperGuardbandFigure();
     }
+}
+
+void Veltrax::copyUpperGuardbandFigure() {
+    QLineEdit* upper = txt_GuardbandMultiplier[0];
+    ShowFigure(txt_GuardbandMultiplier[1], GetControlValue(upper), upper->text());
 }
 
 void Veltrax::GuardbandMultipliersFromLimits() {
@@ -200,13 +232,17 @@ void Veltrax::GuardbandMultipliersFromLimits() {
     QLineEdit* box = txt_GuardbandMultiplier[0];
     const double g = GetControlValue(box);
     // A side without a tolerance (offset 0) keeps its multiplier: no limit defines one.
-    GuardbandMultiplierFromLimitValue(g, s.SUUpperOffset, s.SUOffsetScale, s.UpperLimitFormat,
-                                      s.SUUnitsExponent, CountTypedDecimals(text(box)),
-                                      s.UpperGuardbandMultiplier, s.UpperGuardbandFormat);
+    if (GuardbandMultiplierFromLimitValue(g, s.SUUpperOffset, s.SUOffsetScale, s.UpperLimitFormat,
+                                          s.SUUnitsExponent, CountTypedDecimals(text(box)),
+                                          s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)) {
+        s.UpperGuardbandFormat =
+            DerivedMultiplierMask(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat);
+    }
     if (s.SymmetricGuardbandMultipliers && s.ToleranceTwoSided && s.SULowerOffset != 0) {
         s.LowerGuardbandMultiplier =
             CheckedDivide(CheckedDivide(g, s.SULowerOffset), s.SUOffsetScale);
-        s.LowerGuardbandFormat = s.UpperGuardbandFormat;
+        s.LowerGuardbandFormat =
+            DerivedMultiplierMask(s.LowerGuardbandMultiplier, s.UpperGuardbandFormat);
     }
 }
 
@@ -219,10 +255,13 @@ void Veltrax::GuardbandMultiplierFromLimit() {
         s.SUOffsetScale = 1;
     }
     QLineEdit* box = txt_GuardbandMultiplier[1];
-    GuardbandMultiplierFromLimitValue(GetControlValue(box), s.SULowerOffset, s.SUOffsetScale,
-                                      s.LowerLimitFormat, s.SUUnitsExponent,
-                                      CountTypedDecimals(text(box)), s.LowerGuardbandMultiplier,
-                                      s.LowerGuardbandFormat);
+    if (GuardbandMultiplierFromLimitValue(GetControlValue(box), s.SULowerOffset, s.SUOffsetScale,
+                                          s.LowerLimitFormat, s.SUUnitsExponent,
+                                          CountTypedDecimals(text(box)), s.LowerGuardbandMultiplier,
+                                          s.LowerGuardbandFormat)) {
+        s.LowerGuardbandFormat =
+            DerivedMultiplierMask(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat);
+    }
 }
 
 } // namespace vx

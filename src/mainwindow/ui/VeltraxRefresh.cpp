@@ -200,8 +200,8 @@ void Veltrax::refreshGuardbands() {
         double upper = 0, lower = 0;
         std::string upperMask, lowerMask;
         step([&] { ComputeGuardbandOffsets(s, upper, upperMask, lower, lowerMask); });
-        step([&] { txt_GuardbandMultiplier[0]->setText(q(FormatFinite(upper, upperMask))); });
-        step([&] { txt_GuardbandMultiplier[1]->setText(q(FormatFinite(lower, lowerMask))); });
+        step([&] { showGuardbandFigure(0, upper, FormatFinite(upper, upperMask)); });
+        step([&] { showGuardbandFigure(1, lower, FormatFinite(lower, lowerMask)); });
         chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
         txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandMultipliers);
     }

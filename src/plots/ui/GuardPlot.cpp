@@ -6,6 +6,7 @@
 #include "frame/core/QtText.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/PrinterChooser.h"
 #include "frame/ui/ScreenScaling.h"
@@ -163,8 +164,10 @@ void GuardPlot::mnu_Exit_Click() {
     Unload();
 }
 
+// The close box runs Close, which takes nothing typed: it asks the one gate once, as the
+// window's Cancel.
 void GuardPlot::closeEvent(QCloseEvent* event) {
-    if (!unloading_) {
+    if (!unloading_ && (!event->spontaneous() || CommandMayRun(this, "mnu_Exit", true))) {
         mnu_Exit_Click();
     }
     if (unloading_) {
@@ -231,12 +234,17 @@ void GuardPlot::Opt_Click(RiskCurveChoice option) {
     DrawRiskGraph();
 }
 
+// The curve plotted no longer shows what the box asks for: it is plotted again, over the range
+// the boxes hold. With a range box still empty there is no curve to plot again (no range to
+// check either, so nothing is said about it).
 void GuardPlot::chk_IncludeGuardbands_Click() {
     if (loading_) {
         return;
     }
     SetOutputCommandsEnabled(false);
-    PressPlotGraph();
+    if (!Blank(LowerLimitBox) && !Blank(UpperLimitBox)) {
+        PressPlotGraph();
+    }
 }
 
 void GuardPlot::chk_IncludeMTESigma_Click() {
@@ -294,14 +302,9 @@ void GuardPlot::RunSweep() {
         }
     }
     if (IsPctSweep(variable)) {
-        if (!ValidatePctInTol(LowerLimitBox)) {
+        if (!ValidatePctInTol(LowerLimitBox) || !ValidatePctInTol(UpperLimitBox)) {
             return;
         }
-        ui().yieldEvents();
-        if (!ValidatePctInTol(UpperLimitBox)) {
-            return;
-        }
-        ui().yieldEvents();
     }
     RiskSweepRequest request;
     request.variable = variable;
@@ -316,6 +319,12 @@ void GuardPlot::RunSweep() {
     if (closeAfterSweep_) {
         return;
     }
+    // Everything the sweep reads of the window, before the pass that paints the progress panel.
+    request.includeGuardbands = chk_IncludeGuardbands->isChecked();
+    request.includeMTESigma = chk_IncludeMTESigma->isChecked();
+    request.showPct = optShowPct->isChecked();
+    request.suPctInTol = GetControlValue(txt_SUPctInTol);
+    request.mtePctInTol = GetControlValue(txt_MTEPctInTol);
     s.RiskPlotPointCount = 0;
     s.RiskPlotLowerText.clear();
     s.RiskPlotUpperText.clear();
@@ -333,16 +342,11 @@ void GuardPlot::RunSweep() {
     CmdCancelPlot->setFocus();
 
     if (variable == "SUPctInTol") {
-        ProcessUncertaintyText = FormatProcessUncertainty(s, chk_IncludeMTESigma->isChecked());
+        ProcessUncertaintyText = FormatProcessUncertainty(s, request.includeMTESigma);
         SetProcessUncertaintyCaption(ProcessUncertaintyText);
     } else if (variable == "MTEPctInTol") {
         SetProcessUncertaintyCaption(ProcessUncertaintyText);
     }
-    request.includeGuardbands = chk_IncludeGuardbands->isChecked();
-    request.includeMTESigma = chk_IncludeMTESigma->isChecked();
-    request.showPct = optShowPct->isChecked();
-    request.suPctInTol = GetControlValue(txt_SUPctInTol);
-    request.mtePctInTol = GetControlValue(txt_MTEPctInTol);
     PanelProgress progress(*this);
     FinishSweep(SweepRiskCurve(s, request, progress));
 }

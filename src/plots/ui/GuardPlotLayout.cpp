@@ -4,6 +4,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
@@ -72,11 +73,13 @@ void GuardPlot::buildMenus() {
         QAction* a = menuBar->addAction(QLatin1String(caption));
         a->setObjectName(QLatin1String(name));
         if (handler) {
-            connect(a, &QAction::triggered, this, handler);
+            ConnectCommand(a, this, [this, handler] { (this->*handler)(); });
         }
         return a;
     };
     mnu_Exit = add("mnu_Exit", "&Close", &GuardPlot::mnu_Exit_Click);
+    // Close takes nothing typed (the range boxes are read only by a sweep): the window's Cancel.
+    MarkAsCancel(mnu_Exit);
     mnu_CopyGraph = add("mnu_CopyGraph", "Copy &Graph", &GuardPlot::mnu_CopyGraph_Click);
     mnu_CopyData = add("mnu_CopyData", "Copy &Data", &GuardPlot::mnu_CopyData_Click);
     mnu_PrintGraph = add("mnu_PrintGraph", "&Print Graph", &GuardPlot::mnu_PrintGraph_Click);
@@ -176,7 +179,7 @@ QFrame* GuardPlot::buildRangePanel() {
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(6, 1);
 
-    connect(CmdPlotGraph, &QPushButton::clicked, this, [this] { CmdPlotGraph_Click(); });
+    ConnectCommand(CmdPlotGraph, this, [this] { CmdPlotGraph_Click(); });
     for (QLineEdit* box : {LowerLimitBox, UpperLimitBox}) {
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this] { SetOutputCommandsEnabled(false); });
@@ -202,7 +205,8 @@ void GuardPlot::buildMessagePanel() {
     box->addWidget(CmdCancelPlot, 0, Qt::AlignHCenter);
     MessagePanel->setFixedSize(445, 133);
     MessagePanel->hide();
-    connect(CmdCancelPlot, &QPushButton::clicked, this, [this] { CmdCancelPlot_Click(); });
+    MarkAsCancel(CmdCancelPlot);
+    ConnectCommand(CmdCancelPlot, this, [this] { CmdCancelPlot_Click(); });
 }
 
 void GuardPlot::buildHiddenControls() {

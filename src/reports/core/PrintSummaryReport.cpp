@@ -265,10 +265,13 @@ void Guardbands(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.SetFontBold(false);
     doc.SetFontSize(10);
     doc.SetIndentLeft(kTableIndent);
-    const std::vector<std::string> lower = {"Lower Limit Multiplier:",
-                                            GeneralNumberText(s.LowerGuardbandMultiplier)};
-    const std::vector<std::string> upper = {"Upper Limit Multiplier:",
-                                            GeneralNumberText(s.UpperGuardbandMultiplier)};
+    // Each multiplier as the main window's guardband panel shows it, with its mask.
+    const std::vector<std::string> lower = {
+        "Lower Limit Multiplier:",
+        FormatNumber(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat)};
+    const std::vector<std::string> upper = {
+        "Upper Limit Multiplier:",
+        FormatNumber(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)};
     if (s.ToleranceTwoSided) {
         doc.AddTable(kSectionTable, {lower, upper});
     } else if (s.ToleranceSingleUpper) {

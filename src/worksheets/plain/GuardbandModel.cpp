@@ -38,12 +38,11 @@ std::string derivedMultiplierMask(double m, const std::string& kMask) {
     return DerivedValueMask(m, DecimalFormatMask(std::max(CountDecimals(kMask), 4)));
 }
 
-// A derived box's text shown again at load: its number with the decimals it has or the leading
-// box's mask has, whichever are more, and at least four significant digits.
-std::string derivedText(const std::string& text, const std::string& leadMask) {
-    const double v = ParseNumber(text);
+// A derived box's text shown again at load: the derived value with the decimals its text has or
+// the leading box's mask has, whichever are more, and at least four significant digits.
+std::string derivedText(double value, const std::string& text, const std::string& leadMask) {
     const int n = std::max(CountDecimals(FormatMaskFromText(text)), CountDecimals(leadMask));
-    return FormatNumber(v, DerivedValueMask(v, DecimalFormatMask(n)));
+    return FormatNumber(value, DerivedValueMask(value, DecimalFormatMask(n)));
 }
 
 void resetStoredResults(AnalysisState& s) {
@@ -98,18 +97,23 @@ void sideTexts(AnalysisState& s, GuardSide side, GuardbandWorksheetTexts& t) {
     const bool kLeads = upper ? s.UpperKFactorEntered : s.LowerKFactorEntered;
     if (kLeads) {
         const std::string& kMask = upper ? s.UpperKFactorFormat : s.LowerKFactorFormat;
-        t.kFactor[i] = FormatNumber(kFactorOf(s, side), kMask);
-        if (auto m = MultiplierFromKFactor(s, side, t.kFactor[i])) {
+        t.kFactorValue[i] = kFactorOf(s, side);
+        t.kFactor[i] = FormatNumber(t.kFactorValue[i], kMask);
+        if (auto m = MultiplierFromKFactor(s, side, t.kFactorValue[i], t.kFactor[i])) {
             t.multiplier[i] = *m;
         }
-        t.multiplier[i] = derivedText(t.multiplier[i], kMask);
+        t.multiplierValue[i] = multiplierOf(s, side);
+        t.multiplier[i] = derivedText(t.multiplierValue[i], t.multiplier[i], kMask);
     } else {
         const std::string& mMask = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
-        t.multiplier[i] = FormatNumber(multiplierOf(s, side), mMask);
+        t.multiplierValue[i] = multiplierOf(s, side);
+        t.multiplier[i] = FormatNumber(t.multiplierValue[i], mMask);
         if (auto k = KFactorFromMultiplier(s, side, t.multiplier[i])) {
             t.kFactor[i] = *k;
+            // The k-factor the multiplier gave (none is stored without a test uncertainty).
+            t.kFactorValue[i] = s.TestUncertainty == 0 ? 0.0 : kFactorOf(s, side);
         }
-        t.kFactor[i] = derivedText(t.kFactor[i], mMask);
+        t.kFactor[i] = derivedText(t.kFactorValue[i], t.kFactor[i], mMask);
     }
 }
 
@@ -163,15 +167,20 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
     return FormatNumber(k, DerivedValueMask(k, mask));
 }
 
-std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
+std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side, double k,
                                                  std::string_view kText) {
     const double T = offsetOf(s, side);
     if (T == 0 || !HasGuardSide(s, side)) {
         return std::nullopt;
     }
-    const double m = 1 - s.TestUncertainty * ParseNumber(kText) / T;
+    const double m = 1 - s.TestUncertainty * k / T;
     multiplierOf(s, side) = m;
     return FormatNumber(m, derivedMultiplierMask(m, FormatMaskFromText(kText)));
+}
+
+std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
+                                                 std::string_view kText) {
+    return MultiplierFromKFactor(s, side, ParseNumber(kText), kText);
 }
 
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
@@ -218,9 +227,9 @@ WorksheetRiskDisplay ComputedRiskDisplay(double fraction) {
         const double value = fraction * 100;
         std::string mask = kFourDecimals;
         EnsureVisibleDecimals(value, kFourDecimals, mask);
-        return {FormatNumber(value, mask), "%"};
+        return {FormatNumber(value, mask), "%", value};
     }
-    return {FormatNumber(fraction * 1e6, "#,##0.0"), "ppm"};
+    return {FormatNumber(fraction * 1e6, "#,##0.0"), "ppm", fraction * 1e6};
 }
 
 void PrepareGuardbandWorksheet(AnalysisState& s, bool includeGuardbands) {
@@ -245,9 +254,11 @@ GuardbandWorksheetTexts GuardbandWorksheetLoadTexts(AnalysisState& s,
     if (s.ToleranceTwoSided) {
         if (s.SymmetricGuardbandLimits) {
             t.multiplier[1] = t.multiplier[0];
+            t.multiplierValue[1] = t.multiplierValue[0];
         }
         if (s.SymmetricKFactors) {
             t.kFactor[1] = t.kFactor[0];
+            t.kFactorValue[1] = t.kFactorValue[0];
         }
     }
     riskTexts(s, main, t);

@@ -34,12 +34,15 @@ bool HasGuardSide(const AnalysisState& s, GuardSide side);
 std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide side,
                                                  std::string_view multiplierText);
 
-// The side's multiplier from the k-factor typed in kText, stored in the side's multiplier
-// variable; returns the multiplier box's text, with the decimals typed in kText but at least
+// The side's multiplier from the k-factor k (as kText shows it), stored in the side's multiplier
+// variable; returns the multiplier box's text, with the decimals shown in kText but at least
 // four ("#,##0.0000", as a typed multiplier shows) and at least four significant digits, so that
 // it shows the value the limits use.
 // No value (and nothing stored) while the side's offset is 0 or the tolerance does not have
 // the side.
+std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side, double k,
+                                                 std::string_view kText);
+// The same for a k-factor typed as kText (its number).
 std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
                                                  std::string_view kText);
 
@@ -77,6 +80,7 @@ std::string WorksheetRiskText(double value, const std::string& units);
 struct WorksheetRiskDisplay {
     std::string text;
     std::string units;
+    double value = 0; // the risk in those units, as computed
 };
 WorksheetRiskDisplay ComputedRiskDisplay(double fraction);
 
@@ -88,13 +92,16 @@ struct GuardbandMainWindowTexts {
     std::string rejectUnits;   // RejectUnits' caption
 };
 
-// The texts of the worksheet's boxes and panels right after it loads ([0] upper, [1] lower).
+// The texts of the worksheet's boxes and panels right after it loads ([0] upper, [1] lower),
+// and the figures its multiplier and k-factor boxes show.
 struct GuardbandWorksheetTexts {
     std::string mode;
     std::string processUncertainty;
     std::string upperTolLimit, upperTolOffset, lowerTolLimit, lowerTolOffset;
     std::array<std::string, 2> multiplier;
     std::array<std::string, 2> kFactor;
+    std::array<double, 2> multiplierValue{};
+    std::array<double, 2> kFactorValue{};
     std::array<GuardbandSideTexts, 2> guardband;
     std::string faRisk, faUnits, frRisk, frUnits;
     std::string eqRatio, eqRatio2;

@@ -265,8 +265,7 @@ ObservingValues ObservingValuesAtLoad(const AnalysisState& s) {
     const bool currentMTE = s.ObservingUnitOption != 1;
     const double offset = currentMTE ? s.MTETotalErrorLimit : s.ObsToleranceOffset;
     const double aop = currentMTE ? s.MTEPctInTol / 100 : s.ObsAOPInTol;
-    const auto shown = [](double value) { return ParseNumber(GeneralNumberText(value)); };
-    return {offset > 0 ? shown(s.MTEOffsetScale * offset) : 0, aop > 0 ? shown(100 * aop) : 0};
+    return {offset > 0 ? s.MTEOffsetScale * offset : 0, aop > 0 ? 100 * aop : 0};
 }
 
 std::string ObservedPctFormatFor(std::string_view trueText) {
@@ -295,7 +294,10 @@ bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingVal
     }
     const double pct = 100 * *observed;
     const std::string format = ObservedPctFormatFor(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
-    if (FormatNumber(pct, format) != FormatNumber(s.ObservedPctInTol, format)) {
+    // The held figure stays when it is the computed one at the decimals it is shown with (the
+    // numbers rounded, not their texts compared: a figure never depends on the digits shown).
+    const int decimals = std::max(CountDecimals(s.SUPctInTolFormat), 4);
+    if (RoundedToDecimals(pct, decimals) != RoundedToDecimals(s.ObservedPctInTol, decimals)) {
         s.ObservedPctInTol = pct;
     }
     s.ObservedPctFormat = format;

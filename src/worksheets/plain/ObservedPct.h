@@ -96,7 +96,7 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
 // ---- what the worksheet shows after loading (the data summary writes it too)
 
 // The observing parameter's limit and AOP % as the worksheet's statistics boxes hold them after
-// loading, plain numbers read back: the current MTE's (ObservingUnitOption 0) or the other
+// loading (the figures they show): the current MTE's (ObservingUnitOption 0) or the other
 // instrument's; 0 for an empty box.
 ObservingValues ObservingValuesAtLoad(const AnalysisState& s);
 
@@ -109,9 +109,10 @@ std::string ObservedPctFormatFor(std::string_view trueText);
 // tolerance limits. It is computed on a copy of the analysis with the worksheet open, so
 // nothing else in the analysis changes, and the main window's ratio captions are written back
 // as they were. It is shown in ObservedPctFormatFor the true % as shown (SUPctInTolFormat),
-// which becomes ObservedPctFormat; the held ObservedPctInTol stays when it shows the same text
-// in that format (it was computed from these inputs, or it is the typed observed % that the
-// true % was computed from), otherwise the computed value takes its place. Without a result
+// which becomes ObservedPctFormat; the held ObservedPctInTol stays when it rounds to the same
+// number at the true %'s decimals, at least four (it was computed from these inputs, or it is
+// the typed observed % that the true % was computed from), otherwise the computed value takes
+// its place. Without a result
 // (failed validation or risk computation; the messages are shown unless SilentValidation is
 // set) ObservedPctInTol becomes 0 and the result is false: no observed % belongs to these
 // inputs.

@@ -4,6 +4,8 @@
 
 #include "engine/UiService.h"
 #include "frame/ui/ButtonHover.h"
+#include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
@@ -126,7 +128,7 @@ void GuardbandAnalysis::buildMenus() {
     QMenuBar* menuBar = BuildExitMenus();
     mnu_Procedure = menuBar->addAction(QStringLiteral("Hide &Procedure"));
     mnu_Procedure->setObjectName(QStringLiteral("mnu_Procedure"));
-    connect(mnu_Procedure, &QAction::triggered, this, &GuardbandAnalysis::mnu_Procedure_Click);
+    ConnectCommand(mnu_Procedure, this, [this] { mnu_Procedure_Click(); });
     AddRunMenu(menuBar);
     AddNotesAndHelp(menuBar);
 }
@@ -337,6 +339,9 @@ void GuardbandAnalysis::Form_Load() {
     main.rejectUnits = ui().caption("RejectUnits");
     LoadTexts(GuardbandWorksheetLoadTexts(s, main));
     LoadEnabling();
+    // The stored risks belong to the guardbands the worksheet opens with.
+    risksFor_ = std::make_pair(s.UpperGuardbandMultiplier, s.LowerGuardbandMultiplier);
+    risksComputedHere_ = false;
     ShowGuardbandPanels();
     LoadRiskKey();
     txt_Procedure->setHtml(ProcedureHtml(ProcedureMarkup()));
@@ -352,22 +357,7 @@ void GuardbandAnalysis::KeepCopies() {
     const AnalysisState& s = state();
     LastUpperMultiplier = s.UpperGuardbandMultiplier;
     LastLowerMultiplier = s.LowerGuardbandMultiplier;
-    KeptUpperMultiplier = s.UpperGuardbandMultiplier;
-    KeptUpperFormat = s.UpperGuardbandFormat;
-    KeptLowerMultiplier = s.LowerGuardbandMultiplier;
-    KeptLowerFormat = s.LowerGuardbandFormat;
-    KeptSymmetricLimits = s.SymmetricGuardbandLimits;
-    KeptSymmetricMultipliers = s.SymmetricGuardbandMultipliers;
-    KeptFalseAcceptRisk = s.WorksheetFalseAcceptRisk;
-    KeptFalseRejectRisk = s.WorksheetFalseRejectRisk;
-    KeptLimitsOption = s.GuardbandLimitsOption;
-    KeptUpperKFactor = s.UpperKFactor;
-    KeptLowerKFactor = s.LowerKFactor;
-    KeptUpperKFactorFormat = s.UpperKFactorFormat;
-    KeptLowerKFactorFormat = s.LowerKFactorFormat;
-    KeptUpperKFactorEntered = s.UpperKFactorEntered;
-    KeptLowerKFactorEntered = s.LowerKFactorEntered;
-    KeptSymmetricKFactors = s.SymmetricKFactors;
+    opening_ = s;
 }
 
 void GuardbandAnalysis::LoadTexts(const GuardbandWorksheetTexts& t) {
@@ -378,21 +368,23 @@ void GuardbandAnalysis::LoadTexts(const GuardbandWorksheetTexts& t) {
     UpperTolOffsetText = t.upperTolOffset;
     LowerTolLimitText = t.lowerTolLimit;
     LowerTolOffsetText = t.lowerTolOffset;
-    UpperMultiplierBox->setText(q(t.multiplier[0]));
-    LowerMultiplierBox->setText(q(t.multiplier[1]));
-    txt_kFactor[0]->setText(q(t.kFactor[0]));
-    txt_kFactor[1]->setText(q(t.kFactor[1]));
+    // The figures the boxes show are kept beside their texts: every command reads the
+    // multiplier and k-factor each box stands for, never the number its rounded text gives.
+    ShowFigure(UpperMultiplierBox, t.multiplierValue[0], q(t.multiplier[0]));
+    ShowFigure(LowerMultiplierBox, t.multiplierValue[1], q(t.multiplier[1]));
+    ShowFigure(txt_kFactor[0], t.kFactorValue[0], q(t.kFactor[0]));
+    ShowFigure(txt_kFactor[1], t.kFactorValue[1], q(t.kFactor[1]));
     guardbandTexts_ = t.guardband;
     if (s.SUDistribution == "Uniform") {
         FARiskLabel->setEnabled(false);
         FARiskBox->setEnabled(false);
         FARiskUnitsBox->setEnabled(false);
     }
-    FARiskBox->setText(q(t.faRisk));
+    ShowFigure(FARiskBox, t.faRisk.empty() ? 0.0 : s.WorksheetFalseAcceptRisk, q(t.faRisk));
     FARiskUnitsBox->setText(q(t.faUnits));
-    FRRiskBox->setText(q(t.frRisk));
+    ShowFigure(FRRiskBox, t.frRisk.empty() ? 0.0 : s.WorksheetFalseRejectRisk, q(t.frRisk));
     FRRiskUnitsBox->setText(q(t.frUnits));
-    EqAccRatBox->setText(q(t.eqRatio));
+    ShowFigure(EqAccRatBox, s.WorksheetEqRatio, q(t.eqRatio));
     EqAccRat2Box->setText(q(t.eqRatio2));
 
     if (s.GuardbandLimitsOption) {
@@ -418,7 +410,7 @@ void GuardbandAnalysis::LoadEnabling() {
         if (s.SymmetricGuardbandLimits) {
             SymmetryCheckBox->setChecked(true);
             chk_SymmetricK->setChecked(false);
-            LowerMultiplierBox->setText(UpperMultiplierBox->text());
+            CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
             LowerMultiplierBox->setEnabled(false);
             txt_kFactor[1]->setEnabled(false);
         }
@@ -426,7 +418,7 @@ void GuardbandAnalysis::LoadEnabling() {
             SymmetryCheckBox->setChecked(false);
             chk_SymmetricK->setChecked(true);
             LowerMultiplierBox->setEnabled(false);
-            txt_kFactor[1]->setText(txt_kFactor[0]->text());
+            CopyFigure(txt_kFactor[0], txt_kFactor[1]);
             txt_kFactor[1]->setEnabled(false);
         }
         return;

@@ -18,7 +18,9 @@
 #include "worksheets/ui/WorksheetDialog.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -140,6 +142,11 @@ private:
     void IncludeEqAccRatBox_Click(bool checked);
     void ShowGuardbandPanels();
     QLineEdit* multiplierBox(GuardSide side) const;
+    void ShowKFactorFromMultiplier(GuardSide side);
+    bool ShowMultiplierFromK(GuardSide side);
+    // Writes from's text into to, with the figure from holds (or the number typed there).
+    static void CopyFigure(QLineEdit* from, QLineEdit* to);
+    void EmptyStaleRisks();
     // The strict number check of a value box that the user leaves (or that has the focus when
     // a command acts, entries_): a refused text puts back the box and everything its typing
     // changed, as KeepEntry kept it when the user entered the box.
@@ -150,8 +157,10 @@ private:
 
     // ---- OK, Cancel, close
     bool KeptValuesChanged() const;
+    bool RisksShownAreCurrent() const;
     void OkCommand();
     void CancelCommand();
+    static void PutBackOpeningValues(AnalysisState& s, const AnalysisState& k);
     void OkToObservedWorksheet();
     void Close();
 
@@ -162,7 +171,7 @@ private:
     void ShowComputedRisks(double& FA, double& FR);
     void ComputeRatio(double FA, double FR);
     void WriteSolvedMultipliers(double lower, double upper);
-    void RoundOffSide(GuardSide side, const std::string& mask, bool kLeads);
+    void RoundOffSide(GuardSide side, int decimals, bool kLeads);
 
     // Window variables.
     bool SettingControls = false;
@@ -176,25 +185,18 @@ private:
     double LastUpperMultiplier = 0;
     double LastLowerMultiplier = 0;
     int LastResolution = 0;
-    double KeptUpperMultiplier = 0;
-    std::string KeptUpperFormat;
-    double KeptLowerMultiplier = 0;
-    std::string KeptLowerFormat;
-    bool KeptSymmetricLimits = false;
-    bool KeptSymmetricMultipliers = false;
-    double KeptFalseAcceptRisk = 0;
-    double KeptFalseRejectRisk = 0;
-    bool KeptLimitsOption = false;
-    double KeptUpperKFactor = 0;
-    double KeptLowerKFactor = 0;
-    std::string KeptUpperKFactorFormat;
-    std::string KeptLowerKFactorFormat;
-    bool KeptUpperKFactorEntered = false;
-    bool KeptLowerKFactorEntered = false;
-    bool KeptSymmetricKFactors = false;
+    // The analysis as the worksheet opened (its stored results reset or kept, a zero multiplier
+    // made 1): what the change check compares with and Cancel puts back.
+    AnalysisState opening_;
     // What a value box's typing may change, as it was when the box took the focus.
     struct EntryKept {
         std::array<QString, 4> guardbandBoxes; // multipliers, then k-factors
+        std::array<std::optional<double>, 4> guardbandFigures;
+        std::array<QString, 2> risks; // false accept, false reject
+        std::array<std::optional<double>, 2> riskFigures;
+        std::array<QString, 2> ratio;
+        std::optional<std::pair<double, double>> risksFor;
+        bool risksComputedHere = false;
         std::array<QString, 2> riskUnits;
         std::array<GuardbandSideTexts, 2> guardbandTexts;
         std::array<double, 2> multiplier{}, kFactor{};
@@ -207,6 +209,12 @@ private:
         "Illegal Entry", [this](QLineEdit* box) { KeepEntry(box); },
         [this](QLineEdit* box, const QString& text) { PutBackEntry(box, text); }};
     bool EqRatioCurrent = false;
+    // The multipliers (upper, lower) the risks and ratio shown belong to: those of the load, or
+    // of the last Compute Risks; none once the guardbands changed and the figures were emptied.
+    std::optional<std::pair<double, double>> risksFor_;
+    // The risks shown were computed in this opening (OK hands only such risks to the main
+    // window).
+    bool risksComputedHere_ = false;
 };
 
 // The window's instance, created (and loaded, not shown) on first use.

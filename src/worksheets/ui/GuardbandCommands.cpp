@@ -7,7 +7,6 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
-#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "worksheets/plain/GuardbandSolvers.h"
 
@@ -65,11 +64,10 @@ bool GuardbandAnalysis::ValidateForCommand() {
 
 // ------------------------------------------------------------------------------- compute risks
 
+// The commands run under the command gate (ConnectCommand): the focused box's edit has ended
+// when they start.
 void GuardbandAnalysis::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this, CmdCompute)) {
-        return;
-    }
     if (!ValidateForCommand()) {
         return;
     }
@@ -119,17 +117,21 @@ void GuardbandAnalysis::ShowComputedRisks(double& FA, double& FR) {
     FA = std::max(FA, 0.0);
     FR = std::max(FR, 0.0);
     KeyTyped = false;
+    // Each risk is kept beside its text as computed: OK stores it, not its four decimals.
     if (uniform) {
         FARiskBox->clear();
         FARiskUnitsBox->clear();
     } else {
         const WorksheetRiskDisplay fa = ComputedRiskDisplay(FA);
-        FARiskBox->setText(q(fa.text));
+        ShowFigure(FARiskBox, fa.value, q(fa.text));
         FARiskUnitsBox->setText(q(fa.units));
     }
     const WorksheetRiskDisplay fr = ComputedRiskDisplay(FR);
-    FRRiskBox->setText(q(fr.text));
+    ShowFigure(FRRiskBox, fr.value, q(fr.text));
     FRRiskUnitsBox->setText(q(fr.units));
+    const AnalysisState& s = state();
+    risksFor_ = std::make_pair(s.UpperGuardbandMultiplier, s.LowerGuardbandMultiplier);
+    risksComputedHere_ = true;
     if (invalid) {
         MsgBox("Computed false accept risk is not valid.  Guardband multiplier is probably too "
                "small.",
@@ -158,7 +160,7 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
         s.ComputeWorksheetEqRatio = false;
         if (!s.OperationFailed) {
             EqRatioCurrent = true;
-            EqAccRatBox->setText(q(FormatNumber(s.WorksheetEqRatio, "#,##0.00")));
+            ShowFormattedFigure(EqAccRatBox, s.WorksheetEqRatio, "#,##0.00");
             EqAccRat2Box->setText(QStringLiteral("1"));
         } else {
             s.OperationFailed = false;
@@ -175,9 +177,6 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
 
 void GuardbandAnalysis::cmdComputeGuardbands_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this, cmdComputeGuardbands)) {
-        return;
-    }
     if (!ValidateForCommand()) {
         return;
     }
@@ -212,7 +211,7 @@ void GuardbandAnalysis::cmdComputeGuardbands_Click() {
             bool zeroUncertainty = false;
             solved = SolveKFactorsForRisk(s, evaluate, key, target, k, k2, zeroUncertainty);
             if (zeroUncertainty) {
-                txt_kFactor[1]->setText(QStringLiteral("0.0000"));
+                ShowFigure(txt_kFactor[1], 0, QStringLiteral("0.0000"));
             }
             lower = 1 - k * s.TestUncertainty / s.SULowerOffset;
             upper = 1 - k * s.TestUncertainty / s.SUUpperOffset;
@@ -234,15 +233,15 @@ void GuardbandAnalysis::WriteSolvedMultipliers(double lower, double upper) {
     s.UpperKFactorEntered = false;
     s.LowerKFactorEntered = false;
     s.UpperGuardbandMultiplier = upper;
-    UpperMultiplierBox->setText(q(FormatNumber(upper, kSolvedMask)));
+    ShowFormattedFigure(UpperMultiplierBox, upper, kSolvedMask);
     ShowUpperGuardbandLimit();
     UpdateUpperKFromMultiplier();
     if (SymmetryCheckBox->isChecked()) {
-        LowerMultiplierBox->setText(UpperMultiplierBox->text());
+        CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
         s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
     } else {
         s.LowerGuardbandMultiplier = lower;
-        LowerMultiplierBox->setText(q(FormatNumber(lower, kSolvedMask)));
+        ShowFormattedFigure(LowerMultiplierBox, lower, kSolvedMask);
     }
     ShowLowerGuardbandLimit();
     UpdateLowerKFromMultiplier();
@@ -253,9 +252,6 @@ void GuardbandAnalysis::WriteSolvedMultipliers(double lower, double upper) {
 
 void GuardbandAnalysis::CmdPlot_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this, CmdPlot)) {
-        return;
-    }
     const bool valid = ValidateForCommand();
     BusyPointer busy;
     if (s.ToleranceTwoSided) {
@@ -277,49 +273,63 @@ void GuardbandAnalysis::CmdPlot_Click() {
 
 // ------------------------------------------------------------------------------- round off
 
+// Round Off: each side's multiplier to the displayed resolution (from the k-factor rounded to it
+// first, where the k-factors lead), and the k-factor the rounded multiplier gives, shown with the
+// resolution's decimals; the multipliers then lead, so the k-factors always belong to the
+// multipliers the risks are recomputed for.
 void GuardbandAnalysis::cmd_RoundOff_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this, cmd_RoundOff)) {
-        return;
-    }
-    const std::string mask =
-        DecimalFormatMask(DisplayedResolution(txt_DisplayedResolution->text().toStdString()));
+    const int n = DisplayedResolution(txt_DisplayedResolution->text().toStdString());
     SettingControls = true;
     KeyTyped = false;
     if (s.ToleranceTwoSided) {
-        const bool kLeads = s.UpperKFactorEntered || s.LowerKFactorEntered;
-        RoundOffSide(GuardSide::Upper, mask, kLeads);
-        RoundOffSide(GuardSide::Lower, mask, kLeads);
+        RoundOffSide(GuardSide::Upper, n, s.UpperKFactorEntered);
+        if (SymmetryCheckBox->isChecked()) {
+            // The lower side keeps the upper multiplier, and takes the k-factor it gives.
+            CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
+            s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+            s.LowerKFactorEntered = false;
+            RoundOffSide(GuardSide::Lower, n, false);
+        } else {
+            RoundOffSide(GuardSide::Lower, n, s.LowerKFactorEntered);
+        }
+        if (s.SymmetricKFactors && s.UpperKFactor != s.LowerKFactor) {
+            // Unequal offsets: the rounded multipliers give each side a k-factor of its own.
+            s.SymmetricKFactors = false;
+            chk_SymmetricK->setChecked(false);
+            LowerMultiplierBox->setEnabled(true);
+            txt_kFactor[1]->setEnabled(true);
+        }
     } else if (s.ToleranceSingleUpper) {
-        RoundOffSide(GuardSide::Upper, mask, s.UpperKFactorEntered);
+        RoundOffSide(GuardSide::Upper, n, s.UpperKFactorEntered);
     } else {
-        RoundOffSide(GuardSide::Lower, mask, s.LowerKFactorEntered);
+        RoundOffSide(GuardSide::Lower, n, s.LowerKFactorEntered);
     }
     ShowGuardbandPanels();
     SettingControls = false;
     CmdCompute_Click();
 }
 
-void GuardbandAnalysis::RoundOffSide(GuardSide side, const std::string& mask, bool kLeads) {
+void GuardbandAnalysis::RoundOffSide(GuardSide side, int decimals, bool kLeads) {
     AnalysisState& s = state();
     const bool upper = side == GuardSide::Upper;
+    const std::string mask = DecimalFormatMask(decimals);
     QLineEdit* mBox = multiplierBox(side);
     QLineEdit* kBox = txt_kFactor[upper ? 0 : 1];
     double& m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     double& k = upper ? s.UpperKFactor : s.LowerKFactor;
-    const auto round = [&mask](QLineEdit* box, double value) {
-        box->setText(q(FormatNumber(value, mask)));
-        return GetControlValue(box);
-    };
     if (kLeads) {
-        k = round(kBox, GetControlValue(kBox));
-        upper ? UpdateUpperMultiplierFromK() : UpdateLowerMultiplierFromK();
-        m = round(mBox, GetControlValue(mBox));
+        ShowFormattedFigure(kBox, RoundedToDecimals(GetControlValue(kBox), decimals), mask);
+        ShowMultiplierFromK(side);
     } else {
-        m = round(mBox, GetControlValue(mBox));
-        upper ? UpdateUpperKFromMultiplier() : UpdateLowerKFromMultiplier();
-        k = round(kBox, k);
+        m = GetControlValue(mBox);
     }
+    m = RoundedToDecimals(m, decimals);
+    ShowFormattedFigure(mBox, m, mask);
+    if (KFactorFromMultiplier(s, side, text(mBox))) {
+        ShowFormattedFigure(kBox, s.TestUncertainty == 0 ? 0.0 : k, mask);
+    }
+    (upper ? s.UpperKFactorEntered : s.LowerKFactorEntered) = false;
     upper ? ShowUpperGuardbandLimit() : ShowLowerGuardbandLimit();
 }
 

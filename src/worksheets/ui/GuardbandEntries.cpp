@@ -6,6 +6,7 @@
 #include "engine/KFactorLimits.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/ui/WorksheetControls.h"
@@ -26,8 +27,13 @@ using entry::text;
 
 namespace {
 
-QString Fmt(double value, const char* mask) {
-    return q(FormatNumber(value, mask));
+// A box's text back as it was kept: with the figure it showed then, if it showed one.
+void PutBackText(QLineEdit* box, const QString& text, std::optional<double> figure) {
+    if (figure) {
+        ShowFigure(box, *figure, text);
+    } else {
+        box->setText(text);
+    }
 }
 
 constexpr const char* kFourDecimals = "#,##0.0000";
@@ -87,11 +93,11 @@ void GuardbandAnalysis::connectHandlers() {
             pnl_RiskKey->setText(QStringLiteral("False Reject Risk"));
         }
     });
-    connect(CmdCompute, &QPushButton::clicked, this, [this] { CmdCompute_Click(); });
-    connect(cmdComputeGuardbands, &QPushButton::clicked, this,
-            [this] { cmdComputeGuardbands_Click(); });
-    connect(CmdPlot, &QPushButton::clicked, this, [this] { CmdPlot_Click(); });
-    connect(cmd_RoundOff, &QPushButton::clicked, this, [this] { cmd_RoundOff_Click(); });
+    // The commands run through the one gate, which first ends the focused box's edit.
+    ConnectCommand(CmdCompute, this, [this] { CmdCompute_Click(); });
+    ConnectCommand(cmdComputeGuardbands, this, [this] { cmdComputeGuardbands_Click(); });
+    ConnectCommand(CmdPlot, this, [this] { CmdPlot_Click(); });
+    ConnectCommand(cmd_RoundOff, this, [this] { cmd_RoundOff_Click(); });
     connect(txt_Procedure, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) { txt_Procedure_LinkClick(ProcedureLinkText(link)); });
 }
@@ -156,6 +162,13 @@ void GuardbandAnalysis::KeepEntry(QLineEdit*) {
     EntryKept& k = entryKept_;
     k.guardbandBoxes = {UpperMultiplierBox->text(), LowerMultiplierBox->text(),
                         txt_kFactor[0]->text(), txt_kFactor[1]->text()};
+    k.guardbandFigures = {ShownFigure(UpperMultiplierBox), ShownFigure(LowerMultiplierBox),
+                          ShownFigure(txt_kFactor[0]), ShownFigure(txt_kFactor[1])};
+    k.risks = {FARiskBox->text(), FRRiskBox->text()};
+    k.riskFigures = {ShownFigure(FARiskBox), ShownFigure(FRRiskBox)};
+    k.ratio = {EqAccRatBox->text(), EqAccRat2Box->text()};
+    k.risksFor = risksFor_;
+    k.risksComputedHere = risksComputedHere_;
     k.riskUnits = {FARiskUnitsBox->text(), FRRiskUnitsBox->text()};
     k.guardbandTexts = guardbandTexts_;
     k.multiplier = {s.UpperGuardbandMultiplier, s.LowerGuardbandMultiplier};
@@ -175,15 +188,26 @@ void GuardbandAnalysis::PutBackEntry(QLineEdit* box, const QString& text) {
                                           txt_kFactor[1]};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i] != box) {
-            boxes[i]->setText(k.guardbandBoxes[i]);
+            PutBackText(boxes[i], k.guardbandBoxes[i], k.guardbandFigures[i]);
         }
     }
+    const std::array<QLineEdit*, 2> risks{FARiskBox, FRRiskBox};
+    for (std::size_t i = 0; i < risks.size(); ++i) {
+        if (risks[i] != box) {
+            PutBackText(risks[i], k.risks[i], k.riskFigures[i]);
+        }
+    }
+    KeyTyped = false;
+    EqAccRatBox->setText(k.ratio[0]);
+    EqAccRat2Box->setText(k.ratio[1]);
+    risksFor_ = k.risksFor;
+    risksComputedHere_ = k.risksComputedHere;
     FARiskUnitsBox->setText(k.riskUnits[0]);
     FRRiskUnitsBox->setText(k.riskUnits[1]);
-    guardbandTexts_ = k.guardbandTexts;
-    ShowGuardbandPanels();
     s.UpperGuardbandMultiplier = k.multiplier[0];
     s.LowerGuardbandMultiplier = k.multiplier[1];
+    guardbandTexts_ = k.guardbandTexts;
+    ShowGuardbandPanels();
     s.UpperKFactor = k.kFactor[0];
     s.LowerKFactor = k.kFactor[1];
     s.UpperKFactorFormat = k.kFactorFormat[0];
@@ -206,36 +230,55 @@ void GuardbandAnalysis::setChecked(QCheckBox* box, bool checked) {
 
 // ------------------------------------------------------------------------------- conversions
 
-void GuardbandAnalysis::UpdateUpperKFromMultiplier() {
-    const auto k = KFactorFromMultiplier(state(), GuardSide::Upper, text(UpperMultiplierBox));
-    if (k) {
-        txt_kFactor[0]->setText(q(*k));
+// The k-factor a side's multiplier gave, shown with its value kept beside its text (none is
+// stored without a test uncertainty: the box then shows 0).
+void GuardbandAnalysis::ShowKFactorFromMultiplier(GuardSide side) {
+    AnalysisState& s = state();
+    const bool upper = side == GuardSide::Upper;
+    if (auto k = KFactorFromMultiplier(s, side, text(multiplierBox(side)))) {
+        const double value =
+            s.TestUncertainty == 0 ? 0.0 : (upper ? s.UpperKFactor : s.LowerKFactor);
+        ShowFigure(txt_kFactor[upper ? 0 : 1], value, q(*k));
     }
-    if (!k || state().TestUncertainty == 0) {
+}
+
+void GuardbandAnalysis::UpdateUpperKFromMultiplier() {
+    ShowKFactorFromMultiplier(GuardSide::Upper);
+    if (!HasGuardSide(state(), GuardSide::Upper) || state().TestUncertainty == 0) {
         return;
     }
     if (SymmetryCheckBox->isChecked()) {
-        txt_kFactor[1]->setText(txt_kFactor[0]->text());
+        CopyFigure(txt_kFactor[0], txt_kFactor[1]);
         UpdateLowerKFromMultiplier();
     }
 }
 
 void GuardbandAnalysis::UpdateLowerKFromMultiplier() {
-    if (auto k = KFactorFromMultiplier(state(), GuardSide::Lower, text(LowerMultiplierBox))) {
-        txt_kFactor[1]->setText(q(*k));
+    ShowKFactorFromMultiplier(GuardSide::Lower);
+}
+
+// A side's multiplier from the k-factor its box holds (the figure shown, or the number typed).
+bool GuardbandAnalysis::ShowMultiplierFromK(GuardSide side) {
+    AnalysisState& s = state();
+    const bool upper = side == GuardSide::Upper;
+    QLineEdit* kBox = txt_kFactor[upper ? 0 : 1];
+    auto m = MultiplierFromKFactor(s, side, GetControlValue(kBox), text(kBox));
+    if (!m) {
+        return false;
     }
+    ShowFigure(multiplierBox(side), upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier,
+               q(*m));
+    return true;
 }
 
 void GuardbandAnalysis::UpdateUpperMultiplierFromK() {
     AnalysisState& s = state();
-    auto m = MultiplierFromKFactor(s, GuardSide::Upper, text(txt_kFactor[0]));
-    if (!m) {
+    if (!ShowMultiplierFromK(GuardSide::Upper)) {
         return;
     }
-    UpperMultiplierBox->setText(q(*m));
     ShowUpperGuardbandLimit();
     if (SymmetryCheckBox->isChecked()) {
-        LowerMultiplierBox->setText(UpperMultiplierBox->text());
+        CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
         s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
         ShowLowerGuardbandLimit();
         // The lower multiplier leads its side: its k-factor box follows it.
@@ -246,8 +289,7 @@ void GuardbandAnalysis::UpdateUpperMultiplierFromK() {
 }
 
 void GuardbandAnalysis::UpdateLowerMultiplierFromK() {
-    if (auto m = MultiplierFromKFactor(state(), GuardSide::Lower, text(txt_kFactor[1]))) {
-        LowerMultiplierBox->setText(q(*m));
+    if (ShowMultiplierFromK(GuardSide::Lower)) {
         ShowLowerGuardbandLimit();
     }
 }
@@ -270,6 +312,34 @@ void GuardbandAnalysis::ShowGuardbandPanels() {
     const bool limits = LimitsOptionButton->isChecked();
     UpperGuardbandBox->setText(q(limits ? guardbandTexts_[0].limit : guardbandTexts_[0].offset));
     LowerGuardbandBox->setText(q(limits ? guardbandTexts_[1].limit : guardbandTexts_[1].offset));
+    EmptyStaleRisks();
+}
+
+void GuardbandAnalysis::CopyFigure(QLineEdit* from, QLineEdit* to) {
+    ShowFigure(to, GetControlValue(from), from->text());
+}
+
+// The risks and the ratio shown belong to the guardbands they were computed (or loaded) for:
+// once the multipliers differ, the computed figures go (a risk the user typed as a target
+// stays).
+void GuardbandAnalysis::EmptyStaleRisks() {
+    const AnalysisState& s = state();
+    if (!risksFor_ || (risksFor_->first == s.UpperGuardbandMultiplier &&
+                       risksFor_->second == s.LowerGuardbandMultiplier)) {
+        return;
+    }
+    risksFor_.reset();
+    risksComputedHere_ = false;
+    const bool typing = KeyTyped;
+    for (QLineEdit* box : {FARiskBox, FRRiskBox}) {
+        if (ShownFigure(box)) {
+            box->clear();
+        }
+    }
+    KeyTyped = typing;
+    EqAccRatBox->clear();
+    EqAccRat2Box->clear();
+    EqRatioCurrent = false;
 }
 
 void GuardbandAnalysis::CheckMultipliers() {
@@ -316,13 +386,13 @@ void GuardbandAnalysis::MultiplierLostFocus(GuardSide side) {
     ReformatControlText(box);
     const double m = GetControlValue(box);
     if (typed < 4) {
-        box->setText(Fmt(m, kFourDecimals));
+        ShowFormattedFigure(box, m, kFourDecimals);
     }
     // The k-factor with eight decimals: the value the multiplier gave it, not the rounded text.
     const auto eightDecimalK = [&] {
         const double k = s.TestUncertainty == 0 ? GetControlValue(kBox)
                                                 : (upper ? s.UpperKFactor : s.LowerKFactor);
-        kBox->setText(Fmt(k, kEightDecimals));
+        ShowFormattedFigure(kBox, k, kEightDecimals);
     };
     if (!upper) {
         eightDecimalK();
@@ -333,7 +403,7 @@ void GuardbandAnalysis::MultiplierLostFocus(GuardSide side) {
     eightDecimalK();
     const bool symmetric = SymmetryCheckBox->isChecked();
     const auto copyToLower = [&] {
-        LowerMultiplierBox->setText(UpperMultiplierBox->text());
+        CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
         s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
     };
     if (symmetric) {
@@ -347,7 +417,7 @@ void GuardbandAnalysis::MultiplierLostFocus(GuardSide side) {
     ShowGuardbandPanels();
     UpdateUpperKFromMultiplier();
     if (symmetric) {
-        txt_kFactor[1]->setText(txt_kFactor[0]->text());
+        CopyFigure(txt_kFactor[0], txt_kFactor[1]);
     }
 }
 
@@ -386,6 +456,7 @@ void GuardbandAnalysis::KFactorChange(GuardSide side) {
     }
     if (invalid) {
         box->setText(KFactorFocusText);
+        RestoreShownFigure(box);
         return;
     }
     const std::string mask = FormatMaskFromText(typed);
@@ -398,7 +469,7 @@ void GuardbandAnalysis::KFactorChange(GuardSide side) {
             s.LowerKFactor = k;
             s.LowerKFactorFormat = mask;
             s.LowerKFactorEntered = true;
-            txt_kFactor[1]->setText(box->text());
+            CopyFigure(box, txt_kFactor[1]);
             UpdateLowerMultiplierFromK();
         }
     } else {
@@ -416,15 +487,14 @@ void GuardbandAnalysis::KFactorLostFocus(GuardSide side) {
     const int typed = CountTypedDecimals(text(box));
     ReformatControlText(box);
     if (typed < 4) {
-        box->setText(Fmt(GetControlValue(box), kFourDecimals));
+        ShowFormattedFigure(box, GetControlValue(box), kFourDecimals);
     }
     if (side == GuardSide::Upper && state().SymmetricKFactors) {
-        txt_kFactor[1]->setText(box->text());
+        CopyFigure(box, txt_kFactor[1]);
     } else if (side == GuardSide::Upper && SymmetryCheckBox->isChecked() &&
                HasGuardSide(state(), GuardSide::Lower) && !txt_kFactor[1]->text().isEmpty()) {
         // The lower k-factor that follows the symmetric multiplier, with the same decimals.
-        txt_kFactor[1]->setText(
-            q(FormatNumber(state().LowerKFactor, FormatMaskFromText(text(box)))));
+        ShowFormattedFigure(txt_kFactor[1], state().LowerKFactor, FormatMaskFromText(text(box)));
     }
 }
 
@@ -443,7 +513,7 @@ void GuardbandAnalysis::SymmetryCheckBox_Click(bool checked) {
         return;
     }
     s.SymmetricGuardbandMultipliers = false;
-    LowerMultiplierBox->setText(UpperMultiplierBox->text());
+    CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
     s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
     ShowLowerGuardbandLimit();
     ShowGuardbandPanels();
@@ -474,7 +544,7 @@ void GuardbandAnalysis::chk_SymmetricK_Click(bool checked) {
         setChecked(chk_SymmetricK, false);
         return;
     }
-    txt_kFactor[1]->setText(txt_kFactor[0]->text());
+    CopyFigure(txt_kFactor[0], txt_kFactor[1]);
     s.SymmetricKFactors = true;
     s.SymmetricGuardbandLimits = false;
     setChecked(SymmetryCheckBox, false);

@@ -7,7 +7,6 @@
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
-#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScrolledControls.h"
@@ -48,27 +47,35 @@ bool ObservedWorksheetShowsLimits() {
 
 bool GuardbandAnalysis::KeptValuesChanged() const {
     const AnalysisState& s = state();
-    return s.UpperGuardbandMultiplier != KeptUpperMultiplier ||
-           s.UpperGuardbandFormat != KeptUpperFormat ||
-           s.LowerGuardbandMultiplier != KeptLowerMultiplier ||
-           s.LowerGuardbandFormat != KeptLowerFormat ||
-           s.SymmetricGuardbandLimits != KeptSymmetricLimits ||
-           s.WorksheetFalseAcceptRisk != KeptFalseAcceptRisk ||
-           s.WorksheetFalseRejectRisk != KeptFalseRejectRisk ||
-           s.GuardbandLimitsOption != KeptLimitsOption;
+    const AnalysisState& k = opening_;
+    return s.UpperGuardbandMultiplier != k.UpperGuardbandMultiplier ||
+           s.UpperGuardbandFormat != k.UpperGuardbandFormat ||
+           s.LowerGuardbandMultiplier != k.LowerGuardbandMultiplier ||
+           s.LowerGuardbandFormat != k.LowerGuardbandFormat ||
+           s.SymmetricGuardbandLimits != k.SymmetricGuardbandLimits ||
+           s.WorksheetFalseAcceptRisk != k.WorksheetFalseAcceptRisk ||
+           s.WorksheetFalseRejectRisk != k.WorksheetFalseRejectRisk ||
+           s.GuardbandLimitsOption != k.GuardbandLimitsOption;
 }
 
+// Run under the command gate (the menu items through ConnectCommand, the close box through
+// CommandMayRun): OK finds the focused box's edit ended, Cancel finds it as typed.
 void GuardbandAnalysis::mnu_Exit_Click(int index) {
     if (index == 0) {
-        // OK first ends the edit of the focused box, as Tab would, and stops at a refusal.
-        if (EndFocusedEdit(this)) {
-            OkCommand();
-        }
+        OkCommand();
     } else {
         // Cancel takes nothing typed; a refused box is put back and Cancel goes on.
         FocusedEntryRefused();
         CancelCommand();
     }
+}
+
+bool GuardbandAnalysis::RisksShownAreCurrent() const {
+    const AnalysisState& s = state();
+    const bool uniform = s.SUDistribution == "Uniform";
+    return risksComputedHere_ && risksFor_ && risksFor_->first == s.UpperGuardbandMultiplier &&
+           risksFor_->second == s.LowerGuardbandMultiplier && ShownFigure(FRRiskBox) &&
+           (uniform || ShownFigure(FARiskBox));
 }
 
 void GuardbandAnalysis::OkCommand() {
@@ -83,6 +90,9 @@ void GuardbandAnalysis::OkCommand() {
         s.WorksheetIncludeEqRatio = true;
         if (EqRatioCurrent) {
             s.WorksheetEqRatioComputed = true;
+        } else if (EqAccRatBox->text().isEmpty()) {
+            // No ratio shown (emptied when the guardbands changed): none is kept as computed.
+            s.WorksheetEqRatioComputed = false;
         }
     } else {
         s.WorksheetIncludeEqRatio = false;
@@ -94,11 +104,15 @@ void GuardbandAnalysis::OkCommand() {
     s.UpperKFactorFormat = FormatMaskFromText(text(txt_kFactor[0]));
     s.LowerKFactorFormat = FormatMaskFromText(text(txt_kFactor[1]));
 
+    s.GuardbandMode = opt_FARisk->isChecked() ? 0 : opt_FRRisk->isChecked() ? 1 : 2;
+
     if (s.WorksheetActive) {
         OkToObservedWorksheet();
     } else {
         if (s.IncludeGuardbands) {
-            if (s.RisksUpToDate) {
+            // Only risks computed here for the guardbands OK keeps go to the main window: not
+            // a risk typed as a solver's target, nor risks emptied by a later guardband edit.
+            if (s.RisksUpToDate && RisksShownAreCurrent()) {
                 s.FalseAcceptRisk = s.WorksheetFalseAcceptRisk;
                 s.FalseRejectRisk = s.WorksheetFalseRejectRisk;
                 s.FalseAcceptUnits = s.WorksheetFalseAcceptUnits;
@@ -156,31 +170,44 @@ void GuardbandAnalysis::CancelCommand() {
             return;
         }
     }
-    s.UpperGuardbandMultiplier = KeptUpperMultiplier;
-    s.UpperGuardbandFormat = KeptUpperFormat;
-    s.LowerGuardbandMultiplier = KeptLowerMultiplier;
-    s.LowerGuardbandFormat = KeptLowerFormat;
-    s.SymmetricGuardbandLimits = KeptSymmetricLimits;
-    // The symmetric multipliers flag is put back as it was when the worksheet opened.
-    s.SymmetricGuardbandMultipliers = KeptSymmetricMultipliers;
-    s.WorksheetFalseAcceptRisk = KeptFalseAcceptRisk;
-    s.WorksheetFalseRejectRisk = KeptFalseRejectRisk;
-    s.GuardbandLimitsOption = KeptLimitsOption;
-    // The k-factors go back too, so that the next opening builds the same guardbands as the
-    // multipliers put back (a k-factor that leads its side would otherwise rebuild its own).
-    s.UpperKFactor = KeptUpperKFactor;
-    s.LowerKFactor = KeptLowerKFactor;
-    s.UpperKFactorFormat = KeptUpperKFactorFormat;
-    s.LowerKFactorFormat = KeptLowerKFactorFormat;
-    s.UpperKFactorEntered = KeptUpperKFactorEntered;
-    s.LowerKFactorEntered = KeptLowerKFactorEntered;
-    s.SymmetricKFactors = KeptSymmetricKFactors;
+    PutBackOpeningValues(s, opening_);
     Close();
+}
+
+// Everything the worksheet's entries, options and commands may have changed, as it was when the
+// worksheet opened: the multipliers and their formats, the k-factors, their formats and entered
+// flags (the next opening would otherwise rebuild a multiplier from a k-factor typed here), both
+// symmetry flags, the limits option, the Key On choice, the stored risks, units and ratio and
+// their flags, and the plotted variable.
+void GuardbandAnalysis::PutBackOpeningValues(AnalysisState& s, const AnalysisState& k) {
+    s.UpperGuardbandMultiplier = k.UpperGuardbandMultiplier;
+    s.UpperGuardbandFormat = k.UpperGuardbandFormat;
+    s.LowerGuardbandMultiplier = k.LowerGuardbandMultiplier;
+    s.LowerGuardbandFormat = k.LowerGuardbandFormat;
+    s.UpperKFactor = k.UpperKFactor;
+    s.LowerKFactor = k.LowerKFactor;
+    s.UpperKFactorFormat = k.UpperKFactorFormat;
+    s.LowerKFactorFormat = k.LowerKFactorFormat;
+    s.UpperKFactorEntered = k.UpperKFactorEntered;
+    s.LowerKFactorEntered = k.LowerKFactorEntered;
+    s.SymmetricKFactors = k.SymmetricKFactors;
+    s.SymmetricGuardbandLimits = k.SymmetricGuardbandLimits;
+    s.SymmetricGuardbandMultipliers = k.SymmetricGuardbandMultipliers;
+    s.GuardbandLimitsOption = k.GuardbandLimitsOption;
+    s.GuardbandMode = k.GuardbandMode;
+    s.WorksheetFalseAcceptRisk = k.WorksheetFalseAcceptRisk;
+    s.WorksheetFalseRejectRisk = k.WorksheetFalseRejectRisk;
+    s.WorksheetFalseAcceptUnits = k.WorksheetFalseAcceptUnits;
+    s.WorksheetFalseRejectUnits = k.WorksheetFalseRejectUnits;
+    s.WorksheetEqRatio = k.WorksheetEqRatio;
+    s.WorksheetIncludeEqRatio = k.WorksheetIncludeEqRatio;
+    s.WorksheetEqRatioComputed = k.WorksheetEqRatioComputed;
+    s.GuardbandResultsStale = k.GuardbandResultsStale;
+    s.RiskPlotVariable = k.RiskPlotVariable;
 }
 
 void GuardbandAnalysis::Close() {
     AnalysisState& s = state();
-    s.GuardbandMode = opt_FARisk->isChecked() ? 0 : opt_FRRisk->isChecked() ? 1 : 2;
     s.GuardbandWorksheetOpen = false;
     ReleaseWindowInstance(this);
     UnloadSelf();

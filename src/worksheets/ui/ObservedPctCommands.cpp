@@ -27,6 +27,31 @@ namespace vx {
 using entry::q;
 using entry::text;
 
+namespace {
+
+// The main window's ratio panels as they stand: a computation or a statistics entry here
+// validates and prepares the analysis for the worksheet's values, which writes the ratios of
+// those values there; they are put back when it ends, so that a worksheet figure reaches the main
+// window only through OK.
+class KeepMainWindowRatios {
+public:
+    KeepMainWindowRatios() : ur_(ui().caption(kUR)), tur_(ui().caption(kTUR)) {}
+    ~KeepMainWindowRatios() {
+        ui().setCaption(kUR, ur_);
+        ui().setCaption(kTUR, tur_);
+    }
+    KeepMainWindowRatios(const KeepMainWindowRatios&) = delete;
+    KeepMainWindowRatios& operator=(const KeepMainWindowRatios&) = delete;
+
+private:
+    static constexpr const char* kUR = "pnl_UncRatio";
+    static constexpr const char* kTUR = "pnlTUR";
+    std::string ur_;
+    std::string tur_;
+};
+
+} // namespace
+
 void ObservedPctWorksheet::connectHandlers() {
     entries_.setValueBoxes({TruePctBox, ObservedPctBox, StatsData[0], StatsData[1]});
     for (QLineEdit* box : {TruePctBox, ObservedPctBox, StatsData[0], StatsData[1], ObsID[0],
@@ -53,8 +78,9 @@ void ObservedPctWorksheet::connectHandlers() {
         connect(opt_UseGuardbands[i], &QRadioButton::toggled, this,
                 [this, i](bool on) { opt_UseGuardbands_Click(i, on); });
     }
-    connect(CmdCompute, &QPushButton::clicked, this, [this] { CmdCompute_Click(); });
-    connect(cmd_Update, &QPushButton::clicked, this, [this] { cmd_Update_Click(); });
+    // The commands run through the one gate, which first ends the focused box's edit.
+    ConnectCommand(CmdCompute, this, [this] { CmdCompute_Click(); });
+    ConnectCommand(cmd_Update, this, [this] { cmd_Update_Click(); });
 }
 
 QString ObservedPctWorksheet::actionText() const {
@@ -127,6 +153,7 @@ void ObservedPctWorksheet::PutBackEntry(QLineEdit* box, const QString& text) {
     s.MTEPctInTol = k.mtePctInTol;
     if (k.statsStored) {
         // The statistics of the observing parameter follow its values again.
+        const KeepMainWindowRatios ratios;
         s.AnalysisScope = "MTE";
         s.InputsChanged = true;
         ValidateAndPrepare(s);
@@ -157,6 +184,7 @@ void ObservedPctWorksheet::StatsDataChange() {
         return; // a text that is no number yet stores nothing (its leave refuses it)
     }
     AnalysisState& s = state();
+    const KeepMainWindowRatios ratios;
     StatsKeyTyped = false;
     entryKept_.statsStored = true;
     prepared_ = true;
@@ -208,9 +236,6 @@ ObservingValues ObservedPctWorksheet::Observing() const {
 
 void ObservedPctWorksheet::CmdCompute_Click() {
     AnalysisState& s = state();
-    if (!EndFocusedEdit(this, CmdCompute)) {
-        return;
-    }
     if (NoChange && observedCurrent_) {
         MsgBox("No changes have been made.", msg::Information, "No Change");
         CmdCompute->setToolTip(QString());
@@ -227,6 +252,7 @@ void ObservedPctWorksheet::CmdCompute_Click() {
     }
     s.IgnoreGuardbandsOption = opt_UseGuardbands[0]->isChecked();
     prepared_ = true;
+    const KeepMainWindowRatios ratios;
     ui().setBusy(true);
     observedCurrent_ = false;
     if (GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue) {
@@ -239,7 +265,7 @@ void ObservedPctWorksheet::CmdCompute_Click() {
         const double o = GetControlValue(ObservedPctBox);
         o > 0 && o < 100 ? ComputeTruePct() : ComputeFromTruePct();
     }
-    ui().yieldEvents();
+    // No pass of the event loop here: a key queued meanwhile is an edit after this Compute.
     ui().setBusy(false);
     NoChange = true;
     CmdCompute->setToolTip(QString());
@@ -253,7 +279,9 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
         return;
     }
     s.SUPctInTol = t;
-    s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox));
+    if (!ShownFigure(TruePctBox)) {
+        s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox)); // as typed
+    }
     bool solved = false;
     observedBasis_.reset();
     const std::optional<double> o =
@@ -274,8 +302,11 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
 void ObservedPctWorksheet::ShowObserved(bool belongs) {
     const AnalysisState& s = state();
     observedCurrent_ = belongs;
-    ObservedPctBox->setText(belongs ? q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat))
-                                    : QString());
+    if (belongs) {
+        ShowFormattedFigure(ObservedPctBox, s.ObservedPctInTol, s.ObservedPctFormat);
+    } else {
+        ObservedPctBox->clear();
+    }
 }
 
 void ObservedPctWorksheet::ComputeTruePct() {
@@ -309,7 +340,7 @@ void ObservedPctWorksheet::ComputeTruePct() {
     }
     s.InputsChanged = true; // the SU statistics belong to the last estimate
     s.SUPctInTolFormat = DecimalFormatMask(std::max(CountTypedDecimals(observedText), 4));
-    TruePctBox->setText(q(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat)));
+    ShowFormattedFigure(TruePctBox, s.SUPctInTol, s.SUPctInTolFormat);
     if (r.outcome == TruePctOutcome::Converged) {
         ObservedComputedForShown(); // the pair shown: the typed observed % and its true %
     }
@@ -343,13 +374,20 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
     if (FocusBoxName == "MTELimBox") {
         MsgBox(kNotObservable, msg::OkOnly, "Unrealistic measuring parameter limits.");
         StatsKeyTyped = false;
-        StatsData[0]->setText(FocusMTELimit > 0 ? q(GeneralNumberText(FocusMTELimit)) : QString());
+        if (FocusMTELimit > 0) {
+            ShowFigure(StatsData[0], FocusMTELimit, q(GeneralNumberText(FocusMTELimit)));
+        } else {
+            StatsData[0]->clear();
+        }
         s.ObsToleranceOffset = FocusMTELimit / (s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale);
     } else if (FocusBoxName == "MTEPctBox") {
         MsgBox(kNotObservable, msg::OkOnly, "Unrealistic measuring parameter % in-tolerance.");
         StatsKeyTyped = false;
-        StatsData[1]->setText(FocusMTEPctInTol > 0 ? q(GeneralNumberText(FocusMTEPctInTol))
-                                                   : QString());
+        if (FocusMTEPctInTol > 0) {
+            ShowFigure(StatsData[1], FocusMTEPctInTol, q(GeneralNumberText(FocusMTEPctInTol)));
+        } else {
+            StatsData[1]->clear();
+        }
         s.MTEPctInTol = FocusMTEPctInTol;
         s.ObsAOPInTol = FocusMTEPctInTol / 100;
     } else {
@@ -357,14 +395,11 @@ void ObservedPctWorksheet::PutBackAfterInfeasible() {
                "Unrealistic observed % in-tolerance.");
         s.ObservedPctInTol = FocusObservedPct;
         s.ObservedPctFormat = FocusObservedFormat;
-        ObservedPctBox->setText(q(FormatNumber(s.ObservedPctInTol, s.ObservedPctFormat)));
+        ShowFormattedFigure(ObservedPctBox, s.ObservedPctInTol, s.ObservedPctFormat);
     }
 }
 
 void ObservedPctWorksheet::cmd_Update_Click() {
-    if (!EndFocusedEdit(this, cmd_Update)) {
-        return;
-    }
     const AnalysisState& s = state();
     const double upper = s.UpperGuardbandMultiplier;
     const double lower = s.LowerGuardbandMultiplier;
@@ -429,12 +464,10 @@ void ObservedPctWorksheet::RestoreAnalysisValues() {
     s.SUPctInTol = LoadSUPctInTol;
 }
 
+// Run under the command gate (the menu items through ConnectCommand, the close box through
+// CommandMayRun): OK finds the focused box's edit ended; Cancel takes nothing typed, and goes on
+// with a refused box put back.
 void ObservedPctWorksheet::mnu_Exit_Click(int index) {
-    // OK first ends the edit of the focused box, as Tab would, and stops at a refusal; Cancel
-    // takes nothing typed, and goes on with a refused box put back.
-    if (index == 0 && !EndFocusedEdit(this)) {
-        return;
-    }
     if (index != 0) {
         FocusedEntryRefused();
     }
@@ -443,7 +476,6 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
     s.MTETotalErrorLimit = LoadMTETotalErrorLimit;
     s.MTEPctInTol = LoadMTEPctInTol;
     const bool changed = AnalysisValuesChanged();
-    ui().yieldEvents();
     if (GetControlValue(TruePctBox) != LoadSUPctInTol) {
         s.ObsPctFromMain = false;
     }
@@ -507,10 +539,18 @@ void ObservedPctWorksheet::OkCommand() {
         s.AnalysisScope = "Both";
         s.InputsChanged = true;
         ComputeObservedRisks(s);
+    } else if (prepared_) {
+        // Nothing committed changes the analysis, but the worksheet's computations prepared it
+        // for their own values: its statistics (and the main window's ratios) follow it again.
+        s.SilentValidation = true;
+        s.InputsChanged = true;
+        s.AnalysisScope = "Both";
+        ValidateAndPrepare(s);
+        s.SilentValidation = false;
+        s.AnalysisScope = snapshot_.AnalysisScope;
     }
     s.OperationFailed = false;
     s.WorksheetActive = false;
-    ui().yieldEvents();
     if (GuardbandsSolved) {
         s.GuardbandResultsStale = false;
     }

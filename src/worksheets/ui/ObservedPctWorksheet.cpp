@@ -7,6 +7,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/ui/ButtonHover.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
@@ -38,6 +39,15 @@ QString Indexed(const char* name, int i) {
 // A value as a plain number (its general text).
 QString Plain(double value) {
     return q(GeneralNumberText(value));
+}
+
+// A statistics box showing value as a plain number (kept beside its text), or empty for none.
+void ShowPlain(QLineEdit* box, double value, bool shown) {
+    if (shown) {
+        ShowFigure(box, value, Plain(value));
+    } else {
+        box->clear();
+    }
 }
 
 } // namespace
@@ -199,14 +209,13 @@ void ObservedPctWorksheet::Form_Load() {
     const int option = s.ObservingUnitOption == 1 ? 1 : 0;
     ObservingUnitOption[option]->setChecked(true);
     ObservingUnitOption_Click(option);
-    StatsData[0]->setText(s.ObsToleranceOffset > 0 ? Plain(s.MTEOffsetScale * s.ObsToleranceOffset)
-                                                   : QString());
-    StatsData[1]->setText(s.ObsAOPInTol > 0 ? Plain(100 * s.ObsAOPInTol) : QString());
+    ShowPlain(StatsData[0], s.MTEOffsetScale * s.ObsToleranceOffset, s.ObsToleranceOffset > 0);
+    ShowPlain(StatsData[1], 100 * s.ObsAOPInTol, s.ObsAOPInTol > 0);
     if (option == 0) {
         StatsPanel[1]->setText(s.ObsAOPInTol > 0 ? QLatin1Char(' ') + Plain(100 * s.ObsAOPInTol)
                                                  : QString());
     }
-    TruePctBox->setText(q(FormatNumber(s.SUPctInTol, s.SUPctInTolFormat)));
+    ShowFormattedFigure(TruePctBox, s.SUPctInTol, s.SUPctInTolFormat);
     // The guardband options: as the main window computes, and the guardband limits shown.
     const bool include = ui().controlValue("chk_IncludeGuardbands") != 0;
     opt_UseGuardbands[include ? 1 : 0]->setChecked(true);
@@ -322,9 +331,10 @@ void ObservedPctWorksheet::ShowCurrentMTE() {
         s.MTETotalErrorLimit > 0 ? Plain(s.MTEOffsetScale * s.MTETotalErrorLimit) : QString();
     const QString pct =
         LoadMTEPctInTol > 0 ? q(FormatNumber(LoadMTEPctInTol, s.MTEPctInTolFormat)) : QString();
-    StatsData[0]->setText(limit);
+    ShowFigure(StatsData[0], s.MTETotalErrorLimit > 0 ? s.MTEOffsetScale * s.MTETotalErrorLimit : 0,
+               limit);
     StatsPanel[0]->setText(limit.isEmpty() ? limit : QLatin1Char(' ') + limit);
-    StatsData[1]->setText(pct);
+    ShowFigure(StatsData[1], LoadMTEPctInTol > 0 ? LoadMTEPctInTol : 0, pct);
     StatsPanel[1]->setText(pct.isEmpty() ? pct : QLatin1Char(' ') + pct);
 }
 
@@ -353,10 +363,12 @@ void ObservedPctWorksheet::ShowOtherObserving() {
         SetBoxShown(StatsData[i], StatsPanel[i], true, true);
         StatsPanel[i]->clear();
     }
-    StatsData[0]->setText(s.ObsToleranceOffset > 0 ? Plain(s.MTEOffsetScale * s.ObsToleranceOffset)
-                                                   : QString());
-    StatsData[1]->setText(s.ObsAOPInTol > 0 ? q(FormatNumber(100 * s.ObsAOPInTol, s.ObsPctFormat2))
-                                            : QString());
+    ShowPlain(StatsData[0], s.MTEOffsetScale * s.ObsToleranceOffset, s.ObsToleranceOffset > 0);
+    if (s.ObsAOPInTol > 0) {
+        ShowFormattedFigure(StatsData[1], 100 * s.ObsAOPInTol, s.ObsPctFormat2);
+    } else {
+        StatsData[1]->clear();
+    }
 }
 
 // ------------------------------------------------------------------------------- instance

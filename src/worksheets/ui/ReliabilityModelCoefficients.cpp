@@ -227,17 +227,17 @@ void ReliabilityModelCoefficients::BuildMenus() {
         if (i == 1) {
             MarkAsCancel(a);
         }
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+        // Through the one gate: OK first ends the focused box's edit, Cancel takes nothing.
+        ConnectCommand(a, this, [this, i] { mnu_Exit_Click(i); });
     }
     QMenu* run = AddRunMenu(bar, "&Exteranal Application");
     run->menuAction()->setObjectName(QStringLiteral("mnu_RunExternal"));
     QAction* notes = bar->addAction(QStringLiteral("&Notes"));
     notes->setObjectName(QStringLiteral("mnu_Notes"));
-    connect(notes, &QAction::triggered, this, [this] { OpenNotesFile(S); });
+    ConnectCommand(notes, this, [this] { OpenNotesFile(S); });
     QAction* help = bar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this,
-            [] { ShowWindowHelp("ReliabilityModelCoefficients"); });
+    ConnectCommand(help, this, [] { ShowWindowHelp("ReliabilityModelCoefficients"); });
 }
 
 // ------------------------------------------------------------------ load and activation
@@ -375,12 +375,11 @@ void ReliabilityModelCoefficients::optParameter_Click(int index) {
 
 // ------------------------------------------------------------------ OK, Cancel, closing
 
+// Run under the command gate (the menu items through ConnectCommand, the close box through
+// CommandMayRun): OK finds the focused box's edit ended.
 void ReliabilityModelCoefficients::mnu_Exit_Click(int index) {
     if (index == 0) {
-        // OK first ends the edit of the focused box, as Tab would, and stops at a refusal.
-        if (EndFocusedEdit(this)) {
-            RunOK();
-        }
+        RunOK();
     } else {
         // Cancel takes nothing typed; a refused box is put back and Cancel goes on.
         FocusedEntryRefused();
@@ -447,9 +446,9 @@ void ReliabilityModelCoefficients::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The close box first ends the edit of the focused box, as Tab would; a refused text keeps
-    // the window open.
-    if (event->spontaneous() && !EndFocusedEdit(this)) {
+    // The close box asks the one gate once: it ends the edit of the focused box, as Tab would; a
+    // refused text keeps the window open.
+    if (event->spontaneous() && !CommandMayRun(this, "Form_QueryUnload")) {
         event->ignore();
         return;
     }

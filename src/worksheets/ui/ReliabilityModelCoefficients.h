@@ -110,6 +110,7 @@ private:
     bool FocusedEntryRefused();
     void IntervalUnitsChanged();
     void ComputePlotReliability();
+    void ShowIntervalPlotData();
     void ShowPlot();
     void MissingData(const char* message, QWidget* focus);
     void RunOK();

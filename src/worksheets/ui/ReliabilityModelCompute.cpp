@@ -121,7 +121,6 @@ void ReliabilityModelCoefficients::Compute_Click() {
     auto& c = S.RelCoefficients[p];
     SolveReliabilityCoefficients(S, S.RelBOP[p], S.RelAOP[p], S.RelEOP[p], S.RelInterval[p], c[1],
                                  c[2], c[3], W.ModelNumber);
-    ui().yieldEvents();
     if (S.OperationFailed) {
         S.OperationFailed = false;
         return;
@@ -138,15 +137,20 @@ void ReliabilityModelCoefficients::Compute_Click() {
     if (S.RelAOP[p] == 0) {
         ComputePctFromCoefficients();
     }
+    W.PlotReliability = S.RelEOP[p] * 100;
+    ShowIntervalPlotData();
+    W.LastPlotTime = W.PlotTime;
+}
+
+// The plot-data boxes at the interval: its time, the end-of-period reliability and the plot
+// span the model gives; then the curve.
+void ReliabilityModelCoefficients::ShowIntervalPlotData() {
+    const int p = W.ShownParameter;
     SetPlotTimeToInterval(W, S.RelInterval[p]);
-    const double r = S.RelEOP[p] * 100;
     ComputePlotData(S, W);
     txt_RPlotData[0]->setText(Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
-    txt_RPlotData[1]->setText(Q(FormatNumber(r, "#,##0.00")));
-    W.PlotReliability = r;
-    ComputePlotData(S, W);
+    txt_RPlotData[1]->setText(Q(FormatNumber(S.RelEOP[p] * 100, "#,##0.00")));
     txt_RPlotData[2]->setText(Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
-    W.LastPlotTime = W.PlotTime;
     ComputePlotReliability();
 }
 
@@ -211,13 +215,7 @@ void ReliabilityModelCoefficients::ShowModelValues() {
     for (int i = 0; i < 3; ++i) {
         thetaBox[i]->setText(Q(" " + GeneralNumberText(S.RelCoefficients[p][i + 1])));
     }
-    SetPlotTimeToInterval(W, S.RelInterval[p]);
-    const double r = S.RelEOP[p] * 100;
-    ComputePlotData(S, W);
-    txt_RPlotData[0]->setText(Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
-    txt_RPlotData[1]->setText(Q(FormatNumber(r, "#,##0.00")));
-    txt_RPlotData[2]->setText(Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
-    ComputePlotReliability();
+    ShowIntervalPlotData();
     ui().yieldEvents();
     ui().setBusy(false);
 }

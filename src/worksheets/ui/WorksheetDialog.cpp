@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
 #include "files/core/NotesFile.h"
+#include "frame/ui/FocusedEdit.h"
 
 #include <QMenuBar>
 
@@ -14,10 +15,10 @@ WorksheetDialog::WorksheetDialog(const QString& name, const QString& title)
 void WorksheetDialog::AddNotesAndHelp(QMenuBar* menuBar) {
     QAction* notes = menuBar->addAction(QStringLiteral("&Notes"));
     notes->setObjectName(QStringLiteral("mnu_Notes"));
-    connect(notes, &QAction::triggered, this, [this] { mnu_Notes_Click(); });
+    ConnectCommand(notes, this, [this] { mnu_Notes_Click(); });
     QAction* help = menuBar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this, [this] { mnu_Help_Click(); });
+    ConnectCommand(help, this, [this] { mnu_Help_Click(); });
 }
 
 void WorksheetDialog::mnu_Notes_Click() {
