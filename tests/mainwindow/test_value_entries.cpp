@@ -1117,7 +1117,7 @@ TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
     s.SULowerOffset = 10 - 9.8;
     s.LowerLimitFormat = "#,##0.0";
     enter(w->txt_GuardbandMultiplier[1], QStringLiteral("0.15"));
-    EXPECT_DOUBLE_EQ(s.LowerGuardbandMultiplier, 0.75);
+    EXPECT_NEAR(s.LowerGuardbandMultiplier, 0.75, 1e-14); // the offset's binary rounding
     EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.00");
     w->optGuardbands[0]->setChecked(true);
     EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.75"));
