@@ -145,7 +145,9 @@ inline std::vector<WindowRow> EveryWindow() {
          [] { UnloadMTEError(); },
          {"txt_Description("},
          {},
-         [](QWidget* w) { static_cast<MTEError*>(w)->mnu_Exit_Click(1); }},
+         [](QWidget* w) { static_cast<MTEError*>(w)->mnu_Exit_Click(1); },
+         // The test uncertainty a computation derives (the MTE's own): there is something to plot.
+         [](AnalysisState& s) { s.TestUncertainty = s.MTEStandardUncertainty; }},
         {"DataEntryWorksheet",
          [] { return static_cast<QWidget*>(DataEntryWorksheetInstance()); },
          [] { UnloadDataEntryWorksheet(); },
