@@ -173,6 +173,9 @@ public:
         });
         RunQueuedEvents();
         analysis(held, "accepted: ");
+        // The steps were taken: the rows reached the analysis, without a message.
+        EXPECT_GT(state().ProcessUncertainty, 0);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
         const std::string file = QDir(QDir::tempPath()).filePath("held.qvz").toStdString();
         AnalysisState saved = state();
         SaveAnalysisFile(saved, file);
