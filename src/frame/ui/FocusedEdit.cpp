@@ -149,28 +149,19 @@ bool IsCancelCommand(const QObject* command) {
 }
 
 bool CommandLeavesEditAlone(std::string_view name, bool cancel) {
-    // The edit commands of the data entry worksheet's grid ("CtrlCut" ...) and of the correlation
-    // worksheet's grid ("mnu_Edit_Action(1..4)", its notes "(6)") by their own names.
-    for (const std::string_view alone : {"mnu_Cancel",
-                                         "cmd_Cancel",
-                                         "mnu_Edit_Undo",
-                                         "mnu_Edit_Cut",
-                                         "mnu_Edit_Copy",
-                                         "mnu_Edit_Paste",
-                                         "mnu_Edit_Delete",
-                                         "mnu_Notes",
-                                         "mnu_Edit_Notes",
-                                         "mnu_File_RunExternal",
-                                         "mnuHelp",
-                                         "CtrlCut",
-                                         "CtrlCopy",
-                                         "CtrlPaste",
-                                         "CtrlDelete",
-                                         "mnu_Edit_Action(1)",
-                                         "mnu_Edit_Action(2)",
-                                         "mnu_Edit_Action(3)",
-                                         "mnu_Edit_Action(4)",
-                                         "mnu_Edit_Action(6)"}) {
+    for (const std::string_view alone :
+         {"mnu_Cancel", "cmd_Cancel", "mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy",
+          "mnu_Edit_Paste", "mnu_Edit_Delete", "mnu_Notes", "mnu_Edit_Notes",
+          "mnu_File_RunExternal", "mnuHelp"}) {
+        if (name == alone) {
+            return true;
+        }
+    }
+    // The grids' edit commands by their own names: the data entry worksheet's, and the correlation
+    // worksheet's (its notes are item 6).
+    for (const std::string_view alone :
+         {"CtrlCut", "CtrlCopy", "CtrlPaste", "CtrlDelete", "mnu_Edit_Action(1)",
+          "mnu_Edit_Action(2)", "mnu_Edit_Action(3)", "mnu_Edit_Action(4)", "mnu_Edit_Action(6)"}) {
         if (name == alone) {
             return true;
         }
