@@ -34,6 +34,19 @@ inline const std::string kNoTypedText = "wazoo";
 // it as the single byte 165 (the sign's code in the Symbol font).
 inline const std::string kInfinityText = "\u221E";
 
+// A number kept beside the text that shows it rounded: the value a figure was computed as. It
+// stands for the text while the text is the very one it was shown with (a typed or another text
+// reads as it is written).
+struct KeptFigure {
+    std::string text;
+    double value = 0;
+    bool kept = false;
+
+    const double* valueFor(const std::string& shown) const {
+        return kept && !shown.empty() && shown == text ? &value : nullptr;
+    }
+};
+
 // The multipliers of the units listed last for a measurement area, by list position 0..n-1,
 // with element -1 (no selection) always 0. A position outside -1..n-1 also reads 0.
 class UnitMultiplierList {
@@ -326,6 +339,11 @@ struct AnalysisState {
     // ErrorSourceTable(row, column): rows 0..8, columns 1..6; ReportErrorSourceTable has a row 9.
     std::array<std::array<std::string, 7>, kErrorSourceRows> ErrorSourceTable{};
     std::array<std::array<std::string, 7>, kErrorSourceRows + 1> ReportErrorSourceTable{};
+    // ErrorSourceValues(row, column): beside the limits, % confidence, uncertainty and degrees of
+    // freedom of ErrorSourceTable, the value the worksheet computed for a text it shows rounded
+    // (an uncertainty found from limits, limits from an uncertainty, a sample's standard
+    // deviation); read by ErrorSourceCell while the cell holds that text. Files keep the texts.
+    std::array<std::array<KeptFigure, 7>, kErrorSourceRows> ErrorSourceValues{};
     std::array<std::array<double, kCorrelationSize>, kCorrelationSize> CorrelationMatrix{};
     std::array<std::string, kCorrelationSize> CorrelationVariableNames{};
     // ErrorSourceNames(row): the user's names of the editable rows 2..6 and 8.

@@ -31,11 +31,21 @@ inline constexpr std::array<int, kErrorSourceRows> kErrorSourceDisplayOrder{0, 1
 
 // The number of one cell of ErrorSourceTable. The cells hold the texts the uncertainty worksheet
 // shows, in the user's separators (the analysis's own, which a reader of a file brought them
-// to), and every reader of the table reads them here.
+// to), and every reader of the table reads them here: a cell that still holds the text a value
+// was kept beside (ErrorSourceValues) is that value, not the number its rounded text spells.
 inline double ErrorSourceCell(const AnalysisState& s, int row, int column) {
-    return ParseNumber(
-        s.ErrorSourceTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
-        NumberSeparators{s.DecimalSeparator, s.ThousandSeparator});
+    const auto r = static_cast<std::size_t>(row);
+    const auto c = static_cast<std::size_t>(column);
+    if (const double* kept = s.ErrorSourceValues[r][c].valueFor(s.ErrorSourceTable[r][c])) {
+        return *kept;
+    }
+    return ParseNumber(s.ErrorSourceTable[r][c],
+                       NumberSeparators{s.DecimalSeparator, s.ThousandSeparator});
+}
+
+// Forgets the values kept beside a row's texts (texts that came from elsewhere).
+inline void ForgetErrorSourceValues(AnalysisState& s, int row) {
+    s.ErrorSourceValues[static_cast<std::size_t>(row)].fill(KeptFigure{});
 }
 
 } // namespace vx

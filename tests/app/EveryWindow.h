@@ -145,7 +145,9 @@ inline std::vector<WindowRow> EveryWindow() {
          [] { UnloadMTEError(); },
          {"txt_Description("},
          {},
-         [](QWidget* w) { static_cast<MTEError*>(w)->mnu_Exit_Click(1); }},
+         [](QWidget* w) { static_cast<MTEError*>(w)->mnu_Exit_Click(1); },
+         // The test uncertainty a computation derives (the MTE's own): there is something to plot.
+         [](AnalysisState& s) { s.TestUncertainty = s.MTEStandardUncertainty; }},
         {"DataEntryWorksheet",
          [] { return static_cast<QWidget*>(DataEntryWorksheetInstance()); },
          [] { UnloadDataEntryWorksheet(); },
@@ -155,7 +157,11 @@ inline std::vector<WindowRow> EveryWindow() {
          [] { return static_cast<QWidget*>(CorrelationListInstance()); },
          [] { UnloadCorrelationList(); },
          none,
-         {{0, 2}}},
+         {{0, 2}},
+         {},
+         // The MTE bias correlated with the SU random row: the first row's coefficient has a
+         // partner, so OK stores what its cell holds.
+         [](AnalysisState& s) { s.CorrelationMatrix[2][3] = 0.5; }},
         {"OffsetCalc",
          [] { return static_cast<QWidget*>(OffsetCalcInstance()); },
          [] { UnloadOffsetCalc(); },

@@ -12,6 +12,7 @@
 
 #include "frame/ui/Computing.h"
 #include "frame/ui/ToolbarImages.h"
+#include "uncertainty/plain/WorksheetCommands.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -218,7 +219,15 @@ protected:
                 UnloadGuardPlot();
             },
             [] { UnloadGuardPlot(); });
+        // The uncertainty worksheet's process error plot and report printing, stand-ins (the plot
+        // window and the report have walks of their own): its Plot and Print Preview run.
+        modal.qt().registerWindow("ErrorPlot", [] {});
+        uncertainty::worksheetHooks().PrintUncertaintyFromWorksheet = [](AnalysisState&) {};
         main->UpdateCommandStates();
+    }
+    void TearDown() override {
+        uncertainty::worksheetHooks().PrintUncertaintyFromWorksheet = nullptr;
+        EveryWindowFixture::TearDown();
     }
 
     // The window opened afresh over the example analysis in a setting; its value boxes.

@@ -213,6 +213,12 @@ TEST(CommandLeavesEditAlone, CancelTheEditCommandsHelpNotesAndExternalPrograms) 
         {"mnu_Run_Options(1)", false, true},
         {"mnu_RunSetups(0)", false, true},
         {"mnu_File_RunExternal", false, true},
+        {"CtrlPaste", false, true}, // the data entry grid's edit commands
+        {"CtrlDelete", false, true},
+        {"mnu_Edit_Action(3)", false, true}, // the correlation grid's Paste
+        {"mnu_Edit_Action(6)", false, true}, // and its notes
+        {"CtrlDeleteRow", false, false},     // rows go: the cell's edit is taken first
+        {"CtrlFillDown", false, false},
         {"mnu_Cancel", false, true},
         {"cmd_Cancel", false, true},
         {"mnu_Exit(2)", true, true},

@@ -684,6 +684,7 @@ void EnterUncertaintyAnalysis(SummaryPair& pair) {
     s.MTETotalFormat = "#,##0.000";
     s.SUBiasStdDev = 0.25;
     s.TestUncertainty = 0.6;
+    s.MTEStandardUncertainty = 0.6; // the MTE bias row prints the MTE's own
     s.ProcessUncertainty = 0.5;
     s.IncludeMTEBias = 0;
     s.ErrorSourceTable[7][1] = "lim7";

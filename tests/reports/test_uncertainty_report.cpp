@@ -219,8 +219,7 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
         r.s.SUUpperOffset = 0.5;
         r.s.SULowerOffset = -0.5; // magnitudes print without a sign
         r.s.IncludeProcessUncertainty = 1;
-        r.s.TestUncertainty = 0.002;
-        r.s.ProcessUncertainty = 0.002; // the MTE part is 0
+        r.s.MTEStandardUncertainty = 0; // the MTE part is 0
         r.ui.captions["MTEOffsetBox"] = "-1.25 mV";
         r.print();
         EXPECT_EQ(r.row(kBiasTable, "Subject Parameter"), c.su) << c.name;
@@ -230,49 +229,44 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
             << c.name;
         EXPECT_TRUE(r.ui.messages.empty()) << c.name;
     }
-
-    // Without the process uncertainty the MTE bias uncertainty is the test uncertainty; with
-    // it, the root of the difference of squares (0.5^2 - 0.3^2 = 0.4^2).
-    UncertaintyReport r;
-    r.s.TestUncertainty = 0.5;
-    r.s.ProcessUncertainty = 0.3;
-    r.print();
-    EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter")[4], "0.5000");
-    UncertaintyReport with;
-    with.s.IncludeProcessUncertainty = 1;
-    with.s.TestUncertainty = 0.5;
-    with.s.ProcessUncertainty = 0.3;
-    with.print();
-    EXPECT_EQ(with.row(kBiasTable, "Measuring Parameter")[4], "0.4000");
-
-    // A small one shows the significant digits the uncertainty worksheet's "MTE Bias" row shows
-    // (four): U 0.06 mV at 95 % with 30 degrees of freedom, u = 0.06 / 2.042272456 = 0.029379
-    // mV (closed form), not rounded to 0.0294.
-    UncertaintyReport small;
-    small.s.MTEOffsetScale = 1000;
-    small.s.MTEOffsetUnits = "mV";
-    small.s.TestUncertainty = 0.00006 / 2.042272456;
-    small.print();
-    EXPECT_EQ(small.row(kBiasTable, "Measuring Parameter")[4], "0.02938");
 }
 
-TEST(UncertaintyReport, SmallerTestUncertaintyShowsTheMessageOnceAndGoesOn) {
-    UncertaintyReport r;
-    r.s.IncludeProcessUncertainty = 1;
-    r.s.TestUncertainty = 0.2;
-    r.s.ProcessUncertainty = 0.3;
-    r.print();
-    ASSERT_EQ(r.ui.messages.size(), 1u);
-    EXPECT_EQ(r.ui.messages[0].text, "Invalid procedure call or argument");
-    EXPECT_EQ(r.ui.messages[0].style, msg::OkOnly);
-    EXPECT_EQ(r.ui.messages[0].title, "");
-    EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),
-              (Row{"Measuring Parameter", "0.1250", "0.1250", "99", "", "V"}));
-    EXPECT_TRUE(r.wrote("Total Process Uncertainty:"));
-    EXPECT_TRUE(r.wrote("Post-Test Parameter Bias Analysis\n"));
-    EXPECT_FALSE(r.s.OperationFailed);
-    for (const std::string& t : r.texts()) {
-        EXPECT_EQ(t.find("NaN"), std::string::npos) << t;
+// The MTE bias uncertainty is the MTE's own standard uncertainty as the worksheet's "MTE Bias"
+// row shows it (four decimals, more for four significant digits), whatever the test uncertainty
+// and the process uncertainty hold: nothing is taken back out of a combined test uncertainty,
+// which may be older than the process uncertainty (0.2 beside 0.3 gave "Invalid procedure call
+// or argument" and an empty cell; 0.2467164 was printed where the row shows 0.2500).
+TEST(UncertaintyReport, MteBiasUncertaintyIsTheMtesOwnFigure) {
+    struct Case {
+        const char* name;
+        double mteU;    // MTEStandardUncertainty, mode units
+        double scale;   // MTEOffsetScale
+        int include;    // IncludeProcessUncertainty
+        double test;    // TestUncertainty, stale
+        double process; // ProcessUncertainty
+        const char* shown;
+    };
+    const Case cases[] = {
+        // 0.25 / InvNorm(0.975) = 0.25 / 1.959963985 = 0.1275534 (closed form).
+        {"process excluded", 0.25 / 1.959963984540054, 1, 0, 0.5, 0.3, "0.1276"},
+        {"stale smaller test uncertainty", 0.25 / 1.959963984540054, 1, 1, 0.2, 0.3, "0.1276"},
+        {"stale larger test uncertainty", 0.25, 1, 1, 0.3, 0.0, "0.2500"},
+        // U 0.06 mV at 95 % with 30 degrees of freedom: u = 0.06 / t(30, 95 %) = 0.06 /
+        // 2.042272456 = 0.029379 mV (closed form), not rounded to 0.0294.
+        {"small, in mV", 0.00006 / 2.042272456, 1000, 1, 0.0001, 0.00002, "0.02938"},
+    };
+    for (const Case& c : cases) {
+        for (const bool exported : {false, true}) {
+            UncertaintyReport r;
+            r.s.MTEStandardUncertainty = c.mteU;
+            r.s.MTEOffsetScale = c.scale;
+            r.s.IncludeProcessUncertainty = c.include;
+            r.s.TestUncertainty = c.test;
+            r.s.ProcessUncertainty = c.process;
+            exported ? r.exportReport() : r.print();
+            EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter")[4], c.shown) << c.name;
+            EXPECT_TRUE(r.ui.messages.empty()) << c.name;
+        }
     }
 }
 

@@ -355,3 +355,36 @@ TEST_F(CommandsTest, UndoTakesBackTheTypingOnceAndPasteFollowsTheClipboard) {
 
 } // namespace
 } // namespace vx
+
+namespace vx {
+namespace {
+
+// A command given while the worksheet loads (its bias analysis yields to the event loop, where a
+// key or a click can arrive) runs nothing: a Cancel then unloaded the window in the middle of
+// its load, which went on over the released window and crashed.
+TEST_F(CommandsTest, NoCommandRunsWhileTheWorksheetLoads) {
+    AnalysisState& s = state();
+    s.SampleSize[1] = 2; // the load runs the bias analysis
+    s.SampleStdDev[1] = 0.01;
+    bool given = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!given && MTEErrorLoaded() && MTEErrorInstance()->loading()) {
+            given = true;
+            MTEError* loading = MTEErrorInstance();
+            loading->findChild<QAction*>(QStringLiteral("mnu_Exit(2)"))->trigger();
+            loading->tb_Sigma_ButtonClick("OK");
+        }
+    });
+    during.start();
+    inWorksheet([&](MTEError& sheet) {
+        during.stop();
+        EXPECT_TRUE(given);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_TRUE(s.UncertaintyScreenOpen);
+    });
+}
+
+} // namespace
+} // namespace vx

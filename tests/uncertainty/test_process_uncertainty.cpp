@@ -100,7 +100,8 @@ TEST_F(Table, RowUncertaintyFromTheLimitsAndAnIncludedRowRecomputesTheTotals) {
     t.ComputeRowUncertainty(3);
     EXPECT_EQ(t.cells.UncertaintyBox[3], "0.01230"); // 0.0241 / 1.959964 = 0.012296
     EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01230 V");
-    EXPECT_NEAR(s.ProcessUncertainty, 0.0123, 1e-15);
+    // The total is the uncertainty as computed, not the 0.0123 its cell shows.
+    EXPECT_NEAR(s.ProcessUncertainty, 0.0241 / NormalFactor(0.95), 1e-15);
 }
 
 // The limits -> uncertainty conversion of the "MTE Random" row, included with nothing else: the
@@ -150,7 +151,8 @@ TEST_F(Table, AnUncertaintyDerivedFromTheLimitsKeepsFourSignificantDigits) {
 // The worksheet's own figures: "MTE Random" of limits 0.03 at 95 % with 9 degrees of freedom
 // (0.03 / 2.262157 = 0.013262) beside a typed uncertainty of 0.1020 totals
 // sqrt(0.1020^2 + 0.013262^2) = 0.102859; limits of 0.3 at 95 % give 0.3 / 1.959964 = 0.153064
-// and a total of 0.183936 (0.183966 from the 0.1531 shown).
+// and a total of 0.183936, not the 0.183966 of the 0.1531 shown: the totals combine the
+// uncertainty as computed.
 TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
     struct Case {
         const char* limits;
@@ -162,8 +164,8 @@ TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
     const Case cases[] = {
         {"0.03", "95", "9", "0.01326", "0.10286 V"},
         {"0.030000", "95", "9", "0.013262", "0.102859 V"},
-        {"0.3", "95", "", "0.1531", "0.1840 V"},
-        {"0.3000", "95", "", "0.1531", "0.1840 V"},
+        {"0.3", "95", "", "0.1531", "0.1839 V"},
+        {"0.3000", "95", "", "0.1531", "0.1839 V"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limits);
@@ -174,12 +176,10 @@ TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
         t.ComputeRowUncertainty(1);
         EXPECT_EQ(t.cells.UncertaintyBox[1], c.uncertainty);
         EXPECT_EQ(t.cells.txt_ProcessUncertainty, c.total);
-        // The total of two cells rounded to four significant digits is the computed total
-        // within one unit of its fourth digit.
         const double k = *c.df ? TFactor(9, 0.95) : NormalFactor(0.95);
         const double total = std::hypot(0.1020, ParseNumber(c.limits) / k);
-        EXPECT_NEAR(s.ProcessUncertainty, total, 1e-4);
-        EXPECT_NEAR(t.TotalUncertaintyShown, total, 1e-4);
+        EXPECT_NEAR(s.ProcessUncertainty, total, 1e-15);
+        EXPECT_NEAR(t.TotalUncertaintyShown, total, 1e-15);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
 #include "units/plain/UnitsConversion.h"
 
 #include <QString>
@@ -561,6 +562,9 @@ void Reader::readCurrent() {
         deriveSUUnitsExponent();
     }
     samples();
+    // The file keeps the table's texts: the values the worksheet computed behind them, as far
+    // as the texts tell them, before the degrees of freedom are summed from them.
+    uncertainty::KeepComputedValues(n_);
     SumSquares(n_);
     observedAndGuardband();
     biasAnalysis();
@@ -598,6 +602,7 @@ void Reader::readVersion11() {
     rebuildMTEPctOfReading(false);
     modeUnitsAgain();
     samples();
+    uncertainty::KeepComputedValues(n_);
     deriveSUUnitsExponent();
     screen_.repaint = true;
 }

@@ -124,6 +124,7 @@ void resetErrorPlotAndTable(AnalysisState& s) {
             s.ReportErrorSourceTable[row][column].clear();
         }
     }
+    s.ErrorSourceValues = {};
 
     s.ModeUnits.clear();
     s.SUUnitsExponent = 0;

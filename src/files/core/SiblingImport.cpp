@@ -1,5 +1,7 @@
 #include "files/core/SiblingImport.h"
 
+#include "engine/ErrorSourceRows.h"
+
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/NewAnalysis.h"
@@ -472,6 +474,7 @@ void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport, bool
             for (int c = 1; c <= 3; ++c) {
                 s.ErrorSourceTable[size_t(i)][size_t(c)].clear();
             }
+            ForgetErrorSourceValues(s, i);
         }
     }
     for (int k = 1; k <= 2; ++k) {
@@ -714,6 +717,7 @@ void ImportSiblingResults(AnalysisState& s) {
             n.ErrorSourceTable[k][1] = n.LinkImportField1[k];
             n.ErrorSourceTable[k][2] = n.LinkImportField2[k];
             n.ErrorSourceTable[k][3] = n.LinkImportField3[k];
+            ForgetErrorSourceValues(n, int(k)); // the sibling's texts are its own numbers
         }
     }
     TakeoverDisplay takeover;

@@ -157,6 +157,15 @@ bool CommandLeavesEditAlone(std::string_view name, bool cancel) {
             return true;
         }
     }
+    // The grids' edit commands by their own names: the data entry worksheet's, and the correlation
+    // worksheet's (its notes are item 6).
+    for (const std::string_view alone :
+         {"CtrlCut", "CtrlCopy", "CtrlPaste", "CtrlDelete", "mnu_Edit_Action(1)",
+          "mnu_Edit_Action(2)", "mnu_Edit_Action(3)", "mnu_Edit_Action(4)", "mnu_Edit_Action(6)"}) {
+        if (name == alone) {
+            return true;
+        }
+    }
     return cancel || name.substr(0, 8) == "mnu_Help" || name.substr(0, 7) == "mnu_Run";
 }
 

@@ -49,9 +49,10 @@ bool IsCancelCommand(const QObject* command);
 // Whether the command of that name leaves the focused edit alone: a window's Cancel (cancel
 // true: IsCancelCommand), which takes nothing typed; the edit commands, which act on the focused
 // box's own text ("mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste",
-// "mnu_Edit_Delete"); and the commands that neither read nor store the analysis: help
-// ("mnu_Help...", "mnuHelp"), the notes ("mnu_Notes", "mnu_Edit_Notes") and the external
-// programs ("mnu_Run...", "mnu_File_RunExternal"). The one list the gate asks.
+// "mnu_Edit_Delete"; the grids' "CtrlCut", "CtrlCopy", "CtrlPaste", "CtrlDelete",
+// "mnu_Edit_Action(1..4)"); and the commands that neither read nor store the analysis: help
+// ("mnu_Help...", "mnuHelp"), the notes ("mnu_Notes", "mnu_Edit_Notes", "mnu_Edit_Action(6)") and
+// the external programs ("mnu_Run...", "mnu_File_RunExternal"). The one list the gate asks.
 bool CommandLeavesEditAlone(std::string_view name, bool cancel = false);
 
 // The one gate of every command of every window: whether the command (a menu item, tool button,

@@ -8,7 +8,8 @@
 // The window class derives from ModalWorksheet<itself> and gives
 //   static QWidget* Owner();        the window it is shown over (its parent)
 //   void closeRequested() override; what its close box runs
-// and may give escapePressed() and aboutToUnload() (run once, before the window is released).
+// and may give escapePressed(), aboutToUnload() (run once, before the window is released) and
+// closeCommand() (the menu item whose command its close box runs, for the gate to know it).
 #pragma once
 
 #include "frame/ui/FocusedEdit.h"
@@ -16,6 +17,9 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QObject>
+
+#include <string>
 
 namespace vx {
 
@@ -54,16 +58,22 @@ protected:
         deleteLater();
     }
 
-    // The close box first ends the edit of the focused box, as Tab would (a refused text keeps
-    // the window open); a close from code does not.
+    // The close box asks the one gate once, as the command it runs (closeCommand: its name and
+    // Cancel mark; without one, as a command that reads what was typed): a command that reads
+    // what was typed first ends the edit of the focused box as Tab would (a refused text keeps
+    // the window open), a Cancel takes nothing typed. A close from code ends no edit.
     void closeEvent(QCloseEvent* event) override {
         if (unloading_) {
             event->accept();
             return;
         }
         event->ignore();
-        if (event->spontaneous() && !EndFocusedEdit(this)) {
-            return;
+        if (event->spontaneous()) {
+            const QObject* command = closeCommand();
+            if (!CommandMayRun(this, command ? command->objectName().toStdString() : std::string(),
+                               IsCancelCommand(command))) {
+                return;
+            }
         }
         closeRequested();
     }
@@ -78,6 +88,8 @@ protected:
 
     // The close box's command; it unloads the window or leaves it open.
     virtual void closeRequested() = 0;
+    // The menu item of the command the close box runs, when the window names one.
+    virtual const QObject* closeCommand() const { return nullptr; }
     // Escape, when the window's cells do not take it first; it closes nothing by default.
     virtual void escapePressed() {}
     // Runs once when the window starts to unload, before it is released.

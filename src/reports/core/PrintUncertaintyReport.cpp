@@ -14,6 +14,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "reports/core/PrintSubs.h"
+#include "uncertainty/plain/WorksheetLoad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,31 +147,18 @@ std::vector<std::string> SubjectParameterRow(const AnalysisState& s, bool export
             s.MTEOffsetUnits};
 }
 
-// The MTE bias uncertainty: the MTE part of the test uncertainty once the process part is
-// taken out when it was combined in. A negative difference is an invalid argument.
-double MteBiasUncertainty(const AnalysisState& s) {
-    if (s.IncludeProcessUncertainty == 0) {
-        return s.TestUncertainty;
-    }
-    const double difference = RequireFinite(s.TestUncertainty * s.TestUncertainty -
-                                            s.ProcessUncertainty * s.ProcessUncertainty);
-    if (difference < 0) {
-        throw ArithmeticFault(kInvalidArgumentFault);
-    }
-    return std::sqrt(difference);
-}
-
 std::vector<std::string> MeasuringParameterRow(const AnalysisState& s, bool exported) {
     const std::string mask = ValueMask(s, exported);
     const std::string limit =
         FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
     std::string uncertainty;
-    // A failed uncertainty shows its message and leaves its cell empty; the row still prints.
-    // It shows the significant digits the worksheet's "MTE Bias" row shows (0.02938 mV, not
-    // 0.0294 mV).
+    // The MTE's own standard uncertainty, as the worksheet's "MTE Bias" row shows it (0.02938 mV,
+    // not 0.0294 mV), never taken back out of a combined test uncertainty that may be older than
+    // the process uncertainty. A failed uncertainty shows its message and leaves its cell empty;
+    // the row still prints.
     RunReportStep([&] {
-        const double u = RequireFinite(MteBiasUncertainty(s) * s.MTEOffsetScale);
-        uncertainty = FormatNumber(u, DerivedValueMask(u, mask));
+        const double u = RequireFinite(s.MTEStandardUncertainty * s.MTEOffsetScale);
+        uncertainty = uncertainty::MTEBiasRowText(u, {s.DecimalSeparator, s.ThousandSeparator});
     });
     return {"Measuring Parameter",          limit,       limit,
             ui().caption("MTEPctInTolBox"), uncertainty, s.MTEOffsetUnits};

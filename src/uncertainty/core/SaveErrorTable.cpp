@@ -18,6 +18,12 @@ void SaveErrorTable(const WorksheetCells& cells, AnalysisState& s) {
             line[5] = cells.txt_Description[row];
         }
         line[6] = cells.txt_DegreesFreedom[row];
+        // The values behind the texts the worksheet computed stay beside them.
+        for (const Column column : kNumberColumns) {
+            const double* value = cells.figureValue(column, row);
+            s.ErrorSourceValues[row][TableColumn(column)] =
+                value ? KeptFigure{cells.text(column, row), *value, true} : KeptFigure{};
+        }
     }
     FillErrorSourceNameLists(s);
     for (const int row : {8, 2, 3, 4, 5, 6}) {

@@ -224,10 +224,17 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     auto shown = [&](double value) {
         return FormatNumber(value, DerivedValueMask(value, s.SampleFormat[k], seps), seps);
     };
+    // The sample's own figures stay beside the texts that show them rounded.
+    auto& kept = s.ErrorSourceValues[row];
+    kept.fill(KeptFigure{});
     line[1] = shown(s.SampleLimits[k]);
+    kept[1] = KeptFigure{line[1], s.SampleLimits[k], true};
     texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();
+    texts.limits = s.SampleLimits[k];
     if (s.SampleStdDev[k] > 0) {
         line[3] = shown(s.SampleStdDev[k]);
+        kept[3] = KeptFigure{line[3], s.SampleStdDev[k], true};
+        texts.uncertainty = s.SampleStdDev[k];
         if (s.SampleConfidence[k] == 0) {
             s.SampleConfidence[k] = 0.95;
             s.SampleConfidenceFormat[k] = "###.00";

@@ -89,10 +89,14 @@ struct SampleRowTexts {
     std::string ConfidenceBox;
     std::string UncertaintyBox;
     std::string txt_DegreesFreedom; // empty: leave the box as it is
+    // The sample's limits and standard uncertainty that the texts show rounded.
+    double limits = 0;
+    double uncertainty = 0;
 };
 // OK's steps after the last computation: the limits and standard deviation into MTE offset
 // units, SampleFormat, the readings' decimals back on the measured values in deviations mode,
-// the row's ErrorSourceTable texts, the confidence (95 % when empty for a sample with spread)
+// the row's ErrorSourceTable texts with the sample's figures kept beside the limits and
+// uncertainty (ErrorSourceValues), the confidence (95 % when empty for a sample with spread)
 // and RowUncertaintyEntered.
 SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals);
 

@@ -67,6 +67,35 @@ std::string ConfidenceText(double percent, double k, double nu, NumberSeparators
     return FormatNumber(percent, mask, seps);
 }
 
+// Whether a text of the table is what a derivation showed for value: the decimals its text has
+// (derivedText), and the value to within half a unit of the last of them. The slack for a value
+// that came back from a file (15 significant digits) keeps a rounding at the last decimal apart.
+bool ShowsDerived(const std::string& text, const std::string& derivedText, double value,
+                  NumberSeparators seps) {
+    if (TrimBlanks(text).empty()) {
+        return false;
+    }
+    const int decimals = CountTypedDecimals(text, seps);
+    return decimals == CountTypedDecimals(derivedText, seps) &&
+           std::fabs(ParseNumber(text, seps) - value) <=
+               0.5 * std::pow(10.0, -decimals) + 1e-15 * std::fabs(value);
+}
+
+// The limits derived from a typed uncertainty: the decimals typed in the uncertainty (more while
+// u would show as 0), more for four significant digits of the limits.
+std::string DerivedLimitsText(double limits, double u, const std::string& uncertaintyText,
+                              NumberSeparators seps) {
+    const std::string typed = VisibleMaskFromText(u, uncertaintyText, seps);
+    return FormatNumber(limits, DerivedValueMask(limits, typed, seps), seps);
+}
+
+// The uncertainty derived from typed limits: the decimals typed in the limits, more for four
+// significant digits of u.
+std::string DerivedUncertaintyText(double u, const std::string& limitsText, NumberSeparators seps) {
+    const std::string typed = FormatMaskFromText(limitsText, seps);
+    return FormatNumber(u, DerivedValueMask(u, typed, seps), seps);
+}
+
 } // namespace
 
 std::string& WorksheetCells::text(Column column, int row) {
@@ -85,6 +114,28 @@ std::string& WorksheetCells::text(Column column, int row) {
 
 const std::string& WorksheetCells::text(Column column, int row) const {
     return const_cast<WorksheetCells*>(this)->text(column, row);
+}
+
+KeptFigure& WorksheetCells::figure(Column column, int row) {
+    return figures[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
+
+const KeptFigure& WorksheetCells::figure(Column column, int row) const {
+    return figures[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
+
+void WorksheetCells::show(Column column, int row, std::string shown, double value) {
+    figure(column, row) = KeptFigure{shown, value, true};
+    text(column, row) = std::move(shown);
+}
+
+const double* WorksheetCells::figureValue(Column column, int row) const {
+    return figure(column, row).valueFor(text(column, row));
+}
+
+void ShowTotal(std::string& text, KeptFigure& figure, std::string shown, double value) {
+    figure = KeptFigure{shown, value, true};
+    text = std::move(shown);
 }
 
 RowCoverage RowCoverageFactor(double p, double nu) {
@@ -138,12 +189,9 @@ void ProcessUncertaintyTable::ComputeRowLimits(int row) {
     } else {
         const RowCoverage coverage = RowCoverageFactor(p, nu);
         tFactor = coverage.tFactor;
-        const NumberSeparators seps = Separators(s_);
-        // The decimals typed in the uncertainty (more while u would show as 0), more for four
-        // significant digits of the limits: a later conversion of the row reads this text back.
         const double limits = coverage.k * u;
-        const std::string typed = VisibleMaskFromText(u, cells.UncertaintyBox[row], seps);
-        cells.LimitsBox[row] = FormatNumber(limits, DerivedValueMask(limits, typed, seps), seps);
+        cells.show(Column::Limits, row,
+                   DerivedLimitsText(limits, u, cells.UncertaintyBox[row], Separators(s_)), limits);
     }
     SetSampleCoverageFactor(row, tFactor);
     if (Included(row)) {
@@ -165,11 +213,8 @@ void ProcessUncertaintyTable::ComputeRowUncertainty(int row) {
         const RowCoverage coverage = RowCoverageFactor(p, nu);
         tFactor = coverage.tFactor;
         const double u = limits / coverage.k;
-        const NumberSeparators seps = Separators(s_);
-        // The decimals typed in the limits, more for four significant digits of u: the totals
-        // read this text back.
-        const std::string typed = FormatMaskFromText(cells.LimitsBox[row], seps);
-        cells.UncertaintyBox[row] = FormatNumber(u, DerivedValueMask(u, typed, seps), seps);
+        cells.show(Column::Uncertainty, row,
+                   DerivedUncertaintyText(u, cells.LimitsBox[row], Separators(s_)), u);
     }
     SetSampleCoverageFactor(row, tFactor);
     if (Included(row)) {
@@ -191,7 +236,8 @@ void ProcessUncertaintyTable::ComputeRowConfidence(int row) {
     const double nu = Value(Column::DegreesFreedom, row);
     const double p =
         (nu > 0 && nu <= kStudentTLimit) ? tDistribution(k, nu) : 2.0 * Normal(limits / u) - 1.0;
-    cells.ConfidenceBox[row] = ConfidenceText(100.0 * p, k, nu, Separators(s_));
+    cells.show(Column::Confidence, row, ConfidenceText(100.0 * p, k, nu, Separators(s_)),
+               100.0 * p);
     if (Included(row)) {
         ComputeProcessUncertainty();
     }
@@ -223,7 +269,8 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
     const double process = std::sqrt(processSum);
     const std::string processMask = DecimalFormatMask(TotalDecimals);
     const std::string units = " " + s_.MTEOffsetUnits;
-    cells.txt_ProcessUncertainty = FormatNumber(process, processMask, seps) + units;
+    ShowTotal(cells.txt_ProcessUncertainty, cells.processFigure,
+              FormatNumber(process, processMask, seps) + units, process);
     s_.ProcessUncertainty = process / s_.MTEOffsetScale;
     s_.ProcessUncertaintyFormat = DecimalFormatMask(TotalDecimals - s_.MTEUnitsExponent);
 
@@ -231,9 +278,13 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
     TotalDecimals = std::max(TotalDecimals, CountTypedDecimals(cells.UncertaintyBox[0], seps));
     std::string totalMask = processMask;
     EnsureVisibleDecimals(total, DecimalFormatMask(TotalDecimals), totalMask, seps);
-    const std::string totalText = FormatNumber(total, totalMask, seps);
-    cells.MTEErrorSigmaBox = Included(0) ? totalText + units : cells.txt_ProcessUncertainty;
-    TotalUncertaintyShown = ParseNumber(totalText, seps);
+    if (Included(0)) {
+        ShowTotal(cells.MTEErrorSigmaBox, cells.totalFigure,
+                  FormatNumber(total, totalMask, seps) + units, total);
+    } else {
+        ShowTotal(cells.MTEErrorSigmaBox, cells.totalFigure, cells.txt_ProcessUncertainty, process);
+    }
+    TotalUncertaintyShown = total;
     ComputeEffectiveDf();
     return true;
 }
@@ -262,11 +313,13 @@ void ProcessUncertaintyTable::ComputeEffectiveDf() {
     auto dfText = [&](double value) {
         return value == 0 ? infinity : FormatNumber(value, kDfMask, seps);
     };
-    cells.txt_ProcessDf = df.processSums.squares <= 0 ? std::string() : dfText(df.process);
+    ShowTotal(cells.txt_ProcessDf, cells.processDfFigure,
+              df.processSums.squares <= 0 ? std::string() : dfText(df.process), df.process);
     if (df.totalSums.fourth <= 0) {
-        cells.txt_TotalDegFreedom = df.totalSums.squares <= 0 ? std::string() : infinity;
+        ShowTotal(cells.txt_TotalDegFreedom, cells.totalDfFigure,
+                  df.totalSums.squares <= 0 ? std::string() : infinity, 0);
     } else {
-        cells.txt_TotalDegFreedom = dfText(df.total);
+        ShowTotal(cells.txt_TotalDegFreedom, cells.totalDfFigure, dfText(df.total), df.total);
     }
 }
 
@@ -276,9 +329,12 @@ void ProcessUncertaintyTable::ShowRowDf(int row) {
         return;
     }
     const double nu = Value(Column::DegreesFreedom, row);
-    cells.txt_DegreesFreedom[row] = (nu != 0 && nu <= kStudentTLimit)
-                                        ? FormatNumber(nu, kDfMask, Separators(s_))
-                                        : InfinityDisplayText(s_);
+    if (nu != 0 && nu <= kStudentTLimit) {
+        cells.show(Column::DegreesFreedom, row, FormatNumber(nu, kDfMask, Separators(s_)), nu);
+    } else {
+        // Infinitely many: the sign reads back as 0, whatever number stood for them.
+        cells.show(Column::DegreesFreedom, row, InfinityDisplayText(s_), 0);
+    }
 }
 
 void ProcessUncertaintyTable::SyncIncludeFlags() {
@@ -307,6 +363,55 @@ void ProcessUncertaintyTable::ComputeBiasProcessRSS() {
     }
     const double scale = s_.MTEOffsetScale != 0 ? s_.MTEOffsetScale : 1.0;
     s_.BiasProcessRSS = std::sqrt(sum) / scale;
+}
+
+} // namespace vx::uncertainty
+
+namespace vx::uncertainty {
+
+namespace {
+
+// Row 1 or 7 shows its sample's standard deviation as the data entry's OK wrote it: the sample.
+void KeepSampleUncertainty(AnalysisState& s, int row, NumberSeparators seps) {
+    const int k = row == 1 ? 1 : (row == 7 ? 2 : 0);
+    const double sd = k != 0 ? s.SampleStdDev[k] : 0;
+    const std::string& text = s.ErrorSourceTable[row][3];
+    if (k != 0 && !s.SampleUncertaintyTyped[k] && sd > 0 &&
+        ShowsDerived(text, FormatNumber(sd, DerivedValueMask(sd, s.SampleFormat[k], seps), seps),
+                     sd, seps)) {
+        s.ErrorSourceValues[row][3] = KeptFigure{text, sd, true};
+    }
+}
+
+} // namespace
+
+void KeepComputedValues(AnalysisState& s) {
+    const NumberSeparators seps = Separators(s);
+    for (int row = 1; row < kErrorSourceRows; ++row) {
+        ForgetErrorSourceValues(s, row);
+        auto& line = s.ErrorSourceTable[row];
+        auto& kept = s.ErrorSourceValues[row];
+        if (line[6] == "> 5000") {
+            kept[6] = KeptFigure{line[6], 0, true}; // the worksheet's sign of infinitely many
+        }
+        KeepSampleUncertainty(s, row, seps);
+        const double u = ErrorSourceCell(s, row, 3);
+        const double limits = ErrorSourceCell(s, row, 1);
+        const double p = ErrorSourceCell(s, row, 2) / 100.0;
+        if (!(u > 0) || !(limits > 0) || !(p > 0) || p > 1) {
+            continue;
+        }
+        // Which of the limits and the uncertainty the worksheet derived from the other: the one
+        // whose text is what the derivation shows.
+        const double k = RowCoverageFactor(p, ErrorSourceCell(s, row, 6)).k;
+        if (ShowsDerived(line[1], DerivedLimitsText(k * u, u, line[3], seps), k * u, seps)) {
+            kept[1] = KeptFigure{line[1], k * u, true};
+        } else if (!kept[3].kept &&
+                   ShowsDerived(line[3], DerivedUncertaintyText(limits / k, line[1], seps),
+                                limits / k, seps)) {
+            kept[3] = KeptFigure{line[3], limits / k, true};
+        }
+    }
 }
 
 } // namespace vx::uncertainty

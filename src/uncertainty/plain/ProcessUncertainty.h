@@ -6,7 +6,11 @@
 // same name as its own member and writes the texts back; so the window's members only read and
 // write boxes, and everything here runs without a window.
 //
-// The value of a cell is the number in its text (the number text helpers' reading with the
+// The value of a cell is the value the worksheet computed for it while the cell shows the text
+// that value was written with (a derived limit or uncertainty, a sample's standard deviation,
+// the MTE's own figures, a derived % confidence or degrees of freedom: WorksheetCells::figures),
+// so that every conversion and total takes each row's value as computed and the cells only show
+// it rounded. Otherwise it is the number in its text (the number text helpers' reading with the
 // analysis' separators), 0 when it holds none: an empty cell, a text that is no number, the
 // infinity sign. "> 5000", shown for infinity when the Symbol font is missing, reads as 5000.
 #pragma once
@@ -22,6 +26,22 @@ namespace vx::uncertainty {
 
 // The four number columns of the table.
 enum class Column { Limits, Confidence, DegreesFreedom, Uncertainty };
+inline constexpr std::array<Column, 4> kNumberColumns{Column::Limits, Column::Confidence,
+                                                      Column::DegreesFreedom, Column::Uncertainty};
+// The column of ErrorSourceTable that keeps a number column's texts (1, 2, 6, 3).
+constexpr std::size_t TableColumn(Column column) {
+    switch (column) {
+    case Column::Limits:
+        return 1;
+    case Column::Confidence:
+        return 2;
+    case Column::DegreesFreedom:
+        return 6;
+    case Column::Uncertainty:
+        break;
+    }
+    return 3;
+}
 
 // The texts and check states of the worksheet's table (rows 0..8) and of its totals panel, as
 // the window shows them.
@@ -37,10 +57,23 @@ struct WorksheetCells {
     std::string MTEErrorSigmaBox;
     std::string txt_TotalDegFreedom;
     int OptUncertainty = 0;
+    // The values behind the texts the worksheet computed: per column (Column order) and row, and
+    // for the four total boxes.
+    std::array<std::array<KeptFigure, kErrorSourceRows>, 4> figures{};
+    KeptFigure processFigure, processDfFigure, totalFigure, totalDfFigure;
 
     std::string& text(Column column, int row);
     const std::string& text(Column column, int row) const;
+    KeptFigure& figure(Column column, int row);
+    const KeptFigure& figure(Column column, int row) const;
+    // Writes a cell's text with the value it shows rounded.
+    void show(Column column, int row, std::string shown, double value);
+    // The value kept beside the cell's text, while the cell shows that text.
+    const double* figureValue(Column column, int row) const;
 };
+
+// Writes text into a total box's text with the value it shows.
+void ShowTotal(std::string& text, KeptFigure& figure, std::string shown, double value);
 
 // The coverage factor of a row for the confidence p (a fraction) and degrees of freedom nu:
 // sqrt(3) at p = 1 exactly; the two-sided Student t factor for 0 < nu <= 4999; else the normal
@@ -50,6 +83,14 @@ struct RowCoverage {
     double tFactor = 0;
 };
 RowCoverage RowCoverageFactor(double p, double nu);
+
+// The values the worksheet computed behind the texts of ErrorSourceTable rows 1..8 that hold
+// none (a table read from an analysis file, which keeps the texts only), as far as the texts
+// tell them: a random row showing its sample's standard deviation (not typed) is that standard
+// deviation; limits or an uncertainty whose text is what the row's conversion derives from the
+// other (and its % confidence and degrees of freedom) are that derived value; degrees of freedom
+// shown as "> 5000" are infinitely many. Every other text reads as it is written.
+void KeepComputedValues(AnalysisState& s);
 
 // What a box shows for infinite degrees of freedom: the infinity sign while the Symbol font is
 // installed (SymbolFontName set), else "> 5000".
@@ -67,7 +108,8 @@ public:
     bool Loading = false;
     // Decimals of the totals display.
     int TotalDecimals = 3;
-    // The full total (row 0 counted whether or not it is included) as displayed.
+    // The full total (row 0 counted whether or not it is included) that is displayed, as
+    // computed (its box shows it rounded).
     double TotalUncertaintyShown = 0;
     // Standard uncertainty of each correlation index as last combined.
     std::array<double, kCorrelationSize> SourceUncertainties{};
@@ -76,9 +118,12 @@ public:
 
     AnalysisState& state() { return s_; }
 
-    // The value of a text, and of a row's cell.
+    // The value of a text, and of a row's cell (the value kept beside its text, else its text's).
     double Value(const std::string& text) const;
-    double Value(Column column, int row) const { return Value(cells.text(column, row)); }
+    double Value(Column column, int row) const {
+        const double* kept = cells.figureValue(column, row);
+        return kept ? *kept : Value(cells.text(column, row));
+    }
     bool Included(int row) const { return cells.IncludeBox[row] != 0; }
 
     // Error limits from the standard uncertainty and the % confidence; standard uncertainty

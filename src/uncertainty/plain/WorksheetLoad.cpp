@@ -42,6 +42,9 @@ void LoadTableRows(ProcessUncertaintyTable& table) {
         c.ConfidenceBox[r] = line[2];
         c.UncertaintyBox[r] = line[3];
         c.txt_DegreesFreedom[r] = line[6];
+        for (const Column column : kNumberColumns) {
+            c.figure(column, r) = s.ErrorSourceValues[r][TableColumn(column)];
+        }
         table.ShowRowDf(r);
         table.TotalDecimals =
             std::max(table.TotalDecimals, CountTypedDecimals(c.UncertaintyBox[r], seps));
@@ -61,6 +64,10 @@ void LoadNameBoxes(ProcessUncertaintyTable& table) {
     }
 }
 
+std::string MTEBiasRowText(double value, NumberSeparators seps) {
+    return FormatNumber(value, DerivedValueMask(value, kMTEBiasMask, seps), seps);
+}
+
 void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
     const AnalysisState& s = table.state();
     WorksheetCells& c = table.cells;
@@ -68,13 +75,16 @@ void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
     if (always || s.MTEStandardUncertainty > 0) {
         // Four decimals, or as many more as four significant digits of a small value need: the
         // totals read the row back.
-        const auto shown = [&](double value) {
-            return FormatNumber(value, DerivedValueMask(value, kMTEBiasMask, seps), seps);
+        // The MTE's own figures stand behind the texts.
+        const auto show = [&](Column column, double value) {
+            c.show(column, 0, MTEBiasRowText(value, seps), value);
         };
-        c.UncertaintyBox[0] = shown(s.MTEStandardUncertainty * s.MTEOffsetScale);
-        c.LimitsBox[0] = shown(s.MTETotalErrorLimit * s.MTEOffsetScale);
-        c.ConfidenceBox[0] = FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps);
-        c.txt_DegreesFreedom[0] = FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps);
+        show(Column::Uncertainty, s.MTEStandardUncertainty * s.MTEOffsetScale);
+        show(Column::Limits, s.MTETotalErrorLimit * s.MTEOffsetScale);
+        c.show(Column::Confidence, 0, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps),
+               s.MTEPctInTol);
+        c.show(Column::DegreesFreedom, 0, FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps),
+               s.MTEDegreesOfFreedom);
         table.ShowRowDf(0);
     } else if (ParseNumber(s.ErrorSourceTable[0][3], seps) > 0) {
         const auto& line = s.ErrorSourceTable[0];
@@ -82,6 +92,9 @@ void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
         c.LimitsBox[0] = line[1];
         c.ConfidenceBox[0] = line[2];
         c.txt_DegreesFreedom[0] = line[6];
+        for (const Column column : kNumberColumns) {
+            c.figure(column, 0) = s.ErrorSourceValues[0][TableColumn(column)];
+        }
     } else {
         c.UncertaintyBox[0].clear();
         c.LimitsBox[0].clear();

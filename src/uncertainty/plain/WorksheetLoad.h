@@ -17,6 +17,10 @@ void LoadTableRows(ProcessUncertaintyTable& table);
 // The name boxes of rows 2..6 and 8 from the stored names (an empty name keeps the box's).
 void LoadNameBoxes(ProcessUncertaintyTable& table);
 
+// How the "MTE Bias" row shows an uncertainty or limit of the MTE (in MTE offset units): four
+// decimals, more when a small value needs them for four significant digits.
+std::string MTEBiasRowText(double value, NumberSeparators seps);
+
 // The "MTE Bias" row from the MTE data (the uncertainty and limits with four decimals, more
 // when a small value needs them for four significant digits). At load (always false) only when
 // the MTE has a standard uncertainty, else from the stored row 0 when it holds one, else empty.

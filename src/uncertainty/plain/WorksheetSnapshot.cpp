@@ -11,6 +11,7 @@ template <class From, class To> void CopyValues(const From& from, To& to) {
     to.IncludeProcessUncertainty = from.IncludeProcessUncertainty;
     for (int row = 1; row < kErrorSourceRows; ++row) {
         to.ErrorSourceTable[row] = from.ErrorSourceTable[row];
+        to.ErrorSourceValues[row] = from.ErrorSourceValues[row];
     }
     to.BiasInput2 = from.BiasInput2;
     to.BiasInput3 = from.BiasInput3;

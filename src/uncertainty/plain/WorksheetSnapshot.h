@@ -11,11 +11,13 @@
 namespace vx::uncertainty {
 
 // The copy taken at load (the tolerance offset worksheet has a record of the same name in
-// vx::offsets). Rows 1..8 of ErrorSourceTable only; row 0 is neither copied nor restored.
+// vx::offsets). Rows 1..8 of ErrorSourceTable (with the values kept beside their texts) only;
+// row 0 is neither copied nor restored.
 struct WorksheetSnapshot {
     double ProcessUncertainty = 0;
     int IncludeProcessUncertainty = 0;
     std::array<std::array<std::string, 7>, kErrorSourceRows> ErrorSourceTable;
+    std::array<std::array<KeptFigure, 7>, kErrorSourceRows> ErrorSourceValues;
     std::array<double, 3> BiasInput2{};
     std::array<double, 3> BiasInput3{};
     std::array<double, 3> BiasInput4{};

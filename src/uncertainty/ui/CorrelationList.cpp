@@ -140,8 +140,9 @@ void CorrelationList::buildMenus() {
         item->setObjectName(QStringLiteral("mnu(%1)").arg(i));
         if (i == 1) {
             MarkAsCancel(item);
+            cancel_ = item;
         }
-        connect(item, &QAction::triggered, this, [this, i] { mnu_Click(i); });
+        ConnectCommand(item, this, [this, i] { mnu_Click(i); });
     }
     QMenu* run = AddRunMenu(bar);
     run->setObjectName(QStringLiteral("mnu_Run"));
@@ -155,14 +156,14 @@ void CorrelationList::buildMenus() {
         QAction* item = i == 5 ? mnu_Edit->addSeparator() : mnu_Edit->addAction(tr(captions[i]));
         item->setObjectName(QStringLiteral("mnu_Edit_Action(%1)").arg(i));
         if (i != 5) {
-            connect(item, &QAction::triggered, this, [this, i] { mnu_Edit_Action_Click(i); });
+            ConnectCommand(item, this, [this, i] { mnu_Edit_Action_Click(i); });
         }
         mnu_Edit_Action[i] = item;
     }
     connect(mnu_Edit, &QMenu::aboutToShow, this, [this] { mnu_Edit_Opening(); });
     QAction* help = bar->addAction(tr("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this, [] { ShowWindowHelp("CorrelationList"); });
+    ConnectCommand(help, this, [] { ShowWindowHelp("CorrelationList"); });
 }
 
 void CorrelationList::buildGrid() {
@@ -367,10 +368,6 @@ void CorrelationList::mnu_Click(int index) {
 
 void CorrelationList::OkCommand() {
     AnalysisState& s = state();
-    // A cell still being typed in is taken first, as Tab would take it; a refused text stops OK.
-    if (!EndFocusedEdit(this)) {
-        return;
-    }
     s.OperationFailed = false;
     const bool stored = uncertainty::StoreCorrelationRows(GridRows(), s);
     if (stored || changed_) {
@@ -389,6 +386,10 @@ void CorrelationList::OkCommand() {
 
 void CorrelationList::closeRequested() {
     mnu_Click(1);
+}
+
+const QObject* CorrelationList::closeCommand() const {
+    return cancel_;
 }
 
 // ------------------------------------------------------------------------------ instance

@@ -30,6 +30,7 @@ public:
 
 protected:
     void closeRequested() override;
+    const QObject* closeCommand() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
     QTableWidget* ss = nullptr;
     QMenu* mnu_Edit = nullptr;
     QAction* mnu_Edit_Action[7] = {};
+    QAction* cancel_ = nullptr; // the close box runs its command
 };
 
 CorrelationList* CorrelationListInstance();

@@ -6,6 +6,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/TypedNumberBoxes.h"
@@ -399,25 +400,28 @@ void DataEntryWorksheet::mnu_Exit_Click(int index) {
 
 void DataEntryWorksheet::OkCommand() {
     AnalysisState& s = state();
-    // A cell still being typed in is taken first, as Tab would take it; a refused text stops OK.
-    if (!EndFocusedEdit(this)) {
-        return;
-    }
     s.OperationFailed = false;
     s.SampleUncertaintyTyped[k_] = false;
     ComputeSampleStatistics();
     const uncertainty::SampleRowTexts texts = uncertainty::CommitSample(s, k_, mode(), MaxDecimals);
-    auto write = [this](const char* box, const std::string& text) {
-        ui().setWindowControlText(
-            "MTEError", QStringLiteral("%1(%2)").arg(QLatin1String(box)).arg(row_).toStdString(),
-            text);
+    // The limits and uncertainty go with the sample's figures: the worksheet's recomputation
+    // takes them, not the numbers their rounded texts spell.
+    QWidget* sheet = MTEErrorLoaded() ? MTEErrorInstance() : nullptr;
+    auto write = [this, sheet](const char* box, const std::string& text, const double* figure) {
+        const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(box)).arg(row_);
+        auto* cell = sheet ? sheet->findChild<QLineEdit*>(name) : nullptr;
+        if (cell && figure && !text.empty()) {
+            ShowFigure(cell, *figure, QString::fromStdString(text));
+        } else {
+            ui().setWindowControlText("MTEError", name.toStdString(), text);
+        }
     };
-    write("LimitsBox", texts.LimitsBox);
-    write("ConfidenceBox", texts.ConfidenceBox);
+    write("LimitsBox", texts.LimitsBox, &texts.limits);
+    write("ConfidenceBox", texts.ConfidenceBox, nullptr);
     if (!texts.txt_DegreesFreedom.empty()) {
-        write("txt_DegreesFreedom", texts.txt_DegreesFreedom);
+        write("txt_DegreesFreedom", texts.txt_DegreesFreedom, nullptr);
     }
-    write("UncertaintyBox", texts.UncertaintyBox);
+    write("UncertaintyBox", texts.UncertaintyBox, &texts.uncertainty);
     s.FormControlCommand = "Random";
     if (MTEErrorLoaded()) {
         if (auto* button =
@@ -440,6 +444,10 @@ void DataEntryWorksheet::CancelCommand() {
 
 void DataEntryWorksheet::closeRequested() {
     CancelCommand();
+}
+
+const QObject* DataEntryWorksheet::closeCommand() const {
+    return cancel_;
 }
 
 // ------------------------------------------------------------------------------ instance

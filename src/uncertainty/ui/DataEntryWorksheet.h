@@ -49,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeRequested() override;
+    const QObject* closeCommand() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,6 +93,7 @@ private:
     std::vector<QString> acceptedTexts_; // each cell's last text taken as a reading
 
     QMenuBar* menuBar_ = nullptr;
+    QAction* cancel_ = nullptr; // the close box runs its command
     QGroupBox* Frame3D1 = nullptr;
     std::array<QRadioButton*, 2> measOption{};
     QCheckBox* chk_SamplingDistribution = nullptr;

@@ -101,8 +101,9 @@ void DataEntryWorksheet::buildMenus(QMenuBar* bar) {
             item(bar, i == 0 ? "mnu_Exit(0)" : "mnu_Exit(1)", i == 0 ? "&OK" : "&Cancel", "");
         if (i == 1) {
             MarkAsCancel(exit);
+            cancel_ = exit;
         }
-        connect(exit, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
+        ConnectCommand(exit, this, [this, i] { mnu_Exit_Click(i); });
     }
     QMenu* edit = named(bar->addMenu(tr("&Edit")), QStringLiteral("CtrlEdit"));
     const char* items[][4] = {{"CtrlCut", "Cu&t", "Ctrl+X", "Cut"},
@@ -120,16 +121,15 @@ void DataEntryWorksheet::buildMenus(QMenuBar* bar) {
             continue;
         }
         const std::string command = e[3];
-        connect(item(edit, e[0], e[1], e[2]), &QAction::triggered, this,
-                [this, command] { EditCommand(command); });
+        ConnectCommand(item(edit, e[0], e[1], e[2]), this,
+                       [this, command] { EditCommand(command); });
     }
-    connect(item(bar, "mnu_Notes", "&Notes", ""), &QAction::triggered, this,
-            [] { OpenNotesFile(state()); });
+    ConnectCommand(item(bar, "mnu_Notes", "&Notes", ""), this, [] { OpenNotesFile(state()); });
     QMenu* run = AddRunMenu(bar);
     run->setObjectName(QStringLiteral("CtrlImport"));
     run->menuAction()->setObjectName(QStringLiteral("CtrlImport"));
-    connect(item(bar, "mnu_Help", "&Help", ""), &QAction::triggered, this,
-            [] { ShowWindowHelp("DataEntryWorksheet"); });
+    ConnectCommand(item(bar, "mnu_Help", "&Help", ""), this,
+                   [] { ShowWindowHelp("DataEntryWorksheet"); });
 }
 
 QWidget* DataEntryWorksheet::buildPanels() {

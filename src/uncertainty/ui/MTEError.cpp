@@ -9,6 +9,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
@@ -59,43 +60,65 @@ MTEError::~MTEError() {
 
 // ------------------------------------------------------------------------------ the cells
 
+namespace {
+
+// A box's text with the value the worksheet showed in it, while the box still shows it.
+void ReadBox(const QLineEdit* box, std::string& text, KeptFigure& figure) {
+    text = box->text().toStdString();
+    const std::optional<double> shown = ShownFigure(box);
+    figure = shown ? KeptFigure{text, *shown, true} : KeptFigure{};
+}
+
+// Writes a text (when it changed) and keeps the value computed for it beside it.
+void WriteBox(QLineEdit* box, const std::string& text, const KeptFigure& figure) {
+    const QString shown = entry::q(text);
+    const double* value = figure.valueFor(text);
+    if (box->text() != shown) {
+        if (value) {
+            ShowFigure(box, *value, shown);
+        } else {
+            box->setText(shown);
+        }
+    } else if (value && ShownFigure(box) != *value) {
+        KeepFigure(box, *value);
+    }
+}
+
+} // namespace
+
 void MTEError::ReadCells() {
     uncertainty::WorksheetCells& c = table_.cells;
     for (int r = 0; r < kErrorSourceRows; ++r) {
-        c.LimitsBox[r] = LimitsBox[r]->text().toStdString();
-        c.ConfidenceBox[r] = ConfidenceBox[r]->text().toStdString();
-        c.txt_DegreesFreedom[r] = txt_DegreesFreedom[r]->text().toStdString();
-        c.UncertaintyBox[r] = UncertaintyBox[r]->text().toStdString();
+        for (const Column column : uncertainty::kNumberColumns) {
+            ReadBox(box(column, r), c.text(column, r), c.figure(column, r));
+        }
         c.txt_Description[r] = txt_Description[r] ? txt_Description[r]->text().toStdString() : "";
         c.IncludeBox[r] = IncludeBox[r]->isChecked() ? 1 : 0;
     }
-    c.txt_ProcessUncertainty = txt_ProcessUncertainty->text().toStdString();
-    c.txt_ProcessDf = txt_ProcessDf->text().toStdString();
-    c.MTEErrorSigmaBox = MTEErrorSigmaBox->text().toStdString();
-    c.txt_TotalDegFreedom = txt_TotalDegFreedom->text().toStdString();
+    ReadBox(txt_ProcessUncertainty, c.txt_ProcessUncertainty, c.processFigure);
+    ReadBox(txt_ProcessDf, c.txt_ProcessDf, c.processDfFigure);
+    ReadBox(MTEErrorSigmaBox, c.MTEErrorSigmaBox, c.totalFigure);
+    ReadBox(txt_TotalDegFreedom, c.txt_TotalDegFreedom, c.totalDfFigure);
     c.OptUncertainty = OptUncertainty->isChecked() ? 1 : 0;
 }
 
 void MTEError::WriteCells() {
-    auto set = [](QLineEdit* box, const std::string& text) {
-        if (box && box->text() != entry::q(text)) {
-            box->setText(entry::q(text));
-        }
-    };
     const uncertainty::WorksheetCells& c = table_.cells;
     for (int r = 0; r < kErrorSourceRows; ++r) {
-        set(LimitsBox[r], c.LimitsBox[r]);
-        set(ConfidenceBox[r], c.ConfidenceBox[r]);
-        set(txt_DegreesFreedom[r], c.txt_DegreesFreedom[r]);
-        set(UncertaintyBox[r], c.UncertaintyBox[r]);
-        set(txt_Description[r], c.txt_Description[r]);
+        for (const Column column : uncertainty::kNumberColumns) {
+            WriteBox(box(column, r), c.text(column, r), c.figure(column, r));
+        }
+        if (QLineEdit* name = txt_Description[r];
+            name && name->text() != entry::q(c.txt_Description[r])) {
+            name->setText(entry::q(c.txt_Description[r]));
+        }
         IncludeBox[r]->setChecked(c.IncludeBox[r] != 0);
     }
-    set(txt_ProcessUncertainty, c.txt_ProcessUncertainty);
-    set(txt_ProcessDf, c.txt_ProcessDf);
-    set(txt_TotalDegFreedom, c.txt_TotalDegFreedom);
+    WriteBox(txt_ProcessUncertainty, c.txt_ProcessUncertainty, c.processFigure);
+    WriteBox(txt_ProcessDf, c.txt_ProcessDf, c.processDfFigure);
+    WriteBox(txt_TotalDegFreedom, c.txt_TotalDegFreedom, c.totalDfFigure);
     // Last: its change reruns the bias analysis over the texts now shown.
-    set(MTEErrorSigmaBox, c.MTEErrorSigmaBox);
+    WriteBox(MTEErrorSigmaBox, c.MTEErrorSigmaBox, c.totalFigure);
 }
 
 template <class Routine> void MTEError::WithTable(Routine routine) {
@@ -426,8 +449,14 @@ void MTEError::CancelCommand() {
 }
 
 void MTEError::closeRequested() {
-    // The close box runs Cancel, which unloads the window.
-    mnu_Exit_Click(2);
+    // The close box runs Cancel, which unloads the window (not while the window loads).
+    if (!Loading_) {
+        mnu_Exit_Click(2);
+    }
+}
+
+const QObject* MTEError::closeCommand() const {
+    return mnu_Exit[2];
 }
 
 // Escape belongs to the cells (a name box takes back its name): the window leaves it alone.

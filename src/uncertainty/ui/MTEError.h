@@ -63,13 +63,16 @@ public:
     // The hidden Form Control button's action on FormControlCommand.
     void cmdFormControl_Click();
     // Commands by their item names ("mnu_Correlations", "cmd_Random(1)", "mnu_Exit(1)"): false
-    // when the name is of no command or the command is not available in this version.
+    // when the name is of no command or the command is not available in this version. The
+    // dispatch runs under the gate of what gave the command (ConnectCommand, CommandMayRun) and
+    // ends no edit itself; nothing runs while the window loads.
     bool RunCommand(const std::string& name);
     bool CommandAvailable(const std::string& name) const;
     // Enables the commands whose windows or routines are present; the others are disabled and
     // say so in their tooltips.
     void UpdateCommandStates();
-    // A toolbar button by its key; a key of no command does nothing.
+    // A toolbar button's command by its key (the dispatch, as the button runs it once the gate
+    // allowed it); a key of no command does nothing.
     void tb_Sigma_ButtonClick(const std::string& key);
     void cmd_Random_Click(int index); // 1 "MTE Random", 2 "SU Random"
     void cmd_Tolerances_Click();      // "MTE Bias"
@@ -93,6 +96,7 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeRequested() override;
+    const QObject* closeCommand() const override;
     void aboutToUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -120,6 +124,8 @@ private:
     QAction* addMenuItem(QWidget* menu, const char* name, const char* caption,
                          const char* shortcut = "");
     void sourcePanelHover(QWidget* panel, bool entering);
+    void sourcePanelClick(const std::string& command);
+    void connectToolbar();
 
     // ---- load, activation, repaint, unload
     void Form_Load();

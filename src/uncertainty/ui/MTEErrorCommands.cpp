@@ -48,9 +48,27 @@ QAction* MTEError::addMenuItem(QWidget* menu, const char* name, const char* capt
     }
     menu->addAction(item);
     const std::string command = name;
-    connect(item, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    ConnectCommand(item, this, [this, command] { RunCommand(command); });
     menuActions_[command] = item;
     return item;
+}
+
+// Each button runs the menu command of its key through the one gate, asked by that command's
+// name (the edit commands, notes, help and the programs leave the edit alone) and Cancel mark.
+void MTEError::connectToolbar() {
+    for (QAction* button : tb_Sigma->actions()) {
+        const char* command = uncertainty::SigmaToolbarCommand(ToolbarKey(button));
+        if (!command) {
+            continue;
+        }
+        button->setObjectName(QLatin1String(command));
+        if (const auto item = menuActions_.find(command);
+            item != menuActions_.end() && IsCancelCommand(item->second)) {
+            MarkAsCancel(button);
+        }
+        const std::string name = command;
+        ConnectCommand(button, this, [this, name] { RunCommand(name); });
+    }
 }
 
 void MTEError::addCommand(const std::string& name, std::function<void()> run, std::string window) {
@@ -115,17 +133,17 @@ bool MTEError::CommandAvailable(const std::string& name) const {
     return (c.window.empty() || ui().hasWindow(c.window)) && (!c.available || c.available());
 }
 
-// Every command but Cancel, the edit commands and help first ends the edit of the focused cell
-// or box, as Tab would; a refused text stops it.
+// The dispatch by name, under the gate of the item, button or panel that gave the command
+// (which ended the edit of the focused cell first, unless the command leaves it alone). While
+// the window loads (its bias analysis yields to the event loop) no command runs.
 bool MTEError::RunCommand(const std::string& name) {
     if (!CommandAvailable(name)) {
         return false;
     }
-    const auto run = commands_.at(name).run; // a copy: the command may unload the window
-    const auto item = menuActions_.find(name);
-    if (!CommandMayRun(this, name, item != menuActions_.end() && IsCancelCommand(item->second))) {
+    if (Loading_ || unloading_) {
         return true;
     }
+    const auto run = commands_.at(name).run; // a copy: the command may unload the window
     run();
     return true;
 }
@@ -155,6 +173,13 @@ void MTEError::UpdateCommandStates() {
 
 void MTEError::tb_Sigma_ButtonClick(const std::string& key) {
     if (const char* command = uncertainty::SigmaToolbarCommand(key)) {
+        RunCommand(command);
+    }
+}
+
+// A source-name panel is a command button that takes no focus: its click goes through the gate.
+void MTEError::sourcePanelClick(const std::string& command) {
+    if (!unloading_ && CommandMayRun(this, command)) {
         RunCommand(command);
     }
 }

@@ -215,12 +215,14 @@ void MTEError::CellRecompute(Column column, int row) {
         }
         break;
     case Column::Uncertainty:
-        if (ConfidenceBox[row]->text().isEmpty()) {
-            if (!LimitsBox[row]->text().isEmpty()) {
-                ComputeRowConfidence(row);
-            }
-        } else {
+        if (!ConfidenceBox[row]->text().isEmpty()) {
             ComputeRowLimits(row);
+        } else if (limits != 0 && uncertainty != 0) {
+            ComputeRowConfidence(row);
+        } else if (IncludeBox[row]->isChecked()) {
+            // No conversion of the row runs (it has no confidence and no limits, or the new
+            // uncertainty is 0): the totals take the new uncertainty at once all the same.
+            ComputeProcessUncertainty();
         }
         break;
     case Column::DegreesFreedom:
@@ -269,11 +271,7 @@ bool MTEError::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton &&
                 source->rect().contains(mouse->position().toPoint())) {
                 const std::string command = source->objectName().toStdString();
-                QTimer::singleShot(0, this, [this, command] {
-                    if (!unloading_) {
-                        RunCommand(command);
-                    }
-                });
+                QTimer::singleShot(0, this, [this, command] { sourcePanelClick(command); });
                 return true;
             }
         }

@@ -168,8 +168,7 @@ void MTEError::buildToolbar() {
     tb_Sigma->setIconSize(QSize(20, 20));
     tb_Sigma->setContextMenuPolicy(Qt::PreventContextMenu);
     BuildToolbar(tb_Sigma, ToolbarKind::Uncertainty);
-    connect(tb_Sigma, &QToolBar::actionTriggered, this,
-            [this](QAction* button) { tb_Sigma_ButtonClick(ToolbarKey(button)); });
+    connectToolbar();
 }
 
 QWidget* MTEError::buildTableArea() {
