@@ -84,18 +84,19 @@ std::vector<Command> CommandsOf(const std::string& window) {
                 {"cmdComputePct", K::Button},
                 {"", K::CloseBox}};
     }
+    // The uncertainty, data entry and correlation worksheets' close box is their Cancel, which
+    // reads nothing typed.
     if (window == "MTEError") {
         return {{"mnu_Exit(1)"},
                 {"OK", K::ToolButton},
                 {"mnu_ViewDistribution"},
-                {"mnu_PrintOptions(1)"},
-                {"", K::CloseBox}};
+                {"mnu_PrintOptions(1)"}};
     }
     if (window == "DataEntryWorksheet") {
-        return {{"mnu_Exit(0)"}, {"", K::CloseBox}};
+        return {{"mnu_Exit(0)"}};
     }
     if (window == "CorrelationList") {
-        return {{"mnu(0)"}, {"", K::CloseBox}};
+        return {{"mnu(0)"}};
     }
     if (window == "OffsetCalc") {
         return {{"mnu_OK"},      {"OK", K::ToolButton},      {"mnu_View(1)"},
