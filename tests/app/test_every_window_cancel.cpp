@@ -1,10 +1,11 @@
 // A Cancel loses nothing and changes nothing, in every window (EveryWindow.h; the plots, whose
 // close is a Return, aside) and every setting of it: over an analysis whose limits carry a
 // thousands separator and a decimal (1,001.5 and 998.5 about 1,000) and whose MTE limit has
-// seven decimals (0.4899910), the window opened and cancelled with nothing typed, and opened, a
-// number typed in one of its value boxes and Tab, then cancelled and "No" answered to keeping
-// the changes: the analysis file is byte for byte the one saved before the opening, and the main
-// window shows what it showed.
+// seven decimals (0.4899910), the window opened and cancelled with nothing typed; opened, a
+// number typed in one of its value boxes and Tab; or opened and one of its options changed (an
+// option button chosen, a check box turned, another entry of a drop-down list picked); then
+// cancelled and "No" answered to keeping the changes: the analysis file is byte for byte the one
+// saved before the opening, and the main window shows what it showed.
 #include "EveryWindowFixture.h"
 
 #include "EventQueue.h"
@@ -14,9 +15,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 #include <QtTest/qtestspontaneevent.h>
@@ -74,7 +78,10 @@ std::vector<Cancel> CancelsOf(const std::string& window) {
         return {{"mnu(2)"}, {""}};
     }
     if (window == "PrintOpt") {
-        return {{"mnu_Cancel"}, {""}};
+        return {{"mnu_Cancel"}}; // its close box runs OK
+    }
+    if (window == "PrintDialog") {
+        return {}; // its choices take effect as they are made; its close box runs OK
     }
     return {{""}};
 }
@@ -130,6 +137,45 @@ std::string Changed(const std::vector<std::string>& before, const std::vector<st
     return changed;
 }
 
+// The window's options the user can change: option buttons not chosen, check boxes, and
+// drop-down lists that offer another entry.
+std::vector<QWidget*> Options(QWidget* w) {
+    std::vector<QWidget*> options;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!OwnControl(w, c) || !c->isEnabled() || c->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        auto* option = qobject_cast<QRadioButton*>(c);
+        auto* list = qobject_cast<QComboBox*>(c);
+        if ((option && !option->isChecked()) || qobject_cast<QCheckBox*>(c) ||
+            (list && list->count() > 1)) {
+            options.push_back(c);
+        }
+    }
+    return options;
+}
+
+// Changes the option as the user does: a click, or another entry picked from the list.
+std::string ChangeOption(QWidget* option) {
+    const std::string name = option->objectName().toStdString();
+    if (auto* list = qobject_cast<QComboBox*>(option)) {
+        list->setFocus(Qt::MouseFocusReason);
+        const int other = (list->currentIndex() + 1) % list->count();
+        list->setCurrentIndex(other);
+        emit list->activated(other);
+        return " after " + list->itemText(other).toStdString() + " picked in " + name;
+    }
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(4, option->height() / 2));
+    return " after " + name + " clicked";
+}
+
+// What is changed before the Cancel: nothing, a number typed in the value box of that index and
+// Tab, or the option of that index changed.
+struct Change {
+    enum Kind { Nothing, Typed, Option } kind = Nothing;
+    int index = 0;
+};
+
 class EveryWindowCancel : public EveryWindowFixture {
 protected:
     void SetUp() override {
@@ -140,12 +186,12 @@ protected:
         file = env.root() + QStringLiteral("/cancel.qvz");
     }
 
-    // One pass: the window opened afresh in the setting (the file saved just before), the box
-    // at index typed into and left by Tab (none for index -1), the window cancelled. Returns
-    // what differs, empty when nothing does; skipped (false) when the window has no such box
-    // or command.
-    bool pass(const WindowRow& row, const WindowSetting& setting, const Cancel& cancel, int index,
-              std::string& fault) {
+    // One pass: the window opened afresh in the setting (the file saved just before), the change
+    // made (a box typed into and left by Tab, or an option changed), the window cancelled. Returns
+    // what differs, empty when nothing does; skipped (false) when the window has no such box,
+    // option or command.
+    bool pass(const WindowRow& row, const WindowSetting& setting, const Cancel& cancel,
+              const Change& change, std::string& fault) {
         RunQueuedEvents();
         state() = example;
         if (row.opensOver) {
@@ -170,19 +216,30 @@ protected:
         }
         BackTo(w);
         const std::vector<QLineEdit*> boxes = ValueBoxes(w, row);
-        if (index >= static_cast<int>(boxes.size())) {
+        const std::vector<QWidget*> options = Options(w);
+        const auto index = static_cast<std::size_t>(change.index);
+        if ((change.kind == Change::Typed && index >= boxes.size()) ||
+            (change.kind == Change::Option && index >= options.size())) {
             row.unload();
             return false;
         }
         std::string typed;
-        if (index >= 0) {
-            QLineEdit* box = boxes[static_cast<std::size_t>(index)];
+        if (change.kind == Change::Typed) {
+            QLineEdit* box = boxes[index];
             typed = " after " + OtherNumberFor(box).toStdString() + " typed in " +
                     box->objectName().toStdString();
             box->setFocus(Qt::TabFocusReason);
             box->selectAll();
             QTest::keyClicks(box, OtherNumberFor(box));
             QTest::keyClick(box, Qt::Key_Tab);
+            BackTo(w);
+        } else if (change.kind == Change::Option) {
+            typed = ChangeOption(options[index]);
+            RunQueuedEvents();
+            if (!shown) {
+                fault = typed + ": the window closed";
+                return true;
+            }
             BackTo(w);
         }
         modal.messages.clear();
@@ -217,7 +274,8 @@ protected:
 };
 
 // Every window but the main one and the plots, in every setting, by each of its Cancels: with
-// nothing typed, and with a number typed in each value box and Tab, then "No" to keeping it.
+// nothing changed, with a number typed in each value box and Tab, and with each option changed,
+// then "No" to keeping it.
 TEST_F(EveryWindowCancel, LosesNothingAndChangesNothing) {
     std::ostringstream faults;
     for (const WindowRow& row : EveryWindow()) {
@@ -228,17 +286,20 @@ TEST_F(EveryWindowCancel, LosesNothingAndChangesNothing) {
         }
         for (const WindowSetting& setting : SettingsOf(row)) {
             for (const Cancel& cancel : CancelsOf(row.name)) {
-                for (int index = -1;; ++index) {
-                    std::string fault;
-                    if (!pass(row, setting, cancel, index, fault)) {
-                        break;
-                    }
-                    if (!fault.empty()) {
-                        faults << "\n" << row.name << setting.name << fault;
-                    }
-                    if (fault.find("does not open") != std::string::npos ||
-                        fault.find("not found") != std::string::npos) {
-                        break;
+                for (const Change::Kind kind : {Change::Nothing, Change::Typed, Change::Option}) {
+                    for (int index = 0;; ++index) {
+                        std::string fault;
+                        if (!pass(row, setting, cancel, {kind, index}, fault)) {
+                            break;
+                        }
+                        if (!fault.empty()) {
+                            faults << "\n" << row.name << setting.name << fault;
+                        }
+                        if (kind == Change::Nothing ||
+                            fault.find("does not open") != std::string::npos ||
+                            fault.find("not found") != std::string::npos) {
+                            break;
+                        }
                     }
                 }
             }
