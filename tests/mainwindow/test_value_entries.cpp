@@ -2,6 +2,7 @@
 // measuring system and guardband boxes and leaving them, on the real window under the
 // offscreen platform.
 #include "engine/AnalysisState.h"
+#include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/ui/Veltrax.h"
 
@@ -519,6 +520,7 @@ TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitu
     AnalysisState& s = state();
     s.SUMode = -200;
     s.SUModeFormat = "#,##0";
+    s.AnalysisScope = "Both";
     show();
     enter(w->MTEPctOfReadingBox, QStringLiteral("0.1"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.5"));
@@ -529,9 +531,9 @@ TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitu
     EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.7"));
     EXPECT_EQ(s.MTEFixedFormat, "#,##0.0");
     EXPECT_EQ(s.MTEPctOfReadingFormat, "#,##0.0");
-    EXPECT_EQ(s.AnalysisScope, "MTE");
+    EXPECT_EQ(s.AnalysisScope, "Both") << "the quiet derivation keeps the caller's scope";
     EXPECT_FALSE(s.SilentValidation);
-    EXPECT_TRUE(ui.messages.empty()) << "the MTE checks run silently";
+    EXPECT_TRUE(ui.messages.empty()) << "no check, no message";
 }
 
 TEST_F(ValueEntryTest, ATypedOrPastedTotalReplacesBothParts) {
@@ -995,6 +997,34 @@ TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
         EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
         EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
         EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// One failure rule for the quiet derivation of either side: an entry that leaves a side's
+// figures unknown empties the ratio panels that show them, with no message. 10 +/- 1 at 95 %
+// measured with +/- 0.25 at 95 %: both ratios 1 / 0.25 = 4 (closed form). An MTE % in-tolerance
+// of 0 or an MTE limit of 0 leaves no test uncertainty (both panels); an SU % in-tolerance of 0
+// no SU standard deviation (the uncertainty ratio; the TUR reads the offset and the test
+// uncertainty). Before, the MTE entries left both panels at the analysis before.
+TEST_F(ValueEntryTest, AnEntryThatLeavesAFigureUnknownEmptiesItsRatioPanels) {
+    struct Case {
+        QLineEdit* Veltrax::*box;
+        const char* ratio;
+        const char* tur;
+    };
+    for (const Case& c :
+         {Case{&Veltrax::MTEPctInTolBox, "", ""}, Case{&Veltrax::MTEFixedOffsetBox, "", ""},
+          Case{&Veltrax::MTEOffsetBox, "", ""}, Case{&Veltrax::PctInTolBox, "", "4 : 1"}}) {
+        SetUp();
+        showExample();
+        ASSERT_TRUE(RederiveStatisticsQuietly(state()));
+        ASSERT_EQ(ui.caption("pnl_UncRatio"), "4 : 1");
+        ASSERT_EQ(ui.caption("pnlTUR"), "4 : 1");
+        enter(w->*c.box, QStringLiteral("0"));
+        SCOPED_TRACE((w->*c.box)->objectName().toStdString());
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
+        EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     }
 }
 

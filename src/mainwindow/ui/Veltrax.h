@@ -234,7 +234,7 @@ private:
     void offsetBecomesFixedPart(bool upper, int fixedDecimals);
     void showMirroredLowerSide();
     void nominalMovesMeasuringSystem(double oldMode);
-    void deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
+    bool deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
     // The guardband boxes as multipliers, with the symmetric check box of that display.

@@ -165,6 +165,7 @@ void Veltrax::MTETotalLimitEntry() {
         ReformatControlText(MTEOffsetBox);
     }
 
+    bool derived = true;
     if (typed && text(MTEOffsetBox) != MTEOffsetBoxOldText) {
         scaleGuard(s);
         s.ResultsStale = true;
@@ -200,12 +201,12 @@ void Veltrax::MTETotalLimitEntry() {
             }
         }
         step([&] { DeriveMTELimits(s); });
-        deriveMTEStatistics();
+        derived = deriveMTEStatistics();
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
     s.SilentValidation = false;
-    if (s.ResultsStale && !s.OperationFailed) {
+    if (s.ResultsStale && derived) {
         update();
     }
 }
@@ -339,19 +340,19 @@ void Veltrax::MTEPctInTolEntry() {
     }
 }
 
-// Every MTE entry, in both modes, ends with the MTE statistics derived from what it stored, the
-// engine's checks without their messages (SilentValidation is set), and the ratio panels
-// rewritten; the SU statistics follow once both sides are known, so that a new analysis typed
-// through shows both ratios. Before, the uncertainty mode's u, v and p entries left the test
-// uncertainty and both ratios of the old uncertainty until COMPUTE RISKS.
-void Veltrax::deriveMTEStatistics() {
+// Every MTE entry, in both modes, ends with the MTE statistics derived from what it stored
+// through the one quiet derivation (no check, no message, the entry's flags kept; a failure
+// empties the ratio panels it leaves unknown), and the ratio panels rewritten; the SU
+// statistics follow once both sides are known, so that a new analysis typed through shows both
+// ratios. Returns whether the MTE statistics were derived.
+bool Veltrax::deriveMTEStatistics() {
     AnalysisState& s = state();
-    s.AnalysisScope = "MTE";
-    s.OperationFailed = false;
-    step([&] { ValidateAndPrepare(s); });
-    if (!s.OperationFailed) {
+    bool derived = false;
+    step([&] { derived = RederiveStatisticsQuietly(s, "MTE"); });
+    if (derived) {
         step([&] { DeriveSUStatisticsOnceKnown(s); });
     }
+    return derived;
 }
 
 // ------------------------------------------------------------------------------ conversions
