@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -164,6 +165,33 @@ TEST_F(ComputeRequestTest, AClickWhileAFieldIsEditedChecksTheFieldAndComputes) {
     // (mpmath quadrature, 30 digits).
     EXPECT_EQ(shown(w->AcceptRisk), QStringLiteral("1.5645"));
     EXPECT_EQ(shown(w->RejectRisk), QStringLiteral("2.1404"));
+}
+
+// COMPUTE RISKS runs under the command gate, which ends the edit of the box being typed in; no
+// event loop pass runs between that box's leave (the % of reading entry's hand-over included)
+// and the request's reading of the inputs, so a key queued meanwhile (posted to that box) waits
+// for the request and cannot edit the box behind the value its leave stored.
+TEST_F(ComputeRequestTest, AKeyQueuedBehindTheRequestWaitsForIt) {
+    AnalysisState& s = state();
+    QString shownAtRun;
+    double storedAtRun = -1;
+    ui.qt().registerWindow(
+        "Computing",
+        [&] {
+            shownAtRun = w->MTEPctOfReadingBox->text();
+            storedAtRun = s.MTEPctOfReading;
+        },
+        [] {});
+    w->MTEPctOfReadingBox->setFocus(Qt::TabFocusReason);
+    w->MTEPctOfReadingBox->selectAll();
+    QTest::keyClicks(w->MTEPctOfReadingBox, QStringLiteral("0.1"));
+    QCoreApplication::postEvent(
+        w->MTEPctOfReadingBox,
+        new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));
+    w->ComputeResults->click();
+    EXPECT_EQ(storedAtRun, 0.1);
+    EXPECT_EQ(shownAtRun, QStringLiteral("0.1"));
+    QCoreApplication::removePostedEvents(w->MTEPctOfReadingBox, QEvent::KeyPress);
 }
 
 // A window manager reports focus changes when it gets to them: a short run can end before the

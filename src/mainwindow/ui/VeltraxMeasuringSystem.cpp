@@ -279,7 +279,9 @@ void Veltrax::MTEPctOfReadingEntry() {
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
-    QApplication::processEvents();
+    // The window painted before the hand-over; no event loop pass runs inside a leave (a
+    // command's gate may be ending this edit, and a key queued meanwhile must wait).
+    repaint();
     if (s.OffsetsInUse) {
         ShowOffsetWorksheet();
     }
