@@ -261,12 +261,16 @@ TEST_F(ComputeRequestTest, GuardbandWorksheetTakesOverTheDisplayedRisks) {
     ASSERT_TRUE(w->chk_IncludeGuardbands->isChecked());
     w->ComputeResults->click();
     ASSERT_FALSE(s.OperationFailed);
-    // The displayed numbers (four decimals), not the stored fractions.
-    EXPECT_EQ(s.WorksheetFalseAcceptRisk, 0.9239);
+    // The risks on display in their units (not fractions), as the panels hold them, never
+    // read back from their four decimals: 0.923898 % and 1.595394 % (mpmath, see above).
+    EXPECT_EQ(s.WorksheetFalseAcceptRisk, s.FalseAcceptRisk);
+    EXPECT_NEAR(s.WorksheetFalseAcceptRisk, 0.923898, 5e-6);
     EXPECT_EQ(s.WorksheetFalseAcceptUnits, "%");
-    EXPECT_EQ(s.WorksheetFalseRejectRisk, 1.5954);
+    EXPECT_EQ(s.WorksheetFalseRejectRisk, s.FalseRejectRisk);
+    EXPECT_NEAR(s.WorksheetFalseRejectRisk, 1.595394, 5e-6);
     EXPECT_EQ(s.WorksheetFalseRejectUnits, "%");
-    EXPECT_EQ(s.WorksheetEqRatio, 4);
+    EXPECT_EQ(s.WorksheetEqRatio, s.EquivalentRatio);
+    EXPECT_NEAR(s.WorksheetEqRatio, 4, 5e-3);
     EXPECT_TRUE(s.WorksheetEqRatioComputed);
     EXPECT_FALSE(s.GuardbandsChanged);
 

@@ -4,7 +4,9 @@
 #include "engine/AnalysisState.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "reports/core/SummaryFile.h"
 
 #include "FreshMainWindow.h"
 #include "RecordingUi.h"
@@ -793,9 +795,10 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     // k = InvNorm(0.975) = 1.959963984540054 (mpmath, 30 digits).
     EXPECT_NEAR(s.MTECoverageFactor, 1.959963984540054, 1e-12);
     EXPECT_NEAR(s.MTETotalErrorLimit, 1.959963984540054, 1e-12);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("1.96"));
-    EXPECT_EQ(w->MTEOffsetBoxOldText, "1.96");
-    EXPECT_EQ(s.MTETotalFormat, "#,##0.00");
+    // U with u's decimals and at least four significant digits.
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("1.960"));
+    EXPECT_EQ(w->MTEOffsetBoxOldText, "1.960");
+    EXPECT_EQ(s.MTETotalFormat, "#,##0.000");
     EXPECT_EQ(s.MTEStandardUncertaintyFormat, "#,##0.00");
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
 
@@ -807,6 +810,43 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     EXPECT_NEAR(s.MTETotalErrorLimit, 3, 1e-12);
     EXPECT_NEAR(s.MTECoverageFactor, 2, 1e-12);
     EXPECT_NEAR(s.MTEStandardUncertainty, 1.5, 1e-12);
+}
+
+// An expanded uncertainty derived from a typed u shows at least four significant digits (not
+// u's one decimal), keeps its figure beside its text, and is what the refresh and the data
+// summary show: SU 10 +- 1 at 95 %, U 0.25 at 95 %, then u 0.1: U = 0.1 k with k the two-sided
+// Student t factor (scipy t.ppf): infinite degrees of freedom 0.195996, 10 of them 0.222814,
+// 10 at 99 % 0.316927.
+TEST_F(UncertaintyModeTest, AnExpandedUncertaintyFromUShowsFourSignificantDigits) {
+    uncertaintyMode(95, 0, 0);
+    AnalysisState& s = state();
+    s.SUUpperLimit = 11;
+    s.SULowerLimit = 9;
+    s.SUUpperOffset = s.SULowerOffset = 1;
+    s.SUPctInTol = 95;
+    show();
+    enter(w->MTEOffsetBox, QStringLiteral("0.25"));
+    struct Step {
+        QLineEdit* Veltrax::*box;
+        const char* typed;
+        double U;
+        const char* shown;
+    };
+    for (const Step& e : {Step{&Veltrax::MTEFixedOffsetBox, "0.1", 0.1959963984540054, "0.1960"},
+                          Step{&Veltrax::MTEPctOfReadingBox, "10", 0.22281388519649387, "0.2228"},
+                          Step{&Veltrax::MTEPctInTolBox, "99", 0.3169272667175838, "0.3169"}}) {
+        SCOPED_TRACE(e.typed);
+        enter(w->*e.box, QString::fromLatin1(e.typed));
+        EXPECT_NEAR(s.MTETotalErrorLimit, e.U, 1e-9);
+        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromLatin1(e.shown));
+        EXPECT_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit);
+        w->RefreshMainScreen();
+        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromLatin1(e.shown));
+        EXPECT_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit);
+        const std::string summary = BuildSummaryText(s, DateTimeFields{});
+        EXPECT_NE(summary.find(std::string("Tolerance Offset\t") + e.shown + "\r\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {

@@ -235,6 +235,18 @@ private:
     int storeLimitOffset(bool upper, double x, const std::string& mask, int n);
     void offsetBecomesFixedPart(bool upper, int fixedDecimals);
     void showMirroredLowerSide();
+    // The steps of ModeEntry.
+    struct NominalBefore {
+        double mode = 0;
+        int decimals = 0;
+        int controlDecimals = 0;
+        std::string format;
+        int magnitude = 0;
+    };
+    NominalBefore storeTypedNominal();
+    bool nominalRefusedInPpm(const NominalBefore& before);
+    void nominalMovesTheAnalysis(double oldMode);
+    int showMTETotalForNominal();
     void nominalMovesMeasuringSystem(double oldMode);
     bool deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally

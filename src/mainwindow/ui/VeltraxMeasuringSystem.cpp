@@ -390,11 +390,16 @@ void Veltrax::ExpandedFromStandardUncertainty() {
     // A known k is used as it stands.
     const double U = RequireFinite(s.MTECoverageFactor * s.MTEStandardUncertainty);
     s.MTETotalErrorLimit = U;
-    const int d = CountTypedDecimals(text(MTEFixedOffsetBox));
-    const std::string shown = FormatFinite(U * s.MTEOffsetScale, DecimalFormatMask(d));
+    // U shows the decimals u was typed with, more for four significant digits (as a limit
+    // derived from a typed uncertainty does), and keeps them: a refresh, the report and the data
+    // summary show U as the box does. The box keeps U itself beside its text.
+    const double shownU = RequireFinite(U * s.MTEOffsetScale);
+    const std::string mask =
+        DerivedValueMask(shownU, DecimalFormatMask(CountTypedDecimals(text(MTEFixedOffsetBox))));
+    const std::string shown = FormatFinite(shownU, mask);
     MTEOffsetBoxOldText = shown;
-    MTEOffsetBox->setText(q(shown));
-    s.MTETotalFormat = DecimalFormatMask(s.MTEUnitsExponent + d);
+    ShowFigure(MTEOffsetBox, shownU, q(shown));
+    s.MTETotalFormat = DecimalFormatMask(s.MTEUnitsExponent + CountDecimals(mask));
 }
 
 void Veltrax::StandardFromExpandedUncertainty() {
@@ -420,7 +425,7 @@ void Veltrax::StandardFromExpandedUncertainty() {
                 DerivedValueMask(shownu, FormatMaskFromText(kept.toStdString()));
             s.MTEStandardUncertaintyFormat =
                 DecimalFormatMask(CountDecimals(mask) + s.MTEUnitsExponent);
-            MTEFixedOffsetBox->setText(q(FormatFinite(shownu, mask)));
+            ShowFigure(MTEFixedOffsetBox, shownu, q(FormatFinite(shownu, mask)));
         });
     }
     MTEOffsetBox->setText(kept);
