@@ -310,6 +310,18 @@ TEST_F(SummaryFileTest, AnAbsentSideIsWrittenAsANewAnalysisWritesIt) {
         EXPECT_EQ(LineAfter(BuildSummaryText(s, kNow), "Subject Unit Data", "Physical Limit"),
                   "Physical Limit\t-0.0005");
     }
+    // Two-sided: a lognormal's solved origin is written; an origin an earlier asymmetric
+    // tolerance left behind a normal distribution is not.
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = true;
+    s.ToleranceSingleUpper = s.ToleranceSingleLower = false;
+    s.SUPhysLimit = 11.7122;
+    for (const auto& [distribution, shown] :
+         {std::pair{"LogNormal", "11.7122"}, std::pair{"Normal", "0.0000"}}) {
+        s.SUDistribution = distribution;
+        EXPECT_EQ(LineAfter(BuildSummaryText(s, kNow), "Subject Unit Data", "Physical Limit"),
+                  std::string("Physical Limit\t") + shown);
+    }
 }
 
 // The equivalent accuracy ratio's right-hand side in the user's separators like its left-hand

@@ -65,9 +65,10 @@ bool GuardbandsIncluded() {
 }
 
 // A side the tolerance does not have (the lower side of a single-sided upper tolerance, the
-// upper of a single-sided lower), and a physical limit not asked for (a single-sided tolerance
-// with "Enter Physical Limit?" unticked), are written as a new single-sided analysis writes them,
-// not with the values a two-sided analysis or an earlier entry left behind.
+// upper of a single-sided lower), and a physical limit the analysis does not use (a single-sided
+// tolerance with "Enter Physical Limit?" unticked; a two-sided one whose distribution has no
+// origin, which only a lognormal's solved origin gives it), are written as a new analysis writes
+// them, not with the values an earlier tolerance or entry left behind.
 bool HasUpperSide(const AnalysisState& c) {
     return !c.ToleranceSingleLower;
 }
@@ -90,7 +91,8 @@ std::string OffsetLine(const AnalysisState& c, bool upper) {
 }
 
 std::string PhysicalLimitLine(const SummaryLines& out, const AnalysisState& c) {
-    if (!c.ToleranceTwoSided && !c.PhysLimitRequired) {
+    const bool used = c.ToleranceTwoSided ? c.SUDistribution == "LogNormal" : c.PhysLimitRequired;
+    if (!used) {
         const AnalysisState fresh{};
         return out.format(fresh.SUPhysLimit, fresh.PhysicalLimitFormat);
     }
