@@ -244,7 +244,8 @@ void ComputeSUStatistics(AnalysisState& s, double pctInTol, double& stdDev) {
     stdDev = sd;
     s.SUPlotRecompute = true;
     DefaultPointer(s);
-    ui().yieldEvents();
+    // No pass of the event loop: the derivation runs inside the entries' leaves and after the
+    // command gate, where a key queued meanwhile would edit the box the gate has just left.
 }
 
 } // namespace vx

@@ -91,22 +91,31 @@ void EmptyUnknownRatios(AnalysisState& s, const std::string& scope) {
 
 } // namespace
 
-void RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
+bool RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
     const std::string callerScope = s.AnalysisScope;
     const bool inputsChanged = s.InputsChanged;
     const bool silent = s.SilentValidation;
     const bool failed = s.OperationFailed;
-    s.AnalysisScope = scope;
+    // The MTE side has nothing to derive from without a % in-tolerance (or confidence level)
+    // inside 0 to 100 and an error limit (or expanded uncertainty) above 0: its derivation
+    // would keep, or rebuild from nothing, the figures of other inputs.
+    const std::string side = scope;
+    const bool mteUnknown =
+        (side == "MTE" || side == "Both") &&
+        !(s.MTEPctInTol > 0 && s.MTEPctInTol <= 100 && s.MTETotalErrorLimit > 0);
+    s.AnalysisScope = !mteUnknown ? side : side == "Both" ? "SU" : "";
     s.InputsChanged = false;
     s.SilentValidation = true;
     ValidateAndPrepare(s);
-    if (s.OperationFailed) {
-        EmptyUnknownRatios(s, scope);
+    const bool derived = !s.OperationFailed && !mteUnknown;
+    if (!derived) {
+        EmptyUnknownRatios(s, mteUnknown ? "MTE" : side);
     }
     s.AnalysisScope = callerScope;
     s.InputsChanged = inputsChanged;
     s.SilentValidation = silent;
     s.OperationFailed = failed;
+    return derived;
 }
 
 void DeriveSUStatisticsOnceKnown(AnalysisState& s) {

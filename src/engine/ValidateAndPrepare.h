@@ -28,14 +28,21 @@ namespace vx {
 // flag (the latter show their own failure message). Nothing non-finite is stored.
 void ValidateAndPrepare(AnalysisState& s);
 
-// After a window has put back the values it changed (a worksheet's Cancel): the MTE and SU
-// statistics derived again from the analysis as it now stands, without checks or messages, and
-// the two ratio captions rewritten, so that the main window and the up-to-date test see the
-// restored analysis rather than the cancelled edit. AnalysisScope, InputsChanged,
-// SilentValidation and OperationFailed keep the caller's values. A scope of "SU" or "MTE"
-// derives that side's statistics alone. When the derivation fails, the ratio panels of the
-// unknown figures are emptied (after a failed SU derivation the TUR is still shown).
-void RederiveStatisticsQuietly(AnalysisState& s, const char* scope = "Both");
+// The one quiet derivation: the MTE and SU statistics derived again from the analysis as it
+// now stands, without checks or messages, and the two ratio captions rewritten. The main
+// window's entries run it after each value they store (the MTE entries with the scope "MTE",
+// the SU entries "SU", a nominal change and an opened file both), and so do the windows that
+// put back or change values behind its back (a worksheet's Cancel, the bias reference's OK),
+// so that the main window and the up-to-date test see the analysis as it stands.
+// AnalysisScope, InputsChanged, SilentValidation and OperationFailed keep the caller's values.
+// A scope of "SU" or "MTE" derives that side's statistics alone. One failure rule for both
+// sides: a derivation that fails, or that has nothing to derive from (an MTE % in-tolerance or
+// confidence level outside 0 to 100, or an MTE error limit or expanded uncertainty of 0: the
+// MTE side is then not derived), leaves the figures of its side unknown, and the ratio panels that
+// show them are emptied (both after the MTE side, the uncertainty ratio alone after the SU side:
+// the TUR reads the test uncertainty and the upper offset). Returns whether the statistics were
+// derived.
+bool RederiveStatisticsQuietly(AnalysisState& s, const char* scope = "Both");
 
 // Both ratio panels show once both sides are known: when the SU statistics were never derived
 // (SUBiasStdDev 0, a new analysis whose SU entries derive nothing) while a test uncertainty

@@ -41,10 +41,10 @@ namespace {
 
 // A command given without moving the focus: a menu item or tool button (an action, by its name or
 // by its tool button's key), a button pressed from code (as its access key or another window
-// presses it), or the window's close box.
+// presses it; a hidden one only another window presses), or the window's close box.
 struct Command {
     const char* name;
-    enum Kind { Action, ToolButton, Button, CloseBox } kind = Action;
+    enum Kind { Action, ToolButton, Button, HiddenButton, CloseBox } kind = Action;
 };
 
 // The commands of each window that read, store, compute, print, plot or close (those the window
@@ -59,7 +59,7 @@ std::vector<Command> CommandsOf(const std::string& window) {
     }
     if (window == "BaselineAnalysis") {
         return {{"mnu_Exit(0)"},
-                {"cmd_OK", K::Button},
+                {"cmd_OK", K::HiddenButton}, // the main window's false accept option presses it
                 {"ComputeBaselineResults", K::Button},
                 {"mnu_Plot"},
                 {"", K::CloseBox}};
@@ -122,6 +122,7 @@ std::string NameOf(const Command& c) {
     case Command::ToolButton:
         return std::string("tool button ") + c.name;
     case Command::Button:
+    case Command::HiddenButton:
         return std::string("button ") + c.name;
     case Command::CloseBox:
         return "close box";
@@ -139,8 +140,9 @@ bool Give(QWidget* w, const Command& c) {
     case Command::ToolButton:
         return TriggerToolButton(w, c.name);
     case Command::Button:
+    case Command::HiddenButton:
         if (auto* b = w->findChild<QAbstractButton*>(QLatin1String(c.name));
-            b && b->isEnabled() && b->isVisible()) {
+            b && b->isEnabled() && (b->isVisible() || c.kind == Command::HiddenButton)) {
             b->click();
             return true;
         }
@@ -210,12 +212,18 @@ protected:
         for (const char* shown : {"SUPlot", "MTEPlot", "BiasCalcOption"}) {
             modal.qt().registerWindow(shown, [] {});
         }
-        // The guardband worksheet's View Plot opens the risk plot (here shown and closed at
-        // once, not modally).
+        // The decision risk plot (the guardband worksheet's View Plot, the baseline window's
+        // Plot), shown and closed at once, not modally; what it took as it loaded (the baseline
+        // window's % in-tolerance boxes as they show) is told as a message.
         modal.qt().registerWindow(
             "GuardPlot",
-            [] {
-                LoadWindowInstance<GuardPlot>()->show();
+            [this] {
+                GuardPlot* plot = LoadWindowInstance<GuardPlot>();
+                modal.messages.push_back({"SU % " + plot->txt_SUPctInTol->text().toStdString() +
+                                              ", MTE % " +
+                                              plot->txt_MTEPctInTol->text().toStdString(),
+                                          0, "GuardPlot", 0});
+                plot->show();
                 RunQueuedEvents();
                 UnloadGuardPlot();
             },

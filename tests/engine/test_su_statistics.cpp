@@ -176,11 +176,12 @@ TEST(ComputeSUStatistics, ChoosesTheDistributionAndSolvesItsSpread) {
             EXPECT_NEAR(s.SULowerQuantile, InvNorm((1 - c.pct / 100) / 2), 1e-15);
         }
         EXPECT_TRUE(s.SUPlotRecompute);
-        // Hourglass for the run, the default pointer back, then one yield.
-        ASSERT_GE(ui.events.size(), 3u);
+        // Hourglass for the run and the default pointer back; no pass of the event loop (the
+        // derivation runs inside entries' leaves and after the command gate).
+        ASSERT_GE(ui.events.size(), 2u);
         EXPECT_EQ(ui.events.front(), "busy on");
-        EXPECT_EQ(ui.events[ui.events.size() - 2], "busy off");
-        EXPECT_EQ(ui.events.back(), "yield");
+        EXPECT_EQ(ui.events.back(), "busy off");
+        EXPECT_EQ(ui.yields, 0);
     }
 }
 

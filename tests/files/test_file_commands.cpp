@@ -577,25 +577,30 @@ TEST_F(FileCommandsTest, OpenShowsTheRatiosTheAnalysisWasSavedWith) {
     }
 }
 
-TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesANewUntitledAnalysis) {
+// A file that is not an analysis file changes nothing: the analysis keeps its name, so a later
+// Save writes its own file, never the one that failed to load. (The main window's side, with
+// the other ways an open fails: test_opened_analysis.cpp.)
+TEST_F(FileCommandsTest, AFileThatCannotBeReadChangesNothing) {
+    const std::string own = path("own.qvz");
+    savedAnalysis(own, 7);
     const std::string file = path("notes.qvz");
     writeFile(file, "\"Shopping\",1\r\n");
-    s.SUMode = 7;
-    ui.answer(msg::No);
     ui.chooseFile(file);
     OpenAnalysisCommand(s, [this] { refresh(); });
     EXPECT_EQ(ui.titles().back(), file);
     EXPECT_EQ(ui.texts().back(), "Not a valid Analysis file.");
-    EXPECT_EQ(s.AnalysisFileName, "(Untitled)");
-    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - (Untitled)");
-    EXPECT_EQ(s.SUMode, 0);
-    EXPECT_EQ(refreshes, 1) << "the screen shows the new analysis, not the one it replaced";
+    EXPECT_EQ(s.AnalysisFileName, own);
+    EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - " + own);
+    EXPECT_EQ(s.SUMode, 7);
+    EXPECT_TRUE(s.OperationFailed);
+    EXPECT_EQ(refreshes, 0);
     EXPECT_FALSE(ui.busy);
-    // A later Save asks for a name rather than write over the file that failed to load.
-    ui.chooseFile(std::nullopt);
-    SaveAnalysisCommand(s);
-    EXPECT_TRUE(ui.fileDialogs.back().save);
+    s.SUMode = 8;
+    EXPECT_EQ(SaveAnalysisCommand(s), SaveOutcome::Saved);
     EXPECT_EQ(contents(file), "\"Shopping\",1\r\n");
+    AnalysisState reread;
+    OpenAnalysisFile(reread, own);
+    EXPECT_EQ(reread.SUMode, 8);
 }
 
 } // namespace

@@ -53,16 +53,18 @@ protected:
             main->setObjectName(QStringLiteral("Veltrax"));
             return main.data();
         };
-        h.openAnalysisFile = [this](const std::string& path) {
+        h.readAnalysisFile = [this](const AnalysisState& start,
+                                    const std::string& path) -> std::optional<ReadAnalysis> {
             order.push_back("open " + path);
             if (openFails) {
                 MsgBox("Not a valid Analysis file.", msg::Exclamation, "Open Analysis");
-                state().OperationFailed = true;
-            } else {
-                state().SUMode = 5;
-                state().DataChanged = true;
-                state().OffsetsInUse = true;
+                return std::nullopt;
             }
+            ReadAnalysis read{start, {}};
+            read.analysis.SUMode = 5;
+            read.analysis.DataChanged = true;
+            read.analysis.OffsetsInUse = true;
+            return read;
         };
         h.newAnalysis = [this] {
             order.push_back("new");
@@ -210,8 +212,8 @@ TEST_F(Startup, AFailedOpenLeavesANewUntitledAnalysis) {
     StartVeltrax(QStringLiteral("/tmp/broken.vxa"), hooks());
     const AnalysisState& s = state();
     ASSERT_EQ(ui.texts(), (std::vector<std::string>{"Not a valid Analysis file."}));
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"main loaded", "open /tmp/broken.vxa", "link (Untitled)"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"main loaded", "open /tmp/broken.vxa", "new",
+                                               "link (Untitled)"}));
     EXPECT_EQ(s.AnalysisFileName, "(Untitled)");
     EXPECT_EQ(ui.caption("Veltrax"), "Veltrax - (Untitled)");
     EXPECT_FALSE(s.DataChanged);

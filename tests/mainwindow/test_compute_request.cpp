@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -167,6 +168,33 @@ TEST_F(ComputeRequestTest, AClickWhileAFieldIsEditedChecksTheFieldAndComputes) {
     EXPECT_EQ(shown(w->RejectRisk), QStringLiteral("2.1404"));
 }
 
+// COMPUTE RISKS runs under the command gate, which ends the edit of the box being typed in; no
+// event loop pass runs between that box's leave (the % of reading entry's hand-over included)
+// and the request's reading of the inputs, so a key queued meanwhile (posted to that box) waits
+// for the request and cannot edit the box behind the value its leave stored.
+TEST_F(ComputeRequestTest, AKeyQueuedBehindTheRequestWaitsForIt) {
+    AnalysisState& s = state();
+    QString shownAtRun;
+    double storedAtRun = -1;
+    ui.qt().registerWindow(
+        "Computing",
+        [&] {
+            shownAtRun = w->MTEPctOfReadingBox->text();
+            storedAtRun = s.MTEPctOfReading;
+        },
+        [] {});
+    w->MTEPctOfReadingBox->setFocus(Qt::TabFocusReason);
+    w->MTEPctOfReadingBox->selectAll();
+    QTest::keyClicks(w->MTEPctOfReadingBox, QStringLiteral("0.1"));
+    QCoreApplication::postEvent(
+        w->MTEPctOfReadingBox,
+        new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));
+    w->ComputeResults->click();
+    EXPECT_EQ(storedAtRun, 0.1);
+    EXPECT_EQ(shownAtRun, QStringLiteral("0.1"));
+    QCoreApplication::removePostedEvents(w->MTEPctOfReadingBox, QEvent::KeyPress);
+}
+
 // A window manager reports focus changes when it gets to them: a short run can end before the
 // progress window is reported as focused, or the reports come after the request has ended.
 // Each computation of a sweep of the MTE % in-tolerance shows its own risks all the same,
@@ -234,15 +262,16 @@ TEST_F(ComputeRequestTest, GuardbandWorksheetTakesOverTheDisplayedRisks) {
     ASSERT_TRUE(w->chk_IncludeGuardbands->isChecked());
     w->ComputeResults->click();
     ASSERT_FALSE(s.OperationFailed);
-    // The risks in their display units (shown 0.9239 % and 1.5954 %) as computed, not the
-    // panels' rounded texts read back, nor the fractions.
+    // The risks on display in their units (not fractions), as the panels hold them, never
+    // read back from their four decimals: 0.923898 % and 1.595394 % (mpmath, see above).
     EXPECT_EQ(s.WorksheetFalseAcceptRisk, s.FalseAcceptRisk);
-    EXPECT_NEAR(s.WorksheetFalseAcceptRisk, 0.9239, 5e-5);
+    EXPECT_NEAR(s.WorksheetFalseAcceptRisk, 0.923898, 5e-6);
     EXPECT_EQ(s.WorksheetFalseAcceptUnits, "%");
     EXPECT_EQ(s.WorksheetFalseRejectRisk, s.FalseRejectRisk);
-    EXPECT_NEAR(s.WorksheetFalseRejectRisk, 1.5954, 5e-5);
+    EXPECT_NEAR(s.WorksheetFalseRejectRisk, 1.595394, 5e-6);
     EXPECT_EQ(s.WorksheetFalseRejectUnits, "%");
-    EXPECT_EQ(s.WorksheetEqRatio, 4);
+    EXPECT_EQ(s.WorksheetEqRatio, s.EquivalentRatio);
+    EXPECT_NEAR(s.WorksheetEqRatio, 4, 5e-3);
     EXPECT_TRUE(s.WorksheetEqRatioComputed);
     EXPECT_FALSE(s.GuardbandsChanged);
 

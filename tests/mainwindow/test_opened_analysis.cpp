@@ -5,6 +5,8 @@
 // when it was saved: the ratio panels, the process uncertainty, the values and the risks; both
 // point out its false accept convention, and COMPUTE RISKS finds nothing changed.
 #include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/SavedState.h"
 #include "frame/ui/Computing.h"
 #include "frame/ui/SplashForm.h"
 #include "mainwindow/ui/Veltrax.h"
@@ -16,6 +18,8 @@
 #include "TestLocale.h"
 #include "WindowRecordingUi.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace vx {
@@ -252,6 +257,117 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
         EXPECT_EQ(Text(opened.value(it.key())), expected) << it.key().toStdString();
     }
     EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
+}
+
+// Everything the main window shows: each box's and panel's text, each option's and check box's
+// value, each control's enabled state, and the caption.
+std::map<std::string, std::string> Screen(const Veltrax* w) {
+    std::map<std::string, std::string> screen;
+    for (const QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        screen[box->objectName().toStdString()] =
+            box->text().toStdString() + (box->isEnabled() ? "" : " (off)");
+    }
+    for (const QLabel* panel : w->findChildren<QLabel*>()) {
+        screen[panel->objectName().toStdString()] = panel->text().toStdString();
+    }
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->isCheckable()) {
+            screen[b->objectName().toStdString()] =
+                std::string(b->isChecked() ? "on" : "off") + (b->isVisible() ? "" : " hidden");
+        }
+    }
+    screen["caption"] = w->windowTitle().toStdString();
+    return screen;
+}
+
+// What differs between two screens, control by control.
+std::string ScreenChanges(const std::map<std::string, std::string>& before,
+                          const std::map<std::string, std::string>& after) {
+    std::string changes;
+    for (const auto& [name, text] : before) {
+        const auto it = after.find(name);
+        if (it == after.end() || it->second != text) {
+            changes += " [" + name + ": \"" + text + "\" -> \"" +
+                       (it == after.end() ? std::string("gone") : it->second) + "\"]";
+        }
+    }
+    return changes;
+}
+
+// The analysis as its file would hold it.
+QByteArray Saved(const QString& path) {
+    AnalysisState copy = state();
+    SaveAnalysisFile(copy, path.toStdString());
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An analysis typed, saved and typed in again (so changed), then File > Open answered No to the
+// save question and given a file it does not open: a version 1.0 file whose conversion question
+// is cancelled, an analysis file cut short, a file of another program. The analysis, its name,
+// its change, the caption and the screen stay as they were, and a later Save still writes the
+// analysis's own file.
+TEST_F(OpenedAnalysis, AnOpenThatDoesNotReadLeavesEverythingAsItWas) {
+    AnalysisState& s = state();
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
+    w->SystemIDBox->setText(QStringLiteral("Maker"));
+    w->SingleUpperOption->click();
+    enter(w->ModeBox, QStringLiteral("10"));
+    enter(w->UpperLimitBox, QStringLiteral("10.5"));
+    enter(w->PctInTolBox, QStringLiteral("95"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.125"));
+    enter(w->MTEPctInTolBox, QStringLiteral("95"));
+    const QString own = files.filePath(QStringLiteral("own.qvz"));
+    ui.chooseFile(own.toStdString());
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_File_SaveAs")));
+    ASSERT_TRUE(QFile::exists(own));
+    enter(w->PctInTolBox, QStringLiteral("90"));
+    w->MTEQualifier1Box->setText(QStringLiteral("edited"));
+    ui.messages.clear();
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int answerToQuestion; // the reader's question, when it asks one
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a version 1.0 file, its conversion cancelled", "\"KTZDRF\",1\r\n\"Old\"\r\n", msg::Cancel,
+         "This file is from an earlier version of Veltrax.  If saved, it will be converted to "
+         "Veltrax 1.6 format"},
+        {"an analysis file cut short", "\"KTZDRF\",1.512\r\n-1,0,0\r\n", msg::Ok,
+         "Error Reading Analysis Data"},
+        {"a file of another program", "\"Shopping\",1\r\n", msg::Ok, "Not a valid Analysis file."},
+    };
+    const QString scratch = files.filePath(QStringLiteral("scratch.qvz"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray analysis = Saved(scratch);
+        const auto screen = Screen(w);
+        const QString file = files.filePath(QStringLiteral("other.qvz"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+
+        ui.answers({msg::No, c.answerToQuestion});
+        ui.chooseFile(file.toStdString());
+        w->findChild<QAction*>(QStringLiteral("mnu_File_Open"))->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[0].text, "Save changes to " + own.toStdString() + "?");
+        EXPECT_EQ(ui.messages[1].text, c.message);
+        ui.messages.clear();
+
+        EXPECT_EQ(Saved(scratch), analysis) << "the analysis";
+        EXPECT_EQ(s.AnalysisFileName, own.toStdString());
+        EXPECT_TRUE(s.DataChanged) << "still changed since it was saved";
+        EXPECT_EQ(ScreenChanges(screen, Screen(w)), "");
+    }
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_File_Save")));
+    const auto reread = ReadAnalysisFile(AnalysisState{}, own.toStdString());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->analysis.SUPctInTol, 90);
 }
 
 } // namespace

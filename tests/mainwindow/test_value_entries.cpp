@@ -2,8 +2,11 @@
 // measuring system and guardband boxes and leaving them, on the real window under the
 // offscreen platform.
 #include "engine/AnalysisState.h"
+#include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "reports/core/SummaryFile.h"
 
 #include "FreshMainWindow.h"
 #include "RecordingUi.h"
@@ -520,6 +523,7 @@ TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitu
     AnalysisState& s = state();
     s.SUMode = -200;
     s.SUModeFormat = "#,##0";
+    s.AnalysisScope = "Both";
     show();
     enter(w->MTEPctOfReadingBox, QStringLiteral("0.1"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.5"));
@@ -530,9 +534,9 @@ TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitu
     EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.7"));
     EXPECT_EQ(s.MTEFixedFormat, "#,##0.0");
     EXPECT_EQ(s.MTEPctOfReadingFormat, "#,##0.0");
-    EXPECT_EQ(s.AnalysisScope, "MTE");
+    EXPECT_EQ(s.AnalysisScope, "Both") << "the quiet derivation keeps the caller's scope";
     EXPECT_FALSE(s.SilentValidation);
-    EXPECT_TRUE(ui.messages.empty()) << "the MTE checks run silently";
+    EXPECT_TRUE(ui.messages.empty()) << "no check, no message";
 }
 
 TEST_F(ValueEntryTest, ATypedOrPastedTotalReplacesBothParts) {
@@ -792,9 +796,10 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     // k = InvNorm(0.975) = 1.959963984540054 (mpmath, 30 digits).
     EXPECT_NEAR(s.MTECoverageFactor, 1.959963984540054, 1e-12);
     EXPECT_NEAR(s.MTETotalErrorLimit, 1.959963984540054, 1e-12);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("1.96"));
-    EXPECT_EQ(w->MTEOffsetBoxOldText, "1.96");
-    EXPECT_EQ(s.MTETotalFormat, "#,##0.00");
+    // U with u's decimals and at least four significant digits.
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("1.960"));
+    EXPECT_EQ(w->MTEOffsetBoxOldText, "1.960");
+    EXPECT_EQ(s.MTETotalFormat, "#,##0.000");
     EXPECT_EQ(s.MTEStandardUncertaintyFormat, "#,##0.00");
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
 
@@ -806,6 +811,43 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     EXPECT_NEAR(s.MTETotalErrorLimit, 3, 1e-12);
     EXPECT_NEAR(s.MTECoverageFactor, 2, 1e-12);
     EXPECT_NEAR(s.MTEStandardUncertainty, 1.5, 1e-12);
+}
+
+// An expanded uncertainty derived from a typed u shows at least four significant digits (not
+// u's one decimal), keeps its figure beside its text, and is what the refresh and the data
+// summary show: SU 10 +- 1 at 95 %, U 0.25 at 95 %, then u 0.1: U = 0.1 k with k the two-sided
+// Student t factor (scipy t.ppf): infinite degrees of freedom 0.195996, 10 of them 0.222814,
+// 10 at 99 % 0.316927.
+TEST_F(UncertaintyModeTest, AnExpandedUncertaintyFromUShowsFourSignificantDigits) {
+    uncertaintyMode(95, 0, 0);
+    AnalysisState& s = state();
+    s.SUUpperLimit = 11;
+    s.SULowerLimit = 9;
+    s.SUUpperOffset = s.SULowerOffset = 1;
+    s.SUPctInTol = 95;
+    show();
+    enter(w->MTEOffsetBox, QStringLiteral("0.25"));
+    struct Step {
+        QLineEdit* Veltrax::*box;
+        const char* typed;
+        double U;
+        const char* shown;
+    };
+    for (const Step& e : {Step{&Veltrax::MTEFixedOffsetBox, "0.1", 0.1959963984540054, "0.1960"},
+                          Step{&Veltrax::MTEPctOfReadingBox, "10", 0.22281388519649387, "0.2228"},
+                          Step{&Veltrax::MTEPctInTolBox, "99", 0.3169272667175838, "0.3169"}}) {
+        SCOPED_TRACE(e.typed);
+        enter(w->*e.box, QString::fromLatin1(e.typed));
+        EXPECT_NEAR(s.MTETotalErrorLimit, e.U, 1e-9);
+        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromLatin1(e.shown));
+        EXPECT_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit);
+        w->RefreshMainScreen();
+        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromLatin1(e.shown));
+        EXPECT_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit);
+        const std::string summary = BuildSummaryText(s, DateTimeFields{});
+        EXPECT_NE(summary.find(std::string("Tolerance Offset\t") + e.shown + "\r\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
@@ -997,6 +1039,34 @@ TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
         EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
         EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
         EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// One failure rule for the quiet derivation of either side: an entry that leaves a side's
+// figures unknown empties the ratio panels that show them, with no message. 10 +/- 1 at 95 %
+// measured with +/- 0.25 at 95 %: both ratios 1 / 0.25 = 4 (closed form). An MTE % in-tolerance
+// of 0 or an MTE limit of 0 leaves no test uncertainty (both panels); an SU % in-tolerance of 0
+// no SU standard deviation (the uncertainty ratio; the TUR reads the offset and the test
+// uncertainty). Before, the MTE entries left both panels at the analysis before.
+TEST_F(ValueEntryTest, AnEntryThatLeavesAFigureUnknownEmptiesItsRatioPanels) {
+    struct Case {
+        QLineEdit* Veltrax::*box;
+        const char* ratio;
+        const char* tur;
+    };
+    for (const Case& c :
+         {Case{&Veltrax::MTEPctInTolBox, "", ""}, Case{&Veltrax::MTEFixedOffsetBox, "", ""},
+          Case{&Veltrax::MTEOffsetBox, "", ""}, Case{&Veltrax::PctInTolBox, "", "4 : 1"}}) {
+        SetUp();
+        showExample();
+        ASSERT_TRUE(RederiveStatisticsQuietly(state()));
+        ASSERT_EQ(ui.caption("pnl_UncRatio"), "4 : 1");
+        ASSERT_EQ(ui.caption("pnlTUR"), "4 : 1");
+        enter(w->*c.box, QStringLiteral("0"));
+        SCOPED_TRACE((w->*c.box)->objectName().toStdString());
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
+        EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     }
 }
 

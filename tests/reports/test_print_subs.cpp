@@ -336,6 +336,9 @@ TEST(SummaryReport, MeasuringSystemFiguresAsTheMainWindowShowsThem) {
         // What the state holds (nominal units, V) and would round otherwise.
         t.s.MTEOffsetScale = c.mode == 1 ? 1e3 : 1e6;
         t.s.MTETotalErrorLimit = c.mode == 1 ? 0.00006 : 0.000085;
+        // The expanded uncertainty as its box shows it: 0.06 mV, two decimals in the units shown.
+        t.s.MTEUnitsExponent = c.mode == 1 ? 3 : 6;
+        t.s.MTETotalFormat = "#,##0.00000";
         t.s.MTEStandardUncertainty = 0.00006 / 2.042272456;
         t.s.MTEFixedErrorLimit = 0.000005;
         t.s.MTEPctOfReading = 0.0008;

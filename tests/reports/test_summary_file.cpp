@@ -13,6 +13,7 @@
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -257,6 +258,100 @@ TEST_F(SummaryFileTest, OffsetsInTheUnitsTheyNameWithTheDecimalsShown) {
         EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
         EXPECT_TRUE(bytes.endsWith("\t95.00\r\n\r\n\r\n"));
     }
+}
+
+// The line of the file with that label after the heading, or "<none>".
+std::string LineAfter(const std::string& text, const std::string& heading,
+                      const std::string& label) {
+    const size_t from = text.find(heading + "\r\n");
+    const size_t at = from == std::string::npos ? from : text.find(label + "\t", from);
+    if (at == std::string::npos) {
+        return "<none>";
+    }
+    return text.substr(at, text.find("\r\n", at) - at);
+}
+
+// A single-sided analysis made after a two-sided one (the lower side at 1 V with three decimals
+// and a guardband multiplier of 0.8; a physical limit typed and its box unticked again) writes
+// the side it does not have, and the physical limit it does not use, as a new single-sided
+// analysis writes them: offset 0 and physical limit 0 with four decimals, multiplier 1.
+TEST_F(SummaryFileTest, AnAbsentSideIsWrittenAsANewAnalysisWritesIt) {
+    struct Case {
+        bool upperOnly;
+        const char* absentOffset;
+        const char* absentMultiplier;
+    };
+    for (const Case& c :
+         {Case{true, "Lower Tolerance Offset\t0.0000", "Lower Limit Multiplier\t1"},
+          Case{false, "Upper Tolerance Offset\t0.0000", "Upper Limit Multiplier\t1"}}) {
+        SCOPED_TRACE(c.upperOnly ? "single-sided upper" : "single-sided lower");
+        AnalysisState& s = state();
+        s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.8;
+        s.UpperGuardbandFormat = s.LowerGuardbandFormat = "#,##0.0";
+        s.ToleranceTwoSided = false;
+        s.ToleranceSingleUpper = c.upperOnly;
+        s.ToleranceSingleLower = !c.upperOnly;
+        s.PhysLimitRequired = false;
+        s.SUPhysLimit = -0.0005;
+        s.PhysicalLimitFormat = "#,##0.0000";
+        const std::string text = BuildSummaryText(s, kNow);
+        const std::string present =
+            c.upperOnly ? "Upper Tolerance Offset\t1.000" : "Lower Tolerance Offset\t1.000";
+        EXPECT_EQ(LineAfter(text, "Subject Unit Data", present.substr(0, 22)), present);
+        EXPECT_EQ(LineAfter(text, "Subject Unit Data", std::string(c.absentOffset).substr(0, 22)),
+                  c.absentOffset);
+        EXPECT_EQ(LineAfter(text, "Subject Unit Data", "Physical Limit"), "Physical Limit\t0.0000");
+        EXPECT_EQ(
+            LineAfter(text, "Guardband Analysis", std::string(c.absentMultiplier).substr(0, 22)),
+            c.absentMultiplier);
+
+        // With its box ticked the physical limit is the analysis's.
+        s.PhysLimitRequired = true;
+        EXPECT_EQ(LineAfter(BuildSummaryText(s, kNow), "Subject Unit Data", "Physical Limit"),
+                  "Physical Limit\t-0.0005");
+    }
+    // Two-sided: a lognormal's solved origin is written; an origin an earlier asymmetric
+    // tolerance left behind a normal distribution is not.
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = true;
+    s.ToleranceSingleUpper = s.ToleranceSingleLower = false;
+    s.SUPhysLimit = 11.7122;
+    for (const auto& [distribution, shown] :
+         {std::pair{"LogNormal", "11.7122"}, std::pair{"Normal", "0.0000"}}) {
+        s.SUDistribution = distribution;
+        EXPECT_EQ(LineAfter(BuildSummaryText(s, kNow), "Subject Unit Data", "Physical Limit"),
+                  std::string("Physical Limit\t") + shown);
+    }
+}
+
+// The equivalent accuracy ratio's right-hand side in the user's separators like its left-hand
+// side; the guardband section's risks, when they are those the main window shows (taken over by
+// COMPUTE RISKS), as the main window shows them: "< 1" for 0.4 ppm, not the worksheet's 0.4.
+TEST_F(SummaryFileTest, FiguresAsTheMainWindowShowsThem) {
+    AnalysisState& s = state();
+    main->chk_IncludeGuardbands->setChecked(true);
+    s.GuardbandsChanged = false;
+    s.GuardbandResultsStale = true; // the risks of the last computation, taken over
+    s.DecimalSeparator = ',';
+    s.ThousandSeparator = '.';
+    show("AccRatEquivalent1Box", "4,00");
+    s.FalseAcceptRisk = 0.4;
+    s.FalseAcceptUnits = "ppm";
+    s.FalseRejectRisk = 2.5;
+    s.FalseRejectUnits = "%";
+    s.WorksheetFalseAcceptRisk = 0.4;
+    s.WorksheetFalseAcceptUnits = "ppm";
+    s.WorksheetFalseRejectRisk = 2.5;
+    s.WorksheetFalseRejectUnits = "%";
+    show("AcceptRisk", " < 1");
+    show("AcceptUnits", "ppm");
+    show("RejectRisk", "2,5000");
+    const std::string text = BuildSummaryText(s, kNow);
+    EXPECT_EQ(LineAfter(text, "Risk Analysis Results\t", "Equivalent Accuracy Ratio"),
+              "Equivalent Accuracy Ratio\t4,00:1,00");
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Accept Risk"), "False Accept Risk\t< 1");
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Reject Risk"),
+              "False Reject Risk\t2,5000");
 }
 
 // A name outside Windows-1252 makes the whole file UTF-8 after a byte order mark.

@@ -13,7 +13,10 @@
 
 #include "engine/AnalysisState.h"
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -28,14 +31,47 @@ inline constexpr float kAnalysisFileVersion = 1.512f;
 // AnalysisFileName; a whole write counts one more in AnalysisFileWrites.
 void SaveAnalysisFile(AnalysisState& s, const std::string& fileName);
 
-// Reads the analysis file fileName into the state, which the caller has reset, and into the
-// main window's identification boxes, tolerance options and check boxes. Refuses a file that
-// is not an analysis file ("Not a valid Analysis file.") or of an unknown version ("Invalid
-// file structure."), asks before converting a version 1.0 file, and reports a file it cannot
-// read whole ("Error Reading Analysis Data"); each of these sets OperationFailed. A failed or
-// refused read changes nothing else: the state, AnalysisFileVersion and the window stay as
-// the caller left them. After a version 1.0 or 1.1 file DataChanged is True, so that saving
-// converts it.
+// What the main window shows of an analysis file beyond the analysis state: the identification
+// boxes it holds, the tolerance options and check boxes, and the steps that put them on the
+// window.
+struct AnalysisFileScreen {
+    std::vector<std::pair<std::string, std::string>> boxes; // identification boxes
+    bool twoSided = true;
+    bool singleUpper = false;
+    bool singleLower = false;
+    bool physLimitRequired = false;
+    std::optional<bool> symmetric;         // chk_Symmetric, with the "Tolerances" display
+    std::optional<bool> lowerLimitEnabled; // LowerLimitBox
+    std::string mtePctOfReading;           // MTEPctOfReadingBox
+    bool unloadPrintOpt = false;
+    bool repaint = false;
+};
+
+// An analysis file read whole: the analysis it holds and what the main window shows of it.
+struct ReadAnalysis {
+    AnalysisState analysis;
+    AnalysisFileScreen screen;
+};
+
+// Reads the analysis file fileName over start (the analysis the caller has reset): every line
+// the file lacks keeps start's value. Refuses a file that is not an analysis file ("Not a
+// valid Analysis file.") or of an unknown version ("Invalid file structure."), asks before
+// converting a version 1.0 file, and reports a file it cannot read whole ("Error Reading
+// Analysis Data"); each of these gives nothing. Shows only those messages and the busy
+// pointer: neither the analysis nor the window is touched. After a version 1.0 or 1.1 file the
+// analysis read has DataChanged True, so that saving converts it.
+std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
+                                             const std::string& fileName);
+
+// Puts an analysis read whole in place: the window's tolerance options, physical limit check
+// box and identification boxes (their handlers act on the analysis being replaced), then the
+// analysis itself, then the symmetry check box, the "Tolerances" display and the boxes that
+// follow from it.
+void ShowReadAnalysis(AnalysisState& s, ReadAnalysis read);
+
+// ReadAnalysisFile over the state, which the caller has reset, then ShowReadAnalysis. A failed,
+// refused or cancelled read sets OperationFailed and changes nothing else: the state,
+// AnalysisFileVersion and the window stay as the caller left them.
 void OpenAnalysisFile(AnalysisState& s, const std::string& fileName);
 
 // A report heading text as the file keeps it: exactly 60 characters, cut or padded with

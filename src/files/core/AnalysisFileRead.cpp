@@ -90,19 +90,7 @@ bool isAcceptedVersion(float version) {
     return false;
 }
 
-// What the main window shows of a file, set once the file has been read whole.
-struct Screen {
-    std::vector<std::pair<std::string, std::string>> boxes; // identification boxes
-    bool twoSided = true;
-    bool singleUpper = false;
-    bool singleLower = false;
-    bool physLimitRequired = false;
-    std::optional<bool> symmetric;         // chk_Symmetric, with the "Tolerances" display
-    std::optional<bool> lowerLimitEnabled; // LowerLimitBox
-    std::string mtePctOfReading;           // MTEPctOfReadingBox
-    bool unloadPrintOpt = false;
-    bool repaint = false;
-};
+using Screen = AnalysisFileScreen;
 
 class Reader {
 public:
@@ -665,10 +653,9 @@ void showRest(const Screen& screen) {
     }
 }
 
-void refuse(AnalysisState& s, const std::string& text, const std::string& fileName) {
+void refuse(const std::string& text, const std::string& fileName) {
     ui().setBusy(false);
     MsgBox(text, msg::Information, fileName);
-    s.OperationFailed = true;
 }
 
 } // namespace
@@ -694,12 +681,12 @@ void SplitIdentification(std::string& text, std::string& part1, std::string& par
     part3 = text.substr(comma + 1);
 }
 
-void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
+std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
+                                             const std::string& fileName) {
     ui().setBusy(true);
     const auto readError = [&] {
         ui().setBusy(false);
         MsgBox("Error Reading Analysis Data", msg::Exclamation, fileName);
-        s.OperationFailed = true;
     };
 
     QString why;
@@ -708,29 +695,28 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
         ReadRecordText(QString::fromStdString(fileName), kMaxAnalysisFileBytes, &why, &failure);
     if (!text) {
         if (failure == ReadFailure::NotAFile || failure == ReadFailure::TooLarge) {
-            refuse(s, std::string("Not a valid Analysis file.") + kCrLf + why.toStdString(),
-                   fileName);
+            refuse(std::string("Not a valid Analysis file.") + kCrLf + why.toStdString(), fileName);
         } else {
             readError();
         }
-        return;
+        return std::nullopt;
     }
     ItemReader in(RecordReader::OfText(std::move(*text)));
 
     float version = 0;
     try {
         if (in.atEnd() || in.text() != kAnalysisFileIdentifier) {
-            refuse(s, "Not a valid Analysis file.", fileName);
-            return;
+            refuse("Not a valid Analysis file.", fileName);
+            return std::nullopt;
         }
         version = in.single();
     } catch (const RecordError&) {
         readError();
-        return;
+        return std::nullopt;
     }
     if (!isAcceptedVersion(version)) {
-        refuse(s, "Invalid file structure.", fileName);
-        return;
+        refuse("Invalid file structure.", fileName);
+        return std::nullopt;
     }
     if (version == kVersion10) {
         ui().setBusy(false);
@@ -738,16 +724,14 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
                                   "will be converted to Veltrax 1.6 format",
                                   msg::OkCancel + msg::Information, "Veltrax");
         if (answer == msg::Cancel) {
-            s.OperationFailed = true;
-            return;
+            return std::nullopt;
         }
         ui().setBusy(true);
     }
 
-    AnalysisState n = s;
-    Screen screen;
+    ReadAnalysis read{start, {}};
     try {
-        Reader reader(in, n, screen, version);
+        Reader reader(in, read.analysis, read.screen, version);
         if (version == kVersion10) {
             reader.readVersion10();
         } else if (version == kVersion11) {
@@ -757,17 +741,30 @@ void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
         }
     } catch (const RecordError&) {
         readError();
-        return;
+        return std::nullopt;
     }
 
-    n.AnalysisFileVersion = version;
+    read.analysis.AnalysisFileVersion = version;
     if (version == kVersion10 || version == kVersion11) {
-        n.DataChanged = true; // saving converts the file to the current format
+        read.analysis.DataChanged = true; // saving converts the file to the current format
     }
-    showSidednessAndIdentification(screen);
-    s = std::move(n);
-    showRest(screen);
     ui().setBusy(false);
+    return read;
+}
+
+void ShowReadAnalysis(AnalysisState& s, ReadAnalysis read) {
+    showSidednessAndIdentification(read.screen);
+    s = std::move(read.analysis);
+    showRest(read.screen);
+}
+
+void OpenAnalysisFile(AnalysisState& s, const std::string& fileName) {
+    std::optional<ReadAnalysis> read = ReadAnalysisFile(s, fileName);
+    if (!read) {
+        s.OperationFailed = true;
+        return;
+    }
+    ShowReadAnalysis(s, std::move(*read));
 }
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
+#include "files/core/HeldWindowWrites.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/RecordText.h"
 #include "files/core/SavedState.h"
@@ -208,25 +209,26 @@ void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshM
 bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
                         const std::function<void()>& refreshMainScreen,
                         const AnalysisFileReader& read) {
-    const auto refresh = [&] {
-        if (refreshMainScreen) {
-            step([&] { refreshMainScreen(); });
-        }
-    };
-    NewAnalysis(s);
-    ResetAnalysisData(s);
-    s.AnalysisFileName = fileName;
-    s.OperationFailed = false;
-    read(s, fileName);
-    if (s.OperationFailed) {
-        // The new analysis stays, untitled, so that a later Save cannot write over the file
-        // that failed to load; the screen shows it rather than the analysis it replaced.
-        s.AnalysisFileName = kUntitledFileName;
-        refresh();
-        RecordSavedState(s);
+    // The new analysis the file is read into, with its part on the window held back.
+    AnalysisState fresh = s;
+    HeldWindowWrites newAnalysisOnWindow;
+    NewAnalysis(fresh);
+    ResetAnalysisData(fresh);
+    fresh.AnalysisFileName = fileName;
+    fresh.OperationFailed = false;
+    newAnalysisOnWindow.Stop();
+    std::optional<ReadAnalysis> opened = read(fresh, fileName);
+    if (!opened) {
+        // The analysis on the screen stays, with its name, its change and its window.
+        s.OperationFailed = true;
         return false;
     }
 
+    // The new analysis in place and on the window (the option handlers act on it, as they do
+    // for New), then what the file holds.
+    s = std::move(fresh);
+    newAnalysisOnWindow.Replay();
+    ShowReadAnalysis(s, std::move(*opened));
     s.DataChanged = false;
     s.RiskOptionChanged = false;
     s.OffsetsInUse = false;
@@ -239,7 +241,9 @@ bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
     }
     deriveOpenedStatistics(s);
     ui().setFocus("SystemIDBox");
-    refresh();
+    if (refreshMainScreen) {
+        step([&] { refreshMainScreen(); });
+    }
     RecordSavedState(s);
     return true;
 }

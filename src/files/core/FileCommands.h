@@ -8,6 +8,7 @@
 #include "files/core/AnalysisFile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -76,25 +77,30 @@ void NewAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMa
 // OpenAnalysisByName.
 void OpenAnalysisCommand(AnalysisState& s, const std::function<void()>& refreshMainScreen);
 
-// Reads an analysis file into the analysis state (and the main window's boxes and options); on
-// failure it has shown its message and set OperationFailed.
-using AnalysisFileReader = std::function<void(AnalysisState& s, const std::string& fileName)>;
+// Reads an analysis file over the analysis given (reset by the caller), without touching the
+// analysis or the window: ReadAnalysisFile, or start-up's reader hook. Nothing when the file
+// was refused, the question before converting it cancelled, or the read failed (the reader has
+// said why).
+using AnalysisFileReader =
+    std::function<std::optional<ReadAnalysis>(const AnalysisState& start, const std::string&)>;
 
 // Opens the analysis file fileName as the analysis on the screen. File > Open runs it on the
 // chosen file and start-up on the file named on the command line, so that an analysis shows
 // the same values, ratios, results and reminder however it was opened, and as it showed when
-// it was saved. The file is read (by read: OpenAnalysisFile, or start-up's reader hook) into
-// a new analysis (NewAnalysis, then ResetAnalysisData again). Once it is read: the caption
-// names the file, the analysis counts as unchanged, a false accept convention other than the
-// default one is pointed out, the MTE and SU statistics and the ratio captions are derived
-// from the file's values without any check or message (the MTE standard uncertainty and the
-// test uncertainty keep the file's values where the derivation gives the same number as the
-// file holds), the window is refreshed with the focus in SystemIDBox and the snapshot is
-// taken; AnalysisScope is then "SU" and InputsChanged clear. A file that cannot be read leaves
-// a new untitled analysis on the screen. Returns whether the file was read. The busy pointer
-// is left to the caller.
+// it was saved. The file is read into a new analysis (NewAnalysis, then ResetAnalysisData
+// again, on a copy: the window's part of the new analysis waits), which is put in place only
+// once the file was read whole. Then: the caption names the file, the analysis counts as
+// unchanged, a false accept convention other than the default one is pointed out, the MTE and
+// SU statistics and the ratio captions are derived from the file's values without any check
+// or message (the MTE standard uncertainty and the test uncertainty keep the file's values
+// where the derivation gives the same number as the file holds), the window is refreshed with
+// the focus in SystemIDBox and the snapshot is taken; AnalysisScope is then "SU" and
+// InputsChanged clear. A file that is refused, whose conversion question is cancelled or that
+// cannot be read changes nothing but OperationFailed, which it sets: the analysis, its name,
+// whether it is changed, the caption and the window stay as they were. Returns whether the
+// file was read. The busy pointer is left to the caller.
 bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
                         const std::function<void()>& refreshMainScreen,
-                        const AnalysisFileReader& read = OpenAnalysisFile);
+                        const AnalysisFileReader& read = ReadAnalysisFile);
 
 } // namespace vx

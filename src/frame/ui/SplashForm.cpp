@@ -59,7 +59,7 @@ QLabel* panel(QWidget* parent, const char* name) {
 
 StartupHooks DefaultStartupHooks() {
     StartupHooks hooks;
-    hooks.openAnalysisFile = [](const std::string& path) { OpenAnalysisFile(state(), path); };
+    hooks.readAnalysisFile = ReadAnalysisFile;
     hooks.newAnalysis = [] { NewAnalysis(state()); };
     hooks.loadLinkEndpoint = [] { LoadLinkWindow(); };
     hooks.symbolsShown = InterfaceFontShowsSymbols;
@@ -207,17 +207,13 @@ void SplashForm::Form_Load(const QString& commandLine) {
     RecordSavedState(s);
     ui().yieldEvents();
 
-    if (!commandLine.isEmpty()) {
-        // The analysis ends as File > Open leaves it: named, derived, refreshed, reminded of
-        // another false accept convention; a file that cannot be read leaves a new untitled
-        // analysis, so a later Save cannot overwrite it.
-        const auto read = [this](AnalysisState&, const std::string& path) {
-            if (hooks_.openAnalysisFile) {
-                hooks_.openAnalysisFile(path);
-            }
-        };
-        OpenAnalysisByName(s, commandLine.toStdString(), hooks_.refreshMainScreen, read);
-    } else if (hooks_.newAnalysis) {
+    // The analysis ends as File > Open leaves it: named, derived, refreshed, reminded of another
+    // false accept convention; a file that cannot be read leaves a new untitled analysis, so a
+    // later Save cannot overwrite it.
+    const bool opened = !commandLine.isEmpty() && hooks_.readAnalysisFile &&
+                        OpenAnalysisByName(s, commandLine.toStdString(), hooks_.refreshMainScreen,
+                                           hooks_.readAnalysisFile);
+    if (!opened && hooks_.newAnalysis) {
         hooks_.newAnalysis();
     }
 

@@ -5,6 +5,7 @@
 // the main window and unloads the splash window.
 #pragma once
 
+#include "files/core/FileCommands.h"
 #include "frame/core/Startup.h"
 
 #include <QString>
@@ -23,11 +24,12 @@ struct StartupHooks {
     // Loads the main window without showing it (its load lays it out and applies the screen
     // scheme) and returns it.
     std::function<QWidget*()> loadMainWindow;
-    // Reads an analysis file into the state and the main window; on failure shows its own
-    // message and sets OperationFailed (default: OpenAnalysisFile on the program's state).
-    // The file named on the command line is opened around it as File > Open opens the file it
-    // is given (OpenAnalysisByName).
-    std::function<void(const std::string& path)> openAnalysisFile;
+    // Reads an analysis file over the new analysis it is given, touching neither the analysis
+    // nor the window; on failure shows its own message and gives nothing (default:
+    // ReadAnalysisFile). The file named on the command line is opened around it as File > Open
+    // opens the file it is given (OpenAnalysisByName); a file that cannot be opened leaves a
+    // new analysis (newAnalysis), as start-up without a file does.
+    AnalysisFileReader readAnalysisFile;
     // The main window's refresh, run once the command line's file is open, as File > Open runs
     // it (default: none).
     std::function<void()> refreshMainScreen;

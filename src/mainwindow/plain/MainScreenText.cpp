@@ -57,6 +57,12 @@ std::string MTETotalNumber(const AnalysisState& s) {
     return FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, mask);
 }
 
+std::string MTEStandardNumber(const AnalysisState& s) {
+    const std::string mask =
+        DecimalFormatMask(CountDecimals(s.MTEStandardUncertaintyFormat) - s.MTEUnitsExponent);
+    return FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale, mask);
+}
+
 std::string PhysicalLimitText(const AnalysisState& s) {
     return ValueWithUnits(s.SUPhysLimit, s.PhysicalLimitFormat, s.ModeUnits);
 }

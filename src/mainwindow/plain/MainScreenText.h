@@ -34,6 +34,9 @@ std::string LowerOffsetNumber(const AnalysisState& s);
 // The MTE error limit (the expanded uncertainty in the uncertainty mode) as MTEOffsetBox shows
 // it: in the MTE offset units, with the decimals of MTETotalFormat less MTEUnitsExponent.
 std::string MTETotalNumber(const AnalysisState& s);
+// The MTE standard uncertainty as MTEFixedOffsetBox shows it in the uncertainty mode: in the MTE
+// offset units, with the decimals of MTEStandardUncertaintyFormat less MTEUnitsExponent.
+std::string MTEStandardNumber(const AnalysisState& s);
 
 // The physical limit with its mask and the nominal value's units.
 std::string PhysicalLimitText(const AnalysisState& s);

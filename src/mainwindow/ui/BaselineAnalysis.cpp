@@ -225,20 +225,19 @@ QMenuBar* BaselineAnalysis::buildMenus() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = menuBar->addAction(QLatin1String(exits[i]));
         a->setObjectName(QStringLiteral("mnu_Exit(%1)").arg(i));
-        // OK first ends the edit of the focused box, as Tab would; Cancel takes nothing typed.
-        if (i == 0) {
-            ConnectCommand(a, this, [this] { mnu_Exit_Click(0); });
-        } else {
+        // Through the command gate: OK first ends the edit of the focused box, as Tab would;
+        // Cancel, known by its mark, takes nothing typed.
+        if (i == 1) {
             MarkAsCancel(a);
-            connect(a, &QAction::triggered, this, [this, i] { mnu_Exit_Click(i); });
         }
+        ConnectCommand(a, this, [this, i] { mnu_Exit_Click(i); });
     }
     mnu_Plot = menuBar->addAction(QStringLiteral("&Plot"));
     mnu_Plot->setObjectName(QStringLiteral("mnu_Plot"));
     ConnectCommand(mnu_Plot, this, [this] { mnu_Plot_Click(); });
     mnu_ShowDefaults = menuBar->addAction(QStringLiteral("Show &Defaults"));
     mnu_ShowDefaults->setObjectName(QStringLiteral("mnu_ShowDefaults"));
-    connect(mnu_ShowDefaults, &QAction::triggered, this, &BaselineAnalysis::mnu_ShowDefaults_Click);
+    ConnectCommand(mnu_ShowDefaults, this, [this] { mnu_ShowDefaults_Click(); });
 
     QMenu* runMenu = menuBar->addMenu(QStringLiteral("&Run"));
     runMenu->setObjectName(QStringLiteral("mnu_Run"));
@@ -247,7 +246,7 @@ QMenuBar* BaselineAnalysis::buildMenus() {
     for (int i = 0; i < 3; ++i) {
         QAction* a = runMenu->addAction(QLatin1String(runs[i]));
         a->setObjectName(QStringLiteral("mnu_Run_Options(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_Run_Options_Click(i); });
+        ConnectCommand(a, this, [this, i] { mnu_Run_Options_Click(i); });
     }
     runMenu->addSeparator()->setObjectName(QStringLiteral("mnu_Run_Options(3)"));
     QMenu* setups = runMenu->addMenu(QStringLiteral("Se&lect"));
@@ -257,11 +256,11 @@ QMenuBar* BaselineAnalysis::buildMenus() {
     for (int i = 0; i < 2; ++i) {
         QAction* a = setups->addAction(QLatin1String(kinds[i]));
         a->setObjectName(QStringLiteral("mnu_RunSetups(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnu_RunSetups_Click(i); });
+        ConnectCommand(a, this, [this, i] { mnu_RunSetups_Click(i); });
     }
     QAction* help = menuBar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_Help"));
-    connect(help, &QAction::triggered, this, &BaselineAnalysis::mnu_Help_Click);
+    ConnectCommand(help, this, [this] { mnu_Help_Click(); });
     return menuBar;
 }
 
@@ -460,9 +459,9 @@ void BaselineAnalysis::connectControls() {
         }
     });
     ConnectCommand(ComputeBaselineResults, this, [this] { ComputeBaselineResults_Click(); });
-    connect(cmd_FAOption, &QPushButton::clicked, this, &BaselineAnalysis::cmd_FAOption_Click);
-    connect(Cmd_RetrieveDefaultBaseline, &QPushButton::clicked, this,
-            &BaselineAnalysis::Cmd_RetrieveDefaultBaseline_Click);
+    ConnectCommand(cmd_FAOption, this, [this] { cmd_FAOption_Click(); });
+    ConnectCommand(Cmd_RetrieveDefaultBaseline, this,
+                   [this] { Cmd_RetrieveDefaultBaseline_Click(); });
     ConnectCommand(Cmd_SetDefaultBaseline, this, [this] { Cmd_SetDefaultBaseline_Click(); });
     ConnectCommand(cmd_OK, this, [this] { mnu_Exit_Click(0); });
 }
@@ -1087,9 +1086,10 @@ void BaselineAnalysis::closeEvent(QCloseEvent* event) {
         return;
     }
     // The close box runs Cancel, which unloads the window unless the user keeps it open; it
-    // first ends the edit of the focused box, as Tab would.
+    // asks the command gate as the Cancel it is (Cancel takes nothing typed: it checks the
+    // entries itself, as the menu's Cancel does).
     event->ignore();
-    if (event->spontaneous() && !EndFocusedEdit(this)) {
+    if (event->spontaneous() && !CommandMayRun(this, "mnu_Exit(1)", true)) {
         return;
     }
     KeepOpen_ = false;
@@ -1128,7 +1128,7 @@ void BaselineAnalysis::mnu_ShowDefaults_Click() {
     layout()->activate();
     adjustSize();
     CentreOnScreen();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // painting only
 }
 
 void BaselineAnalysis::mnu_Plot_Click() {

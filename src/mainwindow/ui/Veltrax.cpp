@@ -8,6 +8,7 @@
 #include "files/core/SiblingLink.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ScreenScheme.h"
@@ -916,7 +917,7 @@ void Veltrax::closeEvent(QCloseEvent* event) {
     // The window is never unloaded by a close request: its own close box runs Exit, which ends
     // the program when the user confirms; any other request is refused.
     event->ignore();
-    if (event->spontaneous()) {
+    if (event->spontaneous() && CommandMayRun(this, "ExitAnalysis")) {
         RunCommand(QStringLiteral("ExitAnalysis"));
     }
 }

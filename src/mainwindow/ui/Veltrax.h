@@ -59,14 +59,16 @@ public:
     void ApplyScreenLayout(double screenScaleX);
 
     // ---- commands
-    // Runs the click handler of a menu item by its name ("mnu_Units", "mnu_Plot_Risk(2)"),
-    // exactly as choosing it does, or of one of the part buttons ("cmdSU", "cmdMTE",
-    // "cmd_Baseline"). Returns false when no such command is known or it is not available.
+    // Runs the click handler of a menu item by its name ("mnu_Units", "mnu_Plot_Risk(2)"), or of
+    // one of the part buttons ("cmdSU", "cmdMTE", "cmd_Baseline"): the window's dispatch by
+    // name under the command gate. The gate (ConnectCommand) is where the menu items, tool
+    // buttons, keys and buttons end the focused box's edit; this ends none. Returns false when
+    // no such command is known or it is not available.
     bool RunCommand(const QString& name);
     // Whether the command can run in this version (its window or routine exists).
     bool CommandAvailable(const QString& name) const;
-    // A click on the toolbar button with this key: the matching menu command, or a pop-up
-    // menu at the pointer; an unknown key does nothing.
+    // A click on the toolbar button with this key: the matching menu item's command, through
+    // its gate, or a pop-up menu at the pointer; an unknown key does nothing.
     void ToolbarButtonClick(const QString& key);
     // Enables each menu item and toolbar button by whether its command is available; the
     // unavailable ones say so in their tooltip.
@@ -214,7 +216,7 @@ private:
                           std::function<void()> before = {});
     static bool windowAvailable(const std::string& window);
 
-    void menuOpening();
+    void menuOpening(const QString& menu);
     void editMenuOpening();
     void editUndo();
     void partButtonClick(QLineEdit* focusAfter);
@@ -233,8 +235,20 @@ private:
     int storeLimitOffset(bool upper, double x, const std::string& mask, int n);
     void offsetBecomesFixedPart(bool upper, int fixedDecimals);
     void showMirroredLowerSide();
+    // The steps of ModeEntry.
+    struct NominalBefore {
+        double mode = 0;
+        int decimals = 0;
+        int controlDecimals = 0;
+        std::string format;
+        int magnitude = 0;
+    };
+    NominalBefore storeTypedNominal();
+    bool nominalRefusedInPpm(const NominalBefore& before);
+    void nominalMovesTheAnalysis(double oldMode);
+    int showMTETotalForNominal();
     void nominalMovesMeasuringSystem(double oldMode);
-    void deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
+    bool deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
     // The guardband boxes as multipliers, with the symmetric check box of that display.

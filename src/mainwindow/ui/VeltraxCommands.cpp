@@ -83,7 +83,9 @@ void Veltrax::buildMenus() {
                 action->setShortcut(QKeySequence(qs(e.shortcut)));
             }
             if (!e.isSeparator()) {
-                connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+                // Through the one command gate: the command runs once the focused box's edit
+                // has ended as Tab ends it, and not after a refused text.
+                ConnectCommand(action, this, [this, name] { RunCommand(name); });
             }
         }
         action->setVisible(e.visible);
@@ -98,7 +100,8 @@ void Veltrax::buildMenus() {
 
     // Opening these menus ends the pending field edit first.
     for (const char* name : {"FileAnalysis", "mnu_Reliability", "PlotControl", "UserOptions"}) {
-        connect(menus_.value(qs(name)), &QMenu::aboutToShow, this, &Veltrax::menuOpening);
+        connect(menus_.value(qs(name)), &QMenu::aboutToShow, this,
+                [this, name] { menuOpening(qs(name)); });
     }
     connect(menus_.value(QStringLiteral("mnu_Edit")), &QMenu::aboutToShow, this,
             &Veltrax::editMenuOpening);
@@ -154,17 +157,14 @@ bool Veltrax::CommandAvailable(const QString& name) const {
     return !it->available || it->available();
 }
 
-// Every command but the edit commands, help, the notes and the external programs first ends the
-// edit of the focused box, as Tab would (from the menu, the toolbar, a key, a button or the close
-// box alike); a refused text stops the command, the box keeping the focus.
+// The dispatch by name under the command gate: the menu items, tool buttons, keys, part buttons
+// and the close box reach it through the gate (ConnectCommand, CommandMayRun), which has ended
+// the focused box's edit first; it ends none itself.
 bool Veltrax::RunCommand(const QString& name) {
     if (!CommandAvailable(name)) {
         return false;
     }
     const auto run = commands_.value(name).run; // a copy: the handler may change the table
-    if (!CommandMayRun(this, name.toStdString())) {
-        return true;
-    }
     emit commandStarted(name);
     run();
     return true;
@@ -176,7 +176,15 @@ void Veltrax::ToolbarButtonClick(const QString& key) {
         return;
     }
     if (e->action == ToolbarAction::Command) {
-        RunCommand(qs(e->target));
+        // The button gives its menu item's command, through the item's gate.
+        const QString target = qs(e->target);
+        if (QAction* item = menuActions_.value(target)) {
+            if (item->isEnabled()) {
+                item->trigger();
+            }
+        } else if (CommandMayRun(this, e->target)) {
+            RunCommand(target);
+        }
     } else if (e->action == ToolbarAction::Popup) {
         if (QMenu* menu = menus_.value(qs(e->target))) {
             menu->popup(QCursor::pos());
@@ -399,7 +407,7 @@ void Veltrax::registerOptionsCommands() {
             s.ObsPctFromMain = true;
             s.ObsPctParameter = "SU";
             ui().unloadWindow("ObservedPctWorksheet");
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ShowFormModal("ObservedPctWorksheet");
             if (!s.ObsPctFromMain) {
                 ComputeResults->click();
@@ -427,7 +435,7 @@ void Veltrax::registerWorksheetCommands() {
             s.InputsChanged = false;
             s.UncertaintyWorksheetOpen = true;
             ShowFormModal("MTEError");
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             s.UncertaintyWorksheetOpen = false;
         },
         [] { return windowAvailable("MTEError"); });
@@ -458,12 +466,11 @@ void Veltrax::registerPartButtons() {
     addCommand(
         QStringLiteral("cmdMTE"), [this] { partButtonClick(MTESystemIDBox); },
         [] { return windowAvailable("OffsetCalc"); });
-    connect(cmdSU, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("cmdSU")); });
-    connect(cmdMTE, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("cmdMTE")); });
-    connect(cmd_Baseline, &QPushButton::clicked, this,
-            [this] { RunCommand(QStringLiteral("cmd_Baseline")); });
-    // Like COMPUTE RISKS, the baseline button ends the pending edit itself; taking the focus
-    // on a click would run the field's leave check between the press and the release.
+    for (QPushButton* b : {cmdSU, cmdMTE, cmd_Baseline}) {
+        ConnectCommand(b, this, [this, name = b->objectName()] { RunCommand(name); });
+    }
+    // Like COMPUTE RISKS, the baseline button's edit is ended by the gate; taking the focus on a
+    // click would run the field's leave check between the press and the release.
     cmd_Baseline->setFocusPolicy(Qt::TabFocus);
 }
 
@@ -495,18 +502,20 @@ void Veltrax::plotCommand(bool su) {
 }
 
 void Veltrax::partButtonClick(QLineEdit* focusAfter) {
-    QApplication::processEvents();
+    // Painting only: no input reaches a box before the worksheet shows.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ShowFormModal("OffsetCalc");
     if (!state().FormLoading) {
         focusAfter->setFocus(Qt::OtherFocusReason);
     }
 }
 
-// Opening the menu ends the edit, so that a refused text is said before a command is chosen;
-// a refused text is put back, and each command of the menu ends the edit again (RunCommand).
-void Veltrax::menuOpening() {
+// Opening the menu ends the edit through the gate, so that a refused text is said before a
+// command is chosen; a refused text is put back, and each command of the menu passes the gate
+// again.
+void Veltrax::menuOpening(const QString& menu) {
     state().InputsChanged = false;
-    EndFocusedEdit(this);
+    CommandMayRun(this, menu.toStdString());
 }
 
 void Veltrax::editMenuOpening() {

@@ -6,6 +6,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 
@@ -26,9 +27,11 @@ inline constexpr const char* kComputeNotRequiredTitle = "Compute Not Required";
 
 } // namespace
 
+// The request runs under the command gate, which has ended the focused box's edit: no event
+// loop pass runs before the inputs are compared (a key queued meanwhile would edit the box the
+// gate just left); the progress window's own loop and painting come after.
 void Veltrax::ComputeResults_Click() {
     AnalysisState& s = state();
-    QApplication::processEvents();
     s.OperationFailed = false;
     try {
         s.ComputeRequested = true;
@@ -59,7 +62,7 @@ void Veltrax::ComputeResults_Click() {
         // a ratio search that was cancelled) leaves the failure flag set.
         const bool computed = !s.OperationFailed;
 
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ui().unloadWindow("Computing");
         repaint();
         ComputeResults->setEnabled(true);
@@ -67,7 +70,7 @@ void Veltrax::ComputeResults_Click() {
         s.RiskPlotStale = true;
         s.GuardbandResultsStale = true;
         s.WorksheetEqRatioComputed = false;
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         // The guardband worksheet takes over the risks now on display, but only when they
         // belong to this computation: after a failure the panels still show earlier risks.
@@ -117,11 +120,10 @@ void Veltrax::registerComputeAndFileCommands() {
     addCommand(
         QStringLiteral("ComputeResults"), [this] { ComputeResults_Click(); },
         [] { return windowAvailable("Computing"); });
-    connect(ComputeResults, &QPushButton::clicked, this,
-            [this] { RunCommand(QStringLiteral("ComputeResults")); });
-    // A click leaves the focus in the field being edited: the request itself ends that edit
-    // (its leave check may let events run, which must not happen between the button's press
-    // and release). Tab still reaches the button.
+    ConnectCommand(ComputeResults, this, [this] { RunCommand(QStringLiteral("ComputeResults")); });
+    // A click leaves the focus in the field being edited: the gate ends that edit once the click
+    // is over (a leave check between the button's press and release must not happen). Tab
+    // still reaches the button.
     ComputeResults->setFocusPolicy(Qt::TabFocus);
     // F1 on the button opens the help contents.
     SetEntryHandlers(ComputeResults, {{}, {}, [](QKeyEvent* e) {

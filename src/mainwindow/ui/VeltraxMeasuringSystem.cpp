@@ -165,6 +165,7 @@ void Veltrax::MTETotalLimitEntry() {
         ReformatControlText(MTEOffsetBox);
     }
 
+    bool derived = true;
     if (typed && text(MTEOffsetBox) != MTEOffsetBoxOldText) {
         scaleGuard(s);
         s.ResultsStale = true;
@@ -200,12 +201,12 @@ void Veltrax::MTETotalLimitEntry() {
             }
         }
         step([&] { DeriveMTELimits(s); });
-        deriveMTEStatistics();
+        derived = deriveMTEStatistics();
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
     s.SilentValidation = false;
-    if (s.ResultsStale && !s.OperationFailed) {
+    if (s.ResultsStale && derived) {
         update();
     }
 }
@@ -278,7 +279,9 @@ void Veltrax::MTEPctOfReadingEntry() {
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
-    QApplication::processEvents();
+    // The window painted before the hand-over; no event loop pass runs inside a leave (a
+    // command's gate may be ending this edit, and a key queued meanwhile must wait).
+    repaint();
     if (s.OffsetsInUse) {
         ShowOffsetWorksheet();
     }
@@ -339,19 +342,19 @@ void Veltrax::MTEPctInTolEntry() {
     }
 }
 
-// Every MTE entry, in both modes, ends with the MTE statistics derived from what it stored, the
-// engine's checks without their messages (SilentValidation is set), and the ratio panels
-// rewritten; the SU statistics follow once both sides are known, so that a new analysis typed
-// through shows both ratios. Before, the uncertainty mode's u, v and p entries left the test
-// uncertainty and both ratios of the old uncertainty until COMPUTE RISKS.
-void Veltrax::deriveMTEStatistics() {
+// Every MTE entry, in both modes, ends with the MTE statistics derived from what it stored
+// through the one quiet derivation (no check, no message, the entry's flags kept; a failure
+// empties the ratio panels it leaves unknown), and the ratio panels rewritten; the SU
+// statistics follow once both sides are known, so that a new analysis typed through shows both
+// ratios. Returns whether the MTE statistics were derived.
+bool Veltrax::deriveMTEStatistics() {
     AnalysisState& s = state();
-    s.AnalysisScope = "MTE";
-    s.OperationFailed = false;
-    step([&] { ValidateAndPrepare(s); });
-    if (!s.OperationFailed) {
+    bool derived = false;
+    step([&] { derived = RederiveStatisticsQuietly(s, "MTE"); });
+    if (derived) {
         step([&] { DeriveSUStatisticsOnceKnown(s); });
     }
+    return derived;
 }
 
 // ------------------------------------------------------------------------------ conversions
@@ -387,11 +390,16 @@ void Veltrax::ExpandedFromStandardUncertainty() {
     // A known k is used as it stands.
     const double U = RequireFinite(s.MTECoverageFactor * s.MTEStandardUncertainty);
     s.MTETotalErrorLimit = U;
-    const int d = CountTypedDecimals(text(MTEFixedOffsetBox));
-    const std::string shown = FormatFinite(U * s.MTEOffsetScale, DecimalFormatMask(d));
+    // U shows the decimals u was typed with, more for four significant digits (as a limit
+    // derived from a typed uncertainty does), and keeps them: a refresh, the report and the data
+    // summary show U as the box does. The box keeps U itself beside its text.
+    const double shownU = RequireFinite(U * s.MTEOffsetScale);
+    const std::string mask =
+        DerivedValueMask(shownU, DecimalFormatMask(CountTypedDecimals(text(MTEFixedOffsetBox))));
+    const std::string shown = FormatFinite(shownU, mask);
     MTEOffsetBoxOldText = shown;
-    MTEOffsetBox->setText(q(shown));
-    s.MTETotalFormat = DecimalFormatMask(s.MTEUnitsExponent + d);
+    ShowFigure(MTEOffsetBox, shownU, q(shown));
+    s.MTETotalFormat = DecimalFormatMask(s.MTEUnitsExponent + CountDecimals(mask));
 }
 
 void Veltrax::StandardFromExpandedUncertainty() {
@@ -417,7 +425,7 @@ void Veltrax::StandardFromExpandedUncertainty() {
                 DerivedValueMask(shownu, FormatMaskFromText(kept.toStdString()));
             s.MTEStandardUncertaintyFormat =
                 DecimalFormatMask(CountDecimals(mask) + s.MTEUnitsExponent);
-            MTEFixedOffsetBox->setText(q(FormatFinite(shownu, mask)));
+            ShowFigure(MTEFixedOffsetBox, shownu, q(FormatFinite(shownu, mask)));
         });
     }
     MTEOffsetBox->setText(kept);

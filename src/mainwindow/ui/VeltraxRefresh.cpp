@@ -3,11 +3,13 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/ArithmeticFault.h"
 #include "engine/ChangeDetection.h"
 #include "engine/KFactorLimits.h"
 #include "engine/MTEStatistics.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "units/plain/GuardbandOffsets.h"
@@ -132,9 +134,11 @@ void Veltrax::refreshMeasuringSystemValues() {
         s.MTEOffsetScale = 1;
     }
 
-    // 6. MTE total error limit (or expanded uncertainty), without units.
+    // 6. MTE total error limit (or expanded uncertainty), without units; the box keeps the
+    // figure beside its text (a derived U shows rounded).
     step([&] {
-        MTEOffsetBox->setText(q(MTETotalNumber(s)));
+        ShowFigure(MTEOffsetBox, RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale),
+                   q(MTETotalNumber(s)));
         MTEOffsetBoxOldText = MTEOffsetBox->text().toStdString();
     });
 
@@ -150,8 +154,8 @@ void Veltrax::refreshMeasuringSystemValues() {
         step([&] {
             const std::string mask =
                 DecimalFormatMask(CountDecimals(s.MTEFixedFormat) - s.MTEUnitsExponent);
-            MTEFixedOffsetBox->setText(
-                q(FormatFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale, mask)));
+            const double shown = s.MTEFixedErrorLimit * s.MTEOffsetScale;
+            ShowFigure(MTEFixedOffsetBox, shown, q(FormatFinite(shown, mask)));
         });
         step([&] {
             MTEPctOfReadingBox->setText(
@@ -159,10 +163,8 @@ void Veltrax::refreshMeasuringSystemValues() {
         });
     } else {
         step([&] {
-            const std::string mask = DecimalFormatMask(
-                CountDecimals(s.MTEStandardUncertaintyFormat) - s.MTEUnitsExponent);
-            MTEFixedOffsetBox->setText(
-                q(FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale, mask)));
+            ShowFigure(MTEFixedOffsetBox, s.MTEStandardUncertainty * s.MTEOffsetScale,
+                       q(MTEStandardNumber(s)));
         });
         step([&] {
             const double df = RoundHalfEven(s.MTEDegreesOfFreedom);
@@ -238,16 +240,20 @@ void Veltrax::refreshRisks() {
     // 13. Baseline risks.
     step([&] { ShowBaselineRisksPanel(); });
 
-    // 14. Computed risks; both 0 means none were computed.
+    // 14. Computed risks; both 0 means none were computed. Each panel keeps its risk beside its
+    // text (" < 1" for a risk below 1 ppm, four decimals of a percentage), which the guardband
+    // worksheet takes over after a computation.
     if (s.FalseAcceptRisk != 0 || s.FalseRejectRisk != 0) {
         s.FalseAcceptFormat = RiskDisplayFormat(s.FalseAcceptUnits);
         s.FalseRejectFormat = RiskDisplayFormat(s.FalseRejectUnits);
         step([&] {
-            AcceptRisk->setText(q(ComputedFalseAcceptText(s.FalseAcceptRisk, s.FalseAcceptUnits)));
+            ShowFigure(AcceptRisk, s.FalseAcceptRisk,
+                       q(ComputedFalseAcceptText(s.FalseAcceptRisk, s.FalseAcceptUnits)));
         });
         AcceptUnits->setText(q(s.FalseAcceptUnits));
         step([&] {
-            RejectRisk->setText(q(ComputedFalseRejectText(s.FalseRejectRisk, s.FalseRejectUnits)));
+            ShowFigure(RejectRisk, s.FalseRejectRisk,
+                       q(ComputedFalseRejectText(s.FalseRejectRisk, s.FalseRejectUnits)));
         });
         RejectUnits->setText(q(s.FalseRejectUnits));
     } else {
@@ -262,8 +268,10 @@ void Veltrax::refreshRisks() {
         AccRatEquivalent1Box->clear();
         AccRatEquivalent2Box->clear();
     } else {
-        step(
-            [&] { AccRatEquivalent1Box->setText(q(FormatFinite(s.EquivalentRatio, "#,##0.00"))); });
+        step([&] {
+            ShowFigure(AccRatEquivalent1Box, s.EquivalentRatio,
+                       q(FormatFinite(s.EquivalentRatio, "#,##0.00")));
+        });
         // The right-hand side is kept in the file's number form ("1.00"), shown in the user's.
         std::string side = s.EquivalentRatioText;
         std::replace(side.begin(), side.end(), '.', s.DecimalSeparator);

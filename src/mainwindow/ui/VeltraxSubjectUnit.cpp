@@ -7,6 +7,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/ui/FocusHelpers.h"
+#include "frame/ui/FocusedEdit.h"
 #include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/EntryDerivations.h"
@@ -96,7 +97,7 @@ void Veltrax::connectHandlers() {
     connectGuardbandHandlers();
 
     // The hidden "Form Control" button only repaints the window.
-    connect(cmd_Form, &QPushButton::clicked, this, [this] { update(); });
+    ConnectCommand(cmd_Form, this, [this] { update(); });
 }
 
 // ------------------------------------------------------------------------------ % in-tolerance

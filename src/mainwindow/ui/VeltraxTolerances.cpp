@@ -107,97 +107,15 @@ void Veltrax::ModeEntry() {
 
     // The value with the decimals that were typed, without units.
     ReformatControlText(ModeBox);
-
     s.ModeChanged = false;
     ui().setBusy(false);
 
-    const double old = s.SUMode;
-    step([&] {
-        s.SUMode = GetControlValue(ModeBox);
-        if (s.SUMode != old) {
-            s.ResultsStale = true;
-        }
-    });
-
-    const int keptDecimals = s.ModeDecimals;
-    const int keptControlDecimals = s.ModeControlDecimals;
-    const std::string keptFormat = s.SUModeFormat;
-    const int keptMagnitude = s.ModeMagnitude;
-    step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
-    step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
-    step([&] { s.SUModeFormat = DecimalFormatMask(s.ModeDecimals); });
-    step([&] { ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits))); });
-    step([&] { s.ModeMagnitude = ModeMagnitudeOf(s.SUMode); });
-
+    const NominalBefore before = storeTypedNominal();
     if (text(ModeBox) != ModeBoxOldText) {
-        // A ppm unit is a share of the nominal value: it cannot be zero then.
-        if (s.SUMode == 0 &&
-            (s.ModeUnits == "ppm" || s.SUOffsetUnits == "ppm" || s.MTEOffsetUnits == "ppm")) {
-            MsgBox(std::string("The mode value cannot be zero when units are expressed in ppm.") +
-                       kCrLf + kCrLf +
-                       "You may need to change the units on the Veltrax screen or on the "
-                       "Tolerance Offset Worksheet.",
-                   msg::Critical, "Illegal Mode Value");
-            s.SUMode = old;
-            s.ModeDecimals = keptDecimals;
-            s.ModeControlDecimals = keptControlDecimals;
-            s.SUModeFormat = keptFormat;
-            s.ModeMagnitude = keptMagnitude;
-            step([&] { ModeBox->setText(q(ValueWithUnits(old, s.SUModeFormat, s.ModeUnits))); });
-            s.OperationFailed = true;
+        if (nominalRefusedInPpm(before)) {
             return;
         }
-
-        ModeBoxOldText = text(ModeBox);
-        s.ModeChanged = true;
-        s.SilentValidation = true;
-        s.MTENominal = s.SUMode;
-
-        nominalMovesMeasuringSystem(old);
-
-        // The total's display: the largest of the decimals of the fixed part, of the % of
-        // reading part and of the nominal value. d runs on into the tolerance sides.
-        int d = 0;
-        step([&] {
-            const int f = CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent;
-            int p = 0;
-            if (GetControlValue(MTEPctOfReadingBox) != 0) {
-                int pctDecimals = 0;
-                GetControlDecimals(MTEPctOfReadingBox, pctDecimals);
-                p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
-            }
-            d = iMax(iMax(f, p), s.ModeDecimals);
-            s.MTETotalFormat = DecimalFormatMask(d);
-        });
-        d -= s.MTEUnitsExponent;
-        step([&] {
-            MTEOffsetBox->setText(
-                q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, DecimalFormatMask(d))));
-        });
-
-        step([&] { UpdateSUOffsetScale(s); });
-
-        // The tolerance sides from the parts of their offsets; a physical limit stays.
-        const auto upperSide = [&] {
-            RederiveToleranceSide(s, true, d);
-            step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
-        };
-        const auto lowerSide = [&] {
-            RederiveToleranceSide(s, false, d);
-            step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
-        };
-        if (TwoSideOption->isChecked()) {
-            upperSide();
-            lowerSide();
-        } else if (SingleLowerOption->isChecked()) {
-            lowerSide();
-        } else {
-            upperSide();
-        }
-
-        // The MTE limit (ppm or % of reading parts) and the tolerance sides have moved: both
-        // statistics and the ratio panels follow quietly.
-        step([&] { RederiveStatisticsQuietly(s); });
+        nominalMovesTheAnalysis(before.mode);
     }
 
     s.SilentValidation = false;
@@ -208,6 +126,115 @@ void Veltrax::ModeEntry() {
     if (s.ResultsStale) {
         update();
     }
+}
+
+// Stores the nominal value typed with its decimals and magnitude, and shows it with its units;
+// returns what they were before.
+Veltrax::NominalBefore Veltrax::storeTypedNominal() {
+    AnalysisState& s = state();
+    const NominalBefore before{s.SUMode, s.ModeDecimals, s.ModeControlDecimals, s.SUModeFormat,
+                               s.ModeMagnitude};
+    step([&] {
+        s.SUMode = GetControlValue(ModeBox);
+        if (s.SUMode != before.mode) {
+            s.ResultsStale = true;
+        }
+    });
+    step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
+    step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
+    step([&] { s.SUModeFormat = DecimalFormatMask(s.ModeDecimals); });
+    step([&] { ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits))); });
+    step([&] { s.ModeMagnitude = ModeMagnitudeOf(s.SUMode); });
+    return before;
+}
+
+// A ppm unit is a share of the nominal value: it cannot be zero then. A zero refused puts back
+// the nominal value as it was; true when refused.
+bool Veltrax::nominalRefusedInPpm(const NominalBefore& before) {
+    AnalysisState& s = state();
+    if (s.SUMode != 0 ||
+        (s.ModeUnits != "ppm" && s.SUOffsetUnits != "ppm" && s.MTEOffsetUnits != "ppm")) {
+        return false;
+    }
+    MsgBox(std::string("The mode value cannot be zero when units are expressed in ppm.") + kCrLf +
+               kCrLf +
+               "You may need to change the units on the Veltrax screen or on the Tolerance "
+               "Offset Worksheet.",
+           msg::Critical, "Illegal Mode Value");
+    s.SUMode = before.mode;
+    s.ModeDecimals = before.decimals;
+    s.ModeControlDecimals = before.controlDecimals;
+    s.SUModeFormat = before.format;
+    s.ModeMagnitude = before.magnitude;
+    step([&] { ModeBox->setText(q(ValueWithUnits(before.mode, s.SUModeFormat, s.ModeUnits))); });
+    s.OperationFailed = true;
+    return true;
+}
+
+// A new nominal value moves the measuring system and the tolerance sides built from parts of
+// it, and both statistics follow quietly.
+void Veltrax::nominalMovesTheAnalysis(double oldMode) {
+    AnalysisState& s = state();
+    ModeBoxOldText = text(ModeBox);
+    s.ModeChanged = true;
+    s.SilentValidation = true;
+    s.MTENominal = s.SUMode;
+    nominalMovesMeasuringSystem(oldMode);
+    const int d = showMTETotalForNominal();
+    step([&] { UpdateSUOffsetScale(s); });
+
+    // The tolerance sides from the parts of their offsets; a physical limit stays.
+    int sideDecimals = d;
+    const auto upperSide = [&] {
+        RederiveToleranceSide(s, true, sideDecimals);
+        step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+    };
+    const auto lowerSide = [&] {
+        RederiveToleranceSide(s, false, sideDecimals);
+        step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+    };
+    if (TwoSideOption->isChecked()) {
+        upperSide();
+        lowerSide();
+    } else if (SingleLowerOption->isChecked()) {
+        lowerSide();
+    } else {
+        upperSide();
+    }
+
+    // The MTE limit (ppm or % of reading parts) and the tolerance sides have moved: both
+    // statistics and the ratio panels follow quietly.
+    step([&] { RederiveStatisticsQuietly(s); });
+}
+
+// The MTE total's display after a nominal change: the largest of the decimals of the fixed part,
+// of the % of reading part and of the nominal value, in the units shown; these decimals run on
+// into the tolerance sides. An expanded uncertainty keeps the decimals it was given or derived
+// with (its box holds no total of parts, and the % of reading box holds degrees of freedom).
+int Veltrax::showMTETotalForNominal() {
+    AnalysisState& s = state();
+    int d = 0;
+    step([&] {
+        const int f = CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent;
+        int p = 0;
+        if (s.MTESpecMode == 0 && GetControlValue(MTEPctOfReadingBox) != 0) {
+            int pctDecimals = 0;
+            GetControlDecimals(MTEPctOfReadingBox, pctDecimals);
+            p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
+        }
+        d = iMax(iMax(f, p), s.ModeDecimals);
+        if (s.MTESpecMode == 0) {
+            s.MTETotalFormat = DecimalFormatMask(d);
+        }
+    });
+    d -= s.MTEUnitsExponent;
+    step([&] {
+        const double shown = RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale);
+        ShowFigure(
+            MTEOffsetBox, shown,
+            q(s.MTESpecMode == 0 ? FormatFinite(shown, DecimalFormatMask(d)) : MTETotalNumber(s)));
+    });
+    return d;
 }
 
 // The measuring system follows a new nominal value. Its parts are held in nominal units, so a

@@ -178,10 +178,16 @@ struct MteTexts {
 // expanded uncertainty, the standard uncertainty and the degrees of freedom), never derived
 // again with other decimals: a standard uncertainty of 0.02938 mV is printed so, not rounded
 // to the decimals of the expanded uncertainty. With a measurement area they are in the MTE
-// offset units.
+// offset units. The expanded uncertainty is the analysis's figure with the decimals its box
+// shows it with (derived from u: at least four significant digits), not a number read from a
+// text.
 MteTexts MteValueTexts(const AnalysisState& s) {
-    return {Caption("MTEOffsetBox"), Caption("MTEFixedOffsetBox"), Caption("MTEPctOfReadingBox"),
-            s.MeasurementArea.empty() ? Caption("MTEParameterUnitsBox") : s.MTEOffsetUnits};
+    MteTexts t{Caption("MTEOffsetBox"), Caption("MTEFixedOffsetBox"), Caption("MTEPctOfReadingBox"),
+               s.MeasurementArea.empty() ? Caption("MTEParameterUnitsBox") : s.MTEOffsetUnits};
+    if (s.MTESpecMode != 0) {
+        t.total = MTETotalNumber(s);
+    }
+    return t;
 }
 
 void MeasuringSystem(ReportDocument& doc, bool exported) {

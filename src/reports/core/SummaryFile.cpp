@@ -64,6 +64,41 @@ bool GuardbandsIncluded() {
     return ui().controlValue("chk_IncludeGuardbands") != 0;
 }
 
+// A side the tolerance does not have (the lower side of a single-sided upper tolerance, the
+// upper of a single-sided lower), and a physical limit the analysis does not use (a single-sided
+// tolerance with "Enter Physical Limit?" unticked; a two-sided one whose distribution has no
+// origin, which only a lognormal's solved origin gives it), are written as a new analysis writes
+// them, not with the values an earlier tolerance or entry left behind.
+bool HasUpperSide(const AnalysisState& c) {
+    return !c.ToleranceSingleLower;
+}
+
+bool HasLowerSide(const AnalysisState& c) {
+    return !c.ToleranceSingleUpper;
+}
+
+std::string OffsetLine(const AnalysisState& c, bool upper) {
+    if (upper ? HasUpperSide(c) : HasLowerSide(c)) {
+        return upper ? UpperOffsetNumber(c) : LowerOffsetNumber(c);
+    }
+    const AnalysisState fresh{};
+    AnalysisState absent = c;
+    absent.SUUpperOffset = fresh.SUUpperOffset;
+    absent.SULowerOffset = fresh.SULowerOffset;
+    absent.UpperLimitFormat = fresh.UpperLimitFormat;
+    absent.LowerLimitFormat = fresh.LowerLimitFormat;
+    return upper ? UpperOffsetNumber(absent) : LowerOffsetNumber(absent);
+}
+
+std::string PhysicalLimitLine(const SummaryLines& out, const AnalysisState& c) {
+    const bool used = c.ToleranceTwoSided ? c.SUDistribution == "LogNormal" : c.PhysLimitRequired;
+    if (!used) {
+        const AnalysisState fresh{};
+        return out.format(fresh.SUPhysLimit, fresh.PhysicalLimitFormat);
+    }
+    return out.format(c.SUPhysLimit, c.PhysicalLimitFormat);
+}
+
 void SubjectUnit(SummaryLines& out, const AnalysisState& c) {
     out.heading("Subject Unit Data");
     out.line("Manufacturer", Shown("SystemIDBox"));
@@ -74,11 +109,11 @@ void SubjectUnit(SummaryLines& out, const AnalysisState& c) {
     out.line("Qualifier 2", Shown("Qualifier2Box"));
     out.line("Measurement Area", c.MeasurementArea);
     out.line("Mode or Reading Value", out.format(c.SUMode, c.SUModeFormat));
-    out.line("Physical Limit", out.format(c.SUPhysLimit, c.PhysicalLimitFormat));
+    out.line("Physical Limit", PhysicalLimitLine(out, c));
     out.line("Nominal Units", c.ModeUnits);
     // The offsets in the units named on the next line, as the main window shows them.
-    out.line("Upper Tolerance Offset", UpperOffsetNumber(c));
-    out.line("Lower Tolerance Offset", LowerOffsetNumber(c));
+    out.line("Upper Tolerance Offset", OffsetLine(c, true));
+    out.line("Lower Tolerance Offset", OffsetLine(c, false));
     out.line("Tolerance Units", c.SUOffsetUnits);
     out.line("Percent In-Tolerance", Shown("PctInTolBox"));
     out.blank();
@@ -102,7 +137,9 @@ void RisksAndBaseline(SummaryLines& out, const AnalysisState& c) {
     out.heading("Risk Analysis Results", true);
     out.line("False Accept Risk", Shown("AcceptRisk") + " " + Shown("AcceptUnits"));
     out.line("False Reject Risk", Shown("RejectRisk") + " " + Shown("RejectUnits"));
-    out.line("Equivalent Accuracy Ratio", Shown("AccRatEquivalent1Box") + ":1.00");
+    // The right-hand side in the user's separators, like the number before it.
+    out.line("Equivalent Accuracy Ratio",
+             Shown("AccRatEquivalent1Box") + ":" + out.format(1, "0.00"));
     out.blank();
     out.heading("Baseline Risk Analysis");
     out.line("Subject Parameter % In-Tolerance", out.format(c.BaselineSUPctInTol, "##0.00"));
@@ -177,7 +214,25 @@ void Guardbands(SummaryLines& out, AnalysisState& c) {
     main.lowerLimitBox = Shown("LowerLimitBox");
     main.acceptUnits = Shown("AcceptUnits");
     main.rejectUnits = Shown("RejectUnits");
-    const GuardbandWorksheetTexts t = GuardbandWorksheetLoadTexts(c, main);
+    GuardbandWorksheetTexts t = GuardbandWorksheetLoadTexts(c, main);
+    const AnalysisState fresh{};
+    for (const bool upper : {true, false}) {
+        if (!(upper ? HasUpperSide(c) : HasLowerSide(c))) {
+            t.multiplier[upper ? 0 : 1] =
+                out.format(upper ? fresh.UpperGuardbandMultiplier : fresh.LowerGuardbandMultiplier,
+                           upper ? fresh.UpperGuardbandFormat : fresh.LowerGuardbandFormat);
+        }
+    }
+    // The risks the worksheet took over from the main window are written as the main window
+    // shows them (" < 1" for a risk below 1 ppm), not in the worksheet's own form.
+    if (c.WorksheetFalseAcceptRisk == c.FalseAcceptRisk &&
+        c.WorksheetFalseAcceptUnits == c.FalseAcceptUnits && !t.faRisk.empty()) {
+        t.faRisk = TrimBlanks(Shown("AcceptRisk"));
+    }
+    if (c.WorksheetFalseRejectRisk == c.FalseRejectRisk &&
+        c.WorksheetFalseRejectUnits == c.FalseRejectUnits && !t.frRisk.empty()) {
+        t.frRisk = TrimBlanks(Shown("RejectRisk"));
+    }
     out.heading("Guardband Analysis");
     out.line("Upper Limit Multiplier", t.multiplier[0]);
     out.line("Lower Limit Multiplier", t.multiplier[1]);
