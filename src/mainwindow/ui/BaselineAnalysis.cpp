@@ -1085,11 +1085,12 @@ void BaselineAnalysis::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The close box runs Cancel, which unloads the window unless the user keeps it open; it
-    // asks the command gate as the Cancel it is (Cancel takes nothing typed: it checks the
-    // entries itself, as the menu's Cancel does).
+    // The close box runs Cancel, which unloads the window unless the user keeps it open. As
+    // every worksheet's close box, it first asks the command gate once: the edit of the focused
+    // box ends as Tab would (Cancel's question asks about what was typed), a refused text keeps
+    // the window open.
     event->ignore();
-    if (event->spontaneous() && !CommandMayRun(this, "mnu_Exit(1)", true)) {
+    if (event->spontaneous() && !CommandMayRun(this, "Form_QueryUnload")) {
         return;
     }
     KeepOpen_ = false;
