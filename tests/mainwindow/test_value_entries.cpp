@@ -1070,6 +1070,33 @@ TEST_F(ValueEntryTest, AnEntryThatLeavesAFigureUnknownEmptiesItsRatioPanels) {
     }
 }
 
+// A sidedness click brings the ratio panels up to date without COMPUTE RISKS: 10 +/- 1 at 95 %
+// measured with +/- 0.25 at 95 % has both ratios 4 : 1; single-sided, the SU standard deviation
+// is 1 / z(0.95) = 0.607957 over u = 0.25 / z(0.975) = 0.127553, a ratio of 4.76629 (Python's
+// NormalDist), "4.77" within 0.1 %, and there is no TUR ("N/A"); back to two-sided, 4 : 1 again.
+// Before, the panels kept the ratios of the sidedness before.
+TEST_F(ValueEntryTest, ASidednessClickBringsTheRatiosUpToDate) {
+    showExample();
+    ASSERT_TRUE(RederiveStatisticsQuietly(state()));
+    ASSERT_EQ(ui.caption("pnlTUR"), "4 : 1");
+    struct Case {
+        QRadioButton* Veltrax::*option;
+        const char* ratio;
+        const char* tur;
+    };
+    for (const Case& c : {Case{&Veltrax::SingleUpperOption, "4.77 : 1", "N/A"},
+                          Case{&Veltrax::TwoSideOption, "4 : 1", "4 : 1"},
+                          Case{&Veltrax::SingleLowerOption, "4.77 : 1", "N/A"}}) {
+        SCOPED_TRACE((w->*c.option)->objectName().toStdString());
+        QTest::mouseClick(w->*c.option, Qt::LeftButton, {},
+                          QPoint(4, (w->*c.option)->height() / 2));
+        ASSERT_TRUE((w->*c.option)->isChecked());
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
+        EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // A nominal change moves a % of reading part of the MTE error limit, and the ratios with it:
 // 10 +/- 1 at 95 % measured with 0.25 + 1 % of reading at 95 %, nominal 10 -> 20: limit 0.45,
 // u = 0.45 / 1.959964, both ratios 1 / 0.45 = 2.2222 (closed form), "2.22" within 0.1 %.

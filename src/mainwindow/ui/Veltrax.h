@@ -97,6 +97,7 @@ public:
     void SingleLowerOptionClick();
     void PhysLimitRequiredClick(int value);
     void SymmetricClick(bool checked);
+    void toleranceShapeFollows();
 
     // ---- nominal value and tolerance limits (leave checks of the three boxes; the "Display"
     // option with its new value)

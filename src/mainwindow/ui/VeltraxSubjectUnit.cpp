@@ -192,6 +192,16 @@ void Veltrax::fillLowerSide() {
     step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
 }
 
+// A sidedness, physical-limit or symmetry choice changes what the SU figures stand for: its
+// statistics and the ratio panels follow quietly, as after a limit entry (a single-sided
+// tolerance has no TUR: "N/A").
+void Veltrax::toleranceShapeFollows() {
+    AnalysisState& s = state();
+    if (!s.FormLoading) {
+        step([&] { RederiveStatisticsQuietly(s, "SU"); });
+    }
+}
+
 void Veltrax::TwoSideOptionClick() {
     AnalysisState& s = state();
     s.ToleranceTwoSided = true;
@@ -211,6 +221,7 @@ void Veltrax::TwoSideOptionClick() {
         s.InputsChanged = true;
         s.DataChanged = true;
     }
+    toleranceShapeFollows();
 }
 
 void Veltrax::SingleUpperOptionClick() {
@@ -232,6 +243,7 @@ void Veltrax::SingleUpperOptionClick() {
     LowerLimitBox->setEnabled(PhysLimitRequired->isChecked());
     s.InputsChanged = true;
     s.DataChanged = true;
+    toleranceShapeFollows();
 }
 
 void Veltrax::SingleLowerOptionClick() {
@@ -253,6 +265,7 @@ void Veltrax::SingleLowerOptionClick() {
     UpperLimitBox->setEnabled(PhysLimitRequired->isChecked());
     s.InputsChanged = true;
     s.DataChanged = true;
+    toleranceShapeFollows();
 }
 
 void Veltrax::PhysLimitRequiredClick(int value) {
@@ -274,6 +287,7 @@ void Veltrax::PhysLimitRequiredClick(int value) {
         s.InputsChanged = true;
         s.DataChanged = true;
     }
+    toleranceShapeFollows();
 }
 
 void Veltrax::SymmetricClick(bool checked) {
@@ -295,6 +309,7 @@ void Veltrax::SymmetricClick(bool checked) {
     } else {
         LowerLimitBox->setEnabled(true);
     }
+    toleranceShapeFollows();
     if (s.OffsetsInUse) {
         ShowFormModal("OffsetCalc");
     }
