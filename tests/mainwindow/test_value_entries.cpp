@@ -850,6 +850,50 @@ TEST_F(UncertaintyModeTest, AnExpandedUncertaintyFromUShowsFourSignificantDigits
     }
 }
 
+// A figure an entry writes into another MTE box is what a later typed text is compared with:
+// typing again the text that box showed before the program rewrote it is a change, stored and
+// derived. Uncertainty mode: u 0.1, then U 0.25 (u shows 0.1276), then u 0.1 again gives
+// U = 0.1 k = 0.1960 (k = InvNorm(0.975), mpmath); likewise the confidence level rewrites u.
+// Error limits: total 0.3, then fixed part 0.25 (total 0.25), then total 0.3 again; a total a
+// new nominal value moved, typed again as it was.
+TEST_F(UncertaintyModeTest, RetypingATextTheProgramReplacedIsAChange) {
+    uncertaintyMode(95, 0, 0);
+    AnalysisState& s = state();
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
+    enter(w->MTEOffsetBox, QStringLiteral("0.25"));
+    ASSERT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.1276"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
+    EXPECT_NEAR(s.MTETotalErrorLimit, 0.1959963984540054, 1e-12);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.1960"));
+
+    // U drives u again; 99 % rewrites u (0.25 / 2.5758293035489 = 0.097056), then u 0.1.
+    enter(w->MTEOffsetBox, QStringLiteral("0.25"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
+    enter(w->MTEOffsetBox, QStringLiteral("0.25"));
+    enter(w->MTEPctInTolBox, QStringLiteral("99"));
+    ASSERT_NE(w->MTEFixedOffsetBox->text(), QStringLiteral("0.1"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
+    EXPECT_NEAR(s.MTETotalErrorLimit, 0.2575829303548901, 1e-12);
+
+    s.MTESpecMode = 0;
+    show();
+    enter(w->MTEOffsetBox, QStringLiteral("0.3"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.25"));
+    ASSERT_NE(w->MTEOffsetBox->text(), QStringLiteral("0.3"));
+    enter(w->MTEOffsetBox, QStringLiteral("0.3"));
+    EXPECT_EQ(s.MTETotalErrorLimit, 0.3);
+    EXPECT_EQ(s.MTEFixedErrorLimit, 0.3);
+
+    // A new nominal value moves a total with a % of reading part: 0.3 + 1 % of 10, then of 20.
+    enter(w->MTEPctOfReadingBox, QStringLiteral("1"));
+    const QString before = w->MTEOffsetBox->text();
+    enter(w->ModeBox, QStringLiteral("20"));
+    ASSERT_NE(w->MTEOffsetBox->text(), before);
+    enter(w->MTEOffsetBox, before);
+    EXPECT_NEAR(s.MTETotalErrorLimit, 0.4, 1e-12);
+    EXPECT_EQ(s.MTEPctOfReading, 0);
+}
+
 TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
     uncertaintyMode(95, 0, 2);
     AnalysisState& s = state();

@@ -250,6 +250,7 @@ private:
     int showMTETotalForNominal();
     void nominalMovesMeasuringSystem(double oldMode);
     bool deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
+    void rememberMTEBoxTexts(); // the MTE boxes' texts as the program left them
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
 
     // The guardband boxes as multipliers, with the symmetric check box of that display.

@@ -139,6 +139,7 @@ void Veltrax::MTEFixedLimitEntry() {
                                                      DecimalFormatMask(T - s.MTEUnitsExponent))));
             });
         }
+        rememberMTEBoxTexts();
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
@@ -202,6 +203,7 @@ void Veltrax::MTETotalLimitEntry() {
         }
         step([&] { DeriveMTELimits(s); });
         derived = deriveMTEStatistics();
+        rememberMTEBoxTexts();
     }
 
     MTEParameterUnitsBox->setText(q(s.MTEOffsetUnits));
@@ -275,6 +277,7 @@ void Veltrax::MTEPctOfReadingEntry() {
             });
             deriveMTEStatistics();
         }
+        rememberMTEBoxTexts();
         ui().setBusy(false);
     }
 
@@ -333,6 +336,7 @@ void Veltrax::MTEPctInTolEntry() {
         s.InputsChanged = false;
     }
     deriveMTEStatistics();
+    rememberMTEBoxTexts();
     if (s.OffsetsInUse) {
         ShowOffsetWorksheet();
     }
@@ -340,6 +344,15 @@ void Veltrax::MTEPctInTolEntry() {
     if (s.ResultsStale) {
         RefreshMainScreen();
     }
+}
+
+// An entry that stored a figure may have rewritten the other MTE boxes (a total from its parts,
+// the parts from a total, u from U): a later entry compares what is typed with what the box
+// shows now, so that typing again the text a box showed before the rewrite is a change.
+void Veltrax::rememberMTEBoxTexts() {
+    MTEOffsetBoxOldText = text(MTEOffsetBox);
+    MTEFixedOffsetBoxOldText = text(MTEFixedOffsetBox);
+    MTEPctOfReadingBoxOldText = text(MTEPctOfReadingBox);
 }
 
 // Every MTE entry, in both modes, ends with the MTE statistics derived from what it stored

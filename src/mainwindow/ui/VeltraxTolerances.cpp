@@ -181,6 +181,7 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
     s.MTENominal = s.SUMode;
     nominalMovesMeasuringSystem(oldMode);
     const int d = showMTETotalForNominal();
+    rememberMTEBoxTexts();
     step([&] { UpdateSUOffsetScale(s); });
 
     // The tolerance sides from the parts of their offsets; a physical limit stays.
