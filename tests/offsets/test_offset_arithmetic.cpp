@@ -234,13 +234,16 @@ TEST_F(UncertaintyMode, ExpandedAndStandardUncertainty) {
     s.MTEPctInTol = 95;
     s.MTECoverageFactor = 0; // derived from p
     auto expanded = ExpandedFromStandardUncertainty(s, Units(V, V, mV, false), "0.50");
-    EXPECT_EQ(expanded.text, "0.98 V");
+    // U = 0.5 x 1.959964 with u's decimals, more for four significant digits.
+    EXPECT_EQ(expanded.text, "0.9800 V");
     EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.5);
     EXPECT_NEAR(s.MTECoverageFactor, NormalFactor(0.95), 1e-12);
+    // u 0.1 at 95 %: U 0.195996 shows "0.1960", not "0.2".
+    EXPECT_EQ(ExpandedFromStandardUncertainty(s, Units(V, V, mV, false), "0.1").text, "0.1960 V");
 
     // Tolerance units: u typed in mV, stored in V; U shown in mV.
     expanded = ExpandedFromStandardUncertainty(s, Units(V, V, mV, true), "2.0");
-    EXPECT_EQ(expanded.text, "3.9 mV");
+    EXPECT_EQ(expanded.text, "3.920 mV");
     EXPECT_EQ(expanded.displayExponent, 3);
     EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.002);
 

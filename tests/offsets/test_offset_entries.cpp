@@ -330,14 +330,22 @@ TEST_F(OffsetWindowTest, TypedStandardUncertaintyGivesTheExpanded) {
     openFromMain();
     type(o->txt_MTEBiasUncertainty, "0.50");
     EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.50 V"));
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.98 V")); // 1.959964 x 0.5
+    // 1.959964 x 0.5 with u's decimals, more for four significant digits.
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.9800 V"));
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
     EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.5);
+    EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Normal"));
+
+    // Degrees of freedom typed while u drives U: the distribution follows as U does.
+    type(o->MTEFixedBox, "10");
+    EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Student's t"));
+    type(o->MTEFixedBox, "0");
+    EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Normal"));
 
     // The mode box leaves the uncertainty alone: its boxes hold no limit parts.
     type(o->txt_Mode, "12");
     EXPECT_EQ(s.SUMode, 12);
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.98 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.9800 V"));
 
     // "-" is never typed.
     typeIn(o->txt_MTEBiasUncertainty, "-1");

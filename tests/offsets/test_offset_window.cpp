@@ -406,9 +406,11 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     state().MTEStandardUncertainty = 0.1;
     state().MTEStandardUncertaintyFormat = "0.0";
     open();
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.2 V"));
+    // U = 0.195996 shows four significant digits, here and on the main window after OK.
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.1960 V"));
     o->mnu_OK_Click();
     EXPECT_NEAR(state().MTETotalErrorLimit, 0.1 * NormalFactor(0.95), 1e-12);
+    EXPECT_EQ(state().MTETotalFormat, "#,##0.0000");
 
     // U typed: u = U / k shown with four significant digits (0.03 / t(9) = 0.013262 shows
     // "0.01326", not U's "0.01") and stored at full precision, for the uncertainty worksheet's

@@ -100,8 +100,11 @@ UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsVie
     }
     const double expanded = s.MTECoverageFactor * s.MTEStandardUncertainty;
     r.shownValue = units.toleranceUnits ? expanded * f : expanded;
-    r.text =
-        FormatNumber(r.shownValue, FormatMaskFromText(standard.text)) + " " + ShownUnits(units);
+    // The decimals of u, more for four significant digits of U (OK stores U itself and takes
+    // its display decimals from this text).
+    r.text = FormatNumber(r.shownValue,
+                          DerivedValueMask(r.shownValue, FormatMaskFromText(standard.text))) +
+             " " + ShownUnits(units);
     return r;
 }
 

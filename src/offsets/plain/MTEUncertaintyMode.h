@@ -53,7 +53,8 @@ struct UncertaintyText {
 
 // MTEStandardUncertainty from the u box (its number in the units shown), then U = k u (k derived
 // from p when it is not positive; nothing more when p is not positive either); returns
-// MTEOffsetBox's text, with the decimals of u's text, and the U it shows.
+// MTEOffsetBox's text, with the decimals of u's text (more for four significant digits of U),
+// and the U it shows.
 UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsView& units,
                                                 const ShownNumber& standard);
 

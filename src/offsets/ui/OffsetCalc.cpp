@@ -271,6 +271,10 @@ void OffsetCalc::ExpandedFromStandardUncertainty() {
     MTEOffsetDisplayExponent = r.displayExponent;
     if (r.text) {
         showFigure(MTEOffsetBox, r.shownValue, *r.text);
+        // The distribution follows the degrees of freedom U was derived with, as it does when
+        // U drives u.
+        pnl_Distribution[1]->setText(
+            QString::fromStdString(offsets::MTEDistributionCaption(state())));
     }
 }
 
