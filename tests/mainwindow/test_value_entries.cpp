@@ -854,8 +854,9 @@ TEST_F(UncertaintyModeTest, AnExpandedUncertaintyFromUShowsFourSignificantDigits
 // typing again the text that box showed before the program rewrote it is a change, stored and
 // derived. Uncertainty mode: u 0.1, then U 0.25 (u shows 0.1276), then u 0.1 again gives
 // U = 0.1 k = 0.1960 (k = InvNorm(0.975), mpmath); likewise the confidence level rewrites u.
-// Error limits: total 0.3, then fixed part 0.25 (total 0.25), then total 0.3 again; a total a
-// new nominal value moved, typed again as it was.
+// With tolerance limits instead: the MTE limit 0.3, then 0.25 typed as its fixed part (the limit
+// becomes 0.25), then the limit 0.3 typed again; and a limit shifted by a changed nominal value,
+// then typed again with its earlier text.
 TEST_F(UncertaintyModeTest, RetypingATextTheProgramReplacedIsAChange) {
     uncertaintyMode(95, 0, 0);
     AnalysisState& s = state();
