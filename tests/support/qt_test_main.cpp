@@ -1,8 +1,11 @@
 // GoogleTest main for tests of Qt code: the test locale (TestLocale.h), then a QApplication on
 // the offscreen platform. The tests keep the program's main window from one test to the next; it
 // is deleted at the end as the program's own main deletes it, before the application goes.
+// Every test runs with the strict read check on: a number read back from a control whose text the
+// program wrote without keeping the number beside it (frame/ui/NumberControls.h) fails the test.
 #include "TestLocale.h"
 
+#include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEnd.h"
 
 #include <QApplication>
@@ -17,7 +20,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrax"));
     ::testing::InitGoogleTest(&argc, argv);
+    vx::SetProgramTextReadHandler([](const QWidget* control, const QString& text) {
+        ADD_FAILURE() << "A number read back from the text the program wrote: "
+                      << vx::ControlPath(control).toStdString() << " shows \"" << text.toStdString()
+                      << "\" without the number kept beside it";
+    });
     const int rc = RUN_ALL_TESTS();
+    vx::SetProgramTextReadHandler({});
     vx::EndVeltrax();
     return rc;
 }

@@ -5,16 +5,21 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace vx {
 
@@ -70,6 +75,67 @@ constexpr const char* kFigureValue = "vxShownFigureValue";
 constexpr const char* kFigureText = "vxShownFigureText";
 constexpr const char* kFigureEdited = "vxShownFigureEdited"; // the user edited the text since
 constexpr const char* kFigureWatched = "vxShownFigureWatched";
+// Whose a line edit's text is, while the strict read check runs (SetProgramTextReadHandler).
+constexpr const char* kUsersText = "vxUsersText";           // the user's edit since the last write
+constexpr const char* kOwnerWatched = "vxTextOwnerWatched"; // the two connections made
+constexpr const char* kEntryText = "vxEntryText";           // the text when the focus came in
+constexpr const char* kEntryUsers = "vxEntryTextUsers";     // ... and whether it was the user's
+
+ProgramTextReadHandler& programTextReadHandler() {
+    static ProgramTextReadHandler handler;
+    return handler;
+}
+
+const QLineEdit* EditOf(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit;
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(control); combo && combo->isEditable()) {
+        return combo->lineEdit();
+    }
+    return nullptr;
+}
+
+// A user's edit (textEdited) makes the text the user's; a text the program writes (textChanged
+// with the modified flag clear: setText) makes it the program's again.
+void WatchTextOwner(QLineEdit* edit) {
+    if (edit->property(kOwnerWatched).toBool()) {
+        return;
+    }
+    edit->setProperty(kOwnerWatched, true);
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [edit] { edit->setProperty(kUsersText, true); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+        if (!edit->isModified()) {
+            edit->setProperty(kUsersText, false);
+        }
+    });
+}
+
+// Watches every line edit the application polishes or focuses while the check runs, and notes
+// at each focus arrival whose the box's text is (a refusal puts that text back).
+class TextOwnerWatcher final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::FocusIn && type != QEvent::KeyPress) {
+            return false;
+        }
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit) {
+            return false;
+        }
+        WatchTextOwner(edit);
+        if (type == QEvent::FocusIn) {
+            edit->setProperty(kEntryText, edit->text());
+            edit->setProperty(kEntryUsers, TextIsUsers(edit));
+        }
+        return false;
+    }
+};
 
 void WriteControlText(QWidget* control, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
@@ -114,12 +180,57 @@ void KeepFigure(QWidget* control, double value) {
 }
 
 void RestoreShownFigure(QWidget* control) {
-    if (control && control->property(kFigureValue).isValid()) {
-        const std::optional<QString> text = TextOrCaption(control);
-        if (text && *text == control->property(kFigureText).toString()) {
-            control->setProperty(kFigureEdited, false);
-        }
+    if (!control) {
+        return;
     }
+    const std::optional<QString> text = TextOrCaption(control);
+    if (control->property(kFigureValue).isValid() && text &&
+        *text == control->property(kFigureText).toString()) {
+        control->setProperty(kFigureEdited, false);
+        return;
+    }
+    // The user's text from the box's entry, put back: still the user's.
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (edit && edit->property(kEntryUsers).toBool() &&
+        edit->text() == edit->property(kEntryText).toString()) {
+        edit->setProperty(kUsersText, true);
+    }
+}
+
+bool TextIsUsers(const QWidget* control) {
+    if (const QLineEdit* edit = EditOf(control)) {
+        return edit->isModified() || edit->property(kUsersText).toBool();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
+        return plain->document()->isModified();
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(control)) {
+        return rich->document()->isModified();
+    }
+    return false;
+}
+
+void SetProgramTextReadHandler(ProgramTextReadHandler handler) {
+    static QPointer<TextOwnerWatcher> watcher;
+    programTextReadHandler() = std::move(handler);
+    if (programTextReadHandler() && !watcher && qApp) {
+        watcher = new TextOwnerWatcher(qApp);
+        qApp->installEventFilter(watcher);
+    } else if (!programTextReadHandler() && watcher) {
+        delete watcher;
+    }
+}
+
+QString ControlPath(const QWidget* control) {
+    if (!control) {
+        return QStringLiteral("(no control)");
+    }
+    const QWidget* window = control->window();
+    const QString windowName = window && window != control ? window->objectName() : QString();
+    const QString name = control->objectName().isEmpty()
+                             ? QString::fromLatin1(control->metaObject()->className())
+                             : control->objectName();
+    return windowName.isEmpty() ? name : windowName + QLatin1Char('/') + name;
 }
 
 std::optional<double> ShownFigure(const QWidget* control) {
@@ -145,7 +256,13 @@ double GetControlValue(const QWidget* control) {
         return *figure;
     }
     const std::optional<QString> text = TextOrCaption(control);
-    return text ? ParseNumber(text->toStdString()) : 0.0;
+    if (!text) {
+        return 0.0;
+    }
+    if (programTextReadHandler() && !text->trimmed().isEmpty() && !TextIsUsers(control)) {
+        programTextReadHandler()(control, *text);
+    }
+    return ParseNumber(text->toStdString());
 }
 
 void GetControlDecimals(const QWidget* control, int& count) {
@@ -163,10 +280,14 @@ void ReformatControlText(QWidget* control) {
     const QString formatted = QString::fromStdString(
         FormatNumber(GetControlValue(control), FormatMaskFromText(text->toStdString())));
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        const bool users = TextIsUsers(edit);
         edit->setText(formatted);
+        edit->setProperty(kUsersText, users);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (combo->isEditable()) {
+            const bool users = TextIsUsers(combo);
             combo->setEditText(formatted);
+            combo->lineEdit()->setProperty(kUsersText, users);
         }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         plain->setPlainText(formatted);

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -41,6 +42,21 @@ void RestoreShownFigure(QWidget* control);
 // not edited that text since (a line edit's modified flag); nothing otherwise.
 std::optional<double> ShownFigure(const QWidget* control);
 
+// Whose the text of a control is: the user's (typed, pasted, cut or deleted in a line edit, or an
+// editable drop-down list's text, since the program last wrote it; a text a refusal put back as
+// it was when the user entered the box stays the user's) or the program's (every other text:
+// what setText wrote, a label's caption, a list item).
+bool TextIsUsers(const QWidget* control);
+
+// The check that no number is read back from a text the program wrote: GetControlValue reading a
+// control whose non-blank text is the program's and carries no figure calls the handler (the
+// tests install one that fails the test; the program installs none and reads as before). While
+// a handler is installed every line edit of the application is watched for whose its text is.
+using ProgramTextReadHandler = std::function<void(const QWidget* control, const QString& text)>;
+void SetProgramTextReadHandler(ProgramTextReadHandler handler);
+// The control's place for a message: its window's and its own object names ("MTEError/Box(2)").
+QString ControlPath(const QWidget* control);
+
 // The significant decimals of the control's number (its general text, trailing zeros not
 // counted, so a typed 12.500 gives 1; 1.5E-7 gives the 8 of 0.00000015); count is left unchanged
 // when the control has neither a text nor a caption.
@@ -49,7 +65,7 @@ void GetControlDecimals(const QWidget* control, int& count);
 // Rewrites the control's text as its number, formatted with as many decimals as the text had:
 // "1234.50" becomes "1,234.50", "12.5 mV" becomes "12.5". Controls without an editable text
 // are left alone, and so is a control that still shows a figure (ShowFigure): its text is the
-// program's own.
+// program's own. The rewritten text is still the user's (TextIsUsers): it spells the number read.
 void ReformatControlText(QWidget* control);
 
 } // namespace vx
