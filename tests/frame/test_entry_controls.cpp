@@ -20,54 +20,79 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vx {
 namespace {
 
-TEST(GetControlValue, ReadsTheTextOrTheCaption) {
-    QLineEdit edit(QStringLiteral("12.5 mV"));
-    QLabel label(QStringLiteral("1,234.5"));
+// The user's text is read as typed: a line edit's and an editable list's, with units or "%".
+TEST(GetControlValue, ReadsTheTextTheUserTyped) {
+    QLineEdit edit;
     QComboBox combo;
     combo.setEditable(true);
-    combo.setEditText(QStringLiteral("45%"));
     QWidget plain; // neither a text nor a caption
+    QTest::keyClicks(&edit, QStringLiteral("12.5 mV"));
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("45%"));
     EXPECT_EQ(GetControlValue(&edit), 12.5);
-    EXPECT_EQ(GetControlValue(&label), 1234.5);
     EXPECT_EQ(GetControlValue(&combo), 45);
     EXPECT_EQ(GetControlValue(&plain), 0);
     EXPECT_EQ(GetControlValue(nullptr), 0);
-    edit.setText(QStringLiteral("abc"));
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
     EXPECT_EQ(GetControlValue(&edit), 0);
 }
 
-// A figure the program shows reads back as itself while its text stands as written; a text the
-// user typed reads as typed, even when it is the same text, and so does the program's own
-// rewriting of it.
-TEST(ShowFigure, ReadsBackTheFigureNotItsRoundedText) {
-    state().DecimalSeparator = '.';
-    state().ThousandSeparator = ',';
-    QLineEdit box;
-    QLabel panel;
-    ShowFormattedFigure(&box, 0.75, "0.0");
-    ShowFigure(&panel, 0.0022571, QStringLiteral("0.2257 %"));
-    EXPECT_EQ(box.text(), QStringLiteral("0.8"));
-    EXPECT_EQ(GetControlValue(&box), 0.75);
-    EXPECT_EQ(GetControlValue(&panel), 0.0022571);
-    ReformatControlText(&box); // the program's own text: nothing to reformat
-    EXPECT_EQ(GetControlValue(&box), 0.75);
+// The strict read check: a number read from a text the program wrote without its figure is
+// reported (the control and its text), and so is a caption; the user's text, a figure kept
+// beside its text, the user's text that a refusal put back and an empty box are not.
+TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
+    std::vector<std::string> reported;
+    const ProgramTextReadHandler running =
+        SetProgramTextReadHandler([&](const QWidget* control, const QString& text) {
+            reported.push_back(ControlPath(control).toStdString() + " " + text.toStdString());
+        });
+    QWidget window;
+    window.setObjectName(QStringLiteral("Window"));
+    auto* box = new QLineEdit(&window);
+    box->setObjectName(QStringLiteral("Box"));
+    auto* label = new QLabel(QStringLiteral("1,234.5"), &window);
+    label->setObjectName(QStringLiteral("Label"));
+    auto* other = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    box.selectAll();
-    QTest::keyClicks(&box, QStringLiteral("0.8"));
-    EXPECT_EQ(GetControlValue(&box), 0.8) << "typed over with the same text";
-    ReformatControlText(&box);
-    EXPECT_EQ(box.text(), QStringLiteral("0.8"));
-    EXPECT_EQ(GetControlValue(&box), 0.8) << "the program's rewriting of a typed text";
+    box->setText(QStringLiteral("0.8"));
+    EXPECT_EQ(GetControlValue(box), 0.8);
+    EXPECT_EQ(GetControlValue(label), 1234.5);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box 0.8", "Window/Label 1,234.5"}));
 
-    ShowFormattedFigure(&box, 0.75, "0.0");
-    box.setText(QStringLiteral("0.9"));
-    EXPECT_EQ(GetControlValue(&box), 0.9) << "another text written holds no figure";
-    panel.setText(QStringLiteral("0.3 %"));
-    EXPECT_EQ(GetControlValue(&panel), 0.3);
+    reported.clear();
+    ShowFormattedFigure(box, 0.75, "0.0");
+    EXPECT_EQ(GetControlValue(box), 0.75);
+    box->clear();
+    EXPECT_EQ(GetControlValue(box), 0);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("2.5"));
+    box->setModified(false); // as a leave that found the text unchanged since the entry
+    EXPECT_EQ(GetControlValue(box), 2.5);
+    ReformatControlText(box);
+    EXPECT_EQ(GetControlValue(box), 2.5) << "the leave's rewriting of the user's text";
+    EXPECT_TRUE(reported.empty());
+
+    // A refusal puts back the text the user had when entering the box: still the user's.
+    other->setFocus(); // the user leaves the box, typing in it afterwards
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("x"));
+    box->setText(QStringLiteral("2.5"));
+    RestoreShownFigure(box);
+    EXPECT_EQ(GetControlValue(box), 2.5);
+    EXPECT_TRUE(reported.empty());
+    box->setText(QStringLiteral("3.5")); // a text the program writes is the program's
+    GetControlValue(box);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box 3.5"}));
+    SetProgramTextReadHandler(running);
 }
 
 TEST(GetControlDecimals, CountsSignificantDecimalsOfTheValue) {
@@ -107,7 +132,8 @@ TEST(ReformatControlText, KeepsTheTypedDecimalsInBothLocales) {
     for (const Row& row : rows) {
         state().DecimalSeparator = row.decimal;
         state().ThousandSeparator = row.thousands;
-        edit.setText(QString::fromLatin1(row.typed));
+        edit.clear();
+        QTest::keyClicks(&edit, QString::fromLatin1(row.typed));
         ReformatControlText(&edit);
         EXPECT_EQ(edit.text().toStdString(), row.shown) << row.typed;
     }

@@ -34,8 +34,8 @@ namespace {
 // number), a box whose leave keeps the focus for a number out of range, and a button.
 class Window : public QWidget {
 public:
-    QLineEdit* value = new QLineEdit(QStringLiteral("1.5"));
-    QLineEdit* percent = new QLineEdit(QStringLiteral("95"));
+    QLineEdit* value = new QLineEdit;
+    QLineEdit* percent = new QLineEdit;
     QPushButton* button = new QPushButton(QStringLiteral("Compute"));
     double stored = 1.5;
     std::vector<std::string> events; // the boxes' focus changes, in order
@@ -44,6 +44,8 @@ public:
 
     Window() {
         WatchFocusArrivals(); // as every window's entry handling does when it is built
+        ShowFigure(value, 1.5, QStringLiteral("1.5")); // the stored figures, shown
+        ShowFigure(percent, 95, QStringLiteral("95"));
         auto* layout = new QVBoxLayout(this);
         value->setObjectName(QStringLiteral("value"));
         button->setObjectName(QStringLiteral("button"));

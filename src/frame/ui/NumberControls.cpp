@@ -210,15 +210,16 @@ bool TextIsUsers(const QWidget* control) {
     return false;
 }
 
-void SetProgramTextReadHandler(ProgramTextReadHandler handler) {
+ProgramTextReadHandler SetProgramTextReadHandler(ProgramTextReadHandler handler) {
     static QPointer<TextOwnerWatcher> watcher;
-    programTextReadHandler() = std::move(handler);
+    ProgramTextReadHandler previous = std::exchange(programTextReadHandler(), std::move(handler));
     if (programTextReadHandler() && !watcher && qApp) {
         watcher = new TextOwnerWatcher(qApp);
         qApp->installEventFilter(watcher);
     } else if (!programTextReadHandler() && watcher) {
         delete watcher;
     }
+    return previous;
 }
 
 QString ControlPath(const QWidget* control) {

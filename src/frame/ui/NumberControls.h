@@ -53,7 +53,8 @@ bool TextIsUsers(const QWidget* control);
 // tests install one that fails the test; the program installs none and reads as before). While
 // a handler is installed every line edit of the application is watched for whose its text is.
 using ProgramTextReadHandler = std::function<void(const QWidget* control, const QString& text)>;
-void SetProgramTextReadHandler(ProgramTextReadHandler handler);
+// Returns the handler it replaces.
+ProgramTextReadHandler SetProgramTextReadHandler(ProgramTextReadHandler handler);
 // The control's place for a message: its window's and its own object names ("MTEError/Box(2)").
 QString ControlPath(const QWidget* control);
 
