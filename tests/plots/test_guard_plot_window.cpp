@@ -61,9 +61,16 @@ protected:
         return w;
     }
 
+    // Types over a box's text as the user does (the focus put there, its text replaced).
+    static void type(QLineEdit* box, const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(text));
+    }
+
     static void enterRange(GuardPlot* w, const char* from, const char* to) {
-        w->LowerLimitBox->setText(QLatin1String(from));
-        w->UpperLimitBox->setText(QLatin1String(to));
+        type(w->LowerLimitBox, from);
+        type(w->UpperLimitBox, to);
     }
 
     static bool outputsEnabled(const GuardPlot* w) {
@@ -166,6 +173,47 @@ TEST_F(GuardPlotWindow, EnterSweepsOnceEscapeRestoresAndEditingDisablesTheOutput
     EXPECT_TRUE(w->isVisible());
 }
 
+// A sweep that drops its first point moves From past it and shows it with one decimal more than
+// typed; the next sweep and the chart start from the value swept, not from the number its text
+// reads as, also after Escape put that text back over an edit.
+TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
+    GuardPlot* w = open("Guardbands");
+    enterRange(w, "0.0001", "1.5"); // multiplier 0.0001: no acceptance region, dropped
+    w->CmdPlotGraph->click();
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].title, "Automatic Plot Modifications");
+    ASSERT_EQ(state().RiskPlotPointCount, 30);
+    const double moved = 0.0001 + (1.5 - 0.0001) / 30; // the second point of the range
+    EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
+    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.05010"));
+    const auto chartFrom = [w] {
+        QValueAxis* x = nullptr;
+        for (QAbstractAxis* a : w->Graph1->chart()->axes(Qt::Horizontal)) {
+            x = qobject_cast<QValueAxis*>(a);
+        }
+        return x ? x->min() : -1.0;
+    };
+    EXPECT_NEAR(chartFrom(), moved, 1e-15);
+
+    for (const bool escaped : {false, true}) {
+        SCOPED_TRACE(escaped ? "after Escape" : "as swept");
+        if (escaped) {
+            type(w->LowerLimitBox, "xyz");
+            QTest::keyClick(w->LowerLimitBox, Qt::Key_Escape);
+            ASSERT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.05010"));
+            w->Opt_FalseAccept->click(); // the stored curve drawn again over the boxes' range
+            EXPECT_NEAR(chartFrom(), moved, 1e-15);
+            w->Opt_Both->click();
+        }
+        ui.messages.clear();
+        w->CmdPlotGraph->click();
+        EXPECT_TRUE(ui.messages.empty());
+        ASSERT_EQ(state().RiskPlotPointCount, 31);
+        EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
+        EXPECT_NEAR(state().RiskPlotX[2], moved + (1.5 - moved) / 30, 1e-15);
+    }
+}
+
 TEST_F(GuardPlotWindow, NoDataCancelAndRangeChecks) {
     GuardPlot* w = open("kFactors");
     enterRange(w, "8", "20");
@@ -205,10 +253,10 @@ TEST_F(GuardPlotWindow, NoDataCancelAndRangeChecks) {
     // The % plots refuse 100 % and put back the text the box had.
     w = open("SUPctInTol");
     ui.messages.clear();
-    w->UpperLimitBox->setText(QStringLiteral("99"));
-    w->LowerLimitBox->setText(QStringLiteral("80"));
-    w->LowerLimitBox->setFocus();
-    w->LowerLimitBox->setText(QStringLiteral("100"));
+    type(w->UpperLimitBox, "99");
+    type(w->LowerLimitBox, "80");
+    w->UpperLimitBox->setFocus();
+    type(w->LowerLimitBox, "100");
     w->CmdPlotGraph->click();
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_EQ(ui.messages[0].text, "Percent in-tolerance must be less than 100%.");
@@ -267,10 +315,14 @@ TEST_F(GuardPlotWindow, GuardbandsTickedBeforeARangeSaysNothing) {
 TEST_F(GuardPlotWindow, AccuracyRatioPlotCopiesTheBaselineTexts) {
     ShowBaselineAnalysis();
     BaselineAnalysis* baseline = BaselineAnalysisInstance();
-    baseline->findChild<QLineEdit*>(QStringLiteral("BaselinePctInTol2"))
-        ->setText(QStringLiteral("72.00"));
-    baseline->findChild<QLineEdit*>(QStringLiteral("BaselinePctInTol1"))
-        ->setText(QStringLiteral("85"));
+    // Typed over both boxes' texts with the focus left where it is: the baseline window's own
+    // leave of a box (its checks and rewriting) is not what this test is about.
+    for (const auto& [name, text] :
+         {std::pair{"BaselinePctInTol2", "72.00"}, std::pair{"BaselinePctInTol1", "85"}}) {
+        auto* box = baseline->findChild<QLineEdit*>(QLatin1String(name));
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(text));
+    }
     GuardPlot* w = open("Veltrax");
     EXPECT_EQ(w->txt_SUPctInTol->text(), QStringLiteral("72.00"));
     EXPECT_EQ(w->txt_MTEPctInTol->text(), QStringLiteral("85"));
@@ -359,7 +411,7 @@ TEST_F(GuardPlotWindow, OutputCommandsActOnlyOnAStoredCurve) {
     }
 
     // Editing a range box disables them; the next sweep enables them again.
-    w->UpperLimitBox->setText(QStringLiteral("1.3"));
+    type(w->UpperLimitBox, "1.3");
     EXPECT_FALSE(outputsEnabled(w));
     w->CmdPlotGraph->click();
     EXPECT_TRUE(outputsEnabled(w));
@@ -427,7 +479,7 @@ TEST_F(GuardPlotWindow, AltGCopiesTheGraphOrTicksTheGuardbandsBox) {
     EXPECT_FALSE(clipboard->image().isNull()) << "Copy Graph ran";
     EXPECT_EQ(w->chk_IncludeGuardbands->isChecked(), ticked);
 
-    w->UpperLimitBox->setText(QStringLiteral("98")); // an edit turns the outputs off
+    type(w->UpperLimitBox, "98"); // an edit turns the outputs off
     ASSERT_FALSE(w->mnu_CopyGraph->isEnabled());
     clipboard->setText(QStringLiteral("kept"));
     w->CmdPlotGraph->setFocus();

@@ -328,7 +328,7 @@ AnalysisState StoredCurve(float faTop, float frTop) {
 }
 
 RiskChartInputs Inputs(RiskCurveChoice choice, bool thick = false) {
-    return {"3", 0.75, 1.25, choice, thick, "Guardband Multiplier"};
+    return {3, 0.75, 1.25, choice, thick, "Guardband Multiplier"};
 }
 
 TEST(RiskChart, UnitRangeTitlesAndLines) {
@@ -380,7 +380,7 @@ TEST(RiskChart, UnitRangeTitlesAndLines) {
 TEST(RiskChart, NothingToDraw) {
     const AnalysisState s = StoredCurve(1, 2);
     RiskChartInputs in = Inputs(RiskCurveChoice::Both);
-    in.pointsText = "";
+    in.pointCount = 0;
     EXPECT_FALSE(BuildRiskChart(s, in));
     in = Inputs(RiskCurveChoice::Both);
     in.lower = 0;

@@ -2,6 +2,7 @@
 #include "engine/AnalysisState.h"
 #include "files/core/IniFile.h"
 #include "frame/core/AppPaths.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/WindowInstance.h"
 #include "units/core/SeedUnits.h"
 #include "units/core/UnitsDatabaseEdits.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -215,6 +217,97 @@ TEST_F(UnitsEditorCommandsTest, AMultiplierThatIsNoNumberIsRefused) {
         }
     }
     EXPECT_EQ(fileHash(), before);
+}
+
+// The multiplier box shows a unit's multiplier as its list does ("1.01E+05" for the standard
+// atmosphere's 101325 Pa), but Update and Add take the multiplier the database holds or the number
+// typed: an Update with nothing changed leaves every field of the unit as stored (blanks, a
+// multiplier of 0 included), also after a mistyped multiplier was refused, and a unit added with
+// a typed multiplier keeps it whole when its row is later clicked and updated or copied by Add.
+TEST_F(UnitsEditorCommandsTest, UpdateAndAddTakeTheMultiplierHeldNotTheTextShown) {
+    // A unit stored by another program, with blanks about its texts and a multiplier of 0.
+    RawDatabase(QString::fromStdString(path_))
+        .exec(QStringLiteral("UPDATE Units SET Units = ' mmHg ', Description = 'mercury ', "
+                             "Multipliers = 0 WHERE Units = 'mmHg'"));
+    const auto stored = [&](const char* unit) -> std::optional<UnitRecord> {
+        for (const UnitRecord& r : ReadAreaUnits(path_, "Pressure")) {
+            if (TrimBlanks(r.units) == unit) {
+                return r;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto click = [&](const char* unit) {
+        selectArea("Mass"); // the area read afresh
+        selectArea("Pressure");
+        const int row = column(1).indexOf(QRegularExpression(
+            QStringLiteral("\\s*%1\\s*").arg(QRegularExpression::escape(QLatin1String(unit)))));
+        ASSERT_GE(row, 0) << unit;
+        list(1)->setCurrentRow(row);
+    };
+    struct Case {
+        const char* unit;
+        const char* shown;    // List2's text, which does not spell the multiplier whole
+        const char* mistyped; // a multiplier typed and refused before the Update, or nullptr
+    };
+    const Case cases[] = {{"atm", "1.01E+05", nullptr},
+                          {"psi", "6894.75729316836", nullptr},
+                          {"Torr", "133.322368421053", "abc"},
+                          {"mmHg", "0", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::optional<UnitRecord> before = stored(c.unit);
+        ASSERT_TRUE(before);
+        click(c.unit);
+        EXPECT_EQ(list(2)->currentItem()->text(), QLatin1String(c.shown));
+        ui_.messages.clear();
+        if (c.mistyped) {
+            type("MultipliersBox", c.mistyped);
+            box("txt_UnitsGroup")->setFocus();
+            ASSERT_EQ(box("MultipliersBox")->text(), QLatin1String(c.shown));
+        }
+        w_->mnu_Update_Click();
+        EXPECT_EQ(ui_.messages.size(), c.mistyped ? 1u : 0u);
+        EXPECT_TRUE(w_->UnitsDatabaseEdited);
+        const std::optional<UnitRecord> after = stored(c.unit);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->unitsIndex, before->unitsIndex);
+        EXPECT_EQ(after->units, before->units);
+        EXPECT_EQ(after->description, before->description);
+        EXPECT_EQ(after->group, before->group);
+        EXPECT_EQ(after->multiplier, before->multiplier); // exactly
+    }
+    // The standard atmosphere by its definition, exactly.
+    EXPECT_EQ(stored("atm")->multiplier, 101325.0);
+
+    // A unit added with a typed multiplier keeps it: shown as "6.89E+06" once its area is read
+    // again, updated with nothing changed, and taken by Add for a unit added from its row.
+    const double typed = 6894757.29316836; // the text typed, as a literal
+    selectArea("Pressure");
+    type("UnitsBox", "ksi");
+    type("MultipliersBox", "6894757.29316836");
+    ui_.messages.clear();
+    w_->mnu_Add_Click();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(stored("ksi")->multiplier, typed);
+    click("ksi");
+    EXPECT_EQ(list(2)->currentItem()->text(), QStringLiteral("6.89E+06"));
+    w_->mnu_Update_Click();
+    EXPECT_EQ(stored("ksi")->multiplier, typed);
+    click("ksi");
+    type("UnitsBox", "ksi2");
+    w_->mnu_Add_Click();
+    EXPECT_TRUE(ui_.messages.empty());
+    ASSERT_TRUE(stored("ksi2"));
+    EXPECT_EQ(stored("ksi2")->multiplier, typed);
+
+    // A multiplier typed over the one shown is stored as typed; 0 typed is stored as 1.
+    for (const auto& [text, value] : {std::pair{"2.5E+05", 2.5e5}, std::pair{"0", 1.0}}) {
+        click("ksi2");
+        type("MultipliersBox", text);
+        w_->mnu_Update_Click();
+        EXPECT_EQ(stored("ksi2")->multiplier, value) << text;
+    }
 }
 
 // The primary unit box takes the longest unit name the database holds (80 characters), so an

@@ -2,6 +2,7 @@
 
 #include "engine/ArithmeticFault.h"
 #include "engine/DensityCurves.h"
+#include "engine/ErrorSourceRows.h"
 #include "engine/InputValidation.h"
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
@@ -124,9 +125,11 @@ const char* PlotDistributionName(double df) {
 
 namespace {
 
-// A value rounded to the decimals it shows with the mask (formatted, then read back).
+// A value rounded to the decimals its mask shows ("#,##0.00": two), as the mask rounds it; a
+// value whose mask is no decimal mask (the general format) is taken as it is.
 double Rounded(double value, const std::string& mask) {
-    return ParseNumber(FormatNumber(value, mask));
+    const bool decimalMask = !mask.empty() && mask.find_first_not_of("#0,.") == std::string::npos;
+    return decimalMask ? RoundedToDecimals(value, CountDecimals(mask, kPointSeparators)) : value;
 }
 
 // Silently checks one parameter's data; false (the flag cleared) when they fail.
@@ -208,10 +211,9 @@ void PrepareProcessErrorPlot(AnalysisState& s, double& sigma, double& df) {
 namespace vx {
 
 bool NoErrorSourceIncluded(const AnalysisState& s) {
-    const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
     for (int row = 1; row < kErrorSourceRows; ++row) {
-        const auto& cells = s.ErrorSourceTable[static_cast<std::size_t>(row)];
-        if (ParseNumber(cells[4], seps) != 0 && ParseNumber(cells[3], seps) != 0) {
+        // Included (column 4) with a standard uncertainty (column 3), as the table holds them.
+        if (ErrorSourceCell(s, row, 4) != 0 && ErrorSourceCell(s, row, 3) != 0) {
             return false;
         }
     }

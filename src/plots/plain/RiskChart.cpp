@@ -1,6 +1,5 @@
 #include "plots/plain/RiskChart.h"
 
-#include "frame/plain/NumberText.h"
 #include "plots/plain/Plots.h"
 
 #include <algorithm>
@@ -10,13 +9,9 @@ namespace vx {
 
 namespace {
 
-// The points box's number rounded to a whole number, halves to even; at most the stored 31.
-int PointCount(const std::string& text) {
-    const double n = std::nearbyint(ParseNumber(text));
-    if (!(n > 0)) {
-        return 0;
-    }
-    return static_cast<int>(std::min(n, 31.0));
+// The points drawn: at most the 31 the arrays hold after index 0.
+int PointCount(int count) {
+    return std::clamp(count, 0, 31);
 }
 
 RiskChartSeries Series(const AnalysisState& s, bool falseAccept, int n, float factor,
@@ -35,7 +30,7 @@ RiskChartSeries Series(const AnalysisState& s, bool falseAccept, int n, float fa
 } // namespace
 
 std::optional<RiskChartModel> BuildRiskChart(const AnalysisState& s, const RiskChartInputs& in) {
-    const int n = PointCount(in.pointsText);
+    const int n = PointCount(in.pointCount);
     if (n == 0 || in.lower == in.upper) {
         return std::nullopt;
     }

@@ -49,9 +49,9 @@ struct RiskChartModel {
 };
 
 struct RiskChartInputs {
-    std::string pointsText; // NumberPointsBox
-    double lower = 0;       // LowerLimitBox's number
-    double upper = 0;       // UpperLimitBox's number
+    int pointCount = 0; // the points the last complete sweep kept (NumberPointsBox)
+    double lower = 0;   // LowerLimitBox's number
+    double upper = 0;   // UpperLimitBox's number
     RiskCurveChoice choice = RiskCurveChoice::Both;
     bool thickLines = false; // Chk3D_ThickLines
     std::string bottomTitle; // the long title of the variable

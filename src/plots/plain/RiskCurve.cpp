@@ -250,7 +250,7 @@ std::optional<RangeMessage> PctInTolTooHigh(double value) {
 std::string SweptLowerText(const std::string& typedText, double lower, bool dropped) {
     const int decimals = CountTypedDecimals(typedText);
     std::string mask = FormatMaskFromText(typedText);
-    if (dropped && ParseNumber(FormatNumber(lower, mask)) != lower) {
+    if (dropped && RoundedToDecimals(lower, decimals) != lower) {
         mask = DecimalFormatMask(decimals + 1);
     }
     return FormatNumber(lower, mask);

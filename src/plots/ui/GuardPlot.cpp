@@ -196,6 +196,8 @@ bool GuardPlot::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, this, [] { SelectActiveText(); });
         SavedLimitText = box->text().toStdString();
+        savedLimitFigure_ = ShownFigure(box);
+        savedLimitUsers_ = TextIsUsers(box);
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -208,13 +210,24 @@ bool GuardPlot::eventFilter(QObject* watched, QEvent* event) {
 
 void GuardPlot::LimitBoxKeyDown(QLineEdit* box, int key) {
     if (key == Qt::Key_Escape) {
-        box->setText(qs(SavedLimitText));
+        PutBackSavedLimit(box);
         return;
     }
     if (!Blank(LowerLimitBox) && !Blank(UpperLimitBox)) {
         PressPlotGraph();
     } else if (box == LowerLimitBox) {
         UpperLimitBox->setFocus();
+    }
+}
+
+// The text a range box had when a range box took the focus, put back with what it stood for: the
+// figure the program showed there (a From moved by a sweep), or the number the user had typed.
+void GuardPlot::PutBackSavedLimit(QLineEdit* box) {
+    box->setText(qs(SavedLimitText));
+    if (savedLimitFigure_) {
+        KeepFigure(box, *savedLimitFigure_);
+    } else if (savedLimitUsers_) {
+        box->setModified(true);
     }
 }
 
@@ -272,7 +285,7 @@ void GuardPlot::CmdCancelPlot_Click() {
 bool GuardPlot::ValidatePctInTol(QLineEdit* box) {
     if (const std::optional<RangeMessage> m = PctInTolTooHigh(GetControlValue(box))) {
         MsgBox(m->text, m->style, m->title);
-        box->setText(qs(SavedLimitText));
+        PutBackSavedLimit(box);
         box->setFocus();
         return false;
     }
@@ -364,8 +377,12 @@ void GuardPlot::FinishSweep(const RiskSweepResult& result) {
     if (result.dropped) {
         MsgBox(kPointsDroppedText, msg::Information, kPointsDroppedTitle);
     }
+    // From as swept, with the decimals typed; the next sweep and the chart take the figure, not
+    // the number its text reads as.
     const std::string typed = LowerLimitBox->text().toStdString();
-    LowerLimitBox->setText(qs(SweptLowerText(typed, result.lower, result.dropped)));
+    ShowFigure(LowerLimitBox, result.lower,
+               qs(SweptLowerText(typed, result.lower, result.dropped)));
+    pointsKept_ = result.count;
     NumberPointsBox->setText(QString::number(result.count));
     SetOutputCommandsEnabled(true);
     StoreRiskCurve(state(), result, LowerLimitBox->text().toStdString(),
@@ -377,7 +394,7 @@ void GuardPlot::FinishSweep(const RiskSweepResult& result) {
 
 void GuardPlot::DrawRiskGraph() {
     RiskChartInputs in;
-    in.pointsText = NumberPointsBox->text().toStdString();
+    in.pointCount = pointsKept_;
     in.lower = GetControlValue(LowerLimitBox);
     in.upper = GetControlValue(UpperLimitBox);
     in.choice = CurveChoice();

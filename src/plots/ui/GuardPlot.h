@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -119,6 +120,7 @@ private:
     void SetOutputCommandsEnabled(bool enabled);
     void SetProcessUncertaintyCaption(const std::string& text);
     void PressPlotGraph();
+    void PutBackSavedLimit(QLineEdit* box);
     void LimitBoxKeyDown(QLineEdit* box, int key);
     bool ValidatePctInTol(QLineEdit* box);
     void RunSweep();
@@ -128,6 +130,10 @@ private:
     void Unload();
 
     RiskPlotTitles titles_;
+    // What the range box whose text SavedLimitText holds stood for when it took the focus.
+    std::optional<double> savedLimitFigure_;
+    bool savedLimitUsers_ = false;
+    int pointsKept_ = 0; // the points of the last complete sweep, as NumberPointsBox shows them
     std::string processCaption_; // pnl_ProcessUncertainty's caption (CR LF between lines)
     QChart* chart_ = nullptr;
     bool sweepRunning_ = false;

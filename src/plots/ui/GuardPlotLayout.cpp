@@ -5,6 +5,7 @@
 #include "engine/UiService.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
@@ -258,12 +259,13 @@ void GuardPlot::layoutForVariable() {
         chk_IncludeMTESigma->setChecked(false);
     }
     if (baseline) {
-        // The baseline window's boxes as typed: BaselinePctInTol2 the SU, 1 the MTE.
+        // The baseline window's boxes as they read: BaselinePctInTol2 the SU, 1 the MTE, each
+        // text with the number it stands for there (the number typed or the figure shown).
         if (QWidget* window = windowWidget("BaselineAnalysis")) {
             for (const auto& [box, name] : {std::pair{txt_SUPctInTol, "BaselinePctInTol2"},
                                             std::pair{txt_MTEPctInTol, "BaselinePctInTol1"}}) {
                 if (auto* source = window->findChild<QLineEdit*>(QLatin1String(name))) {
-                    box->setText(source->text());
+                    ShowFigure(box, GetControlValue(source), source->text());
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -549,7 +550,7 @@ void UnitsRevision::List1_Click() {
     }
     ListsSyncing = false;
     UnitsBox->setText(qs(rowText(List1, row)));
-    MultipliersBox->setText(qs(rowText(List2, row)));
+    showRowMultiplier(row);
     txt_UnitsGroup->setText(qs(rowText(List3, row)));
     txt_Description->setText(qs(rowText(List4, row)));
     EditTarget = "Units";
@@ -566,10 +567,22 @@ void UnitsRevision::FollowerList_Click(QListWidget* list) {
     List1->setCurrentRow(row); // runs List1's click when the row changes
     List1->verticalScrollBar()->setValue(list->verticalScrollBar()->value());
     UnitsBox->setText(qs(currentText(List1)));
-    MultipliersBox->setText(qs(currentText(List2)));
+    showRowMultiplier(List2->currentRow());
     txt_UnitsGroup->setText(qs(rowText(List3, row)));
     txt_Description->setText(qs(rowText(List4, row)));
     EditTarget = "Units";
+}
+
+// The multiplier box shows the row's multiplier as the list shows it, with the multiplier the
+// database holds kept beside that text: Add and Update take it, not the number the rounded
+// "Scientific" text reads as (101325 shown as "1.01E+05").
+void UnitsRevision::showRowMultiplier(int row) {
+    const QString text = qs(rowText(List2, row));
+    if (row >= 0 && row < static_cast<int>(areaUnits_.size())) {
+        ShowFigure(MultipliersBox, areaUnits_[static_cast<std::size_t>(row)].multiplier, text);
+    } else {
+        MultipliersBox->setText(text);
+    }
 }
 
 void UnitsRevision::setAreaCaptions(bool area) {

@@ -10,6 +10,7 @@
 
 #include "frame/ui/EntryFilter.h"
 #include "units/core/UnitsDatabase.h"
+#include "units/core/UnitsDatabaseEdits.h"
 
 #include <QDialog>
 #include <QString>
@@ -97,6 +98,7 @@ private:
     void FollowerList_Click(QListWidget* list);
     void MeasAreaBox_Change();
     void UnitBox_Focus(QLineEdit* box);
+    void showRowMultiplier(int row);
     void setAreaCaptions(bool area);
     // Sets Text1's caption; a change loads that area's units.
     void setText1(const QString& caption);
@@ -139,6 +141,7 @@ private:
         std::string area;
         std::string unit;
         double multiplier = 0;
+        bool multiplierShown = false; // the figure the box was filled with, not a typed number
         std::string group;
         std::string description;
     };
@@ -153,6 +156,11 @@ private:
     void appendUnitRow(const UnitRecord& r);
     void addCommand();
     void updateCommand();
+    // The fields Update writes to the unit stored as stored: an entry left as the unit showed it
+    // keeps the stored field as it is (its blanks, a multiplier of 0); another is written as
+    // entered (a multiplier of 0 as 1).
+    static UnitFields updatedFields(const EditEntries& e, const UnitRecord* stored);
+    const UnitRecord* shownUnit(int unitsIndex) const;
     bool renameArea(const EditEntries& e, const std::string& selectedArea);
     void deleteCommand();
     void deleteArea();

@@ -207,10 +207,14 @@ bool UnitsRevision::readEntries(EditEntries& e) {
     }
     e.area = boxText(MeasAreaBox);
     e.unit = boxText(UnitsBox);
+    // The multiplier the box shows from the database (or from an earlier rewrite), or the number
+    // the user typed; never the number a rounded text reads as.
+    e.multiplierShown = ShownFigure(MultipliersBox).has_value();
     e.multiplier = GetControlValue(MultipliersBox);
     e.group = boxText(txt_UnitsGroup);
     e.description = boxText(txt_Description);
-    MultipliersBox->setText(qs(" " + GeneralNumberText(e.multiplier)));
+    // A change of the box (and so an edit of the unit) only when the text was in another form.
+    ShowFigure(MultipliersBox, e.multiplier, qs(" " + GeneralNumberText(e.multiplier)));
     if (e.area.find('\'') != std::string::npos) {
         MsgBox("Illegal character in measurement area.", msg::Information, "Operation Cancelled");
         return false;
@@ -346,7 +350,6 @@ void UnitsRevision::updateCommand() {
         }
         selectRow(List1, unitRow);
     } else if (UnitEdited) {
-        const double m = e.multiplier == 0 ? 1 : e.multiplier;
         const int a = GetAreaIndex(path, selectedArea);
         const std::string lookedFor = unitRow < 0 ? std::string("ppm") : selectedUnit;
         const int u = GetUnitsIndex(path, a, lookedFor);
@@ -361,7 +364,7 @@ void UnitsRevision::updateCommand() {
             UnitsBox->setFocus();
             return;
         } else {
-            UpdateUnit(path, u, {e.unit, e.description, e.group, m});
+            UpdateUnit(path, u, updatedFields(e, shownUnit(u)));
             UnitsDatabaseEdited = true;
             UnitEdited = false;
             clearUnitLists();
@@ -383,6 +386,27 @@ void UnitsRevision::updateCommand() {
     }
     ui().yieldEvents();
     PositionDataControls();
+}
+
+UnitFields UnitsRevision::updatedFields(const EditEntries& e, const UnitRecord* stored) {
+    const auto kept = [stored](const std::string& entered, const std::string UnitRecord::*field) {
+        return stored && TrimBlanks(stored->*field) == entered ? stored->*field : entered;
+    };
+    UnitFields f{kept(e.unit, &UnitRecord::units), kept(e.description, &UnitRecord::description),
+                 kept(e.group, &UnitRecord::group), e.multiplier == 0 ? 1 : e.multiplier};
+    if (stored && e.multiplierShown && e.multiplier == stored->multiplier) {
+        f.multiplier = stored->multiplier;
+    }
+    return f;
+}
+
+const UnitRecord* UnitsRevision::shownUnit(int unitsIndex) const {
+    for (const UnitRecord& r : areaUnits_) {
+        if (r.unitsIndex == unitsIndex) {
+            return &r;
+        }
+    }
+    return nullptr;
 }
 
 // The area branch of Update: the selected area renamed, in its units too. False when nothing
