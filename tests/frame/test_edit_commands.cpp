@@ -2,6 +2,8 @@
 // grids, with the system clipboard.
 #include "frame/ui/EditCommands.h"
 
+#include "frame/ui/NumberControls.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -97,6 +99,26 @@ TEST_F(EditCommands, TextBoxCutCopyDeleteAndUndo) {
     EXPECT_EQ(text->text(), QStringLiteral("12.5"));
     EditUndo();
     EXPECT_EQ(text->text(), QStringLiteral("12.345"));
+
+    // An Undo back to a figure the program showed gives that figure again, and the text is the
+    // program's; an Undo that leaves the user's text keeps it the user's.
+    ShowFigure(text, 0.75, QStringLiteral("0.8"));
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("0.9"));
+    EXPECT_EQ(GetControlValue(text), 0.9);
+    EditUndo();
+    EXPECT_EQ(text->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(GetControlValue(text), 0.75);
+    EXPECT_FALSE(TextIsUsers(text));
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("7.5"));
+    text->setSelection(0, 1);
+    EditDelete();
+    EditUndo();
+    EXPECT_EQ(text->text(), QStringLiteral("7.5"));
+    EXPECT_TRUE(TextIsUsers(text));
+    EXPECT_EQ(GetControlValue(text), 7.5);
+    text->setText(QStringLiteral("12.345"));
 
     // Delete: the selection, else the one character after the caret, at the end nothing.
     text->setSelection(0, 3);

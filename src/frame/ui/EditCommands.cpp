@@ -1,5 +1,7 @@
 #include "frame/ui/EditCommands.h"
 
+#include "frame/ui/NumberControls.h"
+
 #include "engine/UiService.h"
 
 #include <QAbstractItemView>
@@ -98,6 +100,7 @@ void emptyUndoHistory(QLineEdit* box) {
     box->setText(box->text());
     box->setCursorPosition(cursor);
     box->setModified(usersText);
+    SetTextIsUsers(box, usersText);
 }
 
 bool readOnly(const Target& t) {

@@ -73,8 +73,6 @@ std::optional<QString> TextOrCaption(const QWidget* control) {
 
 constexpr const char* kFigureValue = "vxShownFigureValue";
 constexpr const char* kFigureText = "vxShownFigureText";
-constexpr const char* kFigureEdited = "vxShownFigureEdited"; // the user edited the text since
-constexpr const char* kFigureWatched = "vxShownFigureWatched";
 // Whose a line edit's text is, while the strict read check runs (SetProgramTextReadHandler).
 constexpr const char* kUsersText = "vxUsersText";           // the user's edit since the last write
 constexpr const char* kOwnerWatched = "vxTextOwnerWatched"; // the two connections made
@@ -170,13 +168,6 @@ void KeepFigure(QWidget* control, double value) {
     const std::optional<QString> text = TextOrCaption(control);
     control->setProperty(kFigureValue, value);
     control->setProperty(kFigureText, text.value_or(QString()));
-    control->setProperty(kFigureEdited, false);
-    auto* edit = qobject_cast<QLineEdit*>(control);
-    if (edit && !edit->property(kFigureWatched).toBool()) {
-        edit->setProperty(kFigureWatched, true);
-        QObject::connect(edit, &QLineEdit::textEdited, edit,
-                         [edit] { edit->setProperty(kFigureEdited, true); });
-    }
 }
 
 void RestoreShownFigure(QWidget* control) {
@@ -186,14 +177,19 @@ void RestoreShownFigure(QWidget* control) {
     const std::optional<QString> text = TextOrCaption(control);
     if (control->property(kFigureValue).isValid() && text &&
         *text == control->property(kFigureText).toString()) {
-        control->setProperty(kFigureEdited, false);
-        return;
+        return; // the figure shows again: ShownFigure gives it once the box counts as untouched
     }
     // The user's text from the box's entry, put back: still the user's.
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (edit && edit->property(kEntryUsers).toBool() &&
         edit->text() == edit->property(kEntryText).toString()) {
         edit->setProperty(kUsersText, true);
+    }
+}
+
+void SetTextIsUsers(QWidget* control, bool users) {
+    if (const QLineEdit* edit = EditOf(control)) {
+        const_cast<QLineEdit*>(edit)->setProperty(kUsersText, users);
     }
 }
 
@@ -238,11 +234,13 @@ std::optional<double> ShownFigure(const QWidget* control) {
     if (!control) {
         return std::nullopt;
     }
+    // The text the figure was shown with, not edited since: an Undo that took the user's edit
+    // back (the modified flag clear again) shows the figure again.
     const QVariant value = control->property(kFigureValue);
-    if (!value.isValid() || control->property(kFigureEdited).toBool()) {
+    if (!value.isValid()) {
         return std::nullopt;
     }
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit && edit->isModified()) {
+    if (const QLineEdit* edit = EditOf(control); edit && edit->isModified()) {
         return std::nullopt;
     }
     const std::optional<QString> text = TextOrCaption(control);

@@ -47,6 +47,9 @@ std::optional<double> ShownFigure(const QWidget* control);
 // it was when the user entered the box stays the user's) or the program's (every other text:
 // what setText wrote, a label's caption, a list item).
 bool TextIsUsers(const QWidget* control);
+// For a window that rewrites a box's text without changing whose it is (the edit commands' Undo,
+// which empties the undo history by writing the same text again).
+void SetTextIsUsers(QWidget* control, bool users);
 
 // The check that no number is read back from a text the program wrote: GetControlValue reading a
 // control whose non-blank text is the program's and carries no figure calls the handler (the
