@@ -57,6 +57,8 @@ void GuardbandAnalysis::connectHandlers() {
                            FARiskBox, FRRiskBox}) {
         connect(box, &QLineEdit::textEdited, this, [this] { KeyTyped = true; });
     }
+    KeepFiguresOfTakenBackTexts({UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0],
+                                 txt_kFactor[1], txt_DisplayedResolution, FARiskBox, FRRiskBox});
     connect(LowerMultiplierBox, &QLineEdit::textChanged, this,
             [this] { LowerMultiplierBox_Change(); });
     connect(txt_kFactor[0], &QLineEdit::textChanged, this,
@@ -167,6 +169,8 @@ void GuardbandAnalysis::KeepEntry(QLineEdit*) {
     k.risks = {FARiskBox->text(), FRRiskBox->text()};
     k.riskFigures = {ShownFigure(FARiskBox), ShownFigure(FRRiskBox)};
     k.ratio = {EqAccRatBox->text(), EqAccRat2Box->text()};
+    k.ratioFigure = ShownFigure(EqAccRatBox);
+    k.ratioComputedHere = ratioComputedHere_;
     k.risksFor = risksFor_;
     k.risksComputedHere = risksComputedHere_;
     k.riskUnits = {FARiskUnitsBox->text(), FRRiskUnitsBox->text()};
@@ -198,8 +202,13 @@ void GuardbandAnalysis::PutBackEntry(QLineEdit* box, const QString& text) {
         }
     }
     KeyTyped = false;
-    EqAccRatBox->setText(k.ratio[0]);
+    if (k.ratioFigure) {
+        ShowFigure(EqAccRatBox, *k.ratioFigure, k.ratio[0]);
+    } else {
+        EqAccRatBox->setText(k.ratio[0]);
+    }
     EqAccRat2Box->setText(k.ratio[1]);
+    ratioComputedHere_ = k.ratioComputedHere;
     risksFor_ = k.risksFor;
     risksComputedHere_ = k.risksComputedHere;
     FARiskUnitsBox->setText(k.riskUnits[0]);
@@ -345,7 +354,7 @@ void GuardbandAnalysis::EmptyStaleRisks() {
 void GuardbandAnalysis::CheckMultipliers() {
     AnalysisState& s = state();
     s.OperationFailed = true;
-    const int r = DisplayedResolution(text(txt_DisplayedResolution));
+    const int r = DisplayedResolution(GetControlValue(txt_DisplayedResolution));
     if (r != LastResolution) {
         LastResolution = r;
         s.OperationFailed = false;
