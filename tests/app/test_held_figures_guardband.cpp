@@ -9,6 +9,7 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 

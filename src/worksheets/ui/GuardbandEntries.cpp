@@ -27,8 +27,26 @@ using entry::text;
 
 namespace {
 
-// A box's text back as it was kept: with the figure it showed then, if it showed one.
+// The number a box stands for as it is kept for a put-back: the figure it shows, or the number
+// the user typed there (a text put back is the program's write, which keeps that number beside
+// it); none for an empty box or a text that is no number.
+std::optional<double> KeptNumber(const QLineEdit* box) {
+    if (const std::optional<double> figure = ShownFigure(box)) {
+        return figure;
+    }
+    if (TextIsUsers(box) && !box->text().trimmed().isEmpty() && IsTypedNumber(box)) {
+        return GetControlValue(box);
+    }
+    return std::nullopt;
+}
+
+// A box's text back as it was kept, with the number it stood for then, if it stood for one; a box
+// that still shows that text for that number (a text the user typed and no typing elsewhere
+// rewrote) is left as it is, the user's.
 void PutBackText(QLineEdit* box, const QString& text, std::optional<double> figure) {
+    if (box->text() == text && KeptNumber(box) == figure) {
+        return;
+    }
     if (figure) {
         ShowFigure(box, *figure, text);
     } else {
@@ -164,10 +182,10 @@ void GuardbandAnalysis::KeepEntry(QLineEdit*) {
     EntryKept& k = entryKept_;
     k.guardbandBoxes = {UpperMultiplierBox->text(), LowerMultiplierBox->text(),
                         txt_kFactor[0]->text(), txt_kFactor[1]->text()};
-    k.guardbandFigures = {ShownFigure(UpperMultiplierBox), ShownFigure(LowerMultiplierBox),
-                          ShownFigure(txt_kFactor[0]), ShownFigure(txt_kFactor[1])};
+    k.guardbandFigures = {KeptNumber(UpperMultiplierBox), KeptNumber(LowerMultiplierBox),
+                          KeptNumber(txt_kFactor[0]), KeptNumber(txt_kFactor[1])};
     k.risks = {FARiskBox->text(), FRRiskBox->text()};
-    k.riskFigures = {ShownFigure(FARiskBox), ShownFigure(FRRiskBox)};
+    k.riskFigures = {KeptNumber(FARiskBox), KeptNumber(FRRiskBox)};
     k.ratio = {EqAccRatBox->text(), EqAccRat2Box->text()};
     k.ratioFigure = ShownFigure(EqAccRatBox);
     k.ratioComputedHere = ratioComputedHere_;
@@ -195,6 +213,8 @@ void GuardbandAnalysis::PutBackEntry(QLineEdit* box, const QString& text) {
             PutBackText(boxes[i], k.guardbandBoxes[i], k.guardbandFigures[i]);
         }
     }
+    // A risk typed as a solver's target is never rewritten by typing elsewhere: only computed
+    // risks (figures) come back here.
     const std::array<QLineEdit*, 2> risks{FARiskBox, FRRiskBox};
     for (std::size_t i = 0; i < risks.size(); ++i) {
         if (risks[i] != box) {
