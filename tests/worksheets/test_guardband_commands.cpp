@@ -67,16 +67,25 @@ TEST_F(GuardbandCommandsTest, ComputeRisksThenNotRequiredWhileNothingChanged) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A "Uniform" SU has no false accept risk, so no equivalent ratio either: the search fails and
+// shows 0.00, and OK keeps no ratio as computed (a ratio stored before stood for it).
 TEST_F(GuardbandCommandsTest, UniformShowsOnlyTheFalseRejectRisk) {
-    EnterExample(state(), 100);
+    AnalysisState& s = state();
+    EnterExample(s, 100);
+    s.WorksheetIncludeEqRatio = s.WorksheetEqRatioComputed = true;
+    s.WorksheetEqRatio = 5;
     GuardbandAnalysis* w = open();
     type(w->UpperMultiplierBox, "0.9");
     type(w->LowerMultiplierBox, "0.9");
     w->CmdCompute->click();
-    EXPECT_EQ(state().SUDistribution, "Uniform");
+    EXPECT_EQ(s.SUDistribution, "Uniform");
     EXPECT_TRUE(w->FARiskBox->text().isEmpty());
     EXPECT_TRUE(w->FARiskUnitsBox->text().isEmpty());
     EXPECT_FALSE(w->FRRiskBox->text().isEmpty());
+    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("0.00"));
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    EXPECT_EQ(s.WorksheetEqRatio, 0);
+    EXPECT_FALSE(s.WorksheetEqRatioComputed);
 }
 
 TEST_F(GuardbandCommandsTest, RiskBoxesSwitchToPpmAndUnitsBoxesKeepPercentOrPpm) {

@@ -90,8 +90,9 @@ void GuardbandAnalysis::OkCommand() {
         s.WorksheetIncludeEqRatio = true;
         if (EqRatioCurrent) {
             s.WorksheetEqRatioComputed = true;
-        } else if (EqAccRatBox->text().isEmpty()) {
-            // No ratio shown (emptied when the guardbands changed): none is kept as computed.
+        } else if (GetControlValue(EqAccRatBox) == 0) {
+            // No ratio shown (emptied when the guardbands changed, or the 0.00 of a search that
+            // failed): none is kept as computed.
             s.WorksheetEqRatioComputed = false;
         }
     } else {
