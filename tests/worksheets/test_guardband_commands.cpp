@@ -272,9 +272,15 @@ constexpr double kFalseAccept95 = 0.950361708372264;
 constexpr double kFalseReject95 = 7.303948405964573;
 constexpr double kFalseAccept70 = 3.882189888574391;
 constexpr double kFalseReject70 = 9.173055588459551;
+// Their equivalent accuracy ratios: the accuracy ratio at which the baseline model (a normal SU
+// at 72 % and a normal MTE at 85 % in tolerance, accepted at the tolerance limits) has the same
+// false accept risk, by mpmath root finding; the search settles on the two decimals shown, so
+// within half a hundredth.
+constexpr double kRatio95 = 18.96758800492413;
+constexpr double kRatio70 = 4.258168203252701;
 
 // Multipliers 0.9 included and the equivalent accuracy ratio computed with the main window's
-// risks of 95 % (18.97, as that example gives it).
+// risks of 95 %.
 class GuardbandRatioTest : public GuardbandFiguresTest {
 protected:
     void SetUp() override {
@@ -289,7 +295,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
         ASSERT_NEAR(s.FalseAcceptRisk, kFalseAccept95, 1e-9);
         ASSERT_NEAR(s.FalseRejectRisk, kFalseReject95, 1e-9);
-        ASSERT_NEAR(s.EquivalentRatio, 18.97, 0.005);
+        ASSERT_NEAR(s.EquivalentRatio, kRatio95, 0.005);
         ui.messages.clear();
     }
     void ok(GuardbandAnalysis* w) {
@@ -299,7 +305,7 @@ protected:
 };
 
 // The SU % in-tolerance then changed to 70 %: the worksheet's Compute Risks shows the risks of
-// 70 % and the ratio of those risks (4.26 for this example), never the 18.97 of the risks of 95 %;
+// 70 % and the ratio of those risks (4.26), never the 18.97 of the risks of 95 %;
 // OK keeps that ratio with them, and the main window, whose risks are still those of 95 % until
 // it computes, takes neither.
 TEST_F(GuardbandRatioTest, TheRatioShownBelongsToTheRisksBesideIt) {
@@ -316,10 +322,10 @@ TEST_F(GuardbandRatioTest, TheRatioShownBelongsToTheRisksBesideIt) {
     ok(w);
     EXPECT_NEAR(s.WorksheetFalseAcceptRisk, kFalseAccept70, 1e-9);
     EXPECT_NEAR(s.WorksheetFalseRejectRisk, kFalseReject70, 1e-9);
-    EXPECT_NEAR(s.WorksheetEqRatio, 4.26, 0.005);
+    EXPECT_NEAR(s.WorksheetEqRatio, kRatio70, 0.005);
     EXPECT_TRUE(s.WorksheetEqRatioComputed);
     EXPECT_NEAR(s.FalseAcceptRisk, kFalseAccept95, 1e-9);
-    EXPECT_NEAR(s.EquivalentRatio, 18.97, 0.005) << "the ratio of the main window's risks";
+    EXPECT_NEAR(s.EquivalentRatio, kRatio95, 0.005) << "the ratio of the main window's risks";
 
     // Computed again at 95 %, the risks and the ratio are the main window's again, and OK hands
     // the ratio computed here back with them.
@@ -329,8 +335,8 @@ TEST_F(GuardbandRatioTest, TheRatioShownBelongsToTheRisksBesideIt) {
     w->CmdCompute->click();
     EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("18.97"));
     ok(w);
-    EXPECT_NEAR(s.WorksheetEqRatio, 18.97, 0.005);
-    EXPECT_NEAR(s.EquivalentRatio, 18.97, 0.005);
+    EXPECT_NEAR(s.WorksheetEqRatio, kRatio95, 0.005);
+    EXPECT_NEAR(s.EquivalentRatio, kRatio95, 0.005);
     EXPECT_FALSE(s.RiskOptionChanged);
 }
 
