@@ -1,13 +1,19 @@
-// The guardbands the main window's panel and the guardband worksheet hold, and the risks computed
-// for them, come from the numbers the boxes were filled with, never from the texts they show.
+// The guardbands the main window's panel and the guardband worksheet hold, and the risks and the
+// equivalent accuracy ratio computed for them, come from the numbers the boxes were filled with,
+// never from the texts they show. The scenarios use figures whose shown texts are not exact (a
+// multiplier of 2/3, one derived from a k-factor, a risk or ratio rounded for its box), so that a
+// figure taken from a text differs between the two runs.
 #include "HeldFigureWindows.h"
 
 #include "frame/ui/NumberControls.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <limits>
 
 namespace vx::test {
 namespace {
@@ -20,8 +26,17 @@ HeldFigures GuardbandFigures(const std::string& prefix) {
             {prefix + "LowerKFactor", s.LowerKFactor},
             {prefix + "WorksheetFalseAcceptRisk", s.WorksheetFalseAcceptRisk},
             {prefix + "WorksheetFalseRejectRisk", s.WorksheetFalseRejectRisk},
+            {prefix + "WorksheetEqRatio", s.WorksheetEqRatio},
             {prefix + "FalseAcceptRisk", s.FalseAcceptRisk},
-            {prefix + "FalseRejectRisk", s.FalseRejectRisk}};
+            {prefix + "FalseRejectRisk", s.FalseRejectRisk},
+            {prefix + "EquivalentRatio", s.EquivalentRatio}};
+}
+
+// The figures the worksheet's risk boxes hold (none: NaN, which differs from every figure).
+HeldFigures ShownRisks(const std::string& prefix, const GuardbandAnalysis* w) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    return {{prefix + "false accept risk shown", ShownFigure(w->FARiskBox).value_or(none)},
+            {prefix + "false reject risk shown", ShownFigure(w->FRRiskBox).value_or(none)}};
 }
 
 void Add(HeldFigures& held, const HeldFigures& more) {
@@ -35,22 +50,22 @@ GuardbandAnalysis* OpenWorksheet() {
     return w;
 }
 
-// Nominal 10 within 10.5 and 9.8 at 95 %, the MTE +-0.1 at 95 %; guardband limits 0.40 and 0.15
-// typed under "Show Limits" (multipliers 0.8 and 0.75 of the offsets 0.5 and 0.2) and included;
+// Nominal 10 within 10.6 and 9.7 at 95 %, the MTE +-0.1 at 95 %; guardband limits 0.40 and 0.25
+// typed under "Show Limits" (multipliers 2/3 and 5/6 of the offsets 0.6 and 0.3) and included;
 // COMPUTE RISKS, "Show Multipliers", then the worksheet's Compute Risks and OK.
 const bool kLimitsShownAsMultipliers = AddHeldFigureScenario(
-    "Guardband panel: limits 0.40 / 0.15 shown as multipliers, worksheet Compute Risks and OK", [] {
+    "Guardband panel: limits 0.40 / 0.25 shown as multipliers, worksheet Compute Risks and OK", [] {
         StartedProgram program;
         Veltrax* main = program.main;
         program.enter(main->ModeBox, "10");
-        program.enter(main->UpperLimitBox, "10.5");
-        program.enter(main->LowerLimitBox, "9.8");
+        program.enter(main->UpperLimitBox, "10.6");
+        program.enter(main->LowerLimitBox, "9.7");
         program.enter(main->PctInTolBox, "95");
         program.enter(main->MTEFixedOffsetBox, "0.1");
         program.enter(main->MTEPctInTolBox, "95");
         main->optGuardbands[1]->click();
         program.enter(main->txt_GuardbandMultiplier[0], "0.40");
-        program.enter(main->txt_GuardbandMultiplier[1], "0.15");
+        program.enter(main->txt_GuardbandMultiplier[1], "0.25");
         main->chk_IncludeGuardbands->click();
         program.computeRisks();
         HeldFigures held = GuardbandFigures("computed: ");
@@ -64,10 +79,12 @@ const bool kLimitsShownAsMultipliers = AddHeldFigureScenario(
     });
 
 // Nominal 10 within 11 and 9 at 90 %, the MTE +-0.5 at 95 %, guardbands included and computed;
-// in the worksheet k-factors 0.5 and 1 typed, Compute Risks, Round Off to 2 digits, Symmetric
-// Multipliers ticked, OK; the worksheet opened again and closed with OK.
-const bool kKFactorsRoundedAndSymmetric = AddHeldFigureScenario(
-    "Guardband worksheet: k-factors 0.5 / 1, Round Off, Symmetric Multipliers, OK and again OK",
+// in the worksheet k-factors 0.5 and 1 typed (multipliers 0.8724... and 0.7448...), Compute
+// Risks, Symmetric Multipliers ticked (the lower side takes the upper multiplier and the k-factor
+// it gives), Compute Risks, Round Off to 3 digits, OK; the worksheet opened again and closed
+// with OK.
+const bool kKFactorsSymmetricAndRounded = AddHeldFigureScenario(
+    "Guardband worksheet: k-factors 0.5 / 1, Symmetric Multipliers, Round Off, OK and again OK",
     [] {
         StartedProgram program;
         Veltrax* main = program.main;
@@ -84,18 +101,52 @@ const bool kKFactorsRoundedAndSymmetric = AddHeldFigureScenario(
         StartedProgram::type(w, w->txt_kFactor[1], "1");
         StartedProgram::press(w, w->CmdCompute);
         HeldFigures held = GuardbandFigures("k typed: ");
-        held["k typed: false accept risk shown"] = GetControlValue(w->FARiskBox);
-        held["k typed: false reject risk shown"] = GetControlValue(w->FRRiskBox);
-        StartedProgram::type(w, w->txt_DisplayedResolution, "2");
+        Add(held, ShownRisks("k typed: ", w));
+        w->SymmetryCheckBox->click();
+        StartedProgram::press(w, w->CmdCompute);
+        Add(held, GuardbandFigures("symmetric: "));
+        Add(held, ShownRisks("symmetric: ", w));
+        StartedProgram::type(w, w->txt_DisplayedResolution, "3");
         StartedProgram::press(w, w->cmd_RoundOff);
         Add(held, GuardbandFigures("rounded: "));
-        held["rounded: false accept risk shown"] = GetControlValue(w->FARiskBox);
-        w->SymmetryCheckBox->click();
+        Add(held, ShownRisks("rounded: ", w));
         StartedProgram::choose(w, "mnu_Exit(0)");
-        Add(held, GuardbandFigures("symmetric, OK: "));
+        Add(held, GuardbandFigures("OK: "));
         w = OpenWorksheet();
         StartedProgram::choose(w, "mnu_Exit(0)");
         Add(held, GuardbandFigures("opened again, OK: "));
+        return held;
+    });
+
+// Nominal 10 within 11 and 9 at 95 %, the MTE +-0.5 at 95 %, multipliers 0.9 included and the
+// equivalent accuracy ratio computed with the risks; the SU % in-tolerance then typed as 70, the
+// worksheet's Compute Risks (the risks of 70 % and their ratio) and OK; COMPUTE RISKS.
+const bool kRatioOfTheRisksBesideIt = AddHeldFigureScenario(
+    "Guardband worksheet: ratio of the risks of a changed % in-tolerance, OK, COMPUTE RISKS", [] {
+        StartedProgram program;
+        Veltrax* main = program.main;
+        state().EqRatioCompute = true;
+        program.enter(main->ModeBox, "10");
+        program.enter(main->UpperLimitBox, "11");
+        program.enter(main->LowerLimitBox, "9");
+        program.enter(main->PctInTolBox, "95");
+        program.enter(main->MTEFixedOffsetBox, "0.5");
+        program.enter(main->MTEPctInTolBox, "95");
+        program.enter(main->txt_GuardbandMultiplier[0], "0.9");
+        program.enter(main->txt_GuardbandMultiplier[1], "0.9");
+        main->chk_IncludeGuardbands->click();
+        program.computeRisks();
+        HeldFigures held = GuardbandFigures("computed at 95 %: ");
+        program.enter(main->PctInTolBox, "70");
+        GuardbandAnalysis* w = OpenWorksheet();
+        StartedProgram::press(w, w->CmdCompute);
+        Add(held, ShownRisks("worksheet at 70 %: ", w));
+        held["worksheet at 70 %: ratio shown"] =
+            ShownFigure(w->EqAccRatBox).value_or(std::numeric_limits<double>::quiet_NaN());
+        StartedProgram::choose(w, "mnu_Exit(0)");
+        Add(held, GuardbandFigures("worksheet OK: "));
+        program.computeRisks();
+        Add(held, GuardbandFigures("computed at 70 %: "));
         return held;
     });
 

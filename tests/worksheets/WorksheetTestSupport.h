@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "engine/ChangeDetection.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/TextFile.h"
 #include "frame/ui/Computing.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -73,12 +75,28 @@ protected:
         main->TwoSideOption->setChecked(true);
         main->chk_IncludeGuardbands->setChecked(false);
         state() = AnalysisState{};
+        // The commands as this fixture's windows make them: an earlier test's fixture without
+        // the progress window left COMPUTE RISKS and the commands that need it disabled.
+        main->UpdateCommandStates();
     }
 
     void TearDown() override {
         UnloadObservedPctWorksheet();
         UnloadGuardbandAnalysis();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // COMPUTE RISKS pressed as the user presses it; the test goes on only when the risks it
+    // then shows were computed for the entries as they stand (a disabled button, a failed
+    // validation or run computes nothing).
+    void computeInMainWindow() {
+        ASSERT_TRUE(main->ComputeResults->isEnabled()) << "COMPUTE RISKS is disabled";
+        AnalysisState& s = state();
+        s.FalseRejectRisk = -1; // no risk: only a computation writes one
+        main->ComputeResults->click();
+        ASSERT_FALSE(s.OperationFailed);
+        ASSERT_GE(s.FalseRejectRisk, 0) << "COMPUTE RISKS computed nothing";
+        ASSERT_TRUE(RisksMatchEntries(s));
     }
 
     // The window loaded from the state and shown (not modally), active; messages cleared.

@@ -64,6 +64,8 @@ protected:
         state() = AnalysisState{};
         EnterNormalExample(state());
         main->chk_IncludeGuardbands->setChecked(false);
+        // The commands as this fixture's windows make them (not as an earlier test left them).
+        main->UpdateCommandStates();
         ui.messages.clear();
     }
 

@@ -126,6 +126,54 @@ TEST_F(GuardbandCancelTest, PutsBackWhatHeldAtTheOpeningHoweverItCloses) {
     }
 }
 
+// An opening that takes over the results of the main window's computation with the guardbands
+// included (with and without the ratio: the include choice follows the main window's option) or
+// that resets stored results of guardbands changed since: Cancel, asking nothing, or answered No
+// after a multiplier typed and Compute Risks, leaves the analysis file as it was saved before the
+// opening.
+TEST_F(GuardbandCancelTest, PutsBackTheStoredResultsTheOpeningTookOverOrReset) {
+    struct Opening {
+        const char* name;
+        bool ratio;             // the main window computes the equivalent ratio too
+        bool guardbandsChanged; // and the guardbands changed after its computation
+    };
+    const Opening openings[] = {{"risks taken over", false, false},
+                                {"risks and ratio taken over", true, false},
+                                {"results of earlier guardbands reset", true, true}};
+    const AnalysisState base = state();
+    for (const Opening& o : openings) {
+        for (const bool compute : {false, true}) {
+            SCOPED_TRACE(std::string(o.name) + (compute ? ", 0.85 and Compute" : ", nothing done"));
+            AnalysisState& s = state();
+            s = base;
+            s.EqRatioCompute = o.ratio;
+            s.InputsChanged = true;
+            main->chk_IncludeGuardbands->setChecked(false);
+            main->chk_IncludeGuardbands->setChecked(true);
+            main->RefreshMainScreen();
+            ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
+            ASSERT_FALSE(s.WorksheetIncludeEqRatio);
+            s.GuardbandsChanged = o.guardbandsChanged;
+            const QByteArray before = SavedAnalysisBytes(s, file);
+            GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());
+            EXPECT_EQ(w->IncludeEqAccRatBox->isChecked(), o.ratio && !o.guardbandsChanged);
+            if (compute) {
+                type(w->UpperMultiplierBox, "0.85");
+                w->CmdCompute->click();
+                ASSERT_FALSE(w->FRRiskBox->text().isEmpty());
+            }
+            ui.messages.clear();
+            ui.answer(msg::No);
+            w->findChild<QAction*>(QStringLiteral("mnu_Exit(1)"))->trigger();
+            test::RunQueuedEvents();
+            EXPECT_EQ(ui.messages.size(), compute ? 1u : 0u) << "asked only after a change";
+            EXPECT_EQ(SavedAnalysisBytes(s, file), before);
+            UnloadGuardbandAnalysis();
+            test::RunQueuedEvents();
+        }
+    }
+}
+
 // OK is what keeps the Key On choice.
 TEST_F(GuardbandCancelTest, OkKeepsTheKeyOnChoice) {
     GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());

@@ -28,13 +28,20 @@ using test::EnterExample;
 class GuardbandCommandsTest : public test::WorksheetWindowTest {
 protected:
     GuardbandAnalysis* open() { return openWindow(GuardbandAnalysisInstance()); }
+
+    // Typed into a box as the user types, and the box left by Tab.
+    static void type(QLineEdit* box, const char* keys) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(keys));
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
 };
 
 TEST_F(GuardbandCommandsTest, ComputeRisksThenNotRequiredWhileNothingChanged) {
     EnterExample(state());
     main->RefreshMainScreen();
-    main->ComputeResults->click();
-    ASSERT_FALSE(state().OperationFailed);
+    ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
     GuardbandAnalysis* w = open();
 
     // The main window's computation left the worksheet's results stale: computed again.
@@ -55,21 +62,30 @@ TEST_F(GuardbandCommandsTest, ComputeRisksThenNotRequiredWhileNothingChanged) {
 
     // A changed resolution counts as a change.
     ui.messages.clear();
-    w->txt_DisplayedResolution->setText(QStringLiteral("3"));
+    type(w->txt_DisplayedResolution, "3");
     w->CmdCompute->click();
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A "Uniform" SU has no false accept risk, so no equivalent ratio either: the search fails and
+// shows 0.00, and OK keeps no ratio as computed (a ratio stored before stood for it).
 TEST_F(GuardbandCommandsTest, UniformShowsOnlyTheFalseRejectRisk) {
-    EnterExample(state(), 100);
+    AnalysisState& s = state();
+    EnterExample(s, 100);
+    s.WorksheetIncludeEqRatio = s.WorksheetEqRatioComputed = true;
+    s.WorksheetEqRatio = 5;
     GuardbandAnalysis* w = open();
-    w->UpperMultiplierBox->setText(QStringLiteral("0.9"));
-    w->LowerMultiplierBox->setText(QStringLiteral("0.9"));
+    type(w->UpperMultiplierBox, "0.9");
+    type(w->LowerMultiplierBox, "0.9");
     w->CmdCompute->click();
-    EXPECT_EQ(state().SUDistribution, "Uniform");
+    EXPECT_EQ(s.SUDistribution, "Uniform");
     EXPECT_TRUE(w->FARiskBox->text().isEmpty());
     EXPECT_TRUE(w->FARiskUnitsBox->text().isEmpty());
     EXPECT_FALSE(w->FRRiskBox->text().isEmpty());
+    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("0.00"));
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    EXPECT_EQ(s.WorksheetEqRatio, 0);
+    EXPECT_FALSE(s.WorksheetEqRatioComputed);
 }
 
 TEST_F(GuardbandCommandsTest, RiskBoxesSwitchToPpmAndUnitsBoxesKeepPercentOrPpm) {
@@ -99,7 +115,7 @@ TEST_F(GuardbandCommandsTest, ComputeGuardbands) {
 
     ui.messages.clear();
     w->SymmetryCheckBox->click();
-    w->txt_DisplayedResolution->setText(QStringLiteral("2"));
+    type(w->txt_DisplayedResolution, "2");
     w->cmdComputeGuardbands->click();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     const QString m = w->UpperMultiplierBox->text();
@@ -137,7 +153,7 @@ TEST_F(GuardbandCommandsTest, RoundOffRoundsTheGuardbandsAndRecomputes) {
     ValidateAndPrepare(state()); // the test uncertainty, as after the main window's computation
     GuardbandAnalysis* w = open();
     ASSERT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.876"));
-    w->txt_DisplayedResolution->setText(QStringLiteral("2"));
+    type(w->txt_DisplayedResolution, "2");
     w->cmd_RoundOff->click();
     EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.88"));
     EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.88"));
@@ -167,12 +183,6 @@ protected:
         s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.5;
         s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 1;
         ValidateAndPrepare(s);
-    }
-    static void type(QLineEdit* box, const char* keys) {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, QLatin1String(keys));
-        QTest::keyClick(box, Qt::Key_Tab);
     }
     static constexpr double kU = 0.5 / 1.959963984540054;
 };
@@ -223,8 +233,7 @@ TEST_F(GuardbandFiguresTest, KFactorsTypedAndRoundedOff) {
 TEST_F(GuardbandFiguresTest, RisksOfEarlierGuardbandsAreNotShown) {
     main->RefreshMainScreen();
     main->chk_IncludeGuardbands->setChecked(true);
-    main->ComputeResults->click();
-    ASSERT_FALSE(state().OperationFailed);
+    ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
     const double mainRisk = state().FalseAcceptRisk;
     GuardbandAnalysis* w = open();
     w->IncludeEqAccRatBox->setChecked(true);
@@ -254,6 +263,101 @@ TEST_F(GuardbandFiguresTest, RisksOfEarlierGuardbandsAreNotShown) {
     EXPECT_NEAR(state().FalseAcceptRisk, 1.465944962386325, 1e-9);
     EXPECT_NEAR(state().FalseRejectRisk, 9.890055228406144, 1e-9);
     EXPECT_GT(state().EquivalentRatio, 0);
+}
+
+// The risks of 10 within 9 and 11 at 95 % and at 70 %, accepted within the guardband limits of
+// the multiplier 0.9: P(out of tolerance | accepted) and P(in tolerance, rejected) for an SU sigma
+// of 1 / z((1 + p) / 2) measured with u = 0.5 / z(0.975), by mpmath quadrature (30 digits).
+constexpr double kFalseAccept95 = 0.950361708372264;
+constexpr double kFalseReject95 = 7.303948405964573;
+constexpr double kFalseAccept70 = 3.882189888574391;
+constexpr double kFalseReject70 = 9.173055588459551;
+// Their equivalent accuracy ratios: the accuracy ratio at which the baseline model (a normal SU
+// at 72 % and a normal MTE at 85 % in tolerance, accepted at the tolerance limits) has the same
+// false accept risk, by mpmath root finding; the search settles on the two decimals shown, so
+// within half a hundredth.
+constexpr double kRatio95 = 18.96758800492413;
+constexpr double kRatio70 = 4.258168203252701;
+
+// Multipliers 0.9 included and the equivalent accuracy ratio computed with the main window's
+// risks of 95 %.
+class GuardbandRatioTest : public GuardbandFiguresTest {
+protected:
+    void SetUp() override {
+        GuardbandFiguresTest::SetUp();
+        AnalysisState& s = state();
+        s.SUPctInTol = 95;
+        s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.9;
+        s.EqRatioCompute = true;
+        s.InputsChanged = true;
+        main->RefreshMainScreen();
+        main->chk_IncludeGuardbands->setChecked(true);
+        ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
+        ASSERT_NEAR(s.FalseAcceptRisk, kFalseAccept95, 1e-9);
+        ASSERT_NEAR(s.FalseRejectRisk, kFalseReject95, 1e-9);
+        ASSERT_NEAR(s.EquivalentRatio, kRatio95, 0.005);
+        ui.messages.clear();
+    }
+    void ok(GuardbandAnalysis* w) {
+        w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The SU % in-tolerance then changed to 70 %: the worksheet's Compute Risks shows the risks of
+// 70 % and the ratio of those risks (4.26), never the 18.97 of the risks of 95 %;
+// OK keeps that ratio with them, and the main window, whose risks are still those of 95 % until
+// it computes, takes neither.
+TEST_F(GuardbandRatioTest, TheRatioShownBelongsToTheRisksBesideIt) {
+    AnalysisState& s = state();
+    s.SUPctInTol = 70;
+    s.InputsChanged = true;
+    GuardbandAnalysis* w = open();
+    ASSERT_TRUE(w->IncludeEqAccRatBox->isChecked());
+    w->CmdCompute->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(w->FARiskBox->text(), QStringLiteral("3.8822"));
+    EXPECT_EQ(w->FRRiskBox->text(), QStringLiteral("9.1731"));
+    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("4.26"));
+    ok(w);
+    EXPECT_NEAR(s.WorksheetFalseAcceptRisk, kFalseAccept70, 1e-9);
+    EXPECT_NEAR(s.WorksheetFalseRejectRisk, kFalseReject70, 1e-9);
+    EXPECT_NEAR(s.WorksheetEqRatio, kRatio70, 0.005);
+    EXPECT_TRUE(s.WorksheetEqRatioComputed);
+    EXPECT_NEAR(s.FalseAcceptRisk, kFalseAccept95, 1e-9);
+    EXPECT_NEAR(s.EquivalentRatio, kRatio95, 0.005) << "the ratio of the main window's risks";
+
+    // Computed again at 95 %, the risks and the ratio are the main window's again, and OK hands
+    // the ratio computed here back with them.
+    s.SUPctInTol = 95;
+    s.InputsChanged = true;
+    w = open();
+    w->CmdCompute->click();
+    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("18.97"));
+    ok(w);
+    EXPECT_NEAR(s.WorksheetEqRatio, kRatio95, 0.005);
+    EXPECT_NEAR(s.EquivalentRatio, kRatio95, 0.005);
+    EXPECT_FALSE(s.RiskOptionChanged);
+}
+
+// The false accept option changed (as its dialog changes it: the main window's risks and ratio
+// cleared for the computation it asks for): the worksheet does not show the copies of the earlier
+// option's risks and ratio, and OK leaves the main window's computation due.
+TEST_F(GuardbandRatioTest, AChangedFalseAcceptOptionLeavesNoRatioOfTheEarlierOne) {
+    AnalysisState& s = state();
+    s.FalseAcceptConvention = 1;
+    s.FalseAcceptRisk = s.FalseRejectRisk = s.EquivalentRatio = 0;
+    s.RiskOptionChanged = true;
+    s.GuardbandResultsStale = true;
+    GuardbandAnalysis* w = open();
+    EXPECT_TRUE(w->FARiskBox->text().isEmpty());
+    EXPECT_TRUE(w->FRRiskBox->text().isEmpty());
+    EXPECT_TRUE(w->EqAccRatBox->text().isEmpty());
+    ok(w);
+    EXPECT_TRUE(s.RiskOptionChanged);
+    EXPECT_FALSE(s.WorksheetEqRatioComputed);
+    ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
+    EXPECT_GT(s.FalseAcceptRisk, 0) << "COMPUTE RISKS computed the risks of the new option";
 }
 
 } // namespace

@@ -79,14 +79,14 @@ TEST(GuardbandModel, MultiplierFollowsTheKFactor) {
     // m = 1 - 0.5 x 1.5 / 2 = 0.625, shown with at least four decimals as a typed multiplier
     // (the k-factor's one decimal showed 0.6, not the value the limits use), and with more
     // when the k-factor was typed with more: 1 - 0.5 x 1.23456 / 2 = 0.69136.
-    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.5"), "0.6250");
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, 1.5, "1.5"), "0.6250");
     EXPECT_DOUBLE_EQ(s.UpperGuardbandMultiplier, 0.625);
-    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "1.23456"), "0.69136");
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, 1.23456, "1.23456"), "0.69136");
     // 1 - 0.5 x 3.8 / 2 = 0.05: four decimals would show three significant digits.
-    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, "3.8"), "0.05000");
+    EXPECT_EQ(MultiplierFromKFactor(s, GuardSide::Upper, 3.8, "3.8"), "0.05000");
     s.SULowerOffset = 0;
     s.LowerGuardbandMultiplier = 0.3;
-    EXPECT_FALSE(MultiplierFromKFactor(s, GuardSide::Lower, "1.5"));
+    EXPECT_FALSE(MultiplierFromKFactor(s, GuardSide::Lower, 1.5, "1.5"));
     EXPECT_EQ(s.LowerGuardbandMultiplier, 0.3);
 }
 
@@ -149,11 +149,10 @@ TEST(GuardbandModel, SolvedMultiplierGivesTheLimitNoMoreThanFourOfItsDecimals) {
 }
 
 TEST(GuardbandModel, DisplayedResolutionIsAWholeNumberFrom0To15) {
-    const std::pair<const char*, int> cases[] = {{"2", 2},  {"2.5", 2},     {"3.5", 4},
-                                                 {"", 0},   {"abc", 0},     {"40", 15},
-                                                 {"-3", 0}, {"7 digits", 7}};
-    for (const auto& [textIn, r] : cases) {
-        EXPECT_EQ(DisplayedResolution(textIn), r) << textIn;
+    const std::pair<double, int> cases[] = {{2, 2},   {2.5, 2}, {3.5, 4},    {0, 0},
+                                            {40, 15}, {-3, 0},  {1e300, 15}, {-1e300, 0}};
+    for (const auto& [value, r] : cases) {
+        EXPECT_EQ(DisplayedResolution(value), r) << value;
     }
 }
 
@@ -204,6 +203,15 @@ TEST(GuardbandModel, LoadTurnsZeroMultipliersIntoOneAndResetsStaleResults) {
     EXPECT_TRUE(s.WorksheetEqRatioComputed);
     PrepareGuardbandWorksheet(s, false);
     EXPECT_EQ(s.WorksheetFalseRejectRisk, 0);
+
+    // Copies of risks that a changed false accept option or baseline cleared are reset.
+    s.WorksheetFalseRejectRisk = 2.5;
+    s.WorksheetEqRatio = 4;
+    s.RiskOptionChanged = true;
+    PrepareGuardbandWorksheet(s, true);
+    EXPECT_EQ(s.WorksheetFalseRejectRisk, 0);
+    EXPECT_EQ(s.WorksheetEqRatio, 0);
+    EXPECT_FALSE(s.WorksheetEqRatioComputed);
 }
 
 TEST(GuardbandModel, LoadTexts) {

@@ -95,7 +95,7 @@ TEST_F(ObservedWorksheetTest, OpenedFromTheMainWindowComputesTheObservedPctOnce)
 // The worksheet's computations and statistics entries prepare the analysis for their own values;
 // the main window's ratios show the analysis only as OK commits it.
 TEST_F(ObservedWorksheetTest, TheMainWindowsRatiosChangeOnlyByOk) {
-    main->ComputeResults->click();
+    ASSERT_NO_FATAL_FAILURE(computeInMainWindow());
     const QString ur = main->pnl_UncRatio->text();
     const QString tur = main->pnlTUR->text();
     ASSERT_FALSE(ur.isEmpty());

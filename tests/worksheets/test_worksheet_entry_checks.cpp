@@ -146,6 +146,29 @@ TEST_F(WorksheetEntryTest, RefusedEntryStopsOkAndTheCommands) {
     EXPECT_EQ(state().UpperGuardbandMultiplier, 1);
 }
 
+// A refusal puts back what the refused box's typing rewrote elsewhere, with the numbers the
+// boxes stood for: the lower multiplier the user typed (0.8125, kept as typed) before a k-factor
+// typed as "2a" rewrote it at its "2". Compute Risks then takes 0.8125.
+TEST_F(WorksheetEntryTest, ARefusalPutsBackTheNumbersTheTypingRewrote) {
+    AnalysisState& s = state();
+    GuardbandAnalysis* w = openWindow(GuardbandAnalysisInstance());
+    type(w->LowerMultiplierBox, QStringLiteral("0.8125"));
+    w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
+    const QString lowerK = w->txt_kFactor[1]->text();
+    type(w->txt_kFactor[1], QStringLiteral("2a"));
+    ASSERT_NE(w->LowerMultiplierBox->text(), QStringLiteral("0.8125")) << "rewritten at the 2";
+    w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.8125"));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), lowerK);
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8125);
+    ui.messages.clear();
+    w->CmdCompute->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8125);
+    EXPECT_FALSE(w->FRRiskBox->text().isEmpty());
+}
+
 TEST_F(WorksheetEntryTest, ObservedWorksheetBoxesRefuseWhatIsNoNumber) {
     state().ObservingUnitOption = 1; // "Other": the statistics boxes take entries
     state().ObsToleranceOffset = test::kExampleMTELimit;

@@ -57,7 +57,7 @@ void resetStoredResults(AnalysisState& s) {
 void storedResults(AnalysisState& s, bool includeGuardbands) {
     if (s.GuardbandsChanged) {
         resetStoredResults(s);
-    } else if (includeGuardbands && s.GuardbandResultsStale) {
+    } else if (includeGuardbands && s.GuardbandResultsStale && !s.RiskOptionChanged) {
         s.WorksheetIncludeEqRatio = s.EqRatioCompute;
         s.WorksheetEqRatioComputed = s.WorksheetIncludeEqRatio;
     } else if (s.GuardbandResultsStale) {
@@ -84,7 +84,7 @@ void toleranceTexts(const AnalysisState& s, const GuardbandMainWindowTexts& main
 std::string processUncertaintyText(const AnalysisState& s) {
     const double x = s.TestUncertainty * s.SUOffsetScale;
     std::string mask = kFourDecimals;
-    if (ParseNumber(FormatNumber(x, kFourDecimals)) == 0 && x != 0) {
+    if (RoundedToDecimals(x, CountDecimals(kFourDecimals)) == 0 && x != 0) {
         EnsureVisibleDecimals(x, kFourDecimals, mask);
     }
     return withUnits(x, mask, s.SUOffsetUnits);
@@ -160,7 +160,7 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
     }
     k = (1 - m) * offsetOf(s, side) / u;
     std::string mask = FormatMaskFromText(multiplierText);
-    if (ParseNumber(FormatNumber(k, mask)) == 0) {
+    if (RoundedToDecimals(k, CountDecimals(mask)) == 0) {
         mask = "#,##0.000000";
         EnsureVisibleDecimals(k, "#,##0.000000", mask);
     }
@@ -176,11 +176,6 @@ std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide sid
     const double m = 1 - s.TestUncertainty * k / T;
     multiplierOf(s, side) = m;
     return FormatNumber(m, derivedMultiplierMask(m, FormatMaskFromText(kText)));
-}
-
-std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
-                                                 std::string_view kText) {
-    return MultiplierFromKFactor(s, side, ParseNumber(kText), kText);
 }
 
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
@@ -210,9 +205,9 @@ int GuardbandLimitDecimals(int limitDecimals, int multiplierDecimals, double off
     return limitDecimals + std::min(multiplierDecimals, kMultiplierDecimals) - d;
 }
 
-int DisplayedResolution(std::string_view text) {
-    const double r = RoundHalfEven(ReadLeadingNumber(text));
-    return static_cast<int>(std::clamp(r, 0.0, 15.0));
+int DisplayedResolution(double value) {
+    const double r = RoundHalfEven(value);
+    return std::isfinite(r) ? static_cast<int>(std::clamp(r, 0.0, 15.0)) : 0;
 }
 
 std::string WorksheetRiskText(double value, const std::string& units) {

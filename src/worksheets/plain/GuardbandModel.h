@@ -42,9 +42,6 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
 // the side.
 std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side, double k,
                                                  std::string_view kText);
-// The same for a k-factor typed as kText (its number).
-std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side,
-                                                 std::string_view kText);
 
 // A side's guardband limit (absolute value with the mode units) and offset (from the mode, in
 // the SU offset units; the lower one negative).
@@ -66,9 +63,9 @@ int GuardbandLimitDecimals(int limitDecimals, int multiplierDecimals, double off
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
                                                       std::string_view multiplierText);
 
-// The displayed resolution: the number at the start of the text (0 when there is none),
-// rounded to a whole number with halves to even and held to 0..15 decimals.
-int DisplayedResolution(std::string_view text);
+// The displayed resolution: the number its box holds (0 for an empty box), rounded to a whole
+// number with halves to even and held to 0..15 decimals.
+int DisplayedResolution(double value);
 
 // A risk as the worksheet's risk box shows it, from the displayed value and its units: empty
 // for 0 or less, else "#,##0.0000" for "%" and "#,##0.0" for any other units.
@@ -109,7 +106,10 @@ struct GuardbandWorksheetTexts {
 
 // The first steps of the worksheet's load: a zero multiplier becomes 1, and the stored results
 // are reset or kept (kept when the main window's last computation included the guardbands,
-// includeGuardbands, and copied its risks into the worksheet's).
+// includeGuardbands, and copied its risks into the worksheet's, with the ratio computed then as
+// the ratio of those risks; reset when the false accept option or the baseline changed since,
+// which cleared the main window's risks and ratio: the copies then belong to no option the
+// analysis has).
 void PrepareGuardbandWorksheet(AnalysisState& s, bool includeGuardbands);
 
 // The rest of the load over the analysis state: SUUnitsExponent is refreshed, the k-factors and

@@ -327,10 +327,16 @@ void GuardbandAnalysis::Form_Load() {
     s.GuardbandWorksheetOpen = true;
     s.ComputeWorksheetEqRatio = false;
 
+    // What Cancel puts back: the analysis before the load reset or took over the stored results
+    // and brought the multipliers and k-factors into step; only a zero multiplier stays the 1
+    // the load makes of it.
+    opening_ = s;
     PrepareGuardbandWorksheet(s, ui().controlValue("chk_IncludeGuardbands") != 0);
+    opening_.UpperGuardbandMultiplier = s.UpperGuardbandMultiplier;
+    opening_.LowerGuardbandMultiplier = s.LowerGuardbandMultiplier;
     IncludeEqAccRatBox->setChecked(s.WorksheetIncludeEqRatio);
     EqRatioCurrent = s.WorksheetEqRatioComputed;
-    KeepCopies();
+    ratioComputedHere_ = false;
 
     GuardbandMainWindowTexts main;
     main.upperLimitBox = ui().caption("UpperLimitBox");
@@ -346,6 +352,7 @@ void GuardbandAnalysis::Form_Load() {
     LoadRiskKey();
     txt_Procedure->setHtml(ProcedureHtml(ProcedureMarkup()));
     EnableCommands();
+    KeepCopies();
 
     resize(HoldControlsForScreen(this, scr_Controls));
     WideWidth = width();
@@ -357,7 +364,7 @@ void GuardbandAnalysis::KeepCopies() {
     const AnalysisState& s = state();
     LastUpperMultiplier = s.UpperGuardbandMultiplier;
     LastLowerMultiplier = s.LowerGuardbandMultiplier;
-    opening_ = s;
+    loaded_ = s;
 }
 
 void GuardbandAnalysis::LoadTexts(const GuardbandWorksheetTexts& t) {

@@ -185,9 +185,12 @@ private:
     double LastUpperMultiplier = 0;
     double LastLowerMultiplier = 0;
     int LastResolution = 0;
-    // The analysis as the worksheet opened (its stored results reset or kept, a zero multiplier
-    // made 1): what the change check compares with and Cancel puts back.
+    // The analysis before the load changed anything (a zero multiplier made 1): what Cancel puts
+    // back, so that an opening and Cancel leave the analysis file as it was.
     AnalysisState opening_;
+    // The analysis as the load left it (its stored results reset or taken over, the multipliers
+    // and k-factors in step): what the change check compares with.
+    AnalysisState loaded_;
     // What a value box's typing may change, as it was when the box took the focus.
     struct EntryKept {
         std::array<QString, 4> guardbandBoxes; // multipliers, then k-factors
@@ -195,6 +198,8 @@ private:
         std::array<QString, 2> risks; // false accept, false reject
         std::array<std::optional<double>, 2> riskFigures;
         std::array<QString, 2> ratio;
+        std::optional<double> ratioFigure;
+        bool ratioComputedHere = false;
         std::optional<std::pair<double, double>> risksFor;
         bool risksComputedHere = false;
         std::array<QString, 2> riskUnits;
@@ -215,6 +220,9 @@ private:
     // The risks shown were computed in this opening (OK hands only such risks to the main
     // window).
     bool risksComputedHere_ = false;
+    // The ratio shown was computed in this opening (OK hands only such a ratio to the main
+    // window, and only with the risks its inputs gave).
+    bool ratioComputedHere_ = false;
 };
 
 // The window's instance, created (and loaded, not shown) on first use.

@@ -44,6 +44,15 @@ double BoxFraction(const QLineEdit* box, const QLineEdit* units) {
     return u == "ppm" ? value / 1e6 : u == "%" ? value / 100 : value;
 }
 
+// The worksheet's stored risks are the main window's risks (handed over by an OK, or taken over
+// from the main window's computation with the guardbands included).
+bool StoredRisksAreTheMainWindows(const AnalysisState& s) {
+    return s.WorksheetFalseAcceptRisk == s.FalseAcceptRisk &&
+           s.WorksheetFalseRejectRisk == s.FalseRejectRisk &&
+           TrimBlanks(s.WorksheetFalseAcceptUnits) == TrimBlanks(s.FalseAcceptUnits) &&
+           TrimBlanks(s.WorksheetFalseRejectUnits) == TrimBlanks(s.FalseRejectUnits);
+}
+
 } // namespace
 
 void GuardbandAnalysis::EnableCommands() {
@@ -73,8 +82,12 @@ void GuardbandAnalysis::CmdCompute_Click() {
     }
     BusyPointer busy;
     CheckInputsChanged(s);
-    const bool current =
-        s.RisksUpToDate && s.RisksUpToDate2 && !s.RiskOptionChanged && !s.GuardbandResultsStale;
+    // The risks shown belong to the inputs of the main window's last computation when they were
+    // computed in this opening or are that computation's own; risks an earlier opening computed
+    // and kept, while the inputs differed from it, belong to no inputs the main window tells.
+    const bool shownOfMain = risksComputedHere_ || StoredRisksAreTheMainWindows(s);
+    const bool current = s.RisksUpToDate && s.RisksUpToDate2 && !s.RiskOptionChanged &&
+                         !s.GuardbandResultsStale && shownOfMain;
     CheckMultipliers();
     const bool changed = !s.OperationFailed;
     if (changed) {
@@ -90,7 +103,11 @@ void GuardbandAnalysis::CmdCompute_Click() {
         }
         FR = BoxFraction(FRRiskBox, FRRiskUnitsBox);
         FA = BoxFraction(FARiskBox, FARiskUnitsBox);
-    } else if (!ComputeWindowRisks(FA, FR)) {
+    } else if (ComputeWindowRisks(FA, FR)) {
+        // A ratio shown belongs to the risks it was computed from: with new risks (of other
+        // inputs, a false accept option changed, other guardbands) it is computed again.
+        EqRatioCurrent = false;
+    } else {
         return;
     }
     ComputeRatio(FA, FR);
@@ -160,12 +177,13 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
         s.ComputeWorksheetEqRatio = false;
         if (!s.OperationFailed) {
             EqRatioCurrent = true;
+            ratioComputedHere_ = true;
             ShowFormattedFigure(EqAccRatBox, s.WorksheetEqRatio, "#,##0.00");
             EqAccRat2Box->setText(QStringLiteral("1"));
         } else {
             s.OperationFailed = false;
             s.WorksheetEqRatio = 0;
-            EqAccRatBox->setText(QStringLiteral("0.00"));
+            ShowFigure(EqAccRatBox, 0, QStringLiteral("0.00"));
         }
     }
     s.WorksheetFalseAcceptRisk = keptFA;
@@ -279,7 +297,7 @@ void GuardbandAnalysis::CmdPlot_Click() {
 // multipliers the risks are recomputed for.
 void GuardbandAnalysis::cmd_RoundOff_Click() {
     AnalysisState& s = state();
-    const int n = DisplayedResolution(txt_DisplayedResolution->text().toStdString());
+    const int n = DisplayedResolution(GetControlValue(txt_DisplayedResolution));
     SettingControls = true;
     KeyTyped = false;
     if (s.ToleranceTwoSided) {

@@ -27,8 +27,26 @@ using entry::text;
 
 namespace {
 
-// A box's text back as it was kept: with the figure it showed then, if it showed one.
+// The number a box stands for as it is kept for a put-back: the figure it shows, or the number
+// the user typed there (a text put back is the program's write, which keeps that number beside
+// it); none for an empty box or a text that is no number.
+std::optional<double> KeptNumber(const QLineEdit* box) {
+    if (const std::optional<double> figure = ShownFigure(box)) {
+        return figure;
+    }
+    if (TextIsUsers(box) && !box->text().trimmed().isEmpty() && IsTypedNumber(box)) {
+        return GetControlValue(box);
+    }
+    return std::nullopt;
+}
+
+// A box's text back as it was kept, with the number it stood for then, if it stood for one; a box
+// that still shows that text for that number (a text the user typed and no typing elsewhere
+// rewrote) is left as it is, the user's.
 void PutBackText(QLineEdit* box, const QString& text, std::optional<double> figure) {
+    if (box->text() == text && KeptNumber(box) == figure) {
+        return;
+    }
     if (figure) {
         ShowFigure(box, *figure, text);
     } else {
@@ -57,6 +75,8 @@ void GuardbandAnalysis::connectHandlers() {
                            FARiskBox, FRRiskBox}) {
         connect(box, &QLineEdit::textEdited, this, [this] { KeyTyped = true; });
     }
+    KeepFiguresOfTakenBackTexts({UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0],
+                                 txt_kFactor[1], txt_DisplayedResolution, FARiskBox, FRRiskBox});
     connect(LowerMultiplierBox, &QLineEdit::textChanged, this,
             [this] { LowerMultiplierBox_Change(); });
     connect(txt_kFactor[0], &QLineEdit::textChanged, this,
@@ -162,11 +182,13 @@ void GuardbandAnalysis::KeepEntry(QLineEdit*) {
     EntryKept& k = entryKept_;
     k.guardbandBoxes = {UpperMultiplierBox->text(), LowerMultiplierBox->text(),
                         txt_kFactor[0]->text(), txt_kFactor[1]->text()};
-    k.guardbandFigures = {ShownFigure(UpperMultiplierBox), ShownFigure(LowerMultiplierBox),
-                          ShownFigure(txt_kFactor[0]), ShownFigure(txt_kFactor[1])};
+    k.guardbandFigures = {KeptNumber(UpperMultiplierBox), KeptNumber(LowerMultiplierBox),
+                          KeptNumber(txt_kFactor[0]), KeptNumber(txt_kFactor[1])};
     k.risks = {FARiskBox->text(), FRRiskBox->text()};
-    k.riskFigures = {ShownFigure(FARiskBox), ShownFigure(FRRiskBox)};
+    k.riskFigures = {KeptNumber(FARiskBox), KeptNumber(FRRiskBox)};
     k.ratio = {EqAccRatBox->text(), EqAccRat2Box->text()};
+    k.ratioFigure = ShownFigure(EqAccRatBox);
+    k.ratioComputedHere = ratioComputedHere_;
     k.risksFor = risksFor_;
     k.risksComputedHere = risksComputedHere_;
     k.riskUnits = {FARiskUnitsBox->text(), FRRiskUnitsBox->text()};
@@ -191,6 +213,8 @@ void GuardbandAnalysis::PutBackEntry(QLineEdit* box, const QString& text) {
             PutBackText(boxes[i], k.guardbandBoxes[i], k.guardbandFigures[i]);
         }
     }
+    // A risk typed as a solver's target is never rewritten by typing elsewhere: only computed
+    // risks (figures) come back here.
     const std::array<QLineEdit*, 2> risks{FARiskBox, FRRiskBox};
     for (std::size_t i = 0; i < risks.size(); ++i) {
         if (risks[i] != box) {
@@ -198,8 +222,13 @@ void GuardbandAnalysis::PutBackEntry(QLineEdit* box, const QString& text) {
         }
     }
     KeyTyped = false;
-    EqAccRatBox->setText(k.ratio[0]);
+    if (k.ratioFigure) {
+        ShowFigure(EqAccRatBox, *k.ratioFigure, k.ratio[0]);
+    } else {
+        EqAccRatBox->setText(k.ratio[0]);
+    }
     EqAccRat2Box->setText(k.ratio[1]);
+    ratioComputedHere_ = k.ratioComputedHere;
     risksFor_ = k.risksFor;
     risksComputedHere_ = k.risksComputedHere;
     FARiskUnitsBox->setText(k.riskUnits[0]);
@@ -345,7 +374,7 @@ void GuardbandAnalysis::EmptyStaleRisks() {
 void GuardbandAnalysis::CheckMultipliers() {
     AnalysisState& s = state();
     s.OperationFailed = true;
-    const int r = DisplayedResolution(text(txt_DisplayedResolution));
+    const int r = DisplayedResolution(GetControlValue(txt_DisplayedResolution));
     if (r != LastResolution) {
         LastResolution = r;
         s.OperationFailed = false;

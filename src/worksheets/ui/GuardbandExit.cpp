@@ -47,7 +47,7 @@ bool ObservedWorksheetShowsLimits() {
 
 bool GuardbandAnalysis::KeptValuesChanged() const {
     const AnalysisState& s = state();
-    const AnalysisState& k = opening_;
+    const AnalysisState& k = loaded_;
     return s.UpperGuardbandMultiplier != k.UpperGuardbandMultiplier ||
            s.UpperGuardbandFormat != k.UpperGuardbandFormat ||
            s.LowerGuardbandMultiplier != k.LowerGuardbandMultiplier ||
@@ -90,8 +90,9 @@ void GuardbandAnalysis::OkCommand() {
         s.WorksheetIncludeEqRatio = true;
         if (EqRatioCurrent) {
             s.WorksheetEqRatioComputed = true;
-        } else if (EqAccRatBox->text().isEmpty()) {
-            // No ratio shown (emptied when the guardbands changed): none is kept as computed.
+        } else if (GetControlValue(EqAccRatBox) == 0) {
+            // No ratio shown (emptied when the guardbands changed, or the 0.00 of a search that
+            // failed): none is kept as computed.
             s.WorksheetEqRatioComputed = false;
         }
     } else {
@@ -118,7 +119,12 @@ void GuardbandAnalysis::OkCommand() {
                 s.FalseAcceptUnits = s.WorksheetFalseAcceptUnits;
                 s.FalseRejectUnits = s.WorksheetFalseRejectUnits;
             }
-            if (EqRatioCurrent) {
+            // A ratio computed here goes with the inputs of the main window's last computation
+            // only (else its risks there belong to other inputs than the ratio), and never a
+            // ratio the worksheet only showed: marking the main window's risks as of these
+            // guardbands and options would keep a changed false accept option from being
+            // computed.
+            if (EqRatioCurrent && ratioComputedHere_ && s.RisksUpToDate) {
                 s.EquivalentRatio = s.WorksheetEqRatio;
                 s.LastIncludeGuardbands = s.IncludeGuardbands;
                 s.LastUpperGuardband = s.UpperGuardbandMultiplier;
@@ -174,11 +180,12 @@ void GuardbandAnalysis::CancelCommand() {
     Close();
 }
 
-// Everything the worksheet's entries, options and commands may have changed, as it was when the
-// worksheet opened: the multipliers and their formats, the k-factors, their formats and entered
-// flags (the next opening would otherwise rebuild a multiplier from a k-factor typed here), both
-// symmetry flags, the limits option, the Key On choice, the stored risks, units and ratio and
-// their flags, and the plotted variable.
+// Everything the worksheet's load, entries, options and commands may have changed, as it was
+// before the worksheet opened: the multipliers and their formats, the k-factors, their formats and
+// entered flags (the next opening would otherwise rebuild a multiplier from a k-factor typed here),
+// both symmetry flags, the limits option, the Key On choice, the stored risks, units and ratio and
+// their flags (the include flag the load takes from the main window's option too), the plotted
+// variable, and the offset scale and units exponent the load refreshes.
 void GuardbandAnalysis::PutBackOpeningValues(AnalysisState& s, const AnalysisState& k) {
     s.UpperGuardbandMultiplier = k.UpperGuardbandMultiplier;
     s.UpperGuardbandFormat = k.UpperGuardbandFormat;
@@ -204,6 +211,8 @@ void GuardbandAnalysis::PutBackOpeningValues(AnalysisState& s, const AnalysisSta
     s.WorksheetEqRatioComputed = k.WorksheetEqRatioComputed;
     s.GuardbandResultsStale = k.GuardbandResultsStale;
     s.RiskPlotVariable = k.RiskPlotVariable;
+    s.SUOffsetScale = k.SUOffsetScale;
+    s.SUUnitsExponent = k.SUUnitsExponent;
 }
 
 void GuardbandAnalysis::Close() {

@@ -12,6 +12,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "worksheets/ui/WorksheetControls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -54,6 +55,7 @@ private:
 
 void ObservedPctWorksheet::connectHandlers() {
     entries_.setValueBoxes({TruePctBox, ObservedPctBox, StatsData[0], StatsData[1]});
+    KeepFiguresOfTakenBackTexts({TruePctBox, ObservedPctBox, StatsData[0], StatsData[1]});
     for (QLineEdit* box : {TruePctBox, ObservedPctBox, StatsData[0], StatsData[1], ObsID[0],
                            ObsID[1], ObsID[2], ObsID[3]}) {
         box->installEventFilter(this);
@@ -499,15 +501,13 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
     }
     RestoreAnalysisValues();
     if (prepared_) {
-        // The statistics follow the values put back (the main window's ratios show them).
-        s.SilentValidation = true;
-        s.InputsChanged = true;
-        s.AnalysisScope = "Both";
-        ValidateAndPrepare(s);
-        s.SilentValidation = false;
-        s.OperationFailed = false;
+        // The statistics follow the values put back (the main window's ratios show them): the
+        // one quiet derivation, with its one failure rule.
+        RederiveStatisticsQuietly(s);
+        s.InputsChanged = snapshot_.InputsChanged;
         s.AnalysisScope = snapshot_.AnalysisScope;
     }
+    s.OperationFailed = false;
     // Everything the worksheet did is undone: the main window has nothing to recompute.
     s.ObsPctFromMain = true;
     s.WorksheetActive = false;
@@ -541,12 +541,10 @@ void ObservedPctWorksheet::OkCommand() {
         ComputeObservedRisks(s);
     } else if (prepared_) {
         // Nothing committed changes the analysis, but the worksheet's computations prepared it
-        // for their own values: its statistics (and the main window's ratios) follow it again.
-        s.SilentValidation = true;
-        s.InputsChanged = true;
-        s.AnalysisScope = "Both";
-        ValidateAndPrepare(s);
-        s.SilentValidation = false;
+        // for their own values: its statistics (and the main window's ratios) follow it again,
+        // by the one quiet derivation.
+        RederiveStatisticsQuietly(s);
+        s.InputsChanged = snapshot_.InputsChanged;
         s.AnalysisScope = snapshot_.AnalysisScope;
     }
     s.OperationFailed = false;

@@ -1,5 +1,7 @@
 #include "worksheets/ui/WorksheetControls.h"
 
+#include "frame/ui/NumberControls.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +121,16 @@ QLineEdit* EntryBoxIn(QLabel* panel, const QString& name) {
 
 void HoldPanelHeightFor(QLabel* panel, QWidget* control) {
     control->installEventFilter(new PanelHeightKeeper(panel, control));
+}
+
+void KeepFiguresOfTakenBackTexts(const QList<QLineEdit*>& boxes) {
+    for (QLineEdit* box : boxes) {
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+            if (!TextIsUsers(box)) {
+                RestoreShownFigure(box);
+            }
+        });
+    }
 }
 
 QString ProcedureHtml(std::string_view markup) {

@@ -3,6 +3,7 @@
 // heading, \B ... \b bold, \J ... \j a link) turned into rich text whose links carry their text.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,12 @@ void HoldPanelHeightFor(QLabel* panel, QWidget* control);
 // Holds the label at least as wide as the widest of the texts it may show, in its font of the
 // moment (the screen scaling sets the fonts after building), so that none of them is cut.
 void HoldWidthForTexts(QLabel* label, const QStringList& texts);
+
+// Value boxes whose text an edit command (Undo) takes back to the text the program showed a
+// figure with: the box shows that figure again before its own change handlers read it (the user's
+// edit that the Undo took back no longer stands between the text and its figure). Connected
+// before the window's own change handlers.
+void KeepFiguresOfTakenBackTexts(const QList<QLineEdit*>& boxes);
 
 // The procedure text as rich text: paragraphs kept, line breaks as breaks, headings and bold
 // runs in bold, links as anchors.
