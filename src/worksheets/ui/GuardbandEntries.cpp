@@ -75,8 +75,6 @@ void GuardbandAnalysis::connectHandlers() {
                            FARiskBox, FRRiskBox}) {
         connect(box, &QLineEdit::textEdited, this, [this] { KeyTyped = true; });
     }
-    KeepFiguresOfTakenBackTexts({UpperMultiplierBox, LowerMultiplierBox, txt_kFactor[0],
-                                 txt_kFactor[1], txt_DisplayedResolution, FARiskBox, FRRiskBox});
     connect(LowerMultiplierBox, &QLineEdit::textChanged, this,
             [this] { LowerMultiplierBox_Change(); });
     connect(txt_kFactor[0], &QLineEdit::textChanged, this,

@@ -55,7 +55,6 @@ private:
 
 void ObservedPctWorksheet::connectHandlers() {
     entries_.setValueBoxes({TruePctBox, ObservedPctBox, StatsData[0], StatsData[1]});
-    KeepFiguresOfTakenBackTexts({TruePctBox, ObservedPctBox, StatsData[0], StatsData[1]});
     for (QLineEdit* box : {TruePctBox, ObservedPctBox, StatsData[0], StatsData[1], ObsID[0],
                            ObsID[1], ObsID[2], ObsID[3]}) {
         box->installEventFilter(this);

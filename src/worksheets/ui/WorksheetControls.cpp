@@ -1,6 +1,5 @@
 #include "worksheets/ui/WorksheetControls.h"
 
-#include "frame/ui/NumberControls.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -121,16 +120,6 @@ QLineEdit* EntryBoxIn(QLabel* panel, const QString& name) {
 
 void HoldPanelHeightFor(QLabel* panel, QWidget* control) {
     control->installEventFilter(new PanelHeightKeeper(panel, control));
-}
-
-void KeepFiguresOfTakenBackTexts(const QList<QLineEdit*>& boxes) {
-    for (QLineEdit* box : boxes) {
-        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
-            if (!TextIsUsers(box)) {
-                RestoreShownFigure(box);
-            }
-        });
-    }
 }
 
 QString ProcedureHtml(std::string_view markup) {

@@ -42,12 +42,6 @@ void HoldPanelHeightFor(QLabel* panel, QWidget* control);
 // moment (the screen scaling sets the fonts after building), so that none of them is cut.
 void HoldWidthForTexts(QLabel* label, const QStringList& texts);
 
-// Value boxes whose text an edit command (Undo) takes back to the text the program showed a
-// figure with: the box shows that figure again before its own change handlers read it (the user's
-// edit that the Undo took back no longer stands between the text and its figure). Connected
-// before the window's own change handlers.
-void KeepFiguresOfTakenBackTexts(const QList<QLineEdit*>& boxes);
-
 // The procedure text as rich text: paragraphs kept, line breaks as breaks, headings and bold
 // runs in bold, links as anchors.
 QString ProcedureHtml(std::string_view markup);
