@@ -129,11 +129,11 @@ private:
     // Window state.
     BaselineWorkingCopy working_;
     UserBaselineTexts userTexts_;
-    std::array<ShownEntry, 4> LastAccepted_;   // by Entry: its text and number
-    std::array<QString, 4> ActivationTexts_;   // by Entry
-    std::array<QString, 4> FocusTexts_;        // by Entry: the text when the box took the focus
-    std::array<bool, 4> Focused_{};            // by Entry: FocusTexts_ holds this opening's text
-    entry::EnteredControl entered_;            // the box the user is in
+    std::array<ShownEntry, 4> LastAccepted_; // by Entry: its text and number
+    std::array<QString, 4> ActivationTexts_; // by Entry
+    std::array<QString, 4> FocusTexts_;      // by Entry: the text when the box took the focus
+    std::array<bool, 4> Focused_{};          // by Entry: FocusTexts_ holds this opening's text
+    entry::EnteredControl entered_;          // the box the user is in
     BaselineOpeningCopy BaselineOpeningCopy_;
     bool EntriesChanged_ = false;
     bool DefaultChanged_ = false;

@@ -192,10 +192,10 @@ void Veltrax::MTETotalLimitEntry() {
                 s.MTEFixedFormat = s.MTETotalFormat;
                 step([&] {
                     const double shown = RequireFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale);
-                    ShowFigure(MTEFixedOffsetBox, shown,
-                               q(FormatFinite(shown, DecimalFormatMask(CountDecimals(
-                                                                            s.MTEFixedFormat) -
-                                                                        s.MTEUnitsExponent))));
+                    ShowFigure(
+                        MTEFixedOffsetBox, shown,
+                        q(FormatFinite(shown, DecimalFormatMask(CountDecimals(s.MTEFixedFormat) -
+                                                                s.MTEUnitsExponent))));
                 });
                 s.MTEOffsetBoxTyped = false;
                 step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
