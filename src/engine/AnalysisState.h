@@ -315,6 +315,10 @@ struct AnalysisState {
     std::string BaselineSUPctInTolText = "72";
     std::string BaselineMTEPctInTolText = "85";
     std::string BaselineRatioText = "4";
+    // The numbers those texts stand for (the baseline window shows them again with both).
+    double BaselineSUPctInTolTextValue = 72;
+    double BaselineMTEPctInTolTextValue = 85;
+    double BaselineRatioTextValue = 4;
     std::string BaselineOption = "User"; // "User" or "Z540"
     double BaselineRatio = 0;
     bool BaselineOptionChanged = false; // the baseline window's OK changed the convention

@@ -410,6 +410,63 @@ void CheckDataEntered(AnalysisState& s) {
     }
 }
 
+namespace {
+
+// The single-sided checks of SingleLowerPasses and SingleUpperPasses, in their order.
+SURefusal SingleSidedRefusal(const AnalysisState& s, bool lower) {
+    const double limit = lower ? s.SULowerLimit : s.SUUpperLimit;
+    if (s.PhysLimitRequired && !s.PhysLimitEntered) {
+        return SURefusal::Tolerance;
+    }
+    const bool physWrongSide = lower ? s.SUPhysLimit < s.SUMode && s.SUPhysLimit >= limit
+                                     : s.SUPhysLimit > s.SUMode && s.SUPhysLimit <= limit;
+    if (physWrongSide && s.PhysLimitRequired) {
+        return SURefusal::Tolerance;
+    }
+    if (s.SUPhysLimit == s.SUMode && s.PhysLimitRequired) {
+        return SURefusal::None; // a question, not a refusal
+    }
+    if (s.SUMode == limit) {
+        return SURefusal::Tolerance;
+    }
+    if (s.SUPctInTol <= 50 && !s.PhysLimitRequired) {
+        return SURefusal::PctInTol;
+    }
+    return SURefusal::None;
+}
+
+} // namespace
+
+SURefusal SUEntriesRefused(const AnalysisState& s) {
+    if (NoSUData(s)) {
+        return SURefusal::Tolerance;
+    }
+    const double d =
+        std::fabs(std::fabs(s.SUUpperLimit - s.SUMode) - std::fabs(s.SUMode - s.SULowerLimit));
+    if (s.SUUpperLimit < s.SUMode && !s.ToleranceSingleLower) {
+        return SURefusal::Tolerance;
+    }
+    if (s.SULowerLimit > s.SUMode && !s.ToleranceSingleUpper) {
+        return SURefusal::Tolerance;
+    }
+    if (s.SUPctInTol == 100 && (!s.ToleranceTwoSided || d > 1e-13)) {
+        return SURefusal::PctInTol;
+    }
+    if (s.ToleranceTwoSided && s.SUUpperLimit == s.SUMode && s.SULowerLimit == s.SUMode) {
+        return SURefusal::Tolerance;
+    }
+    if (s.SUPctInTol <= 0 || s.SUPctInTol > 100) {
+        return SURefusal::PctInTol;
+    }
+    if (s.ToleranceSingleLower) {
+        return SingleSidedRefusal(s, true);
+    }
+    if (s.ToleranceSingleUpper) {
+        return SingleSidedRefusal(s, false);
+    }
+    return SURefusal::None;
+}
+
 void ValidateSUData(AnalysisState& s) {
     s.OperationFailed = false;
     s.OperationFailed = !SUDataPasses(s);

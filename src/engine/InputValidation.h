@@ -34,6 +34,15 @@ void CheckDataEntered(AnalysisState& s);
 // single-sided tolerance, and above 50 % for a single-sided tolerance without one.
 void ValidateSUData(AnalysisState& s);
 
+// What the SU checks would refuse, found without a message, a question, a marked box or a
+// changed flag: nothing; the % in-tolerance alone (the limits describe a tolerance); or the
+// tolerance itself (no SU data, a limit on the wrong side of the mode, both limits at the mode,
+// a single-sided limit at the mode, a physical limit missing or on the wrong side). A question
+// the checks would ask (100 %, a physical limit at the mode) is no refusal. The quiet
+// derivation shows no ratio that stands on refused entries.
+enum class SURefusal { None, PctInTol, Tolerance };
+SURefusal SUEntriesRefused(const AnalysisState& s);
+
 // The MTE entries: some data, a positive total error limit, a fixed part of at least 0, a %
 // in-tolerance strictly between 0 and 100 and a process uncertainty of at least 0. Most of its
 // messages and all its box marking appear only while ComputeRequested is set; the failures

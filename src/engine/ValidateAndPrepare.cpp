@@ -95,26 +95,41 @@ bool RederiveStatisticsQuietly(AnalysisState& s, const char* scope) {
     const std::string callerScope = s.AnalysisScope;
     const bool inputsChanged = s.InputsChanged;
     const bool silent = s.SilentValidation;
-    const bool failed = s.OperationFailed;
+    const bool callerFailed = s.OperationFailed;
     // The MTE side has nothing to derive from without a % in-tolerance (or confidence level)
     // inside 0 to 100 and an error limit (or expanded uncertainty) above 0: its derivation
     // would keep, or rebuild from nothing, the figures of other inputs.
     const std::string side = scope;
+    const bool mteSide = side == "MTE" || side == "Both";
+    const bool suSide = side == "SU" || side == "Both";
     const bool mteUnknown =
-        (side == "MTE" || side == "Both") &&
-        !(s.MTEPctInTol > 0 && s.MTEPctInTol <= 100 && s.MTETotalErrorLimit > 0);
-    s.AnalysisScope = !mteUnknown ? side : side == "Both" ? "SU" : "";
+        mteSide && !(s.MTEPctInTol > 0 && s.MTEPctInTol <= 100 && s.MTETotalErrorLimit > 0);
+    // Nor is a ratio shown that stands on SU entries COMPUTE RISKS would refuse (an upper limit
+    // below the nominal value gave an uncertainty ratio of dozens of digits): the SU side is
+    // then not derived, and whichever side was, the panels that read the SU figures are
+    // emptied. A refused % in-tolerance leaves the TUR, which does not read it.
+    const SURefusal suRefusal = SUEntriesRefused(s);
+    const bool suUnknown = suSide && suRefusal != SURefusal::None;
+    const bool mteDerived = mteSide && !mteUnknown;
+    const bool suDerived = suSide && !suUnknown;
+    s.AnalysisScope = mteDerived && suDerived ? "Both" : mteDerived ? "MTE" : suDerived ? "SU" : "";
+    const std::string run = s.AnalysisScope;
     s.InputsChanged = false;
     s.SilentValidation = true;
     ValidateAndPrepare(s);
-    const bool derived = !s.OperationFailed && !mteUnknown;
-    if (!derived) {
-        EmptyUnknownRatios(s, mteUnknown ? "MTE" : side);
+    const bool failed = s.OperationFailed;
+    const bool derived = !failed && !mteUnknown && !suUnknown;
+    if (failed || mteUnknown || suRefusal != SURefusal::None) {
+        // Both panels after the MTE side or a refused tolerance, the uncertainty ratio alone
+        // after the SU side.
+        const bool both =
+            mteUnknown || suRefusal == SURefusal::Tolerance || (failed && run != "SU");
+        EmptyUnknownRatios(s, both ? "MTE" : "SU");
     }
     s.AnalysisScope = callerScope;
     s.InputsChanged = inputsChanged;
     s.SilentValidation = silent;
-    s.OperationFailed = failed;
+    s.OperationFailed = callerFailed;
     return derived;
 }
 

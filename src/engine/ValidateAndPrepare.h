@@ -38,10 +38,12 @@ void ValidateAndPrepare(AnalysisState& s);
 // A scope of "SU" or "MTE" derives that side's statistics alone. One failure rule for both
 // sides: a derivation that fails, or that has nothing to derive from (an MTE % in-tolerance or
 // confidence level outside 0 to 100, or an MTE error limit or expanded uncertainty of 0: the
-// MTE side is then not derived), leaves the figures of its side unknown, and the ratio panels that
-// show them are emptied (both after the MTE side, the uncertainty ratio alone after the SU side:
-// the TUR reads the test uncertainty and the upper offset). Returns whether the statistics were
-// derived.
+// MTE side is then not derived; SU entries that the SU checks would refuse, SUEntriesRefused:
+// the SU side is then not derived), leaves the figures of its side unknown, and the ratio panels
+// that show them are emptied (both after the MTE side or a refused tolerance, the uncertainty
+// ratio alone after the SU side otherwise: the TUR reads the test uncertainty and the upper
+// offset). No panel shows a ratio COMPUTE RISKS would refuse to compute. Returns whether the
+// statistics were derived.
 bool RederiveStatisticsQuietly(AnalysisState& s, const char* scope = "Both");
 
 // Both ratio panels show once both sides are known: when the SU statistics were never derived

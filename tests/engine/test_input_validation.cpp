@@ -717,6 +717,72 @@ TEST(ValidateSUData, QuestionsAreAskedOncePerEdit) {
     }
 }
 
+// The quiet derivation shows no ratio on SU entries the checks refuse: SUEntriesRefused names
+// what ValidateSUData refuses (a question answered OK is no refusal), the tolerance or the %
+// in-tolerance, and tells nobody (no message, no mark, no focus, no flag).
+TEST(SUEntriesRefused, NamesWhatTheSUChecksRefuse) {
+    struct Case {
+        const char* name;
+        std::function<void(AnalysisState&)> setup;
+        SURefusal refusal;
+    };
+    const Case cases[] = {
+        {"valid", [](AnalysisState&) {}, SURefusal::None},
+        {"no SU data", [](AnalysisState& s) { NoSU(s); }, SURefusal::Tolerance},
+        {"upper below mode", [](AnalysisState& s) { s.SUUpperLimit = 9.5; }, SURefusal::Tolerance},
+        {"+/-1 typed as limits of 150",
+         [](AnalysisState& s) { s.SUMode = 150, s.SUUpperLimit = 1, s.SULowerLimit = -1; },
+         SURefusal::Tolerance},
+        {"upper below mode, single-sided lower",
+         [](AnalysisState& s) { SingleLower(s), s.SUUpperLimit = 5; }, SURefusal::None},
+        {"lower above mode", [](AnalysisState& s) { s.SULowerLimit = 10.5; }, SURefusal::Tolerance},
+        {"both limits at the mode", [](AnalysisState& s) { s.SUUpperLimit = s.SULowerLimit = 10; },
+         SURefusal::Tolerance},
+        {"% of 0", [](AnalysisState& s) { s.SUPctInTol = 0; }, SURefusal::PctInTol},
+        {"% above 100", [](AnalysisState& s) { s.SUPctInTol = 100.5; }, SURefusal::PctInTol},
+        {"100 % asymmetric", [](AnalysisState& s) { s.SUPctInTol = 100, s.SUUpperLimit = 11.5; },
+         SURefusal::PctInTol},
+        {"100 % symmetric: a question", [](AnalysisState& s) { s.SUPctInTol = 100; },
+         SURefusal::None},
+        {"single upper at the mode", [](AnalysisState& s) { SingleUpper(s), s.SUUpperLimit = 10; },
+         SURefusal::Tolerance},
+        {"single upper at 50 %", [](AnalysisState& s) { SingleUpper(s), s.SUPctInTol = 50; },
+         SURefusal::PctInTol},
+        {"single upper at 50 % with a physical limit",
+         [](AnalysisState& s) { SingleUpper(s), s.SUPctInTol = 50, PhysLimit(s, 8); },
+         SURefusal::None},
+        {"single upper, physical limit missing",
+         [](AnalysisState& s) {
+             SingleUpper(s), s.PhysLimitRequired = true, s.PhysLimitEntered = false;
+         },
+         SURefusal::Tolerance},
+        {"single lower, physical limit at the lower limit",
+         [](AnalysisState& s) { SingleLower(s), PhysLimit(s, 9); }, SURefusal::Tolerance},
+        {"single lower, physical limit at the mode: a question",
+         [](AnalysisState& s) { SingleLower(s), PhysLimit(s, 10); }, SURefusal::None},
+        {"single lower at the mode", [](AnalysisState& s) { SingleLower(s), s.SULowerLimit = 10; },
+         SURefusal::Tolerance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysisState s = ValidAnalysis();
+        c.setup(s);
+        {
+            RecordingUi quiet;
+            const AnalysisState before = s;
+            EXPECT_EQ(SUEntriesRefused(s), c.refusal);
+            EXPECT_TRUE(quiet.messages.empty());
+            EXPECT_TRUE(quiet.events.empty());
+            EXPECT_EQ(s.WarnedPctInTol100, before.WarnedPctInTol100);
+            EXPECT_EQ(s.OperationFailed, before.OperationFailed);
+        }
+        RecordingUi asked;
+        asked.answer(msg::Ok);
+        ValidateSUData(s);
+        EXPECT_EQ(s.OperationFailed, c.refusal != SURefusal::None);
+    }
+}
+
 TEST(ValidateMTEData, Rules) {
     const char* mtePct = "MTE % In-Tolerance";
     auto compute = [](AnalysisState& s) { s.ComputeRequested = true; };

@@ -225,5 +225,48 @@ TEST(ValidateAndPrepare, ArithmeticFaultOfADerivationIsAFailure) {
     }
 }
 
+// The quiet derivation shows no ratio that stands on SU entries COMPUTE RISKS would refuse,
+// whichever side it derives: a refused tolerance (the +/-1 of a user typed as the limits 1 and
+// -1 of 10) empties both panels, a refused % in-tolerance the uncertainty ratio alone (the TUR,
+// the upper offset over U = 0.25, stays 4 : 1, closed form). No message, and the caller's
+// flags are kept.
+TEST(RederiveStatisticsQuietly, ShowsNoRatioOnRefusedSUEntries) {
+    struct Case {
+        const char* name;
+        const char* scope;
+        void (*edit)(AnalysisState&);
+        const char* ratio;
+        const char* tur;
+    };
+    const Case cases[] = {
+        {"valid", "Both", [](AnalysisState&) {}, "4 : 1", "4 : 1"},
+        {"limits 1 and -1", "Both",
+         [](AnalysisState& s) { s.SUUpperLimit = 1, s.SULowerLimit = -1; }, "", ""},
+        {"limits 1 and -1, the MTE side derived", "MTE",
+         [](AnalysisState& s) { s.SUUpperLimit = 1, s.SULowerLimit = -1; }, "", ""},
+        {"% of 0", "Both", [](AnalysisState& s) { s.SUPctInTol = 0; }, "", "4 : 1"},
+        {"% of 0, the MTE side derived", "MTE", [](AnalysisState& s) { s.SUPctInTol = 0; }, "",
+         "4 : 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUi ui;
+        AnalysisState s = ValidAnalysis();
+        RederiveStatisticsQuietly(s); // the valid analysis first: both panels show 4 : 1
+        c.edit(s);
+        s.AnalysisScope = "SU";
+        s.InputsChanged = true;
+        s.OperationFailed = false;
+        const bool derived = RederiveStatisticsQuietly(s, c.scope);
+        EXPECT_EQ(ui.captions["pnl_UncRatio"], c.ratio);
+        EXPECT_EQ(ui.captions["pnlTUR"], c.tur);
+        EXPECT_EQ(derived, std::string(c.scope) == "MTE" || std::string(c.ratio) != "");
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(s.AnalysisScope, "SU");
+        EXPECT_TRUE(s.InputsChanged);
+        EXPECT_FALSE(s.OperationFailed);
+    }
+}
+
 } // namespace
 } // namespace vx

@@ -528,8 +528,10 @@ TEST_F(BaselineWindowTest, UseDefaultBaselineShowsTheDefaultPanel) {
     EXPECT_EQ(text("BaseAccRat1"), "3.00");
     EXPECT_EQ(text("BaselinePctInTol1"), "90.0000");
     EXPECT_EQ(text("BaselinePctInTol2"), "80.0000");
-    // " < 1" reads as 1.
-    EXPECT_EQ(text("BaseFalseAccept"), "1");
+    // The default risk shown " < 1" is taken as the 0.4 ppm it stands for (not the 1 its text
+    // reads as), shown with the analysis box's "##0".
+    EXPECT_EQ(window_->workingCopy().FalseAcceptRisk, 0.4);
+    EXPECT_EQ(text("BaseFalseAccept"), "0");
     EXPECT_EQ(text("FalseAcceptRiskUnits"), "ppm");
     EXPECT_EQ(text("BaseFalseReject"), "2.5000");
     EXPECT_EQ(label("pnl_FAOption"), "Producer Option");
@@ -629,6 +631,51 @@ TEST_F(BaselineWindowTest, OkAfterSetDefaultWritesTheSettingsFile) {
     EXPECT_EQ(main_.formPresses, 1);
     EXPECT_EQ(main_.computePresses, 0);
     EXPECT_EQ(ui_.windowsUnloaded, std::vector<std::string>{"GuardPlot"});
+}
+
+// The default baseline holds the risks computed, not the whole ppm its boxes show: risks of
+// 547.6 and 889.2 ppm (fractions given to the window) show "548" and "889"; Set default
+// baseline and OK write FalseAcceptRisk=547.6000 and FalseRejectRisk=889.2000 (they wrote
+// 548.0000 and 889.0000), and Use default baseline in the next opening takes 547.6 and 889.2
+// again, which OK stores in the analysis.
+TEST_F(BaselineWindowTest, TheDefaultBaselineKeepsTheRisksComputed) {
+    // Computed by the button, and again by Set default baseline and OK (the entries changed
+    // since the opening).
+    const std::pair risks{547.6e-6, 889.2e-6};
+    scriptRisks({risks, risks, risks});
+    open();
+    typeAndLeave("BaseAccRat1", QStringLiteral("8"));
+    typeAndLeave("BaselinePctInTol1", QStringLiteral("99.2"));
+    typeAndLeave("BaselinePctInTol2", QStringLiteral("99.6"));
+    press("ComputeBaselineResults");
+    ASSERT_EQ(text("BaseFalseAccept"), "548");
+    ASSERT_EQ(text("BaseFalseReject"), "889");
+    press("Cmd_SetDefaultBaseline");
+    EXPECT_EQ(text("DefFalseAccept"), "548");
+    menu("mnu_Exit(0)");
+    ASSERT_TRUE(unloaded());
+    const IniFile settings = SettingsFile();
+    EXPECT_EQ(settings.readString("BaselineDefaults", "FalseAcceptRisk", "", 60), "547.6000");
+    EXPECT_EQ(settings.readString("BaselineDefaults", "FalseRejectRisk", "", 60), "889.2000");
+    EXPECT_EQ(settings.readString("BaselineDefaults", "Veltrax", "", 60), "8:1");
+    EXPECT_EQ(settings.readString("BaselineDefaults", "MTEPctInTol", "", 60), "99.2000");
+
+    // A new opening with other risks in the analysis: the default taken again (its entries are
+    // those shown, so OK computes nothing and keeps the default's risks).
+    AnalysisState& s = state();
+    s.BaselineFalseAcceptRisk = 4.1;
+    s.BaselineFalseAcceptUnits = "%";
+    open();
+    press("Cmd_RetrieveDefaultBaseline");
+    EXPECT_NEAR(window_->workingCopy().FalseAcceptRisk, 547.6, 1e-9);
+    EXPECT_NEAR(window_->workingCopy().FalseRejectRisk, 889.2, 1e-9);
+    menu("mnu_Exit(0)");
+    ASSERT_TRUE(unloaded());
+    EXPECT_NEAR(s.BaselineFalseAcceptRisk, 547.6, 1e-9);
+    EXPECT_NEAR(s.BaselineFalseRejectRisk, 889.2, 1e-9);
+    EXPECT_EQ(s.BaselineFalseAcceptUnits, "ppm");
+    EXPECT_DOUBLE_EQ(s.BaselineRatioNumerator, 8);
+    EXPECT_DOUBLE_EQ(s.BaselineMTEPctInTol, 99.2);
 }
 
 // ------------------------------------------------------------------------------ OK

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1101,7 +1102,9 @@ TEST_F(ValueEntryTest, AnEntryThatLeavesAFigureUnknownEmptiesItsRatioPanels) {
     };
     for (const Case& c :
          {Case{&Veltrax::MTEPctInTolBox, "", ""}, Case{&Veltrax::MTEFixedOffsetBox, "", ""},
-          Case{&Veltrax::MTEOffsetBox, "", ""}, Case{&Veltrax::PctInTolBox, "", "4 : 1"}}) {
+          Case{&Veltrax::MTEOffsetBox, "", ""}, Case{&Veltrax::PctInTolBox, "", "4 : 1"},
+          // An upper limit below the nominal value: COMPUTE RISKS refuses the tolerance.
+          Case{&Veltrax::UpperLimitBox, "", ""}}) {
         SetUp();
         showExample();
         ASSERT_TRUE(RederiveStatisticsQuietly(state()));
@@ -1233,7 +1236,135 @@ TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
     }
 }
 
+// A user who means +/- 1 types the limits 1 and -1 of the nominal value 150 ("Tolerances"
+// display), SU 95 %, MTE 0.12 at 95 %: COMPUTE RISKS refuses the upper limit ("Must be greater
+// than or equal to the mode."), so neither ratio panel shows a figure (the uncertainty ratio
+// showed a number of dozens of digits). Typed correctly, both come back: 1 / 0.12 = 8.33
+// (closed form, equal coverage of both), "8.33 : 1".
+TEST_F(ValueEntryTest, NoRatioIsShownThatComputeRisksWouldRefuse) {
+    enter(w->ModeBox, QStringLiteral("150"));
+    enter(w->UpperLimitBox, QStringLiteral("1"));
+    enter(w->LowerLimitBox, QStringLiteral("-1"));
+    enter(w->PctInTolBox, QStringLiteral("95"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.12"));
+    enter(w->MTEPctInTolBox, QStringLiteral("95"));
+    EXPECT_EQ(ui.caption("pnl_UncRatio"), "");
+    EXPECT_EQ(ui.caption("pnlTUR"), "");
+    EXPECT_TRUE(ui.messages.empty());
+
+    enter(w->UpperLimitBox, QStringLiteral("151"));
+    enter(w->LowerLimitBox, QStringLiteral("149"));
+    EXPECT_EQ(ui.caption("pnl_UncRatio"), "8.33 : 1");
+    EXPECT_EQ(ui.caption("pnlTUR"), "8.33 : 1");
+}
+
+// A measuring system limit built from its parts shows the decimals its entries give, or four
+// significant digits where those round it: 0.12 + 0.01 % of 150 is 0.135 (hand computation),
+// 2 decimals (0.01 % of a nominal of magnitude 2) showed 0.14; 0.1350 now, in either order,
+// and the refresh and a new nominal value keep the mask. A sum the decimals show as it is
+// keeps them (0.12 + 0.01 % of 100 = 0.13).
+TEST_F(ValueEntryTest, AMeasuringSystemTotalOfPartsShowsFourSignificantDigits) {
+    struct Case {
+        const char* name;
+        const char* nominal;
+        bool pctFirst;
+        double total;
+        const char* shown;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"fixed part first", "150", false, 0.135, "0.1350", "#,##0.0000"},
+        {"% of reading first", "150", true, 0.135, "0.1350", "#,##0.0000"},
+        {"a sum shown as it is", "100", false, 0.13, "0.13", "#,##0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AnalysisState& s = state();
+        enter(w->ModeBox, QString::fromUtf8(c.nominal));
+        if (c.pctFirst) {
+            enter(w->MTEPctOfReadingBox, QStringLiteral("0.01"));
+        }
+        enter(w->MTEFixedOffsetBox, QStringLiteral("0.12"));
+        if (!c.pctFirst) {
+            enter(w->MTEPctOfReadingBox, QStringLiteral("0.01"));
+        }
+        EXPECT_NEAR(s.MTETotalErrorLimit, c.total, 1e-15);
+        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(s.MTETotalFormat, c.format);
+        w->RefreshMainScreen();
+        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    // A new nominal value: 0.12 + 0.01 % of 250 = 0.145 (hand computation).
+    enter(w->ModeBox, QStringLiteral("250"));
+    EXPECT_NEAR(state().MTETotalErrorLimit, 0.145, 1e-15);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.1450"));
+}
+
+// An opened analysis has the masks of its limits but not those of the offsets' fixed parts
+// (they stay "#,##0.0000", as a new analysis has them): nominal 10, limits 10 +/- 1.959964, then
+// nominal 1000 typed. The limits keep the six decimals they were typed with, 1,001.959964 and
+// 998.040036, as the same steps typed into a new analysis give; the binary rounding of
+// 1001.959964 - 1000 showed fourteen.
+TEST_F(ValueEntryTest, ANominalChangeAfterAnOpenKeepsTheLimitsDecimals) {
+    AnalysisState& s = state();
+    s.SUMode = 10;
+    s.SUModeFormat = "#,##0";
+    s.SUUpperLimit = 11.959964;
+    s.SULowerLimit = 8.040036;
+    s.SUUpperOffset = s.SUUpperLimit - s.SUMode;
+    s.SULowerOffset = s.SUMode - s.SULowerLimit;
+    s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.000000";
+    s.SUUpperFixedOffset = s.SULowerFixedOffset = 1.959964;
+    ASSERT_EQ(s.SUUpperFixedFormat, "#,##0.0000");
+    show();
+    enter(w->ModeBox, QStringLiteral("1000"));
+    EXPECT_EQ(w->UpperLimitBox->text().trimmed(), QStringLiteral("1,001.959964"));
+    EXPECT_EQ(w->LowerLimitBox->text().trimmed(), QStringLiteral("998.040036"));
+    EXPECT_EQ(s.UpperLimitFormat, "#,##0.000000");
+    EXPECT_EQ(s.LowerLimitFormat, "#,##0.000000");
+    EXPECT_NEAR(s.SUUpperLimit, 1001.959964, 1e-12);
+}
+
 // ------------------------------------------------------------------------------ guardbands
+
+// The guardband limits shown are the multipliers held times the tolerance offsets: a new
+// tolerance moves them. Multipliers 0.7 on 10 +/- 1.959964, "Show Limits": 1.3719748; the upper
+// limit 13 typed: 0.7 x 3 = 2.1 (it kept 1.3719748); "Symmetric" then copies 2.1 to the lower
+// side, whose multiplier becomes 2.1 / 1.959964 (hand computation). A new nominal value moves
+// them too.
+TEST_F(ValueEntryTest, GuardbandLimitsShownFollowTheTolerance) {
+    AnalysisState& s = state();
+    enter(w->ModeBox, QStringLiteral("10"));
+    enter(w->UpperLimitBox, QStringLiteral("11.959964"));
+    enter(w->LowerLimitBox, QStringLiteral("8.040036"));
+    enter(w->txt_GuardbandMultiplier[0], QStringLiteral("0.7"));
+    enter(w->txt_GuardbandMultiplier[1], QStringLiteral("0.7"));
+    w->chk_IncludeGuardbands->setChecked(true);
+    w->optGuardbands[1]->setChecked(true);
+    ASSERT_EQ(w->txt_GuardbandMultiplier[0]->text().trimmed(), QStringLiteral("1.3719748"));
+
+    enter(w->UpperLimitBox, QStringLiteral("13"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("2.1"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("1.3719748"));
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.7);
+
+    w->chk_SymmetricGBands->setChecked(true);
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("2.1"));
+    EXPECT_NEAR(s.LowerGuardbandMultiplier, 2.1 / 1.959964, 1e-12);
+    EXPECT_EQ(s.UpperGuardbandMultiplier, 0.7);
+
+    // Nominal 20: the upper limit 23 (offset 3) and the lower 18.040036 keep their offsets, and
+    // the limits shown stay 2.1 (with the decimals of the limits re-derived).
+    enter(w->ModeBox, QStringLiteral("20"));
+    EXPECT_NEAR(s.SUUpperLimit, 23, 1e-12);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.10*$"))
+                    .match(w->txt_GuardbandMultiplier[0]->text())
+                    .hasMatch())
+        << w->txt_GuardbandMultiplier[0]->text().toStdString();
+    EXPECT_TRUE(ui.messages.empty());
+}
 
 TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
     AnalysisState& s = state();

@@ -248,6 +248,9 @@ void NewAnalysis(AnalysisState& s) {
     s.BaselineSUPctInTolText = GeneralNumberText(s.BaselineSUPctInTol);
     s.BaselineMTEPctInTolText = GeneralNumberText(s.BaselineMTEPctInTol);
     s.BaselineRatioText = GeneralNumberText(s.BaselineRatioNumerator);
+    s.BaselineSUPctInTolTextValue = s.BaselineSUPctInTol;
+    s.BaselineMTEPctInTolTextValue = s.BaselineMTEPctInTol;
+    s.BaselineRatioTextValue = s.BaselineRatioNumerator;
     s.BaselineOption = s.DefaultBaselineOption;
 
     // Measuring system.

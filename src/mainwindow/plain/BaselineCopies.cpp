@@ -29,6 +29,10 @@ std::string Z540MTEPctText(bool consumerOption) {
     return consumerOption ? "96.028" : "90.601";
 }
 
+double Z540MTEPct(bool consumerOption) {
+    return consumerOption ? 96.028 : 90.601;
+}
+
 BaselineWorkingCopy TakeBaselineWorkingCopy(const AnalysisState& s) {
     BaselineWorkingCopy w;
     w.RatioNumerator = s.BaselineRatioNumerator;
@@ -47,7 +51,14 @@ BaselineWorkingCopy TakeBaselineWorkingCopy(const AnalysisState& s) {
 }
 
 UserBaselineTexts TakeUserBaselineTexts(const AnalysisState& s) {
-    return {s.BaselineSUPctInTolText, s.BaselineMTEPctInTolText, s.BaselineRatioText};
+    UserBaselineTexts texts;
+    texts.SUPctInTol = s.BaselineSUPctInTolText;
+    texts.MTEPctInTol = s.BaselineMTEPctInTolText;
+    texts.RatioNumerator = s.BaselineRatioText;
+    texts.SUPctInTolValue = s.BaselineSUPctInTolTextValue;
+    texts.MTEPctInTolValue = s.BaselineMTEPctInTolTextValue;
+    texts.RatioNumeratorValue = s.BaselineRatioTextValue;
+    return texts;
 }
 
 BaselineOpeningCopy TakeBaselineOpeningCopy(const AnalysisState& s) {
@@ -92,6 +103,9 @@ void StoreAnalysisBaseline(AnalysisState& s, const BaselineWorkingCopy& w,
     s.BaselineSUPctInTolText = userTexts.SUPctInTol;
     s.BaselineMTEPctInTolText = userTexts.MTEPctInTol;
     s.BaselineRatioText = userTexts.RatioNumerator;
+    s.BaselineSUPctInTolTextValue = userTexts.SUPctInTolValue;
+    s.BaselineMTEPctInTolTextValue = userTexts.MTEPctInTolValue;
+    s.BaselineRatioTextValue = userTexts.RatioNumeratorValue;
     s.DefaultBaselineOption = defaultBaselineOption;
     s.BaselineRatio = w.RatioNumerator / w.RatioDenominator;
     s.BaselineFalseAcceptRisk = w.FalseAcceptRisk;

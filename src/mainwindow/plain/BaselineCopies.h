@@ -29,11 +29,15 @@ struct BaselineWorkingCopy {
     bool RisksValid = true;
 };
 
-// The user baseline's texts, kept while the Z540.3 values are shown.
+// The user baseline's texts, kept while the Z540.3 values are shown, with the numbers they
+// stand for (the boxes get both back).
 struct UserBaselineTexts {
     std::string SUPctInTol;
     std::string MTEPctInTol;
     std::string RatioNumerator;
+    double SUPctInTolValue = 0;
+    double MTEPctInTolValue = 0;
+    double RatioNumeratorValue = 0;
 };
 
 // The results and options the window may change before OK, as they were when it opened.
@@ -65,9 +69,12 @@ BaselineShownRisk BaselineRiskShown(double fraction);
 // The text of a shown risk: " < 1" for a "ppm" value below 1, else the value formatted.
 std::string BaselineRiskText(double value, const std::string& units, const std::string& format);
 
-// The MTE % in-tolerance of the Z540.3 baseline under a false accept option.
+// The Z540.3 baseline's % in-tolerance values as the window shows them, with their numbers:
+// SU 85, MTE 96.028 under the consumer false accept option, 90.601 under the producer option.
 inline constexpr const char* kZ540SUPctText = "85.000";
+inline constexpr double kZ540SUPct = 85.0;
 std::string Z540MTEPctText(bool consumerOption);
+double Z540MTEPct(bool consumerOption);
 
 // The working copy of the analysis baseline as the window opens (risk formats by unit), and
 // the user baseline texts the analysis keeps.

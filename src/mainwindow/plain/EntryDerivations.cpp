@@ -8,6 +8,7 @@
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -32,9 +33,7 @@ double AtTypedDecimals(double offset, int typedDecimals) {
     if (typedDecimals < 0 || typedDecimals > 14 || !std::isfinite(offset)) {
         return offset;
     }
-    const NumberSeparators seps{};
-    const double typed =
-        ParseNumber(FormatNumber(offset, DecimalFormatMask(typedDecimals), seps), seps);
+    const double typed = RoundedToDecimals(offset, typedDecimals);
     return std::fabs(typed - offset) <= 1e-9 * std::fabs(offset) ? typed : offset;
 }
 
@@ -111,9 +110,17 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
                                      s.ModeMagnitude);
         } else {
             if (offset > 0) {
-                offset = AtTypedDecimals(
-                    offset, iMax(CountDecimals(fixedFormat) + s.SUUnitsExponent, s.ModeDecimals));
-                MinimalDecimals(offset, d);
+                // The decimals that reproduce the part the limit was built from, not the
+                // difference limit - nominal, which carries the subtraction's binary rounding
+                // (1001.959964 - 1000 is 1.95996399999992): a fixed part kept without its mask
+                // (an opened analysis) would otherwise show fourteen decimals.
+                double part = AtTypedDecimals(
+                    CheckedDivide(fixed, s.SUOffsetScale),
+                    iMax(CountDecimals(fixedFormat) + s.SUUnitsExponent, s.ModeDecimals));
+                MinimalDecimals(part, d);
+                if (std::fabs(part - offset) <= 1e-9 * std::fabs(offset)) {
+                    offset = part;
+                }
             }
             q = s.ModeDecimals;
         }
@@ -129,6 +136,17 @@ void MirrorUpperTolerance(AnalysisState& s) {
     s.SULowerFixedText = s.SUUpperFixedText;
     s.SULowerPctText = s.SUUpperPctText;
     s.LowerLimitFormat = s.UpperLimitFormat;
+}
+
+int DerivedTotalDecimals(double shown, int decimals) {
+    if (shown == 0 || !std::isfinite(shown)) {
+        return decimals;
+    }
+    const double rounded = RoundedToDecimals(shown, decimals);
+    if (std::fabs(rounded - shown) <= 1e-12 * std::fabs(shown)) {
+        return decimals;
+    }
+    return std::max(decimals, std::min(SignificantDecimals(shown), 15));
 }
 
 void DeriveMTELimits(AnalysisState& s) {

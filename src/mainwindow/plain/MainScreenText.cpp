@@ -83,6 +83,14 @@ std::string LowerSideText(const AnalysisState& s) {
     return s.ShowLimitsNotOffsets == 0 ? LowerLimitText(s) : LowerOffsetText(s);
 }
 
+double UpperSideValue(const AnalysisState& s) {
+    return s.ShowLimitsNotOffsets == 0 ? s.SUUpperLimit : s.SUUpperOffset * s.SUOffsetScale;
+}
+
+double LowerSideValue(const AnalysisState& s) {
+    return s.ShowLimitsNotOffsets == 0 ? s.SULowerLimit : s.SULowerOffset * s.SUOffsetScale;
+}
+
 std::string RiskDisplayFormat(const std::string& units) {
     return units == "ppm" ? "##0.0" : "##0.0000";
 }

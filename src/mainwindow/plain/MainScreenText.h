@@ -48,6 +48,10 @@ std::string LowerSideCaption(int showLimitsNotOffsets);
 // The box text that goes with that caption: the limit text or the offset text of the side.
 std::string UpperSideText(const AnalysisState& s);
 std::string LowerSideText(const AnalysisState& s);
+// The figure such a box stands for, kept beside its text: the absolute limit, or the offset
+// times SUOffsetScale.
+double UpperSideValue(const AnalysisState& s);
+double LowerSideValue(const AnalysisState& s);
 
 // Display mask of a risk held in "ppm" ("##0.0") or in "%" ("##0.0000").
 std::string RiskDisplayFormat(const std::string& units);

@@ -479,10 +479,7 @@ void BaselineAnalysis::Form_Load() {
     working_ = TakeBaselineWorkingCopy(s);
     userTexts_ = TakeUserBaselineTexts(s);
     ShowAnalysisBaseline();
-    LastAcceptedTexts_[kSUPct] = BaselinePctInTol2->text();
-    LastAcceptedTexts_[kMTEPct] = BaselinePctInTol1->text();
-    LastAcceptedTexts_[kRatioLeft] = BaseAccRat1->text();
-    LastAcceptedTexts_[kRatioRight] = BaseAccRat2->text();
+    AcceptShownEntries();
     Focused_ = {};
 
     s.DefaultFalseAcceptFormat = BaselineRiskFormat(s.DefaultFalseAcceptUnits);
@@ -517,7 +514,68 @@ void BaselineAnalysis::Form_Load() {
 
 void BaselineAnalysis::FillDefaultPanel() {
     for (QLineEdit* box : defaultBoxes_) {
-        box->setText(StoredDefaultText(box));
+        DefaultBoxLostFocus(box);
+    }
+}
+
+double BaselineAnalysis::StoredDefaultValue(const QLineEdit* box) const {
+    const AnalysisState& s = state();
+    if (box == DefAccRat1) {
+        return s.DefaultRatioNumerator;
+    }
+    if (box == DefAccRat2) {
+        return s.DefaultRatioDenominator;
+    }
+    if (box == DefPctInTol1) {
+        return s.DefaultMTEPctInTol;
+    }
+    if (box == DefPctInTol2) {
+        return s.DefaultSUPctInTol;
+    }
+    if (box == DefFalseAccept) {
+        return s.DefaultFalseAcceptRisk;
+    }
+    if (box == DefFalseReject) {
+        return s.DefaultFalseRejectRisk;
+    }
+    return 0;
+}
+
+void BaselineAnalysis::ShowEntry(QLineEdit* box, const ShownEntry& entry) {
+    ShowFigure(box, entry.value, entry.text);
+}
+
+QLineEdit* BaselineAnalysis::EntryBox(Entry entry) const {
+    switch (entry) {
+    case kSUPct:
+        return BaselinePctInTol2;
+    case kMTEPct:
+        return BaselinePctInTol1;
+    case kRatioLeft:
+        return BaseAccRat1;
+    case kRatioRight:
+        break;
+    }
+    return BaseAccRat2;
+}
+
+double BaselineAnalysis::WorkingValue(Entry entry) const {
+    switch (entry) {
+    case kSUPct:
+        return working_.SUPctInTol;
+    case kMTEPct:
+        return working_.MTEPctInTol;
+    case kRatioLeft:
+        return working_.RatioNumerator;
+    case kRatioRight:
+        break;
+    }
+    return working_.RatioDenominator;
+}
+
+void BaselineAnalysis::AcceptShownEntries() {
+    for (Entry entry : {kSUPct, kMTEPct, kRatioLeft, kRatioRight}) {
+        LastAccepted_[entry] = {EntryBox(entry)->text(), WorkingValue(entry)};
     }
 }
 
@@ -553,14 +611,15 @@ void BaselineAnalysis::ShowAnalysisBaseline() {
     AnalysisState& s = state();
     s.BaselineFalseAcceptFormat = BaselineRiskFormat(working_.FalseAcceptUnits);
     s.BaselineFalseRejectFormat = BaselineRiskFormat(working_.FalseRejectUnits);
-    BaseAccRat1->setText(Fmt(working_.RatioNumerator, kRatioLeftMask));
-    BaseAccRat2->setText(Fmt(working_.RatioDenominator, kRatioLeftMask));
-    BaselinePctInTol1->setText(Fmt(working_.MTEPctInTol, kPctMask));
-    BaselinePctInTol2->setText(Fmt(working_.SUPctInTol, kPctMask));
-    BaseFalseAccept->setText(
-        q(FormatNumber(working_.FalseAcceptRisk, s.BaselineFalseAcceptFormat)));
-    BaseFalseReject->setText(
-        q(FormatNumber(working_.FalseRejectRisk, s.BaselineFalseRejectFormat)));
+    ShowFigure(BaseAccRat1, working_.RatioNumerator, Fmt(working_.RatioNumerator, kRatioLeftMask));
+    ShowFigure(BaseAccRat2, working_.RatioDenominator,
+               Fmt(working_.RatioDenominator, kRatioLeftMask));
+    ShowFigure(BaselinePctInTol1, working_.MTEPctInTol, Fmt(working_.MTEPctInTol, kPctMask));
+    ShowFigure(BaselinePctInTol2, working_.SUPctInTol, Fmt(working_.SUPctInTol, kPctMask));
+    ShowFigure(BaseFalseAccept, working_.FalseAcceptRisk,
+               q(FormatNumber(working_.FalseAcceptRisk, s.BaselineFalseAcceptFormat)));
+    ShowFigure(BaseFalseReject, working_.FalseRejectRisk,
+               q(FormatNumber(working_.FalseRejectRisk, s.BaselineFalseRejectFormat)));
     FalseAcceptRiskUnits->setText(q(working_.FalseAcceptUnits));
     FalseRejectRiskUnits->setText(q(working_.FalseRejectUnits));
 }
@@ -698,11 +757,20 @@ bool BaselineAnalysis::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool BaselineAnalysis::typedNumberRefused(QLineEdit* box, Entry entry) {
-    return TypedNumberRefused(box, Focused_[entry] ? FocusTexts_[entry] : LastAcceptedTexts_[entry],
+    // The text put back is one the window showed: the last accepted one gets its number back.
+    const auto putBack = [this, box, entry](const QString& text) {
+        if (text == LastAccepted_[entry].text) {
+            ShowEntry(box, LastAccepted_[entry]);
+        } else {
+            box->setText(text);
+        }
+    };
+    return TypedNumberRefused(box, Focused_[entry] ? FocusTexts_[entry] : LastAccepted_[entry].text,
                               entry == kRatioLeft || entry == kRatioRight
                                   ? "Baseline Accuracy Ratio"
                               : entry == kMTEPct ? "Baseline MTE Parameter % In-Tolerance"
-                                                 : "Baseline Subject Parameter % In-Tolerance");
+                                                 : "Baseline Subject Parameter % In-Tolerance",
+                              putBack);
 }
 
 void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {
@@ -712,17 +780,17 @@ void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {
     const double value = GetControlValue(box);
     if (box == BaseAccRat1) {
         working_.RatioNumerator = value;
-        box->setText(Fmt(value, kRatioLeftMask));
+        ShowFigure(box, value, Fmt(value, kRatioLeftMask));
     } else {
         working_.RatioDenominator = value;
-        box->setText(Fmt(value, kRatioRightMask));
+        ShowFigure(box, value, Fmt(value, kRatioRightMask));
     }
 }
 
 void BaselineAnalysis::PctLostFocus(QLineEdit* box) {
     const bool mte = box == BaselinePctInTol1;
     double& value = mte ? working_.MTEPctInTol : working_.SUPctInTol;
-    QString& lastAccepted = LastAcceptedTexts_[mte ? kMTEPct : kSUPct];
+    ShownEntry& lastAccepted = LastAccepted_[mte ? kMTEPct : kSUPct];
     if (typedNumberRefused(box, mte ? kMTEPct : kSUPct)) {
         return;
     }
@@ -731,20 +799,26 @@ void BaselineAnalysis::PctLostFocus(QLineEdit* box) {
         MsgBox("Must be between 0.0001% and 99.9999%.", msg::OkOnly,
                mte ? "Inappropriate MTE % In-tolerance"
                    : "Inappropriate Subject Parameter % In-tolerance");
-        box->setText(lastAccepted);
-        value = ParseNumber(lastAccepted.toStdString());
+        ShowEntry(box, lastAccepted);
+        value = lastAccepted.value;
         return;
     }
+    // The number as read, shown with four decimals.
     const QString text = Fmt(value, kPctMask);
-    box->setText(text);
+    ShowFigure(box, value, text);
     if (optUserBaseline->isChecked()) {
         (mte ? userTexts_.MTEPctInTol : userTexts_.SUPctInTol) = text.toStdString();
+        (mte ? userTexts_.MTEPctInTolValue : userTexts_.SUPctInTolValue) = value;
     }
-    lastAccepted = text;
+    lastAccepted = {text, value};
 }
 
 void BaselineAnalysis::DefaultBoxLostFocus(QLineEdit* box) {
-    box->setText(StoredDefaultText(box));
+    if (box == DefFalseAcceptRiskUnits || box == DefFalseRejectRiskUnits) {
+        box->setText(StoredDefaultText(box));
+    } else {
+        ShowFigure(box, StoredDefaultValue(box), StoredDefaultText(box));
+    }
 }
 
 void BaselineAnalysis::ValidateBaselineEntries() {
@@ -783,7 +857,7 @@ bool BaselineAnalysis::CheckWorkingValues() {
     for (const Check& c : checks) {
         if (!(c.value > 0)) {
             MsgBox(c.text, msg::Exclamation, c.title);
-            c.box->setText(LastAcceptedTexts_[c.entry]);
+            ShowEntry(c.box, LastAccepted_[c.entry]);
             FocusIfVisible(c.box);
             return false;
         }
@@ -807,10 +881,7 @@ bool BaselineAnalysis::ComputeBaselineResults_Click() {
     if (!CheckWorkingValues()) {
         return false;
     }
-    LastAcceptedTexts_[kRatioLeft] = BaseAccRat1->text();
-    LastAcceptedTexts_[kRatioRight] = BaseAccRat2->text();
-    LastAcceptedTexts_[kMTEPct] = BaselinePctInTol1->text();
-    LastAcceptedTexts_[kSUPct] = BaselinePctInTol2->text();
+    AcceptShownEntries();
 
     ui().setBusy(true);
     ComputeBaselineResults->setText(QStringLiteral("COMPUTING"));
@@ -852,9 +923,11 @@ bool BaselineAnalysis::ComputeBaselineResults_Click() {
     working_.FalseRejectUnits = reject.units;
     working_.FalseRejectFormat = reject.format;
     working_.RisksValid = true;
-    BaseFalseAccept->setText(q(BaselineRiskText(accept.value, accept.units, accept.format)));
+    ShowFigure(BaseFalseAccept, accept.value,
+               q(BaselineRiskText(accept.value, accept.units, accept.format)));
     FalseAcceptRiskUnits->setText(q(accept.units));
-    BaseFalseReject->setText(q(BaselineRiskText(reject.value, reject.units, reject.format)));
+    ShowFigure(BaseFalseReject, reject.value,
+               q(BaselineRiskText(reject.value, reject.units, reject.format)));
     FalseRejectRiskUnits->setText(q(reject.units));
     s.BaselineComputed = false;
     return true;
@@ -873,8 +946,9 @@ void BaselineAnalysis::cmd_FAOption_Click() {
     }
     if (s.RiskOptionChanged) {
         if (optZ540Baseline->isChecked()) {
-            BaselinePctInTol2->setText(QLatin1String(kZ540SUPctText));
-            BaselinePctInTol1->setText(q(Z540MTEPctText(s.FalseAcceptConvention == 0)));
+            const bool consumer = s.FalseAcceptConvention == 0;
+            ShowFigure(BaselinePctInTol2, kZ540SUPct, QLatin1String(kZ540SUPctText));
+            ShowFigure(BaselinePctInTol1, Z540MTEPct(consumer), q(Z540MTEPctText(consumer)));
         }
         Form_Paint();
         ComputeBaselineResults->click();
@@ -886,19 +960,24 @@ void BaselineAnalysis::optZ540Baseline_Click() {
         return;
     }
     working_.BaselineOption = "Z540";
-    userTexts_ = {BaselinePctInTol2->text().toStdString(), BaselinePctInTol1->text().toStdString(),
-                  BaseAccRat1->text().toStdString()};
+    // The user baseline as it stands: the texts shown and the numbers the last leaves read.
+    userTexts_.SUPctInTol = BaselinePctInTol2->text().toStdString();
+    userTexts_.MTEPctInTol = BaselinePctInTol1->text().toStdString();
+    userTexts_.RatioNumerator = BaseAccRat1->text().toStdString();
+    userTexts_.SUPctInTolValue = working_.SUPctInTol;
+    userTexts_.MTEPctInTolValue = working_.MTEPctInTol;
+    userTexts_.RatioNumeratorValue = working_.RatioNumerator;
     BaseAccRat1->hide();
     BaseAccRat2->hide();
     Panel3D5->setText(QStringLiteral("4.00"));
     Panel3D6->setText(QStringLiteral("1.00"));
-    BaseAccRat1->setText(QStringLiteral("4.00"));
-    BaseAccRat2->setText(QStringLiteral("1.00"));
+    ShowFigure(BaseAccRat1, 4, QStringLiteral("4.00"));
+    ShowFigure(BaseAccRat2, 1, QStringLiteral("1.00"));
     LblSUPctInTol->setEnabled(false);
     LblMTEPctInTol->setEnabled(false);
-    BaselinePctInTol2->setText(QLatin1String(kZ540SUPctText));
-    BaselinePctInTol1->setText(
-        q(Z540MTEPctText(pnl_FAOption->text().trimmed() == QLatin1String(kConsumerOption))));
+    const bool consumer = pnl_FAOption->text().trimmed() == QLatin1String(kConsumerOption);
+    ShowFigure(BaselinePctInTol2, kZ540SUPct, QLatin1String(kZ540SUPctText));
+    ShowFigure(BaselinePctInTol1, Z540MTEPct(consumer), q(Z540MTEPctText(consumer)));
     BaselinePctInTol2->hide();
     BaselinePctInTol1->hide();
     ComputeBaselineResults->click();
@@ -909,9 +988,9 @@ void BaselineAnalysis::optUserBaseline_Click() {
         return;
     }
     working_.BaselineOption = "User";
-    BaselinePctInTol2->setText(q(userTexts_.SUPctInTol));
-    BaselinePctInTol1->setText(q(userTexts_.MTEPctInTol));
-    BaseAccRat1->setText(q(userTexts_.RatioNumerator));
+    ShowFigure(BaselinePctInTol2, userTexts_.SUPctInTolValue, q(userTexts_.SUPctInTol));
+    ShowFigure(BaselinePctInTol1, userTexts_.MTEPctInTolValue, q(userTexts_.MTEPctInTol));
+    ShowFigure(BaseAccRat1, userTexts_.RatioNumeratorValue, q(userTexts_.RatioNumerator));
     ComputeBaselineResults->click();
     SetPctBoxesShown(true);
     BaseAccRat1->show();
@@ -941,12 +1020,13 @@ void BaselineAnalysis::Cmd_SetDefaultBaseline_Click() {
     if ((EntriesChanged_ || !working_.RisksValid) && !ComputeBaselineResults_Click()) {
         return;
     }
-    DefAccRat1->setText(BaseAccRat1->text());
-    DefAccRat2->setText(BaseAccRat2->text());
-    DefPctInTol1->setText(BaselinePctInTol1->text());
-    DefPctInTol2->setText(BaselinePctInTol2->text());
-    DefFalseAccept->setText(BaseFalseAccept->text());
-    DefFalseReject->setText(BaseFalseReject->text());
+    // The texts shown, and the numbers they stand for beside them: OK stores those numbers.
+    ShowFigure(DefAccRat1, working_.RatioNumerator, BaseAccRat1->text());
+    ShowFigure(DefAccRat2, working_.RatioDenominator, BaseAccRat2->text());
+    ShowFigure(DefPctInTol1, working_.MTEPctInTol, BaselinePctInTol1->text());
+    ShowFigure(DefPctInTol2, working_.SUPctInTol, BaselinePctInTol2->text());
+    ShowFigure(DefFalseAccept, working_.FalseAcceptRisk, BaseFalseAccept->text());
+    ShowFigure(DefFalseReject, working_.FalseRejectRisk, BaseFalseReject->text());
     DefFalseAcceptRiskUnits->setText(FalseAcceptRiskUnits->text());
     DefFalseRejectRiskUnits->setText(FalseRejectRiskUnits->text());
     pnl_DefaultFAOption->setText(pnl_FAOption->text());

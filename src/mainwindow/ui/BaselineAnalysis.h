@@ -77,6 +77,11 @@ protected:
 
 private:
     enum Entry { kSUPct = 0, kMTEPct = 1, kRatioLeft = 2, kRatioRight = 3 };
+    // A text the window showed in an entry box, with the number it stands for.
+    struct ShownEntry {
+        QString text;
+        double value = 0;
+    };
 
     // The controls, one step a menu bar, panel or group (each names its own controls).
     void buildControls();
@@ -105,6 +110,15 @@ private:
     void PctLostFocus(QLineEdit* box);
     void DefaultBoxLostFocus(QLineEdit* box);
     QString StoredDefaultText(const QLineEdit* box) const;
+    // The stored default a numeric box of the default panel shows (0 for a units box).
+    double StoredDefaultValue(const QLineEdit* box) const;
+    // An entry box showing a text the window wrote, with the number it stands for kept beside.
+    void ShowEntry(QLineEdit* box, const ShownEntry& entry);
+    // The entry box and the working value of an entry.
+    QLineEdit* EntryBox(Entry entry) const;
+    double WorkingValue(Entry entry) const;
+    // The last accepted text of the four entries and their numbers, from the boxes as they stand.
+    void AcceptShownEntries();
     void FillDefaultPanel();
     void SetPctBoxesShown(bool shown);
     void FocusIfVisible(QLineEdit* box);
@@ -115,11 +129,11 @@ private:
     // Window state.
     BaselineWorkingCopy working_;
     UserBaselineTexts userTexts_;
-    std::array<QString, 4> LastAcceptedTexts_; // by Entry
-    std::array<QString, 4> ActivationTexts_;   // by Entry
-    std::array<QString, 4> FocusTexts_;        // by Entry: the text when the box took the focus
-    std::array<bool, 4> Focused_{};            // by Entry: FocusTexts_ holds this opening's text
-    entry::EnteredControl entered_;            // the box the user is in
+    std::array<ShownEntry, 4> LastAccepted_; // by Entry: its text and number
+    std::array<QString, 4> ActivationTexts_; // by Entry
+    std::array<QString, 4> FocusTexts_;      // by Entry: the text when the box took the focus
+    std::array<bool, 4> Focused_{};          // by Entry: FocusTexts_ holds this opening's text
+    entry::EnteredControl entered_;          // the box the user is in
     BaselineOpeningCopy BaselineOpeningCopy_;
     bool EntriesChanged_ = false;
     bool DefaultChanged_ = false;

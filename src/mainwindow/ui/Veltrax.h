@@ -249,6 +249,9 @@ private:
     void nominalMovesTheAnalysis(double oldMode);
     int showMTETotalForNominal();
     void nominalMovesMeasuringSystem(double oldMode);
+    // The MTE error limit built from its parts, with T decimals in nominal units (more when
+    // they round it, for four significant digits), its mask kept in MTETotalFormat.
+    void showMTETotal(int T);
     bool deriveMTEStatistics(); // the MTE entries' quiet derivation, the ratio panels with it
     void rememberMTEBoxTexts(); // the MTE boxes' texts as the program left them
     void ShowOffsetWorksheet(); // the tolerance offset worksheet, modally
@@ -262,6 +265,19 @@ private:
     void placeGuardbandRows(int visibleSide); // -1 both (two-sided), 0 upper only, 1 lower only
     void fillUpperSide();
     void fillLowerSide();
+    // The value boxes as the program writes them, each with the figure it stands for kept beside
+    // its text (ShowFigure), so that a later leave or command reads the figure, never the
+    // rounded text: the nominal value with its units, the limit or offset of a side, the
+    // physical limit, a % in-tolerance with four decimals.
+    void showNominal();
+    void showUpperSide();
+    void showLowerSide();
+    void showPhysicalLimit(QLineEdit* box);
+    void showPctInTol(QLineEdit* box, double value);
+    // The guardband boxes as limits in the offset units, while "Show Limits" is selected: the
+    // multipliers are held, so a changed tolerance moves the limits shown (withUnits: the
+    // display option's text, with the offset units; the refresh writes the number alone).
+    void showGuardbandLimits(bool withUnits);
     void setPartButtonColour(QPushButton* button, long colour);
     // The steps of RefreshMainScreen, in order.
     void refreshSubjectUnitValues();

@@ -110,9 +110,27 @@ void Veltrax::GuardbandDisplayClick(int index) {
         showGuardbandMultipliers();
         return;
     }
+    showGuardbandLimits(true);
+    chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
+}
+
+// The multipliers are what the analysis holds; the limits shown are the multipliers times the
+// tolerance offsets, so they follow every change of a tolerance. The display option writes the
+// sides that have a tolerance with the offset units; the refresh and the entries write both
+// boxes with the number alone (a side without a tolerance shows 0).
+void Veltrax::showGuardbandLimits(bool withUnits) {
+    AnalysisState& s = state();
+    if (!optGuardbands[1]->isChecked()) {
+        return;
+    }
     double upper = 0, lower = 0;
     std::string upperMask, lowerMask;
     step([&] { ComputeGuardbandOffsets(s, upper, upperMask, lower, lowerMask); });
+    if (!withUnits) {
+        step([&] { showGuardbandFigure(0, upper, FormatFinite(upper, upperMask)); });
+        step([&] { showGuardbandFigure(1, lower, FormatFinite(lower, lowerMask)); });
+        return;
+    }
     if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
         step([&] {
             showGuardbandFigure(0, upper,
@@ -125,7 +143,6 @@ void Veltrax::GuardbandDisplayClick(int index) {
                                 TrimBlanks(ValueWithUnits(lower, lowerMask, s.SUOffsetUnits)));
         });
     }
-    chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
 }
 
 void Veltrax::IncludeGuardbandsClick(int value) {
@@ -243,6 +260,7 @@ void Veltrax::GuardbandMultipliersFromLimits() {
             CheckedDivide(CheckedDivide(g, s.SULowerOffset), s.SUOffsetScale);
         s.LowerGuardbandFormat =
             DerivedMultiplierMask(s.LowerGuardbandMultiplier, s.UpperGuardbandFormat);
+        copyUpperGuardbandFigure(); // the lower box shows the same limit, g
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/HelpWindow.h"
 #include "frame/ui/NumberControls.h"
@@ -125,7 +126,8 @@ void Veltrax::MTEFixedLimitEntry() {
             step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
             int P = 0;
             step([&] {
-                if (GetControlValue(MTEPctOfReadingBox) != 0) {
+                // The % of reading part as stored: the box shows it.
+                if (s.MTEPctOfReading != 0) {
                     s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
                     P = PctOfReadingDecimals(CountTypedDecimals(text(MTEPctOfReadingBox)),
                                              s.ModeDecimals, s.ModeMagnitude);
@@ -134,10 +136,7 @@ void Veltrax::MTEFixedLimitEntry() {
             const int T = iMax(iMax(F, P), s.ModeDecimals);
             s.MTETotalFormat = DecimalFormatMask(T);
             deriveMTEStatistics();
-            step([&] {
-                MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
-                                                     DecimalFormatMask(T - s.MTEUnitsExponent))));
-            });
+            showMTETotal(T);
         }
         rememberMTEBoxTexts();
     }
@@ -188,13 +187,15 @@ void Veltrax::MTETotalLimitEntry() {
             } else {
                 s.MTEPctOfReadingFormat = "##0";
                 s.MTEPctOfReading = 0;
-                MTEPctOfReadingBox->setText(QStringLiteral("0"));
+                ShowFigure(MTEPctOfReadingBox, 0, QStringLiteral("0"));
                 s.MTEFixedErrorLimit = s.MTETotalErrorLimit;
                 s.MTEFixedFormat = s.MTETotalFormat;
                 step([&] {
-                    MTEFixedOffsetBox->setText(q(FormatFinite(
-                        s.MTEFixedErrorLimit * s.MTEOffsetScale,
-                        DecimalFormatMask(CountDecimals(s.MTEFixedFormat) - s.MTEUnitsExponent))));
+                    const double shown = RequireFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale);
+                    ShowFigure(
+                        MTEFixedOffsetBox, shown,
+                        q(FormatFinite(shown, DecimalFormatMask(CountDecimals(s.MTEFixedFormat) -
+                                                                s.MTEUnitsExponent))));
                 });
                 s.MTEOffsetBoxTyped = false;
                 step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
@@ -240,7 +241,10 @@ void Veltrax::MTEPctOfReadingEntry() {
                 s.MTEDegreesOfFreedom =
                     RequireFinite(RoundHalfEven(GetControlValue(MTEPctOfReadingBox)));
             });
-            step([&] { MTEPctOfReadingBox->setText(q(GeneralNumberText(s.MTEDegreesOfFreedom))); });
+            step([&] {
+                ShowFigure(MTEPctOfReadingBox, s.MTEDegreesOfFreedom,
+                           q(GeneralNumberText(s.MTEDegreesOfFreedom)));
+            });
             if (s.MTECoverageFactorEntered) {
                 step([&] { ComputeConfidenceFromCoverage(); });
             } else {
@@ -271,10 +275,7 @@ void Veltrax::MTEPctOfReadingEntry() {
             });
             const int T = iMax(iMax(P, F), s.ModeDecimals);
             s.MTETotalFormat = DecimalFormatMask(T);
-            step([&] {
-                MTEOffsetBox->setText(q(FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
-                                                     DecimalFormatMask(T - s.MTEUnitsExponent))));
-            });
+            showMTETotal(T);
             deriveMTEStatistics();
         }
         rememberMTEBoxTexts();
@@ -314,11 +315,12 @@ void Veltrax::MTEPctInTolEntry() {
         MsgBox("The Measuring Parameter % In-Tolerance must be greater than 0 and less than 100.",
                msg::Information, kIllegalEntryTitle);
         MTEPctInTolBox->setText(q(SavedPctInTolText));
+        RestoreShownFigure(MTEPctInTolBox); // the figure it showed, when it showed one
         return;
     }
     // Stored as shown: rounded to four decimals (so 99.99999 is stored as 100).
-    step([&] { MTEPctInTolBox->setText(q(FormatFinite(x, "#0.0000"))); });
-    x = GetControlValue(MTEPctInTolBox);
+    x = RoundedToDecimals(x, 4);
+    step([&] { showPctInTol(MTEPctInTolBox, x); });
     if (s.MTEPctInTol != x) {
         s.ResultsStale = true;
     }
@@ -387,7 +389,7 @@ void Veltrax::ComputeConfidenceFromCoverage() {
         return;
     }
     s.MTEPctInTol = ConfidenceFromCoverage(s.MTECoverageFactor, s.MTEDegreesOfFreedom);
-    MTEPctInTolBox->setText(q(FormatFinite(s.MTEPctInTol, "#0.0000")));
+    showPctInTol(MTEPctInTolBox, s.MTEPctInTol);
 }
 
 void Veltrax::ExpandedFromStandardUncertainty() {
@@ -441,7 +443,21 @@ void Veltrax::StandardFromExpandedUncertainty() {
             ShowFigure(MTEFixedOffsetBox, shownu, q(FormatFinite(shownu, mask)));
         });
     }
-    MTEOffsetBox->setText(kept);
+    // The box keeps its text, and the U read from it beside that text.
+    if (MTEOffsetBox->text() != kept) {
+        MTEOffsetBox->setText(kept);
+    }
+    KeepFigure(MTEOffsetBox, shownU);
+}
+
+void Veltrax::showMTETotal(int T) {
+    AnalysisState& s = state();
+    step([&] {
+        const double shown = RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale);
+        const int d = DerivedTotalDecimals(shown, T - s.MTEUnitsExponent);
+        s.MTETotalFormat = DecimalFormatMask(d + s.MTEUnitsExponent);
+        ShowFigure(MTEOffsetBox, shown, q(FormatFinite(shown, DecimalFormatMask(d))));
+    });
 }
 
 } // namespace vx

@@ -73,37 +73,46 @@ void Veltrax::refreshSubjectUnitValues() {
 
     // 2. Nominal value with its units.
     step([&] {
-        ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits)));
+        showNominal();
         ModeBoxOldText = ModeBox->text().toStdString();
     });
 
     // 3. SU % in-tolerance.
-    step([&] { PctInTolBox->setText(q(FormatFinite(s.SUPctInTol, "#0.0000"))); });
+    step([&] { showPctInTol(PctInTolBox, s.SUPctInTol); });
 
     // 4. SU limit boxes by the selected sidedness.
     showLimitDisplay();
     const bool physLimitShown = PhysLimitRequired->isChecked() && s.PhysLimitEntered;
+    const auto upperSide = [&] {
+        step([&] {
+            showUpperSide();
+            UpperLimitBoxOldText = UpperLimitBox->text().toStdString();
+        });
+    };
+    const auto lowerSide = [&] {
+        step([&] {
+            showLowerSide();
+            LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
+        });
+    };
+    const auto physicalLimit = [&](QLineEdit* box) {
+        step([&] {
+            if (physLimitShown) {
+                showPhysicalLimit(box);
+            } else {
+                box->clear();
+            }
+        });
+    };
     if (TwoSideOption->isChecked()) {
-        step([&] {
-            UpperLimitBox->setText(q(UpperSideText(s)));
-            UpperLimitBoxOldText = UpperLimitBox->text().toStdString();
-        });
-        step([&] {
-            LowerLimitBox->setText(q(LowerSideText(s)));
-            LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
-        });
+        upperSide();
+        lowerSide();
     } else if (SingleUpperOption->isChecked()) {
-        step([&] {
-            UpperLimitBox->setText(q(UpperSideText(s)));
-            UpperLimitBoxOldText = UpperLimitBox->text().toStdString();
-        });
-        step([&] { LowerLimitBox->setText(physLimitShown ? q(PhysicalLimitText(s)) : QString()); });
+        upperSide();
+        physicalLimit(LowerLimitBox);
     } else {
-        step([&] {
-            LowerLimitBox->setText(q(LowerSideText(s)));
-            LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
-        });
-        step([&] { UpperLimitBox->setText(physLimitShown ? q(PhysicalLimitText(s)) : QString()); });
+        lowerSide();
+        physicalLimit(UpperLimitBox);
     }
 }
 
@@ -158,8 +167,8 @@ void Veltrax::refreshMeasuringSystemValues() {
             ShowFigure(MTEFixedOffsetBox, shown, q(FormatFinite(shown, mask)));
         });
         step([&] {
-            MTEPctOfReadingBox->setText(
-                q(FormatFinite(s.MTEPctOfReading, s.MTEPctOfReadingFormat)));
+            ShowFigure(MTEPctOfReadingBox, s.MTEPctOfReading,
+                       q(FormatFinite(s.MTEPctOfReading, s.MTEPctOfReadingFormat)));
         });
     } else {
         step([&] {
@@ -172,14 +181,14 @@ void Veltrax::refreshMeasuringSystemValues() {
                 return;
             }
             s.MTEDegreesOfFreedom = df;
-            MTEPctOfReadingBox->setText(q(GeneralNumberText(df)));
+            ShowFigure(MTEPctOfReadingBox, df, q(GeneralNumberText(df)));
         });
     }
     MTEFixedOffsetBoxOldText = MTEFixedOffsetBox->text().toStdString();
     MTEPctOfReadingBoxOldText = MTEPctOfReadingBox->text().toStdString();
 
     // 8. MTE % in-tolerance (the confidence level in the uncertainty mode).
-    step([&] { MTEPctInTolBox->setText(q(FormatFinite(s.MTEPctInTol, "#0.0000"))); });
+    step([&] { showPctInTol(MTEPctInTolBox, s.MTEPctInTol); });
 }
 
 // Steps 9 to 11: the guardband option and boxes.
@@ -199,11 +208,7 @@ void Veltrax::refreshGuardbands() {
         showGuardbandMultipliers();
         txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandLimits);
     } else {
-        double upper = 0, lower = 0;
-        std::string upperMask, lowerMask;
-        step([&] { ComputeGuardbandOffsets(s, upper, upperMask, lower, lowerMask); });
-        step([&] { showGuardbandFigure(0, upper, FormatFinite(upper, upperMask)); });
-        step([&] { showGuardbandFigure(1, lower, FormatFinite(lower, lowerMask)); });
+        showGuardbandLimits(false);
         chk_SymmetricGBands->setChecked(s.SymmetricGuardbandMultipliers);
         txt_GuardbandMultiplier[1]->setEnabled(!s.SymmetricGuardbandMultipliers);
     }

@@ -6,6 +6,7 @@
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/FocusedEdit.h"
 #include "frame/ui/HelpWindow.h"
@@ -122,12 +123,14 @@ void Veltrax::PctInTolEntry() {
                "equal to 100.",
                msg::Information, "Illegal Entry");
         PctInTolBox->setText(q(SavedPctInTolText));
+        RestoreShownFigure(PctInTolBox); // the figure it showed, when it showed one
         return;
     }
     s.SilentValidation = true;
-    step([&] { PctInTolBox->setText(q(FormatFinite(x, "#0.0000"))); });
+    // Stored as shown: rounded to four decimals (99.99996 is stored as 100).
     const double old = s.SUPctInTol;
-    step([&] { s.SUPctInTol = GetControlValue(PctInTolBox); });
+    s.SUPctInTol = RoundedToDecimals(x, 4);
+    step([&] { showPctInTol(PctInTolBox, s.SUPctInTol); });
     if (s.OffsetsInUse) {
         step([&] { ShowFormModal("OffsetCalc"); });
     } else if (s.SUPctInTol != old) {
@@ -183,13 +186,37 @@ void Veltrax::placeGuardbandRows(int visibleSide) {
 void Veltrax::fillUpperSide() {
     const AnalysisState& s = state();
     pnl_SUUpper->setText(q(UpperSideCaption(s.ShowLimitsNotOffsets)));
-    step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+    step([&] { showUpperSide(); });
 }
 
 void Veltrax::fillLowerSide() {
     const AnalysisState& s = state();
     pnl_SULower->setText(q(LowerSideCaption(s.ShowLimitsNotOffsets)));
-    step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+    step([&] { showLowerSide(); });
+}
+
+void Veltrax::showNominal() {
+    const AnalysisState& s = state();
+    ShowFigure(ModeBox, s.SUMode, q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits)));
+}
+
+void Veltrax::showUpperSide() {
+    const AnalysisState& s = state();
+    ShowFigure(UpperLimitBox, UpperSideValue(s), q(UpperSideText(s)));
+}
+
+void Veltrax::showLowerSide() {
+    const AnalysisState& s = state();
+    ShowFigure(LowerLimitBox, LowerSideValue(s), q(LowerSideText(s)));
+}
+
+void Veltrax::showPhysicalLimit(QLineEdit* box) {
+    const AnalysisState& s = state();
+    ShowFigure(box, s.SUPhysLimit, q(PhysicalLimitText(s)));
+}
+
+void Veltrax::showPctInTol(QLineEdit* box, double value) {
+    ShowFigure(box, value, q(FormatFinite(value, "#0.0000")));
 }
 
 // A sidedness, physical-limit or symmetry choice changes what the SU figures stand for: its
@@ -234,9 +261,11 @@ void Veltrax::SingleUpperOptionClick() {
     chk_Symmetric->hide();
     pnl_SULower->setText(QStringLiteral("Physical Limit"));
     step([&] {
-        LowerLimitBox->setText(PhysLimitRequired->isChecked() && s.PhysLimitEntered
-                                   ? q(PhysicalLimitText(s))
-                                   : QString());
+        if (PhysLimitRequired->isChecked() && s.PhysLimitEntered) {
+            showPhysicalLimit(LowerLimitBox);
+        } else {
+            LowerLimitBox->clear();
+        }
     });
     fillUpperSide();
     UpperLimitBox->setEnabled(true);
@@ -256,9 +285,11 @@ void Veltrax::SingleLowerOptionClick() {
     chk_Symmetric->hide();
     pnl_SUUpper->setText(QStringLiteral("Physical Limit"));
     step([&] {
-        UpperLimitBox->setText(PhysLimitRequired->isChecked() && s.PhysLimitEntered
-                                   ? q(PhysicalLimitText(s))
-                                   : QString());
+        if (PhysLimitRequired->isChecked() && s.PhysLimitEntered) {
+            showPhysicalLimit(UpperLimitBox);
+        } else {
+            UpperLimitBox->clear();
+        }
     });
     fillLowerSide();
     LowerLimitBox->setEnabled(true);
@@ -278,7 +309,13 @@ void Veltrax::PhysLimitRequiredClick(int value) {
     if (single && value != 0) {
         UpperLimitBox->setEnabled(true);
         LowerLimitBox->setEnabled(true);
-        step([&] { physBox->setText(s.PhysLimitEntered ? q(PhysicalLimitText(s)) : QString()); });
+        step([&] {
+            if (s.PhysLimitEntered) {
+                showPhysicalLimit(physBox);
+            } else {
+                physBox->clear();
+            }
+        });
     } else if (single) {
         physBox->setEnabled(false);
         physBox->clear();
@@ -302,10 +339,11 @@ void Veltrax::SymmetricClick(bool checked) {
     if (checked) {
         MirrorUpperTolerance(s);
         step([&] {
-            LowerLimitBoxOldText = LowerSideText(s);
-            LowerLimitBox->setText(q(LowerLimitBoxOldText));
+            showLowerSide();
+            LowerLimitBoxOldText = LowerLimitBox->text().toStdString();
         });
         LowerLimitBox->setEnabled(false);
+        showGuardbandLimits(false); // the lower limit shown follows the lower tolerance
     } else {
         LowerLimitBox->setEnabled(true);
     }

@@ -10,6 +10,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/plain/EntryDerivations.h"
@@ -143,7 +144,7 @@ Veltrax::NominalBefore Veltrax::storeTypedNominal() {
     step([&] { s.ModeDecimals = CountTypedDecimals(text(ModeBox)); });
     step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
     step([&] { s.SUModeFormat = DecimalFormatMask(s.ModeDecimals); });
-    step([&] { ModeBox->setText(q(ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits))); });
+    step([&] { showNominal(); });
     step([&] { s.ModeMagnitude = ModeMagnitudeOf(s.SUMode); });
     return before;
 }
@@ -166,7 +167,7 @@ bool Veltrax::nominalRefusedInPpm(const NominalBefore& before) {
     s.ModeControlDecimals = before.controlDecimals;
     s.SUModeFormat = before.format;
     s.ModeMagnitude = before.magnitude;
-    step([&] { ModeBox->setText(q(ValueWithUnits(before.mode, s.SUModeFormat, s.ModeUnits))); });
+    step([&] { showNominal(); });
     s.OperationFailed = true;
     return true;
 }
@@ -188,11 +189,11 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
     int sideDecimals = d;
     const auto upperSide = [&] {
         RederiveToleranceSide(s, true, sideDecimals);
-        step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+        step([&] { showUpperSide(); });
     };
     const auto lowerSide = [&] {
         RederiveToleranceSide(s, false, sideDecimals);
-        step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+        step([&] { showLowerSide(); });
     };
     if (TwoSideOption->isChecked()) {
         upperSide();
@@ -204,8 +205,9 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
     }
 
     // The MTE limit (ppm or % of reading parts) and the tolerance sides have moved: both
-    // statistics and the ratio panels follow quietly.
+    // statistics and the ratio panels follow quietly, and so do guardband limits shown.
     step([&] { RederiveStatisticsQuietly(s); });
+    showGuardbandLimits(false);
 }
 
 // The MTE total's display after a nominal change: the largest of the decimals of the fixed part,
@@ -218,24 +220,22 @@ int Veltrax::showMTETotalForNominal() {
     step([&] {
         const int f = CountTypedDecimals(text(MTEFixedOffsetBox)) + s.MTEUnitsExponent;
         int p = 0;
-        if (s.MTESpecMode == 0 && GetControlValue(MTEPctOfReadingBox) != 0) {
+        if (s.MTESpecMode == 0 && s.MTEPctOfReading != 0) {
             int pctDecimals = 0;
             GetControlDecimals(MTEPctOfReadingBox, pctDecimals);
             p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
         }
         d = iMax(iMax(f, p), s.ModeDecimals);
-        if (s.MTESpecMode == 0) {
-            s.MTETotalFormat = DecimalFormatMask(d);
-        }
     });
-    d -= s.MTEUnitsExponent;
-    step([&] {
-        const double shown = RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale);
-        ShowFigure(
-            MTEOffsetBox, shown,
-            q(s.MTESpecMode == 0 ? FormatFinite(shown, DecimalFormatMask(d)) : MTETotalNumber(s)));
-    });
-    return d;
+    if (s.MTESpecMode == 0) {
+        showMTETotal(d);
+    } else {
+        step([&] {
+            ShowFigure(MTEOffsetBox, RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale),
+                       q(MTETotalNumber(s)));
+        });
+    }
+    return d - s.MTEUnitsExponent;
 }
 
 // The measuring system follows a new nominal value. Its parts are held in nominal units, so a
@@ -255,9 +255,9 @@ void Veltrax::nominalMovesMeasuringSystem(double oldMode) {
                 s.MTEFixedErrorLimit = RequireFinite(s.MTEFixedErrorLimit * ratio);
             });
             step([&] {
-                MTEFixedOffsetBox->setText(
-                    q(FormatFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale,
-                                   FormatMaskFromText(text(MTEFixedOffsetBox)))));
+                const double shown = RequireFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale);
+                ShowFigure(MTEFixedOffsetBox, shown,
+                           q(FormatFinite(shown, FormatMaskFromText(text(MTEFixedOffsetBox)))));
             });
             step([&] {
                 s.MTEFixedFormat = DecimalFormatMask(CountTypedDecimals(text(MTEFixedOffsetBox)) +
@@ -279,9 +279,9 @@ void Veltrax::nominalMovesMeasuringSystem(double oldMode) {
             s.MTETotalErrorLimit = U;
         });
         step([&] {
-            MTEFixedOffsetBox->setText(
-                q(FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale,
-                               FormatMaskFromText(text(MTEFixedOffsetBox)))));
+            const double shown = RequireFinite(s.MTEStandardUncertainty * s.MTEOffsetScale);
+            ShowFigure(MTEFixedOffsetBox, shown,
+                       q(FormatFinite(shown, FormatMaskFromText(text(MTEFixedOffsetBox)))));
         });
         step([&] {
             s.MTEStandardUncertaintyFormat =
@@ -320,10 +320,12 @@ void Veltrax::limitEntry(bool upper) {
 
     double x = 0;
     std::string mask;
-    step([&] {
-        x = GetControlValue(box);
-        mask = FormatMaskFromText(text(box));
-    });
+    if (typed) {
+        step([&] {
+            x = GetControlValue(box);
+            mask = FormatMaskFromText(text(box));
+        });
+    }
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
@@ -345,6 +347,7 @@ void Veltrax::limitEntry(bool upper) {
     // reads the upper offset), quietly.
     if (typed || mirrored) {
         step([&] { RederiveStatisticsQuietly(s, "SU"); });
+        showGuardbandLimits(false);
     }
 
     if (s.OffsetsInUse) {
@@ -371,7 +374,7 @@ void Veltrax::storeTypedPhysicalLimit(QLineEdit* box) {
         }
     });
     step([&] { s.PhysicalLimitFormat = DecimalFormatMask(CountTypedDecimals(text(box))); });
-    step([&] { box->setText(q(PhysicalLimitText(s))); });
+    step([&] { showPhysicalLimit(box); });
 }
 
 // A limit typed on a used side, x read from the box with its mask: stored as the display shows
@@ -403,12 +406,14 @@ int Veltrax::storeAbsoluteLimit(bool upper, double x, const std::string& mask, i
     QLineEdit* box = upper ? UpperLimitBox : LowerLimitBox;
     double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
     double& offset = upper ? s.SUUpperOffset : s.SULowerOffset;
-    step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.ModeUnits)))); });
-    (upper ? s.UpperLimitFormat : s.LowerLimitFormat) = DecimalFormatMask(n);
+    // Stored as shown: the number typed at the decimals of its mask.
     step([&] {
-        limit = GetControlValue(box);
-        offset = RequireFinite(upper ? limit - s.SUMode : s.SUMode - limit);
+        const double shown = RoundedToDecimals(RequireFinite(x), CountDecimals(mask));
+        ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.ModeUnits))));
+        limit = shown;
     });
+    (upper ? s.UpperLimitFormat : s.LowerLimitFormat) = DecimalFormatMask(n);
+    step([&] { offset = RequireFinite(upper ? limit - s.SUMode : s.SUMode - limit); });
     return n - s.SUUnitsExponent;
 }
 
@@ -423,16 +428,21 @@ int Veltrax::storeLimitOffset(bool upper, double x, const std::string& mask, int
     const double oldLimit = limit;
     const double oldOffset = offset;
     const std::string oldFormat = format;
-    step([&] { box->setText(q(TrimBlanks(ValueWithUnits(x, mask, s.SUOffsetUnits)))); });
     format = DecimalFormatMask(n + s.SUUnitsExponent);
-    step([&] { offset = CheckedDivide(GetControlValue(box), s.SUOffsetScale); });
+    step([&] {
+        const double shown = RoundedToDecimals(RequireFinite(x), CountDecimals(mask));
+        ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.SUOffsetUnits))));
+        offset = CheckedDivide(shown, s.SUOffsetScale);
+    });
     if (offset < 0) {
         MsgBox("Must be greater than or equal to zero.", msg::Critical,
                upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset");
-        box->setText(q(upper ? UpperLimitBoxOldText : LowerLimitBoxOldText));
         offset = oldOffset;
         limit = oldLimit;
         format = oldFormat;
+        // The remembered text stands for the offset kept.
+        box->setText(q(upper ? UpperLimitBoxOldText : LowerLimitBoxOldText));
+        step([&] { KeepFigure(box, RequireFinite(offset * s.SUOffsetScale)); });
     }
     step([&] { limit = RequireFinite(upper ? s.SUMode + offset : s.SUMode - offset); });
     return n;
@@ -461,8 +471,8 @@ void Veltrax::showMirroredLowerSide() {
     AnalysisState& s = state();
     MirrorUpperTolerance(s);
     step([&] {
-        LowerLimitBoxOldText = LowerSideText(s);
-        LowerLimitBox->setText(q(LowerLimitBoxOldText));
+        showLowerSide();
+        LowerLimitBoxOldText = text(LowerLimitBox);
     });
     LowerLimitBox->setEnabled(false);
     keepEntryText(LowerLimitBox);
@@ -478,11 +488,11 @@ void Veltrax::OffsetsDisplayClick(int index, bool value) {
     s.ShowLimitsNotOffsets = index;
     if (TwoSideOption->isChecked() || SingleUpperOption->isChecked()) {
         pnl_SUUpper->setText(q(UpperSideCaption(index)));
-        step([&] { UpperLimitBox->setText(q(UpperSideText(s))); });
+        step([&] { showUpperSide(); });
     }
     if (TwoSideOption->isChecked() || SingleLowerOption->isChecked()) {
         pnl_SULower->setText(q(LowerSideCaption(index)));
-        step([&] { LowerLimitBox->setText(q(LowerSideText(s))); });
+        step([&] { showLowerSide(); });
     }
 }
 
