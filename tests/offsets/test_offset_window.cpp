@@ -523,7 +523,7 @@ TEST_F(OffsetWindowTest, OkWithNothingTypedStoresNothingNew) {
 
 TEST_F(OffsetWindowTest, ANegativeEntryKeepsTheWindowOpen) {
     open();
-    o->SUUpperPctBox->setText(QStringLiteral("-1"));
+    typeIn(o->SUUpperPctBox, "-1");
     const double limit = state().SUUpperLimit;
     o->mnu_OK_Click();
     EXPECT_TRUE(OffsetCalcLoaded());
@@ -559,7 +559,7 @@ TEST_F(OffsetWindowTest, CancelAnswersAndTheCloseBox) {
     EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel);
 
     // Yes whose OK fails validation: the window stays with its entries.
-    o->SUUpperFixedBox->setText(QStringLiteral("-1"));
+    typeIn(o->SUUpperFixedBox, "-1");
     ui.answer(msg::Yes);
     o->close();
     EXPECT_TRUE(OffsetCalcLoaded());
