@@ -84,7 +84,15 @@ offsets::PartTexts OffsetCalc::partsOf(const QLineEdit* fixed, const QLineEdit* 
 }
 
 double OffsetCalc::valueOf(const QLineEdit* box) const {
-    return box == figureBox_ ? figureValue_ : GetControlValue(box);
+    if (box == figureBox_) {
+        return figureValue_;
+    }
+    // A text of the program's again (an Undo, by key or menu, that took back the typing) that is
+    // the text a figure was shown with reads as that figure.
+    if (!TextIsUsers(box)) {
+        RestoreShownFigure(const_cast<QLineEdit*>(box));
+    }
+    return GetControlValue(box);
 }
 
 void OffsetCalc::showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts) {

@@ -180,6 +180,7 @@ private:
     // or the user's ownership it had at the box's entry restored, then the change handler run
     // as a written text runs it.
     void putBack(QLineEdit* box, const QString& text);
+    void reformat(QLineEdit* box);
     void runChangeHandler(QLineEdit* box);
 
     // ---- units lists and the MTE row (OffsetCalcUnits.cpp)

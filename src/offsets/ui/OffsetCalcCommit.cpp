@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -374,13 +373,8 @@ void OffsetCalc::mnu_Click(int index) {
 void OffsetCalc::mnu_Edit_Undo_Click() {
     // A second Undo does nothing; the text taken back is the box's edit (its textEdited). An
     // Undo that takes a box back to the figure the worksheet showed there shows that figure
-    // again.
-    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    const QPointer<QLineEdit> box(focused);
+    // again (valueOf).
     EditUndo();
-    if (box) {
-        RestoreShownFigure(box);
-    }
 }
 
 void OffsetCalc::mnu_Edit_Click(int index) {
@@ -432,6 +426,12 @@ void OffsetCalc::mnu_Bias_Click(int index) {
         // handler reads nothing back from the text), then taken as an entry of the box.
         const int box = index == 1 ? 0 : 1;
         const double pct = index == 1 ? s.SUPctInTol : s.MTEPctInTol;
+        // A confidence level taken as typed gives the coverage factor again, as a key in the
+        // confidence box does (k stayed that of the old confidence, and u = U / k with it).
+        if (index == 2 && opt_MTETolerance[1]->isChecked()) {
+            s.MTECoverageFactor = 0;
+            s.MTECoverageFactorEntered = false;
+        }
         EntryEdited = false;
         showFigure(txt_PctInTol[box], pct,
                    FormatNumber(pct, index == 1 ? s.SUPctInTolFormat : s.MTEPctInTolFormat));

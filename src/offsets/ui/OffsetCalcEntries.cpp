@@ -152,6 +152,22 @@ void OffsetCalc::putBack(QLineEdit* box, const QString& text) {
     runChangeHandler(box);
 }
 
+// The box's number rewritten with its typed decimals (ReformatControlText): a text of the user's
+// stays the user's; an empty text of the program's (an Undo back to an empty box) becomes "0"
+// with that number kept beside it. The change handler then runs on it as on a text written from
+// code.
+void OffsetCalc::reformat(QLineEdit* box) {
+    const double value = valueOf(box);
+    const bool users = TextIsUsers(box);
+    puttingBack_ = true;
+    ReformatControlText(box);
+    puttingBack_ = false;
+    if (!users) {
+        KeepFigure(box, value);
+    }
+    runChangeHandler(box);
+}
+
 void OffsetCalc::runChangeHandler(QLineEdit* box) {
     if (box == SUUpperPctBox) {
         SUUpperPctBox_Change();
@@ -406,7 +422,7 @@ void OffsetCalc::SUUpperPctBox_LostFocus() {
     if (!consumeEdit()) {
         return;
     }
-    ReformatControlText(SUUpperPctBox);
+    reformat(SUUpperPctBox);
     if (opt_Tolerance[2]->isChecked()) {
         ComputeSULowerOffset();
     } else {
@@ -423,7 +439,7 @@ void OffsetCalc::SULowerPctBox_LostFocus() {
     if (!consumeEdit()) {
         return;
     }
-    ReformatControlText(SULowerPctBox);
+    reformat(SULowerPctBox);
     ComputeSULowerOffset();
     refreshUnitFactors(false);
     clearSUWarnings();
@@ -456,7 +472,7 @@ void OffsetCalc::txt_Mode_LostFocus() {
         s.OperationFailed = true;
         return;
     }
-    entry::step([&] { ReformatControlText(txt_Mode); });
+    entry::step([&] { reformat(txt_Mode); });
     s.ModeChanged = true;
     entry::step([&] {
         s.SUMode = valueOf(txt_Mode);

@@ -327,7 +327,7 @@ void OffsetCalc::MTEFixedBox_LostFocus() {
     // No pass of the event loop before the box is read: a command ends its edit here, and a key
     // queued behind the command would be typed into the box first (12 and a queued "5" stored
     // 125).
-    ReformatControlText(MTEFixedBox);
+    reformat(MTEFixedBox);
     if (opt_MTETolerance[0]->isChecked()) {
         recomputeMTELimit();
     } else {
@@ -370,7 +370,7 @@ void OffsetCalc::MTEPctBox_LostFocus() {
     }
     EntryEdited = false;
     s.DataChanged = true;
-    ReformatControlText(MTEPctBox);
+    reformat(MTEPctBox);
     if (opt_MTETolerance[0]->isChecked()) {
         recomputeMTELimit();
         return;
