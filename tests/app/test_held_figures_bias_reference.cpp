@@ -1,6 +1,7 @@
 // The bias reference dialog's held figures: the probability it shows and the % in-tolerance its OK
-// stores come from the reliability model, never from the rounded probability on screen, and a
-// change of the elapsed time's units alone recomputes them.
+// stores come from the reliability model, never from the rounded probability on screen, a change
+// of the elapsed time's units alone recomputes them, and a stored elapsed time shown rounded is
+// kept as held.
 #include "HeldFigures.h"
 
 #include "EventQueue.h"
@@ -96,6 +97,45 @@ const bool kRegistered =
         held["SUPctInTol"] = s.SUPctInTol;
         held["SUBiasStdDev"] = s.SUBiasStdDev;
         held["ElapsedTimeInIntervalUnits"] = s.ElapsedTimeInIntervalUnits[0];
+        return held;
+    });
+
+// A stored elapsed time of 7.123456 months shown with one decimal ("7.1", the time in interval
+// units taken to four decimals, 7.1235), the elapsed-time basis stored: the dialog from the main
+// window's menu and OK with nothing typed keeps the time held and the % in-tolerance of that time,
+// not of the number its text rounds to.
+const bool kStoredTime = AddHeldFigureScenario(
+    "BiasCalcOption: a stored elapsed time shown with one decimal, OK with nothing typed", [] {
+        AnalysisState& s = state();
+        EnterWeibullAnalysis(s);
+        s.ElapsedTime[0] = 7.123456;
+        s.ElapsedTimeInIntervalUnits[0] = 7.123456;
+        s.ElapsedTimeUnits[0] = "Months";
+        s.ElapsedTimeFormat[0] = "#,##0.0";
+        s.RelPctSource[0] = "User";
+        WindowRecordingUi ui;
+        ui.qt().registerWindow(
+            "BiasCalcOption", [] { ShowBiasCalcOption(); }, [] { UnloadBiasCalcOption(); });
+        Veltrax* main = FreshMainWindow();
+        main->show();
+        (void)QTest::qWaitForWindowExposed(main);
+        HeldFigures held;
+        std::function<void()> whenReady = [&] {
+            BiasCalcOption* w = WindowInstance<BiasCalcOption>();
+            if (!w || !w->isVisible() || w->txt_Focus->focusPolicy() != Qt::NoFocus) {
+                QTimer::singleShot(0, whenReady);
+                return;
+            }
+            held["shown at the stored time"] = GetControlValue(w->InTolPanel);
+            w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
+        };
+        QTimer::singleShot(0, whenReady);
+        main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)"));
+        RunQueuedEvents();
+        held["ElapsedTime"] = s.ElapsedTime[0];
+        held["ElapsedTimeInIntervalUnits"] = s.ElapsedTimeInIntervalUnits[0];
+        held["SUPctInTol"] = s.SUPctInTol;
+        held["SUBiasStdDev"] = s.SUBiasStdDev;
         return held;
     });
 

@@ -1,7 +1,8 @@
 // The tolerance offset worksheet's held figures: in uncertainty mode a standard uncertainty typed
 // gives the expanded uncertainty k u, the MTE plot derives its spread from that figure and not
-// from its rounded text, and OK after a reopening with nothing typed stores nothing new; in
-// tolerance mode the offsets come from the parts the worksheet holds.
+// from its rounded text, and OK after a reopening with nothing typed stores nothing new; given by
+// tolerances again, the measuring parameter's limit is that figure; in tolerance mode the
+// offsets come from the parts the worksheet holds.
 #include "HeldFigures.h"
 
 #include "EventQueue.h"
@@ -11,14 +12,19 @@
 #include "engine/AnalysisState.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/core/Startup.h"
+#include "frame/ui/WindowInstance.h"
+#include "offsets/ui/BiasCalcOption.h"
 #include "offsets/ui/OffsetCalc.h"
 #include "units/core/SeedUnits.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <string>
 
 namespace vx::test {
@@ -105,6 +111,113 @@ const bool kRegistered =
         held["reopened OK: u"] = s.MTEStandardUncertainty;
         held["reopened OK: test uncertainty"] = s.TestUncertainty;
         held["reopened OK: k"] = s.MTECoverageFactor;
+        UnloadOffsetCalc();
+        RunQueuedEvents();
+        return held;
+    });
+
+// u 0.1 typed and Tab (U = 1.959964 u shows "0.1960"), OK; the worksheet opened again and the
+// measuring parameter given by tolerances again, OK: the fixed part and the limit are the U
+// derived, not the number its text rounds to; a new nominal value in the main window keeps them.
+const bool kBackToTolerances = AddHeldFigureScenario(
+    "OffsetCalc: u typed, OK, reopened, Parameter Tolerances, OK, nominal changed", [] {
+        QTemporaryDir folder;
+        std::string error;
+        const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
+        (void)WriteSeedUnitsDatabase(units, error);
+        AnalysisState& s = state();
+        EnterUncertaintyAnalysis(s, units);
+        WindowRecordingUi ui;
+        Veltrax* main = FreshMainWindow();
+        main->show();
+        (void)QTest::qWaitForWindowExposed(main);
+        HeldFigures held;
+
+        OffsetCalc* o = OpenWorksheet(main);
+        o->txt_MTEBiasUncertainty->setFocus(Qt::TabFocusReason);
+        o->txt_MTEBiasUncertainty->selectAll();
+        QTest::keyClicks(o->txt_MTEBiasUncertainty, QStringLiteral("0.1"));
+        QTest::keyClick(o->txt_MTEBiasUncertainty, Qt::Key_Tab);
+        Trigger(o, "mnu_OK");
+        held["uncertainty OK: U"] = s.MTETotalErrorLimit;
+
+        o = OpenWorksheet(main);
+        o->opt_MTETolerance[0]->click();
+        RunQueuedEvents();
+        Trigger(o, "mnu_OK");
+        held["tolerances OK: spec mode"] = s.MTESpecMode;
+        held["tolerances OK: fixed part"] = s.MTEFixedErrorLimit;
+        held["tolerances OK: limit"] = s.MTETotalErrorLimit;
+        held["tolerances OK: test uncertainty"] = s.TestUncertainty;
+
+        main->activateWindow();
+        (void)QTest::qWaitForWindowActive(main);
+        main->ModeBox->setFocus(Qt::TabFocusReason);
+        main->ModeBox->selectAll();
+        QTest::keyClicks(main->ModeBox, QStringLiteral("20"));
+        QTest::keyClick(main->ModeBox, Qt::Key_Tab);
+        RunQueuedEvents();
+        held["nominal 20: limit"] = s.MTETotalErrorLimit;
+        held["nominal 20: fixed part"] = s.MTEFixedErrorLimit;
+        UnloadOffsetCalc();
+        RunQueuedEvents();
+        return held;
+    });
+
+// The measuring parameter given by U 0.25 V at a confidence its reliability model gives: the
+// worksheet's Bias Reference for it, the elapsed time 9 months typed in the dialog and OK (the
+// confidence R(9) stored to four decimals and shown with them), then the worksheet's OK: k, u and
+// the test uncertainty come from the confidence held. The model is the Weibull R(t) = a exp(-(b
+// t)^c) over 12 months with BOP 99 %, AOP 95 % and EOP 90 % of the bias reference's tests.
+const bool kBiasReference = AddHeldFigureScenario(
+    "OffsetCalc: Bias Reference of the MTE given by an uncertainty, 9 months, OK, OK", [] {
+        QTemporaryDir folder;
+        std::string error;
+        const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
+        (void)WriteSeedUnitsDatabase(units, error);
+        AnalysisState& s = state();
+        EnterUncertaintyAnalysis(s, units);
+        s.RelModelIndex[1] = 3;
+        s.RelModelName[1] = "Weibull";
+        s.RelInterval[1] = 12;
+        s.RelIntervalFormat[1] = "#,##0";
+        s.RelIntervalUnits[1] = "Months";
+        s.RelBOP[1] = 0.99;
+        s.RelAOP[1] = 0.95;
+        s.RelEOP[1] = 0.90;
+        s.RelCoefficients[1] = {0, 0.99, 0.013447095053159901, 1.2886559428712654};
+        WindowRecordingUi ui;
+        ui.qt().registerWindow(
+            "BiasCalcOption", [] { ShowBiasCalcOption(); }, [] { UnloadBiasCalcOption(); });
+        Veltrax* main = FreshMainWindow();
+        main->show();
+        (void)QTest::qWaitForWindowExposed(main);
+        HeldFigures held;
+
+        OffsetCalc* o = OpenWorksheet(main);
+        std::function<void()> whenReady = [&] {
+            BiasCalcOption* w = WindowInstance<BiasCalcOption>();
+            if (!w || !w->isVisible() || w->txt_Focus->focusPolicy() != Qt::NoFocus) {
+                QTimer::singleShot(0, whenReady);
+                return;
+            }
+            w->BiasOption[2]->click();
+            w->TimeBox->setFocus(Qt::TabFocusReason);
+            w->TimeBox->selectAll();
+            QTest::keyClicks(w->TimeBox, QStringLiteral("9"));
+            w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
+        };
+        QTimer::singleShot(0, whenReady);
+        Trigger(o, "mnu_Bias(2)");
+        held["bias reference: confidence"] = s.MTEPctInTol;
+        held["bias reference: k"] = s.MTECoverageFactor;
+        held["bias reference: u"] = s.MTEStandardUncertainty;
+        Trigger(o, "mnu_OK");
+        held["OK: confidence"] = s.MTEPctInTol;
+        held["OK: k"] = s.MTECoverageFactor;
+        held["OK: U"] = s.MTETotalErrorLimit;
+        held["OK: u"] = s.MTEStandardUncertainty;
+        held["OK: test uncertainty"] = s.TestUncertainty;
         UnloadOffsetCalc();
         RunQueuedEvents();
         return held;

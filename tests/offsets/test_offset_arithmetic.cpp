@@ -90,21 +90,49 @@ TEST(OffsetArithmetic, OffsetsTheirTextsAndLimits) {
     };
     const Case cases[] = {
         // d 0 + e 3 against q 2 + m 0 + 2: four decimals.
-        {"mode units", Units(V, mV, V, false), 10, "10", {"5", "0.01"}, "0.0060 V", 0.006, 0},
+        {"mode units",
+         Units(V, mV, V, false),
+         10,
+         "10",
+         {"5", "0.01", 5, 0.01},
+         "0.0060 V",
+         0.006,
+         0},
         // d 0 against 2 + 0 + 2 - 3: one decimal.
-        {"tolerance units", Units(V, mV, V, true), 10, "10", {"5", "0.01"}, "6.0 mV", 0.006, 3},
-        {"8 ppm of 250", Units(V, ppm, V, true), 250, "250", {"8", ""}, "8 ppm", 0.002, 4},
-        {"empty boxes", Units(V, mV, V, true), 10, "10", {"", ""}, "0 mV", 0, 3},
-        {"negative mode", Units(V, mV, V, false), -10, "-10", {"5", "1"}, "0.105 V", 0.105, 0},
+        {"tolerance units",
+         Units(V, mV, V, true),
+         10,
+         "10",
+         {"5", "0.01", 5, 0.01},
+         "6.0 mV",
+         0.006,
+         3},
+        {"8 ppm of 250", Units(V, ppm, V, true), 250, "250", {"8", "", 8, 0}, "8 ppm", 0.002, 4},
+        {"empty boxes", Units(V, mV, V, true), 10, "10", {"", "", 0, 0}, "0 mV", 0, 3},
+        {"negative mode",
+         Units(V, mV, V, false),
+         -10,
+         "-10",
+         {"5", "1", 5, 1},
+         "0.105 V",
+         0.105,
+         0},
         {"V offsets of mV mode, % gains 3",
          Units(mV, V, V, true),
          10,
          "10",
-         {"", "1"},
+         {"", "1", 0, 1},
          "0.00010 V",
          0.1,
          -3},
-        {"no area", Units(V, mV, V, true, ""), 10, "10.5", {"0.25", ""}, "0.25 mV", 0.25, 0},
+        {"no area",
+         Units(V, mV, V, true, ""),
+         10,
+         "10.5",
+         {"0.25", "", 0.25, 0},
+         "0.25 mV",
+         0.25,
+         0},
     };
     for (const Case& c : cases) {
         const AnalysisState s = VoltState(c.mode);
@@ -120,7 +148,7 @@ TEST(OffsetArithmetic, OffsetsTheirTextsAndLimits) {
 
 TEST(OffsetArithmetic, LowerOffsetBySidednessAndPreconditions) {
     const AnalysisState s = VoltState(10);
-    const PartTexts upper{"5", ""}, lower{"2", ""};
+    const PartTexts upper{"5", "", 5, 0}, lower{"2", "", 2, 0};
     const auto two =
         ComputeSULowerOffset(s, Units(V, mV, V, false), Sidedness::TwoSided, upper, lower, "10");
     ASSERT_TRUE(two);
@@ -158,11 +186,11 @@ TEST(OffsetArithmetic, LowerOffsetBySidednessAndPreconditions) {
 TEST(OffsetArithmetic, MTEOffsetDecimals) {
     const AnalysisState s = VoltState(10);
     // A fixed part of 0 gives no fixed decimals; a % of 0 none either.
-    auto r = ComputeMTEOffset(s, Units(V, V, mV, false), {"0", "0.05"}, "10");
+    auto r = ComputeMTEOffset(s, Units(V, V, mV, false), {"0", "0.05", 0, 0.05}, "10");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->boxText, "0.0050 V"); // 2 + 0 + 2
     EXPECT_EQ(r->mask, "0.0000");
-    r = ComputeMTEOffset(s, Units(V, V, mV, true), {"1.5", ""}, "10");
+    r = ComputeMTEOffset(s, Units(V, V, mV, true), {"1.5", "", 1.5, 0}, "10");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->boxText, "1.5 mV");
     EXPECT_EQ(r->displayExponent, 3);
@@ -181,11 +209,13 @@ TEST_F(UncertaintyMode, CoverageFactorFromConfidence) {
         const char* text;
     };
     const Case cases[] = {
-        {100, 12, "100", std::sqrt(3.0), "1.73"},
-        {95, 0, "95", NormalFactor(0.95), "1.96"},
-        {95, 4999, "95", NormalFactor(0.95), "1.96"},
+        // The decimals of the confidence text plus 2, at least four significant digits.
+        {100, 12, "100", std::sqrt(3.0), "1.732"},
+        {95, 0, "95", NormalFactor(0.95), "1.960"},
+        {95, 4999, "95", NormalFactor(0.95), "1.960"},
         {95, 4998, "95.00", TFactor(4998, 0.95), "1.9604"},
-        {95, 12, "95", TFactor(12, 0.95), "2.18"},
+        {95, 12, "95", TFactor(12, 0.95), "2.179"},
+        {95, 12, "95.000", TFactor(12, 0.95), "2.17881"},
     };
     for (const Case& c : cases) {
         s.MTEPctInTol = c.p;
@@ -215,14 +245,14 @@ TEST_F(UncertaintyMode, CoverageFactorFromConfidence) {
 
 TEST_F(UncertaintyMode, ConfidenceFromCoverage) {
     // k 2 with infinite degrees of freedom: (2 Phi(2) - 1) x 100 = 95.449974 %.
-    EXPECT_EQ(ComputeConfidenceFromCoverage(s, "2", "0"), "95.45");
+    EXPECT_EQ(ComputeConfidenceFromCoverage(s, {2, "2"}, 0), "95.45");
     EXPECT_NEAR(s.MTEPctInTol, 95.449973610364, 1e-9);
     EXPECT_EQ(s.MTEPctInTolFormat, "#,##0.00");
-    EXPECT_EQ(ComputeConfidenceFromCoverage(s, "2.00000", "0"), "95.450"); // 5 - 2 decimals
+    EXPECT_EQ(ComputeConfidenceFromCoverage(s, {2, "2.00000"}, 0), "95.450"); // 5 - 2 decimals
 
     // k 0: only k and the degrees of freedom are stored.
     s.MTEPctInTol = 90;
-    EXPECT_FALSE(ComputeConfidenceFromCoverage(s, "0", "12"));
+    EXPECT_FALSE(ComputeConfidenceFromCoverage(s, {0, "0"}, 12));
     EXPECT_EQ(s.MTECoverageFactor, 0);
     EXPECT_EQ(s.MTEDegreesOfFreedom, 12);
     EXPECT_EQ(s.MTEPctInTol, 90);
@@ -233,21 +263,23 @@ TEST_F(UncertaintyMode, ExpandedAndStandardUncertainty) {
     s.MTEOffsetUnits = "mV";
     s.MTEPctInTol = 95;
     s.MTECoverageFactor = 0; // derived from p
-    auto expanded = ExpandedFromStandardUncertainty(s, Units(V, V, mV, false), "0.50");
+    auto expanded = ExpandedFromStandardUncertainty(s, Units(V, V, mV, false), {0.5, "0.50"});
     // U = 0.5 x 1.959964 with u's decimals, more for four significant digits.
     EXPECT_EQ(expanded.text, "0.9800 V");
     EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.5);
     EXPECT_NEAR(s.MTECoverageFactor, NormalFactor(0.95), 1e-12);
     // u 0.1 at 95 %: U 0.195996 shows "0.1960", not "0.2".
-    EXPECT_EQ(ExpandedFromStandardUncertainty(s, Units(V, V, mV, false), "0.1").text, "0.1960 V");
+    EXPECT_EQ(ExpandedFromStandardUncertainty(s, Units(V, V, mV, false), {0.1, "0.1"}).text,
+              "0.1960 V");
 
     // Tolerance units: u typed in mV, stored in V; U shown in mV.
-    expanded = ExpandedFromStandardUncertainty(s, Units(V, V, mV, true), "2.0");
+    expanded = ExpandedFromStandardUncertainty(s, Units(V, V, mV, true), {2, "2.0"});
     EXPECT_EQ(expanded.text, "3.920 mV");
     EXPECT_EQ(expanded.displayExponent, 3);
     EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.002);
 
-    const auto standard = StandardFromExpandedUncertainty(s, Units(V, V, mV, true), "3.920");
+    const auto standard =
+        StandardFromExpandedUncertainty(s, Units(V, V, mV, true), {3.92, "3.920"});
     EXPECT_EQ(standard.text, "2.000 mV");
     EXPECT_EQ(standard.distribution, "Normal");
     EXPECT_NEAR(s.MTEStandardUncertainty, 0.00392 / NormalFactor(0.95), 1e-15);
@@ -256,31 +288,60 @@ TEST_F(UncertaintyMode, ExpandedAndStandardUncertainty) {
     s.MTECoverageFactor = 0;
     s.MTEPctInTol = 0;
     s.MTEStandardUncertainty = 0.123;
-    const auto nothing = StandardFromExpandedUncertainty(s, Units(V, V, mV, false), "5");
+    const auto nothing = StandardFromExpandedUncertainty(s, Units(V, V, mV, false), {5, "5"});
     EXPECT_FALSE(nothing.text);
     EXPECT_EQ(s.MTEStandardUncertainty, 0.123);
 
     s.MTESpecMode = 1;
     s.MTEDegreesOfFreedom = 12;
     s.MTECoverageFactor = 2;
-    EXPECT_EQ(StandardFromExpandedUncertainty(s, Units(V, V, mV, false), "1").distribution,
+    EXPECT_EQ(StandardFromExpandedUncertainty(s, Units(V, V, mV, false), {1, "1"}).distribution,
               "Student's t");
+}
+
+// The expanded uncertainty taken as the fixed part when the measuring parameter is given by
+// tolerances again: in the MTE units, with U's decimals moved by the units' power of ten.
+TEST_F(UncertaintyMode, ExpandedUncertaintyAsTheFixedPart) {
+    struct Case {
+        const char* what;
+        UnitsView units;
+        ShownNumber expanded;
+        const char* text;
+        double value; // U in the MTE units, closed form
+    };
+    const Case cases[] = {
+        {"V shown, V parts", Units(V, V, V, false), {0.5, "0.5 V"}, "0.5", 0.5},
+        {"V shown, mV parts", Units(V, V, mV, false), {0.5, "0.5 V"}, "500", 500},
+        {"a derived U",
+         Units(V, V, V, false),
+         {0.19599639845400542, "0.1960 V"},
+         "0.196",
+         0.19599639845400542},
+        {"mV shown, mV parts", Units(V, V, mV, true), {3.92, "3.920 mV"}, "3.92", 3.92},
+    };
+    for (const Case& c : cases) {
+        const FixedPartText fixed = FixedPartFromExpanded(s, c.units, c.expanded);
+        EXPECT_EQ(fixed.text, c.text) << c.what;
+        EXPECT_NEAR(fixed.value, c.value, 1e-12 * c.value) << c.what;
+    }
 }
 
 TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
     s.ModeUnits = "V";
     // To tolerance units (mV): x 1000, decimals less 3, trailing zeros dropped.
-    auto t = ConvertMTEDisplayUnits(s, Units(V, V, mV, true), "0.0025 V", "0.0010 V");
+    auto t =
+        ConvertMTEDisplayUnits(s, Units(V, V, mV, true), {0.0025, "0.0025 V"}, {0.001, "0.0010 V"});
     EXPECT_EQ(t.expanded, "2.5 mV");
     EXPECT_EQ(t.standard, "1 mV");
     EXPECT_EQ(t.displayExponent, 3);
     // Back to mode units.
-    t = ConvertMTEDisplayUnits(s, Units(V, V, mV, false), "2.0 mV", "1.5 mV");
+    t = ConvertMTEDisplayUnits(s, Units(V, V, mV, false), {2, "2.0 mV"}, {1.5, "1.5 mV"});
     EXPECT_EQ(t.expanded, "0.002 V");
     EXPECT_EQ(t.standard, "0.0015 V");
     // "ppm" MTE units: exponent 6 whatever the mode; no area: numbers unchanged.
-    EXPECT_EQ(ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), "1", "1").displayExponent, 6);
-    t = ConvertMTEDisplayUnits(s, Units(V, V, mV, true, ""), "1.25 V", "0.5 V");
+    EXPECT_EQ(ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), {1, "1"}, {1, "1"}).displayExponent,
+              6);
+    t = ConvertMTEDisplayUnits(s, Units(V, V, mV, true, ""), {1.25, "1.25 V"}, {0.5, "0.5 V"});
     EXPECT_EQ(t.expanded, "1.25 mV");
     EXPECT_EQ(t.displayExponent, 0);
 }
@@ -299,8 +360,8 @@ struct Bias : ::testing::Test {
 };
 
 TEST_F(Bias, ValidationReportsTheFirstNegativeEntry) {
-    entries.MTEFixedBox = "-1";
-    entries.SUUpperPctBox = "-2";
+    entries.MTEFixedBox = -1;
+    entries.SUUpperPctBox = -2;
     EXPECT_EQ(ValidateOffsetEntries(s, entries), "MTEFixedBox");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Must be greater than or equal to zero.\r\nTry again.");
@@ -310,11 +371,11 @@ TEST_F(Bias, ValidationReportsTheFirstNegativeEntry) {
 
     // The lower fixed part only counts for a two-sided tolerance; its % always.
     entries = {};
-    entries.SULowerFixedBox = "-1";
+    entries.SULowerFixedBox = -1;
     s.ToleranceTwoSided = false;
     EXPECT_FALSE(ValidateOffsetEntries(s, entries));
     EXPECT_FALSE(s.OperationFailed);
-    entries.SULowerPctBox = "-1";
+    entries.SULowerPctBox = -1;
     EXPECT_EQ(ValidateOffsetEntries(s, entries), "SULowerPctBox");
     EXPECT_EQ(ui.messages.back().title, "Subject Parameter Lower Percent of Reading Spec");
 }
@@ -328,9 +389,10 @@ TEST_F(Bias, SUBiasUncertaintyFromTheShownOffsets) {
         const char* text;
     };
     const Case cases[] = {
-        {false, {"0.006 V", "-0.006 V"}, "0.0031 V"},      // at least four decimals
-        {false, {"0.006000 V", "-0.006 V"}, "0.003061 V"}, // six typed: six
-        {true, {"6.00 mV", "-6.00 mV"}, "3.0613 mV"},      // x the scale
+        // At least four decimals and four significant digits.
+        {false, {{"0.006 V", 0.006}, {"-0.006 V", -0.006}}, "0.003061 V"},
+        {false, {{"0.006000 V", 0.006}, {"-0.006 V", -0.006}}, "0.003061 V"}, // six typed: six
+        {true, {{"6.00 mV", 6}, {"-6.00 mV", -6}}, "3.0613 mV"},              // x the scale
     };
     for (const Case& c : cases) {
         const auto r = ComputeSUBiasUncertainty(s, Units(V, mV, V, c.tolerance),
@@ -351,13 +413,13 @@ TEST_F(Bias, SUBiasUncertaintyFromTheShownOffsets) {
 
     // A lower box of -2.5 shown in mV with a factor of 1000 is 0.0025 V.
     ComputeSUBiasUncertainty(s, Units(V, mV, V, true), Sidedness::TwoSided, entries,
-                             {"6 mV", "-2.5 mV"});
+                             {{"6 mV", 6}, {"-2.5 mV", -2.5}});
     EXPECT_DOUBLE_EQ(s.SULowerOffset, 0.0025);
 
     // Single-sided lower: the upper box carries the lower offset; SUUpperOffset stays.
     s.SUUpperOffset = 7;
     ComputeSUBiasUncertainty(s, Units(V, mV, V, true), Sidedness::SingleLower, entries,
-                             {"-3 mV", ""});
+                             {{"-3 mV", -3}, {"", 0}});
     EXPECT_DOUBLE_EQ(s.SULowerOffset, 0.003);
     EXPECT_EQ(s.SUUpperOffset, 7);
 }
@@ -366,7 +428,7 @@ TEST_F(Bias, RefusalsLeaveTheBiasBox) {
     s.SUPctInTol = 0; // no message, nothing stored
     s.SUUpperOffset = 5;
     auto r = ComputeSUBiasUncertainty(s, Units(V, mV, V, false), Sidedness::TwoSided, entries,
-                                      {"1 V", "-1 V"});
+                                      {{"1 V", 1}, {"-1 V", -1}});
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_FALSE(r.biasText);
     EXPECT_TRUE(ui.messages.empty());
@@ -374,9 +436,9 @@ TEST_F(Bias, RefusalsLeaveTheBiasBox) {
     EXPECT_FALSE(s.OffsetsInUse);
 
     s.SUPctInTol = 95;
-    entries.SUUpperFixedBox = "-1";
+    entries.SUUpperFixedBox = -1;
     r = ComputeSUBiasUncertainty(s, Units(V, mV, V, false), Sidedness::TwoSided, entries,
-                                 {"1 V", "-1 V"});
+                                 {{"1 V", 1}, {"-1 V", -1}});
     EXPECT_EQ(r.focus, "SUUpperFixedBox");
     EXPECT_FALSE(r.biasText);
     EXPECT_FALSE(ui.busy);
@@ -384,29 +446,41 @@ TEST_F(Bias, RefusalsLeaveTheBiasBox) {
 
 TEST_F(Bias, MTEBiasUncertainty) {
     s.MeasurementArea = "DC Voltage";
-    // Mode units: decimals of the offset box, at least 4; the limit stored as shown.
-    auto r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, "0.00200 V", 0);
+    // Mode units: decimals of the offset box, at least 4 and four significant digits; the limit
+    // stored as shown.
+    auto r =
+        ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, {"0.00200 V", 0.002}, 0);
     ASSERT_FALSE(s.OperationFailed);
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.002);
     EXPECT_EQ(s.MTETotalFormat, "#,##0.00000");
     EXPECT_NEAR(s.MTEStandardUncertainty, 0.002 / NormalFactor(0.95), 1e-15);
-    EXPECT_EQ(r.biasText, "0.00102 V");
+    EXPECT_EQ(r.biasText, "0.001020 V");
     EXPECT_EQ(r.distribution, "Normal");
     EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 1000);
     // Tolerance units: always four decimals, x the scale; the limit / the scale.
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, true), entries, "2 mV", 3);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, true), entries, {"2 mV", 2}, 3);
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.002);
     EXPECT_EQ(s.MTETotalFormat, "#,##0.000");
     EXPECT_EQ(r.biasText, "1.0204 mV");
     EXPECT_EQ(s.MTEOffsetUnits, "mV");
 
+    // A limit of 85 uV shown in V: u = 4.3368E-5 V shows four significant digits, not
+    // "0.0000 V"; in uV (tolerance units) four decimals are plenty.
+    s.MTEOffsetUnits = "uV";
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, uV, false), entries, {"0.000085 V", 85e-6}, 0);
+    EXPECT_NEAR(s.MTEStandardUncertainty, 85e-6 / NormalFactor(0.95), 1e-18);
+    EXPECT_EQ(r.biasText, "0.00004337 V");
+    EXPECT_NEAR(r.biasFigure, 85e-6 / NormalFactor(0.95), 1e-18);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, uV, true), entries, {"85 uV", 85}, 6);
+    EXPECT_EQ(r.biasText, "43.3681 uV");
+
     // Without an area both scales are 1.
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false, ""), entries, "0.002 V", 0);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false, ""), entries, {"0.002 V", 0.002}, 0);
     EXPECT_EQ(s.SUOffsetScale, 1);
     EXPECT_EQ(s.MTEOffsetScale, 1);
 
     s.MTEPctInTol = 0;
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, "9 V", 0);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, {"9 V", 9}, 0);
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_FALSE(r.biasText);
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.002);

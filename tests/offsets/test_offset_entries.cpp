@@ -15,8 +15,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolBar>
 
@@ -233,8 +235,50 @@ TEST_F(OffsetWindowTest, TheToleranceLimitBoxDerivesNothingFromItsText) {
         o->mnu_OK_Click();
         ASSERT_FALSE(OffsetCalcLoaded());
         EXPECT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
-        EXPECT_NEAR(GetControlValue(w->MTEFixedOffsetBox), 0.1531, 1e-12);
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.1531"));
         ui.messages.clear();
+    }
+}
+
+// OK ends the edit of the box being typed in and reads the worksheet with no pass of the event
+// loop between: a key queued meanwhile (posted to that box) cannot edit the box behind the value
+// its leave stored (degrees of freedom 12 and a queued "5" stored 125).
+TEST_F(OffsetWindowTest, AKeyQueuedBehindOkWaitsForIt) {
+    AnalysisState& s = state();
+    struct Case {
+        const char* box;
+        int specMode;
+        const char* typed;
+        std::function<void()> check; // what OK stored
+    };
+    const Case cases[] = {
+        {"MTEFixedBox", 1, "12", [&s] { EXPECT_EQ(s.MTEDegreesOfFreedom, 12); }},
+        {"MTEFixedBox", 0, "0.3", [&s] { EXPECT_EQ(s.MTEFixedErrorLimit, 0.3); }},
+        {"MTEPctBox", 0, "0.1", [&s] { EXPECT_EQ(s.MTEPctOfReading, 0.1); }},
+        {"SUUpperFixedBox", 0, "2",
+         [&s] {
+             EXPECT_EQ(s.SUUpperOffset, 2);
+             EXPECT_EQ(s.SUUpperFixedText, "2");
+         }},
+        {"txt_Mode", 0, "20", [&s] { EXPECT_EQ(s.SUMode, 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        SetUp();
+        state().MTESpecMode = c.specMode;
+        openFromMain();
+        const QPointer<QLineEdit> box = o->findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        typeIn(box, c.typed);
+        QCoreApplication::postEvent(
+            box, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));
+        o->findChild<QAction*>(QStringLiteral("mnu_OK"))->trigger();
+        if (box) {
+            QCoreApplication::removePostedEvents(box, QEvent::KeyPress);
+        }
+        ASSERT_FALSE(OffsetCalcLoaded());
+        c.check();
+        TearDown();
     }
 }
 
@@ -312,7 +356,7 @@ TEST_F(OffsetWindowTest, ARefusedTextOutOfRangeAtFocusAsksOnce) {
     openFromMain();
     QLineEdit* box = o->txt_PctInTol[1];
     o->EntryEdited = false;
-    box->setText(QStringLiteral("150")); // written from code: no check
+    ShowFigure(box, 150, QStringLiteral("150")); // written from code: no check
     box->setFocus(Qt::TabFocusReason);
     box->end(false);
     QTest::keyClicks(box, QStringLiteral("0"));

@@ -6,6 +6,7 @@
 
 #include "../plots/PlotWindowTestSupport.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ TEST_F(OffsetToolbarTest, EachKeyReachesItsCommand) {
         o->tb_Offset_ButtonClick(key);
         EXPECT_TRUE(o->EntryEdited) << key;
     }
-    o->SUUpperFixedBox->setText(QStringLiteral("7"));
+    ShowFigure(o->SUUpperFixedBox, 7, QStringLiteral("7"));
     QTest::keyClicks(o->SUUpperFixedBox, QStringLiteral("5"));
     o->tb_Offset_ButtonClick("undo");
     EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("7"));

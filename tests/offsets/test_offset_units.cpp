@@ -4,6 +4,7 @@
 #include "OffsetWindowTest.h"
 
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 
 #include "EventQueue.h"
 
@@ -197,8 +198,8 @@ TEST_F(OffsetUnitsTest, UncertaintyBoxesRelabelledWithoutConversion) {
     s.MTEOffsetUnits = "mV";
     s.OffsetDisplayToleranceUnits = true;
     openFromMain();
-    o->MTEOffsetBox->setText(QStringLiteral("1.50 mV"));
-    o->txt_MTEBiasUncertainty->setText(QStringLiteral("1.50 mV"));
+    ShowFigure(o->MTEOffsetBox, 1.5, QStringLiteral("1.50 mV"));
+    ShowFigure(o->txt_MTEBiasUncertainty, 1.5, QStringLiteral("1.50 mV"));
     choose(o->MTEOffsetUnitsBox, "V");
     EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("1.50 V"));
     EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("1.50 V"));
@@ -220,9 +221,9 @@ double ratioShown(const QLabel* caption) {
 // units, so in mV it is 0.00025 V. Texts worked by hand: the limit keeps the typed decimals (3
 // more while 0.25 mV is shown in V, the factor being 1000); a tolerance-mode bias uncertainty
 // is the limit / 1.959964 (0.127554 of the unit shown) with at least 4 decimals ("#,##0.0000"
-// in tolerance units); an uncertainty-mode u = U / k takes the decimals of U, more for four
-// significant digits ("0.1276"). The main window shows the limit times the scale in the MTE
-// units, with the decimals typed in those units.
+// in tolerance units) and four significant digits; an uncertainty-mode u = U / k takes the decimals
+// of U, more for four significant digits ("0.1276"). The main window shows the limit times the
+// scale in the MTE units, with the decimals typed in those units.
 TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
     struct Shown {
         const char* total;
@@ -242,7 +243,7 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
         {"tolerances, nominal units",
          0,
          false,
-         {"0.00025 V", "0.00013 V"},
+         {"0.00025 V", "0.0001276 V"},
          {"0.25 V", "0.1276 V"},
          0.00025,
          "0.25",
@@ -359,7 +360,8 @@ TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {
     type(o->MTEFixedBox, "12.5");
     EXPECT_EQ(s.MTEDegreesOfFreedom, 12); // halves to even
     EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("12"));
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("2.18")); // t(0.975, 12) = 2.178813
+    // t(0.975, 12) = 2.178813: two decimals more than the confidence, four significant digits.
+    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("2.179"));
     EXPECT_NEAR(s.MTECoverageFactor, TFactor(12, 0.95), 1e-6);
     type(o->MTEFixedBox, "13.5");
     EXPECT_EQ(s.MTEDegreesOfFreedom, 14);
@@ -387,32 +389,89 @@ TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {
     state().MTECoverageFactor = 0;
     state().MTECoverageFactorEntered = false;
     openFromMain();
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.73"));
+    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.732"));
     type(o->MTEFixedBox, "30");
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.73"));
+    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.732"));
 }
 
-TEST_F(OffsetUnitsTest, BackToTolerancesEmptiesTheUncertaintyBoxes) {
+// The measuring parameter given by an uncertainty (U 0.5 V at 95 %, u 0.2551 V), given by
+// tolerances again: the expanded uncertainty becomes the fixed part of the limit, the % of
+// reading 0, and the limit and bias uncertainty follow; OK hands the main window 0.5 = 0.5 + 0,
+// which a new nominal value keeps (the boxes were emptied while the limit stayed 0.5: OK stored
+// 0.5 = 0 + 0 and the nominal change then made the limit 0). A fixed part typed in the main
+// window equal to the U an uncertainty OK kept is the fixed part the worksheet shows (it showed
+// u's text, and OK stored 0.2551).
+TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     AnalysisState& s = state();
     s.MTESpecMode = 1;
+    s.MTECoverageFactor = 0;
     openFromMain();
-    type(o->MTEFixedBox, "12");
-    ASSERT_FALSE(o->MTEPctBox->text().isEmpty());
-    o->opt_MTETolerance[0]->setChecked(true);
+    type(o->MTEOffsetBox, "0.5");
+    ASSERT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.2551 V")); // 0.5 / 1.959964
+    o->mnu_OK_Click();
+    test::RunQueuedEvents();
+    ASSERT_EQ(s.MTESpecMode, 1);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.2551"));
+
+    openFromMain();
+    type(o->MTEFixedBox, "12"); // degrees of freedom: gone with the uncertainty
+    o->opt_MTETolerance[0]->click();
     EXPECT_EQ(s.MTESpecMode, 0);
     EXPECT_EQ(s.MTEDegreesOfFreedom, 0);
-    EXPECT_EQ(o->MTEFixedBox->text(), QString());
-    EXPECT_EQ(o->MTEPctBox->text(), QString());
     EXPECT_EQ(o->Lbl_MTE->text(), QStringLiteral("\u00B1 Tolerance Limit"));
-
-    // Typing in the total changes nothing; the next limit comes from what is typed now.
-    const QString total = o->MTEOffsetBox->text();
+    EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.2551 V"));
+    EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Normal"));
+    // Typing in the total changes nothing.
     typeIn(o->MTEOffsetBox, "7");
-    EXPECT_EQ(o->MTEOffsetBox->text(), total);
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
     leave();
-    type(o->MTEPctBox, "1");
-    EXPECT_DOUBLE_EQ(shown(o->MTEOffsetBox), 0.1); // 1 % of 10
-    EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.1);
+    o->mnu_OK_Click();
+    test::RunQueuedEvents();
+    EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
+    EXPECT_EQ(s.MTEPctOfReading, 0);
+    EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(ParseNumber(w->MTEPctOfReadingBox->text().toStdString()), 0);
+
+    // A new nominal value in the main window keeps the limit its parts give.
+    activateMain();
+    w->ModeBox->setFocus(Qt::TabFocusReason);
+    w->ModeBox->selectAll();
+    QTest::keyClicks(w->ModeBox, QStringLiteral("20"));
+    QTest::keyClick(w->ModeBox, Qt::Key_Tab);
+    test::RunQueuedEvents();
+    ASSERT_EQ(s.SUMode, 20);
+    EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
+    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
+
+    // The fixed part typed in the main window as it stands, then the worksheet again.
+    w->MTEFixedOffsetBox->setFocus(Qt::TabFocusReason);
+    w->MTEFixedOffsetBox->selectAll();
+    QTest::keyClicks(w->MTEFixedOffsetBox, QStringLiteral("0.5"));
+    QTest::keyClick(w->MTEFixedOffsetBox, Qt::Key_Tab);
+    test::RunQueuedEvents();
+    openFromMain();
+    EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
+    o->mnu_OK_Click();
+    EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
+    EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
+
+    // From tolerances the other way: the limit is the expanded uncertainty, k from the
+    // confidence with the normal distribution.
+    openFromMain();
+    o->opt_MTETolerance[1]->click();
+    EXPECT_EQ(o->MTEFixedBox->text(), QString());
+    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.960"));
+    o->mnu_OK_Click();
+    EXPECT_EQ(s.MTESpecMode, 1);
+    EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
+    EXPECT_NEAR(s.MTEStandardUncertainty, 0.5 / 1.959963984540054, 1e-15);
 }
 
 } // namespace

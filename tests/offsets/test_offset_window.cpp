@@ -523,7 +523,7 @@ TEST_F(OffsetWindowTest, OkWithNothingTypedStoresNothingNew) {
 
 TEST_F(OffsetWindowTest, ANegativeEntryKeepsTheWindowOpen) {
     open();
-    o->SUUpperPctBox->setText(QStringLiteral("-1"));
+    typeIn(o->SUUpperPctBox, "-1");
     const double limit = state().SUUpperLimit;
     o->mnu_OK_Click();
     EXPECT_TRUE(OffsetCalcLoaded());
@@ -559,7 +559,7 @@ TEST_F(OffsetWindowTest, CancelAnswersAndTheCloseBox) {
     EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel);
 
     // Yes whose OK fails validation: the window stays with its entries.
-    o->SUUpperFixedBox->setText(QStringLiteral("-1"));
+    typeIn(o->SUUpperFixedBox, "-1");
     ui.answer(msg::Yes);
     o->close();
     EXPECT_TRUE(OffsetCalcLoaded());
@@ -615,6 +615,29 @@ TEST_F(OffsetWindowTest, CancelledBiasReferenceClearsTheTypedFlag) {
     EXPECT_FALSE(state().MTEStandardUncertaintyEntered);
     EXPECT_EQ(o->txt_PctInTol[1]->text(), before);
     EXPECT_EQ(state().AnalysisScope, "MTE");
+}
+
+// A confidence level the bias reference gives the measuring parameter given by an uncertainty
+// (U 0.25 V): k follows it (the normal quantile of 0.95, InvNorm(0.95) = 1.6448536269514722,
+// for 90 %), and u = U / k with it; the box shows the confidence stored with its figure.
+TEST_F(OffsetWindowTest, ABiasReferenceConfidenceGivesKAndU) {
+    AnalysisState& s = state();
+    ui.qt().registerWindow("BiasCalcOption", [] {
+        state().MTEPctInTol = 90;
+        state().MTEPctInTolFormat = "#,##0.0000";
+        state().OperationFailed = false;
+    });
+    s.MTESpecMode = 1;
+    s.MTETotalFormat = "0.00";
+    s.MTECoverageFactor = 0;
+    open();
+    ASSERT_EQ(o->MTEPctBox->text(), QStringLiteral("1.960"));
+    o->mnu_Bias_Click(2);
+    EXPECT_EQ(o->txt_PctInTol[1]->text(), QStringLiteral("90.0000"));
+    EXPECT_NEAR(s.MTECoverageFactor, 1.6448536269514722, 1e-12);
+    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.644854"));
+    EXPECT_NEAR(s.MTEStandardUncertainty, 0.25 / 1.6448536269514722, 1e-12);
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1520 V"));
 }
 
 // Focus that moves between the boxes while QWidget takes the window's children down (a deleted

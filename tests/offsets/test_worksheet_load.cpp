@@ -65,6 +65,9 @@ TEST(WorksheetLoad, TypedTextsWhileTheMainLimitIsUnchanged) {
     const PartTexts typed = RowTexts(UpperSide(s, "15.0"));
     EXPECT_EQ(typed.fixed, "5.000");
     EXPECT_EQ(typed.pct, "0.250");
+    // The texts come back with the numbers stored from them: the boxes hold those figures.
+    EXPECT_EQ(typed.fixedValue, 5);
+    EXPECT_EQ(typed.pctValue, 0.25);
     const PartTexts stored = RowTexts(UpperSide(s, "16.0")); // changed in the main window
     EXPECT_EQ(stored.fixed, "5.0");
     EXPECT_EQ(stored.pct, "0.25");

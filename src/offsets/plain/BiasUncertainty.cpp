@@ -22,7 +22,7 @@ void StoreShown(double& target, const ShownOffset& box, double sign, bool tolera
         target = sign * *box.value;
         return;
     }
-    const double shown = sign * ParseNumber(box.text);
+    const double shown = sign * box.shown;
     if (!toleranceUnits) {
         target = shown;
     } else if (scale != 0) {
@@ -35,7 +35,7 @@ void StoreShown(double& target, const ShownOffset& box, double sign, bool tolera
 std::optional<std::string> ValidateOffsetEntries(AnalysisState& s, const PartEntries& e) {
     s.OperationFailed = false;
     struct Check {
-        const std::string& text;
+        double value;
         bool tested;
         const char* box;
         const char* title;
@@ -50,7 +50,7 @@ std::optional<std::string> ValidateOffsetEntries(AnalysisState& s, const PartEnt
         {e.MTEPctBox, true, "MTEPctBox", "MTE Percent of Reading Spec"},
     };
     for (const Check& c : checks) {
-        if (c.tested && ParseNumber(c.text) < 0) {
+        if (c.tested && c.value < 0) {
             MsgBox(JoinLines({"Must be greater than or equal to zero.", "Try again."}),
                    msg::Critical, c.title);
             s.OperationFailed = true;
@@ -69,7 +69,6 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
     BiasResult result;
     s.OperationFailed = false;
     result.focus = ValidateOffsetEntries(s, entries);
-    ui().yieldEvents();
     if (s.SUPctInTol <= 0) {
         s.OperationFailed = true;
     }
@@ -80,7 +79,6 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
     s.OffsetsInUse = true;
     s.ModeUnits = units.mode.text;
     s.MeasurementArea = units.area;
-    ui().yieldEvents();
     s.MTENominal = s.SUMode;
     s.SUOffsetUnits = units.su.text;
     const std::string& unitsText = units.toleranceUnits ? s.SUOffsetUnits : s.ModeUnits;
@@ -109,7 +107,9 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
     }
     const double shown = tol ? s.SUBiasStdDev * s.SUOffsetScale : s.SUBiasStdDev;
     result.biasText =
-        FormatNumber(shown, DecimalFormatMask(std::max(decimals, 4))) + " " + unitsText;
+        FormatNumber(shown, DerivedValueMask(shown, DecimalFormatMask(std::max(decimals, 4)))) +
+        " " + unitsText;
+    result.biasFigure = shown;
     ui().setBusy(false);
     result.distribution = SUDistributionCaption(s);
     return result;
@@ -150,14 +150,19 @@ BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
         ui().setBusy(false);
         return result;
     }
-    ui().yieldEvents();
+    // The uncertainty derived shows at least four significant digits (85 uV at 95 % gave
+    // "0.0000 V" for 4.34E-5 V with four decimals).
     if (tol) {
-        result.biasText = FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000") +
-                          " " + s.MTEOffsetUnits;
-    } else {
+        const double shown = s.MTEStandardUncertainty * s.MTEOffsetScale;
         result.biasText =
-            FormatNumber(s.MTEStandardUncertainty, DecimalFormatMask(std::max(4, typed))) + " " +
-            s.ModeUnits;
+            FormatNumber(shown, DerivedValueMask(shown, "#,##0.0000")) + " " + s.MTEOffsetUnits;
+        result.biasFigure = shown;
+    } else {
+        const double shown = s.MTEStandardUncertainty;
+        result.biasText =
+            FormatNumber(shown, DerivedValueMask(shown, DecimalFormatMask(std::max(4, typed)))) +
+            " " + s.ModeUnits;
+        result.biasFigure = shown;
     }
     result.distribution = MTEDistributionCaption(s);
     return result;

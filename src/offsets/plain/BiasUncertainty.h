@@ -12,14 +12,15 @@
 
 namespace vx::offsets {
 
-// The texts of the six part boxes.
+// The numbers the six part boxes hold (the figure a box was shown with, or the number typed; 0
+// for an empty box).
 struct PartEntries {
-    std::string SUUpperFixedBox;
-    std::string SULowerFixedBox;
-    std::string MTEFixedBox;
-    std::string SUUpperPctBox;
-    std::string SULowerPctBox;
-    std::string MTEPctBox;
+    double SUUpperFixedBox = 0;
+    double SULowerFixedBox = 0;
+    double MTEFixedBox = 0;
+    double SUUpperPctBox = 0;
+    double SULowerPctBox = 0;
+    double MTEPctBox = 0;
 };
 
 // Clears OperationFailed; then, in order, SUUpperFixedBox, SULowerFixedBox (only while
@@ -35,6 +36,7 @@ std::optional<std::string> ValidateOffsetEntries(AnalysisState& s, const PartEnt
 struct BiasResult {
     std::optional<std::string> focus;
     std::optional<std::string> biasText;
+    double biasFigure = 0; // the number biasText shows, in the units shown
     std::optional<std::string> distribution;
 };
 
@@ -45,10 +47,11 @@ struct SUOffsetTexts {
 };
 
 // Validates the entries and SUPctInTol > 0 (no message); stores OffsetsInUse, ModeUnits,
-// MeasurementArea, MTENominal, SUOffsetUnits and the SU offsets read from the boxes by
-// sidedness (in mode units, the computed values while the boxes show them); derives the SU
-// statistics ("SU" scope, InputsChanged cleared); shows SUBiasStdDev with the offset box's
-// decimals, at least 4, one blank and the units.
+// MeasurementArea, MTENominal, SUOffsetUnits and the SU offsets the boxes show by sidedness (in
+// mode units, the computed values while the boxes show them); derives the SU statistics ("SU"
+// scope, InputsChanged cleared); shows SUBiasStdDev with the offset box's decimals, at least 4
+// and more for four significant digits (DerivedValueMask), one blank and the units. No pass of
+// the event loop: the leave of an entry runs this under a command, which reads the boxes next.
 BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Sidedness sidedness,
                                     const PartEntries& entries, const SUOffsetTexts& offsets);
 

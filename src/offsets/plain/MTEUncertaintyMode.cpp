@@ -53,14 +53,12 @@ std::pair<std::string, double> Reexpressed(const ShownNumber& shown, double f, i
 
 } // namespace
 
-ShownNumber::ShownNumber(const std::string& shown) : value(ParseNumber(shown)), text(shown) {}
-
 std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
                                                          const ShownNumber& coverage,
-                                                         const std::string& dofText) {
+                                                         double degreesOfFreedom) {
     const std::string& coverageText = coverage.text;
     s.MTECoverageFactor = coverage.value;
-    s.MTEDegreesOfFreedom = ParseNumber(dofText);
+    s.MTEDegreesOfFreedom = degreesOfFreedom;
     const double k = s.MTECoverageFactor;
     const double nu = s.MTEDegreesOfFreedom;
     if (k <= 0) {
@@ -71,8 +69,13 @@ std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
     } catch (const ArithmeticFault&) {
         return std::nullopt;
     }
-    s.MTEPctInTolFormat = DecimalFormatMask(std::max(CountTypedDecimals(coverageText) - 2, 2));
+    s.MTEPctInTolFormat = DerivedValueMask(
+        s.MTEPctInTol, DecimalFormatMask(std::max(CountTypedDecimals(coverageText) - 2, 2)));
     return FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat);
+}
+
+std::string CoverageFactorMask(double k, const std::string& confidenceText) {
+    return DerivedValueMask(k, DecimalFormatMask(CountTypedDecimals(confidenceText) + 2));
 }
 
 std::optional<std::string> ComputeCoverageFactor(AnalysisState& s,
@@ -86,7 +89,7 @@ std::optional<std::string> ComputeCoverageFactor(AnalysisState& s,
         return std::nullopt;
     }
     return FormatNumber(s.MTECoverageFactor,
-                        DecimalFormatMask(CountTypedDecimals(confidenceText) + 2));
+                        CoverageFactorMask(s.MTECoverageFactor, confidenceText));
 }
 
 UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsView& units,
@@ -157,6 +160,17 @@ DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView
     const auto [standardText, standardValue] =
         Reexpressed(standard, f, exponent, units.toleranceUnits, unitsText);
     return {expandedText, standardText, exponent, expandedValue, standardValue};
+}
+
+FixedPartText FixedPartFromExpanded(const AnalysisState& s, const UnitsView& units,
+                                    const ShownNumber& expanded) {
+    // U shown in tolerance units is in the MTE units already; in mode units it is U x f there.
+    const double f = units.toleranceUnits ? 1.0 : ConversionFactor(s, units);
+    const int exponent = units.toleranceUnits ? 0 : RoundedExponent(f);
+    const double value = expanded.value * f;
+    const std::string provisional =
+        FormatNumber(value, FixedDecimalsMask(CountTypedDecimals(expanded.text) - exponent));
+    return {FormatNumber(value, FixedDecimalsMask(CountSignificantDecimals(provisional))), value};
 }
 
 } // namespace vx::offsets

@@ -17,33 +17,43 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace vx::offsets {
 
 // A box's number as the window reads it (the figure it was shown with while it still shows that
-// text, else the number typed: GetControlValue) beside its text, whose decimals give masks. A
-// text alone stands for the number it reads as.
+// text, else the number typed: GetControlValue) beside its text, whose decimals give masks.
 struct ShownNumber {
-    ShownNumber(double number, std::string shown) : value(number), text(std::move(shown)) {}
-    ShownNumber(const std::string& shown); // NOLINT: a text reads as its number
-    ShownNumber(const char* shown) : ShownNumber(std::string(shown)) {}
-
     double value = 0;
     std::string text;
 };
 
-// MTECoverageFactor from MTEPctBox and MTEDegreesOfFreedom from MTEFixedBox; for k > 0 the
-// confidence p into MTEPctInTol and its mask (typed decimals of k less 2, at least 2) into
-// MTEPctInTolFormat; returns the text of txt_PctInTol(1) (showing MTEPctInTol).
+// MTECoverageFactor from MTEPctBox and MTEDegreesOfFreedom (the number MTEFixedBox holds); for
+// k > 0 the confidence p into MTEPctInTol and its mask (typed decimals of k less 2, at least 2,
+// more for four significant digits) into MTEPctInTolFormat; returns the text of txt_PctInTol(1)
+// (showing MTEPctInTol).
 std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
                                                          const ShownNumber& coverage,
-                                                         const std::string& dofText);
+                                                         double degreesOfFreedom);
+
+// The mask of a coverage factor derived from a confidence level: the decimals typed in the
+// confidence text plus 2, more for four significant digits (DerivedValueMask).
+std::string CoverageFactorMask(double k, const std::string& confidenceText);
 
 // For MTEPctInTol > 0, MTECoverageFactor by the coverage rule; returns the text of MTEPctBox
-// (decimals typed in the confidence text plus 2), which shows MTECoverageFactor.
+// (CoverageFactorMask), which shows MTECoverageFactor.
 std::optional<std::string> ComputeCoverageFactor(AnalysisState& s,
                                                  const std::string& confidenceText);
+
+// The expanded uncertainty as the fixed part of a tolerance limit, when the measuring parameter
+// given by an uncertainty is given by tolerances again: U in the MTE offset units (the fixed part
+// is typed in them), shown with the decimals of U's text shifted by the power of ten between the
+// units U is shown in and the MTE units, trailing zeros dropped.
+struct FixedPartText {
+    std::string text;
+    double value = 0;
+};
+FixedPartText FixedPartFromExpanded(const AnalysisState& s, const UnitsView& units,
+                                    const ShownNumber& expanded);
 
 struct UncertaintyText {
     std::optional<std::string> text; // the box to write

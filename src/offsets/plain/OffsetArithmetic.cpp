@@ -1,5 +1,6 @@
 #include "offsets/plain/OffsetArithmetic.h"
 
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
 #include <algorithm>
@@ -25,42 +26,34 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     const double f = UnitFactor(s, units, su);
     const int e = RoundedExponent(f);
     OffsetResult r;
-    r.offset = row.fixedNumber() / f + row.pctNumber() / 100.0 * std::fabs(s.SUMode);
+    r.offset = row.fixedValue / f + row.pctValue / 100.0 * std::fabs(s.SUMode);
     r.displayExponent = units.toleranceUnits ? e : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
-    r.mask =
-        FixedDecimalsMask(ShownDecimals(shown, OffsetDecimals({e, units.toleranceUnits, row.fixed,
-                                                               row.pct, modeText, !su, lower})));
+    r.mask = FixedDecimalsMask(
+        ShownDecimals(shown, OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText,
+                                             !su, lower, row.fixedValue, row.pctValue})));
     const std::string& unitsText =
         units.toleranceUnits ? OffsetList(units, su).text : units.mode.text;
     r.boxText = FormatNumber(shown, r.mask) + " " + unitsText;
+    r.boxFigure = shown;
     return r;
 }
 
 } // namespace
 
-double PartTexts::fixedNumber() const {
-    return fixedValue ? *fixedValue : ParseNumber(fixed);
-}
-
-double PartTexts::pctNumber() const {
-    return pctValue ? *pctValue : ParseNumber(pct);
-}
-
 double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale) {
     if (box.value) {
         return *box.value;
     }
-    const double shown = ParseNumber(box.text);
-    return toleranceUnits && scale != 0 ? shown / scale : shown;
+    return toleranceUnits && scale != 0 ? box.shown / scale : box.shown;
 }
 
 int ShownDecimals(double shown, int decimals) {
     if (shown == 0 || !std::isfinite(shown)) {
         return decimals;
     }
-    const double rounded = ParseNumber(FormatNumber(shown, FixedDecimalsMask(decimals)));
+    const double rounded = RoundedToDecimals(shown, decimals);
     if (std::fabs(rounded - shown) <= 1e-12 * std::fabs(shown)) {
         return decimals;
     }
@@ -85,8 +78,8 @@ int RoundedExponent(double f) {
 }
 
 int OffsetDecimals(const DecimalsInputs& in) {
-    const double fixed = ParseNumber(in.fixedText);
-    const double pct = ParseNumber(in.pctText);
+    const double fixed = in.fixed;
+    const double pct = in.pct;
     int fixedDecimals = CountTypedDecimals(in.fixedText) + (in.toleranceUnits ? 0 : in.e);
     if (in.mte && fixed == 0) {
         fixedDecimals = 0;

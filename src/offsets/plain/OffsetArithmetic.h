@@ -2,10 +2,11 @@
 // units, the SU upper and lower offsets and the MTE offset (a fixed part in the offset units
 // plus a % of the mode's magnitude), and the decimals they are shown with.
 //
-// The functions read what the worksheet's boxes show (texts, list selections, the display
-// option) and return what the worksheet writes: the offset box's text, the limit, the mask
-// and the display exponent. They change nothing themselves; the window stores the results
-// and then asks for the bias uncertainty (BiasUncertainty.h).
+// The functions take what the worksheet's boxes show (the numbers they hold, their texts for the
+// decimals typed, list selections, the display option) and return what the worksheet writes: the
+// offset box's text and figure, the limit, the mask and the display exponent. They read no number
+// from a text and change nothing themselves; the window stores the results and then asks for the
+// bias uncertainty (BiasUncertainty.h).
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -13,7 +14,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace vx::offsets {
 
@@ -27,17 +27,14 @@ struct UnitsView {
     bool toleranceUnits = false; // OffsetUnitsButton selected ("Tolerance Units")
 };
 
-// The texts of one row of part entries: the fixed part and the % of reading, and the figures
-// the boxes hold beside them (a stored number the worksheet showed, a number typed); without a
-// figure a part is the number its text reads as.
+// One row of part entries: the texts of the fixed part and the % of reading (their decimals give
+// the masks) and the numbers the boxes hold (the figure a box was shown with, or the number
+// typed; 0 for an empty box).
 struct PartTexts {
     std::string fixed;
     std::string pct;
-    std::optional<double> fixedValue = {};
-    std::optional<double> pctValue = {};
-
-    double fixedNumber() const;
-    double pctNumber() const;
+    double fixedValue = 0;
+    double pctValue = 0;
 };
 
 // opt_Tolerance: 0 "Two-Sided", 1 "Single-Sided Upper", 2 "Single-Sided Lower".
@@ -49,6 +46,7 @@ enum class OffsetBox { None, SUUpperOffsetBox, SULowerOffsetBox, MTEOffsetBox };
 struct OffsetResult {
     OffsetBox box = OffsetBox::None; // None: only displayExponent is meaningful
     std::string boxText;             // shown value with mask, one blank, the units shown
+    double boxFigure = 0;            // the number the text shows, in the units shown
     double offset = 0;               // the offset's magnitude in mode units
     double shownValue = 0;           // the value the box shows, signed, in mode units
     double limit = 0;                // SUUpperLimit / SULowerLimit (SU only)
@@ -56,21 +54,18 @@ struct OffsetResult {
     int displayExponent = 0;         // SUOffsetDisplayExponent / MTEOffsetDisplayExponent
 };
 
-// An offset box as it stands: its text and, while it still shows the text a computation wrote,
-// the value behind that text at full precision (signed, in mode units). A total derived from
-// parts is stored as computed, never as read back from its rounded text.
+// An offset box as it stands: its text (its decimals give masks), the number it shows in the
+// units shown (its figure), and, while it still shows the text a computation wrote, the value
+// behind that text at full precision (signed, in mode units). A total derived from parts is
+// stored as computed, never as read back from its rounded text.
 struct ShownOffset {
-    ShownOffset() = default;
-    ShownOffset(std::string shown, std::optional<double> computed = std::nullopt)
-        : text(std::move(shown)), value(computed) {}
-    ShownOffset(const char* shown) : text(shown) {}
-
     std::string text;
-    std::optional<double> value;
+    double shown = 0;
+    std::optional<double> value = {};
 };
 
-// The box's value in mode units: the computed value while the box shows it, else the text's
-// number (divided by scale while tolerance units are shown; a scale of 0 counts as 1).
+// The box's value in mode units: the computed value while the box shows it, else the number it
+// shows (divided by scale while tolerance units are shown; a scale of 0 counts as 1).
 double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale);
 
 // The decimals a derived value is shown with: those of its entries, or, when they round the
@@ -97,6 +92,8 @@ struct DecimalsInputs {
     std::string modeText;  // txt_Mode
     bool mte = false;
     bool lower = false;
+    double fixed = 0; // the fixed part's number
+    double pct = 0;   // the % of reading's number
 };
 int OffsetDecimals(const DecimalsInputs& in);
 

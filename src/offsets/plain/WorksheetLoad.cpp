@@ -76,7 +76,8 @@ PartTexts RowTexts(const SideTexts& side) {
         return {FormatNumber(side.fixed, side.fixedFormat), GeneralNumberText(side.pct), side.fixed,
                 side.pct};
     }
-    return {side.typedFixed, side.typedPct};
+    // The texts typed last time come back with the numbers stored from them beside them.
+    return {side.typedFixed, side.typedPct, side.fixed, side.pct};
 }
 
 SideTexts UpperSide(const AnalysisState& s, std::string mainLimitText) {

@@ -41,8 +41,8 @@ std::string ShownNumberText(std::string_view text);
 
 // The texts of a row fed from one side: the typed texts while a typed text is stored and the
 // main window's limit box still shows the stored limit text (its number part); else the fixed
-// part with its format and the % in the general format, with the stored numbers as the figures
-// the boxes hold.
+// part with its format and the % in the general format. Either way the boxes hold the stored
+// numbers as their figures (a text put back is the program's write).
 struct SideTexts {
     const std::string& typedFixed;
     const std::string& typedPct;

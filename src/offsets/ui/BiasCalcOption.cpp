@@ -158,7 +158,9 @@ void BiasCalcOption::Form_Load() {
     IntervalUnitsBox->setCurrentIndex(TimeUnitIndex(s.RelIntervalUnits[p]));
     Shown = NormalisedElapsedTime(s, p);
     TimeUnitsBox->setCurrentIndex(TimeUnitIndex(Shown.units));
-    TimeBox->setText(qs(FormatNumber(Shown.time, s.ElapsedTimeFormat[p])));
+    // The time with its figure kept: an OK with nothing typed stores the time held, not the
+    // number its text rounds to.
+    ShowFigure(TimeBox, Shown.time, qs(FormatNumber(Shown.time, s.ElapsedTimeFormat[p])));
     LastTimeUnits = Shown.units;
     adjustSize();
     CentreOnScreen(this);

@@ -75,29 +75,33 @@ bool OffsetCalc::toleranceUnitsShown() const {
 }
 
 offsets::PartEntries OffsetCalc::partEntries() const {
-    return {text(SUUpperFixedBox), text(SULowerFixedBox), text(MTEFixedBox),
-            text(SUUpperPctBox),   text(SULowerPctBox),   text(MTEPctBox)};
+    return {valueOf(SUUpperFixedBox), valueOf(SULowerFixedBox), valueOf(MTEFixedBox),
+            valueOf(SUUpperPctBox),   valueOf(SULowerPctBox),   valueOf(MTEPctBox)};
 }
 
-offsets::PartTexts OffsetCalc::partsOf(const QLineEdit* fixed, const QLineEdit* pct) {
-    return {text(fixed), text(pct), GetControlValue(fixed), GetControlValue(pct)};
+offsets::PartTexts OffsetCalc::partsOf(const QLineEdit* fixed, const QLineEdit* pct) const {
+    return {text(fixed), text(pct), valueOf(fixed), valueOf(pct)};
+}
+
+double OffsetCalc::valueOf(const QLineEdit* box) const {
+    if (box == figureBox_) {
+        return figureValue_;
+    }
+    // A text of the program's again (an Undo, by key or menu, that took back the typing) that is
+    // the text a figure was shown with reads as that figure.
+    if (!TextIsUsers(box)) {
+        RestoreShownFigure(const_cast<QLineEdit*>(box));
+    }
+    return GetControlValue(box);
 }
 
 void OffsetCalc::showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts) {
-    const auto show = [this](QLineEdit* box, const std::string& shown,
-                             const std::optional<double>& figure) {
-        if (figure) {
-            showFigure(box, *figure, shown);
-        } else {
-            setBoxText(box, shown);
-        }
-    };
-    show(fixed, parts.fixed, parts.fixedValue);
-    show(pct, parts.pct, parts.pctValue);
+    showFigure(fixed, parts.fixedValue, parts.fixed);
+    showFigure(pct, parts.pctValue, parts.pct);
 }
 
 void OffsetCalc::copyBox(const QLineEdit* from, QLineEdit* to) {
-    showFigure(to, GetControlValue(from), text(from));
+    showFigure(to, valueOf(from), text(from));
 }
 
 offsets::Sidedness OffsetCalc::sidedness() const {
@@ -116,39 +120,40 @@ void OffsetCalc::setBoxText(QLineEdit* box, const std::string& value) {
 }
 
 void OffsetCalc::showFigure(QLineEdit* box, double value, const std::string& shown) {
+    const QLineEdit* outerBox = figureBox_;
+    const double outerValue = figureValue_;
+    figureBox_ = box;
+    figureValue_ = value;
     ShowFigure(box, value, QString::fromStdString(shown));
+    figureBox_ = outerBox;
+    figureValue_ = outerValue;
 }
 
-offsets::ShownNumber OffsetCalc::shownNumber(const QLineEdit* box) {
-    return {GetControlValue(box), text(box)};
+offsets::ShownNumber OffsetCalc::shownNumber(const QLineEdit* box) const {
+    return {valueOf(box), text(box)};
 }
 
 void OffsetCalc::writeOffset(const offsets::OffsetResult& r) {
     QLineEdit* box = r.box == offsets::OffsetBox::SUUpperOffsetBox   ? SUUpperOffsetBox
                      : r.box == offsets::OffsetBox::SULowerOffsetBox ? SULowerOffsetBox
                                                                      : MTEOffsetBox;
-    setBoxText(box, r.boxText);
-    computedOffsets_.insert(box, {text(box), r.shownValue});
+    showFigure(box, r.boxFigure, r.boxText);
+    computedOffsets_.insert(box, {text(box), r.boxFigure, r.shownValue});
 }
 
 offsets::ShownOffset OffsetCalc::shownOffset(const QLineEdit* box) const {
-    offsets::ShownOffset shown{text(box), std::nullopt};
+    offsets::ShownOffset shown{text(box), valueOf(box)};
     const auto computed = computedOffsets_.constFind(box);
-    if (computed != computedOffsets_.cend() && computed->text == shown.text) {
+    if (computed != computedOffsets_.cend() && computed->text == shown.text && ShownFigure(box)) {
         shown.value = computed->value;
     }
     return shown;
 }
 
-// An uncertainty the box shows as a figure (in the units shown) is taken as that figure.
+// The box's value in mode units: the value computed for its text, or the figure it shows (an
+// uncertainty derived or the number typed, in the units shown).
 double OffsetCalc::shownOffsetValue(const QLineEdit* box, double scale) const {
-    const offsets::ShownOffset shown = shownOffset(box);
-    if (!shown.value) {
-        if (const std::optional<double> figure = ShownFigure(box)) {
-            return toleranceUnitsShown() && scale != 0 ? *figure / scale : *figure;
-        }
-    }
-    return offsets::ShownOffsetValue(shown, toleranceUnitsShown(), scale);
+    return offsets::ShownOffsetValue(shownOffset(box), toleranceUnitsShown(), scale);
 }
 
 void OffsetCalc::focusBox(const std::string& name) {
@@ -164,7 +169,7 @@ void OffsetCalc::showBias(const offsets::BiasResult& r, QLineEdit* box, QLabel* 
         focusBox(*r.focus);
     }
     if (r.biasText) {
-        setBoxText(box, *r.biasText);
+        showFigure(box, r.biasFigure, *r.biasText);
     }
     if (r.distribution) {
         caption->setText(QString::fromStdString(*r.distribution));
@@ -202,7 +207,6 @@ void OffsetCalc::ComputeSULowerOffset() {
     writeOffset(*r);
     s.LowerLimitFormat = r->mask;
     s.SULowerLimit = r->limit;
-    ui().yieldEvents();
     ComputeSUBiasUncertainty();
 }
 
@@ -252,8 +256,8 @@ void OffsetCalc::DetectChanges() {
 // number its rounded text reads as.
 void OffsetCalc::ComputeConfidenceFromCoverage() {
     AnalysisState& s = state();
-    if (const auto t =
-            offsets::ComputeConfidenceFromCoverage(s, shownNumber(MTEPctBox), text(MTEFixedBox))) {
+    if (const auto t = offsets::ComputeConfidenceFromCoverage(s, shownNumber(MTEPctBox),
+                                                              valueOf(MTEFixedBox))) {
         showFigure(txt_PctInTol[1], s.MTEPctInTol, *t);
     }
 }
@@ -336,12 +340,11 @@ void OffsetCalc::Form_Load() {
     if (!LoadAreaList()) {
         return;
     }
-    ui().yieldEvents();
     if (MeasAreaBox->count() > 0) {
         s.UnitsDatabaseOpen = true;
     }
-    setBoxText(txt_PctInTol[0], FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
-    setBoxText(txt_PctInTol[1], FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+    showFigure(txt_PctInTol[0], s.SUPctInTol, FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
+    showFigure(txt_PctInTol[1], s.MTEPctInTol, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
     chk_Symmetric->setChecked(s.SymmetricTolerances);
     chk_PhysicalLimit->setChecked(s.PhysLimitRequired);
     const int side = s.ToleranceSingleUpper ? 1 : (s.ToleranceSingleLower ? 2 : 0);
@@ -357,12 +360,11 @@ void OffsetCalc::LoadWorksheetValues() {
     if (!s.OffsetsInUse) {
         EntryEdited = false;
         SnapshotState();
-        ui().yieldEvents();
         snapshot_.OffsetDisplayToleranceUnits = s.OffsetDisplayToleranceUnits;
         s.OffsetsInUse = true;
     }
     LoadUnitLists();
-    setBoxText(txt_Mode, FormatNumber(s.SUMode, s.SUModeFormat));
+    showFigure(txt_Mode, s.SUMode, FormatNumber(s.SUMode, s.SUModeFormat));
     s.ModeDecimals = CountTypedDecimals(mainText("ModeBox"));
     showFigure(txt_PctInTol[0], s.SUPctInTol, FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
     showFigure(txt_PctInTol[1], s.MTEPctInTol, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
@@ -411,7 +413,6 @@ void OffsetCalc::LoadUnitLists() {
         const bool dataChanged = s.DataChanged;
         std::string area = s.MeasurementArea;
         RestoreComboSelection(MeasAreaBox, area);
-        ui().yieldEvents();
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
         std::string mode = s.ModeUnits, su = s.SUOffsetUnits, mte = s.MTEOffsetUnits;
         LoadUnitsCombo(ModeUnitsBox, s.MeasurementArea, mode);
@@ -491,11 +492,14 @@ void OffsetCalc::LoadRows() {
     pnl_SULowerOffset->hide();
     pnl_SULowerPct->hide();
     SULowerFixedBox->setEnabled(s.PhysLimitRequired);
-    setBoxText(SULowerFixedBox,
-               s.PhysLimitRequired ? FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) : "");
+    showPhysicalLimit(s.PhysLimitRequired);
 }
 
-// Steps 14 to 16: the MTE row in tolerance or uncertainty mode.
+// Steps 14 to 16: the MTE row in tolerance or uncertainty mode. In tolerance mode the fixed
+// box shows the fixed part stored: the texts kept beside the main window's MTE boxes are those
+// of an uncertainty (U and u, written by an OK in uncertainty mode), never a fixed part typed
+// (a fixed part typed in the main window equal to the U kept brought back u's text as the
+// fixed part, and OK stored it).
 void OffsetCalc::LoadMTERow() {
     AnalysisState& s = state();
     MTEOffsetDisplayExponent = offsets::MTEDisplayExponentOfLists(s, unitsView());
@@ -505,18 +509,14 @@ void OffsetCalc::LoadMTERow() {
                            ? std::string()
                            : offsets::FixedDecimalsMask(CountTypedDecimals(mainFixed));
         const double fixed = s.MTEFixedErrorLimit * s.MTEOffsetScale;
-        if (mainFixed == s.MTEFixedCompareText) {
-            setBoxText(MTEFixedBox, s.MTEFixedText);
-        } else {
-            showFigure(MTEFixedBox, fixed, FormatNumber(fixed, MTEFixedMask));
-        }
+        showFigure(MTEFixedBox, fixed, FormatNumber(fixed, MTEFixedMask));
         s.MTEPctOfReadingFormat =
             offsets::FixedDecimalsMask(CountTypedDecimals(mainText("MTEPctOfReadingBox")));
         showFigure(MTEPctBox, s.MTEPctOfReading,
                    FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
         return;
     }
-    setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
+    showDegreesOfFreedom();
     if (s.MTECoverageFactorEntered) {
         showFigure(MTEPctBox, s.MTECoverageFactor,
                    FormatNumber(s.MTECoverageFactor, s.MTEPctInTolFormat));
@@ -526,7 +526,22 @@ void OffsetCalc::LoadMTERow() {
                    FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
         ComputeCoverageFactor();
     }
-    setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
+    showDegreesOfFreedom();
+}
+
+void OffsetCalc::showDegreesOfFreedom() {
+    const double df = state().MTEDegreesOfFreedom;
+    showFigure(MTEFixedBox, df, GeneralNumberText(df));
+}
+
+void OffsetCalc::showPhysicalLimit(bool shown) {
+    const AnalysisState& s = state();
+    if (shown) {
+        showFigure(SULowerFixedBox, s.SUPhysLimit,
+                   FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat));
+    } else {
+        setBoxText(SULowerFixedBox, "");
+    }
 }
 
 // Step 19 in uncertainty mode: the typed uncertainty shown, the other derived from it.
@@ -578,17 +593,14 @@ void OffsetCalc::MeasAreaBox_Event9() {
     EntryEdited = false;
     s.DataChanged = true;
     ui().setBusy(true);
-    ui().yieldEvents();
     UnitListsReloading = true;
     for (QComboBox* list : {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox}) {
         list->clear();
     }
-    ui().yieldEvents();
     const std::string area = areaText();
     for (QComboBox* list : {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox}) {
         std::string primary;
         LoadUnitsCombo(list, area, primary);
-        ui().yieldEvents();
     }
     UnitListsReloading = false;
     EntryEdited = true;
@@ -649,7 +661,7 @@ void OffsetCalc::chk_PhysicalLimit_Click(bool value) {
     AnalysisState& s = state();
     s.PhysLimitRequired = value;
     SULowerFixedBox->setEnabled(value);
-    setBoxText(SULowerFixedBox, value ? FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) : "");
+    showPhysicalLimit(value);
     ui().setBusy(false);
 }
 

@@ -176,6 +176,12 @@ private:
     void clearSUWarnings();
     void fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, bool lower);
     void copyUpperFixedWhenSymmetric();
+    // A text put back into a box (a refusal's): written without its change handler, the figure
+    // or the user's ownership it had at the box's entry restored, then the change handler run
+    // as a written text runs it.
+    void putBack(QLineEdit* box, const QString& text);
+    void reformat(QLineEdit* box);
+    void runChangeHandler(QLineEdit* box);
 
     // ---- units lists and the MTE row (OffsetCalcUnits.cpp)
     void connectUnitsHandlers();
@@ -188,6 +194,10 @@ private:
     void showCoverageFactor();
     void deriveUncertainty();
     void recomputeMTELimit();
+    // The measuring parameter given by tolerances again: the expanded uncertainty becomes the
+    // fixed part of the limit (the % of reading 0), and the limit follows.
+    void expandedToToleranceLimit();
+    void showDegreesOfFreedom();
 
     // ---- plots (OffsetCalcPlots.cpp)
     void StoreUnitScales();
@@ -206,6 +216,7 @@ private:
     void LoadRows();
     void LoadMTERow();
     void LoadUncertaintyValues();
+    void showPhysicalLimit(bool shown);
 
     // ---- commit (OffsetCalcCommit.cpp)
     bool CommitReadBack();
@@ -223,7 +234,7 @@ private:
     std::string areaText() const;
     offsets::PartEntries partEntries() const;
     // A row of part boxes as the offsets take it: the texts and the numbers the boxes hold.
-    static offsets::PartTexts partsOf(const QLineEdit* fixed, const QLineEdit* pct);
+    offsets::PartTexts partsOf(const QLineEdit* fixed, const QLineEdit* pct) const;
     // Writes a row's texts, with the figures that come with them.
     void showParts(QLineEdit* fixed, QLineEdit* pct, const offsets::PartTexts& parts);
     // One box's text and figure into another (the symmetric specs' lower row).
@@ -242,7 +253,10 @@ private:
     // (ShowFigure): whatever reads the box again takes that value while the box shows the text.
     void showFigure(QLineEdit* box, double value, const std::string& text);
     // The box's number as the worksheet reads it (its figure, or the number typed) and its text.
-    static offsets::ShownNumber shownNumber(const QLineEdit* box);
+    offsets::ShownNumber shownNumber(const QLineEdit* box) const;
+    // The number a box holds: its figure or the number typed (GetControlValue), and while a
+    // figure is being written, that figure (the box's change handler runs inside the write).
+    double valueOf(const QLineEdit* box) const;
 
     offsets::WorksheetSnapshot snapshot_;
     // The analysis as it stood before the opening changed anything: what Cancel gives back.
@@ -257,6 +271,10 @@ private:
     entry::ActivationWatch activation_;
     QSize centredSize_; // the size the window had when it was last centred
     bool pctRefusing_ = false;
+    bool puttingBack_ = false;
+    // The figure being written into a box, while its text is written.
+    const QLineEdit* figureBox_ = nullptr;
+    double figureValue_ = 0;
     QHash<const QLineEdit*, QString> focusTexts_; // a value box's text when it took the focus
     offsets::WorksheetSnapshot focusSnapshot_;    // the analysis when a value box took it
 

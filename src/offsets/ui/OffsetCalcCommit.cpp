@@ -37,11 +37,9 @@ std::string text(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
-// A shown value back in mode units: divided by the factor while tolerance units are shown. The
-// value is the figure the box shows, or the number typed there (GetControlValue).
-double modeValue(const QLineEdit* box, bool toleranceUnits, double factor) {
-    const double v = GetControlValue(box);
-    return toleranceUnits && factor != 0 ? v / factor : v;
+// A figure written into a main window box, its value kept beside its text.
+void showInMainWindow(const char* control, double value, const std::string& shown) {
+    ShowFigure(mainWindowControl(control), value, QString::fromStdString(shown));
 }
 
 void setMainVisible(const char* control, bool visible) {
@@ -88,7 +86,8 @@ void OffsetCalc::connectHandlers() {
 // ------------------------------------------------------------------------------ OK
 
 // The gate that runs OK (its menu item, tool button, or Cancel's Yes after the close box) has
-// ended the edit of the focused box as Tab would.
+// ended the edit of the focused box as Tab would; no pass of the event loop follows before the
+// boxes are read (a key queued behind OK would be typed into a box first).
 void OffsetCalc::mnu_OK_Click() {
     AnalysisState& s = state();
     s.OffsetDisplayToleranceUnits = !ModeUnitsButton->isChecked();
@@ -101,7 +100,6 @@ void OffsetCalc::mnu_OK_Click() {
         s.OffsetsInUse = false;
         return;
     }
-    ui().yieldEvents();
     s.InputsChanged = true;
     s.MeasurementArea = areaText();
     if (s.MeasurementArea == "None") {
@@ -118,8 +116,8 @@ void OffsetCalc::mnu_OK_Click() {
     CommitMTEParts();
     CommitTexts();
     CommitUncertaintyRatios();
-    ui().setCaption("PctInTolBox", text(txt_PctInTol[0]));
-    ui().setCaption("MTEPctInTolBox", text(txt_PctInTol[1]));
+    showInMainWindow("PctInTolBox", s.SUPctInTol, text(txt_PctInTol[0]));
+    showInMainWindow("MTEPctInTolBox", s.MTEPctInTol, text(txt_PctInTol[1]));
     CommitSidedness();
     s.SUUnitsExponent = offsets::SUUnitsExponentOfLists(s, unitsView());
     if (s.UncertaintyScreenOpen) {
@@ -165,7 +163,7 @@ bool OffsetCalc::CommitReadBack() {
     const bool tol = toleranceUnitsShown();
     s.MTETotalErrorLimit = shownOffsetValue(MTEOffsetBox, s.MTEOffsetScale);
     if (s.MTESpecMode == 1) {
-        s.MTEStandardUncertainty = modeValue(txt_MTEBiasUncertainty, tol, s.MTEOffsetScale);
+        s.MTEStandardUncertainty = shownOffsetValue(txt_MTEBiasUncertainty, s.MTEOffsetScale);
         s.MTEStandardUncertaintyFormat =
             tol ? DecimalFormatMask(CountTypedDecimals(text(txt_MTEBiasUncertainty)) +
                                     MTEOffsetDisplayExponent)
@@ -174,8 +172,8 @@ bool OffsetCalc::CommitReadBack() {
         // its last bit). A typed u gives U = k u at full precision, not the rounded U on screen;
         // a typed U gives u = U / k likewise (the uncertainty worksheet's "MTE Bias" row reads
         // it).
-        if (s.MTECoverageFactorEntered && GetControlValue(MTEPctBox) > 0) {
-            s.MTECoverageFactor = GetControlValue(MTEPctBox);
+        if (s.MTECoverageFactorEntered && valueOf(MTEPctBox) > 0) {
+            s.MTECoverageFactor = valueOf(MTEPctBox);
         }
         if (s.MTECoverageFactor > 0) {
             if (s.MTEStandardUncertaintyEntered) {
@@ -203,10 +201,10 @@ bool OffsetCalc::CommitReadBack() {
 // Steps 11 to 13: the % in-tolerance and limit formats, the MTE limits.
 void OffsetCalc::CommitFormats() {
     AnalysisState& s = state();
-    if (ReadLeadingNumber(text(txt_PctInTol[0])) > 0) {
+    if (valueOf(txt_PctInTol[0]) > 0) {
         s.SUPctInTolFormat = FormatMaskFromText(text(txt_PctInTol[0]));
     }
-    if (ReadLeadingNumber(text(txt_PctInTol[1])) > 0) {
+    if (valueOf(txt_PctInTol[1]) > 0) {
         s.MTEPctInTolFormat = FormatMaskFromText(text(txt_PctInTol[1]));
     }
     s.UpperLimitFormat =
@@ -224,10 +222,10 @@ void OffsetCalc::CommitMTEParts() {
     AnalysisState& s = state();
     if (s.MTESpecMode == 0) {
         const double f = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
-        s.MTEFixedErrorLimit = GetControlValue(MTEFixedBox) / f;
+        s.MTEFixedErrorLimit = valueOf(MTEFixedBox) / f;
         s.MTEFixedFormat =
             DecimalFormatMask(CountTypedDecimals(text(MTEFixedBox)) + s.MTEUnitsExponent);
-        s.MTEPctOfReading = GetControlValue(MTEPctBox);
+        s.MTEPctOfReading = valueOf(MTEPctBox);
     } else {
         s.MTEFixedErrorLimit = s.MTETotalErrorLimit;
         s.MTEFixedFormat = s.MTETotalFormat;
@@ -281,9 +279,18 @@ void OffsetCalc::CommitTexts() {
             return FormatNumber(value, DecimalFormatMask(d));
         };
         s.MTEFixedCompareText = trimmed(s.MTETotalErrorLimit, s.MTETotalFormat);
-        ui().setCaption("MTEOffsetBox", s.MTEFixedCompareText);
         s.MTEFixedText = trimmed(s.MTEStandardUncertainty, s.MTEStandardUncertaintyFormat);
-        ui().setCaption("MTEFixedOffsetBox", s.MTEFixedText);
+        // The main window shows U and u in the MTE units, with their figures kept (as its own
+        // refresh writes them), trailing zeros dropped.
+        const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+        const auto mainMask = [&s](const std::string& format) {
+            return DecimalFormatMask(CountDecimals(format) - s.MTEUnitsExponent);
+        };
+        const double expanded = s.MTETotalErrorLimit * scale;
+        const double standard = s.MTEStandardUncertainty * scale;
+        showInMainWindow("MTEOffsetBox", expanded, trimmed(expanded, mainMask(s.MTETotalFormat)));
+        showInMainWindow("MTEFixedOffsetBox", standard,
+                         trimmed(standard, mainMask(s.MTEStandardUncertaintyFormat)));
     }
     s.SUUpperOffsetText = FormatNumber(s.SUUpperLimit, s.UpperLimitFormat);
     s.SULowerOffsetText = FormatNumber(s.SULowerLimit, s.LowerLimitFormat);
@@ -364,7 +371,9 @@ void OffsetCalc::mnu_Click(int index) {
 }
 
 void OffsetCalc::mnu_Edit_Undo_Click() {
-    // A second Undo does nothing; the text taken back is the box's edit (its textEdited).
+    // A second Undo does nothing; the text taken back is the box's edit (its textEdited). An
+    // Undo that takes a box back to the figure the worksheet showed there shows that figure
+    // again (valueOf).
     EditUndo();
 }
 
@@ -417,6 +426,12 @@ void OffsetCalc::mnu_Bias_Click(int index) {
         // handler reads nothing back from the text), then taken as an entry of the box.
         const int box = index == 1 ? 0 : 1;
         const double pct = index == 1 ? s.SUPctInTol : s.MTEPctInTol;
+        // A confidence level taken as typed gives the coverage factor again, as a key in the
+        // confidence box does (k stayed that of the old confidence, and u = U / k with it).
+        if (index == 2 && opt_MTETolerance[1]->isChecked()) {
+            s.MTECoverageFactor = 0;
+            s.MTECoverageFactorEntered = false;
+        }
         EntryEdited = false;
         showFigure(txt_PctInTol[box], pct,
                    FormatNumber(pct, index == 1 ? s.SUPctInTolFormat : s.MTEPctInTolFormat));
@@ -429,7 +444,6 @@ void OffsetCalc::mnu_Bias_Click(int index) {
 }
 
 void OffsetCalc::mnu_View_Click(int index) {
-    ui().yieldEvents();
     if (index == 1) {
         PlotSUBiasDistribution();
     } else if (index == 2) {

@@ -132,7 +132,7 @@ bool OffsetCalc::typedNumberRefused(QLineEdit* box) {
             const std::string savedOld = EntryOldText;
             EntryOldText.assign(1, char(1));
             EntryEdited = true;
-            box->setText(text);
+            putBack(box, text);
             EntryOldText = savedOld;
             const bool inUse = s.OffsetsInUse;
             offsets::RestoreState(focusSnapshot_, s);
@@ -142,6 +142,42 @@ bool OffsetCalc::typedNumberRefused(QLineEdit* box) {
         EntryEdited = false;
     }
     return refused;
+}
+
+void OffsetCalc::putBack(QLineEdit* box, const QString& text) {
+    puttingBack_ = true;
+    box->setText(text);
+    puttingBack_ = false;
+    RestoreShownFigure(box);
+    runChangeHandler(box);
+}
+
+// The box's number rewritten with its typed decimals (ReformatControlText): a text of the user's
+// stays the user's; an empty text of the program's (an Undo back to an empty box) becomes "0"
+// with that number kept beside it. The change handler then runs on it as on a text written from
+// code.
+void OffsetCalc::reformat(QLineEdit* box) {
+    const double value = valueOf(box);
+    const bool users = TextIsUsers(box);
+    puttingBack_ = true;
+    ReformatControlText(box);
+    puttingBack_ = false;
+    if (!users) {
+        KeepFigure(box, value);
+    }
+    runChangeHandler(box);
+}
+
+void OffsetCalc::runChangeHandler(QLineEdit* box) {
+    if (box == SUUpperPctBox) {
+        SUUpperPctBox_Change();
+    } else if (box == SULowerPctBox) {
+        SULowerPctBox_Change();
+    } else if (box == txt_Mode) {
+        txt_Mode_Change();
+    } else if (box == txt_PctInTol[0] || box == txt_PctInTol[1]) {
+        txt_PctInTol_Change(box == txt_PctInTol[0] ? 0 : 1);
+    }
 }
 
 void OffsetCalc::saveEntryText(QLineEdit* box) {
@@ -243,8 +279,7 @@ void OffsetCalc::opt_Tolerance_Click(int index, bool value) {
     } else {
         const bool physical = chk_PhysicalLimit->isChecked();
         SULowerFixedBox->setEnabled(physical);
-        setBoxText(SULowerFixedBox,
-                   physical ? FormatNumber(s.SUPhysLimit, s.PhysicalLimitFormat) : "");
+        showPhysicalLimit(physical);
     }
     if (!WorksheetLoading) {
         s.InputsChanged = true;
@@ -269,13 +304,17 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     const double offsetValue = lower ? s.SULowerOffset : s.SUUpperOffset;
     const std::string& limitFormat = lower ? s.LowerLimitFormat : s.UpperLimitFormat;
     showFigure(fixed, fixedValue, FormatNumber(fixedValue, fixedFormat));
-    setBoxText(offset, ModeUnitsButton->isChecked()
-                           ? FormatNumber(offsetValue, limitFormat)
-                           : FormatNumber(offsetValue * s.SUOffsetScale,
-                                          DecimalFormatMask(CountDecimals(limitFormat) -
-                                                            s.SUUnitsExponent)));
-    setBoxText(pct, lower ? FormatNumber(s.SULowerPctOfReading, s.SULowerPctFormat)
-                          : FormatNumber(s.SUUpperPctOfReading, s.SUUpperPctFormat));
+    if (ModeUnitsButton->isChecked()) {
+        showFigure(offset, offsetValue, FormatNumber(offsetValue, limitFormat));
+    } else {
+        const double shown = offsetValue * s.SUOffsetScale;
+        showFigure(
+            offset, shown,
+            FormatNumber(shown, DecimalFormatMask(CountDecimals(limitFormat) - s.SUUnitsExponent)));
+    }
+    const double pctValue = lower ? s.SULowerPctOfReading : s.SUUpperPctOfReading;
+    showFigure(pct, pctValue,
+               FormatNumber(pctValue, lower ? s.SULowerPctFormat : s.SUUpperPctFormat));
 }
 
 // ------------------------------------------------------------------------------ SU rows
@@ -290,7 +329,7 @@ void OffsetCalc::SUUpperFixedBox_LostFocus() {
         return;
     }
     const bool lowerSide = opt_Tolerance[2]->isChecked();
-    const double value = GetControlValue(SUUpperFixedBox);
+    const double value = valueOf(SUUpperFixedBox);
     const std::string mask = FormatMaskFromText(text(SUUpperFixedBox));
     if (lowerSide) {
         s.SULowerFixedOffset = value;
@@ -325,7 +364,7 @@ void OffsetCalc::SULowerFixedBox_LostFocus() {
     if (!consumeEdit() || WorksheetLoading || text(SULowerFixedBox) == EntryOldText) {
         return;
     }
-    const double value = GetControlValue(SULowerFixedBox);
+    const double value = valueOf(SULowerFixedBox);
     const std::string mask = FormatMaskFromText(text(SULowerFixedBox));
     const bool two = opt_Tolerance[0]->isChecked();
     if (two) {
@@ -346,11 +385,11 @@ void OffsetCalc::SULowerFixedBox_LostFocus() {
 
 void OffsetCalc::SUUpperPctBox_Change() {
     AnalysisState& s = state();
-    if (text(SUUpperPctBox) == EntryOldText || WorksheetLoading) {
+    if (puttingBack_ || text(SUUpperPctBox) == EntryOldText || WorksheetLoading) {
         return;
     }
     EntryEdited = true;
-    const double value = GetControlValue(SUUpperPctBox);
+    const double value = valueOf(SUUpperPctBox);
     const std::string mask = FormatMaskFromText(text(SUUpperPctBox));
     if (opt_Tolerance[2]->isChecked()) {
         s.SULowerPctOfReading = value;
@@ -370,12 +409,12 @@ void OffsetCalc::SUUpperPctBox_Change() {
 // while the worksheet loads is no edit: it would round the stored value to its display mask.
 void OffsetCalc::SULowerPctBox_Change() {
     AnalysisState& s = state();
-    if (!opt_Tolerance[0]->isChecked() || chk_Symmetric->isChecked() || WorksheetLoading ||
-        text(SULowerPctBox) == EntryOldText) {
+    if (puttingBack_ || !opt_Tolerance[0]->isChecked() || chk_Symmetric->isChecked() ||
+        WorksheetLoading || text(SULowerPctBox) == EntryOldText) {
         return;
     }
     EntryEdited = true;
-    s.SULowerPctOfReading = GetControlValue(SULowerPctBox);
+    s.SULowerPctOfReading = valueOf(SULowerPctBox);
     s.SULowerPctFormat = FormatMaskFromText(text(SULowerPctBox));
 }
 
@@ -383,7 +422,7 @@ void OffsetCalc::SUUpperPctBox_LostFocus() {
     if (!consumeEdit()) {
         return;
     }
-    ReformatControlText(SUUpperPctBox);
+    reformat(SUUpperPctBox);
     if (opt_Tolerance[2]->isChecked()) {
         ComputeSULowerOffset();
     } else {
@@ -400,7 +439,7 @@ void OffsetCalc::SULowerPctBox_LostFocus() {
     if (!consumeEdit()) {
         return;
     }
-    ReformatControlText(SULowerPctBox);
+    reformat(SULowerPctBox);
     ComputeSULowerOffset();
     refreshUnitFactors(false);
     clearSUWarnings();
@@ -409,7 +448,7 @@ void OffsetCalc::SULowerPctBox_LostFocus() {
 // ------------------------------------------------------------------------------ mode
 
 void OffsetCalc::txt_Mode_Change() {
-    if (text(txt_Mode) != EntryOldText && !WorksheetLoading) {
+    if (!puttingBack_ && text(txt_Mode) != EntryOldText && !WorksheetLoading) {
         EntryEdited = true;
         state().InputsChanged = true;
     }
@@ -421,25 +460,26 @@ void OffsetCalc::txt_Mode_LostFocus() {
     if (!EntryEdited) {
         return;
     }
-    const double v = GetControlValue(txt_Mode);
+    const double v = valueOf(txt_Mode);
     if (v == 0 && (ModeUnitsBox->currentText() == QStringLiteral("ppm") ||
                    isPpm(s.MTEOffsetUnits) || isPpm(s.SUOffsetUnits))) {
         MsgBox(JoinLines({"The mode value cannot be zero when units are expressed in ppm.", "",
                           "You may need to change the units on the Veltrax screen or on the "
                           "Tolerance Offset Worksheet."}),
                msg::Critical | msg::OkOnly, "Illegal Mode Value");
-        setBoxText(txt_Mode, EntryOldText);
+        // The text the box had when it was entered, shown for the mode kept.
+        showFigure(txt_Mode, s.SUMode, EntryOldText);
         s.OperationFailed = true;
         return;
     }
-    entry::step([&] { ReformatControlText(txt_Mode); });
+    entry::step([&] { reformat(txt_Mode); });
     s.ModeChanged = true;
     entry::step([&] {
-        s.SUMode = GetControlValue(txt_Mode);
+        s.SUMode = valueOf(txt_Mode);
         s.ModeDecimals = CountTypedDecimals(text(txt_Mode));
         GetControlDecimals(txt_Mode, s.ModeControlDecimals);
         s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
-        setBoxText(txt_Mode, FormatNumber(s.SUMode, s.SUModeFormat));
+        showFigure(txt_Mode, s.SUMode, FormatNumber(s.SUMode, s.SUModeFormat));
         const double magnitude = std::fabs(s.SUMode);
         s.ModeMagnitude =
             magnitude <= 1 ? 0 : static_cast<int>(std::nearbyint(std::log10(magnitude)));
@@ -472,11 +512,11 @@ void OffsetCalc::txt_PctInTol_Edited(int index) {
 // left as it is, without asking again.
 void OffsetCalc::txt_PctInTol_Change(int index) {
     AnalysisState& s = state();
-    if (!EntryEdited) {
+    if (!EntryEdited || puttingBack_) {
         return;
     }
     s.InputsChanged = true;
-    const double v = GetControlValue(txt_PctInTol[size_t(index)]);
+    const double v = valueOf(txt_PctInTol[size_t(index)]);
     const bool accepted = index == 0 ? (v >= 0 && v <= 100) : (v >= 0 && v < 100);
     if (accepted) {
         (index == 0 ? s.SUPctInTol : s.MTEPctInTol) = v;
@@ -489,7 +529,7 @@ void OffsetCalc::txt_PctInTol_Change(int index) {
                       : "Must be greater than or equal to 0 and less than 100%.",
            msg::Information | msg::OkOnly, "Illegal Entry");
     pctRefusing_ = true;
-    setBoxText(txt_PctInTol[size_t(index)], EntryOldText);
+    putBack(txt_PctInTol[size_t(index)], QString::fromStdString(EntryOldText));
     pctRefusing_ = false;
 }
 
@@ -511,8 +551,9 @@ void OffsetCalc::txt_PctInTol_LostFocus(int index) {
         return;
     }
     deriveUncertainty();
-    showFigure(MTEPctBox, s.MTECoverageFactor,
-               FormatNumber(s.MTECoverageFactor, DecimalFormatMask(CountTypedDecimals(typed) + 2)));
+    showFigure(
+        MTEPctBox, s.MTECoverageFactor,
+        FormatNumber(s.MTECoverageFactor, offsets::CoverageFactorMask(s.MTECoverageFactor, typed)));
 }
 
 // ------------------------------------------------------------------------------ bias boxes
@@ -542,7 +583,7 @@ void OffsetCalc::txt_MTEBiasUncertainty_LostFocus() {
     }
     s.MTEStandardUncertaintyEntered = true;
     // The number typed, kept beside the text it is shown with.
-    const double u = GetControlValue(txt_MTEBiasUncertainty);
+    const double u = valueOf(txt_MTEBiasUncertainty);
     const std::string mask = FormatMaskFromText(text(txt_MTEBiasUncertainty));
     const std::string& units = ModeUnitsButton->isChecked() ? s.ModeUnits : s.MTEOffsetUnits;
     showFigure(txt_MTEBiasUncertainty, u, FormatNumber(u, mask) + " " + units);

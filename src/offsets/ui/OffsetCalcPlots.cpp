@@ -153,7 +153,6 @@ void OffsetCalc::ReloadUnits() {
     const std::string units[] = {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits};
     LoadMeasurementAreas(MeasAreaBox);
     s.MeasurementArea = area;
-    ui().yieldEvents();
     if (!s.MeasurementArea.empty()) {
         const bool dataChanged = s.DataChanged;
         const QString shown = QString::fromStdString(s.MeasurementArea);
@@ -167,7 +166,6 @@ void OffsetCalc::ReloadUnits() {
             MeasAreaBox->setCurrentIndex(-1);
             MeasAreaBox->setPlaceholderText(shown);
         }
-        ui().yieldEvents();
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
         QComboBox* lists[] = {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox};
         bool noUnitsReported = false;
@@ -293,7 +291,6 @@ void OffsetCalc::PlotMTEBiasDistribution() {
     s.MeasurementArea = areaText();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MTENominal = s.SUMode;
-    ui().yieldEvents();
     if (opt_MTETolerance[0]->isChecked()) {
         guardedStep([this] { ComputeMTEOffset(); });
     }
@@ -330,7 +327,7 @@ void OffsetCalc::PlotMTEBiasDistribution() {
 // from the boxes; k shown with four decimals.
 void OffsetCalc::PrepareMTEUncertainty() {
     AnalysisState& s = state();
-    s.MTEDegreesOfFreedom = GetControlValue(MTEFixedBox);
+    s.MTEDegreesOfFreedom = valueOf(MTEFixedBox);
     if (s.MTECoverageFactorEntered) {
         ComputeConfidenceFromCoverage();
     } else {
@@ -342,7 +339,7 @@ void OffsetCalc::PrepareMTEUncertainty() {
 
 // Whether the recomputed offset boxes hold an offset for the sidedness.
 bool OffsetCalc::SUOffsetEntered() const {
-    const double upper = GetControlValue(SUUpperOffsetBox);
+    const double upper = valueOf(SUUpperOffsetBox);
     switch (sidedness()) {
     case offsets::Sidedness::SingleLower:
         return upper < 0;
@@ -351,14 +348,13 @@ bool OffsetCalc::SUOffsetEntered() const {
     case offsets::Sidedness::TwoSided:
         break;
     }
-    return upper > 0 || GetControlValue(SULowerOffsetBox) < 0;
+    return upper > 0 || valueOf(SULowerOffsetBox) < 0;
 }
 
 void OffsetCalc::PlotSUBiasDistribution() {
     AnalysisState& s = state();
     s.OperationFailed = false;
     ValidateOffsetEntries();
-    ui().yieldEvents();
     if (s.OperationFailed) {
         ui().setBusy(false);
         return;
@@ -369,11 +365,9 @@ void OffsetCalc::PlotSUBiasDistribution() {
     s.PlotShowsMTE = false;
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MeasurementArea = areaText();
-    ui().yieldEvents();
     s.MTENominal = s.SUMode;
     if (opt_MTETolerance[0]->isChecked()) {
         guardedStep([this] { ComputeMTEOffset(); });
-        ui().yieldEvents();
     } else {
         guardedStep([this] { PrepareMTEUncertainty(); });
     }

@@ -262,10 +262,11 @@ void OffsetCalc::opt_MTETolerance_Click(int index, bool value) {
     txt_MTEBiasUncertainty->setReadOnly(tolerance);
     if (tolerance) {
         s.MTEDegreesOfFreedom = 0;
-        // The degrees of freedom and k would otherwise be read as a fixed limit and a %.
+        // The degrees of freedom and k would otherwise be read as a fixed limit and a %; the
+        // limit shown would stay the expanded uncertainty while its parts read 0 (OK stored
+        // "0.5 = 0 + 0", and a new nominal value then made the limit 0).
         if (!WorksheetLoading) {
-            setBoxText(MTEFixedBox, "");
-            setBoxText(MTEPctBox, "");
+            expandedToToleranceLimit();
         }
         return;
     }
@@ -275,16 +276,24 @@ void OffsetCalc::opt_MTETolerance_Click(int index, bool value) {
     }
 }
 
-// k in MTEPctBox with two decimals more than the confidence text; empty without a confidence.
+// k in MTEPctBox with two decimals more than the confidence text (more for four significant
+// digits); empty without a confidence.
 void OffsetCalc::showCoverageFactor() {
     const std::string confidence = text(txt_PctInTol[1]);
-    if (ReadLeadingNumber(confidence) <= 0) {
+    if (valueOf(txt_PctInTol[1]) <= 0) {
         setBoxText(MTEPctBox, std::string());
         return;
     }
     const double k = state().MTECoverageFactor;
-    showFigure(MTEPctBox, k,
-               FormatNumber(k, DecimalFormatMask(CountTypedDecimals(confidence) + 2)));
+    showFigure(MTEPctBox, k, FormatNumber(k, offsets::CoverageFactorMask(k, confidence)));
+}
+
+void OffsetCalc::expandedToToleranceLimit() {
+    const offsets::FixedPartText fixed =
+        offsets::FixedPartFromExpanded(state(), unitsView(), shownNumber(MTEOffsetBox));
+    showFigure(MTEFixedBox, fixed.value, fixed.text);
+    showFigure(MTEPctBox, 0, "0");
+    ComputeMTEOffset();
 }
 
 void OffsetCalc::deriveUncertainty() {
@@ -301,7 +310,6 @@ void OffsetCalc::recomputeMTELimit() {
     ComputeMTEOffset();
     s.ModeUnits = ModeUnitsBox->currentText().toStdString();
     s.MeasurementArea = areaText();
-    ui().yieldEvents();
     if (!s.MeasurementArea.empty()) {
         ConvertOffsetUnits();
     }
@@ -316,14 +324,16 @@ void OffsetCalc::MTEFixedBox_LostFocus() {
     }
     EntryEdited = false;
     s.DataChanged = true;
-    ui().yieldEvents();
-    ReformatControlText(MTEFixedBox);
+    // No pass of the event loop before the box is read: a command ends its edit here, and a key
+    // queued behind the command would be typed into the box first (12 and a queued "5" stored
+    // 125).
+    reformat(MTEFixedBox);
     if (opt_MTETolerance[0]->isChecked()) {
         recomputeMTELimit();
     } else {
         // Whole degrees of freedom, halves to even.
-        s.MTEDegreesOfFreedom = std::nearbyint(GetControlValue(MTEFixedBox));
-        setBoxText(MTEFixedBox, GeneralNumberText(s.MTEDegreesOfFreedom));
+        s.MTEDegreesOfFreedom = std::nearbyint(valueOf(MTEFixedBox));
+        showDegreesOfFreedom();
         if (s.MTECoverageFactorEntered) {
             ComputeConfidenceFromCoverage();
         } else {
@@ -360,12 +370,12 @@ void OffsetCalc::MTEPctBox_LostFocus() {
     }
     EntryEdited = false;
     s.DataChanged = true;
-    ReformatControlText(MTEPctBox);
+    reformat(MTEPctBox);
     if (opt_MTETolerance[0]->isChecked()) {
         recomputeMTELimit();
         return;
     }
-    s.MTECoverageFactor = GetControlValue(MTEPctBox);
+    s.MTECoverageFactor = valueOf(MTEPctBox);
     ComputeConfidenceFromCoverage();
     deriveUncertainty();
 }
