@@ -59,12 +59,13 @@ protected:
 
     // Opens the worksheet from the main window's menu for parameter 1 (SU) or 2 (MTE) and
     // runs the steps while it is shown modally, once its first activation has ended (the
-    // activation yields, so a timer can fire inside it).
+    // activation yields, so a timer can fire inside it) and the window is active, as the user
+    // finds it.
     void openFromMenu(int parameter,
                       const std::function<void(ReliabilityModelCoefficients*)>& steps) {
         std::function<void()> whenReady = [steps, &whenReady] {
             ReliabilityModelCoefficients* w = ReliabilityModelCoefficientsInstance();
-            if (w->worksheet().Initializing) {
+            if (w->worksheet().Initializing || !w->isActiveWindow()) {
                 QTimer::singleShot(0, whenReady);
                 return;
             }
@@ -144,8 +145,8 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
     openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
         AnalysisState& s = state();
         const auto coefficients = s.RelCoefficients[0];
-        w->BOPBox->setText(QStringLiteral("80"));
-        w->EOPBox->setText(QStringLiteral("95"));
+        type(w->BOPBox, QStringLiteral("80"));
+        type(w->EOPBox, QStringLiteral("95"));
         w->Compute->click();
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Can't have End-of-Period reliability higher than "
@@ -164,7 +165,7 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
         w->AOPBox->selectAll();
         QTest::keyClick(w->AOPBox, Qt::Key_Delete); // typed empty: AOP 0
         EXPECT_EQ(s.RelAOP[0], 0);
-        w->EOPBox->setText(QStringLiteral("80"));
+        type(w->EOPBox, QStringLiteral("80"));
         ui.messages.clear();
         w->Compute->click();
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -172,8 +173,8 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
         w->cbo_RModels->setCurrentIndex(2);
         w->ModelChosen();
         s.RelAOP[0] = 0.5;
-        w->BOPBox->setText(QStringLiteral("0"));
-        w->EOPBox->setText(QStringLiteral("0"));
+        type(w->BOPBox, QStringLiteral("0"));
+        type(w->EOPBox, QStringLiteral("0"));
         ui.messages.clear();
         w->Compute->click();
         ASSERT_FALSE(ui.messages.empty());
