@@ -10,6 +10,7 @@
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "ReliabilityRecord.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -362,6 +363,24 @@ TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
         EXPECT_NEAR(w->worksheet().PlotReliability, 100 * std::exp(-6 * b), 1e-4);
         EXPECT_EQ(w->txt_RPlotData[1]->text(),
                   QString::fromStdString(FormatNumber(100 * std::exp(-6 * b), "#,##0.00")));
+    });
+}
+
+// The leaves and commands run no pass of the event loop between the gate and what they read: a
+// key queued meanwhile would edit a box they read. The model list left, a reliability and a time
+// applied by the leave of their boxes, Compute Coefficients and Compute % In-Tolerance.
+TEST_F(ReliabilityWindowTest, LeavesAndCommandsPassNoEvents) {
+    state() = AnalysisState{};
+    test::EnterWeibullRecord(state());
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        const int before = ui.yields;
+        w->cbo_RModels->setFocus(Qt::TabFocusReason);
+        type(w->txt_RPlotData[1], QStringLiteral("90"));
+        w->Compute->click(); // the gate applies the reliability, then the fit
+        type(w->txt_RPlotData[0], QStringLiteral("6"));
+        w->cmdComputePct->click();
+        EXPECT_EQ(ui.yields, before);
+        EXPECT_TRUE(ui.messages.empty());
     });
 }
 

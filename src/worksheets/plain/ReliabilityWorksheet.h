@@ -72,9 +72,9 @@ std::optional<ModelProbabilities> ProbabilitiesOfCoefficients(const AnalysisStat
 // 1e-15; a typed probability has at most six decimals.
 bool SameProbability(double derived, double held);
 
-// Stores the probabilities derived from parameter p's coefficients: each one held that the
-// model gives (SameProbability) stays as held, so coefficients read back from the analysis file
-// store again the probabilities the file holds.
+// Stores the probabilities derived from parameter p's coefficients when a fit kept them: each
+// one held that the model gives (SameProbability) stays as held, so coefficients read back from
+// the analysis file store again the probabilities the file holds.
 void TakeDerivedProbabilities(AnalysisState& s, int p, const ModelProbabilities& derived);
 
 // Whether the coefficients of parameter p already fit the probabilities the fit of model number

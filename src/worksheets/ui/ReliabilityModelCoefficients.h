@@ -100,6 +100,7 @@ private:
     void SelectParameterOption(int parameter);
     bool ModelIntervalUnitsChecks(int p, bool noModelQuiet);
     bool FitChecks(int p);
+    bool ShowPctFromCoefficients(bool keepSame);
     bool InputsComplete() const;
     void EntryChanged(QLineEdit* box);
     // The strict number check of a value box that the user leaves (or that has the focus when

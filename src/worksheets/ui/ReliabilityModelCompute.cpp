@@ -144,9 +144,11 @@ void ReliabilityModelCoefficients::Compute_Click() {
     W.PlotC = c[3];
     if (S.RelAOP[p] == 0) { // always so for the two-point models: their AOP is the model's
         if (fitted) {
-            S.RelAOP[p] = heldAop; // kept where the model gives it
+            S.RelAOP[p] = heldAop;
         }
-        ComputePctFromCoefficients();
+        // Coefficients kept keep the probabilities held that they give (those the analysis
+        // file gave back with 15 digits), so an opening stores nothing new.
+        ShowPctFromCoefficients(fitted);
     }
     W.PlotReliability = S.RelEOP[p] * 100;
     ShowIntervalPlotData();
@@ -180,9 +182,13 @@ double ReliabilityModelCoefficients::ProbabilityIn(int i) const {
     return ShownFigure(box) ? ShownFraction[size_t(i)] : GetControlValue(box) / 100;
 }
 
-// The probabilities of the coefficients as they stand, at full precision (a probability held
-// that they give stays as held).
 bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
+    return ShowPctFromCoefficients(false);
+}
+
+// The probabilities of the coefficients as they stand, at full precision; with keepSame a
+// probability held that they give (SameProbability) stays as held.
+bool ReliabilityModelCoefficients::ShowPctFromCoefficients(bool keepSame) {
     const int p = W.ShownParameter;
     S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
     S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
@@ -193,7 +199,13 @@ bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
     ModelProbabilities derived{S.RelBOP[p], S.RelAOP[p], S.RelEOP[p]};
     EvaluateReliabilityModel(S, S.RelModelName[p], c[1], c[2], c[3], S.RelInterval[p], derived.BOP,
                              derived.AOP, derived.EOP);
-    TakeDerivedProbabilities(S, p, derived);
+    if (keepSame) {
+        TakeDerivedProbabilities(S, p, derived);
+    } else {
+        S.RelBOP[p] = derived.BOP;
+        S.RelAOP[p] = derived.AOP;
+        S.RelEOP[p] = derived.EOP;
+    }
     ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
     ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
     ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);

@@ -163,6 +163,9 @@ void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
     }
     const int p = W.ShownParameter;
     W.KeyTyped = false;
+    if (!TextIsUsers(box)) {
+        RestoreShownFigure(box); // an Undo took the text back to the figure the program showed
+    }
     if (!IsTypedNumber(box)) {
         return; // a text that is no number yet stores nothing (its leave refuses it)
     }
