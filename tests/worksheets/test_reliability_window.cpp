@@ -277,6 +277,26 @@ TEST_F(ReliabilityWindowTest, ParameterSwitchAnsweredNoPutsTheRecordBack) {
     EXPECT_EQ(s.SUPctInTolFormat, before.SUPctInTolFormat);
 }
 
+// A coefficient refused after its keystrokes rewrote the probabilities puts back what they were:
+// the BOP typed before (96 %) is what the fit then takes, a = BOP and b = ln(BOP / EOP) / 12
+// (closed form), not the fraction the box showed before it was typed.
+TEST_F(ReliabilityWindowTest, ARefusedCoefficientPutsBackTheProbabilitiesTyped) {
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->BOPBox, QStringLiteral("96"));
+        type(w->thetaBox[1], QStringLiteral("0.01x"));
+        EXPECT_NE(w->BOPBox->text(), QStringLiteral("96")) << "the keystrokes rewrote it";
+        QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "0.01x is not a valid number.");
+        EXPECT_EQ(w->BOPBox->text(), QStringLiteral("96"));
+        w->Compute->click();
+        const auto& c = state().RelCoefficients[0];
+        EXPECT_DOUBLE_EQ(c[1], 0.96);
+        EXPECT_NEAR(c[2], std::log(0.96 / 0.8) / 12, 1e-15);
+    });
+}
+
 // Edits to both parameters, the switch answered Yes (which commits the SU model into an empty
 // % in-tolerance), then Cancel answered No: both records and the % in-tolerance come back.
 TEST_F(ReliabilityWindowTest, CancelRestoresBothParameters) {

@@ -134,7 +134,7 @@ private:
     struct EntryKept {
         std::array<QString, 3> probabilityTexts; // BOP, AOP, EOP
         std::array<double, 3> probabilityValues{};
-        std::array<double, 3> shownFractions{};
+        std::array<double, 3> shownFractions{}; // the fractions they stand for
         double bop = 0, aop = 0, eop = 0, interval = 0;
         std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat;
         std::array<double, 4> coefficients{};

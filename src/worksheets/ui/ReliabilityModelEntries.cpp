@@ -107,10 +107,11 @@ void ReliabilityModelCoefficients::KeepEntry(QLineEdit*) {
     const int p = W.ShownParameter;
     EntryKept& k = entryKept_;
     for (int i = 0; i < 3; ++i) {
-        k.probabilityTexts[size_t(i)] = ProbabilityBox(i)->text();
-        k.probabilityValues[size_t(i)] = GetControlValue(ProbabilityBox(i));
+        QLineEdit* box = ProbabilityBox(i);
+        k.probabilityTexts[size_t(i)] = box->text();
+        k.probabilityValues[size_t(i)] = GetControlValue(box);
+        k.shownFractions[size_t(i)] = ProbabilityIn(i); // a typed one's too, once put back
     }
-    k.shownFractions = ShownFraction;
     k.bop = S.RelBOP[p];
     k.aop = S.RelAOP[p];
     k.eop = S.RelEOP[p];
