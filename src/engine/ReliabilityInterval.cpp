@@ -119,7 +119,6 @@ void SolveIntervalFromEOP(const std::string& model, double& T, double a, double 
             double u = 0;
             bool fail = false;
             SolveGammaInterval(u, a, Rstar, fail);
-            ui().yieldEvents();
             if (fail) {
                 MsgBox("Cal /Test interval solution is suspect.", msg::Critical,
                        "Dubious Cal /Test Interval");

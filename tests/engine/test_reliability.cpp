@@ -453,7 +453,7 @@ TEST(SolveIntervalFromEOP, WorkedExamples) {
         EXPECT_EQ(T, 0) << model;
     }
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ui.yields, 1); // once after the Gamma solve
+    EXPECT_EQ(ui.yields, 0) << "no pass of the event loop: a box's leave solves";
 }
 
 TEST(SolveIntervalFromEOP, MessagesLeaveTheIntervalUnchanged) {

@@ -164,7 +164,7 @@ TEST(DrawReliabilityPlot, ScaleOrderAndColours) {
         EXPECT_EQ(axis.color, kTeal);
         EXPECT_EQ(axis.width, 2);
     }
-    EXPECT_EQ(ui.yields, 1);
+    EXPECT_EQ(ui.yields, 0) << "a box's leave draws, and a command reads the boxes after it";
     EXPECT_FALSE(ui.busy);
 
     // R0 = 0.95: m = 0.969, M = 0.97.
@@ -220,38 +220,54 @@ TEST(DrawReliabilityPlot, NoCurveLeavesTheSurfaceUntouched) {
     EXPECT_TRUE(surface.calls.empty());
 }
 
-TEST(ComputePlotReliability, DrawsAndWritesThePlotDataTexts) {
+TEST(ComputePlotReliability, DrawsAndGivesThePlotDataFigures) {
     test::RecordingUi ui;
     Curve k("Exponential", 0.95, 0.1, 0, 12);
     k.w.PlotSpan = 23.47;
     test::RecordingSurface surface;
-    std::array<std::string, 3> texts{"x", "y", "z"};
-    ASSERT_TRUE(ComputePlotReliability(k.s, k.w, surface, texts));
-    // 100 x 0.95 e^-1.2 = 28.61 (closed form). A derived time or limit shows at least four
-    // significant digits, one typed (or the interval) the decimals of its text.
-    EXPECT_EQ(texts, (std::array<std::string, 3>{"12.00", "28.61", "23.47"}));
+    std::array<std::optional<PlotDataFigure>, 3> figures;
+    const auto texts = [&] {
+        std::array<std::string, 3> t;
+        for (size_t i = 0; i < 3; ++i) {
+            t[i] = figures[i] ? figures[i]->text : "(kept)";
+        }
+        return t;
+    };
+    ASSERT_TRUE(ComputePlotReliability(k.s, k.w, surface, figures));
+    // 100 x 0.95 e^-1.2 = 28.61 (closed form; the figure is the single-precision R, as drawn). A
+    // derived time or limit shows at least four significant digits, one typed (or the interval)
+    // the decimals of its text.
+    EXPECT_EQ(texts(), (std::array<std::string, 3>{"12.00", "28.61", "23.47"}));
+    EXPECT_EQ(figures[0]->value, 12);
+    EXPECT_NEAR(figures[1]->value, 95 * std::exp(-1.2), 1e-5);
+    EXPECT_EQ(figures[2]->value, 23.47);
     EXPECT_EQ(surface.lines.size(), 103u);
-    EXPECT_EQ(ui.yields, 2) << "the drawing's and the routine's own";
+    EXPECT_EQ(ui.yields, 0) << "a box's leave runs it, and a command reads the boxes after it";
 
     k.w.PlotTimeFormat = "#,##0";
     k.w.PlotSpanFormat = "#,##0.0";
-    ComputePlotReliability(k.s, k.w, surface, texts);
-    EXPECT_EQ(texts[0], "12");
-    EXPECT_EQ(texts[2], "23.5");
+    ComputePlotReliability(k.s, k.w, surface, figures);
+    EXPECT_EQ(texts()[0], "12");
+    EXPECT_EQ(texts()[2], "23.5");
+    EXPECT_EQ(figures[2]->value, 23.47) << "the limit as it stands, not as shown";
 
     k.w.PlotTime = 0.4;
     k.w.PlotSpan = 0.3;
     k.w.PlotTimeFormat.clear();
     k.w.PlotSpanFormat.clear();
-    ComputePlotReliability(k.s, k.w, surface, texts);
-    EXPECT_EQ(texts[0], "0.4000") << "below 0.5 too";
-    EXPECT_EQ(texts[2], "0.3000");
+    ComputePlotReliability(k.s, k.w, surface, figures);
+    EXPECT_EQ(texts()[0], "0.4000") << "below 0.5 too";
+    EXPECT_EQ(texts()[2], "0.3000");
+
+    // R(12) = 1e40 e^-1.2 beyond single precision: the reliability box keeps what it held.
+    k.w.PlotA = 1e40;
+    ComputePlotReliability(k.s, k.w, surface, figures);
+    EXPECT_EQ(texts()[1], "(kept)");
 
     k.w.PlotA = k.w.PlotB = k.w.PlotC = 0;
     test::RecordingSurface untouched;
-    texts = {"x", "y", "z"};
-    EXPECT_FALSE(ComputePlotReliability(k.s, k.w, untouched, texts));
-    EXPECT_EQ(texts, (std::array<std::string, 3>{"x", "y", "z"}));
+    EXPECT_FALSE(ComputePlotReliability(k.s, k.w, untouched, figures));
+    EXPECT_EQ(texts(), (std::array<std::string, 3>{"(kept)", "(kept)", "(kept)"}));
     EXPECT_TRUE(untouched.calls.empty());
 }
 

@@ -3,15 +3,22 @@
 // parameter switch, OK, Cancel and the plot-data boxes.
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
+#include "engine/Reliability.h"
+#include "files/core/AnalysisFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "ReliabilityRecord.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -35,6 +43,14 @@ void ExponentialRecord(AnalysisState& s, int p) {
     s.RelIntervalUnits[p] = "Months";
     s.RelBOP[p] = 0.95;
     s.RelEOP[p] = 0.8;
+}
+
+// The record of the worksheet's scenarios: the SU's model over 12 months, nothing else entered.
+void ModelOnly(AnalysisState& s, int model) {
+    s.RelModelIndex[0] = model;
+    s.RelModelName[0] = kReliabilityModelNames[size_t(model)];
+    s.RelInterval[0] = 12;
+    s.RelIntervalUnits[0] = "Months";
 }
 
 class ReliabilityWindowTest : public ::testing::Test {
@@ -59,17 +75,20 @@ protected:
 
     // Opens the worksheet from the main window's menu for parameter 1 (SU) or 2 (MTE) and
     // runs the steps while it is shown modally, once its first activation has ended (the
-    // activation yields, so a timer can fire inside it).
+    // activation yields, so a timer can fire inside it) and the window is active, as the user
+    // finds it.
     void openFromMenu(int parameter,
                       const std::function<void(ReliabilityModelCoefficients*)>& steps) {
         std::function<void()> whenReady = [steps, &whenReady] {
             ReliabilityModelCoefficients* w = ReliabilityModelCoefficientsInstance();
-            if (w->worksheet().Initializing) {
+            if (w->worksheet().Initializing || !w->isActiveWindow()) {
                 QTimer::singleShot(0, whenReady);
                 return;
             }
             steps(w);
-            if (ReliabilityModelCoefficients* still = ReliabilityModelCoefficientsInstance();
+            // The instance as it stands (asking for it would load a new one after an OK).
+            if (ReliabilityModelCoefficients* still =
+                    WindowInstance<ReliabilityModelCoefficients>();
                 still == w && w->isVisible()) {
                 UnloadReliabilityModelCoefficients();
             }
@@ -144,8 +163,8 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
     openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
         AnalysisState& s = state();
         const auto coefficients = s.RelCoefficients[0];
-        w->BOPBox->setText(QStringLiteral("80"));
-        w->EOPBox->setText(QStringLiteral("95"));
+        type(w->BOPBox, QStringLiteral("80"));
+        type(w->EOPBox, QStringLiteral("95"));
         w->Compute->click();
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Can't have End-of-Period reliability higher than "
@@ -164,7 +183,7 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
         w->AOPBox->selectAll();
         QTest::keyClick(w->AOPBox, Qt::Key_Delete); // typed empty: AOP 0
         EXPECT_EQ(s.RelAOP[0], 0);
-        w->EOPBox->setText(QStringLiteral("80"));
+        type(w->EOPBox, QStringLiteral("80"));
         ui.messages.clear();
         w->Compute->click();
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -172,8 +191,8 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
         w->cbo_RModels->setCurrentIndex(2);
         w->ModelChosen();
         s.RelAOP[0] = 0.5;
-        w->BOPBox->setText(QStringLiteral("0"));
-        w->EOPBox->setText(QStringLiteral("0"));
+        type(w->BOPBox, QStringLiteral("0"));
+        type(w->EOPBox, QStringLiteral("0"));
         ui.messages.clear();
         w->Compute->click();
         ASSERT_FALSE(ui.messages.empty());
@@ -223,6 +242,58 @@ TEST_F(ReliabilityWindowTest, ParameterSwitchCancelKeepsTheShownParameter) {
         EXPECT_EQ(ui.messages[0].title, "Save Changes?");
         EXPECT_TRUE(w->optParameter0->isChecked());
         EXPECT_EQ(w->worksheet().ShownParameter, 0);
+    });
+}
+
+// "No" to keeping the changes at a parameter switch puts the record back as it was shown: the
+// probabilities and coefficients as held (not as their rounded texts read), with their formats
+// and the % in-tolerance format the typed EOP set.
+TEST_F(ReliabilityWindowTest, ParameterSwitchAnsweredNoPutsTheRecordBack) {
+    AnalysisState& s = state();
+    ModelOnly(s, 1);
+    s.RelCoefficients[0] = {0, 0.99, 0.0123456, 0};
+    s.RelBOP[0] = 0.99;
+    s.RelAOP[0] = 0.920158243417847; // the model's, mpmath
+    s.RelEOP[0] = 0.853681132680727;
+    s.RelBOPFormat[0] = s.RelAOPFormat[0] = s.RelEOPFormat[0] = "#,##0.000000";
+    s.SUPctInTolFormat = "##0.0000";
+    const AnalysisState before = s;
+    ui.answer(msg::No);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        EXPECT_EQ(w->EOPBox->text(), QStringLiteral("85.3681"));
+        type(w->EOPBox, QStringLiteral("80"));
+        type(w->thetaBox[1], QStringLiteral("0.05"));
+        QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
+        w->optParameter1->setChecked(true);
+        ASSERT_EQ(ui.titles(), std::vector<std::string>{"Save Changes?"});
+        EXPECT_EQ(w->worksheet().ShownParameter, 1);
+    });
+    EXPECT_EQ(s.RelCoefficients[0], before.RelCoefficients[0]);
+    EXPECT_EQ(s.RelBOP[0], before.RelBOP[0]);
+    EXPECT_EQ(s.RelAOP[0], before.RelAOP[0]);
+    EXPECT_EQ(s.RelEOP[0], before.RelEOP[0]);
+    EXPECT_EQ(s.RelEOPFormat[0], before.RelEOPFormat[0]);
+    EXPECT_EQ(s.RelBOPFormat[0], before.RelBOPFormat[0]);
+    EXPECT_EQ(s.SUPctInTolFormat, before.SUPctInTolFormat);
+}
+
+// A coefficient refused after its keystrokes rewrote the probabilities puts back what they were:
+// the BOP typed before (96 %) is what the fit then takes, a = BOP and b = ln(BOP / EOP) / 12
+// (closed form), not the fraction the box showed before it was typed.
+TEST_F(ReliabilityWindowTest, ARefusedCoefficientPutsBackTheProbabilitiesTyped) {
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->BOPBox, QStringLiteral("96"));
+        type(w->thetaBox[1], QStringLiteral("0.01x"));
+        EXPECT_NE(w->BOPBox->text(), QStringLiteral("96")) << "the keystrokes rewrote it";
+        QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "0.01x is not a valid number.");
+        EXPECT_EQ(w->BOPBox->text(), QStringLiteral("96"));
+        w->Compute->click();
+        const auto& c = state().RelCoefficients[0];
+        EXPECT_DOUBLE_EQ(c[1], 0.96);
+        EXPECT_NEAR(c[2], std::log(0.96 / 0.8) / 12, 1e-15);
     });
 }
 
@@ -315,6 +386,24 @@ TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
     });
 }
 
+// The leaves and commands run no pass of the event loop between the gate and what they read: a
+// key queued meanwhile would edit a box they read. The model list left, a reliability and a time
+// applied by the leave of their boxes, Compute Coefficients and Compute % In-Tolerance.
+TEST_F(ReliabilityWindowTest, LeavesAndCommandsPassNoEvents) {
+    state() = AnalysisState{};
+    test::EnterWeibullRecord(state());
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        const int before = ui.yields;
+        w->cbo_RModels->setFocus(Qt::TabFocusReason);
+        type(w->txt_RPlotData[1], QStringLiteral("90"));
+        w->Compute->click(); // the gate applies the reliability, then the fit
+        type(w->txt_RPlotData[0], QStringLiteral("6"));
+        w->cmdComputePct->click();
+        EXPECT_EQ(ui.yields, before);
+        EXPECT_TRUE(ui.messages.empty());
+    });
+}
+
 // The time of the plot data: one solved from a typed reliability shows at least four
 // significant digits, the time that gives that reliability (not the whole units 9 or 1, at which
 // the model gives another); one typed keeps the decimals typed; the interval's shows as stored.
@@ -368,6 +457,119 @@ TEST_F(ReliabilityWindowTest, PlotTimeShowsTheTimeAsItStands) {
             EXPECT_NEAR(w->worksheet().PlotTime, c.value, 5e-5);
             EXPECT_TRUE(ui.messages.empty());
         });
+    }
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// What a user enters, then OK; the analysis saved. The worksheet opened again and closed with OK
+// stores nothing new: the file saved again is byte for byte the same, whether the analysis stayed
+// in memory or was read back from the file first. Typed coefficients are stored as typed and the
+// probabilities are those of the coefficients at full precision. References (mpmath, 40 digits):
+// 0.99 e^(-12 x 0.0123456) = 0.853681132680727, its average over 12 months 0.920158243417847;
+// the Weibull 0.99 e^(-(0.02 t)^1.5): EOP 0.880182643593631, AOP 0.945103162747016 (quad).
+TEST_F(ReliabilityWindowTest, AnOpeningClosedWithOkStoresNothingNew) {
+    struct Case {
+        const char* name;
+        int model;
+        std::function<void(ReliabilityModelCoefficients*)> enter;
+        std::array<double, 4> coefficients; // 0: not checked
+        double eop, aop;                    // 0: not checked
+    };
+    const auto typeAndTab = [](QLineEdit* box, const char* text) {
+        type(box, QLatin1String(text));
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    const Case cases[] = {
+        {"Exponential, a and b typed",
+         1,
+         [&](ReliabilityModelCoefficients* w) {
+             typeAndTab(w->thetaBox[0], "0.99");
+             typeAndTab(w->thetaBox[1], "0.0123456");
+             EXPECT_EQ(w->EOPBox->text(), QStringLiteral("85.37"));
+         },
+         {0, 0.99, 0.0123456, 0},
+         0.853681132680727,
+         0.920158243417847},
+        {"Exponential, b typed and Enter (Compute Coefficients)",
+         1,
+         [&](ReliabilityModelCoefficients* w) {
+             typeAndTab(w->thetaBox[0], "0.99");
+             type(w->thetaBox[1], QStringLiteral("0.03"));
+             QTest::keyClick(w->thetaBox[1], Qt::Key_Return);
+             EXPECT_EQ(w->thetaBox[1]->text(), QStringLiteral("0.03")) << "the fit's text";
+         },
+         {0, 0.99, 0.03, 0},
+         0,
+         0},
+        {"Weibull, a, b and c typed, Compute % In-Tolerance",
+         3,
+         [&](ReliabilityModelCoefficients* w) {
+             // c first: a Weibull model with c = 0 has no average, which the probabilities
+             // that follow a typed b would say.
+             typeAndTab(w->thetaBox[2], "1.5");
+             typeAndTab(w->thetaBox[0], "0.99");
+             typeAndTab(w->thetaBox[1], "0.02");
+             QTest::mouseClick(w->cmdComputePct, Qt::LeftButton);
+             EXPECT_EQ(w->EOPBox->text(), QStringLiteral("88.02"));
+         },
+         {0, 0.99, 0.02, 1.5},
+         0.880182643593631,
+         0.945103162747016},
+        {"Weibull fitted to BOP 98, AOP 93, EOP 85 typed",
+         3,
+         [&](ReliabilityModelCoefficients* w) {
+             typeAndTab(w->BOPBox, "98");
+             typeAndTab(w->AOPBox, "93");
+             typeAndTab(w->EOPBox, "85");
+             QTest::mouseClick(w->Compute, Qt::LeftButton);
+         },
+         {},
+         0.85,
+         0.93},
+    };
+    const QString first = env.root() + QStringLiteral("/first.qvz");
+    const QString again = env.root() + QStringLiteral("/again.qvz");
+    const auto ok = [](ReliabilityModelCoefficients* w) {
+        w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state() = AnalysisState{};
+        ModelOnly(state(), c.model);
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            c.enter(w);
+            ok(w);
+        });
+        const AnalysisState& s = state();
+        for (int i = 1; i <= 3; ++i) {
+            if (c.coefficients[size_t(i)] != 0) {
+                EXPECT_EQ(s.RelCoefficients[0][size_t(i)], c.coefficients[size_t(i)]) << i;
+            }
+        }
+        if (c.eop != 0) {
+            EXPECT_NEAR(s.RelEOP[0], c.eop, 1e-14);
+            EXPECT_NEAR(s.RelAOP[0], c.aop, 1e-13);
+        }
+        SaveAnalysisFile(state(), first.toStdString());
+        const QByteArray saved = FileBytes(first);
+
+        openFromMenu(1, ok);
+        SaveAnalysisFile(state(), again.toStdString());
+        EXPECT_EQ(FileBytes(again), saved) << "opened again in memory";
+
+        const auto read = ReadAnalysisFile(AnalysisState{}, first.toStdString());
+        ASSERT_TRUE(read.has_value());
+        state() = read->analysis;
+        openFromMenu(1, ok);
+        SaveAnalysisFile(state(), again.toStdString());
+        EXPECT_EQ(FileBytes(again), saved) << "read from the file, opened and closed";
+        EXPECT_TRUE(ui.messages.empty());
+        ui.messages.clear();
     }
 }
 

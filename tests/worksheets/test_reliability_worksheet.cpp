@@ -6,9 +6,13 @@
 
 #include "RecordingUi.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace vx {
 namespace {
@@ -28,27 +32,27 @@ TEST(ReliabilityWorksheet, TypedProbabilities) {
     test::RecordingUi ui;
     AnalysisState s;
     s.MTEPctInTolFormat = "##0.0000";
-    StoreEOPEntry(s, 1, "97");
+    StoreEOPEntry(s, 1, 97, "97");
     EXPECT_DOUBLE_EQ(s.RelEOP[1], 0.97);
     EXPECT_EQ(s.RelEOPFormat[1], "#,##0.0000");
     EXPECT_EQ(s.RelAOPFormat[1], "#,##0.0000");
     EXPECT_EQ(s.MTEPctInTolFormat, "#,##0") << "the parameter's format from the text";
     EXPECT_EQ(s.SUPctInTolFormat, "##0.0000");
 
-    StoreEOPEntry(s, 0, "97.1234"); // four decimals: six in the fraction
+    StoreEOPEntry(s, 0, 97.1234, "97.1234"); // four decimals: six in the fraction
     EXPECT_EQ(s.RelEOPFormat[0], "#,##0.000000");
     EXPECT_DOUBLE_EQ(s.RelEOP[0], 0.971234);
     EXPECT_EQ(s.SUPctInTolFormat, "#,##0.0000");
-    StoreBOPEntry(s, 0, "99.99999"); // five decimals: six at most, rounded
+    StoreBOPEntry(s, 0, 99.99999, "99.99999"); // five decimals: six at most, rounded
     EXPECT_EQ(s.RelBOPFormat[0], "#,##0.000000");
     EXPECT_DOUBLE_EQ(s.RelBOP[0], 1.0);
 
     s.RelBOP[0] = 0.9;
     s.RelBOPFormat[0] = "#,##0.0000";
-    StoreBOPEntry(s, 0, "150");
+    StoreBOPEntry(s, 0, 150, "150");
     EXPECT_DOUBLE_EQ(s.RelBOP[0], 0.9) << "above 100 % stores nothing";
     EXPECT_EQ(s.RelBOPFormat[0], "#,##0.0000");
-    StoreAOPEntry(s, 0, "150");
+    StoreAOPEntry(s, 0, 150, "150");
     EXPECT_DOUBLE_EQ(s.RelAOP[0], 1.5) << "no upper test";
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -106,34 +110,54 @@ TEST(ReliabilityWorksheet, CommitFillsAnEmptyPctInTolerance) {
     EXPECT_EQ(s.RelModelIndex[0], 3);
 }
 
-TEST(ReliabilityWorksheet, RevertPutsTheSnapshotTextsBack) {
+// The revert puts back the record as the snapshot found it, number for number, whatever the
+// texts showed: a coefficient shown with 15 digits, a probability shown with two decimals of a
+// fraction kept with six, and the formats the typing changed (the parameter's % in-tolerance
+// format too, which a typed EOP sets).
+TEST(ReliabilityWorksheet, RevertPutsTheSnapshotRecordBack) {
     AnalysisState s;
     ReliabilityWorksheetState w;
     w.ShownParameter = 1;
+    s.RelInterval[1] = 1200;
+    s.RelBOP[1] = 0.951234;
+    s.RelBOPFormat[1] = "#,##0.000000";
+    s.RelAOP[1] = 0.9052;
+    s.RelAOPFormat[1] = "#,##0.0000";
+    s.RelEOP[1] = 0.853744;
+    s.RelEOPFormat[1] = "#,##0.000000";
+    s.RelCoefficients[1] = {0, 0.98, 0.0123437582593646, 1.49959208366867};
+    s.MTEPctInTolFormat = "##0.0000";
+    const AnalysisState snapped = s;
+    KeepSnapshotRecord(s, w);
     w.SnapModelIndex = 3;
     w.SnapModelText = "Weibull";
-    w.SnapIntervalText = "1,200";
     w.SnapUnitsText = "Days";
-    w.SnapBOPText = "95.00";
-    w.SnapAOPText = "90.5";
-    w.SnapEOPText = "";
-    w.SnapTheta1Text = " 0.98";
-    w.SnapTheta2Text = " 0.002";
-    w.SnapTheta3Text = " 1.5";
+    w.SnapBOPText = "95.12"; // the texts shown, which are not read
+    w.SnapTheta2Text = " 0.0123437582593646";
     w.SnapPctFormat = "#,##0.00";
+
+    s.RelInterval[1] = 6;
     s.RelBOP[1] = 0.9;
+    s.RelBOPFormat[1] = "#,##0.0000";
+    s.RelEOP[1] = 0.97;
+    s.RelEOPFormat[1] = "#,##0.0000";
+    s.MTEPctInTolFormat = "#,##0";
+    s.RelCoefficients[1] = {0, 1, 2, 3};
     RevertToSnapshot(s, w);
     EXPECT_EQ(s.RelModelIndex[1], 3);
     EXPECT_EQ(s.RelModelName[1], "Weibull");
-    EXPECT_EQ(s.RelInterval[1], 1200);
     EXPECT_EQ(s.RelIntervalUnits[1], "Days");
-    EXPECT_DOUBLE_EQ(s.RelBOP[1], 0.95);
-    EXPECT_EQ(s.RelBOPFormat[1], "#,##0.00");
-    EXPECT_DOUBLE_EQ(s.RelAOP[1], 0.905);
-    EXPECT_EQ(s.RelEOP[1], 0);
-    EXPECT_EQ(s.RelCoefficients[1], (std::array<double, 4>{0, 0.98, 0.002, 1.5}));
+    EXPECT_EQ(s.RelInterval[1], snapped.RelInterval[1]);
+    EXPECT_EQ(s.RelBOP[1], snapped.RelBOP[1]);
+    EXPECT_EQ(s.RelBOPFormat[1], snapped.RelBOPFormat[1]);
+    EXPECT_EQ(s.RelAOP[1], snapped.RelAOP[1]);
+    EXPECT_EQ(s.RelEOP[1], snapped.RelEOP[1]);
+    EXPECT_EQ(s.RelEOPFormat[1], snapped.RelEOPFormat[1]);
+    EXPECT_EQ(s.RelCoefficients[1], snapped.RelCoefficients[1]);
+    EXPECT_EQ(s.MTEPctInTolFormat, "##0.0000");
     EXPECT_EQ(w.ShownPctFormat, "#,##0.00");
     EXPECT_EQ(s.RelModelName[0], "") << "the other parameter is left alone";
+    EXPECT_EQ(s.SUPctInTolFormat, snapped.SUPctInTolFormat);
 }
 
 // Cancel's copies include the % in-tolerance values: a model committed into an empty value by
@@ -166,20 +190,97 @@ TEST(ReliabilityWorksheet, KeptCopiesRestoreBothParametersAndThePctInTolerance) 
 TEST(ReliabilityWorksheet, InputsComplete) {
     struct Case {
         int model;
-        const char *interval, *bop, *aop, *eop;
+        double interval, bop, aop, eop;
         bool complete;
     };
     const Case cases[] = {
-        {1, "12", "95", "", "80", true},   {1, "0", "95", "", "80", false},
-        {1, "12", "", "", "80", false},    {1, "12", "95", "", "abc", false},
-        {2, "12", "95", "", "80", false},  {2, "12", "95", "90", "80", true},
-        {3, "12", "95", "0", "80", false}, {5, "12", "95", "-1", "80", false},
-        {8, "12", "95", "90", "80", true}, {4, "12 months", "95 %", "", "80", true},
+        {1, 12, 95, 0, 80, true},   {1, 0, 95, 0, 80, false},   {1, 12, 0, 0, 80, false},
+        {1, 12, 95, 0, 0, false},   {2, 12, 95, 0, 80, false},  {2, 12, 95, 90, 80, true},
+        {3, 12, 95, 0, 80, false},  {5, 12, 95, -1, 80, false}, {8, 12, 95, 90, 80, true},
+        {4, -12, 95, 0, 80, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InputsComplete(c.model, c.interval, c.bop, c.aop, c.eop), c.complete)
             << c.model << " " << c.interval << " " << c.bop << " " << c.aop << " " << c.eop;
     }
+}
+
+// A number as the analysis file keeps it: 15 significant digits.
+double AsInTheFile(double v) {
+    return QByteArray::number(v, 'g', 15).toDouble();
+}
+
+// The coefficients fit the probabilities they give, also as the analysis file gives both back;
+// a probability the fit takes that differs by a billionth does not fit. References: the closed
+// form EOP = a e^(-b T) (Exponential), and for the Weibull a = 0.99, b = 0.02, c = 1.5 over 12
+// EOP = a e^(-(b T)^c) and AOP = (a / T) x the integral of e^(-(b t)^c) over [0, T] (mpmath,
+// 40 digits, quad), to 15 significant digits.
+TEST(ReliabilityWorksheet, CoefficientsFitTheProbabilitiesTheyGive) {
+    test::RecordingUi ui;
+    struct Case {
+        std::string name;
+        int model;
+        std::array<double, 4> coefficients;
+        double bop, aop, eop;
+        bool fits;
+    };
+    const double e = 0.99 * std::exp(-0.0123456 * 12);
+    const double we = 0.880182643593631;
+    const double wa = 0.945103162747016;
+    const Case cases[] = {
+        {"Exponential, as typed", 1, {0, 0.99, 0.0123456, 0}, 0.99, 0, e, true},
+        {"Exponential, from the file",
+         1,
+         {0, 0.99, 0.0123456, 0},
+         AsInTheFile(0.99),
+         0,
+         AsInTheFile(e),
+         true},
+        {"Exponential, the AOP is not the fit's", 1, {0, 0.99, 0.0123456, 0}, 0.99, 0.5, e, true},
+        {"Exponential, EOP a billionth off", 1, {0, 0.99, 0.0123456, 0}, 0.99, 0, e + 1e-9, false},
+        {"Exponential, shown with two decimals",
+         1,
+         {0, 0.99, 0.0123456, 0},
+         0.99,
+         0,
+         0.8537,
+         false},
+        {"Weibull", 3, {0, 0.99, 0.02, 1.5}, 0.99, wa, we, true},
+        {"Weibull, AOP a billionth off", 3, {0, 0.99, 0.02, 1.5}, 0.99, wa - 1e-9, we, false},
+        {"Weibull, BOP shown", 3, {0, 0.99, 0.02, 1.5}, 0.9901, wa, we, false},
+        {"no coefficients", 1, {0, 0, 0, 0}, 0.99, 0, e, false},
+        {"a model that faults (Mixed Exponential, 1 + a T / b < 0)",
+         2,
+         {0, -1, 0.5, 0},
+         1,
+         0.5,
+         0.5,
+         false},
+    };
+    for (const Case& c : cases) {
+        AnalysisState s;
+        s.RelInterval[0] = 12;
+        s.RelCoefficients[0] = c.coefficients;
+        EXPECT_EQ(CoefficientsFitProbabilities(s, 0, c.model, c.bop, c.aop, c.eop), c.fits)
+            << c.name;
+    }
+    EXPECT_TRUE(ui.messages.empty()) << "the model is evaluated without a message";
+}
+
+// Derived probabilities replace the held ones, except where they are the same (within 1e-12):
+// those stay as held, so the file's numbers are written again as read.
+TEST(ReliabilityWorksheet, DerivedProbabilitiesKeepTheSameOnesHeld) {
+    AnalysisState s;
+    s.RelBOP[1] = 0.95;
+    s.RelAOP[1] = 0.9;
+    s.RelEOP[1] = 0.853744;
+    TakeDerivedProbabilities(s, 1, {0.95 * (1 + 1e-15), 0.8, 0.853744 * (1 - 5e-13)});
+    EXPECT_EQ(s.RelBOP[1], 0.95);
+    EXPECT_EQ(s.RelAOP[1], 0.8);
+    EXPECT_EQ(s.RelEOP[1], 0.853744);
+    TakeDerivedProbabilities(s, 1, {0.96, 0.8, 0.853744 * (1 - 2e-12)});
+    EXPECT_EQ(s.RelBOP[1], 0.96);
+    EXPECT_EQ(s.RelEOP[1], 0.853744 * (1 - 2e-12));
 }
 
 } // namespace

@@ -93,7 +93,6 @@ void DrawReliabilityPlot(DrawingSurface& surface, const std::string& modelName, 
     surface.SetDrawWidth(2);
     surface.Line(0, 0, 1, 0);
     surface.Line(0, 0, 0, axisMax);
-    ui().yieldEvents();
     ui().setBusy(false);
 }
 

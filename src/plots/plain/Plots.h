@@ -145,8 +145,9 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
 // Measurement" in white, two yellow title lines naming the model, the curve in 100 light grey
 // segments from t = 0 to span, a yellow marker at markedTime and the teal axes. A step whose
 // arithmetic fails is skipped: a failed division keeps the previous x, a failed R(t) skips its
-// segment and the next one starts from the last point drawn. Shows the busy pointer, yields
-// once at the end and restores the default pointer; reports nothing.
+// segment and the next one starts from the last point drawn. Shows the busy pointer and restores
+// the default one; runs no pass of the event loop (the worksheet draws from a box's leave, and a
+// command reads the boxes after it); reports nothing.
 void DrawReliabilityPlot(DrawingSurface& surface, const std::string& modelName, float axisMax,
                          float f, double span, double markedTime, double a, double b, double c);
 

@@ -167,20 +167,22 @@ void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
 }
 
 bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
-                            DrawingSurface& surface, std::array<std::string, 3>& texts) {
+                            DrawingSurface& surface,
+                            std::array<std::optional<PlotDataFigure>, 3>& figures) {
+    figures = {};
     if (w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0) {
         return false;
     }
     DrawReliabilityPlot(s, w, surface);
-    ui().yieldEvents();
-    texts[0] = PlotDataText(w.PlotTime, w.PlotTimeFormat);
+    figures[0] = PlotDataFigure{w.PlotTime, PlotDataText(w.PlotTime, w.PlotTimeFormat)};
     try {
         const float r = ReliabilityFunction(s.RelModelName[w.ShownParameter], w.PlotTime, w.PlotA,
                                             w.PlotB, w.PlotC);
-        texts[1] = FormatNumber(static_cast<double>(r) * 100, "#,##0.00");
+        const double pct = static_cast<double>(r) * 100;
+        figures[1] = PlotDataFigure{pct, FormatNumber(pct, "#,##0.00")};
     } catch (const ArithmeticFault&) {
     }
-    texts[2] = PlotDataText(w.PlotSpan, w.PlotSpanFormat);
+    figures[2] = PlotDataFigure{w.PlotSpan, PlotDataText(w.PlotSpan, w.PlotSpanFormat)};
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "worksheets/plain/ReliabilityWorksheetState.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -37,11 +38,19 @@ std::string PlotDataText(double value, const std::string& mask);
 // The time marked is the interval, shown with the decimals of its general text.
 void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval);
 
-// Redraws the curve and yields, then writes the plot-data texts: (0) PlotTime and (2) PlotSpan
-// by PlotDataText with their masks, (1) 100 x R(PlotTime) with "#,##0.00". Nothing happens, and
-// false is returned, when PlotA, PlotB and PlotC are all 0. When R(PlotTime) fails text (1) keeps
-// what it held.
+// A plot-data box's figure: the value it stands for and the text it is shown with.
+struct PlotDataFigure {
+    double value = 0;
+    std::string text;
+};
+
+// Redraws the curve, then gives the plot-data figures: (0) PlotTime and (2) PlotSpan with their
+// texts by PlotDataText, (1) 100 x R(PlotTime) (single precision, as the curve) with "#,##0.00".
+// Nothing happens, and false is returned, when PlotA, PlotB and PlotC are all 0. When R(PlotTime)
+// fails figure (1) is left empty: the box keeps what it held. No pass of the event loop: a leave
+// or a command runs it, and a command reads the boxes after it.
 bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
-                            DrawingSurface& surface, std::array<std::string, 3>& texts);
+                            DrawingSurface& surface,
+                            std::array<std::optional<PlotDataFigure>, 3>& figures);
 
 } // namespace vx

@@ -2,18 +2,34 @@
 
 #include "engine/MathLibrary.h"
 #include "engine/Reliability.h"
+#include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+
+#include <cmath>
 
 namespace vx {
 
 namespace {
 
 // A fraction typed as a percent, with its format; the fraction rounded to the format.
-void StoreTypedFraction(const std::string& text, double& fraction, std::string& format) {
-    format = FractionFormatFromTyped(text);
-    fraction = ParseNumber(FormatNumber(ParseNumber(text) / 100, format));
+void StoreTypedFraction(double pct, const std::string& typed, double& fraction,
+                        std::string& format) {
+    format = FractionFormatFromTyped(typed);
+    fraction = RoundedToDecimals(pct / 100, CountDecimals(format));
 }
+
+// Model messages go to no one while it lives (the previous service comes back after).
+class QuietUi {
+public:
+    QuietUi() : previous_(setUi(nullptr)) {}
+    ~QuietUi() { setUi(previous_); }
+    QuietUi(const QuietUi&) = delete;
+    QuietUi& operator=(const QuietUi&) = delete;
+
+private:
+    UiService* previous_;
+};
 
 } // namespace
 
@@ -27,19 +43,19 @@ std::string FractionFormatFromTyped(const std::string& typed) {
     return DecimalFormatMask(iMax(iMin(CountTypedDecimals(typed) + 2, 6), 4));
 }
 
-void StoreBOPEntry(AnalysisState& s, int p, const std::string& text) {
-    if (ParseNumber(text) / 100 <= 1) {
-        StoreTypedFraction(text, s.RelBOP[p], s.RelBOPFormat[p]);
+void StoreBOPEntry(AnalysisState& s, int p, double pct, const std::string& typed) {
+    if (pct / 100 <= 1) {
+        StoreTypedFraction(pct, typed, s.RelBOP[p], s.RelBOPFormat[p]);
     }
 }
 
-void StoreAOPEntry(AnalysisState& s, int p, const std::string& text) {
-    StoreTypedFraction(text, s.RelAOP[p], s.RelAOPFormat[p]);
+void StoreAOPEntry(AnalysisState& s, int p, double pct, const std::string& typed) {
+    StoreTypedFraction(pct, typed, s.RelAOP[p], s.RelAOPFormat[p]);
 }
 
-void StoreEOPEntry(AnalysisState& s, int p, const std::string& text) {
-    (p == 0 ? s.SUPctInTolFormat : s.MTEPctInTolFormat) = FormatMaskFromText(text);
-    StoreTypedFraction(text, s.RelEOP[p], s.RelEOPFormat[p]);
+void StoreEOPEntry(AnalysisState& s, int p, double pct, const std::string& typed) {
+    (p == 0 ? s.SUPctInTolFormat : s.MTEPctInTolFormat) = FormatMaskFromText(typed);
+    StoreTypedFraction(pct, typed, s.RelEOP[p], s.RelEOPFormat[p]);
     s.RelAOPFormat[p] = s.RelEOPFormat[p];
 }
 
@@ -83,21 +99,33 @@ void RestoreReliabilityRecords(AnalysisState& s, const ReliabilityWorksheetState
     s.RelEOPFormat = k.EOPFormat;
 }
 
+void KeepSnapshotRecord(const AnalysisState& s, ReliabilityWorksheetState& w) {
+    const int p = w.ShownParameter;
+    w.SnapInterval = s.RelInterval[p];
+    w.SnapCoefficients = s.RelCoefficients[p];
+    w.SnapBOP = s.RelBOP[p];
+    w.SnapAOP = s.RelAOP[p];
+    w.SnapEOP = s.RelEOP[p];
+    w.SnapBOPFormat = s.RelBOPFormat[p];
+    w.SnapAOPFormat = s.RelAOPFormat[p];
+    w.SnapEOPFormat = s.RelEOPFormat[p];
+    w.SnapParameterPctFormat = p == 0 ? s.SUPctInTolFormat : s.MTEPctInTolFormat;
+}
+
 void RevertToSnapshot(AnalysisState& s, ReliabilityWorksheetState& w) {
     const int p = w.ShownParameter;
     s.RelModelName[p] = w.SnapModelText;
     s.RelModelIndex[p] = w.SnapModelIndex;
-    s.RelInterval[p] = ParseNumber(w.SnapIntervalText);
+    s.RelInterval[p] = w.SnapInterval;
     s.RelIntervalUnits[p] = w.SnapUnitsText;
-    s.RelBOP[p] = ParseNumber(w.SnapBOPText) / 100;
-    s.RelBOPFormat[p] = FormatMaskFromNumberText(w.SnapBOPText);
-    s.RelAOP[p] = ParseNumber(w.SnapAOPText) / 100;
-    s.RelAOPFormat[p] = FormatMaskFromNumberText(w.SnapAOPText);
-    s.RelEOP[p] = ParseNumber(w.SnapEOPText) / 100;
-    s.RelEOPFormat[p] = FormatMaskFromNumberText(w.SnapEOPText);
-    s.RelCoefficients[p][1] = ParseNumber(w.SnapTheta1Text);
-    s.RelCoefficients[p][2] = ParseNumber(w.SnapTheta2Text);
-    s.RelCoefficients[p][3] = ParseNumber(w.SnapTheta3Text);
+    s.RelBOP[p] = w.SnapBOP;
+    s.RelBOPFormat[p] = w.SnapBOPFormat;
+    s.RelAOP[p] = w.SnapAOP;
+    s.RelAOPFormat[p] = w.SnapAOPFormat;
+    s.RelEOP[p] = w.SnapEOP;
+    s.RelEOPFormat[p] = w.SnapEOPFormat;
+    s.RelCoefficients[p] = w.SnapCoefficients;
+    (p == 0 ? s.SUPctInTolFormat : s.MTEPctInTolFormat) = w.SnapParameterPctFormat;
     w.ShownPctFormat = w.SnapPctFormat;
 }
 
@@ -136,15 +164,67 @@ void CommitReliabilityModel(AnalysisState& s, const ReliabilityWorksheetState& w
     }
 }
 
-bool InputsComplete(int modelNumber, const std::string& interval, const std::string& bop,
-                    const std::string& aop, const std::string& eop) {
-    if (ReadLeadingNumber(interval) <= 0 || ReadLeadingNumber(bop) <= 0 ||
-        ReadLeadingNumber(eop) <= 0) {
+bool InputsComplete(int modelNumber, double interval, double bop, double aop, double eop) {
+    if (interval <= 0 || bop <= 0 || eop <= 0) {
         return false;
     }
     const bool needsAop =
         modelNumber == 2 || modelNumber == 3 || modelNumber == 5 || modelNumber == 8;
-    return !(needsAop && ReadLeadingNumber(aop) <= 0);
+    return !(needsAop && aop <= 0);
+}
+
+std::optional<ModelProbabilities> ProbabilitiesOfCoefficients(const AnalysisState& s, int p,
+                                                              int model) {
+    if (model < 1 || model > 8) {
+        return std::nullopt;
+    }
+    AnalysisState scratch = s; // the averages' nodes and the failure flag are the scratch's
+    scratch.OperationFailed = false;
+    constexpr double kUnset = -1; // no probability is negative
+    ModelProbabilities r{kUnset, kUnset, kUnset};
+    const auto& c = s.RelCoefficients[p];
+    {
+        const QuietUi quiet;
+        EvaluateReliabilityModel(scratch, kReliabilityModelNames[size_t(model)], c[1], c[2], c[3],
+                                 s.RelInterval[p], r.BOP, r.AOP, r.EOP);
+    }
+    if (scratch.OperationFailed || r.BOP == kUnset || r.AOP == kUnset || r.EOP == kUnset) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+bool SameProbability(double derived, double held) {
+    return std::fabs(derived - held) <= 1e-12 * std::fabs(held);
+}
+
+void TakeDerivedProbabilities(AnalysisState& s, int p, const ModelProbabilities& derived) {
+    const auto take = [](double& held, double d) {
+        if (!SameProbability(d, held)) {
+            held = d;
+        }
+    };
+    take(s.RelBOP[p], derived.BOP);
+    take(s.RelAOP[p], derived.AOP);
+    take(s.RelEOP[p], derived.EOP);
+}
+
+bool CoefficientsFitProbabilities(const AnalysisState& s, int p, int model, double bop, double aop,
+                                  double eop) {
+    const std::optional<ModelProbabilities> given = ProbabilitiesOfCoefficients(s, p, model);
+    if (!given || !SameProbability(given->EOP, eop)) {
+        return false;
+    }
+    switch (model) {
+    case 2:
+        return SameProbability(given->AOP, aop);
+    case 3:
+    case 5:
+    case 8:
+        return SameProbability(given->BOP, bop) && SameProbability(given->AOP, aop);
+    default:
+        return SameProbability(given->BOP, bop);
+    }
 }
 
 } // namespace vx

@@ -66,7 +66,8 @@ struct ReliabilityWorksheetState {
     double KeptMTEPctInTol = 0;
     bool KeptDataChanged = false;
 
-    // The display snapshot that change detection compares the window with.
+    // The display snapshot that change detection compares the window with (its texts), and the
+    // record of the shown parameter as it then stood, which a revert puts back (its numbers).
     int SnapModelIndex = 0;
     std::string SnapModelText;
     std::string SnapIntervalText;
@@ -78,6 +79,15 @@ struct ReliabilityWorksheetState {
     std::string SnapAOPText;
     std::string SnapEOPText;
     std::string SnapPctFormat;
+    double SnapInterval = 0;
+    std::array<double, 4> SnapCoefficients{};
+    double SnapBOP = 0;
+    double SnapAOP = 0;
+    double SnapEOP = 0;
+    std::string SnapBOPFormat;
+    std::string SnapAOPFormat;
+    std::string SnapEOPFormat;
+    std::string SnapParameterPctFormat; // SUPctInTolFormat or MTEPctInTolFormat, which EOP sets
 
     // The curve and its plot-data boxes.
     double PlotSpan = 0; // time at the right end of the plot ("Plot Limit")

@@ -283,9 +283,9 @@ void ReliabilityModelCoefficients::FirstActivation() {
     ui().yieldEvents();
     W.LastPlotSpan = W.PlotSpan;
     ShowModelValues();
-    W.SnapTheta1Text = thetaBox[0]->text().toStdString();
-    W.SnapTheta2Text = thetaBox[1]->text().toStdString();
-    W.SnapTheta3Text = thetaBox[2]->text().toStdString();
+    // The snapshot of the window as it now stands (the coefficients shown after a blank): an
+    // opening closed with nothing typed is no change.
+    TakeDisplaySnapshot();
     W.Initializing = false;
     cbo_RModels->setFocus();
 }

@@ -100,6 +100,7 @@ private:
     void SelectParameterOption(int parameter);
     bool ModelIntervalUnitsChecks(int p, bool noModelQuiet);
     bool FitChecks(int p);
+    bool ShowPctFromCoefficients(bool keepSame);
     bool InputsComplete() const;
     void EntryChanged(QLineEdit* box);
     // The strict number check of a value box that the user leaves (or that has the focus when
@@ -111,6 +112,12 @@ private:
     void IntervalUnitsChanged();
     void ComputePlotReliability();
     void ShowIntervalPlotData();
+    // The probability boxes (0 BOP, 1 AOP, 2 EOP): a fraction shown in percent by the display
+    // rule, kept beside its text (ShowFigure) and remembered as the fraction it was shown for;
+    // read back as that fraction while the box shows it, else as the number the user typed / 100.
+    QLineEdit* ProbabilityBox(int i) const;
+    void ShowProbability(int i, double fraction, const std::string& fractionFormat);
+    double ProbabilityIn(int i) const;
     void ShowPlot();
     void MissingData(const char* message, QWidget* focus);
     void RunOK();
@@ -120,9 +127,14 @@ private:
     ReliabilityWorksheetState W;
     ImageSurface Plot;
     bool Activated = false;
-    // What a value box's typing may change, as it was when the box took the focus.
+    std::array<double, 3> ShownFraction{}; // the fraction each probability box was shown for
+    // What a value box's typing may change, as it was when the box took the focus: the
+    // probability boxes (their texts, the numbers they read as and the fractions behind them)
+    // and the shown parameter's record.
     struct EntryKept {
         std::array<QString, 3> probabilityTexts; // BOP, AOP, EOP
+        std::array<double, 3> probabilityValues{};
+        std::array<double, 3> shownFractions{}; // the fractions they stand for
         double bop = 0, aop = 0, eop = 0, interval = 0;
         std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat;
         std::array<double, 4> coefficients{};

@@ -108,34 +108,47 @@ bool ReliabilityModelCoefficients::FitChecks(int p) {
     return true;
 }
 
+// The fit. Coefficients that already give the probabilities it takes are kept as they are (typed
+// ones, or the coefficients of the analysis file, whose refit would move them by the rounding of
+// the probabilities or the tolerance of the search); any other probabilities are fitted.
 void ReliabilityModelCoefficients::Compute_Click() {
     ClearOnExit keep{W.KeepCoefficientTexts};
     const int p = W.ShownParameter;
     S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
     S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
-    S.RelBOP[p] = GetControlValue(BOPBox) / 100;
-    S.RelEOP[p] = GetControlValue(EOPBox) / 100;
+    S.RelBOP[p] = ProbabilityIn(0);
+    S.RelEOP[p] = ProbabilityIn(2);
+    const double heldAop = S.RelAOP[p];
     if (!FitChecks(p)) {
         return;
     }
     auto& c = S.RelCoefficients[p];
-    SolveReliabilityCoefficients(S, S.RelBOP[p], S.RelAOP[p], S.RelEOP[p], S.RelInterval[p], c[1],
-                                 c[2], c[3], W.ModelNumber);
-    if (S.OperationFailed) {
-        S.OperationFailed = false;
-        return;
+    const bool fitted =
+        CoefficientsFitProbabilities(S, p, W.ModelNumber, S.RelBOP[p], S.RelAOP[p], S.RelEOP[p]);
+    if (!fitted) {
+        SolveReliabilityCoefficients(S, S.RelBOP[p], S.RelAOP[p], S.RelEOP[p], S.RelInterval[p],
+                                     c[1], c[2], c[3], W.ModelNumber);
+        if (S.OperationFailed) {
+            S.OperationFailed = false;
+            return;
+        }
     }
     if (!W.KeepCoefficientTexts) {
         for (int i = 0; i < 3; ++i) {
-            thetaBox[i]->setText(Q(GeneralNumberText(c[i + 1])));
+            ShowFigure(thetaBox[i], c[i + 1], Q(GeneralNumberText(c[i + 1])));
         }
     }
     W.KeepCoefficientTexts = false;
     W.PlotA = c[1];
     W.PlotB = c[2];
     W.PlotC = c[3];
-    if (S.RelAOP[p] == 0) {
-        ComputePctFromCoefficients();
+    if (S.RelAOP[p] == 0) { // always so for the two-point models: their AOP is the model's
+        if (fitted) {
+            S.RelAOP[p] = heldAop;
+        }
+        // Coefficients kept keep the probabilities held that they give (those the analysis
+        // file gave back with 15 digits), so an opening stores nothing new.
+        ShowPctFromCoefficients(fitted);
     }
     W.PlotReliability = S.RelEOP[p] * 100;
     ShowIntervalPlotData();
@@ -148,13 +161,34 @@ void ReliabilityModelCoefficients::ShowIntervalPlotData() {
     const int p = W.ShownParameter;
     SetPlotTimeToInterval(W, S.RelInterval[p]);
     ComputePlotData(S, W);
-    txt_RPlotData[0]->setText(Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
-    txt_RPlotData[1]->setText(Q(FormatNumber(S.RelEOP[p] * 100, "#,##0.00")));
-    txt_RPlotData[2]->setText(Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
+    ShowFigure(txt_RPlotData[0], W.PlotTime, Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
+    ShowFormattedFigure(txt_RPlotData[1], S.RelEOP[p] * 100, "#,##0.00");
+    ShowFigure(txt_RPlotData[2], W.PlotSpan, Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
     ComputePlotReliability();
 }
 
+QLineEdit* ReliabilityModelCoefficients::ProbabilityBox(int i) const {
+    return i == 0 ? BOPBox : i == 1 ? AOPBox : EOPBox;
+}
+
+void ReliabilityModelCoefficients::ShowProbability(int i, double fraction,
+                                                   const std::string& fractionFormat) {
+    ShownFraction[size_t(i)] = fraction;
+    ShowFigure(ProbabilityBox(i), fraction * 100, Q(PercentDisplayText(fraction, fractionFormat)));
+}
+
+double ReliabilityModelCoefficients::ProbabilityIn(int i) const {
+    QLineEdit* box = ProbabilityBox(i);
+    return ShownFigure(box) ? ShownFraction[size_t(i)] : GetControlValue(box) / 100;
+}
+
 bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
+    return ShowPctFromCoefficients(false);
+}
+
+// The probabilities of the coefficients as they stand, at full precision; with keepSame a
+// probability held that they give (SameProbability) stays as held.
+bool ReliabilityModelCoefficients::ShowPctFromCoefficients(bool keepSame) {
     const int p = W.ShownParameter;
     S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
     S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
@@ -162,29 +196,38 @@ bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
         return false;
     }
     const auto& c = S.RelCoefficients[p];
-    EvaluateReliabilityModel(S, S.RelModelName[p], c[1], c[2], c[3], S.RelInterval[p], S.RelBOP[p],
-                             S.RelAOP[p], S.RelEOP[p]);
-    BOPBox->setText(Q(PercentDisplayText(S.RelBOP[p], S.RelBOPFormat[p])));
-    EOPBox->setText(Q(PercentDisplayText(S.RelEOP[p], S.RelEOPFormat[p])));
-    AOPBox->setText(Q(PercentDisplayText(S.RelAOP[p], S.RelAOPFormat[p])));
+    ModelProbabilities derived{S.RelBOP[p], S.RelAOP[p], S.RelEOP[p]};
+    EvaluateReliabilityModel(S, S.RelModelName[p], c[1], c[2], c[3], S.RelInterval[p], derived.BOP,
+                             derived.AOP, derived.EOP);
+    if (keepSame) {
+        TakeDerivedProbabilities(S, p, derived);
+    } else {
+        S.RelBOP[p] = derived.BOP;
+        S.RelAOP[p] = derived.AOP;
+        S.RelEOP[p] = derived.EOP;
+    }
+    ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
+    ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
+    ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
     return true;
 }
 
+// The typed coefficients stay in their boxes and in the record; the curve comes from the fit of
+// the probabilities they give.
 void ReliabilityModelCoefficients::cmdComputePct_Click() {
     S.OperationFailed = false;
     if (!ComputePctFromCoefficients() || S.OperationFailed) {
         return;
     }
-    std::array<QString, 3> typed;
+    std::array<double, 3> typed{};
     for (int i = 0; i < 3; ++i) {
-        typed[i] = thetaBox[i]->text();
+        typed[size_t(i)] = GetControlValue(thetaBox[i]);
     }
-    W.KeepCoefficientTexts = true;
+    W.KeepCoefficientTexts = true; // the fit leaves the three boxes as they are
     Compute_Click();
     const int p = W.ShownParameter;
     for (int i = 0; i < 3; ++i) {
-        thetaBox[i]->setText(typed[i]);
-        S.RelCoefficients[p][i + 1] = GetControlValue(thetaBox[i]);
+        S.RelCoefficients[p][i + 1] = typed[size_t(i)];
     }
     W.LastPlotTime = W.PlotTime;
 }
@@ -208,15 +251,17 @@ void ReliabilityModelCoefficients::ShowModelValues() {
         S.RelBOP[p] = 1;
         S.RelCoefficients[p][3] = 0;
     }
-    CalibrationIntervalBox->setText(Q(GeneralNumberText(S.RelInterval[p])));
-    EOPBox->setText(Q(PercentDisplayText(S.RelEOP[p], S.RelEOPFormat[p])));
-    BOPBox->setText(Q(PercentDisplayText(S.RelBOP[p], S.RelBOPFormat[p])));
-    AOPBox->setText(Q(PercentDisplayText(S.RelAOP[p], S.RelAOPFormat[p])));
+    ShowFigure(CalibrationIntervalBox, S.RelInterval[p], Q(GeneralNumberText(S.RelInterval[p])));
+    ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
+    ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
+    ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
     for (int i = 0; i < 3; ++i) {
-        thetaBox[i]->setText(Q(" " + GeneralNumberText(S.RelCoefficients[p][i + 1])));
+        const double coefficient = S.RelCoefficients[p][i + 1];
+        ShowFigure(thetaBox[i], coefficient, Q(" " + GeneralNumberText(coefficient)));
     }
+    // No pass of the event loop: the model list's leave shows the values, and a command may
+    // read them next.
     ShowIntervalPlotData();
-    ui().yieldEvents();
     ui().setBusy(false);
 }
 
@@ -242,6 +287,7 @@ void ReliabilityModelCoefficients::TakeDisplaySnapshot() {
     W.SnapAOPText = Text(AOPBox);
     W.SnapEOPText = Text(EOPBox);
     W.SnapPctFormat = W.ShownPctFormat;
+    KeepSnapshotRecord(S, W);
 }
 
 void ReliabilityModelCoefficients::DetectWorksheetChanges() {
@@ -261,6 +307,7 @@ void ReliabilityModelCoefficients::ClearModelDisplay() {
                            txt_RPlotData[0], txt_RPlotData[1], txt_RPlotData[2]}) {
         box->clear();
     }
+    ShownFraction = {};
     auto& c = S.RelCoefficients[W.ShownParameter];
     c[1] = c[2] = c[3] = 0;
 }
@@ -273,16 +320,15 @@ void ReliabilityModelCoefficients::ClearCoefficients() {
 }
 
 void ReliabilityModelCoefficients::ComputePlotReliability() {
-    std::array<std::string, 3> texts;
-    for (int i = 0; i < 3; ++i) {
-        texts[i] = Text(txt_RPlotData[i]);
-    }
-    if (!vx::ComputePlotReliability(S, W, Plot, texts)) {
+    std::array<std::optional<PlotDataFigure>, 3> figures;
+    if (!vx::ComputePlotReliability(S, W, Plot, figures)) {
         return;
     }
     ShowPlot();
-    for (int i = 0; i < 3; ++i) {
-        txt_RPlotData[i]->setText(Q(texts[i]));
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (figures[i]) {
+            ShowFigure(txt_RPlotData[i], figures[i]->value, Q(figures[i]->text));
+        }
     }
 }
 

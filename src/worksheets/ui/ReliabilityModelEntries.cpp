@@ -106,7 +106,12 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
 void ReliabilityModelCoefficients::KeepEntry(QLineEdit*) {
     const int p = W.ShownParameter;
     EntryKept& k = entryKept_;
-    k.probabilityTexts = {BOPBox->text(), AOPBox->text(), EOPBox->text()};
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* box = ProbabilityBox(i);
+        k.probabilityTexts[size_t(i)] = box->text();
+        k.probabilityValues[size_t(i)] = GetControlValue(box);
+        k.shownFractions[size_t(i)] = ProbabilityIn(i); // a typed one's too, once put back
+    }
     k.bop = S.RelBOP[p];
     k.aop = S.RelAOP[p];
     k.eop = S.RelEOP[p];
@@ -119,18 +124,24 @@ void ReliabilityModelCoefficients::KeepEntry(QLineEdit*) {
     k.coefficients = S.RelCoefficients[p];
 }
 
-// The keystrokes stored into the shown parameter's record: what they did goes back.
+// The keystrokes stored into the shown parameter's record: what they did goes back. The other
+// probability boxes (a typed coefficient rewrote them) show their texts again with the numbers
+// they stood for; the refused box's own figure the refusal restores.
 void ReliabilityModelCoefficients::PutBackEntry(QLineEdit* box, const QString& text) {
     W.KeyTyped = false; // putting the kept text back stores nothing
     box->setText(text);
     const int p = W.ShownParameter;
     const EntryKept& k = entryKept_;
-    const std::array<QLineEdit*, 3> probabilities{BOPBox, AOPBox, EOPBox};
-    for (std::size_t i = 0; i < probabilities.size(); ++i) {
-        if (probabilities[i] != box) {
-            probabilities[i]->setText(k.probabilityTexts[i]);
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* probability = ProbabilityBox(i);
+        if (probability != box) {
+            probability->setText(k.probabilityTexts[size_t(i)]);
+            if (!probability->text().trimmed().isEmpty()) {
+                KeepFigure(probability, k.probabilityValues[size_t(i)]);
+            }
         }
     }
+    ShownFraction = k.shownFractions;
     S.RelBOP[p] = k.bop;
     S.RelAOP[p] = k.aop;
     S.RelEOP[p] = k.eop;
@@ -153,15 +164,18 @@ void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
     }
     const int p = W.ShownParameter;
     W.KeyTyped = false;
+    if (!TextIsUsers(box)) {
+        RestoreShownFigure(box); // an Undo took the text back to the figure the program showed
+    }
     if (!IsTypedNumber(box)) {
         return; // a text that is no number yet stores nothing (its leave refuses it)
     }
     if (box == BOPBox) {
-        StoreBOPEntry(S, p, Text(box));
+        StoreBOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == AOPBox) {
-        StoreAOPEntry(S, p, Text(box));
+        StoreAOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == EOPBox) {
-        StoreEOPEntry(S, p, Text(box));
+        StoreEOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == CalibrationIntervalBox) {
         S.RelInterval[p] = GetControlValue(box);
     } else {
@@ -185,12 +199,14 @@ void ReliabilityModelCoefficients::IntervalUnitsChanged() {
 }
 
 bool ReliabilityModelCoefficients::InputsComplete() const {
-    return vx::InputsComplete(W.ModelNumber, Text(CalibrationIntervalBox), Text(BOPBox),
-                              Text(AOPBox), Text(EOPBox));
+    return vx::InputsComplete(W.ModelNumber, GetControlValue(CalibrationIntervalBox),
+                              GetControlValue(BOPBox), GetControlValue(AOPBox),
+                              GetControlValue(EOPBox));
 }
 
 // A time, a probability or a plot limit applied. A fault of the model's arithmetic while a
-// time or a probability is turned into the other leaves the curve's variables as they were.
+// time or a probability is turned into the other leaves the curve's variables as they were. No
+// pass of the event loop: a command that ended the edit reads the boxes next.
 void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
     if (!W.KeyTyped) {
         return;
@@ -222,7 +238,6 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
         }
         const double previous = W.PlotReliability;
         W.PlotReliability = v;
-        ui().yieldEvents();
         double t = 0;
         try {
             SolveIntervalFromEOP(model, t, W.PlotA, W.PlotB, W.PlotC, v / 100);
@@ -230,7 +245,6 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
             W.PlotReliability = previous;
             return;
         }
-        ui().yieldEvents();
         W.PlotTime = W.LastPlotTime = t;
         W.PlotTimeFormat.clear(); // derived: at least four significant digits
     } else {
