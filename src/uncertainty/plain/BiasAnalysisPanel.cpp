@@ -82,7 +82,6 @@ bool Estimate(AnalysisState& s, ProcessUncertaintyTable& table) {
         }
     }
     table.ComputeBiasProcessRSS();
-    ui().yieldEvents();
     try {
         ComputeSampleStatistics(s);
     } catch (const ArithmeticFault&) {
@@ -178,7 +177,6 @@ BiasRun RunBiasAnalysis(AnalysisState& s, ProcessUncertaintyTable& table,
     ui().setBusy(true);
     s.InputsChanged = true;
     ValidateAndPrepare(s);
-    ui().yieldEvents();
     ui().setBusy(false);
     s.OffsetsInUse = offsetsInUse;
     const std::string mask = BiasResultMask(s, coverageFactorText);
