@@ -3,12 +3,15 @@
 #include "UncertaintyWorksheetTest.h"
 
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTableWidget>
+
+#include <cmath>
 
 namespace vx {
 namespace {
@@ -128,6 +131,31 @@ TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
         // t(2, 95 %) x 0.2 = 4.302653 x 0.2, recomputed by the worksheet from the row.
         EXPECT_NEAR(ParseNumber(box("LimitsBox", 1)->text().toStdString()), 0.8605, 1e-4);
         EXPECT_EQ(s.FormControlCommand, "Random");
+    });
+}
+
+// The sample takes the % confidence its row holds, not the number its rounded text spells:
+// limits 0.1 and an uncertainty of 0.04 give k = 2.5 and a confidence of 2 Phi(2.5) - 1 =
+// 98.7580669348448 % (closed form), shown rounded. The t factor of the sample's two degrees of
+// freedom, t = p sqrt(2 / (1 - p^2)) (closed form of Student's t with 2 degrees of freedom), and
+// the row's limits t x 0.2 follow that confidence, which the row keeps beside the text OK writes.
+TEST_F(DataEntryTest, TheSampleTakesTheConfidenceItsRowHolds) {
+    AnalysisState& s = state();
+    const double p = 0.987580669348448;
+    const double t = p * std::sqrt(2 / (1 - p * p));
+    inWorksheet([&](MTEError&) {
+        type(box("LimitsBox", 1), "0.1");
+        type(box("UncertaintyBox", 1), "0.04");
+        EXPECT_EQ(box("ConfidenceBox", 1)->text(), QStringLiteral("98.758"));
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            EXPECT_NEAR(s.SampleConfidence[1], p, 1e-15);
+            paste(0, "10.0\r\n10.2\r\n10.4\r\n");
+            sheet.mnu_Exit_Click(0);
+        });
+        EXPECT_NEAR(s.SampleCoverageFactor[1], t, 1e-9);
+        EXPECT_NEAR(GetControlValue(box("ConfidenceBox", 1)), 100 * p, 1e-12);
+        EXPECT_NEAR(GetControlValue(box("LimitsBox", 1)), t * 0.2, 1e-9);
+        EXPECT_TRUE(ui.messages.empty());
     });
 }
 

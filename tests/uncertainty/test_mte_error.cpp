@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,6 +190,29 @@ TEST_F(WorksheetTest, CancelAndTheCloseBoxGiveBackTheStateAtLoadSamplesIncluded)
         EXPECT_EQ(s.IncludeProcessUncertainty, before.IncludeProcessUncertainty);
         EXPECT_FALSE(s.UncertaintyScreenOpen);
     }
+}
+
+// A key queued behind OK reaches nothing OK reads: the leave OK runs for the cell being typed in
+// and OK itself let no event run. (The bias analysis that the new total reran passed the event
+// loop, where the key went into the cell, and OK stored "0.57" beside totals of 0.5.)
+TEST_F(WorksheetTest, AKeyQueuedBehindOKChangesNothingOKReads) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        get<QCheckBox>(QStringLiteral("OptUncertainty"))->click(); // a new total reruns the bias
+        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
+        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+        QApplication::processEvents();
+        QLineEdit* cell = box("UncertaintyBox", 3);
+        QTest::mouseClick(cell, Qt::LeftButton);
+        QTest::keyClicks(cell, QStringLiteral("0.5"));
+        QCoreApplication::postEvent(
+            cell, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+        get<QAction>(QStringLiteral("mnu_Exit(1)"))->trigger();
+        EXPECT_FALSE(MTEErrorLoaded());
+    });
+    EXPECT_EQ(s.ErrorSourceTable[3][3], "0.5");
+    EXPECT_EQ(s.ProcessUncertainty, 0.5); // row 3 alone
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // A cell and the bias panel's two entries refuse a text that is not a number as typed ("1.2.3"
