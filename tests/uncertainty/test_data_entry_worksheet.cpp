@@ -159,6 +159,37 @@ TEST_F(DataEntryTest, TheSampleTakesTheConfidenceItsRowHolds) {
     });
 }
 
+// A change of entry mode rewrites the readings and the panels in the other units (nominal 10 V,
+// deviations in mV: 10.00123 V is 1.23 mV, 10.1 V is 100 mV, and comes back as 10.100 V) and
+// keeps each reading as typed: OK stores the numbers typed, not the ones the rewritten texts
+// spell. The mean (10.00123 + 10.1) / 2 = 10.050615 V is 50.615 mV.
+TEST_F(DataEntryTest, AChangeOfEntryModeRewritesTheTextsAndKeepsTheReadings) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        s.MTEOffsetUnits = "mV";
+        s.MTEOffsetScale = 1000;
+        s.MTEUnitsExponent = 3;
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            typeCell(0, QStringLiteral("10.00123"));
+            typeCell(1, QStringLiteral("10.1"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.050615 V"));
+            sheet.measOption_Click(1);
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1.23"));
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("100"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("50.615 mV"));
+            sheet.measOption_Click(0);
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10.00123"));
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("10.100"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.050615 V"));
+            sheet.mnu_Exit_Click(0);
+        });
+        EXPECT_EQ(s.SampleReadings[1][1], 10.00123);
+        EXPECT_EQ(s.SampleReadings[2][1], 10.1);
+        EXPECT_EQ(s.SampleReadingDecimals[2][1], 3);
+        EXPECT_TRUE(ui.messages.empty());
+    });
+}
+
 TEST_F(DataEntryTest, CancelPutsBackTheSampleTheOptionAndTheChangedFlag) {
     AnalysisState& s = state();
     s.SampleSize[1] = 2;
