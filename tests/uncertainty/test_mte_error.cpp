@@ -55,7 +55,7 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
         QApplication::processEvents();
         EXPECT_EQ(state().ErrorSourceTable[3][4], "1");
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.0123 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.01230 V"));
         EXPECT_EQ(box("txt_ProcessDf")->text(),
                   QString::fromStdString(uncertainty::InfinityDisplayText(state())));
         EXPECT_TRUE(ui.messages.empty());
@@ -587,11 +587,11 @@ TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
     s.ErrorSourceTable[4][3] = "1.0";
     s.ErrorSourceTable[4][4] = "1";
     inWorksheet([&](MTEError& sheet) {
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.4 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.414 V")); // sqrt 2
         s.CorrelationMatrix[7][8] = 0.5;
         s.FormControlCommand = "Correlations";
         get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.7 V")); // sqrt 3
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.732 V")); // sqrt 3
 
         // "Random" after a failed data entry only reruns the bias analysis.
         sheet.RandomRow = 1;

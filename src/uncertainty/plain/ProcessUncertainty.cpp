@@ -267,7 +267,10 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
 
     TotalDecimals = decimals;
     const double process = std::sqrt(processSum);
-    const std::string processMask = DecimalFormatMask(TotalDecimals);
+    // The totals show the decimals typed in the uncertainties, more for kDerivedDigits
+    // significant digits (two rows of 1 total 1.414, not 1).
+    const std::string processMask =
+        DerivedValueMask(process, DecimalFormatMask(TotalDecimals), seps);
     const std::string units = " " + s_.MTEOffsetUnits;
     ShowTotal(cells.txt_ProcessUncertainty, cells.processFigure,
               FormatNumber(process, processMask, seps) + units, process);
@@ -276,8 +279,8 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
 
     const double total = std::sqrt(totalSum);
     TotalDecimals = std::max(TotalDecimals, CountTypedDecimals(cells.UncertaintyBox[0], seps));
-    std::string totalMask = processMask;
-    EnsureVisibleDecimals(total, DecimalFormatMask(TotalDecimals), totalMask, seps);
+    const std::string totalMask =
+        total > 0 ? DerivedValueMask(total, DecimalFormatMask(TotalDecimals), seps) : processMask;
     if (Included(0)) {
         ShowTotal(cells.MTEErrorSigmaBox, cells.totalFigure,
                   FormatNumber(total, totalMask, seps) + units, total);
