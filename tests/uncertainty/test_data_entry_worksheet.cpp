@@ -119,7 +119,7 @@ TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
             typeCell(2, QStringLiteral("10.4"));
             EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.20 V"));
             EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("3"));
-            EXPECT_EQ(panelText("StdDeviationPanel"), QStringLiteral("0.20 V"));
+            EXPECT_EQ(panelText("StdDeviationPanel"), QStringLiteral("0.2000 V"));
             EXPECT_TRUE(ui.messages.empty());
             sheet.mnu_Exit_Click(0);
         });

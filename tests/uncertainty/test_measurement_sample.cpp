@@ -113,8 +113,9 @@ TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
     const SamplePanels p = SamplePanelTexts(s, 1, MeasuredValues, r.sd, r.maxDecimals, "V");
     EXPECT_EQ(p.MeanValuePanel, "10.20 V");
     EXPECT_EQ(p.SampleSizePanel, "3");
-    EXPECT_EQ(p.StdDeviationPanel, "0.20 V");
-    EXPECT_EQ(p.pnl_MeanSigma, "0.12 V"); // 0.2 / sqrt(3)
+    // Four significant digits at least: 0.2 and 0.2 / sqrt(3) = 0.11547 (closed form).
+    EXPECT_EQ(p.StdDeviationPanel, "0.2000 V");
+    EXPECT_EQ(p.pnl_MeanSigma, "0.1155 V");
 
     const SampleRowTexts row = CommitSample(s, 1, MeasuredValues, r.maxDecimals);
     EXPECT_EQ(row.LimitsBox, "0.8605"); // 4.302653 x 0.2, four decimals at least

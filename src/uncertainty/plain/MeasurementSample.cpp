@@ -149,16 +149,21 @@ SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mod
         return {WithUnits(zero, meanUnits), "0", WithUnits(zero, u.units),
                 WithUnits(zero, u.units)};
     }
+    // The decimals of the most precise reading and one more, more for kDerivedDigits
+    // significant digits of each figure (a spread of 0.0404 showed as 0.040).
     const std::string mask = DecimalFormatMask(maxDecimals);
+    const auto shown = [&](double value, const std::string& typed) {
+        return FormatNumber(value, DerivedValueMask(value, typed, seps), seps);
+    };
     p.mean = mode == Deviations ? (s.SampleMean[k] - s.SUMode) * u.scale : s.SampleMean[k];
-    p.MeanValuePanel = WithUnits(FormatNumber(p.mean, mask, seps), meanUnits);
+    p.MeanValuePanel = WithUnits(shown(p.mean, mask), meanUnits);
     p.SampleSizePanel = std::to_string(n);
     const std::string sdMask =
         mode == Deviations ? mask : DecimalFormatMask(maxDecimals - u.exponent);
     p.stdDev = sd * u.scale;
-    p.StdDeviationPanel = WithUnits(FormatNumber(p.stdDev, sdMask, seps), u.units);
+    p.StdDeviationPanel = WithUnits(shown(p.stdDev, sdMask), u.units);
     p.meanSigma = n == 1 ? 0 : sd * u.scale / std::sqrt(double(n));
-    p.pnl_MeanSigma = WithUnits(FormatNumber(p.meanSigma, mask, seps), u.units);
+    p.pnl_MeanSigma = WithUnits(shown(p.meanSigma, mask), u.units);
     return p;
 }
 
@@ -233,7 +238,9 @@ ShownMean MeanInMode(const AnalysisState& s, const DeviationUnits& u, double val
         out.value = value / u.scale + s.SUMode;
         decimals = u.exponent + std::max(decimals, 0);
     }
-    out.text = FormatNumber(out.value, DecimalFormatMask(decimals), Separators(s));
+    const NumberSeparators seps = Separators(s);
+    out.text = FormatNumber(out.value,
+                            DerivedValueMask(out.value, DecimalFormatMask(decimals), seps), seps);
     return out;
 }
 

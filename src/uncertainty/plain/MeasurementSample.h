@@ -76,7 +76,8 @@ SampleCell CellInMode(const AnalysisState& s, const DeviationUnits& u, const Sam
                       SampleEntryMode to);
 
 // The mean panel's figure (value, shown with decimals) rewritten for the other entry mode (to):
-// its text (number only) and value.
+// its text (number only: the decimals the mode's units give, more for kDerivedDigits significant
+// digits) and value.
 struct ShownMean {
     std::string text;
     double value = 0;
@@ -84,7 +85,9 @@ struct ShownMean {
 ShownMean MeanInMode(const AnalysisState& s, const DeviationUnits& u, double value, int decimals,
                      SampleEntryMode to);
 
-// The texts of the four result panels after a computation, with the figures they show rounded.
+// The texts of the four result panels after a computation (the figures with maxDecimals, in
+// deviation units the decimals those units give, more for kDerivedDigits significant digits),
+// with the figures they show rounded.
 struct SamplePanels {
     std::string MeanValuePanel;
     std::string SampleSizePanel;
