@@ -305,6 +305,8 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
         {"4999.5", 0, "1", "1", "2499.75", "2499.75", "1.414 V", "4,999.50", inf, 4999.5, 0},
         // Exactly 5000 (10^4 / (10^4 / 5000)) stays in the bias-excluded figure only.
         {"5000", 0, "10", "", "5000", "", "10.00 V", "5,000.00", inf, 5000, 0},
+        // A small effective figure shows four significant digits: 1.5 as 1.500.
+        {"1.5", 0, "1", "", "1.5", "", "1.000 V", "1.500", "1.500", 1.5, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,7 +99,12 @@ std::string BiasResultMask(const AnalysisState& s, const std::string& coverageFa
 BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask) {
     const NumberSeparators seps = Separators(s);
     const double scale = s.MTEOffsetScale;
-    auto text = [&](double v) { return FormatNumber(v * scale, mask, seps); };
+    // Each figure with the mask's decimals, more for kDerivedDigits significant digits (an
+    // estimated bias of 0.000123 showed as 0.0001).
+    auto shown = [&](double v, const std::string& least) {
+        return FormatNumber(v, DerivedValueMask(v, least, seps), seps);
+    };
+    auto text = [&](double v) { return shown(v * scale, mask); };
     BiasPanelTexts t;
     t.MTEBiasBox = text(s.BiasInput3[1]);
     t.MTEUncertaintyBox = text(s.EstimatedBiasB);
@@ -109,7 +114,7 @@ BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask) 
     t.SUUncertaintyBox = text(s.EstimatedBiasA);
     t.SUUncertaintyLimitsBox = text(s.BiasInput4[2]);
     for (int k = 1; k <= 2; ++k) {
-        t.pnl_InTolProbability[k] = FormatNumber(s.BiasInput2[k], kInTolMask, seps);
+        t.pnl_InTolProbability[k] = shown(s.BiasInput2[k], kInTolMask);
     }
     return t;
 }

@@ -38,7 +38,8 @@ struct BiasEntryTexts {
 std::string BiasResultMask(const AnalysisState& s, const std::string& coverageFactorText);
 
 // The results multiplied by MTEOffsetScale with the mask; the in-tolerance probabilities as
-// fractions with "##0.0000", not scaled.
+// fractions with "##0.0000", not scaled; each with more decimals where it needs them for
+// kDerivedDigits significant digits.
 BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask);
 
 // Sets the estimates, their uncertainties, limits and in-tolerance probabilities and the

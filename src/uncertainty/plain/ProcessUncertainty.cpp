@@ -313,8 +313,10 @@ void ProcessUncertaintyTable::ComputeEffectiveDf() {
 
     const NumberSeparators seps = Separators(s_);
     const std::string infinity = InfinityDisplayText(s_);
+    // Two decimals, more for kDerivedDigits significant digits of a small figure (1.234).
     auto dfText = [&](double value) {
-        return value == 0 ? infinity : FormatNumber(value, kDfMask, seps);
+        return value == 0 ? infinity
+                          : FormatNumber(value, DerivedValueMask(value, kDfMask, seps), seps);
     };
     ShowTotal(cells.txt_ProcessDf, cells.processDfFigure,
               df.processSums.squares <= 0 ? std::string() : dfText(df.process), df.process);
