@@ -503,7 +503,8 @@ TEST_F(WorksheetTest, BiasPanelOnTheWorkedExample) {
         EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
         EXPECT_NEAR(s.BiasInput4[1], 2 * sigma / std::sqrt(2.0), 1e-12);
         type(box("PctConfidenceBox"), "95");
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
+        // z(0.975) = 1.959964 with the typed decimals and 2, four significant digits at least.
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.960"));
         type(box("PctConfidenceBox"), "95.45");
         EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("2.0000"));
         const std::size_t before = ui.messages.size();
@@ -573,7 +574,7 @@ TEST_F(WorksheetTest, AnAnalysisFileWithABiasConfidenceOf100OpensWithoutInfinity
 
         // A % confidence typed now is taken and the analysis runs.
         type(box("PctConfidenceBox"), "95");
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.960"));
         EXPECT_NE(caption("MTEBiasBox"), QStringLiteral("0.0000"));
         EXPECT_TRUE(s.BiasAnalysisDone);
         EXPECT_EQ(s.BiasConfidence, 0.95);

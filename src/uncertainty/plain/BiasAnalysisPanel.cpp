@@ -148,8 +148,9 @@ BiasEntryTexts LoadBiasEntries(AnalysisState& s) {
     t.PctConfidenceBox = FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps);
     if (s.BiasCoverageFactor <= 0) {
         s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
-        s.BiasCoverageFactorFormat =
-            DecimalFormatMask(CountTypedDecimals(t.PctConfidenceBox, seps) + 2);
+        s.BiasCoverageFactorFormat = DerivedValueMask(
+            s.BiasCoverageFactor,
+            DecimalFormatMask(CountTypedDecimals(t.PctConfidenceBox, seps) + 2), seps);
     }
     t.CoverageFactorBox = FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps);
     return t;

@@ -323,7 +323,10 @@ void MTEError::CoverageFactorEntry() {
     s.BiasCoverageFactorFormat = FormatMaskFromText(text, seps);
     s.BiasCoverageFactorEntered = true;
     s.BiasConfidence = 2.0 * Normal(v) - 1.0;
-    s.BiasConfidenceFormat = DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2));
+    // The decimals of the coverage factor less 2, at least 2, more for four significant digits.
+    s.BiasConfidenceFormat =
+        DerivedValueMask(100.0 * s.BiasConfidence,
+                         DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2)), seps);
     ShowFigure(PctConfidenceBox, 100.0 * s.BiasConfidence,
                entry::q(FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps)));
     LastPctConfidenceText_ = PctConfidenceBox->text().toStdString();
@@ -356,7 +359,9 @@ void MTEError::PctConfidenceEntry() {
     s.BiasConfidenceFormat = FormatMaskFromText(text, seps);
     s.BiasCoverageFactorEntered = false;
     s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
-    s.BiasCoverageFactorFormat = DecimalFormatMask(CountTypedDecimals(text, seps) + 2);
+    // The decimals of the % confidence and 2, more for four significant digits (95 gives 1.960).
+    s.BiasCoverageFactorFormat = DerivedValueMask(
+        s.BiasCoverageFactor, DecimalFormatMask(CountTypedDecimals(text, seps) + 2), seps);
     ShowFigure(CoverageFactorBox, s.BiasCoverageFactor,
                entry::q(FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps)));
     LastCoverageFactorText_ = CoverageFactorBox->text().toStdString();
