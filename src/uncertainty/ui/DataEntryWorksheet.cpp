@@ -267,7 +267,8 @@ void DataEntryWorksheet::CellChanged(int row) {
     }
     const QString text = ss->item(row, 0)->text();
     const std::string typed = text.toStdString();
-    if (!TrimBlanks(typed).empty() && !uncertainty::IsReadingText(typed, Separators(state()))) {
+    double reading = 0;
+    if (!ReadTypedCell(text, reading)) {
         gridWriting_ = true;
         ss->item(row, 0)->setText(acceptedTexts_[size_t(row)]);
         gridWriting_ = false;
@@ -309,13 +310,12 @@ bool DataEntryWorksheet::GridKeyDown(QKeyEvent* key) {
 // Cells that hold no number after a paste or another edit of several cells are emptied, with
 // one message for the first of them.
 void DataEntryWorksheet::RefuseInvalidCells(bool oneMessage) {
-    const NumberSeparators seps = Separators(state());
     std::string first;
     gridWriting_ = true;
     for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
         QTableWidgetItem* cell = ss->item(r, 0);
-        const std::string text = cell ? TrimBlanks(cell->text().toStdString()) : std::string();
-        if (!text.empty() && !uncertainty::IsReadingText(text, seps)) {
+        double reading = 0;
+        if (cell && !ReadCell(cell).held && !ReadTypedCell(cell->text(), reading)) {
             if (first.empty()) {
                 first = cell->text().toStdString();
             }
