@@ -1,7 +1,10 @@
 // The uncertainty worksheet's held figures: the totals, their degrees of freedom and the process
 // uncertainty the analysis keeps, combined from each row's value as computed (a standard
 // uncertainty found from typed limits, the MTE's own, a sample's), never from the rounded texts
-// the cells show; the same once the analysis is saved and opened again.
+// the cells show; the same once the analysis is saved and opened again. The data entry and
+// correlation worksheets take what the uncertainty worksheet holds, not what it shows: a sample
+// takes its row's derived % confidence, and an OK of the correlations without typing keeps each
+// coefficient as the analysis holds it.
 #include "HeldFigures.h"
 
 #include "EventQueue.h"
@@ -13,12 +16,14 @@
 #include "files/core/FileCommands.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "uncertainty/ui/CorrelationList.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 #include "uncertainty/ui/MTEError.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -67,6 +72,8 @@ public:
         ui.qt().registerWindow(
             "DataEntryWorksheet", [] { ShowDataEntryWorksheet(); },
             [] { UnloadDataEntryWorksheet(); });
+        ui.qt().registerWindow(
+            "CorrelationList", [] { ShowCorrelationList(); }, [] { UnloadCorrelationList(); });
         main = FreshMainWindow();
         main->show();
         (void)QTest::qWaitForWindowExposed(main);
@@ -81,6 +88,7 @@ public:
         state().MTEOffsetUnits = state().ModeUnits = "V";
     }
     ~UncertaintyScenario() {
+        UnloadCorrelationList();
         UnloadDataEntryWorksheet();
         UnloadMTEError();
         RunQueuedEvents();
@@ -146,6 +154,42 @@ public:
             });
     }
 
+    // The correlations worksheet opened from the uncertainty worksheet: steps, then its OK.
+    static void correlations(MTEError& m, const std::function<void(QTableWidget&)>& steps) {
+        WhileShown<CorrelationList>(
+            &CorrelationListInstance, &CorrelationListLoaded,
+            [&](CorrelationList& c) {
+                auto* grid = child<QTableWidget>(&c, QStringLiteral("ss"));
+                grid->setFocus(Qt::OtherFocusReason);
+                steps(*grid);
+                child<QAction>(&c, QStringLiteral("mnu(0)"))->trigger();
+            },
+            [&] {
+                child<QAction>(&m, QStringLiteral("mnu_Correlations"))->trigger();
+                RunQueuedEvents();
+            });
+    }
+    // In the correlations grid: row's partner, the list's item, and the coefficient typed.
+    static void correlate(QTableWidget& grid, int row, int item, const char* coefficient) {
+        grid.setCurrentCell(row, 1);
+        grid.editItem(grid.item(row, 1));
+        QApplication::processEvents();
+        auto* list = grid.findChild<QComboBox*>();
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(item);
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();
+        grid.setCurrentCell(row, 2);
+        grid.editItem(grid.item(row, 2));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QLatin1String(coefficient));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
     // The worksheet's totals as its boxes hold them.
     static void totals(MTEError& m, HeldFigures& held, const std::string& when) {
         for (const char* name : {"MTEErrorSigmaBox", "txt_ProcessUncertainty",
@@ -160,10 +204,15 @@ public:
         held[when + "TotalEffectiveDf"] = s.TotalEffectiveDf;
         held[when + "ProcessEffectiveDf"] = s.ProcessEffectiveDf;
         held[when + "TestUncertainty"] = s.TestUncertainty;
+        held[when + "SampleCoverageFactor(1)"] = s.SampleCoverageFactor[1];
+        held[when + "SampleLimits(1)"] = s.SampleLimits[1];
+        held[when + "CorrelationMatrix(7, 8)"] = s.CorrelationMatrix[7][8];
     }
 
-    // OK, then the analysis saved and opened again, and the worksheet opened over it.
-    HeldFigures acceptSaveAndReopen(const std::function<void(MTEError&)>& steps) {
+    // OK, then the analysis saved and opened again (or, without throughFile, kept as it is), and
+    // the worksheet opened over it.
+    HeldFigures acceptSaveAndReopen(const std::function<void(MTEError&)>& steps,
+                                    bool throughFile = true) {
         HeldFigures held;
         inWorksheet([&](MTEError& m) {
             steps(m);
@@ -176,12 +225,14 @@ public:
         // The steps were taken: the rows reached the analysis, without a message.
         EXPECT_GT(state().ProcessUncertainty, 0);
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
-        const std::string file = QDir(QDir::tempPath()).filePath("held.qvz").toStdString();
-        AnalysisState saved = state();
-        SaveAnalysisFile(saved, file);
-        EXPECT_TRUE(OpenAnalysisByName(state(), file, [this] { main->RefreshMainScreen(); }));
-        QFile::remove(QString::fromStdString(file));
-        analysis(held, "reopened: ");
+        if (throughFile) {
+            const std::string file = QDir(QDir::tempPath()).filePath("held.qvz").toStdString();
+            AnalysisState saved = state();
+            SaveAnalysisFile(saved, file);
+            EXPECT_TRUE(OpenAnalysisByName(state(), file, [this] { main->RefreshMainScreen(); }));
+            QFile::remove(QString::fromStdString(file));
+            analysis(held, "reopened: ");
+        }
         inWorksheet([&](MTEError& m) {
             totals(m, held, "shown again: ");
             child<QAction>(&m, QStringLiteral("mnu_Exit(2)"))->trigger();
@@ -216,6 +267,41 @@ const bool kTypeA = AddHeldFigureScenario("MTEError: a Type A row of ten reading
         UncertaintyScenario::readings(
             m, "10.02\n9.97\n10.05\n9.99\n10.01\n9.96\n10.04\n10.00\n9.98\n10.03\n");
         UncertaintyScenario::include(m, 1);
+    });
+});
+
+// Row 1 given limits of 0.1 V and an uncertainty of 0.04 V: its % confidence is derived,
+// 2 Phi(2.5) - 1 = 98.758067 %, and shown rounded. The ten readings then take that confidence
+// for their t factor (9 degrees of freedom), and the row's limits are t x s.
+const bool kDerivedConfidence =
+    AddHeldFigureScenario("MTEError: a sample under its row's derived % confidence", [] {
+        UncertaintyScenario scenario;
+        return scenario.acceptSaveAndReopen(
+            [](MTEError& m) {
+                UncertaintyScenario::type(UncertaintyScenario::cell(m, "LimitsBox", 1), "0.1");
+                UncertaintyScenario::type(UncertaintyScenario::cell(m, "UncertaintyBox", 1),
+                                          "0.04");
+                UncertaintyScenario::readings(
+                    m, "10.02\n9.97\n10.05\n9.99\n10.01\n9.96\n10.04\n10.00\n9.98\n10.03\n");
+                UncertaintyScenario::include(m, 1);
+            },
+            false);
+    });
+
+// Rows 3 and 4 of 0.1 V and 0.2 V correlated by 0.12345, typed: the total
+// sqrt(0.1^2 + 0.2^2 + 2 x 0.12345 x 0.1 x 0.2). The correlations opened again and accepted
+// without typing keep 0.12345, which their grid shows as 0.123.
+const bool kCorrelated = AddHeldFigureScenario("MTEError: a correlated total", [] {
+    UncertaintyScenario scenario;
+    return scenario.acceptSaveAndReopen([](MTEError& m) {
+        UncertaintyScenario::type(UncertaintyScenario::cell(m, "UncertaintyBox", 3), "0.1");
+        UncertaintyScenario::include(m, 3);
+        UncertaintyScenario::type(UncertaintyScenario::cell(m, "UncertaintyBox", 4), "0.2");
+        UncertaintyScenario::include(m, 4);
+        // Row 6 of the grid is variable 7 ("Data Acquisition"); item 1 its next, 8.
+        UncertaintyScenario::correlations(
+            m, [](QTableWidget& grid) { UncertaintyScenario::correlate(grid, 5, 1, "0.12345"); });
+        UncertaintyScenario::correlations(m, [](QTableWidget&) {});
     });
 });
 

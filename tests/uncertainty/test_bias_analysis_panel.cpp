@@ -109,6 +109,10 @@ TEST(BiasRun, ThePanelAtLoadComesFromTheState) {
     EXPECT_EQ(panel.entries.PctConfidenceBox, "95.00");
     EXPECT_EQ(panel.entries.CoverageFactorBox, "1.9600");
     EXPECT_EQ(panel.results.MTEBiasBox, "-0.1000"); // scaled to mV
+    // A small figure shows four significant digits: 1.23e-7 V as 0.0001230 mV, not 0.0001.
+    s.BiasInput3[2] = 1.23e-7;
+    panel = LoadBiasPanel(s);
+    EXPECT_EQ(panel.results.SUBiasBox, "0.0001230");
     s.SampleSize = {0, 0, 0};
     panel = LoadBiasPanel(s);
     EXPECT_EQ(panel.results.MTEBiasBox, "");

@@ -2,6 +2,8 @@
 // partner, typing the coefficient, the refusal of an out-of-range value and OK's recompute.
 #include "UncertaintyWorksheetTest.h"
 
+#include "EventQueue.h"
+
 #include "uncertainty/ui/CorrelationList.h"
 
 #include <QAction>
@@ -127,6 +129,9 @@ TEST_F(CorrelationTest, APickedPartnerAndCoefficientEnterTheTotals) {
     });
 }
 
+// Cancel stores nothing: by the close box after a coefficient was typed, and by its menu item
+// (known by its mark, whatever its caption says) while a mistyped coefficient is being typed,
+// which it neither reads nor refuses.
 TEST_F(CorrelationTest, CancelStoresNothing) {
     AnalysisState& s = state();
     s.CorrelationMatrix[7][8] = 0.25;
@@ -140,6 +145,47 @@ TEST_F(CorrelationTest, CancelStoresNothing) {
         EXPECT_EQ(s.CorrelationMatrix[7][8], 0.25);
         EXPECT_TRUE(s.OperationFailed);
         EXPECT_FALSE(s.DataChanged);
+
+        inCorrelations([&](CorrelationList& sheet) {
+            QAction* cancel = sheet.findChild<QAction*>(QStringLiteral("mnu(1)"));
+            cancel->setText(QStringLiteral("&Abbrechen"));
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentCell(5, 2);
+            grid->editItem(grid->item(5, 2));
+            QApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+            cancel->trigger();
+            EXPECT_FALSE(CorrelationListLoaded());
+        });
+        test::RunQueuedEvents();
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        EXPECT_EQ(s.CorrelationMatrix[7][8], 0.25);
+        EXPECT_FALSE(s.DataChanged);
+    });
+}
+
+// A coefficient nobody typed is stored as the matrix holds it, not as its cell shows it rounded:
+// 0.12345, shown as "0.123", stays 0.12345 after an OK without typing; typed again as the text
+// its cell shows, it is the number typed.
+TEST_F(CorrelationTest, ACoefficientNobodyTypedKeepsItsValue) {
+    AnalysisState& s = state();
+    s.CorrelationMatrix[7][8] = 0.12345;
+    inWorksheet([&](MTEError&) {
+        s.DataChanged = false;
+        inCorrelations([&](CorrelationList& sheet) {
+            EXPECT_EQ(grid->item(5, 2)->text(), QStringLiteral("0.123"));
+            sheet.mnu_Click(0);
+        });
+        EXPECT_EQ(s.CorrelationMatrix[7][8], 0.12345);
+        EXPECT_FALSE(s.DataChanged);
+
+        inCorrelations([&](CorrelationList& sheet) {
+            typeCoefficient(5, "0.123");
+            sheet.mnu_Click(0);
+        });
+        EXPECT_EQ(s.CorrelationMatrix[7][8], 0.123);
+        EXPECT_TRUE(s.DataChanged);
+        EXPECT_TRUE(ui.messages.empty());
     });
 }
 

@@ -3,12 +3,15 @@
 #include "UncertaintyWorksheetTest.h"
 
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTableWidget>
+
+#include <cmath>
 
 namespace vx {
 namespace {
@@ -116,7 +119,7 @@ TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
             typeCell(2, QStringLiteral("10.4"));
             EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.20 V"));
             EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("3"));
-            EXPECT_EQ(panelText("StdDeviationPanel"), QStringLiteral("0.20 V"));
+            EXPECT_EQ(panelText("StdDeviationPanel"), QStringLiteral("0.2000 V"));
             EXPECT_TRUE(ui.messages.empty());
             sheet.mnu_Exit_Click(0);
         });
@@ -128,6 +131,62 @@ TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
         // t(2, 95 %) x 0.2 = 4.302653 x 0.2, recomputed by the worksheet from the row.
         EXPECT_NEAR(ParseNumber(box("LimitsBox", 1)->text().toStdString()), 0.8605, 1e-4);
         EXPECT_EQ(s.FormControlCommand, "Random");
+    });
+}
+
+// The sample takes the % confidence its row holds, not the number its rounded text spells:
+// limits 0.1 and an uncertainty of 0.04 give k = 2.5 and a confidence of 2 Phi(2.5) - 1 =
+// 98.7580669348448 % (closed form), shown rounded. The t factor of the sample's two degrees of
+// freedom, t = p sqrt(2 / (1 - p^2)) (closed form of Student's t with 2 degrees of freedom), and
+// the row's limits t x 0.2 follow that confidence, which the row keeps beside the text OK writes.
+TEST_F(DataEntryTest, TheSampleTakesTheConfidenceItsRowHolds) {
+    AnalysisState& s = state();
+    const double p = 0.987580669348448;
+    const double t = p * std::sqrt(2 / (1 - p * p));
+    inWorksheet([&](MTEError&) {
+        type(box("LimitsBox", 1), "0.1");
+        type(box("UncertaintyBox", 1), "0.04");
+        EXPECT_EQ(box("ConfidenceBox", 1)->text(), QStringLiteral("98.758"));
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            EXPECT_NEAR(s.SampleConfidence[1], p, 1e-15);
+            paste(0, "10.0\r\n10.2\r\n10.4\r\n");
+            sheet.mnu_Exit_Click(0);
+        });
+        EXPECT_NEAR(s.SampleCoverageFactor[1], t, 1e-9);
+        EXPECT_NEAR(GetControlValue(box("ConfidenceBox", 1)), 100 * p, 1e-12);
+        EXPECT_NEAR(GetControlValue(box("LimitsBox", 1)), t * 0.2, 1e-9);
+        EXPECT_TRUE(ui.messages.empty());
+    });
+}
+
+// A change of entry mode rewrites the readings and the panels in the other units (nominal 10 V,
+// deviations in mV: 10.00123 V is 1.23 mV, 10.1 V is 100 mV, and comes back as 10.100 V) and
+// keeps each reading as typed: OK stores the numbers typed, not the ones the rewritten texts
+// spell. The mean (10.00123 + 10.1) / 2 = 10.050615 V is 50.615 mV.
+TEST_F(DataEntryTest, AChangeOfEntryModeRewritesTheTextsAndKeepsTheReadings) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        s.MTEOffsetUnits = "mV";
+        s.MTEOffsetScale = 1000;
+        s.MTEUnitsExponent = 3;
+        inDataEntry([&](DataEntryWorksheet& sheet) {
+            typeCell(0, QStringLiteral("10.00123"));
+            typeCell(1, QStringLiteral("10.1"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.050615 V"));
+            sheet.measOption_Click(1);
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1.23"));
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("100"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("50.615 mV"));
+            sheet.measOption_Click(0);
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10.00123"));
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("10.100"));
+            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.050615 V"));
+            sheet.mnu_Exit_Click(0);
+        });
+        EXPECT_EQ(s.SampleReadings[1][1], 10.00123);
+        EXPECT_EQ(s.SampleReadings[2][1], 10.1);
+        EXPECT_EQ(s.SampleReadingDecimals[2][1], 3);
+        EXPECT_TRUE(ui.messages.empty());
     });
 }
 

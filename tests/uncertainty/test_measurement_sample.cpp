@@ -113,8 +113,9 @@ TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
     const SamplePanels p = SamplePanelTexts(s, 1, MeasuredValues, r.sd, r.maxDecimals, "V");
     EXPECT_EQ(p.MeanValuePanel, "10.20 V");
     EXPECT_EQ(p.SampleSizePanel, "3");
-    EXPECT_EQ(p.StdDeviationPanel, "0.20 V");
-    EXPECT_EQ(p.pnl_MeanSigma, "0.12 V"); // 0.2 / sqrt(3)
+    // Four significant digits at least: 0.2 and 0.2 / sqrt(3) = 0.11547 (closed form).
+    EXPECT_EQ(p.StdDeviationPanel, "0.2000 V");
+    EXPECT_EQ(p.pnl_MeanSigma, "0.1155 V");
 
     const SampleRowTexts row = CommitSample(s, 1, MeasuredValues, r.maxDecimals);
     EXPECT_EQ(row.LimitsBox, "0.8605"); // 4.302653 x 0.2, four decimals at least
@@ -176,6 +177,40 @@ TEST(MeasurementSample, ValuesAndDeviationsRewriteTheirDecimals) {
     std::string mask;
     EXPECT_EQ(ReadingText(s, 1, 1, Deviations, mask), "1.23");
     EXPECT_EQ(ReadingText(s, 1, 1, MeasuredValues, mask), "10.00123");
+}
+
+// A cell the worksheet wrote stands for the reading it was written from, never for the number its
+// text spells: with every mask writing ten further decimals (the texts then carry the binary
+// rounding of (x - 10) x 1000), stored readings shown as deviations and rewritten as values are
+// still the readings stored, exactly; a cell typed beside them is read as typed.
+TEST(MeasurementSample, AHeldCellIsTheReadingItWasWrittenFrom) {
+    AnalysisState s;
+    s.SUMode = 10;
+    s.MTEOffsetScale = 1000;
+    s.MTEUnitsExponent = 3;
+    s.SampleSize[1] = 2;
+    s.SampleReadings[1][1] = 10.00123;
+    s.SampleReadingDecimals[1][1] = 5;
+    s.SampleReadings[2][1] = 10.1;
+    s.SampleReadingDecimals[2][1] = 1;
+    const DeviationUnits u = SampleDeviationUnits(s, 1);
+    SetFurtherShownDecimals(10);
+    std::vector<SampleCell> cells;
+    for (int j = 1; j <= 2; ++j) {
+        std::string mask;
+        const SampleCell shown = StoredReadingCell(s, 1, j, Deviations, mask);
+        cells.push_back(CellInMode(s, u, shown, MeasuredValues));
+    }
+    SetFurtherShownDecimals(0);
+    cells.push_back(SampleCell{"10.2"});
+    ComputeStatisticsFromCells(s, 1, cells, MeasuredValues, false);
+    EXPECT_EQ(s.SampleSize[1], 3);
+    EXPECT_EQ(s.SampleReadings[1][1], 10.00123);
+    EXPECT_EQ(s.SampleReadings[2][1], 10.1);
+    EXPECT_EQ(s.SampleReadings[3][1], 10.2);
+    // The decimals the values were written with: 3 + (5 - 3) and 3 + max(1 - 3, 0).
+    EXPECT_EQ(s.SampleReadingDecimals[1][1], 5);
+    EXPECT_EQ(s.SampleReadingDecimals[2][1], 3);
 }
 
 TEST(MeasurementSample, SnapshotPutsBackTheSampleOptionAndChangedFlag) {

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +55,7 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
         QApplication::processEvents();
         EXPECT_EQ(state().ErrorSourceTable[3][4], "1");
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.0123 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.01230 V"));
         EXPECT_EQ(box("txt_ProcessDf")->text(),
                   QString::fromStdString(uncertainty::InfinityDisplayText(state())));
         EXPECT_TRUE(ui.messages.empty());
@@ -189,6 +190,29 @@ TEST_F(WorksheetTest, CancelAndTheCloseBoxGiveBackTheStateAtLoadSamplesIncluded)
         EXPECT_EQ(s.IncludeProcessUncertainty, before.IncludeProcessUncertainty);
         EXPECT_FALSE(s.UncertaintyScreenOpen);
     }
+}
+
+// A key queued behind OK reaches nothing OK reads: the leave OK runs for the cell being typed in
+// and OK itself let no event run. (The bias analysis that the new total reran passed the event
+// loop, where the key went into the cell, and OK stored "0.57" beside totals of 0.5.)
+TEST_F(WorksheetTest, AKeyQueuedBehindOKChangesNothingOKReads) {
+    AnalysisState& s = state();
+    inWorksheet([&](MTEError&) {
+        get<QCheckBox>(QStringLiteral("OptUncertainty"))->click(); // a new total reruns the bias
+        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
+        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+        QApplication::processEvents();
+        QLineEdit* cell = box("UncertaintyBox", 3);
+        QTest::mouseClick(cell, Qt::LeftButton);
+        QTest::keyClicks(cell, QStringLiteral("0.5"));
+        QCoreApplication::postEvent(
+            cell, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+        get<QAction>(QStringLiteral("mnu_Exit(1)"))->trigger();
+        EXPECT_FALSE(MTEErrorLoaded());
+    });
+    EXPECT_EQ(s.ErrorSourceTable[3][3], "0.5");
+    EXPECT_EQ(s.ProcessUncertainty, 0.5); // row 3 alone
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // A cell and the bias panel's two entries refuse a text that is not a number as typed ("1.2.3"
@@ -479,7 +503,8 @@ TEST_F(WorksheetTest, BiasPanelOnTheWorkedExample) {
         EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
         EXPECT_NEAR(s.BiasInput4[1], 2 * sigma / std::sqrt(2.0), 1e-12);
         type(box("PctConfidenceBox"), "95");
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
+        // z(0.975) = 1.959964 with the typed decimals and 2, four significant digits at least.
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.960"));
         type(box("PctConfidenceBox"), "95.45");
         EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("2.0000"));
         const std::size_t before = ui.messages.size();
@@ -549,7 +574,7 @@ TEST_F(WorksheetTest, AnAnalysisFileWithABiasConfidenceOf100OpensWithoutInfinity
 
         // A % confidence typed now is taken and the analysis runs.
         type(box("PctConfidenceBox"), "95");
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.96"));
+        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.960"));
         EXPECT_NE(caption("MTEBiasBox"), QStringLiteral("0.0000"));
         EXPECT_TRUE(s.BiasAnalysisDone);
         EXPECT_EQ(s.BiasConfidence, 0.95);
@@ -563,11 +588,11 @@ TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
     s.ErrorSourceTable[4][3] = "1.0";
     s.ErrorSourceTable[4][4] = "1";
     inWorksheet([&](MTEError& sheet) {
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.4 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.414 V")); // sqrt 2
         s.CorrelationMatrix[7][8] = 0.5;
         s.FormControlCommand = "Correlations";
         get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.7 V")); // sqrt 3
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.732 V")); // sqrt 3
 
         // "Random" after a failed data entry only reruns the bias analysis.
         sheet.RandomRow = 1;

@@ -5,6 +5,7 @@
 
 #include "files/core/LinkTransport.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
 #include "uncertainty/plain/WorksheetCommands.h"
 
@@ -130,13 +131,14 @@ TEST_F(CommandsTest, RandomPanelsOpenTheDataEntryAndRecheckTheRowTheMenuDoesNot)
         EXPECT_TRUE(sourcePanel("cmd_Random(1)")->isEnabled());
         int seenRow = -1;
         int seenTarget = -1;
-        // The stand-in writes the row as the data entry worksheet's OK would.
+        // The stand-in writes the row as the data entry worksheet's OK would: the sample's
+        // figures beside their texts.
         ui.onShowWindow = [&](const std::string& window) {
             ASSERT_EQ(window, "DataEntryWorksheet");
             seenRow = sheet.RandomRow;
             seenTarget = s.DataEntryTarget;
-            box("ConfidenceBox", seenRow)->setText(QStringLiteral("95"));
-            box("UncertaintyBox", seenRow)->setText(QStringLiteral("0.050"));
+            ShowFigure(box("ConfidenceBox", seenRow), 95, QStringLiteral("95"));
+            ShowFigure(box("UncertaintyBox", seenRow), 0.05, QStringLiteral("0.050"));
             box("LimitsBox", seenRow)->clear();
         };
         item("mnu_Data_Sample_Enter(2)")->trigger();
@@ -359,19 +361,19 @@ TEST_F(CommandsTest, UndoTakesBackTheTypingOnceAndPasteFollowsTheClipboard) {
 namespace vx {
 namespace {
 
-// A command given while the worksheet loads (its bias analysis yields to the event loop, where a
-// key or a click can arrive) runs nothing: a Cancel then unloaded the window in the middle of
-// its load, which went on over the released window and crashed.
+// The load lets no other event run: its bias analysis once yielded to the event loop, where a
+// key or a click arrived (a Cancel then unloaded the window in the middle of its load, which went
+// on over the released window and crashed), and a command given meanwhile runs nothing.
 TEST_F(CommandsTest, NoCommandRunsWhileTheWorksheetLoads) {
     AnalysisState& s = state();
     s.SampleSize[1] = 2; // the load runs the bias analysis
     s.SampleStdDev[1] = 0.01;
-    bool given = false;
+    bool duringLoad = false;
     QTimer during;
     during.setInterval(0);
     QObject::connect(&during, &QTimer::timeout, [&] {
-        if (!given && MTEErrorLoaded() && MTEErrorInstance()->loading()) {
-            given = true;
+        if (!duringLoad && MTEErrorLoaded() && MTEErrorInstance()->loading()) {
+            duringLoad = true;
             MTEError* loading = MTEErrorInstance();
             loading->findChild<QAction*>(QStringLiteral("mnu_Exit(2)"))->trigger();
             loading->tb_Sigma_ButtonClick("OK");
@@ -380,7 +382,7 @@ TEST_F(CommandsTest, NoCommandRunsWhileTheWorksheetLoads) {
     during.start();
     inWorksheet([&](MTEError& sheet) {
         during.stop();
-        EXPECT_TRUE(given);
+        EXPECT_FALSE(duringLoad);
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_TRUE(s.UncertaintyScreenOpen);
     });

@@ -198,7 +198,8 @@ TEST_F(FiguresTest, ARowGivenOnlyItsUncertaintyUpdatesTheTotalsAtOnce) {
 
 // Cancel takes nothing typed, even a mistyped number: by its menu item, its tool button or the
 // close box, no refusal message, the worksheet closes, and the analysis is as it was. (Ended as
-// Tab would, "1.2.3" would be refused and the worksheet stay open.)
+// Tab would, "1.2.3" would be refused and the worksheet stay open.) Cancel is known by its mark,
+// whatever its caption says: a translated caption changes nothing.
 TEST_F(FiguresTest, CancelTakesNothingTypedHoweverItIsGiven) {
     test::ModalMessageUi modal;
     modal.qt().registerWindow(
@@ -209,6 +210,12 @@ TEST_F(FiguresTest, CancelTakesNothingTypedHoweverItIsGiven) {
     for (const char* way : {"menu item", "tool button", "close box"}) {
         SCOPED_TRACE(way);
         inWorksheet([&](MTEError& sheet) {
+            get<QAction>(QStringLiteral("mnu_Exit(2)"))->setText(QStringLiteral("&Abbrechen"));
+            for (QAction* button : get<QToolBar>(QStringLiteral("tb_Sigma"))->actions()) {
+                if (ToolbarKey(button) == "cancel") {
+                    button->setText(QStringLiteral("Abbrechen"));
+                }
+            }
             QLineEdit* limits = box("LimitsBox", 3);
             QTest::mouseClick(limits, Qt::LeftButton);
             QTest::keyClicks(limits, QStringLiteral("1.2.3"));

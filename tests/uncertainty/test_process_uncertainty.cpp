@@ -191,7 +191,7 @@ TEST_F(Table, AStoredTableLoadsAsItWasSaved) {
     ASSERT_TRUE(t.ComputeProcessUncertainty());
     EXPECT_EQ(t.cells.LimitsBox[1], "0.03");
     EXPECT_EQ(t.cells.UncertaintyBox[1], "0.01");
-    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01 V");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01000 V"); // four significant digits
     EXPECT_DOUBLE_EQ(s.ProcessUncertainty, 0.01);
 }
 
@@ -294,15 +294,19 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
     };
     const std::string inf = kInfinityText;
     const Case cases[] = {
-        {"rho 0.5", 0.5, "1.0", "1.0", "", "", "1.7 V", inf, inf, 0, 0}, // sqrt(3)
+        // The totals show the decimals typed, more for four significant digits: sqrt(3) and
+        // sqrt(2) (closed forms) as 1.732 and 1.414, 10 as 10.00; 0 as typed.
+        {"rho 0.5", 0.5, "1.0", "1.0", "", "", "1.732 V", inf, inf, 0, 0},
         {"rho -1", -1, "1.0", "1.0", "", "", "0.0 V", inf, inf, 0, 0},
-        {"two rows nu 10", 0, "1", "1", "10", "10", "1 V", "20.00", "20.00", 20, 20},
-        {"one row of finite nu", 0, "1", "1", "", "10", "1 V", "40.00", "40.00", 40, 40},
+        {"two rows nu 10", 0, "1", "1", "10", "10", "1.414 V", "20.00", "20.00", 20, 20},
+        {"one row of finite nu", 0, "1", "1", "", "10", "1.414 V", "40.00", "40.00", 40, 40},
         // 2 nu: 5000.5 is infinite in both boxes, 4999.5 only in the total.
-        {"5000.5", 0, "1", "1", "2500.25", "2500.25", "1 V", inf, inf, 0, 0},
-        {"4999.5", 0, "1", "1", "2499.75", "2499.75", "1 V", "4,999.50", inf, 4999.5, 0},
+        {"5000.5", 0, "1", "1", "2500.25", "2500.25", "1.414 V", inf, inf, 0, 0},
+        {"4999.5", 0, "1", "1", "2499.75", "2499.75", "1.414 V", "4,999.50", inf, 4999.5, 0},
         // Exactly 5000 (10^4 / (10^4 / 5000)) stays in the bias-excluded figure only.
-        {"5000", 0, "10", "", "5000", "", "10 V", "5,000.00", inf, 5000, 0},
+        {"5000", 0, "10", "", "5000", "", "10.00 V", "5,000.00", inf, 5000, 0},
+        // A small effective figure shows four significant digits: 1.5 as 1.500.
+        {"1.5", 0, "1", "", "1.5", "", "1.000 V", "1.500", "1.500", 1.5, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,8 +354,8 @@ TEST_F(Table, RowZeroEntersTheTotalOnlyWhenIncludedButAlwaysTheShownTotalAndItsD
     Row(3, "0.30", "");
     Row(0, "0.4000", "8", false);
     t.ComputeProcessUncertainty();
-    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.30 V");
-    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "0.30 V");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.3000 V"); // four significant digits
+    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "0.3000 V");
     EXPECT_DOUBLE_EQ(t.TotalUncertaintyShown, 0.5); // sqrt(0.09 + 0.16), four decimals
     EXPECT_EQ(t.TotalDecimals, 4);
     EXPECT_EQ(t.cells.txt_ProcessDf, kInfinityText);

@@ -13,4 +13,8 @@ bool TypedTextRefused(std::string_view text, bool typed, NumberSeparators seps) 
     return typed && !ReadTypedNumber(text, value, seps);
 }
 
+bool ReadUsersTypedNumber(std::string_view text, double& value, NumberSeparators seps) {
+    return ReadTypedNumber(TrimBlanks(text), value, seps);
+}
+
 } // namespace vx

@@ -21,4 +21,10 @@ std::string NotANumberMessage(std::string_view typed);
 bool TypedTextRefused(std::string_view text, bool typed,
                       NumberSeparators seps = LocaleSeparators());
 
+// The number of a text the user typed, read strictly (ReadTypedNumber, blanks around it
+// ignored; an empty text is 0): false, value left alone, when it is no number as typed. A
+// grid's cell is read through it (frame/ui/TypedNumberBoxes.h, ReadTypedCell).
+bool ReadUsersTypedNumber(std::string_view text, double& value,
+                          NumberSeparators seps = LocaleSeparators());
+
 } // namespace vx

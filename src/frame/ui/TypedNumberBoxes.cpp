@@ -58,6 +58,10 @@ bool IsTypedNumber(const QLineEdit* box) {
     return !TypedTextRefused(box->text().toStdString(), TypedByUser(box));
 }
 
+bool ReadTypedCell(const QString& text, double& value) {
+    return ReadUsersTypedNumber(text.toStdString(), value);
+}
+
 int RefusalsSaid() {
     return refusalsSaid;
 }

@@ -42,6 +42,13 @@ bool IsTypedNumber(const QLineEdit* box);
 bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::string& title,
                         const std::function<void(const QString&)>& putBack = {});
 
+// The strict reading of a text the user typed into a grid cell (a grid has no line edit whose
+// text the check above reads): true with value the number when the text is a number as typed
+// (ReadTypedNumber in the user's separators; an empty text reads 0), false with value left
+// alone when it is not. A window reads a cell's typed text only through this, and refuses the
+// cell when it gives false.
+bool ReadTypedCell(const QString& text, double& value);
+
 // The message alone, for a grid cell that puts its text back itself.
 void SayNotANumber(const std::string& typed, const std::string& title);
 // The same refusal counted now and said once the event loop runs: a grid cell refused while the

@@ -82,7 +82,6 @@ bool Estimate(AnalysisState& s, ProcessUncertaintyTable& table) {
         }
     }
     table.ComputeBiasProcessRSS();
-    ui().yieldEvents();
     try {
         ComputeSampleStatistics(s);
     } catch (const ArithmeticFault&) {
@@ -100,7 +99,12 @@ std::string BiasResultMask(const AnalysisState& s, const std::string& coverageFa
 BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask) {
     const NumberSeparators seps = Separators(s);
     const double scale = s.MTEOffsetScale;
-    auto text = [&](double v) { return FormatNumber(v * scale, mask, seps); };
+    // Each figure with the mask's decimals, more for kDerivedDigits significant digits (an
+    // estimated bias of 0.000123 showed as 0.0001).
+    auto shown = [&](double v, const std::string& least) {
+        return FormatNumber(v, DerivedValueMask(v, least, seps), seps);
+    };
+    auto text = [&](double v) { return shown(v * scale, mask); };
     BiasPanelTexts t;
     t.MTEBiasBox = text(s.BiasInput3[1]);
     t.MTEUncertaintyBox = text(s.EstimatedBiasB);
@@ -110,7 +114,7 @@ BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask) 
     t.SUUncertaintyBox = text(s.EstimatedBiasA);
     t.SUUncertaintyLimitsBox = text(s.BiasInput4[2]);
     for (int k = 1; k <= 2; ++k) {
-        t.pnl_InTolProbability[k] = FormatNumber(s.BiasInput2[k], kInTolMask, seps);
+        t.pnl_InTolProbability[k] = shown(s.BiasInput2[k], kInTolMask);
     }
     return t;
 }
@@ -144,8 +148,9 @@ BiasEntryTexts LoadBiasEntries(AnalysisState& s) {
     t.PctConfidenceBox = FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps);
     if (s.BiasCoverageFactor <= 0) {
         s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
-        s.BiasCoverageFactorFormat =
-            DecimalFormatMask(CountTypedDecimals(t.PctConfidenceBox, seps) + 2);
+        s.BiasCoverageFactorFormat = DerivedValueMask(
+            s.BiasCoverageFactor,
+            DecimalFormatMask(CountTypedDecimals(t.PctConfidenceBox, seps) + 2), seps);
     }
     t.CoverageFactorBox = FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps);
     return t;
@@ -178,7 +183,6 @@ BiasRun RunBiasAnalysis(AnalysisState& s, ProcessUncertaintyTable& table,
     ui().setBusy(true);
     s.InputsChanged = true;
     ValidateAndPrepare(s);
-    ui().yieldEvents();
     ui().setBusy(false);
     s.OffsetsInUse = offsetsInUse;
     const std::string mask = BiasResultMask(s, coverageFactorText);

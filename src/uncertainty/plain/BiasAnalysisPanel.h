@@ -38,7 +38,8 @@ struct BiasEntryTexts {
 std::string BiasResultMask(const AnalysisState& s, const std::string& coverageFactorText);
 
 // The results multiplied by MTEOffsetScale with the mask; the in-tolerance probabilities as
-// fractions with "##0.0000", not scaled.
+// fractions with "##0.0000", not scaled; each with more decimals where it needs them for
+// kDerivedDigits significant digits.
 BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask);
 
 // Sets the estimates, their uncertainties, limits and in-tolerance probabilities and the
@@ -74,13 +75,14 @@ struct BiasRun {
 };
 
 // The bias analysis over the analysis state: validation of both parameters (the busy pointer
-// and one yield around it), the samples prepared (an empty one borrows from the other; standard
-// deviations to mode units and to single readings), the a-priori limits, BiasProcessRSS from
-// the table, one yield, the estimation. A failed validation or estimation (an arithmetic fault,
-// such as a zero prior spread, or a non-finite prior limit) clears the results and shows zeros
-// with BiasAnalysisDone false; both samples empty show empty captions; a missing % in-tolerance
-// shows its message and leaves the panel. The samples' sizes and standard deviations are put
-// back through saved at every end after the copy.
+// around it), the samples prepared (an empty one borrows from the other; standard deviations to
+// mode units and to single readings), the a-priori limits, BiasProcessRSS from the table, the
+// estimation. It lets no other event run (it runs inside the leaves and commands that read the
+// worksheet's boxes: a key queued meanwhile would change a box before it is read). A failed
+// validation or estimation (an arithmetic fault, such as a zero prior spread, or a non-finite prior
+// limit) clears the results and shows zeros with BiasAnalysisDone false; both samples empty show
+// empty captions; a missing % in-tolerance shows its message and leaves the panel. The samples'
+// sizes and standard deviations are put back through saved at every end after the copy.
 BiasRun RunBiasAnalysis(AnalysisState& s, ProcessUncertaintyTable& table,
                         const std::string& coverageFactorText, SavedSampleStatistics& saved);
 

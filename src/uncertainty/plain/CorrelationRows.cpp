@@ -28,6 +28,7 @@ CorrelationRows LoadCorrelationRows(const AnalysisState& s) {
                 std::string mask = kCoefficientMask;
                 EnsureVisibleDecimals(value, kCoefficientMask, mask, Separators(s));
                 row.coefficient = FormatNumber(value, mask, Separators(s));
+                row.figure = KeptFigure{row.coefficient, value, true};
                 break;
             }
         }
@@ -48,16 +49,28 @@ int PartnerVariable(int row, int item) {
     return item > 0 && j <= kLastCorrelationVariable ? j : 0;
 }
 
-bool CoefficientAccepted(const std::string& text, NumberSeparators seps) {
+namespace {
+
+// The number of a coefficient text as typed (0 when empty); false when it is no number or lies
+// outside -1..1.
+bool ReadCoefficient(const std::string& text, double& value, NumberSeparators seps) {
     const std::string t = TrimBlanks(text);
-    if (t.empty()) {
-        return true;
-    }
-    double value = 0;
-    if (!ReadTypedNumber(t, value, seps)) {
+    double read = 0;
+    if (!t.empty() && !ReadTypedNumber(t, read, seps)) {
         return false;
     }
-    return value >= -1 && value <= 1;
+    if (!CoefficientInRange(read)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+} // namespace
+
+bool CoefficientAccepted(const std::string& text, NumberSeparators seps) {
+    double value = 0;
+    return ReadCoefficient(text, value, seps);
 }
 
 bool StoreCorrelationRows(const CorrelationRows& rows, AnalysisState& s) {
@@ -68,9 +81,13 @@ bool StoreCorrelationRows(const CorrelationRows& rows, AnalysisState& s) {
             s.CorrelationMatrix[i][row.loadedPartner] = 0;
         }
         if (row.partner > i && row.partner <= kLastCorrelationVariable) {
-            const std::string t = TrimBlanks(row.coefficient);
-            s.CorrelationMatrix[i][row.partner] =
-                CoefficientAccepted(t, Separators(s)) ? ParseNumber(t, Separators(s)) : 0;
+            double value = 0;
+            if (const double* kept = row.figure.valueFor(row.coefficient)) {
+                value = *kept;
+            } else if (!ReadCoefficient(row.coefficient, value, Separators(s))) {
+                value = 0;
+            }
+            s.CorrelationMatrix[i][row.partner] = value;
         }
     }
     return s.CorrelationMatrix != before;

@@ -43,8 +43,33 @@ DeviationUnits SampleDeviationUnits(const AnalysisState& s, int k) {
     return u;
 }
 
+namespace {
+
+// The reading a typed cell stands for (a measured value in the mode units) and its decimals.
+void TypedReading(const AnalysisState& s, const DeviationUnits& u, const std::string& text,
+                  SampleEntryMode mode, double& x, int& decimals) {
+    const NumberSeparators seps = Separators(s);
+    decimals = CountTypedDecimals(text, seps);
+    x = ParseNumber(text, seps);
+    if (mode == Deviations) {
+        x = x / u.scale + s.SUMode;
+    }
+}
+
+} // namespace
+
 SampleComputation ComputeStatisticsFromTexts(AnalysisState& s, int k,
                                              const std::vector<std::string>& cells,
+                                             SampleEntryMode mode, bool meanStdDev) {
+    std::vector<SampleCell> typed(cells.size());
+    for (size_t r = 0; r < cells.size(); ++r) {
+        typed[r].text = cells[r];
+    }
+    return ComputeStatisticsFromCells(s, k, typed, mode, meanStdDev);
+}
+
+SampleComputation ComputeStatisticsFromCells(AnalysisState& s, int k,
+                                             const std::vector<SampleCell>& cells,
                                              SampleEntryMode mode, bool meanStdDev) {
     const NumberSeparators seps = Separators(s);
     const DeviationUnits u = SampleDeviationUnits(s, k);
@@ -56,16 +81,17 @@ SampleComputation ComputeStatisticsFromTexts(AnalysisState& s, int k,
     double sum = 0;
     const size_t rows = std::min(cells.size(), size_t(kSampleGridRows));
     for (size_t r = 0; r < rows; ++r) {
-        const std::string text = TrimBlanks(cells[r]);
+        const SampleCell& cell = cells[r];
+        const std::string text = TrimBlanks(cell.text);
         // A cell that holds no number is no reading (the window refuses such texts).
-        if (!IsReadingText(text, seps)) {
+        if (text.empty() || (!cell.held && !IsReadingText(text, seps))) {
             continue;
         }
         ++n;
-        const int d = CountTypedDecimals(text, seps);
-        double x = ParseNumber(text, seps);
-        if (mode == Deviations) {
-            x = x / u.scale + s.SUMode;
+        int d = cell.decimals;
+        double x = cell.reading;
+        if (!cell.held) {
+            TypedReading(s, u, text, mode, x, d);
         }
         s.SampleReadings[n][k] = x;
         s.SampleReadingDecimals[n][k] = d;
@@ -123,38 +149,32 @@ SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mod
         return {WithUnits(zero, meanUnits), "0", WithUnits(zero, u.units),
                 WithUnits(zero, u.units)};
     }
+    // The decimals of the most precise reading and one more, more for kDerivedDigits
+    // significant digits of each figure (a spread of 0.0404 showed as 0.040).
     const std::string mask = DecimalFormatMask(maxDecimals);
-    const double mean =
-        mode == Deviations ? (s.SampleMean[k] - s.SUMode) * u.scale : s.SampleMean[k];
-    p.MeanValuePanel = WithUnits(FormatNumber(mean, mask, seps), meanUnits);
+    const auto shown = [&](double value, const std::string& typed) {
+        return FormatNumber(value, DerivedValueMask(value, typed, seps), seps);
+    };
+    p.mean = mode == Deviations ? (s.SampleMean[k] - s.SUMode) * u.scale : s.SampleMean[k];
+    p.MeanValuePanel = WithUnits(shown(p.mean, mask), meanUnits);
     p.SampleSizePanel = std::to_string(n);
     const std::string sdMask =
         mode == Deviations ? mask : DecimalFormatMask(maxDecimals - u.exponent);
-    p.StdDeviationPanel = WithUnits(FormatNumber(sd * u.scale, sdMask, seps), u.units);
-    const double meanSigma = n == 1 ? 0 : sd * u.scale / std::sqrt(double(n));
-    p.pnl_MeanSigma = WithUnits(FormatNumber(meanSigma, mask, seps), u.units);
+    p.stdDev = sd * u.scale;
+    p.StdDeviationPanel = WithUnits(shown(p.stdDev, sdMask), u.units);
+    p.meanSigma = n == 1 ? 0 : sd * u.scale / std::sqrt(double(n));
+    p.pnl_MeanSigma = WithUnits(shown(p.meanSigma, mask), u.units);
     return p;
 }
 
 std::string ValueTextToDeviation(const AnalysisState& s, const DeviationUnits& u,
                                  const std::string& text) {
-    const NumberSeparators seps = Separators(s);
-    if (!IsReadingText(text, seps)) {
-        return text;
-    }
-    const double v = (ParseNumber(text, seps) - s.SUMode) * u.scale;
-    return FormatNumber(v, DecimalFormatMask(CountTypedDecimals(text, seps) - u.exponent), seps);
+    return CellInMode(s, u, SampleCell{text}, Deviations).text;
 }
 
 std::string DeviationTextToValue(const AnalysisState& s, const DeviationUnits& u,
                                  const std::string& text) {
-    const NumberSeparators seps = Separators(s);
-    if (!IsReadingText(text, seps)) {
-        return text;
-    }
-    const double v = ParseNumber(text, seps) / u.scale + s.SUMode;
-    const int decimals = u.exponent + std::max(CountTypedDecimals(text, seps), 0);
-    return FormatNumber(v, DecimalFormatMask(decimals), seps);
+    return CellInMode(s, u, SampleCell{text}, MeasuredValues).text;
 }
 
 std::string ReadingText(const AnalysisState& s, int k, int j, SampleEntryMode mode,
@@ -169,6 +189,59 @@ std::string ReadingText(const AnalysisState& s, int k, int j, SampleEntryMode mo
         mask = DecimalFormatMask(d);
     }
     return FormatNumber(v, mask, Separators(s));
+}
+
+SampleCell StoredReadingCell(const AnalysisState& s, int k, int j, SampleEntryMode mode,
+                             std::string& mask) {
+    SampleCell cell;
+    cell.text = ReadingText(s, k, j, mode, mask);
+    cell.held = true;
+    cell.reading = s.SampleReadings[j][k];
+    const int d = s.SampleReadingDecimals[j][k];
+    cell.decimals = std::max(mode == Deviations ? d - SampleDeviationUnits(s, k).exponent : d, 0);
+    return cell;
+}
+
+SampleCell CellInMode(const AnalysisState& s, const DeviationUnits& u, const SampleCell& cell,
+                      SampleEntryMode to) {
+    const NumberSeparators seps = Separators(s);
+    if (TrimBlanks(cell.text).empty() || (!cell.held && !IsReadingText(cell.text, seps))) {
+        return cell;
+    }
+    const SampleEntryMode from = to == Deviations ? MeasuredValues : Deviations;
+    double x = cell.reading;
+    int d = cell.decimals;
+    if (!cell.held) {
+        TypedReading(s, u, TrimBlanks(cell.text), from, x, d);
+    }
+    SampleCell out;
+    out.held = true;
+    out.reading = x;
+    if (to == Deviations) {
+        const int decimals = d - u.exponent;
+        out.text = FormatNumber((x - s.SUMode) * u.scale, DecimalFormatMask(decimals), seps);
+        out.decimals = std::max(decimals, 0);
+    } else {
+        out.decimals = u.exponent + std::max(d, 0);
+        out.text = FormatNumber(x, DecimalFormatMask(out.decimals), seps);
+    }
+    return out;
+}
+
+ShownMean MeanInMode(const AnalysisState& s, const DeviationUnits& u, double value, int decimals,
+                     SampleEntryMode to) {
+    ShownMean out;
+    if (to == Deviations) {
+        out.value = (value - s.SUMode) * u.scale;
+        decimals -= u.exponent;
+    } else {
+        out.value = value / u.scale + s.SUMode;
+        decimals = u.exponent + std::max(decimals, 0);
+    }
+    const NumberSeparators seps = Separators(s);
+    out.text = FormatNumber(out.value,
+                            DerivedValueMask(out.value, DecimalFormatMask(decimals), seps), seps);
+    return out;
 }
 
 SampleSnapshot SaveSampleSnapshot(const AnalysisState& s, int k) {
@@ -242,12 +315,15 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     } else {
         line[3].clear();
     }
-    line[2] = FormatNumber(s.SampleConfidence[k] * 100, s.SampleConfidenceFormat[k], seps);
+    texts.confidence = s.SampleConfidence[k] * 100;
+    line[2] = FormatNumber(texts.confidence, s.SampleConfidenceFormat[k], seps);
+    kept[2] = KeptFigure{line[2], texts.confidence, true};
     texts.ConfidenceBox = s.SampleConfidence[k] > 0 ? line[2] : std::string();
     const int df = std::max(s.SampleSize[k] - 1, 0);
     s.RowUncertaintyEntered[row] = true;
     if (df > 0) {
         texts.txt_DegreesFreedom = FormatNumber(df, "#,##0.00", seps);
+        texts.degreesFreedom = df;
     }
     texts.UncertaintyBox = line[3];
     return texts;

@@ -49,12 +49,53 @@ SampleComputation ComputeStatisticsFromTexts(AnalysisState& s, int k,
                                              const std::vector<std::string>& cells,
                                              SampleEntryMode mode, bool meanStdDev);
 
-// The texts of the four result panels after a computation.
+// A cell of the grid. A cell the worksheet wrote (a stored reading at load, a reading rewritten
+// for the other entry mode) holds, while it still shows that text, the reading it stands for (a
+// measured value in the mode units) and the decimals its text was written with: the statistics
+// take that reading, never the number its text spells. Any other cell is read as typed.
+struct SampleCell {
+    std::string text;
+    bool held = false;
+    double reading = 0;
+    int decimals = 0;
+};
+// The statistics as ComputeStatisticsFromTexts gives them, from the grid's cells.
+SampleComputation ComputeStatisticsFromCells(AnalysisState& s, int k,
+                                             const std::vector<SampleCell>& cells,
+                                             SampleEntryMode mode, bool meanStdDev);
+
+// The cell that shows stored reading j of sample k in an entry mode (ReadingText), with the mask
+// used.
+SampleCell StoredReadingCell(const AnalysisState& s, int k, int j, SampleEntryMode mode,
+                             std::string& mask);
+// A cell of one entry mode rewritten for the other mode (to), as ValueTextToDeviation and
+// DeviationTextToValue rewrite its text; the rewritten cell holds the reading (a held cell's
+// own, a typed cell's number as read). A blank cell, or one that holds no reading, stays as it
+// is.
+SampleCell CellInMode(const AnalysisState& s, const DeviationUnits& u, const SampleCell& cell,
+                      SampleEntryMode to);
+
+// The mean panel's figure (value, shown with decimals) rewritten for the other entry mode (to):
+// its text (number only: the decimals the mode's units give, more for kDerivedDigits significant
+// digits) and value.
+struct ShownMean {
+    std::string text;
+    double value = 0;
+};
+ShownMean MeanInMode(const AnalysisState& s, const DeviationUnits& u, double value, int decimals,
+                     SampleEntryMode to);
+
+// The texts of the four result panels after a computation (the figures with maxDecimals, in
+// deviation units the decimals those units give, more for kDerivedDigits significant digits),
+// with the figures they show rounded.
 struct SamplePanels {
     std::string MeanValuePanel;
     std::string SampleSizePanel;
     std::string StdDeviationPanel;
     std::string pnl_MeanSigma;
+    double mean = 0;      // in the entry mode's units (a deviation in deviations mode)
+    double stdDev = 0;    // in the deviation units
+    double meanSigma = 0; // in the deviation units
 };
 // sd is the standard deviation of the readings (before any division by the square root of n).
 SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mode, double sd,
@@ -89,15 +130,18 @@ struct SampleRowTexts {
     std::string ConfidenceBox;
     std::string UncertaintyBox;
     std::string txt_DegreesFreedom; // empty: leave the box as it is
-    // The sample's limits and standard uncertainty that the texts show rounded.
+    // The figures the texts show rounded: the sample's limits, standard uncertainty, % confidence
+    // and degrees of freedom.
     double limits = 0;
     double uncertainty = 0;
+    double confidence = 0;
+    double degreesFreedom = 0;
 };
 // OK's steps after the last computation: the limits and standard deviation into MTE offset
 // units, SampleFormat, the readings' decimals back on the measured values in deviations mode,
-// the row's ErrorSourceTable texts with the sample's figures kept beside the limits and
-// uncertainty (ErrorSourceValues), the confidence (95 % when empty for a sample with spread)
-// and RowUncertaintyEntered.
+// the row's ErrorSourceTable texts with the sample's figures kept beside the limits, the
+// uncertainty and the confidence (ErrorSourceValues), the confidence (95 % when empty for a
+// sample with spread) and RowUncertaintyEntered.
 SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals);
 
 } // namespace vx::uncertainty

@@ -267,7 +267,10 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
 
     TotalDecimals = decimals;
     const double process = std::sqrt(processSum);
-    const std::string processMask = DecimalFormatMask(TotalDecimals);
+    // The totals show the decimals typed in the uncertainties, more for kDerivedDigits
+    // significant digits (two rows of 1 total 1.414, not 1).
+    const std::string processMask =
+        DerivedValueMask(process, DecimalFormatMask(TotalDecimals), seps);
     const std::string units = " " + s_.MTEOffsetUnits;
     ShowTotal(cells.txt_ProcessUncertainty, cells.processFigure,
               FormatNumber(process, processMask, seps) + units, process);
@@ -276,8 +279,8 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
 
     const double total = std::sqrt(totalSum);
     TotalDecimals = std::max(TotalDecimals, CountTypedDecimals(cells.UncertaintyBox[0], seps));
-    std::string totalMask = processMask;
-    EnsureVisibleDecimals(total, DecimalFormatMask(TotalDecimals), totalMask, seps);
+    const std::string totalMask =
+        total > 0 ? DerivedValueMask(total, DecimalFormatMask(TotalDecimals), seps) : processMask;
     if (Included(0)) {
         ShowTotal(cells.MTEErrorSigmaBox, cells.totalFigure,
                   FormatNumber(total, totalMask, seps) + units, total);
@@ -310,8 +313,10 @@ void ProcessUncertaintyTable::ComputeEffectiveDf() {
 
     const NumberSeparators seps = Separators(s_);
     const std::string infinity = InfinityDisplayText(s_);
+    // Two decimals, more for kDerivedDigits significant digits of a small figure (1.234).
     auto dfText = [&](double value) {
-        return value == 0 ? infinity : FormatNumber(value, kDfMask, seps);
+        return value == 0 ? infinity
+                          : FormatNumber(value, DerivedValueMask(value, kDfMask, seps), seps);
     };
     ShowTotal(cells.txt_ProcessDf, cells.processDfFigure,
               df.processSums.squares <= 0 ? std::string() : dfText(df.process), df.process);

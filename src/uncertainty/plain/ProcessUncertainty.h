@@ -136,7 +136,8 @@ public:
     void ComputeRowUncertainty(int row);
     void ComputeRowConfidence(int row);
 
-    // Both totals and their display, ProcessUncertainty and ProcessUncertaintyFormat,
+    // Both totals and their display (the decimals typed in the included uncertainties, more for
+    // kDerivedDigits significant digits), ProcessUncertainty and ProcessUncertaintyFormat,
     // TotalDecimals and TotalUncertaintyShown; then ComputeEffectiveDf. Correlations that make
     // a variance really negative are refused with the engine's message: the result texts and
     // ProcessUncertainty stay as they were. Returns false then.

@@ -40,6 +40,9 @@ constexpr int kNameColumn = 0;
 constexpr int kPartnerColumn = 1;
 constexpr int kCoefficientColumn = 2;
 constexpr int kPartnerRole = Qt::UserRole; // the partner's variable, kept with its name
+// A coefficient cell the user typed in (or changed by an edit command): the coefficient the
+// worksheet showed at load no longer stands behind its text.
+constexpr int kTypedRole = Qt::UserRole + 1;
 
 const QColor kHeaderGrey(224, 224, 224);
 const QColor kOddRowGrey(240, 240, 240);
@@ -55,6 +58,8 @@ class PartnerDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<void(int row, int item)> picked;
+    // A coefficient typed again as the text its cell shows (no change of the cell follows).
+    std::function<void(int row)> retyped;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -82,7 +87,12 @@ public:
                       const QModelIndex& index) const override {
         auto* list = qobject_cast<QComboBox*>(editor);
         if (!list) {
+            const auto* typed = qobject_cast<QLineEdit*>(editor);
+            const bool same = typed && typed->text() == index.data().toString();
             QStyledItemDelegate::setModelData(editor, model, index);
+            if (same && typed->isModified() && retyped) {
+                retyped(index.row());
+            }
             return;
         }
         if (picked) {
@@ -180,6 +190,7 @@ void CorrelationList::buildGrid() {
                        "black; border: 1px solid gray; }"));
     auto* delegate = new PartnerDelegate(ss);
     delegate->picked = [this](int row, int item) { SetPartner(row, item); };
+    delegate->retyped = [this](int row) { MarkTyped(row); };
     ss->setItemDelegate(delegate);
     ss->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -244,23 +255,31 @@ void CorrelationList::SetPartner(int row, int item) {
     changed_ = true;
 }
 
+// The cell's coefficient is the user's from now on: the value shown at load no longer stands
+// behind its text.
+void CorrelationList::MarkTyped(int row) {
+    loading_ = true;
+    ss->item(row, kCoefficientColumn)->setData(kTypedRole, true);
+    loading_ = false;
+    changed_ = true;
+}
+
 void CorrelationList::CellChanged(int row, int column) {
     if (loading_ || unloading_ || column != kCoefficientColumn) {
         return;
     }
+    // A change the worksheet did not make itself is the user's: typed, or an edit command's.
     QTableWidgetItem* cell = ss->item(row, column);
-    const AnalysisState& s = state();
-    const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
-    if (uncertainty::CoefficientAccepted(cell->text().toStdString(), seps)) {
-        changed_ = true;
+    double value = 0;
+    const bool number = ReadTypedCell(cell->text(), value);
+    if (number && uncertainty::CoefficientInRange(value)) {
+        MarkTyped(row);
         coefficientRow_ = -1;
         coefficientText_ = cell->text();
         return;
     }
     // A text that is no number as typed is called so; a number outside -1..1 gets the range.
     const std::string typed = TrimBlanks(cell->text().toStdString());
-    double value = 0;
-    const bool number = ReadTypedNumber(typed, value, seps);
     loading_ = true;
     cell->setText(coefficientText_);
     loading_ = false;
@@ -351,7 +370,11 @@ uncertainty::CorrelationRows CorrelationList::GridRows() const {
     uncertainty::CorrelationRows rows = loaded_;
     for (int r = 0; r < uncertainty::kCorrelationRows; ++r) {
         rows[size_t(r)].partner = ss->item(r, kPartnerColumn)->data(kPartnerRole).toInt();
-        rows[size_t(r)].coefficient = ss->item(r, kCoefficientColumn)->text().toStdString();
+        const QTableWidgetItem* cell = ss->item(r, kCoefficientColumn);
+        rows[size_t(r)].coefficient = cell->text().toStdString();
+        if (cell->data(kTypedRole).toBool()) {
+            rows[size_t(r)].figure = KeptFigure{};
+        }
     }
     return rows;
 }

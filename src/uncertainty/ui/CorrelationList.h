@@ -42,6 +42,7 @@ private:
     void CurrentCellChanged(int row, int column);
     uncertainty::CorrelationRows GridRows() const;
     void SetPartner(int row, int item);
+    void MarkTyped(int row);
     void OkCommand();
 
     uncertainty::CorrelationRows loaded_;

@@ -48,6 +48,40 @@ std::string NumberPart(const QString& text) {
     return t.substr(0, t.find(' '));
 }
 
+// A cell the worksheet wrote keeps the reading it stands for beside its text (SampleCell): the
+// text written, the reading and the decimals the text was written with.
+constexpr int kShownRole = Qt::UserRole;
+constexpr int kReadingRole = Qt::UserRole + 1;
+constexpr int kDecimalsRole = Qt::UserRole + 2;
+
+void WriteCell(QTableWidgetItem* item, const uncertainty::SampleCell& cell) {
+    item->setText(q(cell.text));
+    if (cell.held) {
+        item->setData(kShownRole, item->text());
+        item->setData(kReadingRole, cell.reading);
+        item->setData(kDecimalsRole, cell.decimals);
+    } else {
+        item->setData(kShownRole, QVariant());
+    }
+}
+
+// The cell as the statistics read it: the reading kept beside the text it still shows, else the
+// text as typed.
+uncertainty::SampleCell ReadCell(const QTableWidgetItem* item) {
+    uncertainty::SampleCell cell;
+    if (!item) {
+        return cell;
+    }
+    cell.text = item->text().toStdString();
+    const QVariant shown = item->data(kShownRole);
+    if (shown.isValid() && shown.toString() == item->text()) {
+        cell.held = true;
+        cell.reading = item->data(kReadingRole).value<double>();
+        cell.decimals = item->data(kDecimalsRole).value<int>();
+    }
+    return cell;
+}
+
 } // namespace
 
 DataEntryWorksheet::DataEntryWorksheet(QWidget* parent) : ModalWorksheet(parent) {
@@ -79,7 +113,8 @@ void DataEntryWorksheet::Form_Load() {
     row_ = k_ == 1 ? 1 : 7;
     SampleSnapshot = uncertainty::SaveSampleSnapshot(s, k_);
     const NumberSeparators seps = Separators(s);
-    NominalValueBox->setText(q(FormatNumber(s.SUMode, s.SUModeFormat, seps) + " " + s.ModeUnits));
+    ShowFigure(NominalValueBox, s.SUMode,
+               q(FormatNumber(s.SUMode, s.SUModeFormat, seps) + " " + s.ModeUnits));
     if (s.MTEOffsetScale == 0) {
         s.MTEOffsetScale = 1.0;
     }
@@ -89,15 +124,18 @@ void DataEntryWorksheet::Form_Load() {
     units_ = uncertainty::SampleDeviationUnits(s, k_);
     DeviationUnits = units_.units;
     Frame3D1->setTitle(k_ == 1 ? tr("MTE Data Entry") : tr("SU Data Entry"));
-    std::string confidence;
+    // The % confidence of the sample's row: the figure the row shows, or the number typed there.
+    double confidence = 0;
+    std::string confidenceText;
     if (MTEErrorLoaded()) {
         const QString name = QStringLiteral("ConfidenceBox(%1)").arg(row_);
         if (const auto* box = MTEErrorInstance()->findChild<QLineEdit*>(name)) {
-            confidence = box->text().toStdString();
+            confidence = GetControlValue(box);
+            confidenceText = box->text().toStdString();
         }
     }
-    s.SampleConfidence[k_] = ParseNumber(confidence, seps) / 100;
-    s.SampleConfidenceFormat[k_] = FormatMaskFromText(confidence, seps);
+    s.SampleConfidence[k_] = confidence / 100;
+    s.SampleConfidenceFormat[k_] = FormatMaskFromText(confidenceText, seps);
     setWindowTitle(k_ == 1 ? tr("Measuring Parameter Data Entry")
                            : tr("Subject Parameter Data Entry"));
     MeanUnits = mode() == Deviations ? DeviationUnits : s.ModeUnits;
@@ -126,24 +164,22 @@ void DataEntryWorksheet::LoadGrid() {
     gridWriting_ = true;
     acceptedTexts_.assign(size_t(ss->rowCount()), QString());
     for (int r = 0; r < ss->rowCount(); ++r) {
-        ss->item(r, 0)->setText(QString());
+        WriteCell(ss->item(r, 0), {});
     }
     for (int j = 1; j <= s.SampleSize[k_] && j <= ss->rowCount(); ++j) {
         std::string mask;
-        const QString text = q(uncertainty::ReadingText(s, k_, j, mode(), mask));
+        WriteCell(ss->item(j - 1, 0), uncertainty::StoredReadingCell(s, k_, j, mode(), mask));
         s.SampleReadingFormat[j][k_] = mask;
-        ss->item(j - 1, 0)->setText(text);
-        acceptedTexts_[size_t(j - 1)] = text;
+        acceptedTexts_[size_t(j - 1)] = ss->item(j - 1, 0)->text();
     }
     gridWriting_ = false;
 }
 
-std::vector<std::string> DataEntryWorksheet::CellTexts() const {
-    std::vector<std::string> cells;
+std::vector<uncertainty::SampleCell> DataEntryWorksheet::Cells() const {
+    std::vector<uncertainty::SampleCell> cells;
     const int rows = std::min(ss->rowCount(), uncertainty::kSampleGridRows);
     for (int r = 0; r < rows; ++r) {
-        const QTableWidgetItem* cell = ss->item(r, 0);
-        cells.push_back(cell ? cell->text().toStdString() : std::string());
+        cells.push_back(ReadCell(ss->item(r, 0)));
     }
     return cells;
 }
@@ -153,15 +189,15 @@ std::vector<std::string> DataEntryWorksheet::CellTexts() const {
 void DataEntryWorksheet::ComputeSampleStatistics() {
     AnalysisState& s = state();
     CurrentRow = ss->currentRow();
-    const uncertainty::SampleComputation r = uncertainty::ComputeStatisticsFromTexts(
-        s, k_, CellTexts(), mode(), chk_SamplingDistribution->isChecked());
+    const uncertainty::SampleComputation r = uncertainty::ComputeStatisticsFromCells(
+        s, k_, Cells(), mode(), chk_SamplingDistribution->isChecked());
     MaxDecimals = r.maxDecimals;
     const uncertainty::SamplePanels p =
         uncertainty::SamplePanelTexts(s, k_, mode(), r.sd, MaxDecimals, MeanUnits);
-    MeanValuePanel->setText(q(p.MeanValuePanel));
-    SampleSizePanel->setText(q(p.SampleSizePanel));
-    StdDeviationPanel->setText(q(p.StdDeviationPanel));
-    pnl_MeanSigma->setText(q(p.pnl_MeanSigma));
+    ShowFigure(MeanValuePanel, p.mean, q(p.MeanValuePanel));
+    ShowFigure(SampleSizePanel, s.SampleSize[k_], q(p.SampleSizePanel));
+    ShowFigure(StdDeviationPanel, p.stdDev, q(p.StdDeviationPanel));
+    ShowFigure(pnl_MeanSigma, p.meanSigma, q(p.pnl_MeanSigma));
 }
 
 void DataEntryWorksheet::ConvertReadingsToDeviations() {
@@ -174,31 +210,31 @@ void DataEntryWorksheet::ConvertReadingsToValues() {
 
 // The readings and the mean panel rewritten in the other entry mode; the standard deviation
 // panel, always in deviation units, keeps its value.
+// Each cell keeps the reading it stands for: a cell rewritten from a reading is never read
+// back from its rewritten text, nor are the panels' figures.
 void DataEntryWorksheet::ConvertGrid(bool toDeviations) {
     const AnalysisState& s = state();
     const NumberSeparators seps = Separators(s);
-    auto convert = [&](const std::string& text) {
-        return toDeviations ? uncertainty::ValueTextToDeviation(s, units_, text)
-                            : uncertainty::DeviationTextToValue(s, units_, text);
-    };
+    const uncertainty::SampleEntryMode to = toDeviations ? Deviations : MeasuredValues;
     gridWriting_ = true;
     for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
         QTableWidgetItem* cell = ss->item(r, 0);
         if (cell && !TrimBlanks(cell->text().toStdString()).empty()) {
-            cell->setText(q(convert(cell->text().toStdString())));
+            WriteCell(cell, uncertainty::CellInMode(s, units_, ReadCell(cell), to));
             acceptedTexts_[size_t(r)] = cell->text();
         }
     }
     gridWriting_ = false;
     const std::string mean = NumberPart(MeanValuePanel->text());
     if (!mean.empty()) {
-        MeanValuePanel->setText(q(convert(mean) + " " + MeanUnits));
+        const uncertainty::ShownMean shown = uncertainty::MeanInMode(
+            s, units_, GetControlValue(MeanValuePanel), CountTypedDecimals(mean, seps), to);
+        ShowFigure(MeanValuePanel, shown.value, q(shown.text + " " + MeanUnits));
     }
-    const std::string sd = NumberPart(StdDeviationPanel->text());
-    if (ParseNumber(sd, seps) > 0) {
-        StdDeviationPanel->setText(
-            q(FormatNumber(ParseNumber(sd, seps), FormatMaskFromText(sd, seps), seps) + " " +
-              DeviationUnits));
+    const double sd = GetControlValue(StdDeviationPanel);
+    if (sd > 0) {
+        const std::string mask = FormatMaskFromText(NumberPart(StdDeviationPanel->text()), seps);
+        ShowFigure(StdDeviationPanel, sd, q(FormatNumber(sd, mask, seps) + " " + DeviationUnits));
     }
 }
 
@@ -218,7 +254,6 @@ void DataEntryWorksheet::measOption_Click(int index) {
     }
     s.SampleEntryMode[k_] = index;
     ShowHeader();
-    ui().yieldEvents();
     ss->setCurrentCell(row, 0);
 }
 
@@ -232,7 +267,8 @@ void DataEntryWorksheet::CellChanged(int row) {
     }
     const QString text = ss->item(row, 0)->text();
     const std::string typed = text.toStdString();
-    if (!TrimBlanks(typed).empty() && !uncertainty::IsReadingText(typed, Separators(state()))) {
+    double reading = 0;
+    if (!ReadTypedCell(text, reading)) {
         gridWriting_ = true;
         ss->item(row, 0)->setText(acceptedTexts_[size_t(row)]);
         gridWriting_ = false;
@@ -241,6 +277,10 @@ void DataEntryWorksheet::CellChanged(int row) {
         SayNotANumberLater(this, typed, Frame3D1->title().toStdString());
         return;
     }
+    // The user's reading: no reading of the worksheet's stands behind the cell any more.
+    gridWriting_ = true;
+    ss->item(row, 0)->setData(kShownRole, QVariant());
+    gridWriting_ = false;
     acceptedTexts_[size_t(row)] = text;
     CellEdited = false;
     ComputeSampleStatistics();
@@ -252,7 +292,6 @@ void DataEntryWorksheet::CellLeft() {
     }
     CellEdited = false;
     ComputeSampleStatistics();
-    ui().yieldEvents();
 }
 
 // Delete clears the selected cells. Any other key marks no edit: a reading typed is taken when
@@ -261,7 +300,6 @@ void DataEntryWorksheet::CellLeft() {
 bool DataEntryWorksheet::GridKeyDown(QKeyEvent* key) {
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
         RunGridEdit([this] { GridEditAction(ss, "Clear"); });
-        ui().yieldEvents();
         CellEdited = false;
         ComputeSampleStatistics();
         return true;
@@ -272,13 +310,12 @@ bool DataEntryWorksheet::GridKeyDown(QKeyEvent* key) {
 // Cells that hold no number after a paste or another edit of several cells are emptied, with
 // one message for the first of them.
 void DataEntryWorksheet::RefuseInvalidCells(bool oneMessage) {
-    const NumberSeparators seps = Separators(state());
     std::string first;
     gridWriting_ = true;
     for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
         QTableWidgetItem* cell = ss->item(r, 0);
-        const std::string text = cell ? TrimBlanks(cell->text().toStdString()) : std::string();
-        if (!text.empty() && !uncertainty::IsReadingText(text, seps)) {
+        double reading = 0;
+        if (cell && !ReadCell(cell).held && !ReadTypedCell(cell->text(), reading)) {
             if (first.empty()) {
                 first = cell->text().toStdString();
             }
@@ -417,9 +454,9 @@ void DataEntryWorksheet::OkCommand() {
         }
     };
     write("LimitsBox", texts.LimitsBox, &texts.limits);
-    write("ConfidenceBox", texts.ConfidenceBox, nullptr);
+    write("ConfidenceBox", texts.ConfidenceBox, &texts.confidence);
     if (!texts.txt_DegreesFreedom.empty()) {
-        write("txt_DegreesFreedom", texts.txt_DegreesFreedom, nullptr);
+        write("txt_DegreesFreedom", texts.txt_DegreesFreedom, &texts.degreesFreedom);
     }
     write("UncertaintyBox", texts.UncertaintyBox, &texts.uncertainty);
     s.FormControlCommand = "Random";

@@ -63,7 +63,7 @@ private:
     // ---- load, grid events, OK and Cancel
     void Form_Load();
     void LoadGrid();
-    std::vector<std::string> CellTexts() const;
+    std::vector<uncertainty::SampleCell> Cells() const;
     void ShowHeader();
     void ConvertGrid(bool toDeviations);
     void CellChanged(int row);

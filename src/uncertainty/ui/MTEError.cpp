@@ -195,6 +195,7 @@ void MTEError::Form_Load() {
     LoadNameBoxes();
     snapshot_ = uncertainty::SnapshotState(s);
     LoadMTEBiasRow(false);
+    KeepStoredFigures();
     WriteCells();
     LoadBiasPanel();
     SetWorksheetNameBoxes([this](int row) -> std::string {
@@ -221,6 +222,24 @@ void MTEError::LoadTableRows() {
     uncertainty::LoadTableRows(table_);
 }
 
+// Every cell filled from the analysis's table keeps the number the table stores beside its text
+// (its value kept, else the number of the text as the table holds it): the cell's text is the
+// worksheet's write, and no reading of the cell turns it back into a number.
+void MTEError::KeepStoredFigures() {
+    const AnalysisState& s = state();
+    uncertainty::WorksheetCells& c = table_.cells;
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        for (const Column column : uncertainty::kNumberColumns) {
+            const auto col = uncertainty::TableColumn(column);
+            const std::string& text = c.text(column, r);
+            if (!TrimBlanks(text).empty() && !c.figureValue(column, r) &&
+                text == s.ErrorSourceTable[r][col]) {
+                c.figure(column, r) = KeptFigure{text, ErrorSourceCell(s, r, int(col)), true};
+            }
+        }
+    }
+}
+
 void MTEError::LoadNameBoxes() {
     uncertainty::LoadNameBoxes(table_);
 }
@@ -236,8 +255,9 @@ void MTEError::LoadBiasPanel() {
     const uncertainty::BiasPanelAtLoad panel = uncertainty::LoadBiasPanel(s);
     UncerUnitsBox->setText(entry::q(panel.UncerUnitsBox));
     OptUncertainty->setChecked(s.IncludeProcessUncertainty != 0);
-    PctConfidenceBox->setText(entry::q(panel.entries.PctConfidenceBox));
-    CoverageFactorBox->setText(entry::q(panel.entries.CoverageFactorBox));
+    ShowFigure(PctConfidenceBox, 100.0 * s.BiasConfidence,
+               entry::q(panel.entries.PctConfidenceBox));
+    ShowFigure(CoverageFactorBox, s.BiasCoverageFactor, entry::q(panel.entries.CoverageFactorBox));
     LastPctConfidenceText_ = panel.entries.PctConfidenceBox;
     LastCoverageFactorText_ = panel.entries.CoverageFactorBox;
     ShowBiasTexts(panel.results);

@@ -131,6 +131,7 @@ private:
     void Form_Load();
     void LoadTableRows();
     void LoadNameBoxes();
+    void KeepStoredFigures();
     void LoadMTEBiasRow(bool always);
     void RewriteMTEBiasRow();
     void LoadBiasPanel();

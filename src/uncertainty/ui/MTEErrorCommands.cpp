@@ -135,7 +135,7 @@ bool MTEError::CommandAvailable(const std::string& name) const {
 
 // The dispatch by name, under the gate of the item, button or panel that gave the command
 // (which ended the edit of the focused cell first, unless the command leaves it alone). While
-// the window loads (its bias analysis yields to the event loop) no command runs.
+// the window loads (a message of its bias analysis runs an event loop) no command runs.
 bool MTEError::RunCommand(const std::string& name) {
     if (!CommandAvailable(name)) {
         return false;
@@ -200,8 +200,9 @@ void MTEError::mnu_Data_Sample_Enter_Click(int index) {
     AnalysisState& s = state();
     RandomRow = index == 1 ? 1 : 7;
     s.DataEntryTarget = index;
+    // Nothing runs between the close of the data entry and what its caller reads next: a key
+    // queued meanwhile would edit the row's box before the check reads it.
     ui().showWindowModal("DataEntryWorksheet");
-    ui().yieldEvents();
 }
 
 void MTEError::cmd_Tolerances_Click() {

@@ -160,7 +160,10 @@ void MTEError::CellLeaveCheck(Column column, int row) {
             return;
         }
         EntryEdited_ = false;
-        ReformatControlText(cell);
+        // The typed number again with its decimals; an emptied cell stays empty (it reads 0).
+        if (!TrimBlanks(cell->text().toStdString()).empty()) {
+            ReformatControlText(cell);
+        }
         const double value = GetControlValue(cell);
         if (column == Column::Confidence) {
             if (value < 0 || value > 100) {
@@ -177,7 +180,7 @@ void MTEError::CellLeaveCheck(Column column, int row) {
     } else if (column == Column::DegreesFreedom) {
         return;
     }
-    if (column != Column::DegreesFreedom && ParseNumber(cell->text().toStdString()) == 0) {
+    if (column != Column::DegreesFreedom && GetControlValue(cell) == 0) {
         cell->clear();
     }
 }
@@ -309,18 +312,23 @@ void MTEError::CoverageFactorEntry() {
     const double v = GetControlValue(CoverageFactorBox);
     if (!(v > 0)) {
         MsgBox("Must be greater than 0.", msg::OkOnly, "Coverage Factor Error");
-        CoverageFactorBox->setText(entry::q(LastCoverageFactorText_));
+        // The last text accepted, which shows the coverage factor stored.
+        ShowFigure(CoverageFactorBox, s.BiasCoverageFactor, entry::q(LastCoverageFactorText_));
         return;
     }
     const std::string text = CoverageFactorBox->text().toStdString();
     LastCoverageFactorText_ = text;
+    KeepFigure(CoverageFactorBox, v);
     s.BiasCoverageFactor = v;
     s.BiasCoverageFactorFormat = FormatMaskFromText(text, seps);
     s.BiasCoverageFactorEntered = true;
     s.BiasConfidence = 2.0 * Normal(v) - 1.0;
-    s.BiasConfidenceFormat = DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2));
-    PctConfidenceBox->setText(
-        entry::q(FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps)));
+    // The decimals of the coverage factor less 2, at least 2, more for four significant digits.
+    s.BiasConfidenceFormat =
+        DerivedValueMask(100.0 * s.BiasConfidence,
+                         DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2)), seps);
+    ShowFigure(PctConfidenceBox, 100.0 * s.BiasConfidence,
+               entry::q(FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps)));
     LastPctConfidenceText_ = PctConfidenceBox->text().toStdString();
     RunBiasAnalysis();
 }
@@ -340,18 +348,22 @@ void MTEError::PctConfidenceEntry() {
     // 100 % would make the coverage factor infinite: refused like 0.
     if (!(v > 0) || v >= 100) {
         MsgBox("Must be between 0 and 100", msg::OkOnly, "Confidence Level Error");
-        PctConfidenceBox->setText(entry::q(LastPctConfidenceText_));
+        // The last text accepted, which shows the confidence stored.
+        ShowFigure(PctConfidenceBox, 100.0 * s.BiasConfidence, entry::q(LastPctConfidenceText_));
         return;
     }
     const std::string text = PctConfidenceBox->text().toStdString();
     LastPctConfidenceText_ = text;
+    KeepFigure(PctConfidenceBox, v);
     s.BiasConfidence = v / 100.0;
     s.BiasConfidenceFormat = FormatMaskFromText(text, seps);
     s.BiasCoverageFactorEntered = false;
     s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
-    s.BiasCoverageFactorFormat = DecimalFormatMask(CountTypedDecimals(text, seps) + 2);
-    CoverageFactorBox->setText(
-        entry::q(FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps)));
+    // The decimals of the % confidence and 2, more for four significant digits (95 gives 1.960).
+    s.BiasCoverageFactorFormat = DerivedValueMask(
+        s.BiasCoverageFactor, DecimalFormatMask(CountTypedDecimals(text, seps) + 2), seps);
+    ShowFigure(CoverageFactorBox, s.BiasCoverageFactor,
+               entry::q(FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps)));
     LastCoverageFactorText_ = CoverageFactorBox->text().toStdString();
     RunBiasAnalysis();
 }
