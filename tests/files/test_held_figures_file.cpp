@@ -216,6 +216,11 @@ protected:
                 Type(table, e.row, t.column, t.text);
             }
         }
+        // Opened again, the worksheet shows every row's degrees of freedom (infinitely many
+        // where none were typed).
+        for (int row = 1; row <= 8; ++row) {
+            table.ShowRowDf(row);
+        }
         cells.OptUncertainty = 1;
         EXPECT_TRUE(table.ComputeProcessUncertainty());
         uncertainty::SaveErrorTable(cells, s);
@@ -363,14 +368,15 @@ TEST_F(HeldFiguresFileTest, RisksOfOtherEntriesDoNotOpenComputed) {
 }
 
 // The figures' form in the file: 15 significant digits, trailing zeros written, so that a
-// typed or shown text is told from them; the infinity sign stays a sign.
-TEST(HeldFigureText, HoldsFifteenDigitsAndIsToldFromTypedTexts) {
+// typed or shown text is told from them; the infinity sign stays a sign, and a text that is
+// its figure exactly stays the text.
+TEST(HeldFigureText, FiguresAreToldFromShownAndTypedTexts) {
     const struct {
         double value;
         const char* text;
     } figures[] = {{0.203180901857282, "0.203180901857282"},
-                   {0.25, "0.250000000000000"},
-                   {12345, "12345.0000000000"},
+                   {0.023019424228823, "0.0230194242288230"},
+                   {12.345, "12.3450000000000"},
                    {1.5e-5, "1.50000000000000E-05"},
                    {-2e20, "-2.00000000000000E+20"}};
     for (const auto& f : figures) {
@@ -379,17 +385,26 @@ TEST(HeldFigureText, HoldsFifteenDigitsAndIsToldFromTypedTexts) {
         EXPECT_TRUE(ReadHeldFigure(f.text, read)) << f.text;
         EXPECT_EQ(read, f.value) << f.text;
     }
-    for (const char* typed :
-         {"0.2032", "95.45", "1,234.56789012345", "0.1 V", "1.23E-05", "9.00", "", "\xA5"}) {
+    for (const char* typed : {"0.2032", "95.45", "1,234.56789012345", "0.203180901857282 V",
+                              "1.23E-05", "9.00", "", "\xA5"}) {
         double read = 0;
         EXPECT_FALSE(ReadHeldFigure(typed, read)) << typed;
     }
-    const KeptFigure infinite{kInfinityText, 0, true};
-    EXPECT_EQ(ErrorSourceCellToFile(kInfinityText, infinite, kPointSeparators), "\u00A5");
-    const KeptFigure exact{"9.00", 9, true};
-    EXPECT_EQ(ErrorSourceCellToFile("9.00", exact, kPointSeparators), "9.00");
-    const KeptFigure rounded{"9.12", 9.123, true};
-    EXPECT_EQ(ErrorSourceCellToFile("9.12", rounded, kPointSeparators), "9.12300000000000");
+
+    const struct {
+        const char* shown;
+        KeptFigure figure;
+        const char* file;
+    } cells[] = {{"0.2032", {"0.2032", 0.203180901857282, true}, "0.203180901857282"},
+                 {"9.12", {"9.12", 9.123, true}, "9.12300000000000"},
+                 {"9.00", {"9.00", 9, true}, "9.00"},
+                 {"0.3579", {"0.3579", 0.3579, true}, "0.3579"},
+                 {"0.2032", {"0.2030", 0.203180901857282, true}, "0.2032"},
+                 {"\u221E", {"\u221E", 0, true}, "\u00A5"},
+                 {"> 5000", {"> 5000", 0, true}, "> 5000"}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(ErrorSourceCellToFile(c.shown, c.figure, kPointSeparators), c.file) << c.shown;
+    }
 }
 
 } // namespace

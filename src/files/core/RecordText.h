@@ -43,23 +43,23 @@ std::string ErrorSourceTextFromFile(const std::string& text);
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps);
 std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps);
 
-// A figure the uncertainty worksheet computed for a cell of the error-source table and shows
-// rounded (an uncertainty found from limits, limits from an uncertainty, a % confidence, a
-// sample's standard deviation and limits, degrees of freedom with more than the two decimals
+// A figure the uncertainty worksheet computed for a number cell of the error-source table and
+// shows rounded (an uncertainty found from limits, limits from an uncertainty, a % confidence,
+// a sample's standard deviation and limits, degrees of freedom with more than the two decimals
 // shown), as a data file keeps it in place of the rounded text: the number with exactly 15
 // significant digits, trailing zeros written ("0.250000000000000"), a point as decimal separator
-// and the exponent form of FormatRecordNumber. A text typed or shown in the table hardly ever
-// has 15 significant digits; a reader that finds them shows the figure as the worksheet shows
-// what it derives (uncertainty::KeepComputedValues).
+// and the exponent form of FormatRecordNumber. No text the worksheet shows has 15 significant
+// digits but a derived % confidence that needs them, and a typed one hardly ever; a reader shows
+// each figure as the worksheet shows what it derives (uncertainty::KeepComputedValues).
 std::string HeldFigureText(double value);
-// Whether a table text of a file is such a figure (digits, at most one point, an exponent, and
-// 15 significant digits, nothing else), with its value.
+// Whether a table text of a file is such a figure (digits with at most one point, an exponent,
+// and 15 significant digits, nothing else), with its value.
 bool ReadHeldFigure(std::string_view text, double& value);
 
 // A number cell of the error-source table (limits, % confidence, uncertainty, degrees of
-// freedom) as a data file keeps it: the figure kept beside its text (HeldFigureText) when the
-// text does not spell that figure exactly, read in the user's separators; else the text
-// (ErrorSourceNumberToFile). The infinity sign and "> 5000" always stay texts.
+// freedom) as a data file keeps it: the figure kept beside its text when the text, read in the
+// user's separators, is not that figure exactly; else the text (ErrorSourceNumberToFile). The
+// infinity sign and "> 5000" always stay texts.
 std::string ErrorSourceCellToFile(const std::string& text, const KeptFigure& figure,
                                   NumberSeparators seps);
 

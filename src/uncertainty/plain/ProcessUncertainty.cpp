@@ -576,11 +576,18 @@ void KeepComputedValues(AnalysisState& s) {
         if (line[6] == "> 5000") {
             kept[6] = KeptFigure{line[6], 0, true}; // the worksheet's sign of infinitely many
         }
-        const bool figures = kept[1].kept || kept[2].kept || kept[3].kept;
-        if (figures || kept[6].kept) {
+        if (kept[1].kept || kept[2].kept || kept[3].kept || kept[6].kept) {
             s.RowUncertaintyEntered[row] = HeldRow(s, row, seps).keep();
         }
-        if (!figures) {
+        // A row whose texts spell its figures exactly is a row of texts, as a file saved from it
+        // holds it and reads it again.
+        const auto spelled = [&](int c) {
+            return !kept[c].kept || ParseNumber(line[c], seps) == kept[c].value;
+        };
+        if (spelled(1) && spelled(2) && spelled(3)) {
+            for (const int c : {1, 2, 3}) {
+                kept[c] = KeptFigure{};
+            }
             KeepShownDerivations(s, row, seps);
             s.RowUncertaintyEntered[row] = kept[1].kept;
         }
