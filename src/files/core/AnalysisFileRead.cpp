@@ -621,6 +621,7 @@ void Reader::readVersion11() {
 
 void Reader::readVersion10() {
     ForgetTypedOffsetTexts(n_);
+    n_.RowUncertaintyEntered.fill(false); // these files hold no error-source rows
     sidednessAndPhysicalLimit();
     identificationOfVersion10(kSUIdentificationBoxes);
     subjectValues();
