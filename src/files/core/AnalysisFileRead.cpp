@@ -6,6 +6,7 @@
 // only a file read whole is taken over, so that a failed read leaves the analysis and the
 // window as the caller left them.
 #include "engine/EffectiveDegreesOfFreedom.h"
+#include "engine/ErrorSourceRows.h"
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/ErrorSourceNames.h"
@@ -15,6 +16,7 @@
 #include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "uncertainty/plain/MeasurementSample.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
 #include "units/plain/UnitsConversion.h"
 
@@ -110,7 +112,8 @@ private:
     void measuringValues();
     void errorSourceRows(int columns);
     void correlations();
-    void copyToReport();
+    void copyToReport(bool numbersOnly = false);
+    void keepComputedValues();
     void baselineRisksAndLastInputs(bool withGuardbandLine);
     void eqRatioAndProcessUncertainty();
     void errorSourceNames();
@@ -186,12 +189,21 @@ void Reader::measuringValues() {
 
 void Reader::errorSourceRows(int columns) {
     for (int r = 1; r <= 8; ++r) {
+        ForgetErrorSourceValues(n_, r);
         for (int c = 1; c <= columns; ++c) {
-            // The description (column 5) is a name; the other columns are number texts.
+            // The description (column 5) is a name; the other columns are number texts, or the
+            // figures the worksheet computed behind the texts it showed (shown again once the
+            // rows are read whole: uncertainty::KeepComputedValues).
             const std::string text = in_.text();
-            n_.ErrorSourceTable[r][c] = c == 5
-                                            ? ErrorSourceTextFromFile(text)
-                                            : ErrorSourceNumberFromFile(text, LocaleSeparators());
+            double figure = 0;
+            if (c != 4 && c != 5 && ReadHeldFigure(text, figure)) {
+                n_.ErrorSourceTable[r][c] = GeneralNumberText(figure, LocaleSeparators());
+                n_.ErrorSourceValues[r][c] = KeptFigure{n_.ErrorSourceTable[r][c], figure, true};
+            } else {
+                n_.ErrorSourceTable[r][c] =
+                    c == 5 ? ErrorSourceTextFromFile(text)
+                           : ErrorSourceNumberFromFile(text, LocaleSeparators());
+            }
         }
     }
 }
@@ -204,13 +216,27 @@ void Reader::correlations() {
     }
 }
 
-// Rows 1 to 8 of the report's table in the report's order of the rows.
-void Reader::copyToReport() {
+// Rows 1 to 8 of the report's table in the report's order of the rows: every column, or the
+// number columns alone.
+void Reader::copyToReport(bool numbersOnly) {
     for (int c = 1; c <= 6; ++c) {
+        if (numbersOnly && (c == 4 || c == 5)) {
+            continue;
+        }
         for (int r = 1; r <= 8; ++r) {
             n_.ReportErrorSourceTable[r][c] = n_.ErrorSourceTable[kErrorSourceDisplayOrder[r]][c];
         }
     }
+}
+
+// The samples' figures computed again from their readings, then the values the worksheet
+// computed behind the table's texts (the figures the file holds, or as far as older files' texts
+// tell them) and the texts it shows them with, before the degrees of freedom are summed from
+// them; the report's copy shows those texts.
+void Reader::keepComputedValues() {
+    uncertainty::KeepSampleFiguresFromReadings(n_);
+    uncertainty::KeepComputedValues(n_);
+    copyToReport(true);
 }
 
 void Reader::baselineRisksAndLastInputs(bool withGuardbandLine) {
@@ -550,9 +576,7 @@ void Reader::readCurrent() {
         deriveSUUnitsExponent();
     }
     samples();
-    // The file keeps the table's texts: the values the worksheet computed behind them, as far
-    // as the texts tell them, before the degrees of freedom are summed from them.
-    uncertainty::KeepComputedValues(n_);
+    keepComputedValues();
     SumSquares(n_);
     observedAndGuardband();
     biasAnalysis();
@@ -590,13 +614,14 @@ void Reader::readVersion11() {
     rebuildMTEPctOfReading(false);
     modeUnitsAgain();
     samples();
-    uncertainty::KeepComputedValues(n_);
+    keepComputedValues();
     deriveSUUnitsExponent();
     screen_.repaint = true;
 }
 
 void Reader::readVersion10() {
     ForgetTypedOffsetTexts(n_);
+    n_.RowUncertaintyEntered.fill(false); // these files hold no error-source rows
     sidednessAndPhysicalLimit();
     identificationOfVersion10(kSUIdentificationBoxes);
     subjectValues();

@@ -87,12 +87,18 @@ void Writer::measuringParameter() {
 }
 
 void Writer::errorSources() {
+    // The number cells keep the figures the worksheet computed behind their rounded texts.
     for (int r = 1; r <= 8; ++r) {
         RecordLine b;
         for (int c = 1; c <= 6; ++c) {
             const std::string& text = s_.ErrorSourceTable[r][c];
-            b.text(c == 5 ? ErrorSourceTextToFile(text)
-                          : ErrorSourceNumberToFile(text, LocaleSeparators()));
+            if (c == 5) {
+                b.text(ErrorSourceTextToFile(text));
+            } else if (c == 4) {
+                b.text(ErrorSourceNumberToFile(text, LocaleSeparators()));
+            } else {
+                b.text(ErrorSourceCellToFile(text, s_.ErrorSourceValues[r][c], LocaleSeparators()));
+            }
         }
         line(b);
     }

@@ -12,6 +12,7 @@
 #include "files/plain/FileNames.h"
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
+#include "worksheets/plain/GuardbandModel.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -49,28 +50,68 @@ bool mayReplace(const std::string& target) {
                                          kSaveAnalysisAsDialogTitle) == msg::Yes;
 }
 
-// A figure the analysis file holds as well as derives from its inputs keeps the file's value
-// when the derivation gives the same number as the file holds (15 significant digits): the
-// copies of the last computation's inputs are held to those digits too, so the analysis
-// compares with its last computation as it did when it was saved.
-void keepFileValue(double& derived, double fromFile) {
-    if (FormatRecordNumber(derived) == FormatRecordNumber(fromFile)) {
-        derived = fromFile;
-    }
+// Whether two numbers agree to the 15 significant digits the analysis file holds.
+bool sameToFileDigits(double a, double b) {
+    return FormatRecordNumber(a) == FormatRecordNumber(b);
 }
 
 // The statistics of an analysis just read, derived without any check or message: the MTE
 // statistics too, since the ratio captions need the effective degrees of freedom of the MTE
-// bias with the process uncertainty, which the file does not hold.
+// bias with the process uncertainty, which the file does not hold. The file holds the figures
+// derived when it was saved to 15 significant digits; the derivation gives them whole from the
+// entries, so they are the figures the analysis had: the test uncertainty, and the MTE standard
+// uncertainty unless it was typed (the MTE given as an uncertainty), which the file holds as
+// typed (the derivation, u = U / k, may move it by its last bit). The copies of the last
+// computation's inputs that agree with the derivation to the file's digits were copied from it.
 void deriveOpenedStatistics(AnalysisState& s) {
     const double standardUncertainty = s.MTEStandardUncertainty;
-    const double testUncertainty = s.TestUncertainty;
     s.AnalysisScope = "SU";
     s.InputsChanged = false;
     step([&] { RederiveStatisticsQuietly(s); });
-    keepFileValue(s.MTEStandardUncertainty, standardUncertainty);
-    keepFileValue(s.TestUncertainty, testUncertainty);
+    if (sameToFileDigits(s.LastMTEStandardUncertainty, s.MTEStandardUncertainty)) {
+        s.LastMTEStandardUncertainty = s.MTEStandardUncertainty;
+    }
+    if (sameToFileDigits(s.LastTestUncertainty, s.TestUncertainty)) {
+        s.LastTestUncertainty = s.TestUncertainty;
+    }
+    const bool typed = s.MTESpecMode == 1 && s.MTEStandardUncertaintyEntered;
+    if (typed && sameToFileDigits(s.MTEStandardUncertainty, standardUncertainty)) {
+        s.MTEStandardUncertainty = standardUncertainty;
+    }
     step([&] { FormatUncertaintyRatio(s); });
+}
+
+// A figure read from the file becomes the derivation's when they agree to the file's digits.
+void takeWhole(double& fromFile, double derived) {
+    if (sameToFileDigits(fromFile, derived)) {
+        fromFile = derived;
+    }
+}
+
+// The guardband figure of each side that the guardband worksheet derives from the other (the
+// multiplier from a typed k-factor, else the k-factor from the multiplier) through the test
+// uncertainty just derived: the file holds it to 15 significant digits, the derivation whole.
+// The copies of the last computation's multipliers were copied from the multipliers.
+void keepGuardbandFigures(AnalysisState& s) {
+    AnalysisState derived = s;
+    for (const GuardSide side : {GuardSide::Upper, GuardSide::Lower}) {
+        if (!HasGuardSide(s, side)) {
+            continue;
+        }
+        const bool upper = side == GuardSide::Upper;
+        double& multiplier = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
+        double& k = upper ? s.UpperKFactor : s.LowerKFactor;
+        if (upper ? s.UpperKFactorEntered : s.LowerKFactorEntered) {
+            if (MultiplierFromKFactor(derived, side, k, "")) {
+                takeWhole(multiplier, upper ? derived.UpperGuardbandMultiplier
+                                            : derived.LowerGuardbandMultiplier);
+            }
+        } else if (s.TestUncertainty != 0 && KFactorFromMultiplier(derived, side, "")) {
+            takeWhole(k, upper ? derived.UpperKFactor : derived.LowerKFactor);
+        }
+    }
+    takeWhole(s.LastUpperGuardband, s.UpperGuardbandMultiplier);
+    takeWhole(s.LastLowerGuardband, s.LowerGuardbandMultiplier);
 }
 
 } // namespace
@@ -240,6 +281,7 @@ bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
                kFalseAcceptReminderTitle);
     }
     deriveOpenedStatistics(s);
+    step([&] { keepGuardbandFigures(s); });
     ui().setFocus("SystemIDBox");
     if (refreshMainScreen) {
         step([&] { refreshMainScreen(); });

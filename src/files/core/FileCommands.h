@@ -92,8 +92,9 @@ using AnalysisFileReader =
 // once the file was read whole. Then: the caption names the file, the analysis counts as
 // unchanged, a false accept convention other than the default one is pointed out, the MTE and
 // SU statistics and the ratio captions are derived from the file's values without any check
-// or message (the MTE standard uncertainty and the test uncertainty keep the file's values
-// where the derivation gives the same number as the file holds), the window is refreshed with
+// or message (the figures the file holds to 15 significant digits are then the derivation's,
+// whole, but a typed MTE standard uncertainty keeps the file's value where the derivation gives
+// the same number to those digits), the window is refreshed with
 // the focus in SystemIDBox and the snapshot is taken; AnalysisScope is then "SU" and
 // InputsChanged clear. A file that is refused, whose conversion question is cancelled or that
 // cannot be read changes nothing but OperationFailed, which it sets: the analysis, its name,

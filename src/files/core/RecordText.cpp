@@ -1,6 +1,7 @@
 #include "files/core/RecordText.h"
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
 
 #include <algorithm>
@@ -143,6 +144,100 @@ std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators 
     }
     return text.substr(0, run.begin) + Rejoined(digits, mark, true, seps.decimal) +
            text.substr(run.end);
+}
+
+namespace {
+
+constexpr int kHeldFigureDigits = 15;
+
+// The significant digits of a number's mantissa (sign, point and leading zeros aside).
+int SignificantDigits(std::string_view mantissa) {
+    int count = 0;
+    bool leading = true;
+    for (const char c : mantissa) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            continue;
+        }
+        leading = leading && c == '0';
+        if (!leading) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A sign, digits with at most one point among them, then an optional exponent: where the
+// mantissa ends, or npos when the text is not of that form.
+size_t PlainNumberMantissaEnd(std::string_view text) {
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const size_t end = i;
+    if (!digit) {
+        return std::string_view::npos;
+    }
+    if (i < text.size() && text[i] == 'E') {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const size_t exponent = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        if (i == exponent) {
+            return std::string_view::npos;
+        }
+    }
+    return i == text.size() ? end : std::string_view::npos;
+}
+
+bool IsInfinityDisplay(const std::string& text) {
+    return text == kInfinityText || text == "> 5000";
+}
+
+} // namespace
+
+std::string HeldFigureText(double value) {
+    const std::string text = FormatRecordNumber(value, kHeldFigureDigits);
+    const size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    const int digits = SignificantDigits(mantissa);
+    if (digits == 0 || digits >= kHeldFigureDigits) {
+        return text;
+    }
+    if (mantissa.find('.') == std::string::npos) {
+        mantissa += '.';
+    }
+    mantissa.append(static_cast<size_t>(kHeldFigureDigits - digits), '0');
+    return e == std::string::npos ? mantissa : mantissa + text.substr(e);
+}
+
+bool ReadHeldFigure(std::string_view text, double& value) {
+    const size_t end = PlainNumberMantissaEnd(text);
+    return end != std::string_view::npos &&
+           SignificantDigits(text.substr(0, end)) == kHeldFigureDigits &&
+           ReadRecordNumber(text, value);
+}
+
+std::string ErrorSourceCellToFile(const std::string& text, const KeptFigure& figure,
+                                  NumberSeparators seps) {
+    const double* value = figure.valueFor(text);
+    if (value && std::isfinite(*value) && !IsInfinityDisplay(text) &&
+        ParseNumber(text, seps) != *value) {
+        return HeldFigureText(*value);
+    }
+    return ErrorSourceNumberToFile(text, seps);
 }
 
 void RecordLine::separate() {

@@ -7,6 +7,7 @@
 // Texts here are UTF-8; the file layer converts to and from the file's code page.
 #pragma once
 
+#include "engine/AnalysisState.h"
 #include "frame/plain/NumberFormat.h"
 
 #include <stdexcept>
@@ -41,6 +42,26 @@ std::string ErrorSourceTextFromFile(const std::string& text);
 // exponent and whatever follows the number are kept; a text without a number is kept whole.
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps);
 std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps);
+
+// A figure the uncertainty worksheet computed for a number cell of the error-source table and
+// shows rounded (an uncertainty found from limits, limits from an uncertainty, a % confidence,
+// a sample's standard deviation and limits, degrees of freedom with more than the two decimals
+// shown), as a data file keeps it in place of the rounded text: the number with exactly 15
+// significant digits, trailing zeros written ("0.250000000000000"), a point as decimal separator
+// and the exponent form of FormatRecordNumber. No text the worksheet shows has 15 significant
+// digits but a derived % confidence that needs them, and a typed one hardly ever; a reader shows
+// each figure as the worksheet shows what it derives (uncertainty::KeepComputedValues).
+std::string HeldFigureText(double value);
+// Whether a table text of a file is such a figure (digits with at most one point, an exponent,
+// and 15 significant digits, nothing else), with its value.
+bool ReadHeldFigure(std::string_view text, double& value);
+
+// A number cell of the error-source table (limits, % confidence, uncertainty, degrees of
+// freedom) as a data file keeps it: the figure kept beside its text when the text, read in the
+// user's separators, is not that figure exactly; else the text (ErrorSourceNumberToFile). The
+// infinity sign and "> 5000" always stay texts.
+std::string ErrorSourceCellToFile(const std::string& text, const KeptFigure& figure,
+                                  NumberSeparators seps);
 
 // The reading of a number item: a decimal number written in full with a point ("-1.5", ".5",
 // "1E-05", "2D+03") that a double holds. False for anything else ("1e999999" included), with

@@ -1,5 +1,6 @@
 #include "uncertainty/plain/MeasurementSample.h"
 
+#include "engine/ErrorSourceRows.h"
 #include "engine/StatisticsPrimitives.h"
 #include "frame/plain/NumberText.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
@@ -28,6 +29,48 @@ int SampleRow(int k) {
 
 std::string WithUnits(const std::string& number, const std::string& units) {
     return number + " " + units;
+}
+
+// The mean and standard deviation of readings 1..n of sample k (n >= 1).
+struct ReadingStatistics {
+    double mean = 0;
+    double sd = 0;
+};
+ReadingStatistics StatisticsOfReadings(const AnalysisState& s, int k, int n) {
+    double sum = 0;
+    for (int j = 1; j <= n; ++j) {
+        sum += s.SampleReadings[j][k];
+    }
+    // Two passes, the mean corrected by the mean residual: readings far from zero keep their
+    // spread (a one-pass sum of squares cancels it away).
+    double mean = sum / n;
+    double residual = 0;
+    for (int j = 1; j <= n; ++j) {
+        residual += s.SampleReadings[j][k] - mean;
+    }
+    mean += residual / n;
+    double sd = 0;
+    if (n >= 2) {
+        double squares = 0;
+        for (int j = 1; j <= n; ++j) {
+            const double dx = s.SampleReadings[j][k] - mean;
+            squares += dx * dx;
+        }
+        sd = std::sqrt(squares / (n - 1));
+    }
+    return {mean, sd};
+}
+
+// Equal to the 15 significant digits an analysis file holds of a number.
+bool SameToFileDigits(double a, double b) {
+    return GeneralNumberText(a, kPointSeparators) == GeneralNumberText(b, kPointSeparators);
+}
+
+// A figure read from a file becomes candidate when they agree to the file's digits.
+void TakeWhole(double& fromFile, double candidate) {
+    if (SameToFileDigits(fromFile, candidate)) {
+        fromFile = candidate;
+    }
 }
 
 } // namespace
@@ -78,7 +121,6 @@ SampleComputation ComputeStatisticsFromCells(AnalysisState& s, int k,
     }
     int maxDecimals = 0;
     int n = 0;
-    double sum = 0;
     const size_t rows = std::min(cells.size(), size_t(kSampleGridRows));
     for (size_t r = 0; r < rows; ++r) {
         const SampleCell& cell = cells[r];
@@ -96,7 +138,6 @@ SampleComputation ComputeStatisticsFromCells(AnalysisState& s, int k,
         s.SampleReadings[n][k] = x;
         s.SampleReadingDecimals[n][k] = d;
         maxDecimals = std::max(maxDecimals, d);
-        sum += x;
     }
     s.SampleSize[k] = n;
     s.SampleMean[k] = 0;
@@ -105,24 +146,9 @@ SampleComputation ComputeStatisticsFromCells(AnalysisState& s, int k,
         s.SampleLimits[k] = 0;
         return {};
     }
-    // Two passes, the mean corrected by the mean residual: readings far from zero keep their
-    // spread (a one-pass sum of squares cancels it away).
-    double mean = sum / n;
-    double residual = 0;
-    for (int j = 1; j <= n; ++j) {
-        residual += s.SampleReadings[j][k] - mean;
-    }
-    mean += residual / n;
-    s.SampleMean[k] = mean;
-    double sd = 0;
-    if (n >= 2) {
-        double squares = 0;
-        for (int j = 1; j <= n; ++j) {
-            const double dx = s.SampleReadings[j][k] - mean;
-            squares += dx * dx;
-        }
-        sd = std::sqrt(squares / (n - 1));
-    }
+    const ReadingStatistics statistics = StatisticsOfReadings(s, k, n);
+    const double sd = statistics.sd;
+    s.SampleMean[k] = statistics.mean;
     s.SampleStdDev[k] = sd;
     double factor = 0;
     if (s.SampleConfidence[k] > 0 && n >= 2) {
@@ -327,6 +353,33 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     }
     texts.UncertaintyBox = line[3];
     return texts;
+}
+
+} // namespace vx::uncertainty
+
+namespace vx::uncertainty {
+
+void KeepSampleFiguresFromReadings(AnalysisState& s) {
+    const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+    for (int k = 1; k <= 2; ++k) {
+        const int n = std::clamp(s.SampleSize[k], 0, kMaxSampleReadings);
+        if (n == 0) {
+            continue;
+        }
+        const ReadingStatistics statistics = StatisticsOfReadings(s, k, n);
+        TakeWhole(s.SampleMean[k], statistics.mean);
+        // The standard deviation of the readings, or of their mean, in MTE offset units.
+        TakeWhole(s.SampleStdDev[k], statistics.sd * scale);
+        if (n >= 2) {
+            TakeWhole(s.SampleStdDev[k], statistics.sd / std::sqrt(double(n)) * scale);
+        }
+        // The coverage factor for the row's confidence (95 % when it has none), and the limits.
+        if (n >= 2) {
+            const double p = ErrorSourceCell(s, SampleRow(k), 2) / 100.0;
+            TakeWhole(s.SampleCoverageFactor[k], StudentTFactor(n - 1, p > 0 && p < 1 ? p : 0.95));
+        }
+        TakeWhole(s.SampleLimits[k], s.SampleCoverageFactor[k] * statistics.sd * scale);
+    }
 }
 
 } // namespace vx::uncertainty

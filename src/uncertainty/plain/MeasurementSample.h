@@ -144,4 +144,11 @@ struct SampleRowTexts {
 // sample with spread) and RowUncertaintyEntered.
 SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals);
 
+// The figures of each sample as an analysis file gives them back (to 15 significant digits),
+// computed again from the readings where the computation agrees with them to those digits, so
+// that they are whole again: the mean, the standard deviation (of the readings or of their mean,
+// in MTE offset units, as OK left it), the coverage factor for the row's % confidence (95 %
+// without one) and the limits. A figure the readings do not give back keeps the file's value.
+void KeepSampleFiguresFromReadings(AnalysisState& s);
+
 } // namespace vx::uncertainty

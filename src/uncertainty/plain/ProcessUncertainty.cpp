@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace vx::uncertainty {
@@ -376,45 +377,224 @@ namespace vx::uncertainty {
 
 namespace {
 
+// Equal to the 15 significant digits an analysis file holds of a number.
+bool SameToFileDigits(double a, double b) {
+    return GeneralNumberText(a, kPointSeparators) == GeneralNumberText(b, kPointSeparators);
+}
+
+// The sample behind row 1 (1) or 7 (2); 0 for the other rows.
+int SampleOfRow(int row) {
+    return row == 1 ? 1 : (row == 7 ? 2 : 0);
+}
+
+// A row whose uncertainty its sample supplies (not typed).
+bool SampleDriven(const AnalysisState& s, int row) {
+    const int k = SampleOfRow(row);
+    return k != 0 && !s.SampleUncertaintyTyped[k] && s.SampleStdDev[k] > 0;
+}
+
+// How the worksheet shows a figure of its sample: the sample's decimals, more for four
+// significant digits.
+std::string SampleFigureText(const AnalysisState& s, int row, double value, NumberSeparators seps) {
+    const std::string& format = s.SampleFormat[SampleOfRow(row)];
+    return FormatNumber(value, DerivedValueMask(value, format, seps), seps);
+}
+
 // Row 1 or 7 shows its sample's standard deviation as the data entry's OK wrote it: the sample.
 void KeepSampleUncertainty(AnalysisState& s, int row, NumberSeparators seps) {
-    const int k = row == 1 ? 1 : (row == 7 ? 2 : 0);
+    const int k = SampleOfRow(row);
     const double sd = k != 0 ? s.SampleStdDev[k] : 0;
     const std::string& text = s.ErrorSourceTable[row][3];
-    if (k != 0 && !s.SampleUncertaintyTyped[k] && sd > 0 &&
-        ShowsDerived(text, FormatNumber(sd, DerivedValueMask(sd, s.SampleFormat[k], seps), seps),
-                     sd, seps)) {
+    if (SampleDriven(s, row) && ShowsDerived(text, SampleFigureText(s, row, sd, seps), sd, seps)) {
         s.ErrorSourceValues[row][3] = KeptFigure{text, sd, true};
     }
+}
+
+// A row of a file that holds only texts (written before the figures were kept, or a row in which
+// the worksheet derived nothing): the values the worksheet computed behind them, as far as the
+// texts tell them.
+void KeepShownDerivations(AnalysisState& s, int row, NumberSeparators seps) {
+    auto& line = s.ErrorSourceTable[row];
+    auto& kept = s.ErrorSourceValues[row];
+    KeepSampleUncertainty(s, row, seps);
+    const double u = ErrorSourceCell(s, row, 3);
+    const double limits = ErrorSourceCell(s, row, 1);
+    const double p = ErrorSourceCell(s, row, 2) / 100.0;
+    if (!(u > 0) || !(limits > 0) || !(p > 0) || p > 1) {
+        return;
+    }
+    // Which of the limits and the uncertainty the worksheet derived from the other: the one
+    // whose text is what the derivation shows.
+    const double k = RowCoverageFactor(p, ErrorSourceCell(s, row, 6)).k;
+    if (ShowsDerived(line[1], DerivedLimitsText(k * u, u, line[3], seps), k * u, seps)) {
+        kept[1] = KeptFigure{line[1], k * u, true};
+    } else if (!kept[3].kept &&
+               ShowsDerived(line[3], DerivedUncertaintyText(limits / k, line[1], seps), limits / k,
+                            seps)) {
+        kept[3] = KeptFigure{line[3], limits / k, true};
+    }
+}
+
+// The figures a file holds for one row (the limits, % confidence, uncertainty and degrees of
+// freedom the worksheet computed), each shown again as the worksheet showed it. A figure the
+// file holds to 15 significant digits is the figure the worksheet derived from the row's other
+// cells when that derivation, made again, agrees with it to those digits: the derivation then
+// gives it back whole.
+class HeldRow {
+public:
+    HeldRow(AnalysisState& s, int row, NumberSeparators seps)
+        : s_(s), row_(row), seps_(seps), line_(s.ErrorSourceTable[row]),
+          kept_(s.ErrorSourceValues[row]) {}
+
+    // Returns whether the row was last entered by its uncertainty (RowUncertaintyEntered).
+    bool keep();
+
+private:
+    bool held(int c) const { return kept_[c].kept; }
+    double value(int c) const { return ErrorSourceCell(s_, row_, c); }
+    void show(int c, double value, std::string text) {
+        line_[c] = text;
+        kept_[c] = KeptFigure{std::move(text), value, true};
+        shown_[c] = true;
+    }
+    // The figure, or the derivation that gives it back whole.
+    double derived(int c, std::optional<double> derivation) const {
+        return derivation && SameToFileDigits(*derivation, kept_[c].value) ? *derivation
+                                                                           : kept_[c].value;
+    }
+    std::optional<double> coverage() const {
+        const double p = value(2) / 100.0;
+        if (!(p > 0) || p > 1) {
+            return std::nullopt;
+        }
+        return RowCoverageFactor(p, value(6)).k;
+    }
+    void degreesOfFreedom();
+    void sampleFigures();
+    void confidence();
+    void uncertainty(bool fromShownLimits);
+    void limits(bool fromShownUncertainty);
+
+    AnalysisState& s_;
+    int row_;
+    NumberSeparators seps_;
+    std::array<std::string, 7>& line_;
+    std::array<KeptFigure, 7>& kept_;
+    std::array<bool, 7> shown_{};
+    bool limitsFromUncertainty_ = false;
+};
+
+// Degrees of freedom with more decimals than the two shown (infinitely many beyond 4999).
+void HeldRow::degreesOfFreedom() {
+    if (!held(6) || line_[6] == "> 5000") {
+        return;
+    }
+    const double nu = kept_[6].value;
+    if (nu != 0 && nu <= kStudentTLimit) {
+        show(6, nu, FormatNumber(nu, kDfMask, seps_));
+    } else {
+        show(6, 0, InfinityDisplayText(s_));
+    }
+}
+
+// The sample's standard deviation and limits, as the data entry's OK wrote them.
+void HeldRow::sampleFigures() {
+    if (!SampleDriven(s_, row_)) {
+        return;
+    }
+    const int k = SampleOfRow(row_);
+    if (held(3) && SameToFileDigits(kept_[3].value, s_.SampleStdDev[k])) {
+        show(3, s_.SampleStdDev[k], SampleFigureText(s_, row_, s_.SampleStdDev[k], seps_));
+    }
+    if (held(1) && SameToFileDigits(kept_[1].value, s_.SampleLimits[k])) {
+        show(1, s_.SampleLimits[k], SampleFigureText(s_, row_, s_.SampleLimits[k], seps_));
+        limitsFromUncertainty_ = true;
+    }
+}
+
+// A % confidence found from the limits and the uncertainty.
+void HeldRow::confidence() {
+    if (!held(2) || shown_[2]) {
+        return;
+    }
+    const double u = value(3);
+    const double limits = value(1);
+    const double nu = value(6);
+    std::optional<double> derivation;
+    if (u > 0 && limits > 0) {
+        const double k = limits / u;
+        derivation = 100.0 * ((nu > 0 && nu <= kStudentTLimit) ? tDistribution(k, nu)
+                                                               : 2.0 * Normal(limits / u) - 1.0);
+    }
+    const double percent = derived(2, derivation);
+    const double k = u > 0 ? limits / u : 0;
+    show(2, percent, ConfidenceText(percent, k, nu, seps_));
+}
+
+// An uncertainty found from the limits; shown with the decimals of the limits' text, which is
+// the text typed (or, when the limits are a figure too, as they are shown).
+void HeldRow::uncertainty(bool fromShownLimits) {
+    if (!held(3) || shown_[3] || (held(1) && !shown_[1] && !fromShownLimits)) {
+        return;
+    }
+    const std::optional<double> k = coverage();
+    const double limits = value(1);
+    const double u =
+        derived(3, k && limits > 0 ? std::optional<double>(limits / *k) : std::nullopt);
+    show(3, u, DerivedUncertaintyText(u, line_[1], seps_));
+}
+
+// Limits found from the uncertainty, likewise.
+void HeldRow::limits(bool fromShownUncertainty) {
+    if (!held(1) || shown_[1] || (held(3) && !shown_[3] && !fromShownUncertainty)) {
+        return;
+    }
+    const std::optional<double> k = coverage();
+    const double u = value(3);
+    const std::optional<double> derivation =
+        k && u > 0 ? std::optional<double>(*k * u) : std::nullopt;
+    const double limits = derived(1, derivation);
+    limitsFromUncertainty_ = derivation && limits == *derivation;
+    show(1, limits, DerivedLimitsText(limits, u, line_[3], seps_));
+}
+
+bool HeldRow::keep() {
+    degreesOfFreedom();
+    sampleFigures();
+    confidence();
+    uncertainty(false);
+    limits(false);
+    // Both a figure (a derivation made from another): each shown from the other as it stands.
+    uncertainty(true);
+    limits(true);
+    return limitsFromUncertainty_;
 }
 
 } // namespace
 
 void KeepComputedValues(AnalysisState& s) {
     const NumberSeparators seps = Separators(s);
+    s.RowUncertaintyEntered.fill(false);
     for (int row = 1; row < kErrorSourceRows; ++row) {
-        ForgetErrorSourceValues(s, row);
         auto& line = s.ErrorSourceTable[row];
         auto& kept = s.ErrorSourceValues[row];
         if (line[6] == "> 5000") {
             kept[6] = KeptFigure{line[6], 0, true}; // the worksheet's sign of infinitely many
         }
-        KeepSampleUncertainty(s, row, seps);
-        const double u = ErrorSourceCell(s, row, 3);
-        const double limits = ErrorSourceCell(s, row, 1);
-        const double p = ErrorSourceCell(s, row, 2) / 100.0;
-        if (!(u > 0) || !(limits > 0) || !(p > 0) || p > 1) {
-            continue;
+        if (kept[1].kept || kept[2].kept || kept[3].kept || kept[6].kept) {
+            s.RowUncertaintyEntered[row] = HeldRow(s, row, seps).keep();
         }
-        // Which of the limits and the uncertainty the worksheet derived from the other: the one
-        // whose text is what the derivation shows.
-        const double k = RowCoverageFactor(p, ErrorSourceCell(s, row, 6)).k;
-        if (ShowsDerived(line[1], DerivedLimitsText(k * u, u, line[3], seps), k * u, seps)) {
-            kept[1] = KeptFigure{line[1], k * u, true};
-        } else if (!kept[3].kept &&
-                   ShowsDerived(line[3], DerivedUncertaintyText(limits / k, line[1], seps),
-                                limits / k, seps)) {
-            kept[3] = KeptFigure{line[3], limits / k, true};
+        // A row whose texts spell its figures exactly is a row of texts, as a file saved from it
+        // holds it and reads it again.
+        const auto spelled = [&](int c) {
+            return !kept[c].kept || ParseNumber(line[c], seps) == kept[c].value;
+        };
+        if (spelled(1) && spelled(2) && spelled(3)) {
+            for (const int c : {1, 2, 3}) {
+                kept[c] = KeptFigure{};
+            }
+            KeepShownDerivations(s, row, seps);
+            s.RowUncertaintyEntered[row] = kept[1].kept;
         }
     }
 }

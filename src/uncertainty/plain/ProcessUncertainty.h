@@ -84,12 +84,21 @@ struct RowCoverage {
 };
 RowCoverage RowCoverageFactor(double p, double nu);
 
-// The values the worksheet computed behind the texts of ErrorSourceTable rows 1..8 that hold
-// none (a table read from an analysis file, which keeps the texts only), as far as the texts
-// tell them: a random row showing its sample's standard deviation (not typed) is that standard
-// deviation; limits or an uncertainty whose text is what the row's conversion derives from the
-// other (and its % confidence and degrees of freedom) are that derived value; degrees of freedom
-// shown as "> 5000" are infinitely many. Every other text reads as it is written.
+// The values the worksheet computed behind the texts of ErrorSourceTable rows 1..8 as an
+// analysis file gives them, and RowUncertaintyEntered. A file keeps those values as figures of
+// 15 significant digits in place of the rounded texts (the reader puts each in ErrorSourceValues
+// with a provisional text): each is shown again as the worksheet showed it (a derived
+// uncertainty with the decimals of the limits' text, more for four significant digits; derived
+// limits likewise; a derived % confidence; a sample's figures with the sample's decimals; degrees
+// of freedom with two decimals), and is the value the worksheet derived from the row's other
+// cells whenever that derivation, made again, agrees with it to its 15 digits (so a derived
+// value comes back whole). A row is taken as last entered by its uncertainty when its limits are
+// derived from it (or are its sample's). A row of texts alone (a file written before the values
+// were kept) keeps what its texts tell: a random row showing its sample's standard deviation (not
+// typed) is that standard deviation; limits or an uncertainty whose text is what the row's
+// conversion derives from the other (and its % confidence and degrees of freedom) are that
+// derived value. Degrees of freedom shown as "> 5000" are infinitely many; every other text reads
+// as it is written.
 void KeepComputedValues(AnalysisState& s);
 
 // What a box shows for infinite degrees of freedom: the infinity sign while the Symbol font is
