@@ -440,8 +440,9 @@ TEST(ReportExportInWordProcessor, EverySectionConvertsWithItsHeaderAndThePicture
     e.exportReport("report.doc");
     ASSERT_FALSE(e.doc.ExportError());
 
-    const QString pdf = test::ConvertToPdf(soffice, e.file("report.doc"));
-    ASSERT_TRUE(QFile::exists(pdf));
+    const test::PdfConversion conversion = test::ConvertToPdf(soffice, e.file("report.doc"));
+    ASSERT_TRUE(conversion.converted()) << conversion.why();
+    const QString pdf = conversion.pdfs.front();
 
     // The header title of each page, in order, each section's once.
     const QStringList pages =
