@@ -785,7 +785,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
              "SU Random\\s+0\\.3\\s+95\\s+lim7\\s+-\\s+V",
              "Total Process Uncertainty:\\s+0\\.5000 V",
              "Degrees of Freedom:\\s+Infinite",
-             "Estimated Measurand Deviation:\\s+0\\.0012 V",
+             // 0.00123456 V, a derived figure: four significant digits.
+             "Estimated Measurand Deviation:\\s+0\\.001235 V",
              "Measuring Parameter In-Tolerance Probability:\\s+98\\.77 %",
          }) {
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line;

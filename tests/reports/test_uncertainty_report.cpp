@@ -329,6 +329,35 @@ TEST(UncertaintyReport, MteLimitIsTheAnalysisFigure) {
     }
 }
 
+// A figure the analysis derived shows at least four significant digits where the value mask
+// (here four decimals) would show fewer; a typed limit keeps the mask.
+TEST(UncertaintyReport, DerivedFiguresShowFourSignificantDigits) {
+    UncertaintyReport r;
+    r.s.SUUpperOffset = 0.0004;
+    r.s.SULowerOffset = 0.0004;
+    r.s.SUUpperLimit = 10.0004;
+    r.s.SULowerLimit = 9.9996;
+    r.s.SUBiasStdDev = 0.00020408;
+    r.s.ProcessUncertainty = 0.0000123456;
+    r.s.BiasAnalysisDone = true;
+    r.s.EstimatedDeviation = 0.00123456;
+    r.print();
+    // The figure to half a unit of its last decimal, with four significant digits or more.
+    const auto expectDerived = [](std::string text, double figure) {
+        text = TrimBlanks(text.substr(0, text.find(" V")));
+        const int decimals = CountDecimals(text);
+        EXPECT_NEAR(ParseNumber(text), figure, 0.5 * std::pow(10.0, -decimals)) << text;
+        const std::string digits = text.substr(text.find_first_of("123456789"));
+        EXPECT_GE(digits.size(), 4u) << text;
+    };
+    const Row su = r.row(kBiasTable, "Subject Parameter");
+    ASSERT_EQ(su.size(), 6u);
+    EXPECT_EQ(su[1], "0.0004"); // typed: the value mask
+    expectDerived(su[4], 0.00020408);
+    expectDerived(r.after("Total Process Uncertainty:"), 0.0000123456);
+    expectDerived(r.row("<5040|<2880;", "Estimated Measurand Deviation:")[1], 0.00123456);
+}
+
 // A parameter whose data COMPUTE RISKS would refuse prints none of its figures: 150 with the
 // tolerances 1 and -1 stored as limits (the upper limit below the mode) leaves the subject
 // parameter's limits and its bias uncertainty (a 62-digit figure from an earlier derivation)

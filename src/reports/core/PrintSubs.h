@@ -185,8 +185,9 @@ void ExportFromPreview(AnalysisState& s, const std::function<void(bool)>& showEx
 // The export run: the sections PrintCaller asks for (ExportSectionsFor), in the drivers' order
 // with a new page between them, each starting with its page header and footer groups, on the
 // printer's paper; a block kept together that the document's last layout (the preview's) began
-// on a new page begins one in the export too. A failing step is skipped without a message.
-// OperationFailed is cleared first: set afterwards, a section failed.
+// on a new page begins one in the export too. A plot page with nothing to show is left out and
+// said once ("No Data to Plot."). A failing step is skipped without a message. OperationFailed is
+// cleared first: set afterwards, a section failed.
 void ExportReport(ReportDocument& doc, AnalysisState& s);
 // "MTEError": the uncertainty report; "Veltrax": the summary and the plot pages flagged;
 // "PrintDialog": the four include flags; anything else: nothing.

@@ -9,8 +9,9 @@
 // silently on a copy of the analysis (ReportAnalysis.h): a figure COMPUTE RISKS would refuse to
 // compute is not printed (its cell stays empty). The total with the MTE bias term is combined on
 // a copy, so that the report changes nothing of the analysis. The MTE limit is the analysis's
-// figure, never the main window's rounded text; like every derived figure it shows at least four
-// significant digits. A table laid out in parts (a bold heading, then its rows) fits its columns to
+// figure, never the main window's rounded text; it and every other figure the analysis derived
+// (the bias uncertainties, the total, the estimated biases) show at least four significant
+// digits. A table laid out in parts (a bold heading, then its rows) fits its columns to
 // all of them, so that no figure is broken across lines and the parts keep one grid.
 //
 // One layout serves the printed report and the rich-text export; the export's differences
@@ -71,6 +72,13 @@ std::string ValueMask(const AnalysisState& s, bool exported) {
 // A value held in mode units, in MTE units with the mask.
 std::string InMteUnits(const AnalysisState& s, double value, const std::string& mask) {
     return FormatNumber(RequireFinite(value * s.MTEOffsetScale), mask);
+}
+
+// A figure the analysis derived (a bias uncertainty, a total, an estimated bias), in MTE units
+// with the mask's decimals, more where it needs them for four significant digits.
+std::string DerivedInMteUnits(const AnalysisState& s, double value, const std::string& mask) {
+    const double shown = RequireFinite(value * s.MTEOffsetScale);
+    return FormatNumber(shown, DerivedValueMask(shown, mask));
 }
 
 // The SU or MTE identification: the three boxes joined by two blanks, trimmed as a whole.
@@ -139,7 +147,7 @@ std::vector<std::string> SubjectParameterRow(const AnalysisState& s, bool export
         if (s.ToleranceTwoSided || lowerSide) {
             lower = InMteUnits(s, std::fabs(s.SULowerOffset), mask);
         }
-        biasUncertainty = InMteUnits(s, s.SUBiasStdDev, mask);
+        biasUncertainty = DerivedInMteUnits(s, s.SUBiasStdDev, mask);
     }
     return {"Subject Parameter",         lower,           upper,
             ui().caption("PctInTolBox"), biasUncertainty, s.MTEOffsetUnits};
@@ -264,7 +272,7 @@ void Totals(ReportDocument& doc, AnalysisState& s, bool exported) {
         }
     }
     if (known) {
-        value = InMteUnits(s, total, ValueMask(s, exported)) + " " + s.MTEOffsetUnits;
+        value = DerivedInMteUnits(s, total, ValueMask(s, exported)) + " " + s.MTEOffsetUnits;
         dfText = df > 0 ? FormatNumber(df, "#,##0") : std::string("Infinite");
     }
     Font(doc, 10, true);
@@ -299,7 +307,7 @@ void BiasAnalysis(ReportDocument& doc, AnalysisState& s, bool exported) {
     }
     const std::string mask = ValueMask(s, exported);
     const std::string units = " " + s.MTEOffsetUnits;
-    auto value = [&](double v) { return InMteUnits(s, v, mask) + units; };
+    auto value = [&](double v) { return DerivedInMteUnits(s, v, mask) + units; };
     auto percent = [](double p) { return FormatNumber(RequireFinite(p * 100), "#,##0.00") + " %"; };
     Rows rows;
     if (!exported) {
