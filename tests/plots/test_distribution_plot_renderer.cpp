@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace vx {
 namespace {
@@ -143,26 +144,71 @@ TEST_F(Renderer, LimitLabelsAsOffsetsOrValues) {
     }
 }
 
-// A limit whose label block would touch the centre block keeps its line without labels. The
-// block is measured with the word shown: "Tolerance" is wider than "Limit".
-TEST_F(Renderer, CrowdedLimitLabelsAreDropped) {
-    marks = {0, 0, 1, 0.5f, 0.45f, 0.55f};
-    plot.marks = marks;
-    draw(1.63f);
-    EXPECT_FALSE(hasText("Lower") || hasText("Upper") || hasText("-0.5 V"));
-    EXPECT_EQ(linesOfColour(kDarkRed), 3);
+// Every limit line drawn carries its labels: a block that would touch the centre block stands
+// beside it, a blank's width away, on the side away from the centre; the top value texts move
+// with their block. On this surface a character (and a blank) is 0.00975 units: the centre
+// block ("Nominal") spans 3.5 characters either side of 0.5, a "Limit" block ("-0.5 V") 3, a
+// "Tolerance" block 4.5.
+TEST_F(Renderer, CrowdedLimitLabelsStandBesideTheCentre) {
+    const float ch = 0.00975f;
+    struct Case {
+        float lower, upper;
+        bool offsets;
+        float lowerAt, upperAt; // where the blocks' centres stand, worked out by hand
+    };
+    const Case cases[] = {
+        {0.45f, 0.55f, true, 0.5f - 3.5f * ch - ch - 3 * ch, 0.5f + 3.5f * ch + ch + 3 * ch},
+        {0.42f, 0.9f, true, 0.42f, 0.9f}, // clear by a blank: on its line
+        {0.42f, 0.9f, false, 0.5f - 3.5f * ch - ch - 4.5f * ch, 0.9f},
+    };
+    for (const Case& c : cases) {
+        marks = {0, 0, 1, 0.5f, c.lower, c.upper};
+        plot.marks = marks;
+        plot.showOffsets = c.offsets;
+        draw(1.63f);
+        const std::string lowerValue = c.offsets ? "-0.5 V" : "9.5";
+        const std::string upperValue = c.offsets ? "+0.5 V" : "10.5";
+        for (const auto& [word, value, at] : {std::tuple{"Lower", lowerValue, c.lowerAt},
+                                              std::tuple{"Upper", upperValue, c.upperAt}}) {
+            const test::SurfaceText* w = surface.findText(word);
+            const test::SurfaceText* v = surface.findText(value);
+            ASSERT_TRUE(w && v) << word << " at " << c.lower;
+            EXPECT_NEAR(w->x + surface.TextWidth(word) / 2, at, 1e-5) << word << " at " << c.lower;
+            EXPECT_NEAR(v->x + surface.TextWidth(value) / 2, at, 1e-5) << value;
+            EXPECT_NEAR(v->y, 1.63f - line(), 1e-5) << value;
+        }
+        EXPECT_EQ(linesOfColour(kDarkRed), 3);
+    }
+}
 
-    // On this surface a character is 0.00975 units: the centre block ("Nominal") reaches
-    // 0.4659 on the left; a "Limit" block at 0.43 would end at 0.4544, a "Tolerance" block at
-    // 0.4739.
-    marks = {0, 0, 1, 0.5f, 0.43f, 0.9f};
-    plot.showOffsets = true;
-    draw(1.63f);
-    EXPECT_TRUE(hasText("Lower"));
-    plot.showOffsets = false;
-    draw(1.63f);
-    EXPECT_FALSE(hasText("Lower"));
-    EXPECT_TRUE(hasText("Upper"));
+// A label shows the digits that tell its figure: four decimals at most while they do, more (up
+// to eight significant digits) when the figure has them.
+TEST_F(Renderer, LimitLabelsTellTheirFigures) {
+    struct Case {
+        double centre, lower, upper;
+        bool offsets;
+        const char* lowerText;
+        const char* upperText;
+        const char* centreText;
+    };
+    const Case cases[] = {
+        {10, 10 - 0.000085, 10 + 0.000085, true, "-0.000085 V", "+0.000085 V", "10.0 V"},
+        {10, 10 - 0.0004, 10 + 0.0004, true, "-0.0004 V", "+0.0004 V", "10.0 V"},
+        {10, 10 - 0.0004, 10 + 0.0004, false, "9.9996", "10.0004", "10.0 V"},
+        {10.000023, 10.000023 - 0.000085, 10.000023 + 0.000085, false, "9.999938", "10.000108",
+         "10.000023 V"},
+        {1000, 1000 - 1.0 / 3, 1000 + 1.0 / 3, true, "-0.33333333 V", "+0.33333333 V", "1,000.0 V"},
+    };
+    for (const Case& c : cases) {
+        plot.centreValue = c.centre;
+        plot.lowerLimit = c.lower;
+        plot.upperLimit = c.upper;
+        plot.showOffsets = c.offsets;
+        draw(1.63f);
+        EXPECT_TRUE(hasText(c.lowerText)) << c.lowerText;
+        EXPECT_TRUE(hasText(c.upperText)) << c.upperText;
+        EXPECT_TRUE(hasText(c.centreText)) << c.centreText;
+    }
 }
 
 // A range end's value ("9.0", "11.0") that would print over a limit's or the centre's labels
@@ -182,7 +228,7 @@ TEST_F(Renderer, RangeEndValuesGiveWayToLimitAndCentreLabels) {
         {{0.5f, 0.03f, 0.97f}, true, false, false},   // 0.03 < 0.0244 + 0.0146
         {{0.5f, 0.045f, 0.95f}, true, true, true},    // clear by a little
         {{0.5f, 0.045f, 0.95f}, false, false, false}, // the wider "Tolerance" blocks touch
-        {{0.5f, 0.45f, 0.55f}, true, true, true},     // crowded limit labels dropped: no block
+        {{0.5f, 0.45f, 0.55f}, true, true, true},     // crowded blocks stand beside the centre
         {{0.02f, -0.5f, 0.75f}, true, false, true},   // the centre's "Nominal" at the left end
     };
     for (const Case& c : cases) {
@@ -203,9 +249,10 @@ TEST_F(Renderer, RangeEndValuesGiveWayToLimitAndCentreLabels) {
     }
 }
 
-// At any place of the limits (every zoom moves them), no two texts under the axis overlap:
-// their boxes, measured on the surface as drawn, are compared pairwise.
-TEST_F(Renderer, NoTwoLabelsUnderTheAxisOverlapWhereverTheLimitsFall) {
+// At any place of the limits (every zoom moves them), both limit lines keep their labels and no
+// two texts of the plot (the title aside) overlap: their boxes, measured on the surface as drawn,
+// are compared pairwise.
+TEST_F(Renderer, EveryLimitLabelledAndNoTwoLabelsOverlapWhereverTheLimitsFall) {
     for (const bool offsets : {true, false}) {
         for (int step = 0; step <= 40; ++step) {
             const float lower = 0.005f * static_cast<float>(step);
@@ -213,11 +260,16 @@ TEST_F(Renderer, NoTwoLabelsUnderTheAxisOverlapWhereverTheLimitsFall) {
             plot.marks = marks;
             plot.showOffsets = offsets;
             draw(1.63f);
+            const auto texts = surface.textList();
+            for (const char* word : {"Lower", "Upper"}) {
+                EXPECT_EQ(std::count(texts.begin(), texts.end(), word), 1)
+                    << word << " at lower mark " << lower;
+            }
             std::vector<std::array<float, 4>> boxes; // left, right, top, bottom
             std::vector<std::string> names;
             for (const auto& t : surface.texts) {
-                if (t.y > 0) {
-                    continue; // above the axis
+                if (t.text == s.SUPlotTitle) {
+                    continue;
                 }
                 surface.SetFontSize(t.size); // measured in its own size
                 boxes.push_back(
@@ -369,7 +421,7 @@ TEST_F(Renderer, NarrowRangeEndsShowMoreDecimals) {
     draw(1.63f);
     EXPECT_TRUE(hasText("10.000012"));
     EXPECT_TRUE(hasText("10.000034"));
-    EXPECT_TRUE(hasText("10.0 V")) << "the centre text keeps its four decimals at most";
+    EXPECT_TRUE(hasText("10.000023 V")) << "the centre text tells its figure";
 }
 
 TEST_F(Renderer, UnknownDistributionFailsOnceWithoutACurve) {

@@ -1,12 +1,17 @@
 // The report's plot pages on a recording plot surface: page layout, the renderer's arguments
 // as the drawn legends and labels show them, the state the sections leave, and empty plots.
 #include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/ReportPlotSurface.h"
 
 #include "PlotAnalysis.h"
 #include "RecordingSurface.h"
 #include "RecordingUi.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +107,8 @@ TEST(PlotPages, EachPlotStaysWithItsCaptionWhereverThePageEnds) {
     for (const Sweep& sweep : sweeps) {
         for (double height = sweep.firstHeight; height <= kLetterHeight; height += 250) {
             PlotPages t;
+            t.s.ProcessUncertainty = 0.1; // a process error to plot
+            t.s.IncludeMTEBias = 0;
             t.doc.SetPageSize(kLetterWidth, height);
             t.page(sweep.builder);
             const std::string where = sweep.captions[0] + ", page height " + std::to_string(height);
@@ -305,8 +312,6 @@ TEST(PlotPages, ErrorPageLayout) {
     const ReportOperation* picture = p.nth(ReportOp::Picture, 0);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->values, (std::vector<double>{2622, 1080 + 3 * 12 * 24, 6996, 12000}));
-    EXPECT_TRUE(p.s.ErrorPlotShowLimits);
-    EXPECT_EQ(p.s.SUModeFormat, "#,##0");
 }
 
 TEST(PlotPages, DistributionNameByDegreesOfFreedom) {
@@ -320,7 +325,6 @@ TEST(PlotPages, DistributionNameByDegreesOfFreedom) {
         PlotPages mte;
         mte.s.MTEDegreesOfFreedom = c.df;
         mte.page(PrintParameterPlotPage);
-        EXPECT_DOUBLE_EQ(mte.s.MTEPlotDf, c.df);
         EXPECT_TRUE(mte.drew(std::string("Distribution: ") + c.name)) << c.df;
 
         PlotPages error;
@@ -401,53 +405,90 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
         EXPECT_TRUE(p.drew(c.upper)) << c.upper;
         EXPECT_TRUE(p.drew(c.lower)) << c.lower;
         EXPECT_TRUE(p.drew("10.0 V")) << c.upper; // the centre as the plot shows it
-        EXPECT_EQ(p.s.AnalysisScope, c.useSU ? "Both" : "MTE");
         // The offset worksheet's remembered texts stay.
         EXPECT_EQ(p.s.SUUpperOffsetText, "typed upper");
         EXPECT_EQ(p.s.MTEOffsetText, "typed limit");
     }
 }
 
-TEST(PlotPages, SectionsLeaveTheNavigationFlagsOfThePlotWindows) {
+// What the plot pages derive they derive on copies of the analysis: the saved analysis, the
+// plot windows' navigation flags, the scope and flags of the engine, the curves and the error
+// plot's reference and limits are as before the pages (an error plot referred to the SU limits
+// of SU data that fail their checks falls back to 2-sigma limits in the drawing alone).
+TEST(PlotPages, PagesChangeNothingOfTheAnalysis) {
     PlotPages p;
-    p.s.SUPlotRecompute = true;
-    p.s.ErrorPlotFromSUPlot = true;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AnalysisState& s = p.s;
+    s.SUPctInTol = 0; // the SU data fail their check: the error plot falls back to 2 sigma
+    s.ErrorPlotReference = "SU";
+    s.ErrorPlotShowLimits = false;
+    s.IncludeMTEBias = 0;
+    s.ProcessUncertainty = 0.1;
+    s.SampleMean[1] = 0.05;
+    s.SUPlotRecompute = true;
+    s.ErrorPlotFromSUPlot = true;
+    s.PlotShowsMTE = false;
+    s.AnalysisScope = "Both";
+    s.SUModeFormat = "#,##0.00";
+    s.SUUpperOffsetText = "typed upper";
+    s.MTEOffsetText = "typed limit";
+    const AnalysisState before = s;
+    const auto saved = [&](const char* name) {
+        const std::string path = folder.filePath(QLatin1String(name)).toStdString();
+        SaveAnalysisFile(s, path);
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray file = saved("before.qvz");
     p.doc.StartDoc();
-    PrintSubjectPlot(p.doc, p.s);
-    EXPECT_TRUE(p.s.SUPlotOpen && p.s.PlotShowsSU);
-    EXPECT_FALSE(p.s.SUPlotRecompute || p.s.MTEPlotOpen || p.s.PlotShowsMTE ||
-                 p.s.ErrorPlotFromSUPlot);
-    EXPECT_EQ(p.s.AnalysisScope, "SU");
-    p.s.SUPlotRecompute = true;
-    PrintMeasuringPlot(p.doc, p.s);
-    EXPECT_TRUE(p.s.MTEPlotOpen && p.s.PlotShowsMTE && p.s.PlotShowsSU);
-    EXPECT_FALSE(p.s.SUPlotRecompute || p.s.SUPlotOpen || p.s.ErrorPlotFromSUPlot);
+    PrintParameterPlotPage(p.doc, s);
+    PrintErrorPlotPage(p.doc, s);
     p.doc.EndDoc();
-    EXPECT_FALSE(p.s.SilentValidation);
-    EXPECT_FALSE(p.s.OperationFailed);
-    // Validation after each check (SU, MTE) and once more before the SU and MTE drawings.
+    EXPECT_TRUE(p.ui.messages.empty()); // silent checks
+    EXPECT_EQ(saved("after.qvz"), file);
+    const std::pair<const char*, bool AnalysisState::*> flags[] = {
+        {"SUPlotOpen", &AnalysisState::SUPlotOpen},
+        {"PlotShowsSU", &AnalysisState::PlotShowsSU},
+        {"MTEPlotOpen", &AnalysisState::MTEPlotOpen},
+        {"PlotShowsMTE", &AnalysisState::PlotShowsMTE},
+        {"SUPlotRecompute", &AnalysisState::SUPlotRecompute},
+        {"ErrorPlotFromSUPlot", &AnalysisState::ErrorPlotFromSUPlot},
+        {"InputsChanged", &AnalysisState::InputsChanged},
+        {"SilentValidation", &AnalysisState::SilentValidation},
+        {"OperationFailed", &AnalysisState::OperationFailed},
+        {"ErrorPlotShowLimits", &AnalysisState::ErrorPlotShowLimits},
+    };
+    for (const auto& [name, flag] : flags) {
+        EXPECT_EQ(s.*flag, before.*flag) << name;
+    }
+    const std::pair<const char*, std::string AnalysisState::*> texts[] = {
+        {"AnalysisScope", &AnalysisState::AnalysisScope},
+        {"ErrorPlotReference", &AnalysisState::ErrorPlotReference},
+        {"SUModeFormat", &AnalysisState::SUModeFormat},
+        {"SUUpperOffsetText", &AnalysisState::SUUpperOffsetText},
+        {"MTEOffsetText", &AnalysisState::MTEOffsetText},
+    };
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(s.*text, before.*text) << name;
+    }
+    EXPECT_EQ(s.SUCurvePeak, before.SUCurvePeak);
+    EXPECT_EQ(s.MTECurvePeak, before.MTECurvePeak);
+    EXPECT_EQ(s.ErrorCurvePeak, before.ErrorCurvePeak);
+    EXPECT_EQ(s.SUPlotXMax, before.SUPlotXMax);
+    EXPECT_EQ(s.ErrorPlotLowerRef, before.ErrorPlotLowerRef);
+    // The error plot drawn all the same, with 2-sigma limits about the sample mean 0.05:
+    // 0.05 -+ 2 x 0.1, labelled as offsets.
+    EXPECT_TRUE(p.drew("-0.2 V") && p.drew("+0.2 V"));
+    // Events run after each plot's analysis (SU, MTE, error) and once more before the MTE
+    // drawing (the SU plot, without a curve, is not drawn).
     EXPECT_EQ(p.yields, 4);
 }
 
-TEST(PlotPages, InvalidSUDataFallBackToTwoSigmaLimits) {
-    PlotPages p;
-    p.s.SUPctInTol = 0; // no SU in-tolerance: the SU data fail their check
-    p.s.ErrorPlotReference = "SU";
-    p.s.ErrorPlotShowLimits = false;
-    p.s.IncludeMTEBias = 0;
-    p.s.ProcessUncertainty = 0.1;
-    p.s.SampleMean[1] = 0.05;
-    p.page(PrintErrorPlotPage);
-    EXPECT_TRUE(p.ui.messages.empty()); // silent checks
-    EXPECT_EQ(p.s.ErrorPlotReference, "Error");
-    EXPECT_TRUE(p.s.ErrorPlotShowLimits);
-    EXPECT_NEAR(p.s.ErrorPlotLowerRef, 0.05 - 0.2, 1e-12);
-    EXPECT_NEAR(p.s.ErrorPlotUpperRef, 0.05 + 0.2, 1e-12);
-    EXPECT_FALSE(p.s.OperationFailed);
-    EXPECT_NE(p.nth(ReportOp::Picture, 0), nullptr);
-}
-
-TEST(PlotPages, EmptyCurvesShowTheMessageOncePerPlotAndKeepTheirPlace) {
+// A plot without a curve is left out, caption and all, and says nothing itself; a page none of
+// whose plots has a curve has nothing to show (ReportSectionContentOf), one of whose plots has
+// one has something.
+TEST(PlotPages, PlotsWithoutACurveAreLeftOut) {
     PlotPages p;
     p.s = AnalysisState{}; // nothing entered: neither parameter has a curve
     p.s.ProcessUncertainty = 0;
@@ -456,34 +497,65 @@ TEST(PlotPages, EmptyCurvesShowTheMessageOncePerPlotAndKeepTheirPlace) {
     PrintParameterPlotPage(p.doc, p.s);
     PrintErrorPlotPage(p.doc, p.s);
     p.doc.EndDoc();
-    ASSERT_EQ(p.ui.messages.size(), 3u);
-    for (const test::MessageRecord& m : p.ui.messages) {
-        EXPECT_EQ(m.text, "No Data to Plot.");
-        EXPECT_EQ(m.title, "No Data");
-        EXPECT_EQ(m.style, msg::Information);
+    EXPECT_TRUE(p.ui.messages.empty());
+    EXPECT_EQ(p.nth(ReportOp::Picture, 0), nullptr);
+    EXPECT_EQ(p.nth(ReportOp::Table, 0), nullptr);
+    EXPECT_TRUE(p.picPlot.sizes.empty());
+    const std::pair<ReportSectionKind, ReportSectionContent> none[] = {
+        {ReportSectionKind::ParameterPlots, {false, false}},
+        {ReportSectionKind::ErrorPlot, {false, false}},
+        {ReportSectionKind::Summary, {true, true}},
+    };
+    for (const auto& [kind, content] : none) {
+        const ReportSectionContent c = ReportSectionContentOf(kind, p.s);
+        EXPECT_EQ(c.any, content.any) << static_cast<int>(kind);
+        EXPECT_EQ(c.all, content.all) << static_cast<int>(kind);
     }
-    EXPECT_TRUE(p.picPlot.sizes.empty()); // nothing drawn: the surface keeps its height
-    for (int n = 0; n < 3; ++n) {
-        const ReportOperation* picture = p.nth(ReportOp::Picture, n);
-        ASSERT_NE(picture, nullptr) << n;
-        EXPECT_EQ(picture->values[2], 6996);
-        EXPECT_EQ(picture->values[3], 6000);
-    }
-    EXPECT_EQ(p.nth(ReportOp::Table, 2)->table->rows[0][0], "Measurement Process Error");
-    EXPECT_TRUE(p.picPlot.surface.texts.empty());
+
+    PlotPages su;
+    su.s.MTEPctInTol = 0; // the MTE data fail their check: no MTE curve
+    const ReportSectionContent half =
+        ReportSectionContentOf(ReportSectionKind::ParameterPlots, su.s);
+    EXPECT_TRUE(half.any);
+    EXPECT_FALSE(half.all);
+    su.page(PrintParameterPlotPage);
+    EXPECT_TRUE(su.ui.messages.empty());
+    ASSERT_NE(su.nth(ReportOp::Table, 0), nullptr);
+    EXPECT_EQ(su.nth(ReportOp::Table, 0)->table->rows[0][0], "Subject Parameter");
+    EXPECT_EQ(su.nth(ReportOp::Table, 1), nullptr) << "no measuring parameter caption";
+    EXPECT_NE(su.nth(ReportOp::Picture, 0), nullptr);
+    EXPECT_EQ(su.nth(ReportOp::Picture, 1), nullptr);
 }
 
-TEST(PlotPages, ZoomHalvesTheSURangeAboutTheMode) {
+// The range end texts the SU plot draws (centred on the axis' ends), as numbers.
+std::pair<double, double> DrawnRange(const PlotPages& p) {
+    std::pair<double, double> range{0, 0};
+    RecordingSurface& surface = const_cast<RecordingSurface&>(p.picPlot.surface);
+    for (const test::SurfaceText& t : surface.texts) {
+        surface.SetFontSize(t.size);
+        const float centre = t.x + surface.TextWidth(t.text) / 2;
+        if (t.y < 0 && std::fabs(centre) < 1e-4f) {
+            range.first = QByteArray::fromStdString(t.text).toDouble();
+        } else if (t.y < 0 && std::fabs(centre - 1) < 1e-4f) {
+            range.second = QByteArray::fromStdString(t.text).toDouble();
+        }
+    }
+    return range;
+}
+
+TEST(PlotPages, ZoomDoublesTheSURangeAboutTheMode) {
     PlotPages full;
-    full.page(PrintParameterPlotPage);
+    full.page(PrintSubjectPlot);
     PlotPages zoomed;
-    zoomed.s.SUPlotRangeFactor = 0.5; // 200 %
-    zoomed.page(PrintParameterPlotPage);
-    const double halfWidth = full.s.SUPlotXMax - full.s.SUMode;
-    ASSERT_GT(halfWidth, 0);
-    EXPECT_NEAR(zoomed.s.SUPlotXMax - 10, halfWidth / 2, 1e-9 * halfWidth);
-    EXPECT_NEAR(10 - zoomed.s.SUPlotXMin, (full.s.SUMode - full.s.SUPlotXMin) / 2,
-                1e-9 * halfWidth);
+    zoomed.s.SUPlotRangeFactor = 2; // 50 %
+    zoomed.page(PrintSubjectPlot);
+    const auto [fullMin, fullMax] = DrawnRange(full);
+    const auto [zoomedMin, zoomedMax] = DrawnRange(zoomed);
+    ASSERT_GT(fullMax - 10, 0);
+    // The drawn ends are rounded to four decimals: each within half of the last one, the full
+    // range's doubled, 1.5e-4 in all.
+    EXPECT_NEAR(zoomedMax - 10, 2 * (fullMax - 10), 1.5e-4 + 1e-12);
+    EXPECT_NEAR(10 - zoomedMin, 2 * (10 - fullMin), 1.5e-4 + 1e-12);
 }
 
 } // namespace

@@ -177,8 +177,11 @@ TEST_F(PrintDialogTest, LoadSelectsTheDefaultFontAndShowsTheMargins) {
     EXPECT_EQ(d->Lbl_TUnits->text(), QStringLiteral("inch"));
     const std::pair<const char*, const char*> margins[] = {
         {"1", "inch"}, {"1.25", "inches"}, {"abc", "inch"}, {"2", "inches"}};
+    d->activateWindow();
     for (const auto& [typed, units] : margins) {
-        d->Txt_TMargin->setText(QLatin1String(typed));
+        d->Txt_TMargin->setFocus();
+        d->Txt_TMargin->selectAll();
+        QTest::keyClicks(d->Txt_TMargin, QLatin1String(typed));
         EXPECT_EQ(d->Lbl_TUnits->text(), QLatin1String(units)) << typed;
     }
 

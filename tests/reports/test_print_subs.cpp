@@ -485,6 +485,10 @@ protected:
         sections.parameterPlots = recorder("parameter");
         sections.uncertainty = recorder("uncertainty");
         sections.errorPlot = recorder("error");
+        sections.content = [this](ReportSectionKind kind, const AnalysisState&) {
+            const auto it = contents.find(kind);
+            return it == contents.end() ? ReportSectionContent{} : it->second;
+        };
         ReportPorts& ports = reportPorts();
         ports.document = [this]() -> ReportDocument& { return doc; };
         ports.choosePrinter = [this](int& copies) {
@@ -529,6 +533,8 @@ protected:
     int chooserShown = 0;
     bool printerOpens = true;
     int ended = 0;
+    // What the sections would show (unlisted: everything).
+    std::map<ReportSectionKind, ReportSectionContent> contents;
 };
 
 TEST_F(DriverTest, SectionsInOrderWithPageBreaksByDriver) {
@@ -595,6 +601,55 @@ TEST_F(DriverTest, EachCopyIsADocumentOfItsOwn) {
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(ui.windowsShown.empty());
     EXPECT_EQ(ui.windowsUnloaded, std::vector<std::string>{"Print_SS"});
+}
+
+// A plot page with nothing to show is left out (no page, no heading) and the job says so once,
+// before its copies: in print, in a preview, but not in the preview rebuilt after an export (its
+// run said so). A page with one of its plots is kept; a job of empty pages alone shows and prints
+// nothing.
+TEST_F(DriverTest, EmptyPlotPagesAreLeftOutAndSaidOnce) {
+    contents[ReportSectionKind::ParameterPlots] = {false, false};
+    contents[ReportSectionKind::ErrorPlot] = {true, false};
+    copiesChosen = 2;
+    s.IncludeRiskReport = true;
+    s.IncludeParameterPlots = true;
+    s.IncludeErrorPlot = true;
+    PrintReport(s);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No Data to Plot.");
+    EXPECT_EQ(ui.messages[0].title, "No Data");
+    EXPECT_EQ(ui.messages[0].style, msg::Information);
+    ASSERT_EQ(printed.size(), 2u);
+    for (const auto& copy : printed) {
+        EXPECT_EQ(copy, (std::vector<std::string>{"summary\n", "page", "error\n"}));
+    }
+
+    ui.messages.clear();
+    printed.clear();
+    s.PrintPreviewMode = true;
+    PrintMainReport(s);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(calls.back(), "error");
+
+    ui.messages.clear();
+    s.ExportInProgress = true;
+    PrintReport(s);
+    EXPECT_TRUE(ui.messages.empty());
+    s.ExportInProgress = false;
+
+    ui.messages.clear();
+    ui.windowsShown.clear();
+    calls.clear();
+    chooserShown = 0;
+    contents[ReportSectionKind::ErrorPlot] = {false, false};
+    s.IncludeRiskReport = false;
+    s.PrintPreviewMode = false;
+    PrintReport(s);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(chooserShown, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(ui.windowsShown.empty());
+    EXPECT_FALSE(ReportJobRunning());
 }
 
 TEST_F(DriverTest, CancelledChooserPrintsAndShowsNothing) {

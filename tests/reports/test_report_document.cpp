@@ -98,6 +98,58 @@ TEST_F(ReportDocumentTest, TableLaidOutInItsColumnsFromTheIndent) {
     EXPECT_EQ(doc.CurrentY(), kTop + 3 * kLine);
 }
 
+// No word of a table cell is ever broken: a column whose cell holds a word wider than its room
+// widens to it, taking the room first from the columns' space beyond their longest line, then
+// beyond their longest word; the table grows by the rest. Tables laid out in parts keep one grid
+// (FittedTableFormat), and the export's row definition has the fitted edges.
+TEST_F(ReportDocumentTest, ColumnsWidenToTheirLongestWord) {
+    // 10-point characters of 100 twips, 60 twips of padding each side of a cell.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {"fits", {{"ab", "0.123"}}, "<1000|^800;"},
+        // "0.1234567" needs 1020: 220 more, from the first column's 1000 - 320 of spare room.
+        {"from spare room", {{"ab", "0.1234567"}}, "<780|^1020;"},
+        // "0.1234567890123" needs 820 more: the first column's longest line "ab cd" (620) leaves
+        // 380, its longest word (320) 300 more, so that it wraps at its blank; the table grows by
+        // the 140 left.
+        {"from a wrapping column", {{"ab cd", "0.1234567890123"}}, "<320|^1620;"},
+        // The first column's own word widens it too, and it has nothing to give.
+        {"grows", {{"abcdefghi", "0.1234567890123"}}, "<1020|^1620;"},
+    };
+    for (const Case& c : cases) {
+        ReportDocument d(std::make_shared<FixedTextMeasurer>(10, 24));
+        d.SetMargins(1260, 1080, 1080, 770);
+        d.StartDoc();
+        d.AddTable("<1000|^800;", c.rows);
+        d.EndDoc();
+        EXPECT_EQ(TableFormatString(d.Operations()[1].table->columns), c.fitted) << c.name;
+        for (const auto& row : c.rows) {
+            EXPECT_TRUE(Find(d.Pages()[0], row[1])) << c.name << ": " << row[1] << " whole";
+        }
+    }
+
+    // A bold heading and its rows fitted together keep one grid.
+    doc.StartDoc();
+    const std::vector<std::vector<std::string>> heading = {{"Name", "Uncertainty"}};
+    const std::vector<std::vector<std::string>> rows = {{"MTE Random", "0.000004420562"}};
+    // The figure needs 1520; "MTE Random" (1120) leaves the 80 in the first column.
+    const std::string format = doc.FittedTableFormat("<1500|^1440;", {{heading, true}, {rows}});
+    EXPECT_EQ(format, "<1420|^1520;");
+    doc.SetFontBold(true);
+    doc.AddTable(format, heading);
+    doc.SetFontBold(false);
+    doc.AddTable(format, rows);
+    doc.EndDoc();
+    const ReportItem* uncertainty = Find(doc.Pages()[0], "Uncertainty");
+    const ReportItem* figure = Find(doc.Pages()[0], "0.000004420562");
+    ASSERT_TRUE(uncertainty && figure);
+    EXPECT_DOUBLE_EQ((uncertainty->x + uncertainty->x2) / 2, (figure->x + figure->x2) / 2);
+}
+
 TEST_F(ReportDocumentTest, TextsShareALineUntilALineFeed) {
     doc.StartDoc();
     doc.Text("ab");

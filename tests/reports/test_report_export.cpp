@@ -58,8 +58,11 @@ struct Export {
                 d.Text(std::string(name) + "\n");
             };
         };
-        reportSections() = {recorder("summary"), recorder("parameterPlots"),
-                            recorder("uncertainty"), recorder("errorPlot")};
+        reportSections() = {recorder("summary"),
+                            recorder("parameterPlots"),
+                            recorder("uncertainty"),
+                            recorder("errorPlot"),
+                            {}};
         test::EnterPlotAnalysis(s);
         s.MTETotalFormat = "#,##0.00";
         s.UpperLimitFormat = "#,##0";
@@ -326,24 +329,29 @@ TEST(ReportExport, PlotPagesWriteBoldCaptionsAndCentredPictures) {
     EXPECT_EQ(Count(rtf, "\\picwgoal6996\\pichgoal12000 "), 1u);
 }
 
-TEST(ReportExport, FailedParameterPlotIsReportedOnceAndThePreviewRebuilt) {
+// A plot page with nothing to show is left out of the export and of the preview rebuilt after it,
+// and said once for the whole command.
+TEST(ReportExport, AnEmptyPlotPageIsLeftOutAndSaidOnce) {
     Export e;
     e.s = AnalysisState{}; // nothing entered: neither parameter passes its checks
-    e.sections(false, true, false, false);
+    e.sections(true, true, false, false);
+    reportSections().content = ReportSectionContentOf;
     e.run(e.file("plots.doc").toStdString());
-    std::vector<std::string> texts;
-    for (const test::MessageRecord& m : e.ui.messages) {
-        texts.push_back(m.text);
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"No Data to Plot.", "No Data to Plot.",
-                                               "The Report Type is not registered."}));
-    ASSERT_EQ(e.ui.messages.size(), 3u);
-    EXPECT_EQ(e.ui.messages[2].title, "No Report Available");
-    EXPECT_EQ(e.ui.messages[2].style, msg::Information);
+    ASSERT_EQ(e.ui.messages.size(), 1u);
+    EXPECT_EQ(e.ui.messages[0].text, "No Data to Plot.");
+    EXPECT_EQ(e.ui.messages[0].title, "No Data");
+    EXPECT_EQ(e.ui.messages[0].style, msg::Information);
     EXPECT_FALSE(e.s.ExportInProgress);
     EXPECT_TRUE(e.doc.ExportFile.empty());
-    EXPECT_EQ(e.rebuilt, std::vector<std::string>{"parameterPlots"});
+    EXPECT_EQ(e.rebuilt, std::vector<std::string>{"summary"});
     EXPECT_EQ(e.status, (std::vector<bool>{true, false}));
+    QFile file(e.file("plots.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_TRUE(rtf.contains("Summary Report"));
+    EXPECT_FALSE(rtf.contains("Parameter Bias Distributions"));
+    EXPECT_FALSE(rtf.contains("Analysis Results\\par")) << "no parameter page header";
+    EXPECT_FALSE(rtf.contains("\\sect\\sectd")) << "no second section";
 }
 
 TEST(ReportExport, CancelWritesNothing) {
@@ -432,8 +440,9 @@ TEST(ReportExportInWordProcessor, EverySectionConvertsWithItsHeaderAndThePicture
     e.exportReport("report.doc");
     ASSERT_FALSE(e.doc.ExportError());
 
-    const QString pdf = test::ConvertToPdf(soffice, e.file("report.doc"));
-    ASSERT_TRUE(QFile::exists(pdf));
+    const test::PdfConversion conversion = test::ConvertToPdf(soffice, e.file("report.doc"));
+    ASSERT_TRUE(conversion.converted()) << conversion.why();
+    const QString pdf = conversion.pdfs.front();
 
     // The header title of each page, in order, each section's once.
     const QStringList pages =

@@ -429,6 +429,52 @@ struct WordProcessorCheck {
     std::string missing;
 };
 
+// The conversion through the word processor keeps what the word processor said: a stand-in that
+// fails at its first start (as a fresh profile may) is run once more and converts; one that
+// always fails is run twice, and its exit status and error output tell why.
+TEST(ReportOnPaper, ConversionRetriesAFailedStartOnceAndTellsWhy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString document = folder.filePath(QStringLiteral("report.doc"));
+    QFile(document).open(QIODevice::WriteOnly);
+    const auto standIn = [&](const char* name, const char* body) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\n") + body);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    // The output folder is the argument after --outdir.
+    const char* findFolder = "while [ \"$1\" != --outdir ]; do shift; done; out=\"$2\"\n";
+    const QString flaky =
+        standIn("flaky", (std::string(findFolder) +
+                          "if [ ! -e \"$out/started\" ]; then touch \"$out/started\"; "
+                          "echo 'profile created, restart' >&2; exit 81; fi\n"
+                          "echo pdf > \"$out/report.pdf\"\n")
+                             .c_str());
+    test::PdfConversion conversion = test::ConvertToPdf(flaky, document);
+    EXPECT_TRUE(conversion.converted()) << conversion.why();
+    EXPECT_EQ(conversion.runs, 2);
+    EXPECT_EQ(conversion.exitCode, 0);
+
+    QFile::remove(folder.filePath(QStringLiteral("report.pdf")));
+    const QString broken =
+        standIn("broken", "echo 'Error: source file could not be loaded' >&2; exit 1\n");
+    conversion = test::ConvertToPdf(broken, document);
+    EXPECT_FALSE(conversion.converted());
+    EXPECT_EQ(conversion.runs, 2);
+    EXPECT_EQ(conversion.exitCode, 1);
+    EXPECT_NE(conversion.why().find("exit status 1"), std::string::npos) << conversion.why();
+    EXPECT_NE(conversion.why().find("source file could not be loaded"), std::string::npos);
+
+    const QString quiet = standIn("quiet", "exit 0\n"); // ends well and converts nothing
+    conversion = test::ConvertToPdf(quiet, document);
+    EXPECT_FALSE(conversion.converted());
+    EXPECT_EQ(conversion.runs, 1);
+}
+
 // The summary and the uncertainty report, previewed (as the print set-up window's preview lays
 // them out) and exported, in the default report font, converted by the word processor.
 TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
@@ -496,8 +542,10 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
     EXPECT_EQ(rules(preview), 4);
     EXPECT_EQ(Count(rtf, "\\brdrb"), 4u);
 
-    const QString pdf = test::ConvertToPdf(soffice, QString::fromStdString(exported.ExportFile));
-    ASSERT_TRUE(QFile::exists(pdf));
+    const test::PdfConversion conversion =
+        test::ConvertToPdf(soffice, QString::fromStdString(exported.ExportFile));
+    ASSERT_TRUE(conversion.converted()) << conversion.why();
+    const QString pdf = conversion.pdfs.front();
     // The face the preview shows is the face of the word processor's pages, page headers and
     // page numbers included: pdffonts lists it (regular and bold) and no other.
     const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {pdf});
@@ -605,10 +653,10 @@ TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
     EXPECT_EQ(papers[0].previewPages, 2u);
     EXPECT_EQ(papers[1].previewPages, 1u);
 
-    const QStringList pdfs = test::ConvertToPdf(check.soffice, documents);
+    const test::PdfConversion conversion = test::ConvertToPdf(check.soffice, documents);
+    ASSERT_TRUE(conversion.converted()) << conversion.why();
     for (std::size_t i = 0; i < std::size(papers); ++i) {
-        const QString& pdf = pdfs[static_cast<int>(i)];
-        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        const QString& pdf = conversion.pdfs[static_cast<int>(i)];
         const QStringList pages = PdfPages(pdf);
         EXPECT_EQ(static_cast<std::size_t>(pages.size()), papers[i].previewPages)
             << papers[i].name << "\n"

@@ -348,6 +348,7 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
     doc.SetFontBold(false);
     doc.SetIndentLeft(360);
     doc.AddTable("<2000|^1500;", {{"a|b; c", "{x}\\y"}, {"second"}});
+    doc.AddTable("<2000|^1000;", {{"label", "0.1234567890"}});
     doc.SetTextAlign(7);
     doc.Text("centred\n");
     doc.DrawLine(1260, 5000, 11160, 5000);
@@ -362,6 +363,11 @@ TEST(RtfExport, WrittenFileReadsBackWhole) {
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
     EXPECT_NE(rtf.find("\\froman Times New Roman;}"), std::string::npos);
     EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\trkeep\\cellx2360\\cellx3860"),
+              std::string::npos);
+    // A cell's word wider than its column widens it in the export as on the page: "0.1234567890"
+    // needs 1320 twips (12 characters of 100, 60 each side) where the format gives 1000, and the
+    // first column gives 320 of its room.
+    EXPECT_NE(rtf.find("\\trowd\\trgaph60\\trleft360\\trkeep\\cellx2040\\cellx3360"),
               std::string::npos);
     EXPECT_NE(rtf.find("\\li360\\qc "), std::string::npos);
     EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
@@ -674,9 +680,20 @@ TEST(ExportedSummary, DiffersFromThePrintedOneOnlyAsListed) {
 
 // ---- A word processor opens the export -----------------------------------------------------
 
-// The uncertainty analysis of the word-processor export: one error source, a bias analysis.
+// The uncertainty analysis of the word-processor export: 10 V within 9.5 V and 10.5 V, measured
+// to 0.125 V at 99 % (the parameters' figures print for a valid analysis only), one error
+// source, a bias analysis.
 void EnterUncertaintyAnalysis(SummaryPair& pair) {
     AnalysisState& s = pair.s;
+    s.SUMode = 10;
+    s.SUUpperLimit = 10.5;
+    s.SULowerLimit = 9.5;
+    s.MTENominal = 10;
+    s.MTETotalErrorLimit = 0.125;
+    s.MTEFixedErrorLimit = 0.125;
+    s.MTEUpperLimit = 10.125;
+    s.MTELowerLimit = 9.875;
+    s.MTEPctInTol = 99;
     s.SUUpperOffset = 0.5;
     s.SULowerOffset = 0.5;
     s.MTEOffsetScale = 1;
@@ -731,8 +748,10 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
     doc.EndDoc();
     ASSERT_FALSE(doc.ExportError());
 
-    const QString pdf = test::ConvertToPdf(soffice, QString::fromStdString(doc.ExportFile));
-    ASSERT_TRUE(QFile::exists(pdf));
+    const test::PdfConversion conversion =
+        test::ConvertToPdf(soffice, QString::fromStdString(doc.ExportFile));
+    ASSERT_TRUE(conversion.converted()) << conversion.why();
+    const QString pdf = conversion.pdfs.front();
     const QString text = test::ToolOutput(QStringLiteral("pdftotext"),
                                           {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'));
@@ -766,7 +785,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
              "SU Random\\s+0\\.3\\s+95\\s+lim7\\s+-\\s+V",
              "Total Process Uncertainty:\\s+0\\.5000 V",
              "Degrees of Freedom:\\s+Infinite",
-             "Estimated Measurand Deviation:\\s+0\\.0012 V",
+             // 0.00123456 V, a derived figure: four significant digits.
+             "Estimated Measurand Deviation:\\s+0\\.001235 V",
              "Measuring Parameter In-Tolerance Probability:\\s+98\\.77 %",
          }) {
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line;

@@ -11,6 +11,7 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "AcceptanceReference.h"
+#include "EventQueue.h"
 #include "FreshMainWindow.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
@@ -45,6 +46,9 @@ namespace {
 class SummaryCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // What an earlier test left queued (a worksheet's unload, deferred deletions, timers due)
+        // runs now, not in the middle of this test's entries.
+        ASSERT_TRUE(test::RunQueuedEvents());
         ui.qt().registerWindow(
             "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
         w = VeltraxInstance();
@@ -59,9 +63,11 @@ protected:
         // A 10 s nominal within 9 and 11 at 95 %, measured with 0.25 s at 95 %, computed.
         test::EnterTenWithinOneAnalysis(w);
         QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
-        QApplication::processEvents();
+        ASSERT_TRUE(test::RunQueuedEvents());
         ui.messages.clear();
     }
+    // And what this test leaves queued runs before the next one starts.
+    void TearDown() override { test::RunQueuedEvents(); }
 
     void enter(QLineEdit* box, const char* typed) {
         if (!w->isActiveWindow()) {
@@ -258,7 +264,7 @@ TEST_F(SummaryCommandTest, TheObservedPctBelongsToTheTruePctBesideIt) {
     s.ObservedPctFormat = "#,##0.0000";
     enter(w->PctInTolBox, "90");
     QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(test::RunQueuedEvents());
     ui.messages.clear();
     std::tie(observed, truePct) = observedAndTrue();
     EXPECT_EQ(ParseNumber(truePct), 90) << truePct;

@@ -36,6 +36,18 @@ struct UncertaintyReport {
         reportPorts().now = [] { return DateTimeFields{2026, 3, 5, 9, 30, 0}; };
         reportPorts().dateNames = [] { return EnglishDateNames(); };
         reportPorts().yieldWithoutInput = [this] { ++yields; };
+        // A valid analysis (the parameters' figures print only then): 10 V within 9.5 V and
+        // 10.5 V at 95 %, measured to 1.25 mV at 99 %.
+        s.SUMode = 10;
+        s.SUUpperLimit = 10.5;
+        s.SULowerLimit = 9.5;
+        s.SUPctInTol = 95;
+        s.MTENominal = 10;
+        s.MTETotalErrorLimit = 0.00125;
+        s.MTEFixedErrorLimit = 0.00125;
+        s.MTEUpperLimit = 10.00125;
+        s.MTELowerLimit = 9.99875;
+        s.MTEPctInTol = 99;
         s.ToleranceTwoSided = true;
         s.SUUpperOffset = 0.5;
         s.SULowerOffset = 0.5;
@@ -213,17 +225,18 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
         UncertaintyReport r;
         r.s.ToleranceTwoSided = c.twoSided;
         r.s.ToleranceSingleUpper = c.upper;
+        r.s.ToleranceSingleLower = !c.twoSided && !c.upper;
         r.s.SUBiasStdDev = 0.25;
         r.s.MTEOffsetScale = 1000;
         r.s.MTEOffsetUnits = "mV";
         r.s.SUUpperOffset = 0.5;
         r.s.SULowerOffset = -0.5; // magnitudes print without a sign
         r.s.IncludeProcessUncertainty = 1;
-        r.s.MTEStandardUncertainty = 0; // the MTE part is 0
-        r.ui.captions["MTEOffsetBox"] = "-1.25 mV";
+        r.s.MTEStandardUncertainty = 0;        // the MTE part is 0
+        r.ui.captions["MTEOffsetBox"] = "1.3"; // the main window's text is not what prints
         r.print();
         EXPECT_EQ(r.row(kBiasTable, "Subject Parameter"), c.su) << c.name;
-        // The MTE limit as shown (no scale), twice.
+        // The MTE limit, 0.00125 V in mV, twice.
         EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),
                   (Row{"Measuring Parameter", "1.2500", "1.2500", "99", "0.0000", "mV"}))
             << c.name;
@@ -267,6 +280,158 @@ TEST(UncertaintyReport, MteBiasUncertaintyIsTheMtesOwnFigure) {
             EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter")[4], c.shown) << c.name;
             EXPECT_TRUE(r.ui.messages.empty()) << c.name;
         }
+    }
+}
+
+// The MTE limit is the analysis's figure in MTE units, never the main window's rounded text, and
+// shows at least four significant digits; printed and exported alike.
+TEST(UncertaintyReport, MteLimitIsTheAnalysisFigure) {
+    struct Case {
+        const char* name;
+        double limit; // MTETotalErrorLimit, mode units
+        double scale;
+        const char* box; // what the main window's box shows
+        const char* printed;
+    };
+    const Case cases[] = {
+        // U = k u for u 6 at 95 %: k = InvNorm(0.975) = 1.959963984540054, U = 11.759783907...
+        {"U from u", 6 * 1.959963984540054, 1, "11.76", "11.7598"},
+        // 0.12 + 0.01 % of 150 = 0.135.
+        {"fixed and % of reading", 0.12 + 0.0001 * 150, 1, "0.14", "0.1350"},
+        // 1.23 uV in V: four decimals would show 0.0000; shown with its significant digits.
+        {"small", 1.23e-6, 1, "0.0000", nullptr},
+        // 0.00125 V in mV.
+        {"scaled", 0.00125, 1000, "1.3", "1.2500"},
+    };
+    for (const Case& c : cases) {
+        for (const bool exported : {false, true}) {
+            UncertaintyReport r;
+            r.s.MTETotalErrorLimit = c.limit;
+            r.s.MTEFixedErrorLimit = c.limit;
+            r.s.MTEUpperLimit = 10 + c.limit;
+            r.s.MTELowerLimit = 10 - c.limit;
+            r.s.MTEOffsetScale = c.scale;
+            r.ui.captions["MTEOffsetBox"] = c.box;
+            exported ? r.exportReport() : r.print();
+            const Row row = r.row(kBiasTable, "Measuring Parameter");
+            ASSERT_EQ(row.size(), 6u) << c.name;
+            EXPECT_EQ(row[2], row[1]) << c.name;
+            if (c.printed) {
+                EXPECT_EQ(row[1], c.printed) << c.name;
+            }
+            // The figure to half a unit of its last decimal, with four significant digits.
+            const int decimals = CountDecimals(row[1]);
+            EXPECT_NEAR(ParseNumber(row[1]), c.limit * c.scale, 0.5 * std::pow(10.0, -decimals))
+                << c.name;
+            const std::string digits = row[1].substr(row[1].find_first_of("123456789"));
+            EXPECT_GE(digits.size() - (digits.find('.') != std::string::npos), 4u) << row[1];
+        }
+    }
+}
+
+// A figure the analysis derived shows at least four significant digits where the value mask
+// (here four decimals) would show fewer; a typed limit keeps the mask.
+TEST(UncertaintyReport, DerivedFiguresShowFourSignificantDigits) {
+    UncertaintyReport r;
+    r.s.SUUpperOffset = 0.0004;
+    r.s.SULowerOffset = 0.0004;
+    r.s.SUUpperLimit = 10.0004;
+    r.s.SULowerLimit = 9.9996;
+    r.s.SUBiasStdDev = 0.00020408;
+    r.s.ProcessUncertainty = 0.0000123456;
+    r.s.BiasAnalysisDone = true;
+    r.s.EstimatedDeviation = 0.00123456;
+    r.print();
+    // The figure to half a unit of its last decimal, with four significant digits or more.
+    const auto expectDerived = [](std::string text, double figure) {
+        text = TrimBlanks(text.substr(0, text.find(" V")));
+        const int decimals = CountDecimals(text);
+        EXPECT_NEAR(ParseNumber(text), figure, 0.5 * std::pow(10.0, -decimals)) << text;
+        const std::string digits = text.substr(text.find_first_of("123456789"));
+        EXPECT_GE(digits.size(), 4u) << text;
+    };
+    const Row su = r.row(kBiasTable, "Subject Parameter");
+    ASSERT_EQ(su.size(), 6u);
+    EXPECT_EQ(su[1], "0.0004"); // typed: the value mask
+    expectDerived(su[4], 0.00020408);
+    expectDerived(r.after("Total Process Uncertainty:"), 0.0000123456);
+    expectDerived(r.row("<5040|<2880;", "Estimated Measurand Deviation:")[1], 0.00123456);
+}
+
+// A parameter whose data COMPUTE RISKS would refuse prints none of its figures: 150 with the
+// tolerances 1 and -1 stored as limits (the upper limit below the mode) leaves the subject
+// parameter's limits and its bias uncertainty (a 62-digit figure from an earlier derivation)
+// empty; an MTE without a limit leaves the measuring parameter's limit and uncertainty empty,
+// and the total with the MTE bias term and its degrees of freedom. The rest prints.
+TEST(UncertaintyReport, FiguresComputeRisksWouldRefuseAreNotPrinted) {
+    UncertaintyReport su;
+    su.s.SUMode = 150;
+    su.s.SUUpperLimit = 1;
+    su.s.SULowerLimit = -1;
+    su.s.SUUpperOffset = 149;
+    su.s.SULowerOffset = 151;
+    su.s.SUBiasStdDev = 2.227e61;
+    su.s.MTENominal = 150;
+    su.s.MTEUpperLimit = 150.00125;
+    su.s.MTELowerLimit = 149.99875;
+    const AnalysisState before = su.s;
+    su.print();
+    EXPECT_EQ(su.row(kBiasTable, "Subject Parameter"),
+              (Row{"Subject Parameter", "", "", "95", "", "V"}));
+    EXPECT_EQ(su.row(kBiasTable, "Measuring Parameter")[1], "0.001250");
+    EXPECT_TRUE(su.ui.messages.empty());
+    EXPECT_EQ(su.s.SUBiasStdDev, 2.227e61) << "the analysis is left as it was";
+    EXPECT_EQ(su.s.InputsChanged, before.InputsChanged);
+    EXPECT_EQ(su.s.AnalysisScope, before.AnalysisScope);
+
+    UncertaintyReport mte;
+    mte.s.MTETotalErrorLimit = 0;
+    mte.s.MTEFixedErrorLimit = 0;
+    mte.s.MTEStandardUncertainty = 0.4;
+    mte.s.IncludeMTEBias = -1;
+    mte.s.ProcessUncertainty = 0.3;
+    mte.s.SUBiasStdDev = 0.25;
+    mte.print();
+    EXPECT_EQ(mte.row(kBiasTable, "Measuring Parameter"),
+              (Row{"Measuring Parameter", "", "", "99", "", "V"}));
+    EXPECT_EQ(mte.row(kBiasTable, "Subject Parameter")[4], "0.2500");
+    EXPECT_EQ(mte.after("Total Process Uncertainty:"), "\n");
+    EXPECT_EQ(mte.after("Degrees of Freedom:"), "\n");
+    EXPECT_TRUE(mte.ui.messages.empty());
+}
+
+// A figure is never broken across lines: a column takes the width of its longest figure (the
+// others give room), its heading keeps the column's grid, and the export's table the same.
+TEST(UncertaintyReport, AFigureWiderThanItsColumnStaysWhole) {
+    // With the fixed measurer a 10-point character is 100 twips: "0.00000442056286" needs 1600
+    // twips and 120 of padding, the column has 1440.
+    for (const bool exported : {false, true}) {
+        UncertaintyReport r;
+        r.source(1, "0.00000442056286", "1", "9");
+        exported ? r.exportReport() : r.print();
+        const ReportOperation* heading = nullptr;
+        const ReportOperation* rows = nullptr;
+        for (const ReportOperation& op : r.doc.Operations()) {
+            if (op.op == ReportOp::Table && !op.table->rows.empty() &&
+                op.table->rows[0][0] == "Description") {
+                heading = &op;
+            } else if (op.op == ReportOp::Table && heading && !rows) {
+                rows = &op;
+            }
+        }
+        ASSERT_TRUE(heading && rows);
+        // The uncertainty column takes 280 twips from the description's room beyond its
+        // longest line ("Description" in bold, 1220 twips with its padding).
+        EXPECT_EQ(rows->text, "<2240|^1720|^1440|^1440|^1800|^1440;");
+        EXPECT_EQ(heading->table->columns, rows->table->columns);
+        std::size_t whole = 0;
+        for (const ReportPage& page : r.doc.Pages()) {
+            for (const ReportItem& item : page.items) {
+                whole += item.text == "0.00000442056286";
+                EXPECT_NE(item.text, "0.0000044205628") << "broken";
+            }
+        }
+        EXPECT_EQ(whole, 1u);
     }
 }
 
@@ -324,7 +489,7 @@ TEST(UncertaintyReport, TotalsAndDegreesOfFreedom) {
     on.print();
     EXPECT_EQ(on.after("Total Process Uncertainty:"), "1.3454 V\n");
     EXPECT_EQ(FormatNumber(with, "0.0000"), "1.3454");
-    EXPECT_NEAR(on.s.ProcessUncertainty, without, 1e-12); // refreshed on the way
+    EXPECT_EQ(on.s.ProcessUncertainty, 0); // combined on a copy: the analysis stays as it was
     EXPECT_EQ(on.after("Degrees of Freedom:"), "Infinite\n");
 
     UncertaintyReport finite;

@@ -6,6 +6,7 @@
 #include "frame/plain/NumberText.h"
 #include "plots/plain/Plots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,24 @@ constexpr const char* kScaleNote = "Vertical Scale X 10";
 // A value text as the plot shows it: the value in single precision, formatted.
 std::string SingleText(double value, const std::string& mask) {
     return FormatNumber(static_cast<double>(static_cast<float>(value)), mask);
+}
+
+// A marker's value as its label shows it: "#,##0.0###" when that tells the figure (to a
+// billionth of it), else with the further decimals its digits need, up to eight significant
+// digits, so that a limit of 0.000085 reads "0.000085", never "0.0001".
+std::string TellingText(double value) {
+    const double magnitude = std::fabs(value);
+    int decimals = 4;
+    if (magnitude > 0 && std::isfinite(magnitude)) {
+        const int integerDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+        const int most = std::max(decimals, 8 - integerDigits);
+        while (decimals < most &&
+               std::fabs(RoundedToDecimals(value, decimals) - value) > 1e-9 * magnitude) {
+            ++decimals;
+        }
+    }
+    return FormatNumber(value,
+                        "#,##0.0" + std::string(static_cast<std::size_t>(decimals - 1), '#'));
 }
 
 // Mark i of the plot; a mark the caller did not pass lies outside the plot.
@@ -105,7 +124,7 @@ struct ValueTexts {
 
 ValueTexts MakeValueTexts(const AnalysisState& s, const DistributionPlotData& p,
                           const CentreLabels& c) {
-    ValueTexts t{SingleText(c.shownValue, kValueMask), SingleText(p.rangeMin, kValueMask),
+    ValueTexts t{TellingText(c.shownValue), SingleText(p.rangeMin, kValueMask),
                  SingleText(p.rangeMax, kValueMask)};
     if ((t.centre == t.minimum && Mark(p, 3) > 0) || t.maximum == t.minimum ||
         (t.centre == t.maximum && Mark(p, 3) < 1)) {
@@ -167,20 +186,22 @@ void DrawRangeEnds(DrawingSurface& surface, const DistributionPlotData& p, const
     rangeEnd(1, t.maximum);
 }
 
-// A limit marker (lower or upper) and its labels: the labels are shown when their block clears
-// the centre block of width centreWidth.
+// A limit marker (lower or upper) and its labels. Every limit line drawn carries its labels:
+// where their block would touch the centre's (or the other limit's) it stands beside it, on the
+// side away from the centre, instead of centred on its line.
 struct LimitMarker {
     bool drawn = false;
-    bool labelled = false;
     float mark = 0;
+    float labelX = 0; // the centre of the label block
     std::string word1;
     std::string word2;
     std::string value;
+    float width = 0;       // the widest of the block's three texts
     float bottomWidth = 0; // the widest of the two words under the axis
 };
 
 LimitMarker MakeLimitMarker(const AnalysisState& s, DrawingSurface& surface,
-                            const DistributionPlotData& p, bool upper, float centreWidth) {
+                            const DistributionPlotData& p, bool upper) {
     LimitMarker m;
     const bool anyKind = p.plotKind == "MTE" || p.plotKind == "Error";
     const bool sideShown = upper ? !s.ToleranceSingleLower : !s.ToleranceSingleUpper;
@@ -190,31 +211,50 @@ LimitMarker MakeLimitMarker(const AnalysisState& s, DrawingSurface& surface,
     }
     m.drawn = true;
     m.mark = mark;
+    m.labelX = mark;
     const double limit = upper ? p.upperLimit : p.lowerLimit;
-    std::string value;
     if (p.showOffsets) {
-        value =
-            SingleText((limit - p.centreValue) * p.offsetScale, kValueMask) + " " + p.offsetUnits;
+        m.value = TellingText((limit - p.centreValue) * p.offsetScale) + " " + p.offsetUnits;
         if (upper) {
-            value = "+" + value;
+            m.value = "+" + m.value;
         }
     } else {
-        value = SingleText(limit, kValueMask);
+        m.value = TellingText(limit);
     }
-    const std::string word1 = upper ? "Upper" : "Lower";
-    const std::string word2 =
-        p.showOffsets ? "Limit" : (s.MTESpecMode == 1 ? "Bound" : "Tolerance");
-    // The block is measured with the words it shows, so a "Tolerance" block that would touch
-    // the centre block loses its labels like a "Limit" block.
-    const float width = MaxTextWidth3(surface, word1, word2, value);
-    const float centre = Mark(p, 3);
-    m.labelled = upper ? centre + centreWidth / 2 < mark - width / 2
-                       : centre - centreWidth / 2 > mark + width / 2;
-    m.word1 = word1;
-    m.word2 = word2;
-    m.value = value;
-    m.bottomWidth = MaxSingle(surface.TextWidth(word1), surface.TextWidth(word2));
+    m.word1 = upper ? "Upper" : "Lower";
+    m.word2 = p.showOffsets ? "Limit" : (s.MTESpecMode == 1 ? "Bound" : "Tolerance");
+    m.width = MaxTextWidth3(surface, m.word1, m.word2, m.value);
+    m.bottomWidth = MaxSingle(surface.TextWidth(m.word1), surface.TextWidth(m.word2));
     return m;
+}
+
+// Moves the limits' label blocks off the centre block (when the centre is drawn) and off each
+// other, a blank's width apart, keeping them on the surface (from -0.2 to 1.1).
+void PlaceLimitLabels(DrawingSurface& surface, const DistributionPlotData& p, float centreWidth,
+                      LimitMarker& lower, LimitMarker& upper) {
+    const float gap = surface.TextWidth(" ");
+    const float centre = Mark(p, 3);
+    if (InUnitRange(centre)) {
+        if (lower.drawn) {
+            lower.labelX = std::min(lower.labelX, centre - centreWidth / 2 - gap - lower.width / 2);
+        }
+        if (upper.drawn) {
+            upper.labelX = std::max(upper.labelX, centre + centreWidth / 2 + gap + upper.width / 2);
+        }
+    }
+    if (lower.drawn && upper.drawn) {
+        const float overlap =
+            lower.labelX + lower.width / 2 + gap - (upper.labelX - upper.width / 2);
+        if (overlap > 0) {
+            lower.labelX -= overlap / 2;
+            upper.labelX += overlap / 2;
+        }
+    }
+    for (LimitMarker* m : {&lower, &upper}) {
+        const float least = -0.2f + m->width / 2;
+        const float most = 1.1f - m->width / 2;
+        m->labelX = least <= most ? std::clamp(m->labelX, least, most) : (least + most) / 2;
+    }
 }
 
 void DrawLimitMarker(DrawingSurface& surface, const DistributionPlotData& p, const LimitMarker& m) {
@@ -222,12 +262,9 @@ void DrawLimitMarker(DrawingSurface& surface, const DistributionPlotData& p, con
         return;
     }
     surface.Line(m.mark, 0, m.mark, p.axisMax, kDarkRed);
-    if (!m.labelled) {
-        return;
-    }
-    PrintCenteredAt(surface, m.word1, m.mark, 0, 1.5f);
-    PrintCenteredAt(surface, m.word2, m.mark, 0, 2.5f);
-    PrintCenteredAt(surface, m.value, m.mark, p.axisMax, -1);
+    PrintCenteredAt(surface, m.word1, m.labelX, 0, 1.5f);
+    PrintCenteredAt(surface, m.word2, m.labelX, 0, 2.5f);
+    PrintCenteredAt(surface, m.value, m.labelX, p.axisMax, -1);
 }
 
 void DrawScaleNote(DrawingSurface& surface, const DistributionPlotData& p,
@@ -329,8 +366,9 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
     if (p.plotKind == "Error") {
         centreWidth = MaxSingle(centreWidth, surface.TextWidth(labels.line2));
     }
-    const LimitMarker lower = MakeLimitMarker(s, surface, p, false, centreWidth);
-    const LimitMarker upper = MakeLimitMarker(s, surface, p, true, centreWidth);
+    LimitMarker lower = MakeLimitMarker(s, surface, p, false);
+    LimitMarker upper = MakeLimitMarker(s, surface, p, true);
+    PlaceLimitLabels(surface, p, centreWidth, lower, upper);
     // The label blocks under the axis that the range ends' values must clear.
     std::vector<LabelSpan> blocks;
     if (InUnitRange(Mark(p, 3))) {
@@ -341,8 +379,8 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,
         blocks.push_back(SpanAround(Mark(p, 3), bottomWidth));
     }
     for (const LimitMarker* m : {&lower, &upper}) {
-        if (m->labelled) {
-            blocks.push_back(SpanAround(m->mark, m->bottomWidth));
+        if (m->drawn) {
+            blocks.push_back(SpanAround(m->labelX, m->bottomWidth));
         }
     }
     DrawRangeEnds(surface, p, texts, blocks);

@@ -122,9 +122,31 @@ void ExportUncertaintySection(ReportDocument& doc, AnalysisState& s) {
     ExportUncertaintyReport(doc, s);
 }
 
+namespace {
+
+// The sections to export without the plot pages that have nothing to show; a page or a plot
+// left out is said once.
+std::vector<ReportSectionKind> ExportedSections(const AnalysisState& s) {
+    std::vector<ReportSectionKind> kept;
+    bool leftOut = false;
+    for (ReportSectionKind kind : ExportSectionsFor(s)) {
+        const ReportSectionContent content = ReportSectionContentOf(kind, s);
+        leftOut = leftOut || !content.all;
+        if (content.any) {
+            kept.push_back(kind);
+        }
+    }
+    if (leftOut) {
+        MsgBox("No Data to Plot.", msg::Information, "No Data");
+    }
+    return kept;
+}
+
+} // namespace
+
 void ExportReport(ReportDocument& doc, AnalysisState& s) {
     s.OperationFailed = false;
-    const std::vector<ReportSectionKind> sections = ExportSectionsFor(s);
+    const std::vector<ReportSectionKind> sections = ExportedSections(s);
     RunExportStep(InitReportFont);
     RunExportStep([&] { TakePrinterPaper(doc); });
     // The pages of the report on show: a block the preview began on a new page begins one in

@@ -1,20 +1,22 @@
 // The report's plot pages: the parameter page (the SU bias distribution in its upper half, the
 // MTE bias distribution from 8280 twips down) and the process error page. Each plot section
-// brings the analysis up to date for its distribution as the plot windows do (silent checks,
-// the engine's curve routines, the windows' navigation flags), has the plot renderer draw on
-// the report plot surface, and writes its caption row and the surface's picture, centred on
-// a 12240-twip page, at the current position. The picture goes on the page even when nothing
-// could be drawn ("No Data to Plot."): the cleared surface leaves an empty area. The exported
-// pages take the same steps up to the drawing and write their own captions and pictures.
+// derives its distribution as the plot windows do (silent checks, the engine's curve routines),
+// on a copy of the analysis, so that the report leaves the analysis, its flags and the plot
+// windows' navigation flags as they were; has the plot renderer draw on the report plot surface;
+// and writes its caption row and the surface's picture, centred on a 12240-twip page, at the
+// current position. A plot without a curve is left out, caption and all (the drivers leave out a
+// page that has none and say so once). The exported pages take the same steps up to the drawing
+// and write their own captions and pictures.
 #include "engine/DensityCurves.h"
 #include "engine/UiService.h"
-#include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberText.h"
 #include "plots/plain/PlotWindowRules.h"
 #include "plots/plain/Plots.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/ReportAnalysis.h"
 #include "reports/core/ReportPlotSurface.h"
 
+#include <exception>
 #include <functional>
 
 namespace vx {
@@ -37,39 +39,47 @@ void PageHeader(ReportDocument& doc, const char* title) {
     doc.SetFooter("|- %d -|");
 }
 
-// Checks and prepares the scope's parameters without messages, whatever they find.
-void ValidateSilently(AnalysisState& s, const char* scope) {
-    s.AnalysisScope = scope;
-    s.InputsChanged = true;
-    s.SilentValidation = true;
-    try {
-        ValidateAndPrepare(s);
-    } catch (...) {
-        s.SilentValidation = false;
-        throw;
-    }
-    Yield();
-    s.SilentValidation = false;
+// The analyses the plots are drawn from: copies of the report's, checked silently for the plot's
+// scope (whatever the checks find, the plot goes on) with the curve filled.
+AnalysisState SubjectPlotAnalysis(const AnalysisState& s) {
+    AnalysisState a = ValidatedCopy(s, "SU").state;
+    const QuietUi quiet;
+    FillPlotCurve(a, true);
+    return a;
+}
+
+AnalysisState MeasuringPlotAnalysis(const AnalysisState& s) {
+    AnalysisState a = ValidatedCopy(s, s.MTEPlotUseSUTols ? "Both" : "MTE").state;
+    const QuietUi quiet;
+    FillPlotCurve(a, s.MTEPlotUseSUTols);
+    return a;
+}
+
+// The error plot's, with its standard deviation and degrees of freedom; a parameter whose data
+// fail its checks cannot be the plot's reference, which falls back to 2-sigma limits in the copy.
+AnalysisState ErrorPlotAnalysis(const AnalysisState& s, double& sigma, double& df) {
+    AnalysisState a = s;
+    a.OperationFailed = false;
+    const QuietUi quiet;
+    CheckErrorPlotData(a);
+    PrepareProcessErrorPlot(a, sigma, df);
+    a.OperationFailed = false;
+    return a;
 }
 
 // What a section hands the renderer once the surface is scaled.
 using DrawPlot = std::function<void(DrawingSurface&, float axisMax, float scaleFactor)>;
 
-// A curve with a peak: the surface at the plot's height, scaled for a report page, drawn.
-// No curve: the surface cleared (its height as last set) and "No Data to Plot.".
-void DrawOrNoData(AnalysisState& s, float peak, const char* kind, double height,
-                  bool yieldBeforeDrawing, const DrawPlot& draw) {
+// A curve with a peak: the surface at the plot's height, scaled for a report page, drawn; true.
+// No curve: nothing drawn, false.
+bool DrawOnSurface(float peak, const char* kind, double height, bool yieldBeforeDrawing,
+                   const DrawPlot& draw) {
     ReportPlotSurface* picPlot = reportPlotSurface();
     if (peak == 0) {
-        if (picPlot) {
-            picPlot->Surface().Clear();
-        }
-        MsgBox("No Data to Plot.", msg::Information, "No Data");
-        return;
+        return false;
     }
-    s.OperationFailed = false;
     if (!picPlot) {
-        return;
+        return true; // the caption alone
     }
     picPlot->SetSize(kReportPlotWidth, height);
     DrawingSurface& surface = picPlot->Surface();
@@ -82,6 +92,7 @@ void DrawOrNoData(AnalysisState& s, float peak, const char* kind, double height,
         Yield();
     }
     draw(surface, axisMax, scaleFactor);
+    return true;
 }
 
 // The caption with the plot under it, kept on one page: the line breaks and the caption line
@@ -106,82 +117,106 @@ void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
     doc.EndKeep();
 }
 
-// The sections' steps up to the drawing: the analysis brought up to date for the plot, the
-// plot windows' navigation flags, the plot drawn on the surface (or "No Data to Plot.").
-void PrepareSubjectPlot(AnalysisState& s) {
-    ValidateSilently(s, "SU");
-    FillPlotCurve(s, true);
-    s.SUPlotOpen = true;
-    s.PlotShowsSU = true;
-    s.SUPlotRecompute = false;
-    s.MTEPlotOpen = false;
-    s.PlotShowsMTE = false;
-    s.ErrorPlotFromSUPlot = false;
-    DrawOrNoData(s, s.SUCurvePeak, "SU", kParameterPlotHeight, true,
-                 [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                     DrawDistributionPlot(s, surface, "SU", s.SUCurve, s.SUCurvePoints, axisMax,
-                                          scaleFactor, s.SUCurveMarks, s.SUPlotXMin, s.SUPlotXMax,
-                                          s.SUMode, s.SULowerLimit, s.SUUpperLimit,
-                                          s.SUDistribution, s.SUBiasStdDev, s.SUPlotShowLimits,
-                                          s.SUOffsetScale, s.ModeUnits, s.SUOffsetUnits);
-                 });
+// The sections' steps up to the drawing: the plot's analysis derived, the plot drawn on the
+// surface; false when there is no curve to draw.
+bool DrawSubjectPlot(const AnalysisState& report) {
+    AnalysisState s = SubjectPlotAnalysis(report);
+    Yield();
+    return DrawOnSurface(s.SUCurvePeak, "SU", kParameterPlotHeight, true,
+                         [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
+                             DrawDistributionPlot(
+                                 s, surface, "SU", s.SUCurve, s.SUCurvePoints, axisMax, scaleFactor,
+                                 s.SUCurveMarks, s.SUPlotXMin, s.SUPlotXMax, s.SUMode,
+                                 s.SULowerLimit, s.SUUpperLimit, s.SUDistribution, s.SUBiasStdDev,
+                                 s.SUPlotShowLimits, s.SUOffsetScale, s.ModeUnits, s.SUOffsetUnits);
+                         });
 }
 
-void PrepareMeasuringPlot(AnalysisState& s) {
-    ValidateSilently(s, s.MTEPlotUseSUTols ? "Both" : "MTE");
-    FillPlotCurve(s, s.MTEPlotUseSUTols);
+bool DrawMeasuringPlot(const AnalysisState& report) {
+    AnalysisState s = MeasuringPlotAnalysis(report);
+    Yield();
     // Local roundings: the offset worksheet's remembered box texts stay as they are.
     const MTEPlotReference ref = MTEPlotReferenceLimits(s);
-    s.MTEPlotOpen = true;
-    s.PlotShowsMTE = true;
-    s.PlotShowsSU = true;
-    s.SUPlotRecompute = false;
-    s.SUPlotOpen = false;
-    s.ErrorPlotFromSUPlot = false;
-    DrawOrNoData(s, s.MTECurvePeak, "MTE", kParameterPlotHeight, true,
-                 [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                     DrawDistributionPlot(s, surface, "MTE", s.MTECurve, 101, axisMax, scaleFactor,
-                                          s.MTECurveMarks, s.MTEPlotXMin, s.MTEPlotXMax, ref.centre,
-                                          ref.lower, ref.upper, PlotDistributionName(s.MTEPlotDf),
-                                          s.MTEPlotStdDev, s.MTEPlotShowLimits, ref.offsetScale,
-                                          s.ModeUnits, ref.offsetUnits);
-                 });
+    return DrawOnSurface(s.MTECurvePeak, "MTE", kParameterPlotHeight, true,
+                         [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
+                             DrawDistributionPlot(s, surface, "MTE", s.MTECurve, 101, axisMax,
+                                                  scaleFactor, s.MTECurveMarks, s.MTEPlotXMin,
+                                                  s.MTEPlotXMax, ref.centre, ref.lower, ref.upper,
+                                                  PlotDistributionName(s.MTEPlotDf),
+                                                  s.MTEPlotStdDev, s.MTEPlotShowLimits,
+                                                  ref.offsetScale, s.ModeUnits, ref.offsetUnits);
+                         });
 }
 
-void PrepareErrorPlot(AnalysisState& s) {
-    CheckErrorPlotData(s);
+bool DrawErrorPlot(const AnalysisState& report) {
     double sigma = 0;
     double df = 0;
-    PrepareProcessErrorPlot(s, sigma, df);
+    AnalysisState s = ErrorPlotAnalysis(report, sigma, df);
     Yield();
-    DrawOrNoData(s, s.ErrorCurvePeak, "Error", kErrorPlotHeight, false,
-                 [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                     DrawDistributionPlot(s, surface, "Error", s.ErrorCurve, 101, axisMax,
-                                          scaleFactor, s.ErrorCurveMarks, s.ErrorPlotXMin,
-                                          s.ErrorPlotXMax, s.SampleMean[1], s.ErrorPlotLowerRef,
-                                          s.ErrorPlotUpperRef, PlotDistributionName(df), sigma,
-                                          s.ErrorPlotShowLimits, s.ErrorPlotScale,
-                                          s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
-                 });
+    return DrawOnSurface(s.ErrorCurvePeak, "Error", kErrorPlotHeight, false,
+                         [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
+                             DrawDistributionPlot(
+                                 s, surface, "Error", s.ErrorCurve, 101, axisMax, scaleFactor,
+                                 s.ErrorCurveMarks, s.ErrorPlotXMin, s.ErrorPlotXMax,
+                                 s.SampleMean[1], s.ErrorPlotLowerRef, s.ErrorPlotUpperRef,
+                                 PlotDistributionName(df), sigma, s.ErrorPlotShowLimits,
+                                 s.ErrorPlotScale, s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
+                         });
+}
+
+// Runs a section's drawing as one step of the report: false when it drew nothing (no curve, or
+// a run-time error, which the step has shown).
+bool DrawStep(const std::function<bool()>& draw, bool exported) {
+    bool drawn = false;
+    const auto step = [&] { drawn = draw(); };
+    if (exported) {
+        RunExportStep(step);
+    } else {
+        RunReportStep(step);
+    }
+    return drawn;
 }
 
 } // namespace
 
+ReportSectionContent ReportSectionContentOf(ReportSectionKind kind, const AnalysisState& s) {
+    ReportSectionContent content;
+    try {
+        if (kind == ReportSectionKind::ParameterPlots) {
+            const bool su = SubjectPlotAnalysis(s).SUCurvePeak != 0;
+            const bool mte = MeasuringPlotAnalysis(s).MTECurvePeak != 0;
+            content = {su || mte, su && mte};
+        } else if (kind == ReportSectionKind::ErrorPlot) {
+            double sigma = 0;
+            double df = 0;
+            const bool error = ErrorPlotAnalysis(s, sigma, df).ErrorCurvePeak != 0;
+            content = {error, error};
+        }
+    } catch (const std::exception&) {
+        content = {true, true}; // the section shows its own error when it runs
+    }
+    return content;
+}
+
 void PrintSubjectPlot(ReportDocument& doc, AnalysisState& s) {
-    RunReportStep([&] { PrepareSubjectPlot(s); });
-    PagePart(doc, 1, "Subject Parameter");
+    if (DrawStep([&] { return DrawSubjectPlot(s); }, false)) {
+        PagePart(doc, 1, "Subject Parameter");
+    }
 }
 
 void PrintMeasuringPlot(ReportDocument& doc, AnalysisState& s) {
-    RunReportStep([&] { PrepareMeasuringPlot(s); });
+    const bool drawn = DrawStep([&] { return DrawMeasuringPlot(s); }, false);
     doc.SetCurrentY(kMeasuringPlotTop);
     doc.SetCurrentX(doc.MarginLeft());
-    PagePart(doc, 1, "Measuring Parameter");
+    if (drawn) {
+        PagePart(doc, 1, "Measuring Parameter");
+    }
 }
 
 void PrintErrorPlot(ReportDocument& doc, AnalysisState& s) {
-    RunReportStep([&] { PrepareErrorPlot(s); });
-    PagePart(doc, 2, "Measurement Process Error");
+    if (DrawStep([&] { return DrawErrorPlot(s); }, false)) {
+        PagePart(doc, 2, "Measurement Process Error");
+    }
 }
 
 void PrintParameterPlotPage(ReportDocument& doc, AnalysisState& s) {
@@ -253,15 +288,18 @@ void ExportPagePart(ReportDocument& doc, const ExportCaption& caption) {
 } // namespace
 
 void ExportSubjectPlot(ReportDocument& doc, AnalysisState& s) {
-    RunExportStep([&] { PrepareSubjectPlot(s); });
-    ExportPagePart(doc, {1, "Subject Parameter", 3, -1});
+    if (DrawStep([&] { return DrawSubjectPlot(s); }, true)) {
+        ExportPagePart(doc, {1, "Subject Parameter", 3, -1});
+    }
 }
 
 void ExportMeasuringPlot(ReportDocument& doc, AnalysisState& s) {
-    RunExportStep([&] { PrepareMeasuringPlot(s); });
+    const bool drawn = DrawStep([&] { return DrawMeasuringPlot(s); }, true);
     doc.SetCurrentY(kMeasuringPlotTop);
     doc.SetCurrentX(doc.MarginLeft());
-    ExportPagePart(doc, {1, "Measuring Parameter", -1, 11});
+    if (drawn) {
+        ExportPagePart(doc, {1, "Measuring Parameter", -1, 11});
+    }
 }
 
 void ExportParameterSection(ReportDocument& doc, AnalysisState& s) {
@@ -272,8 +310,9 @@ void ExportParameterSection(ReportDocument& doc, AnalysisState& s) {
 
 void ExportErrorSection(ReportDocument& doc, AnalysisState& s) {
     ExportPageHeader(doc, ReportSectionKind::ErrorPlot);
-    RunExportStep([&] { PrepareErrorPlot(s); });
-    ExportPagePart(doc, {4, "Measurement Process Error", -1, -1});
+    if (DrawStep([&] { return DrawErrorPlot(s); }, true)) {
+        ExportPagePart(doc, {4, "Measurement Process Error", -1, -1});
+    }
 }
 
 namespace {

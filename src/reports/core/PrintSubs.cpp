@@ -110,7 +110,28 @@ void BuildCopy(ReportDocument& doc, AnalysisState& s, const JobSpec& spec) {
     ports.yieldWithoutInput();
 }
 
-void RunJob(AnalysisState& s, const JobSpec& spec) {
+// The job's sections without the plot pages that have nothing to show; a page or a plot left
+// out is said once ("No Data to Plot."), but not by the preview rebuilt after an export.
+std::vector<ReportSectionKind> SectionsWithContent(const AnalysisState& s,
+                                                   const std::vector<ReportSectionKind>& asked) {
+    const auto& content = reportSections().content;
+    std::vector<ReportSectionKind> kept;
+    bool leftOut = false;
+    for (ReportSectionKind kind : asked) {
+        const ReportSectionContent c = content ? content(kind, s) : ReportSectionContent{};
+        leftOut = leftOut || !c.all;
+        if (c.any) {
+            kept.push_back(kind);
+        }
+    }
+    if (leftOut && !s.ExportInProgress) {
+        ui().setBusy(false);
+        MsgBox("No Data to Plot.", msg::Information, "No Data");
+    }
+    return kept;
+}
+
+void RunJob(AnalysisState& s, JobSpec spec) {
     if (JobRunning()) {
         return;
     }
@@ -121,6 +142,12 @@ void RunJob(AnalysisState& s, const JobSpec& spec) {
         if (spec.fromPrintSetup) {
             ui().setBusy(true);
             s.ReportFontName = ports.sampleFontName();
+        }
+        const bool asked = !spec.sections.empty();
+        spec.sections = SectionsWithContent(s, spec.sections);
+        if (asked && spec.sections.empty() && !s.ExportInProgress) {
+            ui().setBusy(false);
+            return; // nothing to show or print
         }
         // The rebuild after an export runs in the open preview window.
         if (!s.ExportInProgress) {
@@ -180,7 +207,8 @@ void ResetReportPorts() {
 
 ReportSections& reportSections() {
     static ReportSections sections{PrintSummaryReport, PrintParameterPlotPage,
-                                   PrintUncertaintyReport, PrintErrorPlotPage};
+                                   PrintUncertaintyReport, PrintErrorPlotPage,
+                                   ReportSectionContentOf};
     return sections;
 }
 

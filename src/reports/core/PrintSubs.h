@@ -65,11 +65,23 @@ using ReportSection = std::function<void(ReportDocument&, AnalysisState&)>;
 
 // The drivers' section table, in the order every driver calls them.
 enum class ReportSectionKind { Summary, ParameterPlots, Uncertainty, ErrorPlot };
+
+// What a section would show: a plot page whether any and whether all of its plots have a curve
+// to draw (each derived as the page derives it, on a copy of the analysis); every other section
+// shows.
+struct ReportSectionContent {
+    bool any = true;
+    bool all = true;
+};
+ReportSectionContent ReportSectionContentOf(ReportSectionKind kind, const AnalysisState& s);
+
 struct ReportSections {
     ReportSection summary;        // PrintSummaryReport
     ReportSection parameterPlots; // PrintParameterPlotPage
     ReportSection uncertainty;    // PrintUncertaintyReport
     ReportSection errorPlot;      // PrintErrorPlotPage
+    // What a section would show (ReportSectionContentOf); unset, every section shows.
+    std::function<ReportSectionContent(ReportSectionKind, const AnalysisState&)> content;
 };
 // The builders in use (sections not built yet are empty and print nothing).
 ReportSections& reportSections();
@@ -77,7 +89,10 @@ ReportSections& reportSections();
 // Drivers. PrintReport serves the print set-up window (its sections chosen by the four include
 // flags), PrintMainReport the main window (the summary, then the plot pages asked for),
 // PrintUncertaintyFromWorksheet the uncertainty worksheet (its report, then the error plot page
-// if asked for). A cancelled printer chooser sets OperationFailed and prints nothing.
+// if asked for). A cancelled printer chooser sets OperationFailed and prints nothing. A plot
+// page none of whose plots has a curve is left out (no page, no heading), and a job that leaves
+// out a page or a plot says "No Data to Plot." once, before its first copy (not in the preview
+// rebuilt after an export, whose run has said so).
 void PrintReport(AnalysisState& s);
 void PrintMainReport(AnalysisState& s);
 void PrintUncertaintyFromWorksheet(AnalysisState& s);
@@ -103,7 +118,10 @@ void PrintSummaryReport(ReportDocument& doc, AnalysisState& s);
 
 // The plot pages: the parameter page ("Parameter Bias Distributions": the SU plot, then the MTE
 // plot from 8280 twips down) and the error page ("Measurement Process Error Distribution"),
-// drawn on the report plot surface (ReportPlotSurface.h), and their three plot sections.
+// drawn on the report plot surface (ReportPlotSurface.h), and their three plot sections. Each
+// section derives its plot on a copy of the analysis (ReportAnalysis.h): the analysis, its
+// flags, the plot windows' navigation flags and the error plot's reference stay as they were. A
+// plot without a curve is left out, caption and all; the drivers have said so.
 void PrintParameterPlotPage(ReportDocument& doc, AnalysisState& s);
 void PrintErrorPlotPage(ReportDocument& doc, AnalysisState& s);
 void PrintSubjectPlot(ReportDocument& doc, AnalysisState& s);
@@ -167,8 +185,9 @@ void ExportFromPreview(AnalysisState& s, const std::function<void(bool)>& showEx
 // The export run: the sections PrintCaller asks for (ExportSectionsFor), in the drivers' order
 // with a new page between them, each starting with its page header and footer groups, on the
 // printer's paper; a block kept together that the document's last layout (the preview's) began
-// on a new page begins one in the export too. A failing step is skipped without a message.
-// OperationFailed is cleared first: set afterwards, a section failed.
+// on a new page begins one in the export too. A plot page with nothing to show is left out and
+// said once ("No Data to Plot."). A failing step is skipped without a message. OperationFailed is
+// cleared first: set afterwards, a section failed.
 void ExportReport(ReportDocument& doc, AnalysisState& s);
 // "MTEError": the uncertainty report; "Veltrax": the summary and the plot pages flagged;
 // "PrintDialog": the four include flags; anything else: nothing.

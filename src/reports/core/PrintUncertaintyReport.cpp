@@ -4,6 +4,16 @@
 // non-zero correlations. Each part is a guarded step: a run-time error shows its text once
 // and the next part is laid out. Tables go to the document as cell lists.
 //
+// A parameter's figures (its limits and bias uncertainty, and with the MTE the total with the
+// MTE bias term) are printed only when its data pass the checks COMPUTE RISKS makes, run
+// silently on a copy of the analysis (ReportAnalysis.h): a figure COMPUTE RISKS would refuse to
+// compute is not printed (its cell stays empty). The total with the MTE bias term is combined on
+// a copy, so that the report changes nothing of the analysis. The MTE limit is the analysis's
+// figure, never the main window's rounded text; it and every other figure the analysis derived
+// (the bias uncertainties, the total, the estimated biases) show at least four significant
+// digits. A table laid out in parts (a bold heading, then its rows) fits its columns to
+// all of them, so that no figure is broken across lines and the parts keep one grid.
+//
 // One layout serves the printed report and the rich-text export; the export's differences
 // (one value mask, no page furniture, two line feeds at the top, no gaps after two headings,
 // the bias rows in one table, the totals as a table, no estimated true value) are its option.
@@ -14,6 +24,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "reports/core/PrintSubs.h"
+#include "reports/core/ReportAnalysis.h"
 #include "uncertainty/plain/WorksheetLoad.h"
 
 #include <algorithm>
@@ -61,6 +72,13 @@ std::string ValueMask(const AnalysisState& s, bool exported) {
 // A value held in mode units, in MTE units with the mask.
 std::string InMteUnits(const AnalysisState& s, double value, const std::string& mask) {
     return FormatNumber(RequireFinite(value * s.MTEOffsetScale), mask);
+}
+
+// A figure the analysis derived (a bias uncertainty, a total, an estimated bias), in MTE units
+// with the mask's decimals, more where it needs them for four significant digits.
+std::string DerivedInMteUnits(const AnalysisState& s, double value, const std::string& mask) {
+    const double shown = RequireFinite(value * s.MTEOffsetScale);
+    return FormatNumber(shown, DerivedValueMask(shown, mask));
 }
 
 // The SU or MTE identification: the three boxes joined by two blanks, trimmed as a whole.
@@ -113,7 +131,58 @@ void TitleBlock(ReportDocument& doc, AnalysisState&, bool exported) {
              (exported ? "\n\n\n" : "\n\n"));
 }
 
-void BiasHeadings(ReportDocument& doc, AnalysisState& s, bool exported) {
+// The subject parameter row: the limits and the bias uncertainty stay empty when the SU data fail
+// the checks.
+std::vector<std::string> SubjectParameterRow(const AnalysisState& s, bool exported) {
+    const ReportAnalysis su = ValidatedCopy(s, "SU");
+    const std::string mask = ValueMask(s, exported);
+    const bool lowerSide = !s.ToleranceTwoSided && !s.ToleranceSingleUpper;
+    std::string upper;
+    std::string lower;
+    std::string biasUncertainty;
+    if (su.valid) {
+        if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
+            upper = InMteUnits(s, std::fabs(s.SUUpperOffset), mask);
+        }
+        if (s.ToleranceTwoSided || lowerSide) {
+            lower = InMteUnits(s, std::fabs(s.SULowerOffset), mask);
+        }
+        biasUncertainty = DerivedInMteUnits(s, s.SUBiasStdDev, mask);
+    }
+    return {"Subject Parameter",         lower,           upper,
+            ui().caption("PctInTolBox"), biasUncertainty, s.MTEOffsetUnits};
+}
+
+// The measuring parameter row: its limit is the analysis's total error limit (or expanded
+// uncertainty) in MTE units, at least four significant digits; its uncertainty the MTE's own
+// standard uncertainty, as the worksheet's "MTE Bias" row shows it (0.02938 mV, not 0.0294 mV),
+// never taken back out of a combined test uncertainty that may be older than the process
+// uncertainty. Both stay empty when the MTE data fail the checks; a failed uncertainty shows its
+// message and leaves its cell empty, and the row still prints.
+std::vector<std::string> MeasuringParameterRow(const AnalysisState& s, bool exported) {
+    const ReportAnalysis mte = ValidatedCopy(s, "MTE");
+    std::string limit;
+    std::string uncertainty;
+    if (mte.valid) {
+        const double value = std::fabs(RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale));
+        limit = FormatNumber(value, DerivedValueMask(value, ValueMask(s, exported)));
+        RunReportStep([&] {
+            const double u = RequireFinite(s.MTEStandardUncertainty * s.MTEOffsetScale);
+            uncertainty = uncertainty::MTEBiasRowText(u, {s.DecimalSeparator, s.ThousandSeparator});
+        });
+    }
+    return {"Measuring Parameter",          limit,       limit,
+            ui().caption("MTEPctInTolBox"), uncertainty, s.MTEOffsetUnits};
+}
+
+// The heading, the two heading rows and the subject and measuring parameter rows, kept on one
+// page and laid out on one grid: printed a table each (each row its own step), in the export
+// one two-row table of the rows that could be built.
+void BiasUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
+    Rows rows;
+    for (auto row : {SubjectParameterRow, MeasuringParameterRow}) {
+        RunReportStep([&] { rows.push_back(row(s, exported)); });
+    }
     KeepHeadingWithRow(doc, 2);
     Font(doc, 14, true);
     doc.Text(s.BiasAnalysisDone ? "Pre-Test Bias Uncertainty Estimates" : "Bias Uncertainties");
@@ -123,64 +192,17 @@ void BiasHeadings(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.SetFontSize(10);
     doc.Text("\n");
     Font(doc, 10, true);
-    doc.AddTable(kBiasTable,
-                 {{"", "Lower", "Upper", "% In-", "Bias", " "},
-                  {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}});
-}
-
-std::vector<std::string> SubjectParameterRow(const AnalysisState& s, bool exported) {
-    const std::string mask = ValueMask(s, exported);
-    const bool lowerSide = !s.ToleranceTwoSided && !s.ToleranceSingleUpper;
-    std::string upper;
-    std::string lower;
-    if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
-        upper = InMteUnits(s, std::fabs(s.SUUpperOffset), mask);
-    }
-    if (s.ToleranceTwoSided || lowerSide) {
-        lower = InMteUnits(s, std::fabs(s.SULowerOffset), mask);
-    }
-    return {"Subject Parameter",
-            lower,
-            upper,
-            ui().caption("PctInTolBox"),
-            InMteUnits(s, s.SUBiasStdDev, mask),
-            s.MTEOffsetUnits};
-}
-
-std::vector<std::string> MeasuringParameterRow(const AnalysisState& s, bool exported) {
-    const std::string mask = ValueMask(s, exported);
-    const std::string limit =
-        FormatNumber(std::fabs(ParseNumber(ui().caption("MTEOffsetBox"))), mask);
-    std::string uncertainty;
-    // The MTE's own standard uncertainty, as the worksheet's "MTE Bias" row shows it (0.02938 mV,
-    // not 0.0294 mV), never taken back out of a combined test uncertainty that may be older than
-    // the process uncertainty. A failed uncertainty shows its message and leaves its cell empty;
-    // the row still prints.
-    RunReportStep([&] {
-        const double u = RequireFinite(s.MTEStandardUncertainty * s.MTEOffsetScale);
-        uncertainty = uncertainty::MTEBiasRowText(u, {s.DecimalSeparator, s.ThousandSeparator});
-    });
-    return {"Measuring Parameter",          limit,       limit,
-            ui().caption("MTEPctInTolBox"), uncertainty, s.MTEOffsetUnits};
-}
-
-// The subject and measuring parameter rows: printed a table each (each row its own step), in
-// the export one two-row table of the rows that could be built.
-void BiasRows(ReportDocument& doc, AnalysisState& s, bool exported) {
-    Rows rows;
-    for (auto row : {SubjectParameterRow, MeasuringParameterRow}) {
-        RunReportStep([&] {
-            std::vector<std::string> cells = row(s, exported);
-            if (!exported) {
-                doc.SetFontBold(false);
-                doc.AddTable(kBiasTable, {cells});
-            }
-            rows.push_back(std::move(cells));
-        });
-    }
+    const Rows heading = {{"", "Lower", "Upper", "% In-", "Bias", " "},
+                          {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}};
+    const std::string format = doc.FittedTableFormat(kBiasTable, {{heading, true}, {rows, false}});
+    doc.AddTable(format, heading);
+    doc.SetFontBold(false);
     if (exported) {
-        doc.SetFontBold(false);
-        doc.AddTable(kBiasTable, rows);
+        doc.AddTable(format, rows);
+    } else {
+        for (const std::vector<std::string>& row : rows) {
+            doc.AddTable(format, {row});
+        }
     }
     doc.EndKeep();
     doc.Text("\n");
@@ -207,9 +229,8 @@ void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) 
     doc.Text("\n");
     doc.SetFontSize(10);
     FillErrorSourceNameLists(s);
-    doc.AddTable(kProcessTable, {{"Description", "Uncertainty", "Confidence", "Error Limits",
-                                  "Deg Freedom", "Units"}});
-    doc.SetFontBold(false);
+    const Rows heading = {
+        {"Description", "Uncertainty", "Confidence", "Error Limits", "Deg Freedom", "Units"}};
     Rows rows;
     for (int r = 0; r <= 8; ++r) {
         const auto& row = s.ReportErrorSourceTable[static_cast<std::size_t>(r)];
@@ -218,29 +239,42 @@ void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) 
             rows.push_back(ProcessRow(row, s.MTEOffsetUnits));
         }
     }
-    doc.AddTable(kProcessTable, rows);
+    const std::string format =
+        doc.FittedTableFormat(kProcessTable, {{heading, true}, {rows, false}});
+    doc.AddTable(format, heading);
+    doc.SetFontBold(false);
+    doc.AddTable(format, rows);
     doc.EndKeep();
     doc.Text("\n");
 }
 
+// The total with the MTE bias term is combined on a copy of the analysis (the analysis's process
+// uncertainty stays as it was); with MTE data that fail the checks it is not printed, nor its
+// degrees of freedom.
 void Totals(ReportDocument& doc, AnalysisState& s, bool exported) {
+    std::string value;
+    std::string dfText;
     double total = s.ProcessUncertainty;
     double df = s.ProcessEffectiveDf;
+    bool known = true;
     if (s.IncludeMTEBias != 0) {
-        // The combination's own message stays silent: its failure is this step's error.
-        const bool silent = s.SilentValidation;
-        s.SilentValidation = true;
-        double process = 0;
-        const bool combined = CombineUncertainties(s, process, total);
-        s.SilentValidation = silent;
-        if (!combined) {
-            s.OperationFailed = false;
-            throw ArithmeticFault(kInvalidArgumentFault);
+        known = ValidatedCopy(s, "MTE").valid;
+        if (known) {
+            // The combination's own message stays silent: its failure is this step's error.
+            AnalysisState a = s;
+            a.SilentValidation = true;
+            double process = 0;
+            const QuietUi quiet;
+            if (!CombineUncertainties(a, process, total)) {
+                throw ArithmeticFault(kInvalidArgumentFault);
+            }
+            df = a.TotalEffectiveDf;
         }
-        df = s.TotalEffectiveDf;
     }
-    const std::string value = InMteUnits(s, total, ValueMask(s, exported)) + " " + s.MTEOffsetUnits;
-    const std::string dfText = df > 0 ? FormatNumber(df, "#,##0") : std::string("Infinite");
+    if (known) {
+        value = DerivedInMteUnits(s, total, ValueMask(s, exported)) + " " + s.MTEOffsetUnits;
+        dfText = df > 0 ? FormatNumber(df, "#,##0") : std::string("Infinite");
+    }
     Font(doc, 10, true);
     if (exported) {
         doc.AddTable(kTotalsTable,
@@ -273,7 +307,7 @@ void BiasAnalysis(ReportDocument& doc, AnalysisState& s, bool exported) {
     }
     const std::string mask = ValueMask(s, exported);
     const std::string units = " " + s.MTEOffsetUnits;
-    auto value = [&](double v) { return InMteUnits(s, v, mask) + units; };
+    auto value = [&](double v) { return DerivedInMteUnits(s, v, mask) + units; };
     auto percent = [](double p) { return FormatNumber(RequireFinite(p * 100), "#,##0.00") + " %"; };
     Rows rows;
     if (!exported) {
@@ -322,9 +356,12 @@ void Correlations(ReportDocument& doc, AnalysisState& s, bool) {
     Gap(doc);
     doc.SetFontSize(10);
     doc.Text("\n");
-    doc.AddTable(kCorrelationTable, {{"Variable 1", "Variable 2", "Correlation Coefficient"}});
+    const Rows heading = {{"Variable 1", "Variable 2", "Correlation Coefficient"}};
+    const std::string format =
+        doc.FittedTableFormat(kCorrelationTable, {{heading, true}, {rows, false}});
+    doc.AddTable(format, heading);
     doc.SetFontBold(false);
-    doc.AddTable(kCorrelationTable, rows);
+    doc.AddTable(format, rows);
     doc.EndKeep();
     doc.Text("\n");
 }
@@ -334,7 +371,7 @@ void UncertaintyLayout(ReportDocument& doc, AnalysisState& s, bool exported) {
     s.OperationFailed = false;
     using Step = void (*)(ReportDocument&, AnalysisState&, bool);
     const Step steps[] = {
-        SetUp,  TitleBlock,   BiasHeadings, BiasRows, ProcessUncertainties,
+        SetUp,  TitleBlock,   BiasUncertainties, ProcessUncertainties,
         Totals, BiasAnalysis, Correlations,
     };
     for (Step step : steps) {

@@ -11,8 +11,7 @@ namespace vx {
 
 namespace {
 
-// Horizontal space kept free inside each side of a table cell, in twips.
-constexpr double kCellPadding = 60;
+constexpr double kCellPadding = kTableCellPadding;
 
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -96,7 +95,92 @@ std::vector<std::string> WrapCell(const TextMeasurer& measurer, const ReportFont
     return lines;
 }
 
+// The widest word (a run without blanks) and the widest line of a cell, in twips.
+struct CellExtent {
+    double word = 0;
+    double line = 0;
+};
+CellExtent MeasureCell(const TextMeasurer& measurer, const ReportFont& font,
+                       const std::string& text) {
+    CellExtent extent;
+    for (std::string line : SplitText(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        extent.line = std::max(extent.line, measurer.TextWidth(font, line));
+        for (const std::string& word : SplitText(line, ' ')) {
+            if (!word.empty()) {
+                extent.word = std::max(extent.word, measurer.TextWidth(font, word));
+            }
+        }
+    }
+    return extent;
+}
+
+// Takes up to amount twips from the columns other than skip, each down to its floor; returns
+// what is still wanting.
+double TakeRoom(std::vector<ReportTableColumn>& columns, const std::vector<double>& floors,
+                std::size_t skip, double amount) {
+    for (std::size_t j = 0; j < columns.size() && amount > 0; ++j) {
+        const double spare = columns[j].width - floors[j];
+        if (j == skip || spare <= 0) {
+            continue;
+        }
+        const double take = std::min(spare, amount);
+        columns[j].width -= take;
+        amount -= take;
+    }
+    return amount;
+}
+
 } // namespace
+
+std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
+                                               std::vector<ReportTableColumn> columns,
+                                               const std::vector<ReportTablePart>& parts) {
+    const std::size_t n = columns.size();
+    // What each column needs, padding included: for its widest word, and to wrap nothing.
+    std::vector<double> word(n, 0);
+    std::vector<double> line(n, 0);
+    for (const ReportTablePart& part : parts) {
+        if (!part.rows) {
+            continue;
+        }
+        for (const std::vector<std::string>& row : *part.rows) {
+            for (std::size_t c = 0; c < n && c < row.size(); ++c) {
+                const CellExtent extent = MeasureCell(measurer, part.font, row[c]);
+                if (extent.line > 0) {
+                    word[c] = std::max(word[c], std::ceil(extent.word) + 2 * kCellPadding);
+                    line[c] = std::max(line[c], std::ceil(extent.line) + 2 * kCellPadding);
+                }
+            }
+        }
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        const double wanting = word[c] - columns[c].width;
+        if (wanting <= 0) {
+            continue;
+        }
+        columns[c].width = word[c];
+        std::vector<double> lineFloors(n);
+        std::vector<double> wordFloors(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            lineFloors[j] = std::max(line[j], word[j]);
+            wordFloors[j] = word[j];
+        }
+        TakeRoom(columns, wordFloors, c, TakeRoom(columns, lineFloors, c, wanting));
+    }
+    return columns;
+}
+
+std::string TableFormatString(const std::vector<ReportTableColumn>& columns) {
+    std::string format;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        format += (c > 0 ? "|" : "") + std::string(1, columns[c].align) +
+                  std::to_string(static_cast<long long>(std::ceil(columns[c].width)));
+    }
+    return format + ";";
+}
 
 std::vector<std::string> SplitText(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -515,12 +599,7 @@ void ReportDocument::placeLine(double top) {
 // ---- Tables ----
 
 void ReportDocument::AddTable(const std::string& tableString) {
-    auto table = std::make_shared<ReportTable>(ParseTableString(tableString));
-    record(ReportOp::Table, tableString);
-    operations_.back().table = table;
-    if (open_) {
-        layoutTable(*table);
-    }
+    addTable(std::make_shared<ReportTable>(ParseTableString(tableString)), tableString);
 }
 
 void ReportDocument::AddTable(const std::string& format,
@@ -528,11 +607,32 @@ void ReportDocument::AddTable(const std::string& format,
     auto table = std::make_shared<ReportTable>();
     table->columns = ParseTableFormat(format.substr(0, format.find(';')));
     table->rows = rows;
-    record(ReportOp::Table, format);
+    addTable(std::move(table), format);
+}
+
+// The table's columns fitted to its cells in the font it is laid out in, so that the document
+// and the export show the same grid.
+void ReportDocument::addTable(std::shared_ptr<ReportTable> table, const std::string& text) {
+    if (open_) {
+        table->columns = FitTableColumns(*measurer_, table->columns, {{&table->rows, drawFont()}});
+    }
+    record(ReportOp::Table, text);
     operations_.back().table = table;
     if (open_) {
         layoutTable(*table);
     }
+}
+
+std::string ReportDocument::FittedTableFormat(const std::string& format,
+                                              const std::vector<ReportTableRows>& parts) const {
+    std::vector<ReportTablePart> measured;
+    for (const ReportTableRows& part : parts) {
+        ReportFont font = drawFont();
+        font.bold = part.bold;
+        measured.push_back({&part.rows, font});
+    }
+    return TableFormatString(FitTableColumns(
+        *measurer_, ParseTableFormat(format.substr(0, format.find(';'))), measured));
 }
 
 void ReportDocument::layoutTable(const ReportTable& table) {

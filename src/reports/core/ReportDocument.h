@@ -15,7 +15,9 @@
 //   that would pass the bottom margin goes to the top margin of a new page.
 // - Alignment code 7 centres a line between the margins; every other code aligns left.
 // - A table starts on a line of its own at the left margin plus the indent; each cell's text
-//   wraps within its column, a row that does not fit on the page moves whole to the next one.
+//   wraps at its blanks within its column, whose width grows to the widest word of its cells
+//   (FitTableColumns), so that no figure is broken; a row that does not fit on the page moves
+//   whole to the next one.
 // - Pictures and lines are placed where they are asked for and do not move the position.
 // - A block kept together (BeginKeep with the block's height, EndKeep after it) starts on a new
 //   page when it would pass the bottom margin from where it begins, unless it begins at the top
@@ -95,6 +97,31 @@ struct ReportTable {
     std::vector<ReportTableColumn> columns;
     std::vector<std::vector<std::string>> rows;
 };
+
+// Rows of a table laid out in one weight of the body font.
+struct ReportTableRows {
+    std::vector<std::vector<std::string>> rows;
+    bool bold = false;
+};
+
+// A table's columns fitted to its cells so that no word (a run of characters without a blank,
+// such as a figure) is ever broken inside: a column whose cells hold a word wider than the room
+// inside it (its width less a padding on each side) widens to that word. The room comes first
+// from the other columns' space beyond their longest line (nothing of theirs then wraps), then
+// from their space beyond their longest word (theirs wrap at a blank); the table grows by what
+// they cannot give. Columns whose words fit keep their widths. Each part's rows are measured in
+// its font; a table laid out in parts (a bold heading, then its rows) fits them together, so that
+// they keep one grid.
+struct ReportTablePart {
+    const std::vector<std::vector<std::string>>* rows = nullptr;
+    ReportFont font;
+};
+inline constexpr double kTableCellPadding = 60; // twips inside each side of a cell
+std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
+                                               std::vector<ReportTableColumn> columns,
+                                               const std::vector<ReportTablePart>& parts);
+// The format part of columns ("<5200|^1800;"), widths in whole twips.
+std::string TableFormatString(const std::vector<ReportTableColumn>& columns);
 
 // A table string: the format (per column an alignment character and a width, "|" between
 // columns, ";" after the last), then the rows (cells separated by "|", each row ended by ";").
@@ -239,7 +266,13 @@ public:
     void Paragraph(const std::string& text);
     void AddTable(const std::string& tableString);
     // A table from its format part and cell lists: a cell keeps "|" and ";" as text.
+    // Either way the columns are fitted to the cells in the body font (FitTableColumns), and the
+    // table's operation holds the fitted columns, which the export writes.
     void AddTable(const std::string& format, const std::vector<std::vector<std::string>>& rows);
+    // The format of a table laid out in parts with one grid (a heading table in bold, then its
+    // rows), its columns fitted to every part in the body font, each part in its weight.
+    std::string FittedTableFormat(const std::string& format,
+                                  const std::vector<ReportTableRows>& parts) const;
     void DrawLine(double x1, double y1, double x2, double y2);
     // The picture at its own size with its top-left corner at (left, top).
     void DrawPicture(std::shared_ptr<const ReportPicture> picture, double left, double top);
@@ -315,6 +348,7 @@ private:
     void addRunItem(const std::string& text, double width);
     void endLine();
     void placeLine(double top);
+    void addTable(std::shared_ptr<ReportTable> table, const std::string& text);
     void layoutTable(const ReportTable& table);
     void finishPage();
     void beginPage();

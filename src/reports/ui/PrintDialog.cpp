@@ -285,7 +285,8 @@ void PrintDialog::connectHandlers() {
                                                       {Txt_TMargin, Lbl_TUnits}};
     for (const auto& [box, units] : margins) {
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [box = box, units = units] {
+        // The user's edits: the texts the program writes set their labels themselves.
+        connect(box, &QLineEdit::textEdited, this, [box = box, units = units] {
             units->setText(QLatin1String(MarginUnitsLabel(GetControlValue(box))));
         });
     }

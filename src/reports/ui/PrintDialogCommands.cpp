@@ -8,6 +8,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/PrinterPort.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/WindowInstance.h"
@@ -155,13 +156,14 @@ void PrintDialog::FillZoomLists() {
     }
 }
 
-// The margins in general number form; the units labels are set after the texts, so the text
-// handlers' labels give way to "inches" and "inch".
+// The margins in general number form, each with its figure kept beside its text; the units
+// labels are set after the texts, so the text handlers' labels give way to "inches" and "inch".
 void PrintDialog::ShowMargins() {
     const AnalysisState& s = state();
-    Txt_LMargin->setText(q(GeneralNumberText(s.LeftMargin, LocaleSeparators(), 7)));
+    ShowFigure(Txt_LMargin, s.LeftMargin,
+               q(GeneralNumberText(s.LeftMargin, LocaleSeparators(), 7)));
     Lbl_LUnits->setText(QStringLiteral("inches"));
-    Txt_TMargin->setText(q(GeneralNumberText(s.TopMargin, LocaleSeparators(), 7)));
+    ShowFigure(Txt_TMargin, s.TopMargin, q(GeneralNumberText(s.TopMargin, LocaleSeparators(), 7)));
     Lbl_TUnits->setText(QStringLiteral("inch"));
 }
 
