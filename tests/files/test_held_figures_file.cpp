@@ -237,7 +237,7 @@ protected:
             EXPECT_TRUE(KFactorFromMultiplier(s, GuardSide::Upper, "0.8").has_value());
             s.LowerKFactor = 1.5;
             s.LowerKFactorEntered = true;
-            EXPECT_TRUE(MultiplierFromKFactor(s, GuardSide::Lower, "1.5").has_value());
+            EXPECT_TRUE(MultiplierFromKFactor(s, GuardSide::Lower, 1.5, "1.5").has_value());
             lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
             upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
         }
