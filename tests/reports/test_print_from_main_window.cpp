@@ -345,8 +345,12 @@ TEST_F(PrintFromMainWindowTest, PrintGraphHeadingStaysInsideTheMarginsAfterARepo
     auto* plot = LoadWindowInstance<GuardPlot>();
     plot->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
-    plot->LowerLimitBox->setText(QStringLiteral("0.9"));
-    plot->UpperLimitBox->setText(QStringLiteral("1.2"));
+    for (auto [box, text] :
+         {std::pair{plot->LowerLimitBox, "0.9"}, std::pair{plot->UpperLimitBox, "1.2"}}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(text));
+    }
     plot->CmdPlotGraph->click();
     ASSERT_EQ(state().RiskPlotPointCount, 31);
     const QString heading = plot->pnl_Header->text();

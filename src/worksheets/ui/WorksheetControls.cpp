@@ -1,6 +1,5 @@
 #include "worksheets/ui/WorksheetControls.h"
 
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
