@@ -14,6 +14,7 @@
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
@@ -198,6 +199,31 @@ TEST_F(ReliabilityWindowTest, FitChecks) {
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages[0].title, "Illegal Input Probabilities");
         EXPECT_FALSE(s.OperationFailed) << "the fit clears the solver's failure";
+    });
+}
+
+// A model chosen from the list's pop-up is taken when the user leaves the list: the pop-up's
+// own list takes the focus while it is open, which is no leave (it took the model shown before
+// the choice, and its fit moved the focus, so the list was never left again).
+TEST_F(ReliabilityWindowTest, AModelChosenInTheListsPopUpIsTakenOnLeavingTheList) {
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        QComboBox* list = w->cbo_RModels;
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* items = list->view();
+        ASSERT_TRUE(items->isVisible());
+        items->setFocus(Qt::OtherFocusReason); // where the pop-up puts it on a desktop
+        QTest::keyClick(items, Qt::Key_Down);
+        QTest::keyClick(items, Qt::Key_Down);
+        QTest::keyClick(items, Qt::Key_Return);
+        ASSERT_EQ(list->currentText(), QStringLiteral("Weibull"));
+        ASSERT_FALSE(items->isVisible());
+        QTest::mouseClick(w->thetaBox[0], Qt::LeftButton);
+        EXPECT_EQ(w->ReliabilityModelCaption->text(),
+                  QStringLiteral("R( t ) = a exp[ -( bt )^c ]"));
+        EXPECT_TRUE(w->thetaBox[2]->isEnabled());
+        EXPECT_EQ(state().RelModelName[0], "Weibull");
+        EXPECT_TRUE(ui.messages.empty());
     });
 }
 

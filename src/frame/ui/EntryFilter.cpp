@@ -2,6 +2,7 @@
 
 #include "frame/ui/FocusedEdit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -55,6 +56,11 @@ bool entry::isEditingKey(const QKeyEvent* key) {
     }
     const QString typed = key->text();
     return !typed.isEmpty() && typed.at(0).isPrint();
+}
+
+bool entry::isFocusMoveOutsideWindow(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+           reason == Qt::MenuBarFocusReason || QApplication::activePopupWidget() != nullptr;
 }
 
 bool entry::EnteredControl::focusIn(const QObject* control, Qt::FocusReason reason) {

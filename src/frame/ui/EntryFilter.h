@@ -29,11 +29,10 @@ namespace vx {
 namespace entry {
 
 // Focus that moves to a menu, a pop-up or another window (a message box, a dialog) is no leave
-// of a field, and focus that comes back from one is no entry.
-inline bool isFocusMoveOutsideWindow(Qt::FocusReason reason) {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-           reason == Qt::MenuBarFocusReason;
-}
+// of a field, and focus that comes back from one is no entry. A list's own pop-up counts while
+// it is open: it takes the focus for its items by an ordinary focus move, after the move that
+// opened it.
+bool isFocusMoveOutsideWindow(Qt::FocusReason reason);
 
 // Which control of a window the user is in, to tell entering a control from the focus coming
 // back to it. A focus move inside the window (Tab, a click, the program's setFocus) enters the

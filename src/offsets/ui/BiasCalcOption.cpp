@@ -273,7 +273,7 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
             InLeaveCheck = false;
         }
     } else if (watched == TimeUnitsBox && type == QEvent::FocusOut &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+               !entry::isFocusMoveOutsideWindow(static_cast<QFocusEvent*>(event)->reason())) {
         TimeUnitsBox_Exit();
     }
     return QDialog::eventFilter(watched, event);

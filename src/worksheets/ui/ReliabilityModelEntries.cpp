@@ -4,6 +4,7 @@
 
 #include "engine/Reliability.h"
 #include "frame/plain/NumberText.h"
+#include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
@@ -61,8 +62,8 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
         const Qt::FocusReason reason = type == QEvent::FocusOut
                                            ? static_cast<QFocusEvent*>(event)->reason()
                                            : Qt::OtherFocusReason;
-        if (type == QEvent::FocusOut && reason != Qt::PopupFocusReason &&
-            reason != Qt::ActiveWindowFocusReason && !entries_.checking()) {
+        if (type == QEvent::FocusOut && !entry::isFocusMoveOutsideWindow(reason) &&
+            !entries_.checking()) {
             if (watched == cbo_RModels) {
                 ModelChosen();
             } else if (IntervalUnitsBox->currentText().toStdString() != W.LastIntervalUnits) {
