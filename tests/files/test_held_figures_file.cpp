@@ -357,6 +357,20 @@ TEST_F(HeldFiguresFileTest, DerivedFiguresComeBackWhole) {
     }
 }
 
+// A guardband edit of the analysis on the screen, not computed, is no change of the analysis
+// opened after it: saved computed with guardbands included, it opens computed.
+TEST_F(HeldFiguresFileTest, AGuardbandEditBeforeTheOpenIsNoChangeOfTheOpenedAnalysis) {
+    AnalysisState saved = build({"", {kIssueRow}, false, true});
+    SaveAnalysisFile(saved, path("guardbands.qvz"));
+    AnalysisState s;
+    NewAnalysis(s);
+    s.GuardbandsChanged = true;
+    ASSERT_TRUE(OpenAnalysisByName(s, path("guardbands.qvz"), {}));
+    ASSERT_TRUE(s.IncludeGuardbands);
+    EXPECT_TRUE(RisksMatchEntries(s));
+    EXPECT_FALSE(ReportRisksStale(s));
+}
+
 // Saved after an entry changed without computing again, the analysis does not open computed.
 TEST_F(HeldFiguresFileTest, RisksOfOtherEntriesDoNotOpenComputed) {
     AnalysisState saved = build({"", {kIssueRow}});

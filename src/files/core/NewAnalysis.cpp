@@ -94,6 +94,8 @@ void resetGuardbands(AnalysisState& s) {
     s.UpperKFactorEntered = false;
     s.LowerKFactorEntered = false;
     s.IncludeGuardbands = false;
+    // A guardband edit of the analysis before is no change of the new or opened one.
+    s.GuardbandsChanged = false;
     s.GuardbandLimitsOption = false;
     s.SymmetricGuardbandLimits = false;
     s.SymmetricKFactors = false;
