@@ -32,6 +32,21 @@ inline constexpr int IconMask = 112;
 inline constexpr int DefaultButtonMask = 768;
 
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The answer of a style's first button: what a service that shows no message answers.
+inline int FirstButton(int style) {
+    switch (style & ButtonMask) {
+    case OkOnly:
+    case OkCancel:
+        return Ok;
+    case AbortRetryIgnore:
+        return Abort;
+    case RetryCancel:
+        return Retry;
+    default:
+        return Yes;
+    }
+}
 } // namespace msg
 
 // Help commands: show the topic of a context number, close the help of a help file, show the
@@ -144,6 +159,46 @@ public:
     // Shows the colour chooser starting from color. Returns false when the user cancels;
     // otherwise color holds the chosen colour.
     virtual bool chooseColor(ColorValue& color) = 0;
+};
+
+// A service that shows nothing: every question answered with its first button, nothing written,
+// read back as empty (captions, values, the active control) or light grey (colours), every file
+// dialog cancelled, nothing started. What answers until a service is installed, and the base of
+// services that hold back only part of what the program does on the screen.
+class SilentUiService : public UiService {
+public:
+    int messageBox(const std::string&, int style, const std::string&) override {
+        return msg::FirstButton(style);
+    }
+    void setBusy(bool) override {}
+    void yieldEvents() override {}
+    void beep() override {}
+    void setBackColor(const std::string&, ColorValue) override {}
+    ColorValue backColor(const std::string&) override { return kLightGrey; }
+    void setFocus(const std::string&) override {}
+    void setCaption(const std::string&, const std::string&) override {}
+    std::string caption(const std::string&) override { return {}; }
+    int controlValue(const std::string&) override { return 0; }
+    void setControlValue(const std::string&, int) override {}
+    std::string activeControlName() override { return {}; }
+    void setControlEnabled(const std::string&, bool) override {}
+    void showWindowModal(const std::string&) override {}
+    void unloadWindow(const std::string&) override {}
+    bool openFileDialog(const std::string&, const std::string&, const std::string&,
+                        std::string&) override {
+        return false;
+    }
+    bool saveFileDialog(const std::string&, const std::string&, const std::string&,
+                        std::string&) override {
+        return false;
+    }
+    bool openDocument(const std::string&, const std::string&) override { return false; }
+    bool startProgram(const std::string&, const std::vector<std::string>&,
+                      const std::string&) override {
+        return false;
+    }
+    void showHelp(const std::string&, int, int) override {}
+    bool chooseColor(ColorValue&) override { return false; }
 };
 
 // The installed service. Until one is installed a silent service answers every question with

@@ -4,6 +4,7 @@
 // kept as held.
 #include "HeldFigures.h"
 
+#include "BiasReferenceDialog.h"
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
 #include "WindowRecordingUi.h"
@@ -74,25 +75,19 @@ const bool kRegistered =
         main->show();
         (void)QTest::qWaitForWindowExposed(main);
         HeldFigures held;
-        std::function<void()> whenReady = [&] {
-            BiasCalcOption* w = WindowInstance<BiasCalcOption>();
-            if (!w || !w->isVisible() || w->txt_Focus->focusPolicy() != Qt::NoFocus) {
-                QTimer::singleShot(0, whenReady);
-                return;
-            }
-            w->BiasOption[2]->click();
-            w->TimeBox->setFocus(Qt::TabFocusReason);
-            w->TimeBox->selectAll();
-            QTest::keyClicks(w->TimeBox, QStringLiteral("9"));
-            w->TimeUnitsBox->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(w->TimeUnitsBox, Qt::Key_Down); // Years
-            held["shown at 9 years"] = GetControlValue(w->InTolPanel);
-            QTest::keyClick(w->TimeUnitsBox, Qt::Key_Up); // Months
-            held["shown at 9 months"] = GetControlValue(w->InTolPanel);
-            w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
-        };
-        QTimer::singleShot(0, whenReady);
-        main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)"));
+        InBiasReferenceDialog([&] { main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)")); },
+                              [&](BiasCalcOption* w) {
+                                  w->BiasOption[2]->click();
+                                  w->TimeBox->setFocus(Qt::TabFocusReason);
+                                  w->TimeBox->selectAll();
+                                  QTest::keyClicks(w->TimeBox, QStringLiteral("9"));
+                                  w->TimeUnitsBox->setFocus(Qt::TabFocusReason);
+                                  QTest::keyClick(w->TimeUnitsBox, Qt::Key_Down); // Years
+                                  held["shown at 9 years"] = GetControlValue(w->InTolPanel);
+                                  QTest::keyClick(w->TimeUnitsBox, Qt::Key_Up); // Months
+                                  held["shown at 9 months"] = GetControlValue(w->InTolPanel);
+                                  w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
+                              });
         RunQueuedEvents();
         held["SUPctInTol"] = s.SUPctInTol;
         held["SUBiasStdDev"] = s.SUBiasStdDev;
@@ -120,17 +115,11 @@ const bool kStoredTime = AddHeldFigureScenario(
         main->show();
         (void)QTest::qWaitForWindowExposed(main);
         HeldFigures held;
-        std::function<void()> whenReady = [&] {
-            BiasCalcOption* w = WindowInstance<BiasCalcOption>();
-            if (!w || !w->isVisible() || w->txt_Focus->focusPolicy() != Qt::NoFocus) {
-                QTimer::singleShot(0, whenReady);
-                return;
-            }
-            held["shown at the stored time"] = GetControlValue(w->InTolPanel);
-            w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
-        };
-        QTimer::singleShot(0, whenReady);
-        main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)"));
+        InBiasReferenceDialog([&] { main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)")); },
+                              [&](BiasCalcOption* w) {
+                                  held["shown at the stored time"] = GetControlValue(w->InTolPanel);
+                                  w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
+                              });
         RunQueuedEvents();
         held["ElapsedTime"] = s.ElapsedTime[0];
         held["ElapsedTimeInIntervalUnits"] = s.ElapsedTimeInIntervalUnits[0];

@@ -5,8 +5,10 @@
 // offsets come from the parts the worksheet holds.
 #include "HeldFigures.h"
 
+#include "BiasReferenceDialog.h"
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "MainWindowEntry.h"
 #include "WindowRecordingUi.h"
 
 #include "engine/AnalysisState.h"
@@ -31,11 +33,15 @@ namespace vx::test {
 namespace {
 
 // SU 10 V within 9 and 11 V at 95 %; the MTE given by an expanded uncertainty of 0.25 V at 95 %
-// with infinitely many degrees of freedom, shown with two decimals.
-void EnterUncertaintyAnalysis(AnalysisState& s, const std::string& unitsDatabase) {
+// with infinitely many degrees of freedom, shown with two decimals; the units database is a seeded
+// one in folder.
+void EnterUncertaintyAnalysis(AnalysisState& s, const QTemporaryDir& folder) {
+    std::string error;
+    const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
+    (void)WriteSeedUnitsDatabase(units, error);
     s = AnalysisState{};
     SetRunDefaults(s);
-    s.UnitsDatabasePath = unitsDatabase;
+    s.UnitsDatabasePath = units;
     s.MeasurementArea = "DC Voltage";
     s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = "V";
     s.SUMode = 10;
@@ -80,11 +86,8 @@ void Trigger(OffsetCalc* o, const char* item) {
 const bool kRegistered =
     AddHeldFigureScenario("OffsetCalc: u typed, MTE plot, OK, reopened, OK", [] {
         QTemporaryDir folder;
-        std::string error;
-        const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
-        (void)WriteSeedUnitsDatabase(units, error);
         AnalysisState& s = state();
-        EnterUncertaintyAnalysis(s, units);
+        EnterUncertaintyAnalysis(s, folder);
         WindowRecordingUi ui;
         ui.qt().registerWindow("MTEPlot", [] {});
         Veltrax* main = FreshMainWindow();
@@ -122,11 +125,8 @@ const bool kRegistered =
 const bool kBackToTolerances = AddHeldFigureScenario(
     "OffsetCalc: u typed, OK, reopened, Parameter Tolerances, OK, nominal changed", [] {
         QTemporaryDir folder;
-        std::string error;
-        const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
-        (void)WriteSeedUnitsDatabase(units, error);
         AnalysisState& s = state();
-        EnterUncertaintyAnalysis(s, units);
+        EnterUncertaintyAnalysis(s, folder);
         WindowRecordingUi ui;
         Veltrax* main = FreshMainWindow();
         main->show();
@@ -150,12 +150,7 @@ const bool kBackToTolerances = AddHeldFigureScenario(
         held["tolerances OK: limit"] = s.MTETotalErrorLimit;
         held["tolerances OK: test uncertainty"] = s.TestUncertainty;
 
-        main->activateWindow();
-        (void)QTest::qWaitForWindowActive(main);
-        main->ModeBox->setFocus(Qt::TabFocusReason);
-        main->ModeBox->selectAll();
-        QTest::keyClicks(main->ModeBox, QStringLiteral("20"));
-        QTest::keyClick(main->ModeBox, Qt::Key_Tab);
+        EnterInMainWindow(main, main->ModeBox, QStringLiteral("20"));
         RunQueuedEvents();
         held["nominal 20: limit"] = s.MTETotalErrorLimit;
         held["nominal 20: fixed part"] = s.MTEFixedErrorLimit;
@@ -172,11 +167,8 @@ const bool kBackToTolerances = AddHeldFigureScenario(
 const bool kBiasReference = AddHeldFigureScenario(
     "OffsetCalc: Bias Reference of the MTE given by an uncertainty, 9 months, OK, OK", [] {
         QTemporaryDir folder;
-        std::string error;
-        const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
-        (void)WriteSeedUnitsDatabase(units, error);
         AnalysisState& s = state();
-        EnterUncertaintyAnalysis(s, units);
+        EnterUncertaintyAnalysis(s, folder);
         s.RelModelIndex[1] = 3;
         s.RelModelName[1] = "Weibull";
         s.RelInterval[1] = 12;
@@ -195,20 +187,14 @@ const bool kBiasReference = AddHeldFigureScenario(
         HeldFigures held;
 
         OffsetCalc* o = OpenWorksheet(main);
-        std::function<void()> whenReady = [&] {
-            BiasCalcOption* w = WindowInstance<BiasCalcOption>();
-            if (!w || !w->isVisible() || w->txt_Focus->focusPolicy() != Qt::NoFocus) {
-                QTimer::singleShot(0, whenReady);
-                return;
-            }
-            w->BiasOption[2]->click();
-            w->TimeBox->setFocus(Qt::TabFocusReason);
-            w->TimeBox->selectAll();
-            QTest::keyClicks(w->TimeBox, QStringLiteral("9"));
-            w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
-        };
-        QTimer::singleShot(0, whenReady);
-        Trigger(o, "mnu_Bias(2)");
+        InBiasReferenceDialog([&] { Trigger(o, "mnu_Bias(2)"); },
+                              [&](BiasCalcOption* w) {
+                                  w->BiasOption[2]->click();
+                                  w->TimeBox->setFocus(Qt::TabFocusReason);
+                                  w->TimeBox->selectAll();
+                                  QTest::keyClicks(w->TimeBox, QStringLiteral("9"));
+                                  w->findChild<QAction*>(QStringLiteral("mnu(1)"))->trigger();
+                              });
         held["bias reference: confidence"] = s.MTEPctInTol;
         held["bias reference: k"] = s.MTECoverageFactor;
         held["bias reference: u"] = s.MTEStandardUncertainty;
@@ -229,11 +215,8 @@ const bool kBiasReference = AddHeldFigureScenario(
 // offsets are the parts held, not the numbers their texts round to.
 const bool kTolerances = AddHeldFigureScenario("OffsetCalc: limits and MTE parts, OK", [] {
     QTemporaryDir folder;
-    std::string error;
-    const std::string units = (folder.path() + QStringLiteral("/units.db")).toStdString();
-    (void)WriteSeedUnitsDatabase(units, error);
     AnalysisState& s = state();
-    EnterUncertaintyAnalysis(s, units);
+    EnterUncertaintyAnalysis(s, folder);
     s.MTESpecMode = 0;
     s.SUUpperLimit = 10.123456;
     s.SULowerLimit = 9.8;

@@ -14,20 +14,6 @@ QuietUi::~QuietUi() {
     setUi(previous_);
 }
 
-int QuietUi::messageBox(const std::string&, int style, const std::string&) {
-    switch (style & msg::ButtonMask) {
-    case msg::OkOnly:
-    case msg::OkCancel:
-        return msg::Ok;
-    case msg::AbortRetryIgnore:
-        return msg::Abort;
-    case msg::RetryCancel:
-        return msg::Retry;
-    default:
-        return msg::Yes;
-    }
-}
-
 void QuietUi::setBusy(bool busy) {
     outer_.setBusy(busy);
 }

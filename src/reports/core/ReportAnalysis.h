@@ -16,47 +16,19 @@ namespace vx {
 // them: no caption, colour, focus, value or enabled state changes, no window is shown or
 // unloaded, no event runs, no message is shown (the first button is the answer), no dialog or
 // program opens. The busy pointer still shows. Put back when it goes.
-class QuietUi final : public UiService {
+class QuietUi final : public SilentUiService {
 public:
     QuietUi();
     ~QuietUi() override;
     QuietUi(const QuietUi&) = delete;
     QuietUi& operator=(const QuietUi&) = delete;
 
-    int messageBox(const std::string& text, int style, const std::string& title) override;
     void setBusy(bool busy) override;
-    void yieldEvents() override {}
-    void beep() override {}
-    void setBackColor(const std::string&, ColorValue) override {}
     ColorValue backColor(const std::string& control) override;
-    void setFocus(const std::string&) override {}
-    void setCaption(const std::string&, const std::string&) override {}
     std::string caption(const std::string& control) override;
     int controlValue(const std::string& control) override;
-    void setControlValue(const std::string&, int) override {}
     std::string activeControlName() override;
-    void setControlEnabled(const std::string&, bool) override {}
-    void setWindowControlText(const std::string&, const std::string&, const std::string&) override {
-    }
-    void setWindowControlValue(const std::string&, const std::string&, int) override {}
-    void showWindowModal(const std::string&) override {}
     bool hasWindow(const std::string& window) override;
-    void unloadWindow(const std::string&) override {}
-    bool openFileDialog(const std::string&, const std::string&, const std::string&,
-                        std::string&) override {
-        return false;
-    }
-    bool saveFileDialog(const std::string&, const std::string&, const std::string&,
-                        std::string&) override {
-        return false;
-    }
-    bool openDocument(const std::string&, const std::string&) override { return false; }
-    bool startProgram(const std::string&, const std::vector<std::string>&,
-                      const std::string&) override {
-        return false;
-    }
-    void showHelp(const std::string&, int, int) override {}
-    bool chooseColor(ColorValue&) override { return false; }
 
 private:
     UiService& outer_;
