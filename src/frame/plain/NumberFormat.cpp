@@ -1,6 +1,7 @@
 #include "frame/plain/NumberFormat.h"
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
 
 #include <algorithm>
@@ -436,6 +437,17 @@ double RoundedToDecimals(double value, int decimals) {
     double rounded = 0;
     std::from_chars(text.data(), text.data() + text.size(), rounded);
     return rounded;
+}
+
+int DerivedValueDecimals(double value, int decimals) {
+    if (value == 0 || !std::isfinite(value)) {
+        return decimals;
+    }
+    const double rounded = RoundedToDecimals(value, decimals);
+    if (std::fabs(rounded - value) <= 1e-12 * std::fabs(value)) {
+        return decimals;
+    }
+    return std::max(decimals, std::min(SignificantDecimals(value), 15));
 }
 
 // ---------------------------------------------------------------- dates and times

@@ -68,6 +68,11 @@ std::string FormatNumber(double value, std::string_view mask,
 // returned as it is.
 double RoundedToDecimals(double value, int decimals);
 
+// The decimals a derived value is shown with: decimals (those its entries give) when they show
+// it exactly, or when it is 0 or not finite; otherwise enough for kDerivedDigits significant
+// digits (SignificantDecimals), at most 15.
+int DerivedValueDecimals(double value, int decimals);
+
 // A seam for tests that hold the program to its figures: every mask then writes up to count
 // further decimals where they are significant (0.75 with "0.0" gives "0.75", 3 with "#,##0" still
 // "3"), so that a figure read back from the text it was shown in differs from the figure itself.

@@ -138,17 +138,6 @@ void MirrorUpperTolerance(AnalysisState& s) {
     s.LowerLimitFormat = s.UpperLimitFormat;
 }
 
-int DerivedTotalDecimals(double shown, int decimals) {
-    if (shown == 0 || !std::isfinite(shown)) {
-        return decimals;
-    }
-    const double rounded = RoundedToDecimals(shown, decimals);
-    if (std::fabs(rounded - shown) <= 1e-12 * std::fabs(shown)) {
-        return decimals;
-    }
-    return std::max(decimals, std::min(SignificantDecimals(shown), 15));
-}
-
 void DeriveMTELimits(AnalysisState& s) {
     const double upper = RequireFinite(s.MTENominal + s.MTETotalErrorLimit);
     const double lower = RequireFinite(s.MTENominal - s.MTETotalErrorLimit);

@@ -55,12 +55,6 @@ void MirrorUpperTolerance(AnalysisState& s);
 // (MTEPctOfReading / 100) x |SUMode|, and the MTE limits around MTENominal.
 void DeriveMTETotalFromParts(AnalysisState& s);
 
-// The decimals a measuring system error limit built from its parts is shown with: those its
-// entries give (decimals), or, when they round the limit shown, enough for four significant
-// digits (kDerivedDigits): 0.12 + 0.01 % of 150 shows 0.1350, not 0.14. A total equal to its
-// fixed part keeps the fixed part's decimals.
-int DerivedTotalDecimals(double shown, int decimals);
-
 // The MTE limits MTENominal +/- MTETotalErrorLimit.
 void DeriveMTELimits(AnalysisState& s);
 

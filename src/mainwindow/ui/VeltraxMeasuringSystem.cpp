@@ -454,7 +454,9 @@ void Veltrax::showMTETotal(int T) {
     AnalysisState& s = state();
     step([&] {
         const double shown = RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale);
-        const int d = DerivedTotalDecimals(shown, T - s.MTEUnitsExponent);
+        // The decimals the entries give, or four significant digits where they round the total
+        // (0.12 + 0.01 % of 150 shows 0.1350, not 0.14).
+        const int d = DerivedValueDecimals(shown, T - s.MTEUnitsExponent);
         s.MTETotalFormat = DecimalFormatMask(d + s.MTEUnitsExponent);
         ShowFigure(MTEOffsetBox, shown, q(FormatFinite(shown, DecimalFormatMask(d))));
     });

@@ -30,9 +30,9 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     r.displayExponent = units.toleranceUnits ? e : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
-    r.mask = FixedDecimalsMask(
-        ShownDecimals(shown, OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText,
-                                             !su, lower, row.fixedValue, row.pctValue})));
+    r.mask = FixedDecimalsMask(DerivedValueDecimals(
+        shown, OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText, !su, lower,
+                               row.fixedValue, row.pctValue})));
     const std::string& unitsText =
         units.toleranceUnits ? OffsetList(units, su).text : units.mode.text;
     r.boxText = FormatNumber(shown, r.mask) + " " + unitsText;
@@ -47,17 +47,6 @@ double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scal
         return *box.value;
     }
     return toleranceUnits && scale != 0 ? box.shown / scale : box.shown;
-}
-
-int ShownDecimals(double shown, int decimals) {
-    if (shown == 0 || !std::isfinite(shown)) {
-        return decimals;
-    }
-    const double rounded = RoundedToDecimals(shown, decimals);
-    if (std::fabs(rounded - shown) <= 1e-12 * std::fabs(shown)) {
-        return decimals;
-    }
-    return std::max(decimals, std::min(SignificantDecimals(shown), 15));
 }
 
 std::string FixedDecimalsMask(int n) {

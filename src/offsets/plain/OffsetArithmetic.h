@@ -68,10 +68,6 @@ struct ShownOffset {
 // shows (divided by scale while tolerance units are shown; a scale of 0 counts as 1).
 double ShownOffsetValue(const ShownOffset& box, bool toleranceUnits, double scale);
 
-// The decimals a derived value is shown with: those of its entries, or, when they round the
-// value, enough for kDerivedDigits significant digits (SignificantDecimals).
-int ShownDecimals(double shown, int decimals);
-
 // "0" for n <= 0, else "0." followed by n zeros.
 std::string FixedDecimalsMask(int n);
 
