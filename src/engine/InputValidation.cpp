@@ -1,5 +1,6 @@
 #include "engine/InputValidation.h"
 
+#include "engine/ToleranceSymmetry.h"
 #include "engine/UiService.h"
 
 #include <cmath>
@@ -187,13 +188,12 @@ bool SUDataPasses(AnalysisState& s) {
         return false;
     }
 
-    // Symmetry of the two tolerance offsets.
-    const double d =
-        std::fabs(std::fabs(s.SUUpperLimit - s.SUMode) - std::fabs(s.SUMode - s.SULowerLimit));
+    // Symmetry of the two tolerance offsets, within the rounding of their figures.
+    const bool symmetric = SymmetricOffsets(s);
 
     if (!s.WarnedPctInTol100) {
         s.WarnedPctInTol100 = true;
-        if (s.SUPctInTol == 100 && d < 1e-13 && s.ToleranceTwoSided && !s.WorksheetActive &&
+        if (s.SUPctInTol == 100 && symmetric && s.ToleranceTwoSided && !s.WorksheetActive &&
             !s.GuardbandWorksheetOpen) {
             if (s.SilentValidation) {
                 s.OperationFailed = true;
@@ -232,7 +232,7 @@ bool SUDataPasses(AnalysisState& s) {
                     kSULowerTitle);
         return false;
     }
-    if (s.SUPctInTol == 100 && (!s.ToleranceTwoSided || d > 1e-13)) {
+    if (s.SUPctInTol == 100 && (!s.ToleranceTwoSided || !symmetric)) {
         MarkedError(s, "PctInTolBox", nullptr,
                     JoinLines({"Cannot be 100% unless you select Two-Sided",
                                "with equal upper and lower tolerance offsets."}),
@@ -441,15 +441,14 @@ SURefusal SUEntriesRefused(const AnalysisState& s) {
     if (NoSUData(s)) {
         return SURefusal::Tolerance;
     }
-    const double d =
-        std::fabs(std::fabs(s.SUUpperLimit - s.SUMode) - std::fabs(s.SUMode - s.SULowerLimit));
+    const bool symmetric = SymmetricOffsets(s);
     if (s.SUUpperLimit < s.SUMode && !s.ToleranceSingleLower) {
         return SURefusal::Tolerance;
     }
     if (s.SULowerLimit > s.SUMode && !s.ToleranceSingleUpper) {
         return SURefusal::Tolerance;
     }
-    if (s.SUPctInTol == 100 && (!s.ToleranceTwoSided || d > 1e-13)) {
+    if (s.SUPctInTol == 100 && (!s.ToleranceTwoSided || !symmetric)) {
         return SURefusal::PctInTol;
     }
     if (s.ToleranceTwoSided && s.SUUpperLimit == s.SUMode && s.SULowerLimit == s.SUMode) {

@@ -16,44 +16,120 @@ namespace {
 
 constexpr int kMaxSearchSteps = 1000;
 constexpr double kResidualTolerance = 1e-5;
+// How far the refinement may widen its bracket (distances doubled or halved this many times).
+constexpr int kMaxBracketDoublings = 64;
+
+// The search's residual at a trial origin: the shape for the two limits (raised to the floor e)
+// and the near limit's standardised position less its target. A non-finite value would end
+// the search quietly, so it is a fault.
+struct OriginTrial {
+    const AnalysisState& s;
+    double near, far, e, scale;
+
+    double residual(double x0, double& sigma) const {
+        sigma = LogNormalSigmaFromLimits(s, x0, near, far, e * scale);
+        if (sigma < e) {
+            sigma = e;
+        }
+        const double r = LogNormalLimitResidual(s, x0, near, sigma, e, scale);
+        RequireFinite(sigma);
+        RequireFinite(r);
+        return r;
+    }
+    double residual(double x0) const {
+        double sigma = 0;
+        return residual(x0, sigma);
+    }
+};
+
+// The origin at `distance` beyond the near limit, on the origin's side.
+double OriginAt(double near, double outward, double distance) {
+    return near + outward * distance;
+}
+
+// Refines the origin the stepping search found to the root of the residual, as close as the
+// figures resolve it. The residual is negative while the origin lies too close to the near
+// limit and positive beyond the root; a bracket is made by doubling or halving the distance
+// from the near limit (never inside the start point), then bisected until no double lies
+// between its ends. Without a bracket the origin stays as found.
+double RefineOrigin(const OriginTrial& trial, double x0, double r, double start, double outward) {
+    if (r == 0) {
+        return x0;
+    }
+    const double nearest = std::fabs(start - trial.near);
+    double inner = x0; // residual < 0: too close
+    double outer = x0; // residual > 0: too far
+    double rInner = r;
+    double rOuter = r;
+    double distance = std::fabs(x0 - trial.near);
+    bool bracketed = false;
+    for (int i = 0; i < kMaxBracketDoublings && !bracketed; ++i) {
+        const bool widen = r < 0;
+        if (!widen && distance <= nearest) {
+            break;
+        }
+        distance = widen ? distance * 2 : std::max(distance / 2, nearest);
+        const double x = OriginAt(trial.near, outward, distance);
+        const double rx = trial.residual(x);
+        if (rx < 0) {
+            inner = x;
+            rInner = rx;
+        } else {
+            outer = x;
+            rOuter = rx;
+        }
+        bracketed = widen ? rx >= 0 : rx <= 0;
+    }
+    if (!bracketed) {
+        return x0;
+    }
+    while (rInner != 0 && rOuter != 0) {
+        const double middle = inner + (outer - inner) / 2;
+        if (middle == inner || middle == outer) {
+            break;
+        }
+        const double rm = trial.residual(middle);
+        if (rm < 0) {
+            inner = middle;
+            rInner = rm;
+        } else {
+            outer = middle;
+            rOuter = rm;
+        }
+    }
+    return std::fabs(rInner) <= std::fabs(rOuter) ? inner : outer;
+}
 
 } // namespace
 
 double LogNormalSigmaFromLimits(const AnalysisState& s, double x0, double a, double b,
                                 double floor) {
     double d1 = a - x0;
-    const double d2 = b - x0;
     if (std::fabs(d1) < floor) {
+        const double d2 = b - x0;
         const double sign = d1 != 0 ? (d1 < 0 ? -1.0 : 1.0) : (d2 < 0 ? -1.0 : 1.0);
         d1 = sign * floor;
     }
-    return std::log(d2 / d1) / (s.SUUpperQuantile - s.SULowerQuantile);
+    // ln((b - x0) / d1), as log1p((b - x0 - d1) / d1) so that an origin far beyond the limits
+    // keeps the digits of the ratio.
+    return std::log1p((b - x0 - d1) / d1) / (s.SUUpperQuantile - s.SULowerQuantile);
 }
 
 double FitTwoSidedLogNormal(AnalysisState& s, double pctInTol, double near, double far,
                             double upperOffset, double lowerOffset) {
     const double e = std::exp(-pctInTol / 3.0);
+    // Every length of the search is measured in the tolerance's span, so that the same
+    // tolerance in a unit a million times smaller is searched in the same steps.
+    const double span = std::fabs(far - near);
     const bool below = s.SULimitFlagA; // the origin lies below the near limit
-    double step = std::fabs(far - near) / std::fabs(upperOffset - lowerOffset);
-    double direction = below ? -1.0 : 1.0;
-    const double start = below ? near - e : near + e; // the origin never crosses it
-
-    // Shape and residual at a trial origin; a non-finite value would end the search quietly,
-    // so it is a fault.
-    auto evaluate = [&](double x0, double& sigma, double& r) {
-        sigma = LogNormalSigmaFromLimits(s, x0, near, far, e);
-        if (sigma < e) {
-            sigma = e;
-        }
-        r = LogNormalLimitResidual(s, x0, near, sigma, e);
-        RequireFinite(sigma);
-        RequireFinite(r);
-    };
+    const double outward = below ? -1.0 : 1.0;
+    double step = span * span / std::fabs(upperOffset - lowerOffset);
+    double direction = outward;
+    const double start = near + outward * e * span; // the origin never crosses it
+    const OriginTrial trial{s, near, far, e, span};
 
     double x0 = RequireFinite(start + direction * step);
-    double sigma = 0;
-    double r = 0;
-    evaluate(x0, sigma, r);
+    double r = trial.residual(x0);
 
     int steps = 0;
     while (std::fabs(r) >= kResidualTolerance && steps <= kMaxSearchSteps) {
@@ -66,7 +142,7 @@ double FitTwoSidedLogNormal(AnalysisState& s, double pctInTol, double near, doub
         }
         const double previous = std::fabs(r);
         const int previousSign = Sign(r);
-        evaluate(x0, sigma, r);
+        r = trial.residual(x0);
         const int sign = Sign(r);
         if (sign == previousSign) {
             if (std::fabs(r) > previous) {
@@ -77,9 +153,10 @@ double FitTwoSidedLogNormal(AnalysisState& s, double pctInTol, double near, doub
             step /= std::sqrt(s.Pi);
         }
     }
+    x0 = RefineOrigin(trial, x0, r, start, outward);
 
     const double q = s.SUUpperQuantile - s.SULowerQuantile;
-    const double result = RequireFinite(std::log((far - x0) / (near - x0)) / q);
+    const double result = RequireFinite(std::log1p((far - near) / (near - x0)) / q);
     s.SUPhysLimit = x0;
     return result;
 }

@@ -5,10 +5,12 @@
 #include "engine/MathLibrary.h"
 #include "engine/PlotHelpers.h"
 #include "engine/StatisticsPrimitives.h"
+#include "engine/ToleranceSymmetry.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -206,10 +208,10 @@ void FormatUncertaintyRatio(AnalysisState& s) {
 
     // Symmetric limits typed about a nominal value give offsets that differ by the rounding of
     // the subtractions (12.575829 - 10 and 10 - 7.424171 differ in the last binary place); such
-    // a tolerance is symmetric, and its TUR is shown rather than "N/A".
-    const double reach =
-        std::fmax(std::fabs(s.SUMode), std::fmax(s.SUUpperOffset, s.SULowerOffset));
-    const bool symmetric = std::fabs(s.SUUpperOffset - s.SULowerOffset) <= 1e-14 * reach;
+    // a tolerance is symmetric, as the SU statistics take it, and its TUR is shown rather than
+    // "N/A".
+    const double reach = std::max({ToleranceReach(s), s.SUUpperOffset, s.SULowerOffset});
+    const bool symmetric = SameOffsets(s.SUUpperOffset, s.SULowerOffset, reach);
     if (s.ToleranceTwoSided && symmetric) {
         const double nu = s.IncludeProcessUncertainty != 0 ? s.TotalEffectiveDf : 0;
         double k = 0;

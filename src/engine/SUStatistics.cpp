@@ -4,6 +4,7 @@
 #include "engine/InputValidation.h"
 #include "engine/LogNormalOrigin.h"
 #include "engine/MathLibrary.h"
+#include "engine/ToleranceSymmetry.h"
 #include "engine/UiService.h"
 
 #include <cmath>
@@ -66,7 +67,7 @@ ToleranceShape ChooseDistribution(AnalysisState& s, double pctInTol) {
     if (s.ToleranceTwoSided) {
         t.a = std::fabs(s.SUUpperLimit - mode);
         t.b = std::fabs(s.SULowerLimit - mode);
-        if (std::fabs(t.b - t.a) < 1e-13) {
+        if (SymmetricOffsets(s)) {
             t.b = t.a;
         }
         if (t.a == t.b) {
@@ -136,7 +137,10 @@ bool DeriveLogNormal(AnalysisState& s, double pctInTol, const ToleranceShape& t,
     }
     RequireFinite(sigma);
     const double w = RequireFinite(std::exp(sigma * sigma));
-    sd = RequireFinite(std::fabs(mode - s.SUPhysLimit) * std::sqrt(w * w * w * (w - 1.0)));
+    // w - 1 as expm1(sigma^2): a nearly symmetric tolerance has a small sigma, whose w - 1
+    // would keep few digits.
+    sd = RequireFinite(std::fabs(mode - s.SUPhysLimit) *
+                       std::sqrt(w * w * w * std::expm1(sigma * sigma)));
     s.SULogNormalSigma = sigma;
     s.SULogNormalW = w;
     return true;

@@ -140,17 +140,27 @@ double Log10(double x) {
     return std::log(x) / 2.302585092994046;
 }
 
-double LogNormalLimitResidual(const AnalysisState& s, double x, double L, double sigma, double m) {
+double LogNormalLimitResidual(const AnalysisState& s, double x, double L, double sigma, double m,
+                              double scale) {
     double d = s.SUMode - x;
     const double sign = d < 0 ? -1.0 : 1.0;
-    if (std::fabs(d) < m) {
-        d = sign * m;
+    const double distanceFloor = m * scale;
+    const bool floored = std::fabs(d) < distanceFloor;
+    if (floored) {
+        d = sign * distanceFloor;
     }
-    double r = (L - x) / d;
+    // r = (L - x) / d; away from the floors its logarithm is taken as log1p((L - mode) / d),
+    // which keeps its digits when the origin lies far beyond the limits.
+    const double r = (L - x) / d;
+    double logRatio = 0;
     if (r < m) {
-        r = m / 100.0;
+        logRatio = std::log(m / 100.0);
+    } else if (floored) {
+        logRatio = std::log(r);
+    } else {
+        logRatio = std::log1p((L - s.SUMode) / d);
     }
-    return std::log(r) / sigma - sigma - s.SULowerQuantile;
+    return logRatio / sigma - sigma - s.SULowerQuantile;
 }
 
 } // namespace vx

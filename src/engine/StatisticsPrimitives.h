@@ -25,7 +25,10 @@ double IncompleteGamma(double a, double x);
 double Log10(double x);
 
 // Standard score of limit L under the three-parameter lognormal with threshold x, mode SUMode
-// and shape sigma, less the target lower quantile SULowerQuantile (m is a small floor).
-double LogNormalLimitResidual(const AnalysisState& s, double x, double L, double sigma, double m);
+// and shape sigma, less the target lower quantile SULowerQuantile. m is a small floor: of the
+// ratio (L - x) / (SUMode - x), and, times scale (the length the tolerance's figures are
+// measured in), of the distance SUMode - x, so that the floors scale with the figures.
+double LogNormalLimitResidual(const AnalysisState& s, double x, double L, double sigma, double m,
+                              double scale = 1);
 
 } // namespace vx

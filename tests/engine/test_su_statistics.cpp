@@ -195,18 +195,19 @@ double Position(double a, double x0, double sigma, double mode) {
 TEST(FitTwoSidedLogNormal, PutsBothLimitsAtTheCentralQuantiles) {
     struct Case {
         double lower, upper;
-        double origin, originTol; // mpmath root of the same model
+        double origin, sigma, sd; // mpmath, 40 digits: the root of the same model
     };
     const Case cases[] = {
-        {8, 11, 13.0383367365782, 1e-3},
-        {9, 12, 6.96166326342185, 1e-3},
-        {8.9, 11, 26.7266415918965, 0.5},
-        // First step 2.001 / 0.001 = 2001 above 11; the step shrinks by sqrt(pi) at every
-        // sign change and the search converges well inside its 1,001 steps.
-        {8.999, 11, 1532.15617529204, 200},
+        {8, 11, 13.038336736578154, 0.23085675861407168, 0.77003257008984783},
+        {9, 12, 6.9616632634218465, 0.23085675861407168, 0.77003257008984783},
+        {8.9, 11, 26.726641591896544, 0.031974532967551493, 0.53578430549880403},
+        // First step 2.001^2 / 0.001 above 11; the step shrinks by sqrt(pi) at every sign
+        // change, and the refinement takes the origin to the root.
+        {8.999, 11, 1532.1561752920399, 0.00033535880074108689, 0.51046856995427109},
     };
     const double q = InvNorm(0.975);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.lower);
         test::RecordingUi ui;
         AnalysisState s = Prepared({Two, 10, c.lower, c.upper});
         double sd = 0;
@@ -214,16 +215,18 @@ TEST(FitTwoSidedLogNormal, PutsBothLimitsAtTheCentralQuantiles) {
         ASSERT_EQ(s.SUDistributionCase, 3);
         const double x0 = s.SUPhysLimit;
         const double sigma = s.SULogNormalSigma;
-        EXPECT_NEAR(x0, c.origin, c.originTol) << c.lower;
-        // Converged (not stopped by the step limit): the limit next to the origin sits at
-        // -1.959964 and the far one at +1.959964, within the search tolerance.
+        // The origin as close as the figures resolve the root (the nearly symmetric case's
+        // residual is flat: its origin and shape are known to fewer digits, its spread to all
+        // of them).
+        const double digits = c.lower == 8.999 ? 1e-9 : 1e-12;
+        EXPECT_NEAR(x0, c.origin, digits * c.origin);
+        EXPECT_NEAR(sigma, c.sigma, digits * c.sigma);
+        EXPECT_NEAR(sd, c.sd, 1e-12 * c.sd);
+        // Both limits sit at -1.959964 and +1.959964.
         const double near = s.SULimitFlagA ? c.lower : c.upper;
         const double far = s.SULimitFlagA ? c.upper : c.lower;
-        EXPECT_NEAR(Position(near, x0, sigma, 10), -q, 1e-5) << c.lower;
-        EXPECT_NEAR(Position(far, x0, sigma, 10), q, 1e-5) << c.lower;
-        EXPECT_NEAR(
-            sd, std::fabs(10 - x0) * std::sqrt(std::pow(s.SULogNormalW, 3) * (s.SULogNormalW - 1)),
-            1e-12);
+        EXPECT_NEAR(Position(near, x0, sigma, 10), -q, 1e-9);
+        EXPECT_NEAR(Position(far, x0, sigma, 10), q, 1e-9);
     }
 }
 
