@@ -1,5 +1,6 @@
 #include "engine/ChangeDetection.h"
 
+#include "engine/FigureTolerance.h"
 #include "engine/ArithmeticFault.h"
 #include "engine/RiskComputation.h"
 #include "engine/UiService.h"
@@ -38,7 +39,7 @@ bool RiskInputsMatch(const AnalysisState& s) {
            s.LastMTENominal == s.MTENominal && s.LastMTEUpperLimit == s.MTEUpperLimit &&
            s.LastMTEPctInTol == s.MTEPctInTol &&
            s.LastMTEDegreesOfFreedom == s.MTEDegreesOfFreedom &&
-           std::fabs(s.LastMTEStandardUncertainty - s.MTEStandardUncertainty) <= 1e-13 &&
+           SameFigure(s.LastMTEStandardUncertainty, s.MTEStandardUncertainty) &&
            SameNumberText(s.LastTestUncertainty, s.TestUncertainty) &&
            s.LastTwoSided == s.ToleranceTwoSided && s.LastSingleUpper == s.ToleranceSingleUpper &&
            s.LastSingleLower == s.ToleranceSingleLower &&

@@ -1,6 +1,6 @@
 #include "engine/InputValidation.h"
 
-#include "engine/ToleranceSymmetry.h"
+#include "engine/FigureTolerance.h"
 #include "engine/UiService.h"
 
 #include <cmath>

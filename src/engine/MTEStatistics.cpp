@@ -5,7 +5,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/PlotHelpers.h"
 #include "engine/StatisticsPrimitives.h"
-#include "engine/ToleranceSymmetry.h"
+#include "engine/FigureTolerance.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"

@@ -4,7 +4,7 @@
 #include "engine/InputValidation.h"
 #include "engine/LogNormalOrigin.h"
 #include "engine/MathLibrary.h"
-#include "engine/ToleranceSymmetry.h"
+#include "engine/FigureTolerance.h"
 #include "engine/UiService.h"
 
 #include <cmath>

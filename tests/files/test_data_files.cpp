@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vx {
 namespace {
 
@@ -70,15 +72,18 @@ TEST(RecordText, NumbersAsTheFilesHoldThem) {
         const char* text;
     };
     // Expected texts: the shortest decimal of at most `digits` significant digits (C's %.15G
-    // and %.7G rules), point decimal, E notation below 1E-04 and from 10^digits.
+    // and %.7G rules), point decimal, E notation below 1E-04 and from 10^digits; a double that
+    // 15 digits do not carry back, with the 16 or 17 that do (Python's repr of the double).
     const Case cases[] = {
         {0, 15, "0"},
         {-0.0, 15, "0"},
         {0.5, 15, "0.5"},
         {-12.25, 15, "-12.25"},
         {1.512, 7, "1.512"},
-        {0.1 + 0.2, 15, "0.3"},
-        {1.0 / 3, 15, "0.333333333333333"},
+        {0.1 + 0.2, 15, "0.30000000000000004"},
+        {1.0 / 3, 15, "0.3333333333333333"},
+        {0.1 * 1.959963984540054, 15, "0.1959963984540054"},
+        {2.0 / 3 * 1e-7, 15, "6.666666666666665E-08"},
         {1.0 / 3, 7, "0.3333333"},
         {0.0001, 15, "0.0001"},
         {0.00001, 15, "1E-05"},
@@ -90,6 +95,20 @@ TEST(RecordText, NumbersAsTheFilesHoldThem) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatRecordNumber(c.value, c.digits), c.text) << c.value;
+    }
+    // Every double written reads back as itself: products, quotients and sums of typed
+    // figures across the magnitudes of the program's units.
+    for (int power = -12; power <= 12; ++power) {
+        for (const double typed :
+             {0.1, 0.7, 1.3558179483314004, 6894.75729316836, 104.677908974166}) {
+            const double scale = std::pow(10.0, power);
+            for (const double v : {typed * scale, typed / 1.959963984540054 * scale,
+                                   (100 + typed) * scale, typed * scale / 3}) {
+                double back = 0;
+                ASSERT_TRUE(ReadRecordNumber(FormatRecordNumber(v), back)) << v;
+                EXPECT_EQ(back, v) << FormatRecordNumber(v);
+            }
+        }
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(HostileInputTest, TextsReadBackExactlyInEitherEncoding) {
 TEST_F(HostileInputTest, ExtremeValuesAreWrittenBackReadable) {
     EXPECT_EQ(FormatRecordNumber(DBL_MAX), "1.7976931348623157E+308");
     EXPECT_EQ(FormatRecordNumber(-DBL_MAX), "-1.7976931348623157E+308");
-    EXPECT_EQ(FormatRecordNumber(1.2345678901234567e300), "1.23456789012346E+300");
+    EXPECT_EQ(FormatRecordNumber(1.2345678901234567e300), "1.2345678901234567E+300");
 
     AnalysisState& s = state();
     s.SUMode = DBL_MAX;

@@ -39,10 +39,24 @@ TEST(SavedState, WhichChangesCount) {
              s.SUPhysLimit = 3;
          },
          true},
-        {"process uncertainty by 1e-15", [](auto& s, auto&) { s.ProcessUncertainty += 1e-15; },
-         false},
-        {"process uncertainty by 1e-13", [](auto& s, auto&) { s.ProcessUncertainty += 1e-13; },
+        // The process uncertainty (0.001) changes when it moves by more than 1e-14 of itself:
+        // the rounding of a recomputed total is no change, in nanovolts as in kilopascals.
+        {"process uncertainty by 1e-15 of itself",
+         [](auto& s, auto&) { s.ProcessUncertainty *= 1 + 1e-15; }, false},
+        {"process uncertainty by 1e-13 of itself",
+         [](auto& s, auto&) { s.ProcessUncertainty *= 1 + 1e-13; }, true},
+        {"process uncertainty by 1e-15 in nanovolts",
+         [](auto& s, auto&) {
+             s.ProcessUncertainty = s.SavedProcessUncertainty = 2e-9;
+             s.ProcessUncertainty += 1e-15;
+         },
          true},
+        {"process uncertainty by 1e-10 in megapascals",
+         [](auto& s, auto&) {
+             s.ProcessUncertainty = s.SavedProcessUncertainty = 125000;
+             s.ProcessUncertainty += 1e-10;
+         },
+         false},
         {"uncertainty check box disagrees with its variable",
          [](auto&, auto& u) { u.values["chk_IncludeUncertainty"] = 1; }, true},
         {"symmetric check box", [](auto&, auto& u) { u.values["chk_Symmetric"] = 1; }, true},

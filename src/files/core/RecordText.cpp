@@ -27,12 +27,16 @@ std::string FormatRecordNumber(double value, int digits) {
         r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
                           digits);
     }
-    // Rounded to `digits`, a value next to the largest one overflows on reading
-    // (1.7976931348623157E+308 would become 1.79769313486232E+308): such a value is written
-    // with as many digits as it takes to read back.
+    // A double that its `digits` significant digits do not carry back (0.1 x 1.959963984540054,
+    // or a value next to the largest one, whose rounding overflows on reading) is written with
+    // the fewest digits that read back as the same number: a number written and read back is
+    // the same number.
     double back = 0;
-    if (digits > 7 && std::from_chars(buffer, r.ptr, back).ec == std::errc::result_out_of_range) {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (digits > 7) {
+        const auto read = std::from_chars(buffer, r.ptr, back);
+        if (read.ec != std::errc() || back != value) {
+            r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
+        }
     }
     std::string s(buffer, r.ptr);
     for (char& c : s) {
@@ -149,6 +153,8 @@ std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators 
 namespace {
 
 constexpr int kHeldFigureDigits = 15;
+// The most significant digits a double takes to read back as itself.
+constexpr int kMostRecordDigits = 17;
 
 // The significant digits of a number's mantissa (sign, point and leading zeros aside).
 int SignificantDigits(std::string_view mantissa) {
@@ -226,7 +232,8 @@ std::string HeldFigureText(double value) {
 bool ReadHeldFigure(std::string_view text, double& value) {
     const size_t end = PlainNumberMantissaEnd(text);
     return end != std::string_view::npos &&
-           SignificantDigits(text.substr(0, end)) == kHeldFigureDigits &&
+           SignificantDigits(text.substr(0, end)) >= kHeldFigureDigits &&
+           SignificantDigits(text.substr(0, end)) <= kMostRecordDigits &&
            ReadRecordNumber(text, value);
 }
 

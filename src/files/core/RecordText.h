@@ -19,7 +19,9 @@ namespace vx {
 
 // A number as a data file holds it: at most `digits` significant digits (15 for double
 // precision, 7 for single), a point as decimal separator, E notation ("1.5E-05", "1E+20")
-// below 1E-04 and from 10^digits up, no sign on zero.
+// below 1E-04 and from 10^digits up, no sign on zero. A double that 15 significant digits do
+// not carry back is written with the fewest digits (16 or 17) that read back as the same
+// number ("0.1959963984540054"), E notation then from 10^17 up.
 std::string FormatRecordNumber(double value, int digits = 15);
 
 // An error-source text as a data file keeps it, and back: the state holds infinite degrees of
@@ -47,13 +49,14 @@ std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators 
 // shows rounded (an uncertainty found from limits, limits from an uncertainty, a % confidence,
 // a sample's standard deviation and limits, degrees of freedom with more than the two decimals
 // shown), as a data file keeps it in place of the rounded text: the number with exactly 15
-// significant digits, trailing zeros written ("0.250000000000000"), a point as decimal separator
-// and the exponent form of FormatRecordNumber. No text the worksheet shows has 15 significant
+// significant digits, trailing zeros written ("0.250000000000000"), or with the 16 or 17 that
+// it takes to read back as itself, a point as decimal separator and the exponent form of
+// FormatRecordNumber. No text the worksheet shows has 15 significant
 // digits but a derived % confidence that needs them, and a typed one hardly ever; a reader shows
 // each figure as the worksheet shows what it derives (uncertainty::KeepComputedValues).
 std::string HeldFigureText(double value);
 // Whether a table text of a file is such a figure (digits with at most one point, an exponent,
-// and 15 significant digits, nothing else), with its value.
+// and 15 to 17 significant digits, nothing else), with its value.
 bool ReadHeldFigure(std::string_view text, double& value);
 
 // A number cell of the error-source table (limits, % confidence, uncertainty, degrees of

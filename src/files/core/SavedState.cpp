@@ -1,5 +1,6 @@
 #include "files/core/SavedState.h"
 
+#include "engine/FigureTolerance.h"
 #include "engine/UiService.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ bool differsFromSnapshot(const AnalysisState& s) {
         s.MTELowerLimit != s.SavedMTELowerLimit || s.MTEPctInTol != s.SavedMTEPctInTol) {
         return true;
     }
-    if (std::fabs(s.ProcessUncertainty - s.SavedProcessUncertainty) > 1e-14) {
+    if (!SameFigure(s.ProcessUncertainty, s.SavedProcessUncertainty, 1e-14)) {
         return true;
     }
     if (s.IncludeProcessUncertainty != s.SavedIncludeUncertainty ||

@@ -1,5 +1,6 @@
 #include "offsets/plain/BiasReference.h"
 
+#include "engine/FigureTolerance.h"
 #include "engine/InputValidation.h"
 #include "engine/MTEStatistics.h"
 #include "engine/Reliability.h"
@@ -142,7 +143,7 @@ void StoreBiasReference(AnalysisState& s, int p, const BiasReferenceEntry& entry
         // No basis acted on: the display is empty and holds no value to write.
         s.OperationFailed = false;
     }
-    if (std::abs(s.ElapsedTime[p] - kept.elapsedTime) > 1e-13 ||
+    if (!SameFigure(s.ElapsedTime[p], kept.elapsedTime) ||
         s.ElapsedTimeFormat[p] != kept.elapsedTimeFormat || s.RelPctSource[p] != kept.pctSource) {
         s.DataChanged = true;
     }

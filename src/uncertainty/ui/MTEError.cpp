@@ -1,5 +1,6 @@
 #include "uncertainty/ui/MTEError.h"
 
+#include "engine/FigureTolerance.h"
 #include "engine/ValidateAndPrepare.h"
 
 #include "engine/ErrorSourceRows.h"
@@ -32,7 +33,7 @@ namespace vx {
 namespace {
 
 bool Differs(double a, double b) {
-    return std::fabs(a - b) > 1e-13;
+    return !SameFigure(a, b);
 }
 
 // Toolkit dialogs and menus are no windows of the program: returning from them does not count
