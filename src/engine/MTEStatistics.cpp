@@ -2,10 +2,10 @@
 
 #include "engine/EffectiveDegreesOfFreedom.h"
 #include "engine/ErrorSourceRows.h"
+#include "engine/FigureTolerance.h"
 #include "engine/MathLibrary.h"
 #include "engine/PlotHelpers.h"
 #include "engine/StatisticsPrimitives.h"
-#include "engine/FigureTolerance.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -143,7 +143,11 @@ void ComputeMTEStatistics(AnalysisState& s, double pctInTol, double& testUncerta
         return;
     }
 
-    const double u = limit / k;
+    // A standard uncertainty whose expansion the error limit is (the MTE given as an
+    // uncertainty, typed or read from a file) stands as it is: limit / k may differ from it in
+    // its last bits, and a figure the user gave is never derived again in its place.
+    const double kept = s.MTEStandardUncertainty;
+    const double u = kept > 0 && SameFigure(kept * k, limit) ? kept : limit / k;
     s.MTEStandardUncertainty = u;
     testUncertainty = u;
 

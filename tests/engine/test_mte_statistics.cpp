@@ -68,6 +68,38 @@ TEST(ComputeMTEStatistics, CoverageFactorFromPctInTolAndDegreesOfFreedom) {
     }
 }
 
+// The MTE given as a standard uncertainty u: the error limit is its expansion k u. The typed u
+// stands, whether the limit is k u to the last bit or to the 15 digits a file used to hold
+// (0.1 k = 0.195996398454005, whose quotient by k is 0.0999999999999998); a limit that is
+// another figure gives limit / k.
+TEST(ComputeMTEStatistics, AStandardUncertaintyWhoseExpansionTheLimitIsStands) {
+    const struct {
+        double typed, limit, u;
+    } cases[] = {
+        {0.1, 0.1 * kK95, 0.1},
+        {0.1, 0.195996398454005, 0.1},
+        {0.7, 1.37197478917804, 0.7},
+        {2e-9, 2e-9 * kK95, 2e-9},
+        {123456.7, 123456.7 * kK95, 123456.7},
+        {0.1, 0.25, kU95},  // the limit was changed
+        {0, 0.25, kU95},    // nothing typed
+        {0.25, 0.25, kU95}, // the old figure of a limit typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        test::RecordingUi ui;
+        AnalysisState s = MTE(c.limit);
+        s.MTEStandardUncertainty = c.typed;
+        double testU = -1;
+        ComputeMTEStatistics(s, 95, testU);
+        EXPECT_NEAR(s.MTEStandardUncertainty, c.u, 1e-16 * c.u);
+        if (c.typed == c.u) {
+            EXPECT_EQ(s.MTEStandardUncertainty, c.typed);
+            EXPECT_EQ(testU, c.typed);
+        }
+    }
+}
+
 TEST(ComputeMTEStatistics, PctInTolOutsideTheRangeDerivesNothing) {
     for (double pct : {0.0, -5.0, 100.5}) {
         AnalysisState s = MTE(0.25);

@@ -1,0 +1,340 @@
+// An analysis opened is the analysis saved, at every magnitude and in every form its figures
+// take: generated analyses (nominals from 1e-6 to 1e7, tolerances typed as limits or built from
+// fixed parts and % of reading in another unit, symmetric or not, the MTE as limits or as a
+// typed standard uncertainty, uncertainty rows typed as limits with finite degrees of freedom
+// or as an uncertainty with infinitely many, guardbands, reliability models) are computed,
+// saved and opened. The numbers used after the Open are those saved, to the last bit; the
+// decisions are the same (distribution, case code, computed: COMPUTE RISKS right after the
+// Open finds nothing to compute); and Open then Save writes the same bytes.
+#include "engine/ChangeDetection.h"
+#include "engine/MathLibrary.h"
+#include "engine/RiskComputation.h"
+#include "engine/ValidateAndPrepare.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/FileCommands.h"
+#include "files/core/NewAnalysis.h"
+#include "frame/plain/NumberFormat.h"
+#include "uncertainty/core/SaveErrorTable.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
+#include "worksheets/plain/GuardbandModel.h"
+
+#include "FileBytes.h"
+#include "RecordingUi.h"
+#include "TempEnvironment.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+using uncertainty::Column;
+
+// One way of entering an analysis.
+struct Form {
+    const char* name;
+    bool asymmetric = false;       // upper offset 1.2, lower 0.9 of the half-width
+    bool percentOfReading = false; // offsets and the MTE limit as fixed part + % of reading
+    double unitFactor = 1;       // the tolerance units: one of them is 1 / unitFactor nominal units
+    bool mteUncertainty = false; // the MTE given as a typed standard uncertainty
+    bool rows = false;           // uncertainty rows, included
+    bool guardbands = false;     // an upper multiplier and a lower k-factor typed
+    bool reliability = false;    // Weibull coefficients of both parameters
+};
+
+const Form kForms[] = {
+    {"typed limits"},
+    {"asymmetric limits", true},
+    {"fixed and % of reading in another unit", false, true, 1000},
+    {"asymmetric, % of reading, another unit", true, true, 1 / 6894.75729316836},
+    {"MTE as an uncertainty", false, false, 1, true},
+    {"uncertainty rows", false, true, 1, false, true},
+    {"guardbands and reliability", false, false, 1, false, false, true, true},
+    {"everything", true, true, 1000, true, true, true, true},
+};
+
+const double kNominals[] = {1e-6, 3.3e-3, 1, 47.5, 988, 123456.7, 1e7};
+
+// A row typed into the uncertainty worksheet: the text typed in each cell, then the
+// conversion the worksheet runs as the cell is left.
+void EnterRows(AnalysisState& s, double magnitude) {
+    uncertainty::ProcessUncertaintyTable table(s);
+    uncertainty::WorksheetCells& cells = table.cells;
+    const auto typed = [&](double v) {
+        std::string t = FormatNumber(v, "0.######", {s.DecimalSeparator, s.ThousandSeparator});
+        return t;
+    };
+    // Limits at 88.8 % with 9 degrees of freedom: the uncertainty follows.
+    cells.IncludeBox[3] = 1;
+    cells.text(Column::Limits, 3) = typed(0.003579 * magnitude);
+    cells.text(Column::Confidence, 3) = "88.8";
+    cells.text(Column::DegreesFreedom, 3) = "9";
+    table.ShowRowDf(3);
+    table.ComputeRowUncertainty(3);
+    // An uncertainty typed at 95 %, infinitely many degrees of freedom: the limits follow.
+    cells.IncludeBox[4] = 1;
+    s.RowUncertaintyEntered[4] = true;
+    cells.text(Column::Uncertainty, 4) = typed(0.0007 * magnitude);
+    cells.text(Column::Confidence, 4) = "95";
+    table.ComputeRowLimits(4);
+    for (int row = 1; row <= 8; ++row) {
+        table.ShowRowDf(row);
+    }
+    table.ComputeEffectiveDf();
+    cells.OptUncertainty = 1;
+    EXPECT_TRUE(table.ComputeProcessUncertainty());
+    uncertainty::SaveErrorTable(cells, s);
+}
+
+// The analysis of one nominal value in one form, computed as COMPUTE RISKS computes it.
+AnalysisState Build(double nominal, const Form& f) {
+    AnalysisState s;
+    NewAnalysis(s);
+    s.ModeUnits = "V";
+    s.SUMode = nominal;
+    // The tolerance: 4.99 % of the nominal, typed in the tolerance units.
+    const double typedFixed = 0.0499 * nominal * f.unitFactor;
+    const double upperPart = f.asymmetric ? 1.2 : 1;
+    const double lowerPart = f.asymmetric ? 0.9 : 1;
+    if (f.unitFactor != 1) {
+        s.SUOffsetUnits = "mV";
+        s.SUOffsetScale = f.unitFactor;
+    }
+    if (f.percentOfReading) {
+        s.SUUpperFixedOffset = typedFixed * upperPart / 2;
+        s.SULowerFixedOffset = typedFixed * lowerPart / 2;
+        s.SUUpperPctOfReading = 2.495 * upperPart;
+        s.SULowerPctOfReading = 2.495 * lowerPart;
+        s.SUUpperOffset =
+            s.SUUpperFixedOffset / f.unitFactor + s.SUUpperPctOfReading / 100 * std::fabs(nominal);
+        s.SULowerOffset =
+            s.SULowerFixedOffset / f.unitFactor + s.SULowerPctOfReading / 100 * std::fabs(nominal);
+    } else {
+        s.SUUpperOffset = typedFixed * upperPart / f.unitFactor;
+        s.SULowerOffset = typedFixed * lowerPart / f.unitFactor;
+    }
+    s.SUUpperLimit = nominal + s.SUUpperOffset;
+    s.SULowerLimit = nominal - s.SULowerOffset;
+    s.SUPctInTol = 92.5;
+
+    s.MTENominal = nominal;
+    s.MTEPctInTol = 95;
+    if (f.mteUncertainty) {
+        s.MTESpecMode = 1;
+        s.MTEStandardUncertaintyEntered = true;
+        s.MTEStandardUncertainty = 0.00637 * nominal;
+        s.MTETotalErrorLimit = InvNorm(0.975) * s.MTEStandardUncertainty;
+    } else if (f.percentOfReading) {
+        s.MTEFixedErrorLimit = 0.0005 * nominal;
+        s.MTEPctOfReading = 0.7;
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit + s.MTEPctOfReading / 100 * std::fabs(nominal);
+    } else {
+        s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.0123 * nominal;
+    }
+    s.MTEUpperLimit = nominal + s.MTETotalErrorLimit;
+    s.MTELowerLimit = nominal - s.MTETotalErrorLimit;
+
+    if (f.rows) {
+        EnterRows(s, nominal);
+        s.IncludeProcessUncertainty = 1;
+    }
+    if (f.reliability) {
+        for (int p = 0; p <= 1; ++p) {
+            s.RelModelName[p] = "Weibull";
+            s.RelCoefficients[p] = {0, 0.99, 0.02 / (p + 3), 1.5};
+        }
+    }
+
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    EXPECT_FALSE(s.OperationFailed);
+    double lower = s.SULowerLimit;
+    double upper = s.SUUpperLimit;
+    if (f.guardbands) {
+        s.IncludeGuardbands = true;
+        s.UpperGuardbandMultiplier = 0.8;
+        EXPECT_TRUE(KFactorFromMultiplier(s, GuardSide::Upper, "0.8").has_value());
+        s.LowerKFactor = 1.5;
+        s.LowerKFactorEntered = true;
+        EXPECT_TRUE(MultiplierFromKFactor(s, GuardSide::Lower, 1.5, "1.5").has_value());
+        lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
+        upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
+    }
+    double fa = 0;
+    double fr = 0;
+    EXPECT_TRUE(ComputeRisks(s, lower, upper, fa, fr));
+    StoreComputedRisks(s, fa, fr);
+    RecordComputeSnapshot(s);
+    RecordBaselineSnapshot(s);
+    return s;
+}
+
+// The figures the analysis computes with: every one is the one saved, to the last bit.
+std::vector<std::pair<const char*, double>> FiguresUsed(const AnalysisState& s) {
+    return {{"SUMode", s.SUMode},
+            {"SUUpperLimit", s.SUUpperLimit},
+            {"SULowerLimit", s.SULowerLimit},
+            {"SUPhysLimit", s.SUPhysLimit},
+            {"SUBiasStdDev", s.SUBiasStdDev},
+            {"SULogNormalSigma", s.SULogNormalSigma},
+            {"MTETotalErrorLimit", s.MTETotalErrorLimit},
+            {"MTEStandardUncertainty", s.MTEStandardUncertainty},
+            {"TestUncertainty", s.TestUncertainty},
+            {"ProcessUncertainty", s.ProcessUncertainty},
+            {"TotalEffectiveDf", s.TotalEffectiveDf},
+            {"UpperGuardbandMultiplier", s.UpperGuardbandMultiplier},
+            {"LowerGuardbandMultiplier", s.LowerGuardbandMultiplier},
+            {"UpperKFactor", s.UpperKFactor},
+            {"LowerKFactor", s.LowerKFactor},
+            {"FalseAcceptRisk", s.FalseAcceptRisk},
+            {"FalseRejectRisk", s.FalseRejectRisk},
+            {"RelCoefficients SU b", s.RelCoefficients[0][2]},
+            {"RelCoefficients MTE b", s.RelCoefficients[1][2]}};
+}
+
+class OpenIsSavedTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const {
+        return (dir.path() + "/").toStdString() + name;
+    }
+    AnalysisState open(const std::string& file) {
+        AnalysisState s;
+        NewAnalysis(s);
+        EXPECT_TRUE(OpenAnalysisByName(s, file, {}));
+        return s;
+    }
+
+    test::TempEnvironment env;
+    test::RecordingUi ui;
+    QTemporaryDir dir;
+};
+
+TEST_F(OpenIsSavedTest, GeneratedAnalysesOpenAsSavedAndSaveTheSameBytes) {
+    for (const Form& f : kForms) {
+        for (const double nominal : kNominals) {
+            SCOPED_TRACE(std::string(f.name) + ", nominal " + std::to_string(nominal));
+            AnalysisState saved = Build(nominal, f);
+            const std::string file = path("saved.qvz");
+            SaveAnalysisFile(saved, file);
+            ASSERT_FALSE(saved.OperationFailed);
+            AnalysisState opened = open(file);
+
+            EXPECT_EQ(opened.SUDistribution, saved.SUDistribution);
+            EXPECT_EQ(opened.SUDistributionCase, saved.SUDistributionCase);
+            EXPECT_EQ(opened.SUDistribution, f.asymmetric ? "LogNormal" : "Normal");
+            const auto before = FiguresUsed(saved);
+            const auto after = FiguresUsed(opened);
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
+            }
+            CheckInputsChanged(opened);
+            CheckSavedIntegers(opened);
+            EXPECT_TRUE(opened.RisksUpToDate && opened.RisksUpToDate2 && opened.BaselineUpToDate);
+            EXPECT_TRUE(ui.messages.empty());
+
+            SaveAnalysisFile(opened, path("again.qvz"));
+            EXPECT_EQ(test::fileBytes(QString::fromStdString(path("again.qvz"))).toStdString(),
+                      test::fileBytes(QString::fromStdString(file)).toStdString());
+        }
+    }
+}
+
+// A file as the program wrote it before figures were kept whole: every number with more than 15
+// significant digits rounded to 15.
+void RoundToFifteenDigits(const QString& file) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(f.readAll());
+    f.close();
+    static const QRegularExpression number(
+        QStringLiteral("(?<=^|,)-?[0-9.]{17,}(E[-+][0-9]+)?(?=,|\\r)"),
+        QRegularExpression::MultilineOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(at, m.capturedStart() - at);
+        out += QString::number(m.captured().toDouble(), 'G', 15);
+        at = m.capturedEnd();
+    }
+    out += text.mid(at);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(out.toLatin1());
+}
+
+// A torque analysis saved by the program when it wrote 15 digits: limits 104.677908974166 and
+// 95.3220910258343 N m about 100 (0.5 lbf ft + 4 % of reading both sides), whose offsets read
+// back 2.98e-13 apart, and the physical limit a lognormal search had left (98.6620444496577).
+// It opens computed as a Normal tolerance with its ratios; Save As with no edit keeps every
+// figure; at 92.5 % it computes (mpmath, 30 digits: FA 0.616116258879 %, FR 0.706353685143 %;
+// at 92 % the file's 0.644191079174 % and 0.729299112273 %).
+TEST_F(OpenIsSavedTest, AFileOfFifteenDigitsOpensAsTheAnalysisItHeld) {
+    AnalysisState s;
+    NewAnalysis(s);
+    s.ModeUnits = "N·m";
+    s.SUMode = 100;
+    s.SUUpperLimit = 104.677908974166;
+    s.SULowerLimit = 95.3220910258343;
+    s.SUUpperOffset = s.SUUpperLimit - 100;
+    s.SULowerOffset = 100 - s.SULowerLimit;
+    s.SUPctInTol = 92;
+    s.MTENominal = 100;
+    s.MTEPctOfReading = 0.5;
+    s.MTETotalErrorLimit = 0.5;
+    s.MTEUpperLimit = 100.5;
+    s.MTELowerLimit = 99.5;
+    s.MTEPctInTol = 95;
+    s.AnalysisScope = "Both";
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    ASSERT_FALSE(s.OperationFailed);
+    double fa = 0;
+    double fr = 0;
+    ASSERT_TRUE(ComputeRisks(s, s.SULowerLimit, s.SUUpperLimit, fa, fr));
+    StoreComputedRisks(s, fa, fr);
+    RecordComputeSnapshot(s);
+    RecordBaselineSnapshot(s);
+    EXPECT_NEAR(s.FalseAcceptRisk, 0.644191079174, 1e-9);
+    EXPECT_NEAR(s.FalseRejectRisk, 0.729299112273, 1e-9);
+    s.SUPhysLimit = 98.6620444496577;
+    const QString file = dir.path() + QStringLiteral("/torque.qvz");
+    SaveAnalysisFile(s, file.toStdString());
+    RoundToFifteenDigits(file);
+    const QByteArray bytes = test::fileBytes(file);
+    ASSERT_TRUE(bytes.contains("\n0.255106728462327\r\n")) << bytes.toStdString();
+
+    AnalysisState opened = open(file.toStdString());
+    EXPECT_EQ(opened.SUDistribution, "Normal");
+    EXPECT_EQ(opened.SUPhysLimit, 98.6620444496577);
+    EXPECT_NE(ui.caption("pnl_UncRatio"), "");
+    CheckInputsChanged(opened);
+    CheckSavedIntegers(opened);
+    EXPECT_TRUE(opened.RisksUpToDate && opened.RisksUpToDate2);
+    SaveAnalysisFile(opened, path("save-as.qvz"));
+    EXPECT_EQ(test::fileBytes(QString::fromStdString(path("save-as.qvz"))).toStdString(),
+              bytes.toStdString());
+
+    opened.SUPctInTol = 92.5;
+    opened.AnalysisScope = "Both";
+    opened.InputsChanged = true;
+    ValidateAndPrepare(opened);
+    ASSERT_FALSE(opened.OperationFailed);
+    ASSERT_TRUE(ComputeRisks(opened, opened.SULowerLimit, opened.SUUpperLimit, fa, fr));
+    StoreComputedRisks(opened, fa, fr);
+    EXPECT_EQ(opened.SUDistributionCase, 6);
+    EXPECT_NEAR(opened.FalseAcceptRisk, 0.616116258879, 1e-9);
+    EXPECT_NEAR(opened.FalseRejectRisk, 0.706353685143, 1e-9);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
+} // namespace vx
