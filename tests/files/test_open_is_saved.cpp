@@ -23,6 +23,7 @@
 #include "TempEnvironment.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -246,6 +247,42 @@ TEST_F(OpenIsSavedTest, GeneratedAnalysesOpenAsSavedAndSaveTheSameBytes) {
                       test::fileBytes(QString::fromStdString(file)).toStdString());
         }
     }
+}
+
+// Every analysis file of the suite (the fuzz seeds the program wrote, the reports' fixtures):
+// opened as File > Open opens it, saved, opened again and saved again, it takes the same
+// decisions at both opens and writes the same bytes.
+TEST_F(OpenIsSavedTest, EveryAnalysisFileOfTheSuiteOpensAsSaved) {
+    int opened = 0;
+    for (const char* folder : {VELTRAX_ANALYSIS_FILE_SEEDS, VELTRAX_REPORT_FIXTURES}) {
+        const QDir dir(QString::fromUtf8(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.qvz")}, QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            AnalysisState first;
+            NewAnalysis(first);
+            if (!OpenAnalysisByName(first, dir.filePath(name).toStdString(), {})) {
+                continue; // an odd input the reader refuses
+            }
+            ++opened;
+            SaveAnalysisFile(first, path("first.qvz"));
+            AnalysisState second = open(path("first.qvz"));
+            SaveAnalysisFile(second, path("second.qvz"));
+            EXPECT_EQ(test::fileBytes(QString::fromStdString(path("second.qvz"))).toStdString(),
+                      test::fileBytes(QString::fromStdString(path("first.qvz"))).toStdString());
+            EXPECT_EQ(second.SUDistribution, first.SUDistribution);
+            EXPECT_EQ(second.SUDistributionCase, first.SUDistributionCase);
+            CheckInputsChanged(first);
+            CheckInputsChanged(second);
+            EXPECT_EQ(second.RisksUpToDate, first.RisksUpToDate);
+            EXPECT_EQ(second.RisksUpToDate2, first.RisksUpToDate2);
+            const auto before = FiguresUsed(first);
+            const auto after = FiguresUsed(second);
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
+            }
+        }
+    }
+    EXPECT_GE(opened, 5);
 }
 
 // A file as the program wrote it before figures were kept whole: every number with more than 15
