@@ -1,7 +1,7 @@
 #include "engine/ChangeDetection.h"
 
-#include "engine/FigureTolerance.h"
 #include "engine/ArithmeticFault.h"
+#include "engine/FigureTolerance.h"
 #include "engine/RiskComputation.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"

@@ -91,7 +91,11 @@ bool CombineUncertainties(AnalysisState& s, double& processUncertainty, double& 
         s.OperationFailed = true;
         return false;
     }
-    const double process = std::sqrt(processSum) / scale;
+    // A process uncertainty held that the rows give again, but for the rounding of a file
+    // written to 15 digits, stays as held: the analysis opened is the analysis saved.
+    const double derived = std::sqrt(processSum) / scale;
+    const double process =
+        SameFigure(s.ProcessUncertainty, derived, 1e-14) ? s.ProcessUncertainty : derived;
     const double total = std::sqrt(totalSum) / scale;
     s.ProcessUncertainty = process;
     processUncertainty = process;

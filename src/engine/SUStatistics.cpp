@@ -1,10 +1,10 @@
 #include "engine/SUStatistics.h"
 
 #include "engine/ArithmeticFault.h"
+#include "engine/FigureTolerance.h"
 #include "engine/InputValidation.h"
 #include "engine/LogNormalOrigin.h"
 #include "engine/MathLibrary.h"
-#include "engine/FigureTolerance.h"
 #include "engine/UiService.h"
 
 #include <cmath>

@@ -122,6 +122,30 @@ TEST(ComputeMTEStatistics, ZeroCoverageFactorFails) {
     EXPECT_EQ(testU, 7);
 }
 
+// The process uncertainty of rows 0.01 and 0.02 is sqrt(0.0005) = 0.022360679774997897; held
+// as a file of 15 digits held it (0.0223606797749979) it stays, held as another figure it is
+// derived again.
+TEST(CombineUncertainties, AProcessUncertaintyTheRowsGiveAgainStaysAsHeld) {
+    const struct {
+        double held, after;
+    } cases[] = {{0.0223606797749979, 0.0223606797749979},
+                 {0.022360679774997897, 0.022360679774997897},
+                 {0.0223606797749, 0.022360679774997897},
+                 {0, 0.022360679774997897}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        test::RecordingUi ui;
+        AnalysisState s = MTE(0.25);
+        IncludeRow(s, 3, "0.01");
+        IncludeRow(s, 4, "0.02");
+        s.ProcessUncertainty = c.held;
+        double process = 0, combined = 0;
+        ASSERT_TRUE(CombineUncertainties(s, process, combined));
+        EXPECT_EQ(s.ProcessUncertainty, c.after);
+        EXPECT_EQ(process, c.after);
+    }
+}
+
 TEST(CombineUncertainties, CorrelatedRowsAndTheMTEBias) {
     test::RecordingUi ui;
     AnalysisState s = MTE(0.25);

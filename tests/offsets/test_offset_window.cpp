@@ -464,6 +464,9 @@ TEST_F(OffsetWindowTest, OkWithNothingTypedStoresNothingNew) {
              s.MTEPctInTolFormat = "0.00";
              s.MTETotalErrorLimit = 0.25;
              s.MTETotalFormat = "0.00";
+             // The standard uncertainty the worksheet found from them, U / k, which the
+             // derivation keeps (U / k' by the confidence differs in its last bits).
+             s.MTEStandardUncertainty = 0.25 / 2.5758;
          }},
         {"shown in mV",
          [](AnalysisState& s) {

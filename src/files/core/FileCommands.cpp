@@ -1,18 +1,17 @@
 #include "files/core/FileCommands.h"
 
+#include "engine/FigureTolerance.h"
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/HeldWindowWrites.h"
 #include "files/core/NewAnalysis.h"
-#include "files/core/RecordText.h"
 #include "files/core/SavedState.h"
 #include "files/core/SettingsFile.h"
 #include "files/plain/FileNames.h"
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
-#include "worksheets/plain/GuardbandModel.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -50,68 +49,41 @@ bool mayReplace(const std::string& target) {
                                          kSaveAnalysisAsDialogTitle) == msg::Yes;
 }
 
-// Whether two numbers agree to the 15 significant digits the analysis file holds.
-bool sameToFileDigits(double a, double b) {
-    return FormatRecordNumber(a) == FormatRecordNumber(b);
+// Whether a figure read from the file and the figure derived from the file's entries are the
+// same figure: they agree to the 15 significant digits files used to hold (within 1e-14 of
+// the larger).
+bool sameToFileDigits(double fromFile, double derived) {
+    return SameFigure(fromFile, derived, 1e-14);
 }
 
-// The statistics of an analysis just read, derived without any check or message: the MTE
-// statistics too, since the ratio captions need the effective degrees of freedom of the MTE
-// bias with the process uncertainty, which the file does not hold. The file holds the figures
-// derived when it was saved to 15 significant digits; the derivation gives them whole from the
-// entries, so they are the figures the analysis had: the test uncertainty, and the MTE standard
-// uncertainty unless it was typed (the MTE given as an uncertainty), which the file holds as
-// typed (the derivation, u = U / k, may move it by its last bit). The copies of the last
-// computation's inputs that agree with the derivation to the file's digits were copied from it.
+// The statistics of an analysis just read, derived without any check or message: the SU
+// statistics and the MTE coverage factor, which the file does not hold, and the MTE statistics
+// with them, since the ratio captions need the effective degrees of freedom of the MTE bias
+// with the process uncertainty. A figure the file holds that the derivation writes again (the
+// MTE standard uncertainty, the test uncertainty, the process uncertainty, the origin of a
+// two-sided lognormal) stays as the file holds it when the derivation agrees with it to the
+// file's digits: the analysis opened is the analysis saved, held whole or, in a file written
+// before figures were kept whole, to 15 digits, and saved again it writes the same figures. A
+// figure the derivation contradicts was saved before its entries changed; the derivation from
+// the entries stands.
 void deriveOpenedStatistics(AnalysisState& s) {
-    const double standardUncertainty = s.MTEStandardUncertainty;
+    struct Held {
+        double& figure;
+        const double fromFile;
+    };
+    Held held[] = {{s.MTEStandardUncertainty, s.MTEStandardUncertainty},
+                   {s.TestUncertainty, s.TestUncertainty},
+                   {s.ProcessUncertainty, s.ProcessUncertainty},
+                   {s.SUPhysLimit, s.SUPhysLimit}};
     s.AnalysisScope = "SU";
     s.InputsChanged = false;
     step([&] { RederiveStatisticsQuietly(s); });
-    if (sameToFileDigits(s.LastMTEStandardUncertainty, s.MTEStandardUncertainty)) {
-        s.LastMTEStandardUncertainty = s.MTEStandardUncertainty;
-    }
-    if (sameToFileDigits(s.LastTestUncertainty, s.TestUncertainty)) {
-        s.LastTestUncertainty = s.TestUncertainty;
-    }
-    const bool typed = s.MTESpecMode == 1 && s.MTEStandardUncertaintyEntered;
-    if (typed && sameToFileDigits(s.MTEStandardUncertainty, standardUncertainty)) {
-        s.MTEStandardUncertainty = standardUncertainty;
+    for (Held& h : held) {
+        if (sameToFileDigits(h.fromFile, h.figure)) {
+            h.figure = h.fromFile;
+        }
     }
     step([&] { FormatUncertaintyRatio(s); });
-}
-
-// A figure read from the file becomes the derivation's when they agree to the file's digits.
-void takeWhole(double& fromFile, double derived) {
-    if (sameToFileDigits(fromFile, derived)) {
-        fromFile = derived;
-    }
-}
-
-// The guardband figure of each side that the guardband worksheet derives from the other (the
-// multiplier from a typed k-factor, else the k-factor from the multiplier) through the test
-// uncertainty just derived: the file holds it to 15 significant digits, the derivation whole.
-// The copies of the last computation's multipliers were copied from the multipliers.
-void keepGuardbandFigures(AnalysisState& s) {
-    AnalysisState derived = s;
-    for (const GuardSide side : {GuardSide::Upper, GuardSide::Lower}) {
-        if (!HasGuardSide(s, side)) {
-            continue;
-        }
-        const bool upper = side == GuardSide::Upper;
-        double& multiplier = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
-        double& k = upper ? s.UpperKFactor : s.LowerKFactor;
-        if (upper ? s.UpperKFactorEntered : s.LowerKFactorEntered) {
-            if (MultiplierFromKFactor(derived, side, k, "")) {
-                takeWhole(multiplier, upper ? derived.UpperGuardbandMultiplier
-                                            : derived.LowerGuardbandMultiplier);
-            }
-        } else if (s.TestUncertainty != 0 && KFactorFromMultiplier(derived, side, "")) {
-            takeWhole(k, upper ? derived.UpperKFactor : derived.LowerKFactor);
-        }
-    }
-    takeWhole(s.LastUpperGuardband, s.UpperGuardbandMultiplier);
-    takeWhole(s.LastLowerGuardband, s.LowerGuardbandMultiplier);
 }
 
 } // namespace
@@ -281,7 +253,6 @@ bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
                kFalseAcceptReminderTitle);
     }
     deriveOpenedStatistics(s);
-    step([&] { keepGuardbandFigures(s); });
     ui().setFocus("SystemIDBox");
     if (refreshMainScreen) {
         step([&] { refreshMainScreen(); });
