@@ -307,6 +307,19 @@ TEST(ValidateSUData, RangeAndLimitRules) {
          kBox,
          "PctInTolBox",
          true},
+        // Offsets of a tolerance of about 1 pV, 1 % apart (1e-14 V): asymmetric, though less
+        // than 1e-13 apart in volts.
+        {"100 % with unequal offsets in picovolts",
+         [](AnalysisState& s) {
+             s.SUMode = 0, s.SUUpperLimit = 1e-12, s.SULowerLimit = -0.99e-12, s.SUPctInTol = 100;
+         },
+         {},
+         {kSUPct},
+         cannot100,
+         "PctInTolBox",
+         kBox,
+         "PctInTolBox",
+         true},
         {"100 % single-sided",
          [](AnalysisState& s) { SingleUpper(s), s.SUPctInTol = 100; },
          {},
@@ -421,6 +434,19 @@ TEST(ValidateSUData, HundredPercentQuestion) {
         {"offsets equal within 1e-13",
          [](AnalysisState& s) {
              s.SUMode = 0, s.SUUpperLimit = 1, s.SULowerLimit = -1 + 1e-14, s.SUPctInTol = 100;
+         },
+         {msg::Ok},
+         {kNonPhysical},
+         "",
+         "PctInTolBox",
+         kMTEPctPanel,
+         "",
+         false},
+        // Limits 1037.9 and 938.1 typed about 988: offsets 1.1e-13 apart, the rounding of
+        // figures in the thousands; symmetric as the same tolerance about 10 is.
+        {"symmetric limits in the thousands",
+         [](AnalysisState& s) {
+             s.SUMode = 988, s.SUUpperLimit = 1037.9, s.SULowerLimit = 938.1, s.SUPctInTol = 100;
          },
          {msg::Ok},
          {kNonPhysical},
