@@ -61,6 +61,11 @@ double RefineOrigin(const OriginTrial& trial, double x0, double r, double start,
     double outer = x0; // residual > 0: too far
     double rInner = r;
     double rOuter = r;
+    // A trial point becomes the inner or the outer end by the sign of its residual.
+    const auto keep = [&](double x, double rx) {
+        (rx < 0 ? inner : outer) = x;
+        (rx < 0 ? rInner : rOuter) = rx;
+    };
     double distance = std::fabs(x0 - trial.near);
     bool bracketed = false;
     for (int i = 0; i < kMaxBracketDoublings && !bracketed; ++i) {
@@ -71,13 +76,7 @@ double RefineOrigin(const OriginTrial& trial, double x0, double r, double start,
         distance = widen ? distance * 2 : std::max(distance / 2, nearest);
         const double x = OriginAt(trial.near, outward, distance);
         const double rx = trial.residual(x);
-        if (rx < 0) {
-            inner = x;
-            rInner = rx;
-        } else {
-            outer = x;
-            rOuter = rx;
-        }
+        keep(x, rx);
         bracketed = widen ? rx >= 0 : rx <= 0;
     }
     if (!bracketed) {
@@ -88,14 +87,7 @@ double RefineOrigin(const OriginTrial& trial, double x0, double r, double start,
         if (middle == inner || middle == outer) {
             break;
         }
-        const double rm = trial.residual(middle);
-        if (rm < 0) {
-            inner = middle;
-            rInner = rm;
-        } else {
-            outer = middle;
-            rOuter = rm;
-        }
+        keep(middle, trial.residual(middle));
     }
     return std::fabs(rInner) <= std::fabs(rOuter) ? inner : outer;
 }
