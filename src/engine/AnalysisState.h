@@ -36,11 +36,14 @@ inline const std::string kInfinityText = "\u221E";
 
 // A number kept beside the text that shows it rounded: the value a figure was computed as. It
 // stands for the text while the text is the very one it was shown with (a typed or another text
-// reads as it is written).
+// reads as it is written). Without a value (kept false) it may still tell whose its text is: the
+// user's typing (users), or a text the program wrote without its number (neither), which no
+// reader may turn into a number (ErrorSourceCell).
 struct KeptFigure {
     std::string text;
     double value = 0;
     bool kept = false;
+    bool users = false;
 
     const double* valueFor(const std::string& shown) const {
         return kept && !shown.empty() && shown == text ? &value : nullptr;

@@ -148,17 +148,16 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
     EXPECT_EQ(a.ModeUnits, "V");
     EXPECT_EQ(a.MTEOffsetUnits, "mV");
     EXPECT_DOUBLE_EQ(a.MTEOffsetScale, 1000);
-    EXPECT_DOUBLE_EQ(a.MTENominal, 10);
     EXPECT_EQ(a.SUUnitsExponent, 3);
     EXPECT_DOUBLE_EQ(a.SUUpperFixedOffset, 500);
     EXPECT_EQ(a.SUUpperFixedFormat, "#,##0");
-    EXPECT_DOUBLE_EQ(a.MTECoverageFactor, 3);
-    EXPECT_DOUBLE_EQ(a.MTEStandardUncertainty, 0.0666);
-    EXPECT_EQ(a.MTEStandardUncertaintyFormat, "#,##0.0000");
-    EXPECT_EQ(a.MTESpecMode, 1);
-    EXPECT_DOUBLE_EQ(a.MTEDegreesOfFreedom, 24);
-    EXPECT_TRUE(a.MTECoverageFactorEntered);
-    EXPECT_FALSE(a.MTEStandardUncertaintyEntered);
+    // The measuring system keeps its own entries without the tolerance data.
+    const AnalysisState fresh;
+    EXPECT_DOUBLE_EQ(a.MTENominal, fresh.MTENominal);
+    EXPECT_DOUBLE_EQ(a.MTECoverageFactor, fresh.MTECoverageFactor);
+    EXPECT_DOUBLE_EQ(a.MTEStandardUncertainty, fresh.MTEStandardUncertainty);
+    EXPECT_EQ(a.MTESpecMode, fresh.MTESpecMode);
+    EXPECT_DOUBLE_EQ(a.MTEDegreesOfFreedom, fresh.MTEDegreesOfFreedom);
     EXPECT_DOUBLE_EQ(a.CorrelationMatrix[1][2], 0.25);
     EXPECT_DOUBLE_EQ(a.CorrelationMatrix[9][10], -0.5);
     EXPECT_DOUBLE_EQ(a.SUUpperLimit, 12.5);
@@ -229,7 +228,7 @@ TEST_F(SiblingImportTest, VersionGateOfTheMTEEntryModeLines) {
         d.version = version;
         write(d);
         test::RecordingUi local;
-        local.answers({msg::Yes, msg::No, msg::No});
+        local.answers({msg::Yes, msg::Yes, msg::No}); // the MTE data come with the tolerances
         ImportSiblingResults(s());
         EXPECT_FALSE(s().OperationFailed) << version;
         const bool read = std::string(version) == "1.2";

@@ -2,9 +2,11 @@
 // the offscreen platform. The tests keep the program's main window from one test to the next; it
 // is deleted at the end as the program's own main deletes it, before the application goes.
 // Every test runs with the strict read check on: a number read back from a control whose text the
-// program wrote without keeping the number beside it (frame/ui/NumberControls.h) fails the test.
+// program wrote without keeping the number beside it (frame/ui/NumberControls.h), or from such a
+// text of the error-source table (engine/ErrorSourceRows.h), fails the test.
 #include "TestLocale.h"
 
+#include "engine/ErrorSourceRows.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEnd.h"
 
@@ -25,7 +27,14 @@ int main(int argc, char** argv) {
                       << vx::ControlPath(control).toStdString() << " shows \"" << text.toStdString()
                       << "\" without the number kept beside it";
     });
+    // The same for the texts of the error-source table (engine/ErrorSourceRows.h).
+    vx::SetProgramTableTextReadHandler([](const std::string& text) {
+        ADD_FAILURE() << "A number read back from a text of the error-source table the program "
+                         "wrote: \""
+                      << text << "\" without the number kept beside it";
+    });
     const int rc = RUN_ALL_TESTS();
+    vx::SetProgramTableTextReadHandler({});
     vx::SetProgramTextReadHandler({});
     vx::EndVeltrax();
     return rc;

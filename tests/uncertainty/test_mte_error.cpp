@@ -1,6 +1,7 @@
 // The measurement process uncertainty worksheet as a user meets it through the main window's
 // Uncertainty command: typing into the table's cells and their checks, the totals, the bias
 // analysis panel, the Form Control button, OK with its name prompt, Cancel and the close box.
+#include "frame/ui/NumberControls.h"
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/AnalysisState.h"
@@ -596,8 +597,9 @@ TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
 
         // "Random" after a failed data entry only reruns the bias analysis.
         sheet.RandomRow = 1;
-        box("UncertaintyBox", 1)->setText(QStringLiteral("0.5"));
-        box("ConfidenceBox", 1)->setText(QStringLiteral("95"));
+        // As the data entry's OK writes the row: its figures beside the texts.
+        ShowFigure(box("UncertaintyBox", 1), 0.5, QStringLiteral("0.5"));
+        ShowFigure(box("ConfidenceBox", 1), 95, QStringLiteral("95"));
         s.FormControlCommand = "Random";
         s.OperationFailed = true;
         const int busyBefore = static_cast<int>(ui.events.size());
