@@ -1,6 +1,7 @@
 // The import of the sibling's exchange file JZQTEMP: the questions, the current and older
 // layouts, the version gate, the rescaling into the MTE units, the all-or-nothing reading,
 // and the takeover of the tolerance and measuring-system data.
+#include "engine/ErrorSourceRows.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/SiblingImport.h"
 #include "files/core/SiblingLink.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace vx {
 namespace {
@@ -567,6 +570,81 @@ TEST_F(SiblingImportTest, InfiniteDegreesOfFreedomSurviveTheExchange) {
 }
 
 // ------------------------------------------------------------------ tolerance takeover
+
+// The exchange file this program writes, taken by the sibling and sent back as its own, gives
+// every figure of the table as it was held: the rows' figures the worksheet computed (a derived
+// uncertainty, derived limits, a % confidence found from both, degrees of freedom with more
+// decimals than shown), typed texts and infinitely many degrees of freedom; on a point and on a
+// comma desktop.
+TEST_F(SiblingImportTest, ALinkRoundTripGivesEveryFigureAsHeld) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma desktop" : "point desktop");
+        std::optional<test::CommaLocale> locale;
+        if (comma) {
+            locale.emplace();
+            ASSERT_TRUE(locale->ok()) << "the locale de_DE.UTF-8 is missing";
+        }
+        const NumberSeparators seps = LocaleSeparators();
+        state() = AnalysisState{};
+        state().DecimalSeparator = seps.decimal;
+        state().ThousandSeparator = seps.thousands;
+        s().KestriumHomeDirectory = kestriumHome;
+        s().MTEOffsetUnits = "mV";
+        s().MTEOffsetScale = 1000;
+        // Row, column, text shown, figure held (none: the text is typed, or spells it).
+        struct Cell {
+            int row, column;
+            double figure; // NaN: typed
+            const char* pointText;
+        };
+        const double nan = std::nan("");
+        const std::vector<Cell> cells{{1, 1, 0.489991, "0.4900"},
+                                      {1, 2, 95, "95.0000"},
+                                      {1, 3, 0.250000001971968, "0.2500"},
+                                      {1, 6, 9.000000123, "9.00"},
+                                      {3, 1, nan, "1"},
+                                      {3, 2, nan, "95"},
+                                      {3, 3, 0.510213456924654, "0.5102"},
+                                      {4, 1, 0.004, "0.0040"},
+                                      {4, 2, 99.99366575163, "99.99367"},
+                                      {4, 3, nan, "0.001"},
+                                      {7, 3, nan, "1,234.5"},
+                                      {7, 2, nan, "100"}};
+        for (const Cell& c : cells) {
+            std::string text = c.pointText;
+            std::replace(text.begin(), text.end(), ',', '\x01');
+            std::replace(text.begin(), text.end(), '.', seps.decimal);
+            std::replace(text.begin(), text.end(), '\x01', seps.thousands);
+            s().ErrorSourceTable[size_t(c.row)][size_t(c.column)] = text;
+            s().ErrorSourceValues[size_t(c.row)][size_t(c.column)] =
+                std::isnan(c.figure) ? KeptFigure{text, 0, false, true}
+                                     : KeptFigure{text, c.figure, true};
+        }
+        s().ErrorSourceTable[4][6] = kInfinityText;
+        s().ErrorSourceValues[4][6] = KeptFigure{kInfinityText, 0, true};
+        for (const int row : {1, 3, 4, 7}) {
+            s().ErrorSourceTable[size_t(row)][4] = "1";
+        }
+        std::array<std::array<double, 7>, kErrorSourceRows> held{};
+        for (int row = 1; row <= 8; ++row) {
+            for (const int column : {1, 2, 3, 6}) {
+                held[size_t(row)][size_t(column)] = ErrorSourceCell(s(), row, column);
+            }
+        }
+
+        write(test::KestriumExchangeLines(test::KestriumDataFromVxTemp(VxTempLines(s()))));
+        ui.answers({msg::Yes, msg::No, msg::No});
+        ASSERT_TRUE(ImportSiblingResults(s()));
+        for (int row = 1; row <= 8; ++row) {
+            for (const int column : {1, 2, 3, 6}) {
+                EXPECT_EQ(ErrorSourceCell(s(), row, column), held[size_t(row)][size_t(column)])
+                    << "row " << row << " column " << column << " \""
+                    << s().ErrorSourceTable[size_t(row)][size_t(column)] << "\"";
+            }
+        }
+        EXPECT_EQ(s().MTEOffsetUnits, "mV");
+    }
+}
 
 class TakeoverTest : public SiblingImportTest {
 protected:

@@ -3,21 +3,27 @@
 // process error plot, the import from Kestrium and the Edit menu.
 #include "UncertaintyWorksheetTest.h"
 
+#include "engine/ErrorSourceRows.h"
 #include "files/core/LinkTransport.h"
+#include "files/core/SiblingLink.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
 #include "uncertainty/plain/WorksheetCommands.h"
 
+#include "CommaLocale.h"
 #include "KeyPress.h"
+#include "SiblingStandIn.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -327,6 +333,86 @@ TEST_F(CommandsTest, ImportOffersAKestriumFileOnlyWhileNoHomeFolderIsKnown) {
         MTEErrorInstance()->tb_Sigma_ButtonClick("import");
         EXPECT_EQ(ui.fileDialogs.size(), 1u);
         EXPECT_FALSE(ui.busy);
+    });
+}
+
+// The sibling's rows in its unit: included rows 1, 2, 4, 5, 7, 8 (KestriumData).
+double ImportedProcessUncertainty() {
+    double squares = 0;
+    for (const double u : {0.0077, 0.00058, 0.0016, 0.001, 0.0107, 0.00029}) {
+        squares += u * u;
+    }
+    return std::sqrt(squares);
+}
+
+bool Near(double value, double reference, double rel = 1e-13) {
+    return std::fabs(value - reference) <= rel * std::fabs(reference);
+}
+
+// Data in mV imported from the main window, the worksheet opened, data in uV imported there: the
+// rows, their totals and the "MTE Bias" row are all in uV and current at once, the window says
+// the import is kept, and Cancel leaves the analysis as imported (rows, units and the process
+// uncertainty agreeing), never rows of one import beside the units of the other.
+TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
+    AnalysisState& s = state();
+    const std::string home = (env.root() + QStringLiteral("/kestrium")).toStdString();
+    QDir().mkpath(QString::fromStdString(home));
+    s.HomeDirectory = env.root().toStdString();
+    test::SiblingStandIn sibling(home);
+    sibling.data.mteUnits = sibling.data.suUnits = "mV";
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ASSERT_TRUE(ImportKestriumData(s));
+    EXPECT_EQ(s.MTEOffsetUnits, "mV");
+
+    sibling.data.mteUnits = sibling.data.suUnits = "uV";
+    sibling.data.mteScale = sibling.data.suScale = 1e6;
+    inWorksheet([&](MTEError&) {
+        ui.messages.clear();
+        ui.answers({msg::Yes, msg::No, msg::No});
+        item("mnu_Import")->trigger();
+        ASSERT_EQ(ui.messages.size(), 3u);
+        EXPECT_EQ(s.MTEOffsetUnits, "uV");
+        EXPECT_EQ(ShownFigure(box("UncertaintyBox", 1)), 0.0077);
+        EXPECT_EQ(ShownFigure(box("LimitsBox", 4)), 0.004);
+        const std::optional<double> process = ShownFigure(box("txt_ProcessUncertainty"));
+        ASSERT_TRUE(process);
+        EXPECT_TRUE(Near(*process, ImportedProcessUncertainty())) << *process;
+        EXPECT_TRUE(box("txt_ProcessUncertainty")->text().endsWith(QStringLiteral(" uV")));
+        // The measuring system's own figure in the units now in use.
+        const std::optional<double> bias = ShownFigure(box("UncertaintyBox", 0));
+        ASSERT_TRUE(bias);
+        EXPECT_TRUE(Near(*bias, s.MTEStandardUncertainty * 1e6)) << *bias;
+        EXPECT_TRUE(caption("pnl_ControlsHdr(0)").contains(QStringLiteral("Cancel keeps")));
+    });
+    EXPECT_EQ(s.MTEOffsetUnits, "uV");
+    EXPECT_DOUBLE_EQ(ErrorSourceCell(s, 1, 3), 0.0077);
+    EXPECT_TRUE(Near(s.ProcessUncertainty, ImportedProcessUncertainty() / 1e6))
+        << s.ProcessUncertainty;
+    EXPECT_TRUE(s.DataChanged);
+}
+
+// On a comma-decimal desktop the worksheet opened after an import ticks every imported row that
+// has an uncertainty, as on a point-decimal one, and totals them.
+TEST_F(CommandsTest, ACommaDesktopKeepsTheImportedIncludeTicks) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.ok()) << "the locale de_DE.UTF-8 is missing";
+    AnalysisState& s = state();
+    const std::string home = (env.root() + QStringLiteral("/kestrium")).toStdString();
+    QDir().mkpath(QString::fromStdString(home));
+    s.HomeDirectory = env.root().toStdString();
+    test::SiblingStandIn sibling(home);
+    sibling.data.mteUnits = sibling.data.suUnits = "V";
+    sibling.data.mteScale = sibling.data.suScale = 1;
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ASSERT_TRUE(ImportKestriumData(s));
+    inWorksheet([&](MTEError&) {
+        for (int row = 1; row <= 8; ++row) {
+            const bool has = row != 3 && row != 6;
+            EXPECT_EQ(get<QCheckBox>(indexed("IncludeBox", row))->isChecked(), has) << row;
+        }
+        const std::optional<double> process = ShownFigure(box("txt_ProcessUncertainty"));
+        ASSERT_TRUE(process);
+        EXPECT_TRUE(Near(*process, ImportedProcessUncertainty())) << *process;
     });
 }
 
