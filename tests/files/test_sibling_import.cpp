@@ -9,6 +9,7 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -117,7 +118,8 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
                                                              {"0.0005", "100", "0.00029", "1"}}};
     for (size_t k = 1; k <= 8; ++k) {
         for (size_t c = 0; c < 4; ++c) {
-            EXPECT_EQ(a.ErrorSourceTable[k][c + 1], rows[k][c]) << "row " << k << " col " << c + 1;
+            EXPECT_EQ(a.ErrorSourceTable[k][c + 1], test::Local(rows[k][c]))
+                << "row " << k << " col " << c + 1;
         }
     }
     EXPECT_EQ(a.LinkImportField2[1], "95");
@@ -167,7 +169,7 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
     EXPECT_FALSE(a.SiblingImportPending);
     EXPECT_EQ(fromPpm, 1);
     // The main window.
-    EXPECT_EQ(caption("ModeBox"), "10.00 V");
+    EXPECT_EQ(caption("ModeBox"), test::Local("10.00 V"));
     EXPECT_EQ(caption("MTEParameterUnitsBox"), "mV");
     EXPECT_EQ(caption("SUDescriptionBox"), "Reference DMM");
     EXPECT_EQ(caption("MTEQualifier2Box"), "rear");
@@ -199,8 +201,9 @@ TEST_F(SiblingImportTest, LimitsAndUncertaintiesAreExpressedInTheMTEUnits) {
         test::RecordingUi local;
         local.answers({msg::Yes, msg::No, msg::No});
         ImportSiblingResults(s());
-        EXPECT_EQ(s().ErrorSourceTable[1][1], c.expected) << c.mteScale << "/" << c.suScale;
-        EXPECT_EQ(s().ErrorSourceTable[1][3], c.expected);
+        EXPECT_EQ(s().ErrorSourceTable[1][1], test::Local(c.expected))
+            << c.mteScale << "/" << c.suScale;
+        EXPECT_EQ(s().ErrorSourceTable[1][3], test::Local(c.expected));
         EXPECT_EQ(s().ErrorSourceTable[1][2], "95"); // % confidence unchanged
     }
 }
@@ -265,7 +268,7 @@ TEST_F(SiblingImportTest, OlderLayoutAsksAboutTheObsoleteVersion) {
     for (size_t k = 1; k <= 8; ++k) {
         EXPECT_EQ(s().ErrorSourceTable[k][4], "-1"); // include flags kept
     }
-    EXPECT_EQ(s().ErrorSourceTable[1][1], "0.015");
+    EXPECT_EQ(s().ErrorSourceTable[1][1], test::Local("0.015"));
     EXPECT_EQ(s().MTESpecMode, 0); // version 1.15: no MTE entry-mode lines
     EXPECT_FALSE(QFile::exists(jzqtemp()));
 }
@@ -392,9 +395,9 @@ TEST_F(SiblingImportTest, OpenWorksheetShowsTheImportedRows) {
     ui.answers({msg::Yes, msg::No, msg::No});
     ImportSiblingResults(s());
     EXPECT_EQ(s().ErrorSourceTable[1][1], "old"); // the worksheet stores its own table
-    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(1)"), "0.015");
+    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(1)"), test::Local("0.015"));
     EXPECT_EQ(ui.windowTexts.at("MTEError.ConfidenceBox(4)"), "99");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(8)"), "0.00029");
+    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(8)"), test::Local("0.00029"));
     EXPECT_EQ(ui.windowTexts.at("MTEError.txt_DegreesFreedom(7)"), "4");
     EXPECT_EQ(ui.windowValues.at("MTEError.IncludeBox(1)"), 1);
     EXPECT_EQ(ui.windowValues.at("MTEError.IncludeBox(3)"), 0);
@@ -461,7 +464,7 @@ TEST_F(SiblingImportTest, NumberTextsThatDoNotReadAsFiniteNumbersAreImportErrors
         {"standard uncertainty", [](KestriumData& d) { d.rows[2][2] = "n/a"; }, "n/a"},
         {"include flag", [](KestriumData& d) { d.rows[4][3] = "1E+400"; }, "1E+400"},
         {"reading", [](KestriumData& d) { d.readings1[1].first = "-1e999999"; }, "-1e999999"},
-        {"SU upper limit", [](KestriumData& d) { d.suUpper = "10.5.0"; }, "10.5.0"},
+        {"SU upper limit", [](KestriumData& d) { d.suUpper = "1e999"; }, "1e999"},
         {"MTE % in-tolerance", [](KestriumData& d) { d.mtePctInTol = "1e309"; }, "1e309"},
         {"degrees of freedom", [](KestriumData& d) { d.degreesOfFreedom[7] = "many"; }, "many"},
     };
@@ -676,17 +679,17 @@ TEST_F(TakeoverTest, SymmetricTolerance) {
     // Fixed parts in the offset units (scale 1000), mask of 2 - 3 + 1 = 0 decimals.
     EXPECT_DOUBLE_EQ(a.SUUpperFixedOffset, 500);
     EXPECT_EQ(a.SUUpperFixedFormat, "#,##0");
-    EXPECT_EQ(a.SUUpperFixedText, "500.00");
+    EXPECT_EQ(a.SUUpperFixedText, test::Local("500.00"));
     EXPECT_EQ(a.SULowerPctText, "0");
     EXPECT_TRUE(a.ToleranceTwoSided);
     EXPECT_FALSE(a.ToleranceSingleUpper);
     EXPECT_EQ(a.ShowLimitsNotOffsets, 0);
     EXPECT_EQ(ui.values.at("TwoSideOption"), 1);
     EXPECT_EQ(ui.values.at("optOffsets(0)"), 1);
-    EXPECT_EQ(caption("UpperLimitBox"), "10.50 V");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.50 V");
+    EXPECT_EQ(caption("UpperLimitBox"), test::Local("10.50 V"));
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.50 V"));
     EXPECT_EQ(caption("PctInTolBox"), "95");
-    EXPECT_EQ(caption("MTEPctInTolBox"), "99.73");
+    EXPECT_EQ(caption("MTEPctInTolBox"), test::Local("99.73"));
     EXPECT_DOUBLE_EQ(a.SUPctInTol, 95);
     EXPECT_EQ(a.SUPctInTolFormat, "#,##0");
     EXPECT_DOUBLE_EQ(a.MTEPctInTol, 99.73);
@@ -734,8 +737,8 @@ TEST_F(TakeoverTest, TwoSidedLimitsFromTheirTexts) {
     EXPECT_EQ(a.UpperLimitFormat, "#,##0.00");
     EXPECT_NEAR(a.SULowerOffset, 0.5, 1e-12);
     EXPECT_EQ(a.SUUpperFixedText, kNoTypedText); // a measurement area keeps the worksheet's texts
-    EXPECT_EQ(caption("UpperLimitBox"), "10.50 V");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.50 V");
+    EXPECT_EQ(caption("UpperLimitBox"), test::Local("10.50 V"));
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.50 V"));
 }
 
 TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
@@ -751,7 +754,7 @@ TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
     EXPECT_EQ(ui.values.at("PhysLimitRequired"), 0);
     EXPECT_FALSE(s().PhysLimitEntered);
     EXPECT_EQ(caption("UpperLimitBox"), "as it was");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.50 V");
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.50 V"));
     EXPECT_DOUBLE_EQ(s().SULowerLimit, 9.5);
 
     KestriumData upper;
@@ -768,8 +771,8 @@ TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
     EXPECT_TRUE(s().PhysLimitEntered);
     EXPECT_DOUBLE_EQ(s().SUPhysLimit, 9);
     EXPECT_EQ(s().PhysicalLimitFormat, "#,##0.0");
-    EXPECT_EQ(caption("UpperLimitBox"), "10.50 V");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.0 V");
+    EXPECT_EQ(caption("UpperLimitBox"), test::Local("10.50 V"));
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.0 V"));
 }
 
 TEST_F(TakeoverTest, MeasuringSystemLimitsSymmetricAboutTheNominal) {
@@ -827,10 +830,10 @@ TEST_F(TakeoverTest, ValidatesTheMeasuringSystemAndFillsWorksheetRowZero) {
     EXPECT_EQ(scope, "MTE");
     EXPECT_TRUE(offsetsDuring);
     EXPECT_FALSE(s().OffsetsInUse);
-    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(0)"), "50.0000");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(0)"), "200.0000");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.ConfidenceBox(0)"), "99.73");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.txt_DegreesFreedom(0)"), "12.50");
+    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(0)"), test::Local("50.0000"));
+    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(0)"), test::Local("200.0000"));
+    EXPECT_EQ(ui.windowTexts.at("MTEError.ConfidenceBox(0)"), test::Local("99.73"));
+    EXPECT_EQ(ui.windowTexts.at("MTEError.txt_DegreesFreedom(0)"), test::Local("12.50"));
 
     // No standard uncertainty: row 0 is emptied.
     siblingLinkHooks().ValidateAndPrepare = [](AnalysisState& a) { a.MTEStandardUncertainty = 0; };

@@ -16,6 +16,7 @@
 
 #include "CommaLocale.h"
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "SiblingStandIn.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -77,6 +78,7 @@ protected:
         ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         state().HomeDirectory = env.root().toStdString();
         state().IncludeProcessUncertainty = 1;
+        state().UncertaintyScreenOpen = false;
     }
 
     test::TempEnvironment env;
@@ -216,7 +218,7 @@ TEST_F(ImportInTheProgramTest, AnImportOfTheUncertaintyDataAloneLeavesEveryFigur
     auto enter = [this](QLineEdit* box, const char* typed) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClicks(box, test::Local(QLatin1String(typed)));
         QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
     };
     enter(w->ModeBox, "10");

@@ -7,6 +7,7 @@
 #include "TestLocale.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "frame/core/LocaleInfo.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEnd.h"
 
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrax"));
+    // A run in a locale of its own (VELTRAX_TEST_LOCALE, de_DE.UTF-8 say) takes its separators as
+    // the program's start-up takes the system's, for every analysis state the tests build.
+    if (vx::test::ChosenTestLocale()) {
+        vx::ReadLocaleSeparators(vx::state());
+        vx::StartingSeparators() = {vx::state().ThousandSeparator, vx::state().DecimalSeparator};
+    }
     ::testing::InitGoogleTest(&argc, argv);
     vx::SetProgramTextReadHandler([](const QWidget* control, const QString& text) {
         ADD_FAILURE() << "A number read back from the text the program wrote: "

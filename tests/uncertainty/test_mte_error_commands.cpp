@@ -1,6 +1,7 @@
 // The commands of the measurement process uncertainty worksheet: the toolbar, the source-name
 // panels and the Enter Data items with stand-ins for the windows they open, correlations, the
 // process error plot, the import from Kestrium and the Edit menu.
+#include "LocalNumber.h"
 #include "UncertaintyWorksheetTest.h"
 
 #include "engine/ErrorSourceRows.h"
@@ -189,8 +190,9 @@ TEST_F(CommandsTest, BiasPanelRewritesRowZeroAndTheTotalsHoweverTheOffsetsWereLe
         };
         clickPanel(panel);
         EXPECT_TRUE(pending);
-        EXPECT_EQ(box("LimitsBox", 0)->text(), QStringLiteral("0.2500"));
-        EXPECT_EQ(box("UncertaintyBox", 0)->text(), QStringLiteral("0.1276")); // 0.25 / 1.96
+        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.2500")));
+        EXPECT_EQ(box("UncertaintyBox", 0)->text(),
+                  test::Local(QStringLiteral("0.1276"))); // 0.25 / 1.96
         EXPECT_NEAR(ParseNumber(box("MTEErrorSigmaBox")->text().toStdString()), 0.1276, 1e-4);
     });
 }
@@ -308,7 +310,7 @@ TEST_F(CommandsTest, PlotNeedsAnUncertaintyThenSavesTheTableAndKeepsTheScope) {
         EXPECT_EQ(scope, "MTE");
         EXPECT_FALSE(showsSU);
         EXPECT_FALSE(showsMTE);
-        EXPECT_EQ(s.ErrorSourceTable[3][3], "0.0123"); // the table was saved
+        EXPECT_EQ(s.ErrorSourceTable[3][3], test::Local("0.0123")); // the table was saved
         EXPECT_FALSE(ui.busy);
     });
 }
