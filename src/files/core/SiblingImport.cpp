@@ -279,8 +279,11 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         total = f.symmetricMTELimit;
         format = f.symmetricMTELimitFormat;
     } else if (symmetric) {
-        total = up;
+        // The limit's decimal offset from the nominal ("10.0012" - 10 is 0.0012), not the
+        // subtraction's binary rounding of it.
         format = FormatMaskFromNumberText(f.mteUpperText);
+        const double decimal = RoundedToDecimals(up, CountDecimals(format));
+        total = std::fabs(decimal - up) <= 1e-9 * std::fabs(up) ? decimal : up;
     } else {
         haveTotal = false;
     }

@@ -336,8 +336,9 @@ void MTEError::RewriteMTEBiasRow() {
     });
 }
 
-// The data imported here are taken as done: the table shows the rows as imported with the "MTE
-// Bias" row of the MTE data in the units now in use and their totals, the analysis keeps them,
+// The data imported here are taken as done: the table shows the rows as imported (zeros blank, as
+// at load) with the "MTE Bias" row of the MTE data in the units now in use, their totals and the
+// units, the analysis keeps them,
 // and Cancel takes back only what is typed after the import (the import also changed units,
 // tolerances, samples and texts outside this window, which a Cancel would leave half undone).
 // The table's title bar says so; the main window shows the analysis as imported.
@@ -351,7 +352,9 @@ void MTEError::TakeImport() {
         }
         LoadMTEBiasRow(false);
         table_.ComputeProcessUncertainty();
+        table_.BlankZeroEntries();
     });
+    UncerUnitsBox->setText(entry::q(s.MTEOffsetUnits));
     RunBiasAnalysis();
     ReadCells();
     uncertainty::SaveErrorTable(table_.cells, s);
