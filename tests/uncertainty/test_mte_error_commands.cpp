@@ -24,9 +24,12 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <boost/math/distributions/students_t.hpp>
+
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace vx {
 namespace {
@@ -391,6 +394,44 @@ TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
     EXPECT_TRUE(Near(s.ProcessUncertainty, ImportedProcessUncertainty() / 1e6))
         << s.ProcessUncertainty;
     EXPECT_TRUE(s.DataChanged);
+}
+
+// An import with tolerance data in the worksheet: the "MTE Bias" row shows the measuring system's
+// uncertainty rounded and keeps it whole, and the totals take it whole. MTE limits 10 +- 0.0012 V
+// and +- 0.00002 V at 99.73 % with 24 degrees of freedom: u = limit / t(24, 0.99865), t from
+// Boost's Student t quantile here.
+TEST_F(CommandsTest, AnImportedMTEBiasRowKeepsItsFigureForTheTotals) {
+    AnalysisState& s = state();
+    const std::string home = (env.root() + QStringLiteral("/kestrium")).toStdString();
+    QDir().mkpath(QString::fromStdString(home));
+    s.HomeDirectory = env.root().toStdString();
+    s.IncludeMTEBias = 1;
+    test::SiblingStandIn sibling(home);
+    sibling.data.mteUnits = sibling.data.suUnits = "V";
+    sibling.data.mteScale = sibling.data.suScale = 1;
+    sibling.data.suUnitsExponent = 0;
+    sibling.data.mteSpecMode = 0;
+    sibling.data.mteDegreesOfFreedom = 24;
+    const double t = boost::math::quantile(boost::math::students_t(24.0), 0.99865);
+    for (const auto& [upper, lower, limit] :
+         {std::tuple{"10.0012", "9.9988", 0.0012}, std::tuple{"10.00002", "9.99998", 0.00002}}) {
+        SCOPED_TRACE(upper);
+        sibling.data.mteUpper = upper;
+        sibling.data.mteLower = lower;
+        inWorksheet([&](MTEError&) {
+            ui.messages.clear();
+            ui.answers({msg::Yes, msg::Yes, msg::No});
+            item("mnu_Import")->trigger();
+            ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().text;
+            const std::optional<double> u0 = ShownFigure(box("UncertaintyBox", 0));
+            ASSERT_TRUE(u0);
+            EXPECT_TRUE(Near(*u0, limit / t, 1e-9)) << *u0 << " " << limit / t;
+            const double process = ImportedProcessUncertainty();
+            const std::optional<double> total = ShownFigure(box("MTEErrorSigmaBox"));
+            ASSERT_TRUE(total);
+            EXPECT_TRUE(Near(*total, std::sqrt(*u0 * *u0 + process * process))) << *total;
+        });
+    }
 }
 
 // On a comma-decimal desktop the worksheet opened after an import ticks every imported row that
