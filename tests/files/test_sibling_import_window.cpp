@@ -17,6 +17,7 @@
 #include "CommaLocale.h"
 #include "FreshMainWindow.h"
 #include "LocalNumber.h"
+#include "MainWindowEntry.h"
 #include "SiblingStandIn.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -215,18 +216,7 @@ TEST_F(ImportInTheProgramTest, EveryImportedFigureIsTheExactConversionInEveryUni
 // the screen and what a save writes.
 TEST_F(ImportInTheProgramTest, AnImportOfTheUncertaintyDataAloneLeavesEveryFigureCurrent) {
     fresh();
-    auto enter = [this](QLineEdit* box, const char* typed) {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, test::Local(QLatin1String(typed)));
-        QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
-    };
-    enter(w->ModeBox, "10");
-    enter(w->UpperLimitBox, "11");
-    enter(w->LowerLimitBox, "9");
-    enter(w->PctInTolBox, "95");
-    enter(w->MTEFixedOffsetBox, "0.25");
-    enter(w->MTEPctInTolBox, "95");
+    test::EnterTenWithinOneAnalysis(w);
     const double mteU = state().MTEStandardUncertainty;
     const double mteLimit = state().MTETotalErrorLimit;
     ASSERT_GT(mteU, 0);

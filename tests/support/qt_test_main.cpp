@@ -4,9 +4,9 @@
 // Every test runs with the strict read check on: a number read back from a control whose text the
 // program wrote without keeping the number beside it (frame/ui/NumberControls.h), or from such a
 // text of the error-source table (engine/ErrorSourceRows.h), fails the test.
+#include "TableTextCheck.h"
 #include "TestLocale.h"
 
-#include "engine/ErrorSourceRows.h"
 #include "frame/core/LocaleInfo.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/VeltraxEnd.h"
@@ -35,13 +35,9 @@ int main(int argc, char** argv) {
                       << "\" without the number kept beside it";
     });
     // The same for the texts of the error-source table (engine/ErrorSourceRows.h).
-    vx::SetProgramTableTextReadHandler([](const std::string& text) {
-        ADD_FAILURE() << "A number read back from a text of the error-source table the program "
-                         "wrote: \""
-                      << text << "\" without the number kept beside it";
-    });
+    vx::test::CheckTableTextReads(true);
     const int rc = RUN_ALL_TESTS();
-    vx::SetProgramTableTextReadHandler({});
+    vx::test::CheckTableTextReads(false);
     vx::SetProgramTextReadHandler({});
     vx::EndVeltrax();
     return rc;

@@ -56,6 +56,13 @@ protected:
     double value(const char* name, int row) {
         return ParseNumber(box(name, row)->text().toStdString());
     }
+    // The home folders of this program and of a stand-in sibling, made.
+    std::string siblingHome() {
+        state().HomeDirectory = env.root().toStdString();
+        const QString home = env.root() + QStringLiteral("/kestrium");
+        QDir().mkpath(home);
+        return home.toStdString();
+    }
 };
 
 // A link over which no program ever answers.
@@ -360,10 +367,7 @@ bool Near(double value, double reference, double rel = 1e-13) {
 // uncertainty agreeing), never rows of one import beside the units of the other.
 TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
     AnalysisState& s = state();
-    const std::string home = (env.root() + QStringLiteral("/kestrium")).toStdString();
-    QDir().mkpath(QString::fromStdString(home));
-    s.HomeDirectory = env.root().toStdString();
-    test::SiblingStandIn sibling(home);
+    test::SiblingStandIn sibling(siblingHome());
     sibling.data.mteUnits = sibling.data.suUnits = "mV";
     ui.answers({msg::Yes, msg::No, msg::No});
     ASSERT_TRUE(ImportKestriumData(s));
@@ -402,11 +406,8 @@ TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
 // Boost's Student t quantile here.
 TEST_F(CommandsTest, AnImportedMTEBiasRowKeepsItsFigureForTheTotals) {
     AnalysisState& s = state();
-    const std::string home = (env.root() + QStringLiteral("/kestrium")).toStdString();
-    QDir().mkpath(QString::fromStdString(home));
-    s.HomeDirectory = env.root().toStdString();
     s.IncludeMTEBias = 1;
-    test::SiblingStandIn sibling(home);
+    test::SiblingStandIn sibling(siblingHome());
     sibling.data.mteUnits = sibling.data.suUnits = "V";
     sibling.data.mteScale = sibling.data.suScale = 1;
     sibling.data.suUnitsExponent = 0;
@@ -440,10 +441,7 @@ TEST_F(CommandsTest, ACommaDesktopKeepsTheImportedIncludeTicks) {
     test::CommaLocale comma;
     ASSERT_TRUE(comma.ok()) << "the locale de_DE.UTF-8 is missing";
     AnalysisState& s = state();
-    const std::string home = (env.root() + QStringLiteral("/kestrium")).toStdString();
-    QDir().mkpath(QString::fromStdString(home));
-    s.HomeDirectory = env.root().toStdString();
-    test::SiblingStandIn sibling(home);
+    test::SiblingStandIn sibling(siblingHome());
     sibling.data.mteUnits = sibling.data.suUnits = "V";
     sibling.data.mteScale = sibling.data.suScale = 1;
     ui.answers({msg::Yes, msg::No, msg::No});
