@@ -2,6 +2,11 @@
 
 namespace vx {
 
+RunSeparators& StartingSeparators() {
+    static RunSeparators separators;
+    return separators;
+}
+
 AnalysisState& state() {
     static AnalysisState instance;
     return instance;

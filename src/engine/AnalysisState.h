@@ -36,11 +36,14 @@ inline const std::string kInfinityText = "\u221E";
 
 // A number kept beside the text that shows it rounded: the value a figure was computed as. It
 // stands for the text while the text is the very one it was shown with (a typed or another text
-// reads as it is written).
+// reads as it is written). Without a value (kept false) it may still tell whose its text is: the
+// user's typing (users), or a text the program wrote without its number (neither), which no
+// reader may turn into a number (ErrorSourceCell).
 struct KeptFigure {
     std::string text;
     double value = 0;
     bool kept = false;
+    bool users = false;
 
     const double* valueFor(const std::string& shown) const {
         return kept && !shown.empty() && shown == text ? &value : nullptr;
@@ -83,6 +86,15 @@ inline constexpr double BackColorLabels = 0xE0E0E0;     // labels on the window'
 inline constexpr double ForeColorScreenLabels = 0x000000;
 } // namespace default_colors
 
+// The locale's separators every analysis state of the program's run starts with: start-up reads
+// them from the system's locale (ReadLocaleSeparators), and a state built afterwards has them as
+// the one start-up filled.
+struct RunSeparators {
+    char thousands = ',';
+    char decimal = '.';
+};
+RunSeparators& StartingSeparators();
+
 struct AnalysisState {
     // ---------------------------------------------------------------- run-wide values (start-up)
     std::string HomeDirectory;
@@ -90,8 +102,8 @@ struct AnalysisState {
     bool UnitsDatabaseOpen = false; // a units database has been opened and its areas listed
     std::string HelpFilePath;
     std::string KestriumHomeDirectory; // the sibling program's home folder as last learnt
-    char ThousandSeparator = ',';
-    char DecimalSeparator = '.';
+    char ThousandSeparator = StartingSeparators().thousands;
+    char DecimalSeparator = StartingSeparators().decimal;
     double ScreenScaleX = 1.0;
     double ScreenScaleY = 1.0;
     int TwipsPerPixelX = 12;

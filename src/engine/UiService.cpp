@@ -4,6 +4,13 @@ namespace vx {
 
 void UiService::setWindowControlText(const std::string&, const std::string&, const std::string&) {}
 void UiService::setWindowControlValue(const std::string&, const std::string&, int) {}
+void UiService::showFigure(const std::string& control, const std::string& text, double) {
+    setCaption(control, text);
+}
+void UiService::setWindowControlFigure(const std::string& window, const std::string& control,
+                                       const std::string& text, double) {
+    setWindowControlText(window, control, text);
+}
 
 namespace {
 

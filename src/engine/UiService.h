@@ -100,6 +100,9 @@ public:
     // The caption of a label, button or frame, the text of a text box; "Veltrax" names the
     // main window itself (its title).
     virtual void setCaption(const std::string& control, const std::string& text) = 0;
+    // A text box's text that shows a number rounded, with the number kept beside it, so that a
+    // read of the box takes that number while the box shows the text (a caption otherwise).
+    virtual void showFigure(const std::string& control, const std::string& text, double value);
     virtual std::string caption(const std::string& control) = 0;
     virtual int controlValue(const std::string& control) = 0; // check box value, 0 when off
     // Checks (non-zero) or clears a check box or option button, as a click would.
@@ -111,6 +114,9 @@ public:
     // ---- controls of another window by window and control name ("MTEError", "LimitsBox(1)")
     virtual void setWindowControlText(const std::string& window, const std::string& control,
                                       const std::string& text);
+    // A text box's text with the number it shows rounded kept beside it, as showFigure.
+    virtual void setWindowControlFigure(const std::string& window, const std::string& control,
+                                        const std::string& text, double value);
     virtual void setWindowControlValue(const std::string& window, const std::string& control,
                                        int value);
 

@@ -6,6 +6,7 @@
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
 #include "HeldFigures.h"
+#include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "WindowRecordingUi.h"
 
@@ -82,7 +83,7 @@ public:
         activate(w);
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClicks(box, Local(QString::fromLatin1(text)));
         QTest::keyClick(box, Qt::Key_Tab);
         RunQueuedEvents();
     }

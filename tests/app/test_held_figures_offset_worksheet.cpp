@@ -4,6 +4,7 @@
 // tolerances again, the measuring parameter's limit is that figure; in tolerance mode the
 // offsets come from the parts the worksheet holds.
 #include "HeldFigures.h"
+#include "LocalNumber.h"
 
 #include "BiasReferenceDialog.h"
 #include "EventQueue.h"
@@ -98,7 +99,7 @@ const bool kRegistered =
         OffsetCalc* o = OpenWorksheet(main);
         o->txt_MTEBiasUncertainty->setFocus(Qt::TabFocusReason);
         o->txt_MTEBiasUncertainty->selectAll();
-        QTest::keyClicks(o->txt_MTEBiasUncertainty, QStringLiteral("0.1"));
+        QTest::keyClicks(o->txt_MTEBiasUncertainty, test::Local(QStringLiteral("0.1")));
         QTest::keyClick(o->txt_MTEBiasUncertainty, Qt::Key_Tab);
         Trigger(o, "mnu_View(2)");
         held["plot: MTE standard uncertainty"] = s.MTEStandardUncertainty;
@@ -136,7 +137,7 @@ const bool kBackToTolerances = AddHeldFigureScenario(
         OffsetCalc* o = OpenWorksheet(main);
         o->txt_MTEBiasUncertainty->setFocus(Qt::TabFocusReason);
         o->txt_MTEBiasUncertainty->selectAll();
-        QTest::keyClicks(o->txt_MTEBiasUncertainty, QStringLiteral("0.1"));
+        QTest::keyClicks(o->txt_MTEBiasUncertainty, test::Local(QStringLiteral("0.1")));
         QTest::keyClick(o->txt_MTEBiasUncertainty, Qt::Key_Tab);
         Trigger(o, "mnu_OK");
         held["uncertainty OK: U"] = s.MTETotalErrorLimit;

@@ -3,6 +3,7 @@
 // enters a model, OK, and opens the worksheet again and closes it with OK: what is stored after
 // each OK is the same however many digits the boxes show.
 #include "HeldFigureWindows.h"
+#include "LocalNumber.h"
 
 #include "frame/ui/WindowInstance.h"
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
@@ -95,7 +96,7 @@ const bool kEnterInB = AddHeldFigureScenario(
             StartedProgram::type(w, w->thetaBox[0], "0.99");
             w->thetaBox[1]->setFocus(Qt::TabFocusReason);
             w->thetaBox[1]->selectAll();
-            QTest::keyClicks(w->thetaBox[1], QStringLiteral("0.03"));
+            QTest::keyClicks(w->thetaBox[1], test::Local(QStringLiteral("0.03")));
             QTest::keyClick(w->thetaBox[1], Qt::Key_Return);
             RunQueuedEvents();
         });

@@ -2,6 +2,7 @@
 // and shows it rounded; the next sweep starts from the value swept, never from the number the
 // rounded text reads as.
 #include "HeldFigures.h"
+#include "LocalNumber.h"
 
 #include "EventQueue.h"
 #include "WindowRecordingUi.h"
@@ -25,7 +26,7 @@ namespace {
 void Type(QLineEdit* box, const char* text) {
     box->setFocus(Qt::TabFocusReason);
     box->selectAll();
-    QTest::keyClicks(box, QLatin1String(text));
+    QTest::keyClicks(box, test::Local(QLatin1String(text)));
     QTest::keyClick(box, Qt::Key_Tab);
     RunQueuedEvents();
 }

@@ -6,6 +6,7 @@
 // takes its row's derived % confidence, and an OK of the correlations without typing keeps each
 // coefficient as the analysis holds it.
 #include "HeldFigures.h"
+#include "LocalNumber.h"
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
@@ -97,7 +98,7 @@ public:
     void enter(QLineEdit* box, const char* typed) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClicks(box, test::Local(QLatin1String(typed)));
         QTest::keyClick(box, Qt::Key_Tab);
     }
 
@@ -124,7 +125,7 @@ public:
     static void type(QLineEdit* box, const char* typed) {
         box->setFocus(Qt::MouseFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClicks(box, test::Local(QLatin1String(typed)));
         QTest::keyClick(box, Qt::Key_Tab);
     }
     // Ticks a row's include box with the mouse (the "MTE Bias" row's is ticked in a new analysis).
@@ -142,7 +143,7 @@ public:
             &DataEntryWorksheetInstance, &DataEntryWorksheetLoaded,
             [&](DataEntryWorksheet& d) {
                 auto* grid = child<QTableWidget>(&d, QStringLiteral("ss"));
-                QApplication::clipboard()->setText(QLatin1String(lines));
+                QApplication::clipboard()->setText(test::Local(QLatin1String(lines)));
                 grid->setFocus(Qt::OtherFocusReason);
                 grid->setCurrentCell(0, 0);
                 d.EditCommand("Paste");
@@ -185,7 +186,7 @@ public:
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        QTest::keyClicks(editor, QLatin1String(coefficient));
+        QTest::keyClicks(editor, test::Local(QLatin1String(coefficient)));
         QTest::keyClick(editor, Qt::Key_Tab);
         QApplication::processEvents();
     }

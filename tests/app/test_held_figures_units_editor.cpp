@@ -3,6 +3,7 @@
 // multiplier box shows ("1.01E+05" for the standard atmosphere's 101325 Pa, "6.89E+06" for a
 // unit added as 6894757.29316836).
 #include "HeldFigures.h"
+#include "LocalNumber.h"
 
 #include "EventQueue.h"
 #include "WindowRecordingUi.h"
@@ -41,7 +42,7 @@ void Type(UnitsRevision* w, const char* box, const char* text) {
     auto* b = w->findChild<QLineEdit*>(QLatin1String(box));
     b->setFocus(Qt::TabFocusReason);
     b->selectAll();
-    QTest::keyClicks(b, QLatin1String(text));
+    QTest::keyClicks(b, test::Local(QLatin1String(text)));
     QTest::keyClick(b, Qt::Key_Tab);
     RunQueuedEvents();
 }

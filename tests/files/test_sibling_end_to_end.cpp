@@ -6,6 +6,7 @@
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -100,7 +101,7 @@ TEST_F(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
               (std::vector<std::string>{"Uncertainty Data Link", "Uncertainty Data Available",
                                         "New Analysis"}));
     EXPECT_FALSE(s.OperationFailed);
-    EXPECT_EQ(s.ErrorSourceTable[1][1], "0.015");
+    EXPECT_EQ(s.ErrorSourceTable[1][1], test::Local("0.015"));
     EXPECT_EQ(s.SampleSize[1], 3);
     EXPECT_EQ(s.ErrorSourceNames[5], "Environmental");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(kestriumHome + "/JZQTEMP")));

@@ -1,6 +1,7 @@
 // The import of the sibling's exchange file JZQTEMP: the questions, the current and older
 // layouts, the version gate, the rescaling into the MTE units, the all-or-nothing reading,
 // and the takeover of the tolerance and measuring-system data.
+#include "engine/ErrorSourceRows.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/SiblingImport.h"
 #include "files/core/SiblingLink.h"
@@ -8,6 +9,7 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace vx {
 namespace {
@@ -114,7 +118,8 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
                                                              {"0.0005", "100", "0.00029", "1"}}};
     for (size_t k = 1; k <= 8; ++k) {
         for (size_t c = 0; c < 4; ++c) {
-            EXPECT_EQ(a.ErrorSourceTable[k][c + 1], rows[k][c]) << "row " << k << " col " << c + 1;
+            EXPECT_EQ(a.ErrorSourceTable[k][c + 1], test::Local(rows[k][c]))
+                << "row " << k << " col " << c + 1;
         }
     }
     EXPECT_EQ(a.LinkImportField2[1], "95");
@@ -148,24 +153,23 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
     EXPECT_EQ(a.ModeUnits, "V");
     EXPECT_EQ(a.MTEOffsetUnits, "mV");
     EXPECT_DOUBLE_EQ(a.MTEOffsetScale, 1000);
-    EXPECT_DOUBLE_EQ(a.MTENominal, 10);
     EXPECT_EQ(a.SUUnitsExponent, 3);
     EXPECT_DOUBLE_EQ(a.SUUpperFixedOffset, 500);
     EXPECT_EQ(a.SUUpperFixedFormat, "#,##0");
-    EXPECT_DOUBLE_EQ(a.MTECoverageFactor, 3);
-    EXPECT_DOUBLE_EQ(a.MTEStandardUncertainty, 0.0666);
-    EXPECT_EQ(a.MTEStandardUncertaintyFormat, "#,##0.0000");
-    EXPECT_EQ(a.MTESpecMode, 1);
-    EXPECT_DOUBLE_EQ(a.MTEDegreesOfFreedom, 24);
-    EXPECT_TRUE(a.MTECoverageFactorEntered);
-    EXPECT_FALSE(a.MTEStandardUncertaintyEntered);
+    // The measuring system keeps its own entries without the tolerance data.
+    const AnalysisState fresh;
+    EXPECT_DOUBLE_EQ(a.MTENominal, fresh.MTENominal);
+    EXPECT_DOUBLE_EQ(a.MTECoverageFactor, fresh.MTECoverageFactor);
+    EXPECT_DOUBLE_EQ(a.MTEStandardUncertainty, fresh.MTEStandardUncertainty);
+    EXPECT_EQ(a.MTESpecMode, fresh.MTESpecMode);
+    EXPECT_DOUBLE_EQ(a.MTEDegreesOfFreedom, fresh.MTEDegreesOfFreedom);
     EXPECT_DOUBLE_EQ(a.CorrelationMatrix[1][2], 0.25);
     EXPECT_DOUBLE_EQ(a.CorrelationMatrix[9][10], -0.5);
     EXPECT_DOUBLE_EQ(a.SUUpperLimit, 12.5);
     EXPECT_FALSE(a.SiblingImportPending);
     EXPECT_EQ(fromPpm, 1);
     // The main window.
-    EXPECT_EQ(caption("ModeBox"), "10.00 V");
+    EXPECT_EQ(caption("ModeBox"), test::Local("10.00 V"));
     EXPECT_EQ(caption("MTEParameterUnitsBox"), "mV");
     EXPECT_EQ(caption("SUDescriptionBox"), "Reference DMM");
     EXPECT_EQ(caption("MTEQualifier2Box"), "rear");
@@ -197,8 +201,9 @@ TEST_F(SiblingImportTest, LimitsAndUncertaintiesAreExpressedInTheMTEUnits) {
         test::RecordingUi local;
         local.answers({msg::Yes, msg::No, msg::No});
         ImportSiblingResults(s());
-        EXPECT_EQ(s().ErrorSourceTable[1][1], c.expected) << c.mteScale << "/" << c.suScale;
-        EXPECT_EQ(s().ErrorSourceTable[1][3], c.expected);
+        EXPECT_EQ(s().ErrorSourceTable[1][1], test::Local(c.expected))
+            << c.mteScale << "/" << c.suScale;
+        EXPECT_EQ(s().ErrorSourceTable[1][3], test::Local(c.expected));
         EXPECT_EQ(s().ErrorSourceTable[1][2], "95"); // % confidence unchanged
     }
 }
@@ -229,7 +234,7 @@ TEST_F(SiblingImportTest, VersionGateOfTheMTEEntryModeLines) {
         d.version = version;
         write(d);
         test::RecordingUi local;
-        local.answers({msg::Yes, msg::No, msg::No});
+        local.answers({msg::Yes, msg::Yes, msg::No}); // the MTE data come with the tolerances
         ImportSiblingResults(s());
         EXPECT_FALSE(s().OperationFailed) << version;
         const bool read = std::string(version) == "1.2";
@@ -263,7 +268,7 @@ TEST_F(SiblingImportTest, OlderLayoutAsksAboutTheObsoleteVersion) {
     for (size_t k = 1; k <= 8; ++k) {
         EXPECT_EQ(s().ErrorSourceTable[k][4], "-1"); // include flags kept
     }
-    EXPECT_EQ(s().ErrorSourceTable[1][1], "0.015");
+    EXPECT_EQ(s().ErrorSourceTable[1][1], test::Local("0.015"));
     EXPECT_EQ(s().MTESpecMode, 0); // version 1.15: no MTE entry-mode lines
     EXPECT_FALSE(QFile::exists(jzqtemp()));
 }
@@ -390,9 +395,9 @@ TEST_F(SiblingImportTest, OpenWorksheetShowsTheImportedRows) {
     ui.answers({msg::Yes, msg::No, msg::No});
     ImportSiblingResults(s());
     EXPECT_EQ(s().ErrorSourceTable[1][1], "old"); // the worksheet stores its own table
-    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(1)"), "0.015");
+    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(1)"), test::Local("0.015"));
     EXPECT_EQ(ui.windowTexts.at("MTEError.ConfidenceBox(4)"), "99");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(8)"), "0.00029");
+    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(8)"), test::Local("0.00029"));
     EXPECT_EQ(ui.windowTexts.at("MTEError.txt_DegreesFreedom(7)"), "4");
     EXPECT_EQ(ui.windowValues.at("MTEError.IncludeBox(1)"), 1);
     EXPECT_EQ(ui.windowValues.at("MTEError.IncludeBox(3)"), 0);
@@ -459,7 +464,7 @@ TEST_F(SiblingImportTest, NumberTextsThatDoNotReadAsFiniteNumbersAreImportErrors
         {"standard uncertainty", [](KestriumData& d) { d.rows[2][2] = "n/a"; }, "n/a"},
         {"include flag", [](KestriumData& d) { d.rows[4][3] = "1E+400"; }, "1E+400"},
         {"reading", [](KestriumData& d) { d.readings1[1].first = "-1e999999"; }, "-1e999999"},
-        {"SU upper limit", [](KestriumData& d) { d.suUpper = "10.5.0"; }, "10.5.0"},
+        {"SU upper limit", [](KestriumData& d) { d.suUpper = "1e999"; }, "1e999"},
         {"MTE % in-tolerance", [](KestriumData& d) { d.mtePctInTol = "1e309"; }, "1e309"},
         {"degrees of freedom", [](KestriumData& d) { d.degreesOfFreedom[7] = "many"; }, "many"},
     };
@@ -569,6 +574,81 @@ TEST_F(SiblingImportTest, InfiniteDegreesOfFreedomSurviveTheExchange) {
 
 // ------------------------------------------------------------------ tolerance takeover
 
+// The exchange file this program writes, taken by the sibling and sent back as its own, gives
+// every figure of the table as it was held: the rows' figures the worksheet computed (a derived
+// uncertainty, derived limits, a % confidence found from both, degrees of freedom with more
+// decimals than shown), typed texts and infinitely many degrees of freedom; on a point and on a
+// comma desktop.
+TEST_F(SiblingImportTest, ALinkRoundTripGivesEveryFigureAsHeld) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma desktop" : "point desktop");
+        std::optional<test::CommaLocale> locale;
+        if (comma) {
+            locale.emplace();
+            ASSERT_TRUE(locale->ok()) << "the locale de_DE.UTF-8 is missing";
+        }
+        const NumberSeparators seps = LocaleSeparators();
+        state() = AnalysisState{};
+        state().DecimalSeparator = seps.decimal;
+        state().ThousandSeparator = seps.thousands;
+        s().KestriumHomeDirectory = kestriumHome;
+        s().MTEOffsetUnits = "mV";
+        s().MTEOffsetScale = 1000;
+        // Row, column, text shown, figure held (none: the text is typed, or spells it).
+        struct Cell {
+            int row, column;
+            double figure; // NaN: typed
+            const char* pointText;
+        };
+        const double nan = std::nan("");
+        const std::vector<Cell> cells{{1, 1, 0.489991, "0.4900"},
+                                      {1, 2, 95, "95.0000"},
+                                      {1, 3, 0.250000001971968, "0.2500"},
+                                      {1, 6, 9.000000123, "9.00"},
+                                      {3, 1, nan, "1"},
+                                      {3, 2, nan, "95"},
+                                      {3, 3, 0.510213456924654, "0.5102"},
+                                      {4, 1, 0.004, "0.0040"},
+                                      {4, 2, 99.99366575163, "99.99367"},
+                                      {4, 3, nan, "0.001"},
+                                      {7, 3, nan, "1,234.5"},
+                                      {7, 2, nan, "100"}};
+        for (const Cell& c : cells) {
+            std::string text = c.pointText;
+            std::replace(text.begin(), text.end(), ',', '\x01');
+            std::replace(text.begin(), text.end(), '.', seps.decimal);
+            std::replace(text.begin(), text.end(), '\x01', seps.thousands);
+            s().ErrorSourceTable[size_t(c.row)][size_t(c.column)] = text;
+            s().ErrorSourceValues[size_t(c.row)][size_t(c.column)] =
+                std::isnan(c.figure) ? KeptFigure{text, 0, false, true}
+                                     : KeptFigure{text, c.figure, true};
+        }
+        s().ErrorSourceTable[4][6] = kInfinityText;
+        s().ErrorSourceValues[4][6] = KeptFigure{kInfinityText, 0, true};
+        for (const int row : {1, 3, 4, 7}) {
+            s().ErrorSourceTable[size_t(row)][4] = "1";
+        }
+        std::array<std::array<double, 7>, kErrorSourceRows> held{};
+        for (int row = 1; row <= 8; ++row) {
+            for (const int column : {1, 2, 3, 6}) {
+                held[size_t(row)][size_t(column)] = ErrorSourceCell(s(), row, column);
+            }
+        }
+
+        write(test::KestriumExchangeLines(test::KestriumDataFromVxTemp(VxTempLines(s()))));
+        ui.answers({msg::Yes, msg::No, msg::No});
+        ASSERT_TRUE(ImportSiblingResults(s()));
+        for (int row = 1; row <= 8; ++row) {
+            for (const int column : {1, 2, 3, 6}) {
+                EXPECT_EQ(ErrorSourceCell(s(), row, column), held[size_t(row)][size_t(column)])
+                    << "row " << row << " column " << column << " \""
+                    << s().ErrorSourceTable[size_t(row)][size_t(column)] << "\"";
+            }
+        }
+        EXPECT_EQ(s().MTEOffsetUnits, "mV");
+    }
+}
+
 class TakeoverTest : public SiblingImportTest {
 protected:
     void importWithTolerances(const KestriumData& d) {
@@ -599,17 +679,17 @@ TEST_F(TakeoverTest, SymmetricTolerance) {
     // Fixed parts in the offset units (scale 1000), mask of 2 - 3 + 1 = 0 decimals.
     EXPECT_DOUBLE_EQ(a.SUUpperFixedOffset, 500);
     EXPECT_EQ(a.SUUpperFixedFormat, "#,##0");
-    EXPECT_EQ(a.SUUpperFixedText, "500.00");
+    EXPECT_EQ(a.SUUpperFixedText, test::Local("500.00"));
     EXPECT_EQ(a.SULowerPctText, "0");
     EXPECT_TRUE(a.ToleranceTwoSided);
     EXPECT_FALSE(a.ToleranceSingleUpper);
     EXPECT_EQ(a.ShowLimitsNotOffsets, 0);
     EXPECT_EQ(ui.values.at("TwoSideOption"), 1);
     EXPECT_EQ(ui.values.at("optOffsets(0)"), 1);
-    EXPECT_EQ(caption("UpperLimitBox"), "10.50 V");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.50 V");
+    EXPECT_EQ(caption("UpperLimitBox"), test::Local("10.50 V"));
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.50 V"));
     EXPECT_EQ(caption("PctInTolBox"), "95");
-    EXPECT_EQ(caption("MTEPctInTolBox"), "99.73");
+    EXPECT_EQ(caption("MTEPctInTolBox"), test::Local("99.73"));
     EXPECT_DOUBLE_EQ(a.SUPctInTol, 95);
     EXPECT_EQ(a.SUPctInTolFormat, "#,##0");
     EXPECT_DOUBLE_EQ(a.MTEPctInTol, 99.73);
@@ -657,8 +737,8 @@ TEST_F(TakeoverTest, TwoSidedLimitsFromTheirTexts) {
     EXPECT_EQ(a.UpperLimitFormat, "#,##0.00");
     EXPECT_NEAR(a.SULowerOffset, 0.5, 1e-12);
     EXPECT_EQ(a.SUUpperFixedText, kNoTypedText); // a measurement area keeps the worksheet's texts
-    EXPECT_EQ(caption("UpperLimitBox"), "10.50 V");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.50 V");
+    EXPECT_EQ(caption("UpperLimitBox"), test::Local("10.50 V"));
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.50 V"));
 }
 
 TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
@@ -674,7 +754,7 @@ TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
     EXPECT_EQ(ui.values.at("PhysLimitRequired"), 0);
     EXPECT_FALSE(s().PhysLimitEntered);
     EXPECT_EQ(caption("UpperLimitBox"), "as it was");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.50 V");
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.50 V"));
     EXPECT_DOUBLE_EQ(s().SULowerLimit, 9.5);
 
     KestriumData upper;
@@ -691,8 +771,8 @@ TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
     EXPECT_TRUE(s().PhysLimitEntered);
     EXPECT_DOUBLE_EQ(s().SUPhysLimit, 9);
     EXPECT_EQ(s().PhysicalLimitFormat, "#,##0.0");
-    EXPECT_EQ(caption("UpperLimitBox"), "10.50 V");
-    EXPECT_EQ(caption("LowerLimitBox"), "9.0 V");
+    EXPECT_EQ(caption("UpperLimitBox"), test::Local("10.50 V"));
+    EXPECT_EQ(caption("LowerLimitBox"), test::Local("9.0 V"));
 }
 
 TEST_F(TakeoverTest, MeasuringSystemLimitsSymmetricAboutTheNominal) {
@@ -750,10 +830,10 @@ TEST_F(TakeoverTest, ValidatesTheMeasuringSystemAndFillsWorksheetRowZero) {
     EXPECT_EQ(scope, "MTE");
     EXPECT_TRUE(offsetsDuring);
     EXPECT_FALSE(s().OffsetsInUse);
-    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(0)"), "50.0000");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(0)"), "200.0000");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.ConfidenceBox(0)"), "99.73");
-    EXPECT_EQ(ui.windowTexts.at("MTEError.txt_DegreesFreedom(0)"), "12.50");
+    EXPECT_EQ(ui.windowTexts.at("MTEError.UncertaintyBox(0)"), test::Local("50.0000"));
+    EXPECT_EQ(ui.windowTexts.at("MTEError.LimitsBox(0)"), test::Local("200.0000"));
+    EXPECT_EQ(ui.windowTexts.at("MTEError.ConfidenceBox(0)"), test::Local("99.73"));
+    EXPECT_EQ(ui.windowTexts.at("MTEError.txt_DegreesFreedom(0)"), test::Local("12.50"));
 
     // No standard uncertainty: row 0 is emptied.
     siblingLinkHooks().ValidateAndPrepare = [](AnalysisState& a) { a.MTEStandardUncertainty = 0; };

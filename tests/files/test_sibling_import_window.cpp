@@ -1,21 +1,40 @@
 // The import of the sibling's exchange file in the running program: the real main window
 // connects the engine's checks and the units exponents, so the import derives what it takes
-// over without any routine put in by the test.
+// over without any routine put in by the test. The Import command pulls from a stand-in for the
+// sibling: every figure it takes is the exact conversion into the measuring system's unit, and
+// every figure on the screen and in a save afterwards follows from them.
 #include "engine/AnalysisState.h"
+#include "engine/ErrorSourceRows.h"
+#include "engine/RiskComputation.h"
+#include "engine/ValidateAndPrepare.h"
+#include "files/core/AnalysisFile.h"
 #include "files/core/SiblingImport.h"
+#include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
+#include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "CommaLocale.h"
+#include "FreshMainWindow.h"
+#include "LocalNumber.h"
+#include "MainWindowEntry.h"
+#include "SiblingStandIn.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 #include "fake_kestrium/KestriumExchange.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -48,6 +67,19 @@ protected:
         for (size_t i = 3; i < ui.messages.size(); ++i) {
             ADD_FAILURE() << ui.messages[i].title << ": " << ui.messages[i].text;
         }
+    }
+
+    // A new analysis in a main window of its own, shown and active.
+    void fresh() {
+        w = test::FreshMainWindow();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
+        state().HomeDirectory = env.root().toStdString();
+        state().IncludeProcessUncertainty = 1;
+        state().UncertaintyScreenOpen = false;
     }
 
     test::TempEnvironment env;
@@ -84,6 +116,171 @@ TEST_F(ImportInTheProgramTest, ToleranceTakeoverComputesTheTestUncertainty) {
     EXPECT_EQ(s.MTEUnitsExponent, 3);
     // The main window shows the measuring system's limit in mV.
     EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("200"));
+}
+
+// The file's number of a row text ("0.0077"), read independently of the program.
+double FileNumber(const std::string& text) {
+    return text.empty() ? 0.0 : QByteArray::fromStdString(text).toDouble();
+}
+
+// Within rel of the reference's size.
+bool Near(double value, double reference, double rel) {
+    return std::fabs(value - reference) <= rel * std::fabs(reference);
+}
+
+struct Unit {
+    const char* name;
+    double scale; // units of the measuring system per SU unit
+};
+
+// The risks and ratio captions an imported analysis gives.
+struct Outcome {
+    double process = 0, test = 0, fa = 0, fr = 0;
+    QString tur, uncRatio;
+};
+
+TEST_F(ImportInTheProgramTest, EveryImportedFigureIsTheExactConversionInEveryUnit) {
+    // The SU in its primary unit (scale 1); the measuring system in units of these scales (ppm:
+    // 1e6 over the mode of 10). The rows come in the SU unit: each limit and uncertainty in the
+    // measuring system's unit is its file value x scale (the conversion, computed here), and what
+    // is computed from them is in the analysis's own unit: the same figure in every unit.
+    const std::vector<Unit> units{{"V", 1},    {"mV", 1000}, {"kV", 1e-3},
+                                  {"uV", 1e6}, {"ppm", 1e5}, {"Pa", 6894.75729316836}};
+    std::optional<Outcome> first;
+    for (const Unit& unit : units) {
+        SCOPED_TRACE(unit.name);
+        fresh();
+        test::SiblingStandIn sibling(kestriumHome.toStdString());
+        sibling.data.suUnits = "V";
+        sibling.data.suScale = 1;
+        sibling.data.suUnitsExponent = 0;
+        sibling.data.mteUnits = unit.name;
+        sibling.data.mteScale = unit.scale;
+        ui.messages.clear();
+        ui.answers({msg::Yes, msg::Yes, msg::No}); // tolerances too, keep the entries
+        ASSERT_TRUE(ImportKestriumData(state()));
+        ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().title << ui.messages.back().text;
+        const AnalysisState& s = state();
+
+        double squares = 0;
+        for (int k = 1; k <= 8; ++k) {
+            const auto& row = sibling.data.rows[size_t(k)];
+            for (const auto& [column, text] : {std::pair{1, row[0]}, std::pair{3, row[2]}}) {
+                EXPECT_DOUBLE_EQ(ErrorSourceCell(s, k, column), FileNumber(text) * unit.scale)
+                    << "row " << k << " column " << column;
+                EXPECT_TRUE(s.ErrorSourceValues[size_t(k)][size_t(column)].kept)
+                    << "row " << k << " column " << column;
+            }
+            if (row[3] == "1") {
+                squares += FileNumber(row[2]) * FileNumber(row[2]);
+            }
+        }
+        // Rows 5 and 6 are correlated (-0.5) but row 6 is not included; the SU and MTE biases
+        // (0.25) are not in the process total.
+        EXPECT_TRUE(Near(s.ProcessUncertainty, std::sqrt(squares), 1e-13)) << s.ProcessUncertainty;
+        // The measuring system's own uncertainty with the process uncertainty.
+        const double u = s.MTEStandardUncertainty;
+        EXPECT_GT(u, 0);
+        EXPECT_TRUE(Near(s.TestUncertainty, std::sqrt(u * u + squares), 1e-13))
+            << s.TestUncertainty;
+        // The main window's boxes keep their figures (the strict read check reads them).
+        EXPECT_DOUBLE_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit * unit.scale);
+        EXPECT_DOUBLE_EQ(GetControlValue(w->ModeBox), 10);
+
+        Outcome o;
+        o.process = s.ProcessUncertainty;
+        o.test = s.TestUncertainty;
+        o.tur = w->pnlTUR->text();
+        o.uncRatio = w->pnl_UncRatio->text();
+        state().AnalysisScope = "Both";
+        state().InputsChanged = true;
+        ValidateAndPrepare(state());
+        ASSERT_TRUE(ComputeRisks(state(), s.SUMode - s.SULowerOffset, s.SUMode + s.SUUpperOffset,
+                                 o.fa, o.fr));
+        if (!first) {
+            first = o;
+            EXPECT_FALSE(o.tur.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(Near(o.process, first->process, 1e-13));
+        EXPECT_TRUE(Near(o.test, first->test, 1e-13));
+        EXPECT_TRUE(Near(o.fa, first->fa, 1e-9)) << o.fa << " " << first->fa;
+        EXPECT_TRUE(Near(o.fr, first->fr, 1e-9)) << o.fr << " " << first->fr;
+        EXPECT_EQ(o.tur, first->tur);
+        EXPECT_EQ(o.uncRatio, first->uncRatio);
+    }
+}
+
+// An import of the uncertainty data alone leaves the measuring system as it was entered, and
+// every figure derived from the rows follows them at once: the test uncertainty, the ratios on
+// the screen and what a save writes.
+TEST_F(ImportInTheProgramTest, AnImportOfTheUncertaintyDataAloneLeavesEveryFigureCurrent) {
+    fresh();
+    test::EnterTenWithinOneAnalysis(w);
+    const double mteU = state().MTEStandardUncertainty;
+    const double mteLimit = state().MTETotalErrorLimit;
+    ASSERT_GT(mteU, 0);
+
+    test::SiblingStandIn sibling(kestriumHome.toStdString());
+    sibling.data.mteUnits = "mV";
+    sibling.data.suUnits = "mV";
+    ui.messages.clear();
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ASSERT_TRUE(ImportKestriumData(state()));
+    const AnalysisState& s = state();
+    EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, mteU);
+    EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, mteLimit);
+    // Rows 1, 2, 4, 5, 7, 8 included, in mV (equal scales): the process uncertainty in V.
+    double squares = 0;
+    for (const double r : {0.0077, 0.00058, 0.0016, 0.001, 0.0107, 0.00029}) {
+        squares += r * r;
+    }
+    const double process = std::sqrt(squares) / 1000;
+    EXPECT_TRUE(Near(s.ProcessUncertainty, process, 1e-13)) << s.ProcessUncertainty;
+    EXPECT_TRUE(Near(s.TestUncertainty, std::sqrt(mteU * mteU + process * process), 1e-13));
+    EXPECT_TRUE(s.DataChanged);
+
+    // A save writes these figures (to the file's 15 significant digits).
+    const std::string file = (env.root() + QStringLiteral("/imported.qvz")).toStdString();
+    SaveAnalysisFile(state(), file);
+    ASSERT_FALSE(state().OperationFailed);
+    const auto read = ReadAnalysisFile(AnalysisState{}, file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(Near(read->analysis.TestUncertainty, s.TestUncertainty, 1e-14));
+    EXPECT_TRUE(Near(read->analysis.MTEStandardUncertainty, s.MTEStandardUncertainty, 1e-14));
+    EXPECT_TRUE(Near(read->analysis.ProcessUncertainty, s.ProcessUncertainty, 1e-14));
+}
+
+// An analysis imported and saved on a comma-decimal desktop is the file the same import and save
+// give on a point-decimal one, byte for byte.
+TEST_F(ImportInTheProgramTest, ACommaDesktopSavesTheSameFile) {
+    auto importAndSave = [this](const QString& name) {
+        fresh();
+        test::SiblingStandIn sibling(kestriumHome.toStdString());
+        sibling.data.mteUnits = "mV";
+        ui.messages.clear();
+        ui.answers({msg::Yes, msg::Yes, msg::No});
+        EXPECT_TRUE(ImportKestriumData(state()));
+        const std::string file = (env.root() + QLatin1Char('/') + name).toStdString();
+        SaveAnalysisFile(state(), file);
+        EXPECT_FALSE(state().OperationFailed);
+        QFile f(QString::fromStdString(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray point = importAndSave(QStringLiteral("point.qvz"));
+    QByteArray comma;
+    {
+        test::CommaLocale locale;
+        ASSERT_TRUE(locale.ok()) << "the locale de_DE.UTF-8 is missing";
+        comma = importAndSave(QStringLiteral("comma.qvz"));
+    }
+    EXPECT_FALSE(point.isEmpty());
+    const QList<QByteArray> a = point.split('\n'), b = comma.split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
+    }
 }
 
 } // namespace

@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "frame/ui/NumberControls.h"
+
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -206,6 +208,7 @@ TEST_F(PrintFromMainWindowTest, WorksheetPrintPreviewShowsTheUncertaintyReport) 
     auto* include = worksheet->findChild<QCheckBox*>(QStringLiteral("IncludeBox(7)"));
     ASSERT_TRUE(uncertainty && include);
     uncertainty->setText(QStringLiteral("0.03"));
+    SetTextIsUsers(uncertainty, true); // typed
     include->setChecked(true);
     ASSERT_TRUE(worksheet->RunCommand("mnu_PrintOptions(1)"));
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"Print_SS"});

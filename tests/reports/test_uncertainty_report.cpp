@@ -435,22 +435,27 @@ TEST(UncertaintyReport, AFigureWiderThanItsColumnStaysWhole) {
     }
 }
 
+// An analysis of a comma-decimal desktop: every row whose uncertainty is a number prints whole,
+// its infinitely many degrees of freedom as "-" (a text read with a point alone would make "0,5"
+// beside "-" a row of zeros and print it blank).
 TEST(UncertaintyReport, ProcessRowsAsStored) {
     UncertaintyReport r;
-    r.source(7, "0.3", "1", "\u221E");    // SU Random, infinite degrees of freedom
-    r.source(1, "0,5", "1", "\u221E");    // MTE Random: reads 0 and "-" reads 0
-    r.source(3, "0", "1", "10");          // Data Acquisition: zero uncertainty, left out
-    r.source(4, "0.1", "0", "12");        // Stress Response: not included
-    r.source(2, " 0.02", "-1", "1234.5"); // MTE Resolution: printed as stored
+    r.s.DecimalSeparator = ',';
+    r.s.ThousandSeparator = '.';
+    r.source(7, "0,3", "1", "\u221E");     // SU Random, infinite degrees of freedom
+    r.source(1, "0,5", "1", "\u221E");     // MTE Random: 0.5, and "-"
+    r.source(3, "0", "1", "10");           // Data Acquisition: zero uncertainty, left out
+    r.source(4, "0,1", "0", "12");         // Stress Response: not included
+    r.source(2, " 0,02", "-1", "1.234,5"); // MTE Resolution: printed as stored
     r.print();
     const std::vector<Row> rows = r.rows(kProcessTable);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (Row{"Description", "Uncertainty", "Confidence", "Error Limits",
                             "Deg Freedom", "Units"}));
     // Report order: MTE Bias, MTE Random, SU Random, MTE Resolution, ...
-    EXPECT_EQ(rows[1], (Row{"MTE Random", "", "", "", "", "V"}));
-    EXPECT_EQ(rows[2], (Row{"SU Random", "0.3", "95", "lim7", "-", "V"}));
-    EXPECT_EQ(rows[3], (Row{"MTE Resolution", " 0.02", "95", "lim2", "1234.5", "V"}));
+    EXPECT_EQ(rows[1], (Row{"MTE Random", "0,5", "95", "lim1", "-", "V"}));
+    EXPECT_EQ(rows[2], (Row{"SU Random", "0,3", "95", "lim7", "-", "V"}));
+    EXPECT_EQ(rows[3], (Row{"MTE Resolution", " 0,02", "95", "lim2", "1.234,5", "V"}));
     EXPECT_EQ(r.yields, 3);                          // one yield before each included row
     EXPECT_EQ(r.s.ReportErrorSourceTable[5][4], ""); // the zero source no longer included
 

@@ -3,6 +3,8 @@
 
 #include "mainwindow/ui/Veltrax.h"
 
+#include "LocalNumber.h"
+
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -11,7 +13,8 @@
 
 namespace vx::test {
 
-// Tabs into a box, types over its text and clicks into the next field.
+// Tabs into a box, types over its text (a number in the program's separators: Local) and clicks
+// into the next field.
 inline void EnterInMainWindow(Veltrax* w, QLineEdit* box, const QString& typed) {
     // The offscreen platform gives the focus back to no window when the progress window
     // hides; a user's click into the window (through the window manager) activates it.
@@ -20,7 +23,7 @@ inline void EnterInMainWindow(Veltrax* w, QLineEdit* box, const QString& typed) 
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     box->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(box, typed);
+    QTest::keyClicks(box, Local(typed));
     QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
 }
 

@@ -71,6 +71,11 @@ void RecordingUi::setCaption(const std::string& control, const std::string& text
     events.push_back("caption " + control + " " + text);
 }
 
+void RecordingUi::showFigure(const std::string& control, const std::string& text, double value) {
+    setCaption(control, text);
+    figures[control] = value;
+}
+
 std::string RecordingUi::caption(const std::string& control) {
     auto it = captions.find(control);
     return it == captions.end() ? std::string() : it->second;
@@ -90,6 +95,12 @@ void RecordingUi::setWindowControlText(const std::string& window, const std::str
                                        const std::string& text) {
     windowTexts[window + "." + control] = text;
     events.push_back("text " + window + "." + control + " " + text);
+}
+
+void RecordingUi::setWindowControlFigure(const std::string& window, const std::string& control,
+                                         const std::string& text, double value) {
+    setWindowControlText(window, control, text);
+    figures[window + "." + control] = value;
 }
 
 void RecordingUi::setWindowControlValue(const std::string& window, const std::string& control,

@@ -68,12 +68,15 @@ public:
     ColorValue backColor(const std::string& control) override;
     void setFocus(const std::string& control) override;
     void setCaption(const std::string& control, const std::string& text) override;
+    void showFigure(const std::string& control, const std::string& text, double value) override;
     std::string caption(const std::string& control) override;
     int controlValue(const std::string& control) override;
     void setControlValue(const std::string& control, int value) override;
     std::string activeControlName() override { return activeControl; }
     void setWindowControlText(const std::string& window, const std::string& control,
                               const std::string& text) override;
+    void setWindowControlFigure(const std::string& window, const std::string& control,
+                                const std::string& text, double value) override;
     void setWindowControlValue(const std::string& window, const std::string& control,
                                int value) override;
     void setControlEnabled(const std::string& control, bool enabled) override;
@@ -130,6 +133,8 @@ public:
     // Texts and values written into other windows' controls: "MTEError.LimitsBox(1)".
     std::map<std::string, std::string> windowTexts;
     std::map<std::string, int> windowValues;
+    // The numbers kept beside the texts written with them ("ModeBox", "MTEError.LimitsBox(1)").
+    std::map<std::string, double> figures;
 
     // Run on every yield (for example to press Cancel in the middle of a computation).
     std::function<void()> onYield;

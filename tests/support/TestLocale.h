@@ -16,6 +16,12 @@ inline constexpr const char* kTestLocale = "C.UTF-8";
 // A child run of a test binary runs in the locale this names, when set.
 inline constexpr const char* kTestLocaleVariable = "VELTRAX_TEST_LOCALE";
 
+// Whether this run takes the locale kTestLocaleVariable names (not the test locale).
+inline bool ChosenTestLocale() {
+    const char* chosen = std::getenv(kTestLocaleVariable);
+    return chosen && *chosen && std::string(chosen) != kTestLocale;
+}
+
 // Call first thing in main.
 inline void UseTestLocale() {
     const char* chosen = std::getenv(kTestLocaleVariable);

@@ -29,6 +29,11 @@ void WindowRecordingUi::setCaption(const std::string& control, const std::string
     qt_.setCaption(control, text);
 }
 
+void WindowRecordingUi::showFigure(const std::string& control, const std::string& text,
+                                   double value) {
+    qt_.showFigure(control, text, value);
+}
+
 std::string WindowRecordingUi::caption(const std::string& control) {
     return qt_.caption(control);
 }
@@ -52,6 +57,12 @@ void WindowRecordingUi::setControlEnabled(const std::string& control, bool on) {
 void WindowRecordingUi::setWindowControlText(const std::string& window, const std::string& control,
                                              const std::string& text) {
     qt_.setWindowControlText(window, control, text);
+}
+
+void WindowRecordingUi::setWindowControlFigure(const std::string& window,
+                                               const std::string& control, const std::string& text,
+                                               double value) {
+    qt_.setWindowControlFigure(window, control, text, value);
 }
 
 void WindowRecordingUi::setWindowControlValue(const std::string& window, const std::string& control,

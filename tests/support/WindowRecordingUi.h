@@ -22,6 +22,7 @@ public:
     ColorValue backColor(const std::string& control) override;
     void setFocus(const std::string& control) override;
     void setCaption(const std::string& control, const std::string& text) override;
+    void showFigure(const std::string& control, const std::string& text, double value) override;
     std::string caption(const std::string& control) override;
     int controlValue(const std::string& control) override;
     void setControlValue(const std::string& control, int value) override;
@@ -29,6 +30,8 @@ public:
     void setControlEnabled(const std::string& control, bool enabled) override;
     void setWindowControlText(const std::string& window, const std::string& control,
                               const std::string& text) override;
+    void setWindowControlFigure(const std::string& window, const std::string& control,
+                                const std::string& text, double value) override;
     void setWindowControlValue(const std::string& window, const std::string& control,
                                int value) override;
     // Recorded, then shown, unloaded or looked up among the windows registered on qt().

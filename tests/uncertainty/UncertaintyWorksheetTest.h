@@ -9,6 +9,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -63,7 +64,7 @@ protected:
     void enterMain(QLineEdit* box, const char* typed) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClicks(box, Local(QLatin1String(typed)));
         QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
     }
 
@@ -112,11 +113,12 @@ protected:
     QLineEdit* box(const char* name) { return get<QLineEdit>(QLatin1String(name)); }
     QString caption(const char* name) { return get<QLabel>(QLatin1String(name))->text(); }
 
-    // Types over a cell's text; then Tab leaves it (or Enter checks it in place).
+    // Types over a cell's text (a number in the program's separators); then Tab leaves it (or
+    // Enter checks it in place).
     void type(QLineEdit* cell, const char* typed, Qt::Key end = Qt::Key_Tab) {
         QTest::mouseClick(cell, Qt::LeftButton);
         cell->selectAll();
-        QTest::keyClicks(cell, QLatin1String(typed));
+        QTest::keyClicks(cell, Local(QLatin1String(typed)));
         QTest::keyClick(cell, end);
     }
 

@@ -1,6 +1,8 @@
 // The measurement process uncertainty worksheet as a user meets it through the main window's
 // Uncertainty command: typing into the table's cells and their checks, the totals, the bias
 // analysis panel, the Form Control button, OK with its name prompt, Cancel and the close box.
+#include "frame/plain/NumberText.h"
+#include "frame/ui/NumberControls.h"
 #include "uncertainty/ui/MTEError.h"
 
 #include "engine/AnalysisState.h"
@@ -11,6 +13,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FourDigits.h"
+#include "LocalNumber.h"
 #include "ModalMessageUi.h"
 #include "UncertaintyWorksheetTest.h"
 
@@ -44,18 +47,18 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
     inWorksheet([&](MTEError& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Measurement Process Uncertainty Worksheet"));
         // The MTE bias row comes from the MTE: 0.25 / 1.959964 = 0.127553.
-        EXPECT_EQ(box("UncertaintyBox", 0)->text(), QStringLiteral("0.1276"));
-        EXPECT_EQ(box("LimitsBox", 0)->text(), QStringLiteral("0.2500"));
+        EXPECT_EQ(box("UncertaintyBox", 0)->text(), test::Local(QStringLiteral("0.1276")));
+        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.2500")));
 
         type(box("ConfidenceBox", 3), "95");
         type(box("UncertaintyBox", 3), "0.0123");
         // 1.959964 x u = 0.024108: the decimals typed, more for four significant digits.
-        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.02411"));
+        EXPECT_EQ(box("LimitsBox", 3)->text(), test::Local(QStringLiteral("0.02411")));
         QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
         QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
         QApplication::processEvents();
         EXPECT_EQ(state().ErrorSourceTable[3][4], "1");
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.01230 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), test::Local(QStringLiteral("0.01230 V")));
         EXPECT_EQ(box("txt_ProcessDf")->text(),
                   QString::fromStdString(uncertainty::InfinityDisplayText(state())));
         EXPECT_TRUE(ui.messages.empty());
@@ -64,7 +67,7 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
         EXPECT_EQ(ui.messages[0].title, "Error Limits");
-        EXPECT_EQ(box("LimitsBox", 3)->text(), QStringLiteral("0.02411"));
+        EXPECT_EQ(box("LimitsBox", 3)->text(), test::Local(QStringLiteral("0.02411")));
         EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 3));
 
         type(box("UncertaintyBox", 5), "-1");
@@ -84,7 +87,7 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         type(box("LimitsBox", 4), "0.50", Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), box("LimitsBox", 4));
         // 0.5 / 1.959964 = 0.255107, four significant digits.
-        EXPECT_EQ(box("UncertaintyBox", 4)->text(), QStringLiteral("0.2551"));
+        EXPECT_EQ(box("UncertaintyBox", 4)->text(), test::Local(QStringLiteral("0.2551")));
         EXPECT_EQ(ui.messages.size(), 3u);
     });
 }
@@ -100,7 +103,7 @@ TEST_F(WorksheetTest, AnUncertaintyDerivedFromTypedLimitsReachesTheAnalysisToFou
         type(box("ConfidenceBox", 1), "95");
         type(box("LimitsBox", 1), "0.03");
         type(box("txt_DegreesFreedom", 1), "9");
-        EXPECT_EQ(box("UncertaintyBox", 1)->text(), QStringLiteral("0.01326"));
+        EXPECT_EQ(box("UncertaintyBox", 1)->text(), test::Local(QStringLiteral("0.01326")));
         type(box("ConfidenceBox", 3), "95");
         type(box("UncertaintyBox", 3), "0.1020");
         for (const int row : {1, 3}) {
@@ -108,12 +111,12 @@ TEST_F(WorksheetTest, AnUncertaintyDerivedFromTypedLimitsReachesTheAnalysisToFou
             QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
             QApplication::processEvents();
         }
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.10286 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), test::Local(QStringLiteral("0.10286 V")));
         EXPECT_TRUE(ui.messages.empty());
         get<QCheckBox>(QStringLiteral("OptUncertainty"))->setChecked(true);
         sheet.mnu_Exit_Click(1);
     });
-    EXPECT_EQ(s.ErrorSourceTable[1][3], "0.01326");
+    EXPECT_EQ(s.ErrorSourceTable[1][3], test::Local("0.01326"));
     EXPECT_TRUE(test::SameToFourDigits(s.ProcessUncertainty, total));
     double process = 0, combined = 0;
     ASSERT_TRUE(CombineUncertainties(s, process, combined));
@@ -144,7 +147,7 @@ TEST_F(WorksheetTest, OkStoresTheTableAsksAboutRenamesAndHandsOverTheIncludeFlag
     ASSERT_GE(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].title, "Error Source Name Change");
     EXPECT_EQ(ui.messages[0].style, msg::YesNoCancel + msg::Question);
-    EXPECT_EQ(s.ErrorSourceTable[2][3], "0.020");
+    EXPECT_EQ(s.ErrorSourceTable[2][3], test::Local("0.020"));
     EXPECT_EQ(s.ErrorSourceTable[2][4], " 1");
     EXPECT_EQ(s.ErrorSourceTable[3][5], "  DAQ card ");
     EXPECT_EQ(s.ErrorSourceNames[3], "DAQ card");
@@ -164,7 +167,7 @@ TEST_F(WorksheetTest, OkStoresTheTableAsksAboutRenamesAndHandsOverTheIncludeFlag
 
 TEST_F(WorksheetTest, CancelAndTheCloseBoxGiveBackTheStateAtLoadSamplesIncluded) {
     AnalysisState& s = state();
-    s.ErrorSourceTable[4][3] = "0.5";
+    s.ErrorSourceTable[4][3] = test::Local("0.5");
     s.ErrorSourceTable[4][4] = "1";
     s.ProcessUncertainty = 0.5;
     s.SampleSize[1] = 3;
@@ -204,13 +207,13 @@ TEST_F(WorksheetTest, AKeyQueuedBehindOKChangesNothingOKReads) {
         QApplication::processEvents();
         QLineEdit* cell = box("UncertaintyBox", 3);
         QTest::mouseClick(cell, Qt::LeftButton);
-        QTest::keyClicks(cell, QStringLiteral("0.5"));
+        QTest::keyClicks(cell, test::Local(QStringLiteral("0.5")));
         QCoreApplication::postEvent(
             cell, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
         get<QAction>(QStringLiteral("mnu_Exit(1)"))->trigger();
         EXPECT_FALSE(MTEErrorLoaded());
     });
-    EXPECT_EQ(s.ErrorSourceTable[3][3], "0.5");
+    EXPECT_EQ(s.ErrorSourceTable[3][3], test::Local("0.5"));
     EXPECT_EQ(s.ProcessUncertainty, 0.5); // row 3 alone
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -230,7 +233,7 @@ TEST_F(WorksheetTest, EntriesRefuseTextsThatAreNoNumbers) {
                 ui.messages.clear();
                 type(entry, typed);
                 ASSERT_FALSE(ui.messages.empty());
-                EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
+                EXPECT_EQ(ui.messages[0].text, test::Local(typed) + " is not a valid number.");
                 EXPECT_EQ(entry->text(), shown);
                 EXPECT_EQ(s.BiasCoverageFactor, k);
                 EXPECT_EQ(s.BiasConfidence, confidence);
@@ -251,7 +254,7 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
         modal.qt().registerWindow(
             "MTEError", [] { ShowMTEError(); }, [] { UnloadMTEError(); });
         state().SymbolFontName = symbolFont;
-        state().ErrorSourceTable[4][3] = "0.5"; // infinite degrees of freedom shown
+        state().ErrorSourceTable[4][3] = test::Local("0.5"); // infinite degrees of freedom shown
         inWorksheet([&](MTEError& sheet) {
             QLineEdit* df = box("txt_DegreesFreedom", 4);
             const QString infinity =
@@ -263,7 +266,7 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
                 type(df, typed);
                 test::BackTo(&sheet);
                 ASSERT_EQ(modal.messages.size(), 1u);
-                EXPECT_EQ(modal.messages[0].text, std::string(typed) + " is not a valid number.");
+                EXPECT_EQ(modal.messages[0].text, test::Local(typed) + " is not a valid number.");
                 EXPECT_EQ(modal.messages[0].title, "Error Limits");
                 EXPECT_EQ(df->text(), infinity);
                 EXPECT_EQ(QApplication::focusWidget(), df);
@@ -288,7 +291,7 @@ TEST_F(WorksheetTest, ARefusedCellTrapsNobody) {
 // entry back; a row's infinite degrees of freedom, taken back by Undo after a number typed
 // over them, are the program's text again and no refusal.
 TEST_F(WorksheetTest, WhatTheEditCommandsLeaveIsReadAsTyping) {
-    state().ErrorSourceTable[5][3] = "0.5"; // infinite degrees of freedom shown
+    state().ErrorSourceTable[5][3] = test::Local("0.5"); // infinite degrees of freedom shown
     inWorksheet([&](MTEError& sheet) {
         auto* undo = get<QAction>(QStringLiteral("mnu_Edit_Undo"));
         auto* cut = get<QAction>(QStringLiteral("mnu_Edit_Cut"));
@@ -420,8 +423,9 @@ TEST_F(WorksheetTest, DegreesOfFreedomTypedBeforeTheUncertaintyAreKept) {
             for (const Step& step : c.steps) {
                 type(box(step.cell, c.row), step.typed);
             }
-            EXPECT_EQ(box("LimitsBox", c.row)->text().toStdString(), c.limits);
-            EXPECT_EQ(box("UncertaintyBox", c.row)->text().toStdString(), c.uncertainty);
+            EXPECT_EQ(box("LimitsBox", c.row)->text().toStdString(), test::Local(c.limits));
+            EXPECT_EQ(box("UncertaintyBox", c.row)->text().toStdString(),
+                      test::Local(c.uncertainty));
             EXPECT_EQ(box("txt_DegreesFreedom", c.row)->text(), QStringLiteral("5")) << "as typed";
         }
         EXPECT_TRUE(ui.messages.empty());
@@ -430,7 +434,7 @@ TEST_F(WorksheetTest, DegreesOfFreedomTypedBeforeTheUncertaintyAreKept) {
 
 // The number before " : 1" in one of the main window's ratio captions.
 double RatioShown(const QLabel* caption) {
-    return caption->text().section(QLatin1Char(' '), 0, 0).toDouble();
+    return ParseNumber(caption->text().section(QLatin1Char(' '), 0, 0).toStdString());
 }
 
 // Cancel gives back the test uncertainty with the table, so the main window's ratio captions and
@@ -488,31 +492,34 @@ TEST_F(WorksheetTest, BiasPanelOnTheWorkedExample) {
     const double q = std::sqrt(2.0) / sigma;
     const double inTol = boost::math::cdf(n, 1.1 * q) + boost::math::cdf(n, 0.9 * q) - 1;
     inWorksheet([&](MTEError&) {
-        EXPECT_EQ(caption("MTEBiasBox"), QStringLiteral("-0.1000"));
-        EXPECT_EQ(caption("SUBiasBox"), QStringLiteral("0.1000"));
-        EXPECT_NEAR(caption("MTEUncertaintyBox").toDouble(), sigma / std::sqrt(2.0), 5e-5);
-        EXPECT_NEAR(caption("MTEUncertaintyLimitsBox").toDouble(), 1 / std::sqrt(2.0), 5e-5);
-        EXPECT_NEAR(get<QLabel>(indexed("pnl_InTolProbability", 1))->text().toDouble(), inTol,
+        EXPECT_EQ(caption("MTEBiasBox"), test::Local(QStringLiteral("-0.1000")));
+        EXPECT_EQ(caption("SUBiasBox"), test::Local(QStringLiteral("0.1000")));
+        EXPECT_NEAR(ParseNumber(caption("MTEUncertaintyBox").toStdString()), sigma / std::sqrt(2.0),
                     5e-5);
+        EXPECT_NEAR(ParseNumber(caption("MTEUncertaintyLimitsBox").toStdString()),
+                    1 / std::sqrt(2.0), 5e-5);
+        EXPECT_NEAR(
+            ParseNumber(get<QLabel>(indexed("pnl_InTolProbability", 1))->text().toStdString()),
+            inTol, 5e-5);
         EXPECT_NEAR(s.EstimatedBiasB, sigma / std::sqrt(2.0), 1e-12);
         EXPECT_NEAR(s.BiasInput4[1], 1 / std::sqrt(2.0), 1e-12);
         EXPECT_NEAR(s.BiasInput2[1], inTol, 1e-12);
         EXPECT_EQ(s.SampleSize[2], 1); // put back after the run
 
         type(box("CoverageFactorBox"), "2");
-        EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
+        EXPECT_EQ(box("PctConfidenceBox")->text(), test::Local(QStringLiteral("95.45")));
         EXPECT_NEAR(s.BiasInput4[1], 2 * sigma / std::sqrt(2.0), 1e-12);
         type(box("PctConfidenceBox"), "95");
         // z(0.975) = 1.959964 with the typed decimals and 2, four significant digits at least.
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.960"));
+        EXPECT_EQ(box("CoverageFactorBox")->text(), test::Local(QStringLiteral("1.960")));
         type(box("PctConfidenceBox"), "95.45");
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("2.0000"));
+        EXPECT_EQ(box("CoverageFactorBox")->text(), test::Local(QStringLiteral("2.0000")));
         const std::size_t before = ui.messages.size();
         type(box("PctConfidenceBox"), "100");
         ASSERT_EQ(ui.messages.size(), before + 1);
         EXPECT_EQ(ui.messages.back().text, "Must be between 0 and 100");
         EXPECT_EQ(ui.messages.back().title, "Confidence Level Error");
-        EXPECT_EQ(box("PctConfidenceBox")->text(), QStringLiteral("95.45"));
+        EXPECT_EQ(box("PctConfidenceBox")->text(), test::Local(QStringLiteral("95.45")));
         EXPECT_TRUE(std::isfinite(s.BiasCoverageFactor));
     });
 
@@ -567,15 +574,16 @@ TEST_F(WorksheetTest, AnAnalysisFileWithABiasConfidenceOf100OpensWithoutInfinity
                          label->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive))
                 << label->objectName().toStdString() << " " << label->text().toStdString();
         }
-        EXPECT_EQ(caption("MTEBiasBox"), QStringLiteral("0.0000")); // no analysis without it
+        EXPECT_EQ(caption("MTEBiasBox"),
+                  test::Local(QStringLiteral("0.0000"))); // no analysis without it
         EXPECT_FALSE(s.BiasAnalysisDone);
         EXPECT_EQ(s.BiasConfidence, 1); // not rewritten
         EXPECT_EQ(s.BiasCoverageFactor, 0);
 
         // A % confidence typed now is taken and the analysis runs.
         type(box("PctConfidenceBox"), "95");
-        EXPECT_EQ(box("CoverageFactorBox")->text(), QStringLiteral("1.960"));
-        EXPECT_NE(caption("MTEBiasBox"), QStringLiteral("0.0000"));
+        EXPECT_EQ(box("CoverageFactorBox")->text(), test::Local(QStringLiteral("1.960")));
+        EXPECT_NE(caption("MTEBiasBox"), test::Local(QStringLiteral("0.0000")));
         EXPECT_TRUE(s.BiasAnalysisDone);
         EXPECT_EQ(s.BiasConfidence, 0.95);
     });
@@ -583,21 +591,24 @@ TEST_F(WorksheetTest, AnAnalysisFileWithABiasConfidenceOf100OpensWithoutInfinity
 
 TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
     AnalysisState& s = state();
-    s.ErrorSourceTable[3][3] = "1.0";
+    s.ErrorSourceTable[3][3] = test::Local("1.0");
     s.ErrorSourceTable[3][4] = "1";
-    s.ErrorSourceTable[4][3] = "1.0";
+    s.ErrorSourceTable[4][3] = test::Local("1.0");
     s.ErrorSourceTable[4][4] = "1";
     inWorksheet([&](MTEError& sheet) {
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.414 V")); // sqrt 2
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(),
+                  test::Local(QStringLiteral("1.414 V"))); // sqrt 2
         s.CorrelationMatrix[7][8] = 0.5;
         s.FormControlCommand = "Correlations";
         get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.732 V")); // sqrt 3
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(),
+                  test::Local(QStringLiteral("1.732 V"))); // sqrt 3
 
         // "Random" after a failed data entry only reruns the bias analysis.
         sheet.RandomRow = 1;
-        box("UncertaintyBox", 1)->setText(QStringLiteral("0.5"));
-        box("ConfidenceBox", 1)->setText(QStringLiteral("95"));
+        // As the data entry's OK writes the row: its figures beside the texts.
+        ShowFigure(box("UncertaintyBox", 1), 0.5, QStringLiteral("0.5"));
+        ShowFigure(box("ConfidenceBox", 1), 95, QStringLiteral("95"));
         s.FormControlCommand = "Random";
         s.OperationFailed = true;
         const int busyBefore = static_cast<int>(ui.events.size());
@@ -608,7 +619,7 @@ TEST_F(WorksheetTest, FormControlActsOnTheCommandWord) {
         s.OperationFailed = false;
         get<QPushButton>(QStringLiteral("cmdFormControl"))->click();
         // 1.959964 x 0.5 = 0.979982: four significant digits, more than the one decimal typed.
-        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("0.9800"));
+        EXPECT_EQ(box("LimitsBox", 1)->text(), test::Local(QStringLiteral("0.9800")));
     });
 }
 

@@ -1,25 +1,35 @@
 // The commands of the measurement process uncertainty worksheet: the toolbar, the source-name
 // panels and the Enter Data items with stand-ins for the windows they open, correlations, the
 // process error plot, the import from Kestrium and the Edit menu.
+#include "LocalNumber.h"
 #include "UncertaintyWorksheetTest.h"
 
+#include "engine/ErrorSourceRows.h"
 #include "files/core/LinkTransport.h"
+#include "files/core/SiblingLink.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
 #include "uncertainty/plain/WorksheetCommands.h"
 
+#include "CommaLocale.h"
 #include "KeyPress.h"
+#include "SiblingStandIn.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <boost/math/distributions/students_t.hpp>
+
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace vx {
 namespace {
@@ -45,6 +55,13 @@ protected:
     }
     double value(const char* name, int row) {
         return ParseNumber(box(name, row)->text().toStdString());
+    }
+    // The home folders of this program and of a stand-in sibling, made.
+    std::string siblingHome() {
+        state().HomeDirectory = env.root().toStdString();
+        const QString home = env.root() + QStringLiteral("/kestrium");
+        QDir().mkpath(home);
+        return home.toStdString();
     }
 };
 
@@ -183,8 +200,9 @@ TEST_F(CommandsTest, BiasPanelRewritesRowZeroAndTheTotalsHoweverTheOffsetsWereLe
         };
         clickPanel(panel);
         EXPECT_TRUE(pending);
-        EXPECT_EQ(box("LimitsBox", 0)->text(), QStringLiteral("0.2500"));
-        EXPECT_EQ(box("UncertaintyBox", 0)->text(), QStringLiteral("0.1276")); // 0.25 / 1.96
+        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.2500")));
+        EXPECT_EQ(box("UncertaintyBox", 0)->text(),
+                  test::Local(QStringLiteral("0.1276"))); // 0.25 / 1.96
         EXPECT_NEAR(ParseNumber(box("MTEErrorSigmaBox")->text().toStdString()), 0.1276, 1e-4);
     });
 }
@@ -302,7 +320,7 @@ TEST_F(CommandsTest, PlotNeedsAnUncertaintyThenSavesTheTableAndKeepsTheScope) {
         EXPECT_EQ(scope, "MTE");
         EXPECT_FALSE(showsSU);
         EXPECT_FALSE(showsMTE);
-        EXPECT_EQ(s.ErrorSourceTable[3][3], "0.0123"); // the table was saved
+        EXPECT_EQ(s.ErrorSourceTable[3][3], test::Local("0.0123")); // the table was saved
         EXPECT_FALSE(ui.busy);
     });
 }
@@ -327,6 +345,115 @@ TEST_F(CommandsTest, ImportOffersAKestriumFileOnlyWhileNoHomeFolderIsKnown) {
         MTEErrorInstance()->tb_Sigma_ButtonClick("import");
         EXPECT_EQ(ui.fileDialogs.size(), 1u);
         EXPECT_FALSE(ui.busy);
+    });
+}
+
+// The sibling's rows in its unit: included rows 1, 2, 4, 5, 7, 8 (KestriumData).
+double ImportedProcessUncertainty() {
+    double squares = 0;
+    for (const double u : {0.0077, 0.00058, 0.0016, 0.001, 0.0107, 0.00029}) {
+        squares += u * u;
+    }
+    return std::sqrt(squares);
+}
+
+bool Near(double value, double reference, double rel = 1e-13) {
+    return std::fabs(value - reference) <= rel * std::fabs(reference);
+}
+
+// Data in mV imported from the main window, the worksheet opened, data in uV imported there: the
+// rows, their totals and the "MTE Bias" row are all in uV and current at once, the window says
+// the import is kept, and Cancel leaves the analysis as imported (rows, units and the process
+// uncertainty agreeing), never rows of one import beside the units of the other.
+TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
+    AnalysisState& s = state();
+    test::SiblingStandIn sibling(siblingHome());
+    sibling.data.mteUnits = sibling.data.suUnits = "mV";
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ASSERT_TRUE(ImportKestriumData(s));
+    EXPECT_EQ(s.MTEOffsetUnits, "mV");
+
+    sibling.data.mteUnits = sibling.data.suUnits = "uV";
+    sibling.data.mteScale = sibling.data.suScale = 1e6;
+    inWorksheet([&](MTEError&) {
+        ui.messages.clear();
+        ui.answers({msg::Yes, msg::No, msg::No});
+        item("mnu_Import")->trigger();
+        ASSERT_EQ(ui.messages.size(), 3u);
+        EXPECT_EQ(s.MTEOffsetUnits, "uV");
+        EXPECT_EQ(ShownFigure(box("UncertaintyBox", 1)), 0.0077);
+        EXPECT_EQ(ShownFigure(box("LimitsBox", 4)), 0.004);
+        const std::optional<double> process = ShownFigure(box("txt_ProcessUncertainty"));
+        ASSERT_TRUE(process);
+        EXPECT_TRUE(Near(*process, ImportedProcessUncertainty())) << *process;
+        EXPECT_TRUE(box("txt_ProcessUncertainty")->text().endsWith(QStringLiteral(" uV")));
+        // The measuring system's own figure in the units now in use.
+        const std::optional<double> bias = ShownFigure(box("UncertaintyBox", 0));
+        ASSERT_TRUE(bias);
+        EXPECT_TRUE(Near(*bias, s.MTEStandardUncertainty * 1e6)) << *bias;
+        EXPECT_TRUE(caption("pnl_ControlsHdr(0)").contains(QStringLiteral("Cancel keeps")));
+    });
+    EXPECT_EQ(s.MTEOffsetUnits, "uV");
+    EXPECT_DOUBLE_EQ(ErrorSourceCell(s, 1, 3), 0.0077);
+    EXPECT_TRUE(Near(s.ProcessUncertainty, ImportedProcessUncertainty() / 1e6))
+        << s.ProcessUncertainty;
+    EXPECT_TRUE(s.DataChanged);
+}
+
+// An import with tolerance data in the worksheet: the "MTE Bias" row shows the measuring system's
+// uncertainty rounded and keeps it whole, and the totals take it whole. MTE limits 10 +- 0.0012 V
+// and +- 0.00002 V at 99.73 % with 24 degrees of freedom: u = limit / t(24, 0.99865), t from
+// Boost's Student t quantile here.
+TEST_F(CommandsTest, AnImportedMTEBiasRowKeepsItsFigureForTheTotals) {
+    AnalysisState& s = state();
+    s.IncludeMTEBias = 1;
+    test::SiblingStandIn sibling(siblingHome());
+    sibling.data.mteUnits = sibling.data.suUnits = "V";
+    sibling.data.mteScale = sibling.data.suScale = 1;
+    sibling.data.suUnitsExponent = 0;
+    sibling.data.mteSpecMode = 0;
+    sibling.data.mteDegreesOfFreedom = 24;
+    const double t = boost::math::quantile(boost::math::students_t(24.0), 0.99865);
+    for (const auto& [upper, lower, limit] :
+         {std::tuple{"10.0012", "9.9988", 0.0012}, std::tuple{"10.00002", "9.99998", 0.00002}}) {
+        SCOPED_TRACE(upper);
+        sibling.data.mteUpper = upper;
+        sibling.data.mteLower = lower;
+        inWorksheet([&](MTEError&) {
+            ui.messages.clear();
+            ui.answers({msg::Yes, msg::Yes, msg::No});
+            item("mnu_Import")->trigger();
+            ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().text;
+            const std::optional<double> u0 = ShownFigure(box("UncertaintyBox", 0));
+            ASSERT_TRUE(u0);
+            EXPECT_TRUE(Near(*u0, limit / t, 1e-9)) << *u0 << " " << limit / t;
+            const double process = ImportedProcessUncertainty();
+            const std::optional<double> total = ShownFigure(box("MTEErrorSigmaBox"));
+            ASSERT_TRUE(total);
+            EXPECT_TRUE(Near(*total, std::sqrt(*u0 * *u0 + process * process))) << *total;
+        });
+    }
+}
+
+// On a comma-decimal desktop the worksheet opened after an import ticks every imported row that
+// has an uncertainty, as on a point-decimal one, and totals them.
+TEST_F(CommandsTest, ACommaDesktopKeepsTheImportedIncludeTicks) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.ok()) << "the locale de_DE.UTF-8 is missing";
+    AnalysisState& s = state();
+    test::SiblingStandIn sibling(siblingHome());
+    sibling.data.mteUnits = sibling.data.suUnits = "V";
+    sibling.data.mteScale = sibling.data.suScale = 1;
+    ui.answers({msg::Yes, msg::No, msg::No});
+    ASSERT_TRUE(ImportKestriumData(s));
+    inWorksheet([&](MTEError&) {
+        for (int row = 1; row <= 8; ++row) {
+            const bool has = row != 3 && row != 6;
+            EXPECT_EQ(get<QCheckBox>(indexed("IncludeBox", row))->isChecked(), has) << row;
+        }
+        const std::optional<double> process = ShownFigure(box("txt_ProcessUncertainty"));
+        ASSERT_TRUE(process);
+        EXPECT_TRUE(Near(*process, ImportedProcessUncertainty())) << *process;
     });
 }
 

@@ -2,6 +2,7 @@
 // shows: a standard uncertainty found from typed limits, the MTE's own, a sample's; on the
 // screen, in the analysis, in the report, and after the analysis is saved and opened again.
 // Its Cancel takes nothing typed, however it is given.
+#include "LocalNumber.h"
 #include "UncertaintyWorksheetTest.h"
 
 #include "files/core/AnalysisFile.h"
@@ -103,15 +104,15 @@ protected:
 
     // The worksheet's rows and totals as they show them and the values behind them.
     void expectTypeATotals() {
-        EXPECT_EQ(box("LimitsBox", 1)->text(), QStringLiteral("0.06849"));
+        EXPECT_EQ(box("LimitsBox", 1)->text(), test::Local(QStringLiteral("0.06849")));
         // The program's t factor agrees with scipy's to about 1e-11.
         EXPECT_NEAR(GetControlValue(box("LimitsBox", 1)), kLimits1, 1e-11);
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("0.05933 V"));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), test::Local(QStringLiteral("0.05933 V")));
         EXPECT_NEAR(figure("txt_ProcessUncertainty"), kProcess, 1e-15);
-        EXPECT_EQ(box("txt_ProcessDf")->text(), QStringLiteral("132.70"));
-        EXPECT_EQ(box("MTEErrorSigmaBox")->text(), QStringLiteral("0.14068 V"));
+        EXPECT_EQ(box("txt_ProcessDf")->text(), test::Local(QStringLiteral("132.70")));
+        EXPECT_EQ(box("MTEErrorSigmaBox")->text(), test::Local(QStringLiteral("0.14068 V")));
         EXPECT_NEAR(figure("MTEErrorSigmaBox"), kTotal, 1e-15);
-        EXPECT_EQ(box("txt_TotalDegFreedom")->text(), QStringLiteral("4,194.67"));
+        EXPECT_EQ(box("txt_TotalDegFreedom")->text(), test::Local(QStringLiteral("4,194.67")));
         EXPECT_NEAR(figure("txt_TotalDegFreedom"), kTotalDf, 1e-9);
     }
     void expectTypeAAnalysis() {
@@ -131,9 +132,9 @@ TEST_F(FiguresTest, TotalsCombineEachRowAsComputedBeforeAndAfterTheFileIsOpenedA
         type(box("ConfidenceBox", 3), "95");
         include(3);
         include(0);
-        EXPECT_EQ(box("UncertaintyBox", 0)->text(), QStringLiteral("0.1276"));
-        EXPECT_EQ(box("UncertaintyBox", 3)->text(), QStringLiteral("0.05102"));
-        EXPECT_EQ(box("MTEErrorSigmaBox")->text(), QStringLiteral("0.13738 V"));
+        EXPECT_EQ(box("UncertaintyBox", 0)->text(), test::Local(QStringLiteral("0.1276")));
+        EXPECT_EQ(box("UncertaintyBox", 3)->text(), test::Local(QStringLiteral("0.05102")));
+        EXPECT_EQ(box("MTEErrorSigmaBox")->text(), test::Local(QStringLiteral("0.13738 V")));
         EXPECT_NEAR(figure("MTEErrorSigmaBox"), kTwoRowTotal, 1e-15);
         EXPECT_NEAR(figure("txt_ProcessUncertainty"), kU3, 1e-15);
 
@@ -189,7 +190,7 @@ TEST_F(FiguresTest, ARowGivenOnlyItsUncertaintyUpdatesTheTotalsAtOnce) {
             SCOPED_TRACE(c.typed);
             type(box("UncertaintyBox", 4), c.typed);
             EXPECT_NEAR(figure("MTEErrorSigmaBox"), c.total, 1e-15);
-            EXPECT_EQ(box("MTEErrorSigmaBox")->text(), QLatin1String(c.shown));
+            EXPECT_EQ(box("MTEErrorSigmaBox")->text(), test::Local(QLatin1String(c.shown)));
             EXPECT_TRUE(box("LimitsBox", 4)->text().isEmpty());
         }
         EXPECT_TRUE(ui.messages.empty());

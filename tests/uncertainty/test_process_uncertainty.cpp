@@ -5,6 +5,7 @@
 #include "uncertainty/plain/WorksheetLoad.h"
 #include "uncertainty/plain/WorksheetSnapshot.h"
 
+#include "engine/ErrorSourceRows.h"
 #include "engine/MTEStatistics.h"
 #include "frame/plain/NumberText.h"
 
@@ -18,9 +19,54 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vx::uncertainty {
 namespace {
+
+// Whose a text of the error-source table is decides how it reads without a value kept beside it:
+// the user's typing strictly, a file's as it is written, and a text the program wrote without its
+// number is reported (the tests' handler fails the test) before its rounded text is read.
+TEST(ErrorSourceText, AProgramsTextWithoutItsNumberIsReported) {
+    std::vector<std::string> reported;
+    const ProgramTableTextReadHandler before =
+        SetProgramTableTextReadHandler([&](const std::string& text) { reported.push_back(text); });
+    const NumberSeparators point{'.', ','};
+    struct Case {
+        const char* text;
+        KeptFigure record;
+        double value;
+        bool reports;
+    } cases[] = {
+        {"0.5102", KeptFigure{"0.5102", 0.510213456924654, true}, 0.510213456924654, false},
+        {"0.5102", KeptFigure{"0.5102", 0, false, true}, 0.5102, false},   // typed
+        {"1,234.5", KeptFigure{"1,234.5", 0, false, true}, 1234.5, false}, // typed, grouped
+        {"0.5102", KeptFigure{}, 0.5102, false},                           // a file's
+        {"0.5102", KeptFigure{"0.5", 0.5, true}, 0.5102, false},           // another text's
+        {"0.5102", KeptFigure{"0.5102", 0, false, false}, 0.5102, true},   // the program's
+        {"", KeptFigure{"", 0, false, false}, 0, false},
+    };
+    for (const Case& c : cases) {
+        reported.clear();
+        EXPECT_EQ(ReadErrorSourceText(c.text, c.record, point), c.value) << c.text;
+        EXPECT_EQ(reported.size(), c.reports ? 1u : 0u) << c.text;
+    }
+
+    // A worksheet cell written by the program without its number, saved: every reader of the
+    // table hears of it.
+    AnalysisState s;
+    s.DecimalSeparator = '.';
+    s.ThousandSeparator = ',';
+    ProcessUncertaintyTable table(s);
+    table.cells.UncertaintyBox[3] = "0.0123";
+    table.cells.figure(Column::Uncertainty, 3) = KeptFigure{"0.0123", 0, false, false};
+    table.cells.IncludeBox[3] = 1;
+    SaveErrorTable(table.cells, s);
+    reported.clear();
+    EXPECT_EQ(ErrorSourceCell(s, 3, 3), 0.0123);
+    EXPECT_EQ(reported, std::vector<std::string>{"0.0123"});
+    SetProgramTableTextReadHandler(before);
+}
 
 // Two-sided coverage factors and probabilities computed here with Boost, independently of the
 // engine's own routines.

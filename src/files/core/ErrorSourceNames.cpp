@@ -1,5 +1,7 @@
 #include "files/core/ErrorSourceNames.h"
 
+#include "engine/ErrorSourceRows.h"
+
 #include "files/core/IniFile.h"
 #include "frame/plain/NumberText.h"
 #include "uncertainty/plain/WorksheetLoad.h"
@@ -116,7 +118,7 @@ void FillErrorSourceNameLists(AnalysisState& s) {
     }
 
     for (int r = 0; r <= 8; ++r) {
-        if (ParseNumber(report[r][kUncertainty]) == 0) {
+        if (ReportCellValue(s, r, kUncertainty) == 0) {
             for (int column : {1, 3, 4, 6}) {
                 report[r][column].clear();
             }
@@ -135,6 +137,26 @@ std::array<std::string, 7> ReportMTEBiasRow(AnalysisState& s) {
             IncludeFlagText(s.IncludeMTEBias),
             "MTE Bias",
             c.txt_DegreesFreedom[0]};
+}
+
+double ReportCellValue(const AnalysisState& s, int reportRow, int column) {
+    if (reportRow != 0) {
+        return ErrorSourceCell(s, kErrorSourceDisplayOrder[static_cast<std::size_t>(reportRow)],
+                               column);
+    }
+    // The "MTE Bias" row as the worksheet shows it from the MTE data.
+    uncertainty::ProcessUncertaintyTable table(const_cast<AnalysisState&>(s));
+    uncertainty::LoadMTEBiasRow(table, true);
+    switch (column) {
+    case 1:
+        return table.Value(uncertainty::Column::Limits, 0);
+    case 2:
+        return table.Value(uncertainty::Column::Confidence, 0);
+    case 6:
+        return table.Value(uncertainty::Column::DegreesFreedom, 0);
+    default:
+        return table.Value(uncertainty::Column::Uncertainty, 0);
+    }
 }
 
 std::string IncludeFlagText(int value) {

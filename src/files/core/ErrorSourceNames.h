@@ -40,6 +40,12 @@ void FillErrorSourceNameLists(AnalysisState& s);
 // from the MTE data, included (column 4) as IncludeMTEBias says.
 std::array<std::string, 7> ReportMTEBiasRow(AnalysisState& s);
 
+// The number of a cell of ReportErrorSourceTable (column 1 limits, 2 % confidence, 3 uncertainty,
+// 6 degrees of freedom, infinitely many as 0): row 0 the MTE's own figure, rows 1..8 the cell of
+// ErrorSourceTable it copies as every reader of the table reads it (ErrorSourceCell: the value
+// kept beside its text, else the text in the analysis's separators).
+double ReportCellValue(const AnalysisState& s, int reportRow, int column);
+
 // An include flag as the table keeps it: the number with a blank in place of the sign when it
 // is not negative (" 1", " 0", "-1").
 std::string IncludeFlagText(int value);

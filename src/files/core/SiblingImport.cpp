@@ -131,13 +131,14 @@ int ratioExponent(double ratio) {
     return int(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
 
-// Expresses a value text given in the SU units in the MTE units.
-std::string rescaled(const std::string& text, double ratio, int e) {
+// Expresses a value text given in the SU units in the MTE units: the text with the decimals the
+// scale ratio leaves, and the exact conversion it shows rounded.
+KeptFigure rescaled(const std::string& text, double ratio, int e) {
     const double value = ParseNumber(text) * ratio;
     if (!std::isfinite(value)) {
         throw RecordError("Overflow: \"" + text + "\" cannot be expressed in the MTE units.");
     }
-    return FormatNumber(value, DecimalFormatMask(CountDecimals(text) - e));
+    return KeptFigure{FormatNumber(value, DecimalFormatMask(CountDecimals(text) - e)), value, true};
 }
 
 void checkScales(double mteScale, double suScale) {
@@ -186,7 +187,15 @@ struct TakeoverDisplay {
     std::string option;        // "TwoSideOption", ...
     bool physLimitBox = false; // the physical-limit check box is set
     int physLimitValue = 0;
-    std::vector<std::pair<std::string, std::string>> boxes; // control, text
+    // Per box: the control, its text and the number the text shows.
+    struct Box {
+        std::string control, text;
+        double value = 0;
+    };
+    std::vector<Box> boxes;
+    void show(const char* control, std::string text, double value) {
+        boxes.push_back(Box{control, std::move(text), value});
+    }
 };
 
 // The tolerance and measuring-system takeover on the state (the file's held texts and flags).
@@ -208,7 +217,7 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         d.physLimitBox = true;
         d.physLimitValue = std::abs(f.physLimitEntered);
         if (f.physLimitEntered != 0) {
-            d.boxes.emplace_back(box, f.physLimitText + units);
+            d.show(box, f.physLimitText + units, s.SUPhysLimit);
         }
     };
     if (f.suSymmetric != 0) {
@@ -218,34 +227,34 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         setSidedness(s, true, false, false);
         d.option = "TwoSideOption";
         s.ShowLimitsNotOffsets = 0;
-        d.boxes.emplace_back("UpperLimitBox",
-                             FormatNumber(s.SUUpperLimit, s.UpperLimitFormat) + units);
-        d.boxes.emplace_back("LowerLimitBox",
-                             FormatNumber(s.SULowerLimit, s.LowerLimitFormat) + units);
+        d.show("UpperLimitBox", FormatNumber(s.SUUpperLimit, s.UpperLimitFormat) + units,
+               s.SUUpperLimit);
+        d.show("LowerLimitBox", FormatNumber(s.SULowerLimit, s.LowerLimitFormat) + units,
+               s.SULowerLimit);
     } else if (f.twoSided != 0) {
         setSideFromText(s, true, f.suUpperText);
         setSideFromText(s, false, f.suLowerText);
         setSidedness(s, true, false, false);
         d.option = "TwoSideOption";
         s.ShowLimitsNotOffsets = 0;
-        d.boxes.emplace_back("UpperLimitBox", f.suUpperText + units);
-        d.boxes.emplace_back("LowerLimitBox", f.suLowerText + units);
+        d.show("UpperLimitBox", f.suUpperText + units, s.SUUpperLimit);
+        d.show("LowerLimitBox", f.suLowerText + units, s.SULowerLimit);
     } else if (f.singleLower != 0) {
         setSideFromText(s, false, f.suLowerText);
         setSidedness(s, false, false, true);
         d.option = "SingleLowerOption";
         physicalLimit("UpperLimitBox");
         s.ShowLimitsNotOffsets = 0;
-        d.boxes.emplace_back("LowerLimitBox", f.suLowerText + units);
+        d.show("LowerLimitBox", f.suLowerText + units, s.SULowerLimit);
     } else {
         setSideFromText(s, true, f.suUpperText);
         setSidedness(s, false, true, false);
         d.option = "SingleUpperOption";
         s.ShowLimitsNotOffsets = 0;
-        d.boxes.emplace_back("UpperLimitBox", f.suUpperText + units);
+        d.show("UpperLimitBox", f.suUpperText + units, s.SUUpperLimit);
         physicalLimit("LowerLimitBox");
     }
-    d.boxes.emplace_back("PctInTolBox", f.suPctInTolText);
+    d.show("PctInTolBox", f.suPctInTolText, s.SUPctInTol);
 
     // The measuring system: its error limits become one symmetric total when they are
     // symmetric about the nominal; asymmetric limits are kept as they are.
@@ -270,8 +279,11 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         total = f.symmetricMTELimit;
         format = f.symmetricMTELimitFormat;
     } else if (symmetric) {
-        total = up;
+        // The limit's decimal offset from the nominal ("10.0012" - 10 is 0.0012), not the
+        // subtraction's binary rounding of it.
         format = FormatMaskFromNumberText(f.mteUpperText);
+        const double decimal = RoundedToDecimals(up, CountDecimals(format));
+        total = std::fabs(decimal - up) <= 1e-9 * std::fabs(up) ? decimal : up;
     } else {
         haveTotal = false;
     }
@@ -286,10 +298,11 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         const std::string shown =
             FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale,
                          DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent));
-        d.boxes.emplace_back("MTEOffsetBox", shown);
-        d.boxes.emplace_back("MTEFixedOffsetBox", shown);
+        const double value = s.MTETotalErrorLimit * s.MTEOffsetScale;
+        d.show("MTEOffsetBox", shown, value);
+        d.show("MTEFixedOffsetBox", shown, value);
     }
-    d.boxes.emplace_back("MTEPctInTolBox", f.mtePctInTolText);
+    d.show("MTEPctInTolBox", f.mtePctInTolText, s.MTEPctInTol);
     // The boxes written above are entries the risks depend on.
     s.InputsChanged = true;
     return d;
@@ -561,7 +574,6 @@ void takeOverValues(AnalysisState& n, const SiblingExchangeFile& f) {
     n.MTEOffsetScale = f.mteOffsetScale;
     n.SUOffsetUnits = f.suOffsetUnits;
     n.SUOffsetScale = f.suOffsetScale;
-    n.MTENominal = f.mteNominal;
     n.SUUnitsExponent = f.suUnitsExponent;
     n.SUUpperFixedOffset = f.suUpperFixed;
     n.SUUpperFixedFormat = f.suUpperFixedFormat;
@@ -571,6 +583,22 @@ void takeOverValues(AnalysisState& n, const SiblingExchangeFile& f) {
     n.SULowerFixedFormat = f.suLowerFixedFormat;
     n.SULowerPctOfReading = f.suLowerPct;
     n.SULowerPctFormat = f.suLowerPctFormat;
+    for (size_t k = 1; k <= 8; ++k) {
+        n.ErrorSourceTable[k][6] = f.degreesOfFreedom[k];
+    }
+    for (size_t i = 1; i <= 9; ++i) {
+        for (size_t j = i + 1; j <= 10; ++j) {
+            n.CorrelationMatrix[i][j] = f.correlation[i][j];
+        }
+    }
+}
+
+// The measuring system's own data (nominal, uncertainty, coverage factor, degrees of freedom and
+// entry mode): taken with the tolerance data only, so that an import of the process
+// uncertainty alone leaves the measuring system's entries whole (the sibling's uncertainty beside
+// the error limits kept would be another measuring system's).
+void takeOverMeasuringSystem(AnalysisState& n, const SiblingExchangeFile& f) {
+    n.MTENominal = f.mteNominal;
     n.MTECoverageFactor = f.mteCoverageFactor;
     n.MTEStandardUncertainty = f.mteStandardUncertainty;
     n.MTEStandardUncertaintyFormat = f.mteStandardUncertaintyFormat;
@@ -579,14 +607,6 @@ void takeOverValues(AnalysisState& n, const SiblingExchangeFile& f) {
         n.MTEDegreesOfFreedom = f.mteDegreesOfFreedom;
         n.MTECoverageFactorEntered = f.coverageFactorEntered;
         n.MTEStandardUncertaintyEntered = f.standardUncertaintyEntered;
-    }
-    for (size_t k = 1; k <= 8; ++k) {
-        n.ErrorSourceTable[k][6] = f.degreesOfFreedom[k];
-    }
-    for (size_t i = 1; i <= 9; ++i) {
-        for (size_t j = i + 1; j <= 10; ++j) {
-            n.CorrelationMatrix[i][j] = f.correlation[i][j];
-        }
     }
 }
 
@@ -605,9 +625,23 @@ void nameSiblingCategories(AnalysisState& n, const SiblingExchangeFile& f) {
     }
 }
 
-// Limits and uncertainties come in the SU units; the table holds them in the MTE units.
-// Throws RecordError when a value cannot be shown in the MTE units.
-void rescaleToMeasuringUnits(AnalysisState& n) {
+// The number each imported text of the table stands for, kept beside it (ErrorSourceValues): per
+// row 1..8 and table column (1 limits, 2 % confidence, 3 uncertainty, 6 degrees of freedom).
+using ImportedFigures = std::array<std::array<KeptFigure, 7>, kErrorSourceRows>;
+
+// A text the import writes as it stands: the number it spells (infinitely many degrees of freedom
+// as 0); none for an empty text.
+KeptFigure spelled(const std::string& text) {
+    if (TrimBlanks(text).empty()) {
+        return {};
+    }
+    return KeptFigure{text, TrimBlanks(text) == kInfinityText ? 0.0 : ParseNumber(text), true};
+}
+
+// Limits and uncertainties come in the SU units; the table holds them in the MTE units, each
+// text with the exact conversion kept beside it. Throws RecordError when a value cannot be shown
+// in the MTE units.
+ImportedFigures rescaleToMeasuringUnits(AnalysisState& n) {
     if (n.SUOffsetScale == 0) {
         n.SUOffsetScale = 1;
     }
@@ -616,23 +650,46 @@ void rescaleToMeasuringUnits(AnalysisState& n) {
     }
     const double ratio = n.MTEOffsetScale / n.SUOffsetScale;
     const int e = ratioExponent(ratio);
+    ImportedFigures figures{};
     for (size_t k = 1; k <= 8; ++k) {
-        n.LinkImportField1[k] = rescaled(n.LinkImportField1[k], ratio, e);
-        n.LinkImportField3[k] = rescaled(n.LinkImportField3[k], ratio, e);
+        figures[k][1] = rescaled(n.LinkImportField1[k], ratio, e);
+        figures[k][3] = rescaled(n.LinkImportField3[k], ratio, e);
+        n.LinkImportField1[k] = figures[k][1].text;
+        n.LinkImportField3[k] = figures[k][3].text;
+        figures[k][2] = spelled(n.LinkImportField2[k]);
+        figures[k][6] = spelled(n.ErrorSourceTable[k][6]);
+    }
+    return figures;
+}
+
+// The imported rows into the analysis's table, each text with its number beside it.
+void storeImportedRows(AnalysisState& n, const ImportedFigures& figures) {
+    for (size_t k = 1; k <= 8; ++k) {
+        n.ErrorSourceTable[k][1] = n.LinkImportField1[k];
+        n.ErrorSourceTable[k][2] = n.LinkImportField2[k];
+        n.ErrorSourceTable[k][3] = n.LinkImportField3[k];
+        ForgetErrorSourceValues(n, int(k));
+        for (const size_t c : {1, 2, 3, 6}) {
+            n.ErrorSourceValues[k][c] = figures[k][c];
+        }
     }
 }
 
-// The open uncertainty worksheet shows the imported rows.
-void showImportedRows(const AnalysisState& s) {
+// The open uncertainty worksheet shows the imported rows, each text with its number beside it.
+void showImportedRows(const AnalysisState& s, const ImportedFigures& figures) {
+    auto show = [&](const char* box, int k, size_t c, const std::string& text) {
+        const double* value = figures[size_t(k)][c].valueFor(text);
+        if (value) {
+            ui().setWindowControlFigure("MTEError", indexed(box, k), text, *value);
+        } else {
+            ui().setWindowControlText("MTEError", indexed(box, k), text);
+        }
+    };
     for (int k = 1; k <= 8; ++k) {
-        ui().setWindowControlText("MTEError", indexed("LimitsBox", k),
-                                  s.LinkImportField1[size_t(k)]);
-        ui().setWindowControlText("MTEError", indexed("ConfidenceBox", k),
-                                  s.LinkImportField2[size_t(k)]);
-        ui().setWindowControlText("MTEError", indexed("UncertaintyBox", k),
-                                  s.LinkImportField3[size_t(k)]);
-        ui().setWindowControlText("MTEError", indexed("txt_DegreesFreedom", k),
-                                  s.ErrorSourceTable[size_t(k)][6]);
+        show("LimitsBox", k, 1, s.LinkImportField1[size_t(k)]);
+        show("ConfidenceBox", k, 2, s.LinkImportField2[size_t(k)]);
+        show("UncertaintyBox", k, 3, s.LinkImportField3[size_t(k)]);
+        show("txt_DegreesFreedom", k, 6, s.ErrorSourceTable[size_t(k)][6]);
         ui().setWindowControlValue("MTEError", indexed("IncludeBox", k),
                                    int(ParseNumber(s.ErrorSourceTable[size_t(k)][4])));
     }
@@ -647,8 +704,8 @@ void showTakenOverTolerances(AnalysisState& s, const TakeoverDisplay& takeover) 
     if (takeover.physLimitBox) {
         ui().setControlValue("PhysLimitRequired", takeover.physLimitValue);
     }
-    for (const auto& [box, text] : takeover.boxes) {
-        ui().setCaption(box, text);
+    for (const auto& box : takeover.boxes) {
+        ui().showFigure(box.control, box.text, box.value);
     }
     s.AnalysisScope = "MTE";
     const bool offsetsInUse = s.OffsetsInUse;
@@ -658,15 +715,20 @@ void showTakenOverTolerances(AnalysisState& s, const TakeoverDisplay& takeover) 
     }
     s.OffsetsInUse = offsetsInUse;
     if (s.UncertaintyScreenOpen) {
+        // The MTE's own figures stand behind the row's rounded texts.
         const bool known = s.MTEStandardUncertainty > 0;
-        auto row0 = [&](const char* box, const std::string& text) {
-            ui().setWindowControlText("MTEError", indexed(box, 0), known ? text : std::string());
+        auto row0 = [&](const char* box, double value, const char* mask) {
+            if (known) {
+                ui().setWindowControlFigure("MTEError", indexed(box, 0), FormatNumber(value, mask),
+                                            value);
+            } else {
+                ui().setWindowControlText("MTEError", indexed(box, 0), std::string());
+            }
         };
-        row0("UncertaintyBox",
-             FormatNumber(s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000"));
-        row0("LimitsBox", FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale, "#,##0.0000"));
-        row0("ConfidenceBox", FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
-        row0("txt_DegreesFreedom", FormatNumber(s.MTEDegreesOfFreedom, "#,##0.00"));
+        row0("UncertaintyBox", s.MTEStandardUncertainty * s.MTEOffsetScale, "#,##0.0000");
+        row0("LimitsBox", s.MTETotalErrorLimit * s.MTEOffsetScale, "#,##0.0000");
+        row0("ConfidenceBox", s.MTEPctInTol, s.MTEPctInTolFormat.c_str());
+        row0("txt_DegreesFreedom", s.MTEDegreesOfFreedom, "#,##0.00");
     }
     s.SiblingImportPending = true;
     ui().yieldEvents();
@@ -674,11 +736,11 @@ void showTakenOverTolerances(AnalysisState& s, const TakeoverDisplay& takeover) 
 
 } // namespace
 
-void ImportSiblingResults(AnalysisState& s) {
+bool ImportSiblingResults(AnalysisState& s) {
     const std::string path = SiblingFilePath(s.KestriumHomeDirectory);
     SiblingExchangeFile f;
     if (!readExchangeFile(s, path, f)) {
-        return;
+        return false;
     }
 
     bool doImport = false;
@@ -686,7 +748,7 @@ void ImportSiblingResults(AnalysisState& s) {
     ConfirmSiblingImport(s, f.current, doImport, withTolerances);
     if (!doImport) {
         s.OperationFailed = true;
-        return;
+        return false;
     }
 
     // The new state is built on a copy and taken over whole.
@@ -697,13 +759,17 @@ void ImportSiblingResults(AnalysisState& s) {
     }
     takeOverRowsAndReadings(n, f);
     takeOverValues(n, f);
+    if (withTolerances) {
+        takeOverMeasuringSystem(n, f);
+    }
     nameSiblingCategories(n, f);
+    ImportedFigures figures{};
     try {
-        rescaleToMeasuringUnits(n);
+        figures = rescaleToMeasuringUnits(n);
     } catch (const RecordError& error) {
         s.OperationFailed = true; // nothing of the file has been taken over
         MsgBox(error.what(), msg::OkOnly, "Data Import Error");
-        return;
+        return false;
     }
     auto& hooks = siblingLinkHooks();
     if (hooks.ConvertFromPpm) {
@@ -713,25 +779,23 @@ void ImportSiblingResults(AnalysisState& s) {
         hooks.ConvertToPpm(n);
     }
     if (!n.UncertaintyScreenOpen) {
-        for (size_t k = 1; k <= 8; ++k) {
-            n.ErrorSourceTable[k][1] = n.LinkImportField1[k];
-            n.ErrorSourceTable[k][2] = n.LinkImportField2[k];
-            n.ErrorSourceTable[k][3] = n.LinkImportField3[k];
-            ForgetErrorSourceValues(n, int(k)); // the sibling's texts are its own numbers
-        }
+        storeImportedRows(n, figures);
     }
     TakeoverDisplay takeover;
     if (withTolerances) {
         takeover = takeOverTolerances(n, f);
     }
     n.SiblingDataImported = true;
+    n.DataChanged = true;
+    n.InputsChanged = true;
     s = std::move(n);
 
     // The windows show what was taken over.
     if (s.UncertaintyScreenOpen) {
-        showImportedRows(s);
+        showImportedRows(s, figures);
     }
-    ui().setCaption("ModeBox", FormatNumber(s.SUMode, s.SUModeFormat) + " " + s.ModeUnits);
+    ui().showFigure("ModeBox", FormatNumber(s.SUMode, s.SUModeFormat) + " " + s.ModeUnits,
+                    s.SUMode);
     ui().setCaption("MTEParameterUnitsBox", s.MTEOffsetUnits);
     for (size_t i = 0; i < 6; ++i) {
         ui().setCaption(kSUIdentificationBoxes[i], f.suIdentification[i]);
@@ -743,6 +807,7 @@ void ImportSiblingResults(AnalysisState& s) {
         showTakenOverTolerances(s, takeover);
     }
     QFile::remove(qs(path));
+    return true;
 }
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "files/core/SiblingLink.h"
 
+#include "engine/ValidateAndPrepare.h"
+
 #include "engine/UiService.h"
 #include "files/core/LinkTransport.h"
 #include "files/core/LocalLink.h"
@@ -138,7 +140,7 @@ bool IsUsableSiblingFolder(const std::string& text) {
 
 // --------------------------------------------------------------------------------- procedures
 
-void RequestSiblingData(AnalysisState& s) {
+bool RequestSiblingData(AnalysisState& s) {
     DDE_Form& form = DDE_FormInstance();
     const std::string home = s.HomeDirectory;
     form.txt_SendRequest = home;
@@ -157,19 +159,18 @@ void RequestSiblingData(AnalysisState& s) {
             passMessagesOnce();
             s.KestriumHomeDirectory = form.txt_RequestAcknowledged;
         }
-        if (!s.KestriumHomeDirectory.empty()) {
-            ImportSiblingResults(s);
-        }
+        const bool imported = !s.KestriumHomeDirectory.empty() && ImportSiblingResults(s);
         // The acknowledgement is used up (with any that came while the user was asked), so
         // that it never stands for the next pull.
         form.txt_RequestAcknowledged.clear();
-        return;
+        return imported;
     }
     if (error == LinkStatus::NoApplication && !s.StartupPending) {
         MsgBox(std::string("For the link to be successful, both Veltrax and") + kCrLf +
                    "Kestrium need to be running on the same computer.",
                msg::Information, "Link Failed");
     }
+    return false;
 }
 
 void AnswerSiblingRequest(AnalysisState& s) {
@@ -213,15 +214,20 @@ bool LocateSiblingProgram(AnalysisState& s) {
     return true;
 }
 
-void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
+bool ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
     ui().setBusy(true);
-    RequestSiblingData(s);
+    const bool imported = RequestSiblingData(s);
+    if (imported) {
+        // The imported entries replace what the statistics, the test uncertainty and the ratio
+        // captions were derived from.
+        RederiveStatisticsQuietly(s);
+    }
     if (s.KestriumHomeDirectory.empty()) {
         // No acknowledgement and no folder known: hand a Kestrium file to Kestrium instead.
         std::string path;
         if (!ui().openFileDialog("Open Kestrium File", "Kestrium Files (*.jzq)|*.jzq", path)) {
             ui().setBusy(false);
-            return;
+            return false;
         }
         s.KestriumHomeDirectory = QFileInfo(qs(path)).absolutePath().toStdString();
         if (s.KestriumHomeDirectory.size() > 1 && s.KestriumHomeDirectory.back() == '/') {
@@ -231,7 +237,7 @@ void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
         if (!ui().openDocument(path, s.KestriumHomeDirectory)) {
             MsgBox("Please associate the 'jzq' file extension with Kestrium.exe", msg::OkOnly, "");
             ui().setBusy(false);
-            return;
+            return false;
         }
     }
     if (refreshMainScreen && !s.KestriumHomeDirectory.empty() &&
@@ -239,6 +245,7 @@ void ImportKestriumData(AnalysisState& s, bool refreshMainScreen) {
         siblingLinkHooks().RefreshMainScreen();
     }
     ui().setBusy(false);
+    return imported;
 }
 
 void LinkToKestrium(AnalysisState& s) {

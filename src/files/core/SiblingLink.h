@@ -53,8 +53,9 @@ void UnloadLinkWindow();
 // allowed): the only acknowledgement the link window accepts.
 bool IsUsableSiblingFolder(const std::string& text);
 
-// One pull. Callers learn the outcome from KestriumHomeDirectory and from what the import did.
-void RequestSiblingData(AnalysisState& s);
+// One pull. Callers learn the outcome from KestriumHomeDirectory and from what the import did;
+// true when the sibling's data were taken over.
+bool RequestSiblingData(AnalysisState& s);
 // Answers a push: writes VXTemp and pokes the home folder back (a failed poke shows nothing).
 // When VXTemp cannot be written nothing is poked back and the user is told why.
 void AnswerSiblingRequest(AnalysisState& s);
@@ -64,8 +65,10 @@ bool LocateSiblingProgram(AnalysisState& s);
 
 // The main window's commands.
 // "&Import Kestrium Data" (mnu_File_ImportUncerData, toolbar key "import"). The uncertainty
-// worksheet's Import runs the same with refreshMainScreen false.
-void ImportKestriumData(AnalysisState& s, bool refreshMainScreen = true);
+// worksheet's Import runs the same with refreshMainScreen false. True when the sibling's data
+// were taken over: every figure derived from the imported entries (the MTE and SU statistics,
+// the test uncertainty, the ratio captions) is derived again, quietly.
+bool ImportKestriumData(AnalysisState& s, bool refreshMainScreen = true);
 // "&Link to Kestrium" (mnu_Link, not visible).
 void LinkToKestrium(AnalysisState& s);
 // "Locate &Kestrium" (mnu_FindUncer).

@@ -11,8 +11,43 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
+
+namespace {
+
+// A figure as the exchange file's text items carry it: the fewest significant digits from 15 up
+// that read back as the same number.
+std::string ExchangeFigureText(double value) {
+    std::string text;
+    for (int digits = 15; digits <= 17; ++digits) {
+        text = FormatRecordNumber(value, digits);
+        double back = 0;
+        if (ReadRecordNumber(text, back) && back == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+// A number cell of the error-source table as the exchange file carries it: the number the cell
+// stands for, so that the sibling reads the figure the table holds (the value kept beside a
+// rounded text, "0.510213456924654" for "0.5102"), else the text in the file's form.
+std::string ExchangeCellText(const AnalysisState& s, int row, int column) {
+    const auto r = static_cast<std::size_t>(row);
+    const auto c = static_cast<std::size_t>(column);
+    const std::string& text = s.ErrorSourceTable[r][c];
+    const NumberSeparators seps = LocaleSeparators();
+    const double* value = s.ErrorSourceValues[r][c].valueFor(text);
+    if (value && std::isfinite(*value) && text != kInfinityText && text != "> 5000" &&
+        ParseNumber(text, seps) != *value) {
+        return ExchangeFigureText(*value);
+    }
+    return ErrorSourceNumberToFile(text, seps);
+}
+
+} // namespace
 
 std::vector<std::string> VxTempLines(AnalysisState& s) {
     std::vector<std::string> lines;
@@ -27,15 +62,12 @@ std::vector<std::string> VxTempLines(AnalysisState& s) {
     }
     for (int row = 0; row < kErrorSourceRows; ++row) {
         const auto& r = s.ErrorSourceTable[size_t(row)];
-        const auto toFile = [](const std::string& text) {
-            return ErrorSourceNumberToFile(text, LocaleSeparators());
-        };
         add(RecordLine()
-                .text(toFile(r[1]))
-                .text(toFile(r[2]))
-                .text(toFile(r[3]))
+                .text(ExchangeCellText(s, row, 1))
+                .text(ExchangeCellText(s, row, 2))
+                .text(ExchangeCellText(s, row, 3))
                 .number(ParseNumber(r[4]))
-                .text(toFile(r[6])));
+                .text(ExchangeCellText(s, row, 6)));
     }
     const std::string& misc = s.CorrelationVariableNames[10];
     lines.push_back(misc.empty() ? std::string() : RecordLine().text(misc).str());

@@ -2,6 +2,7 @@
 
 #include "frame/core/QtText.h"
 #include "frame/ui/HelpWindow.h"
+#include "frame/ui/NumberControls.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -277,6 +278,11 @@ void QtUiService::setCaption(const std::string& control, const std::string& text
     }
 }
 
+void QtUiService::showFigure(const std::string& control, const std::string& text, double value) {
+    setCaption(control, text);
+    KeepFigure(controlOrWindow(control), value);
+}
+
 std::string QtUiService::caption(const std::string& control) {
     QWidget* w = controlOrWindow(control);
     QString t;
@@ -363,6 +369,13 @@ QWidget* windowControl(const std::string& window, const std::string& control) {
 void QtUiService::setWindowControlText(const std::string& window, const std::string& control,
                                        const std::string& text) {
     setWidgetText(windowControl(window, control), text);
+}
+
+void QtUiService::setWindowControlFigure(const std::string& window, const std::string& control,
+                                         const std::string& text, double value) {
+    QWidget* w = windowControl(window, control);
+    setWidgetText(w, text);
+    KeepFigure(w, value);
 }
 
 void QtUiService::setWindowControlValue(const std::string& window, const std::string& control,

@@ -25,6 +25,7 @@ public:
     ColorValue backColor(const std::string& control) override;
     void setFocus(const std::string& control) override;
     void setCaption(const std::string& control, const std::string& text) override;
+    void showFigure(const std::string& control, const std::string& text, double value) override;
     std::string caption(const std::string& control) override;
     int controlValue(const std::string& control) override;
     void setControlValue(const std::string& control, int value) override;
@@ -33,6 +34,8 @@ public:
 
     void setWindowControlText(const std::string& window, const std::string& control,
                               const std::string& text) override;
+    void setWindowControlFigure(const std::string& window, const std::string& control,
+                                const std::string& text, double value) override;
     void setWindowControlValue(const std::string& window, const std::string& control,
                                int value) override;
 

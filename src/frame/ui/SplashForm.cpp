@@ -167,6 +167,7 @@ void SplashForm::Form_Load(const QString& commandLine) {
 
     SetStartupPaths(s);
     ReadLocaleSeparators(s);
+    StartingSeparators() = RunSeparators{s.ThousandSeparator, s.DecimalSeparator};
     if (hooks_.screenMetrics) {
         SetScreenMetrics(s, hooks_.screenMetrics());
     }

@@ -208,15 +208,18 @@ void BiasUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.Text("\n");
 }
 
-// One row of the process table from a report error-source row (columns 1 error limits,
-// 2 confidence, 3 uncertainty, 5 description, 6 degrees of freedom).
-std::vector<std::string> ProcessRow(const std::array<std::string, 7>& row,
-                                    const std::string& units) {
+// One row of the process table from report error-source row r (columns 1 error limits,
+// 2 confidence, 3 uncertainty, 5 description, 6 degrees of freedom). A row whose uncertainty and
+// degrees of freedom are both 0 prints its description and units alone; each is the number the
+// cell stands for (ReportCellValue), so a comma-decimal "0,4900" beside infinitely many degrees
+// of freedom prints as "0.4900" does.
+std::vector<std::string> ProcessRow(const AnalysisState& s, int r) {
+    const auto& row = s.ReportErrorSourceTable[static_cast<std::size_t>(r)];
     const std::string df = row[6] == kInfinityText ? "-" : row[6];
-    if (ReadLeadingNumber(row[3]) == 0 && ReadLeadingNumber(df) == 0) {
-        return {row[5], "", "", "", "", units};
+    if (ReportCellValue(s, r, 3) == 0 && ReportCellValue(s, r, 6) == 0) {
+        return {row[5], "", "", "", "", s.MTEOffsetUnits};
     }
-    return {row[5], row[3], row[2], row[1], df, units};
+    return {row[5], row[3], row[2], row[1], df, s.MTEOffsetUnits};
 }
 
 void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
@@ -236,7 +239,7 @@ void ProcessUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) 
         const auto& row = s.ReportErrorSourceTable[static_cast<std::size_t>(r)];
         if (ReadLeadingNumber(row[4]) != 0) {
             reportPorts().yieldWithoutInput();
-            rows.push_back(ProcessRow(row, s.MTEOffsetUnits));
+            rows.push_back(ProcessRow(s, r));
         }
     }
     const std::string format =

@@ -18,11 +18,16 @@ void SaveErrorTable(const WorksheetCells& cells, AnalysisState& s) {
             line[5] = cells.txt_Description[row];
         }
         line[6] = cells.txt_DegreesFreedom[row];
-        // The values behind the texts the worksheet computed stay beside them.
+        // The values behind the texts the worksheet computed stay beside them; a text without
+        // one keeps what its cell knew of whose it is (the user's typing).
         for (const Column column : kNumberColumns) {
-            const double* value = cells.figureValue(column, row);
+            const std::string& text = cells.text(column, row);
+            const KeptFigure& record = cells.figure(column, row);
+            const double* value = record.valueFor(text);
             s.ErrorSourceValues[row][TableColumn(column)] =
-                value ? KeptFigure{cells.text(column, row), *value, true} : KeptFigure{};
+                value                 ? KeptFigure{text, *value, true}
+                : record.text == text ? KeptFigure{text, 0, false, record.users}
+                                      : KeptFigure{};
         }
     }
     FillErrorSourceNameLists(s);

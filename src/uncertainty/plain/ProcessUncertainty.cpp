@@ -158,6 +158,10 @@ double ProcessUncertaintyTable::Value(const std::string& text) const {
     return ParseNumber(text, Separators(s_));
 }
 
+double ProcessUncertaintyTable::Value(Column column, int row) const {
+    return ReadErrorSourceText(cells.text(column, row), cells.figure(column, row), Separators(s_));
+}
+
 bool ProcessUncertaintyTable::RefuseConfidence(int row, double p) {
     if (p >= 0 && p <= 1) {
         return false;
@@ -345,7 +349,9 @@ void ProcessUncertaintyTable::ShowRowDf(int row) {
 
 void ProcessUncertaintyTable::SyncIncludeFlags() {
     for (int row = 0; row < kErrorSourceRows; ++row) {
-        cells.IncludeBox[row] = ReadLeadingNumber(cells.UncertaintyBox[row]) > 0 ? 1 : 0;
+        // The cell's value (its kept figure, else its text in the analysis's separators): a
+        // comma-decimal "0,0077" is above 0 as much as "0.0077" is.
+        cells.IncludeBox[row] = Value(Column::Uncertainty, row) > 0 ? 1 : 0;
     }
 }
 

@@ -129,10 +129,7 @@ public:
 
     // The value of a text, and of a row's cell (the value kept beside its text, else its text's).
     double Value(const std::string& text) const;
-    double Value(Column column, int row) const {
-        const double* kept = cells.figureValue(column, row);
-        return kept ? *kept : Value(cells.text(column, row));
-    }
+    double Value(Column column, int row) const;
     bool Included(int row) const { return cells.IncludeBox[row] != 0; }
 
     // Error limits from the standard uncertainty and the % confidence; standard uncertainty
@@ -156,7 +153,7 @@ public:
     void ComputeEffectiveDf();
     // The display of one row's degrees of freedom.
     void ShowRowDf(int row);
-    // Include check boxes from the uncertainties (checked when the leading number is above 0).
+    // Include check boxes from the uncertainties (checked when the cell's value is above 0).
     void SyncIncludeFlags();
     // Empties the limits and uncertainty cells whose value is 0.
     void BlankZeroEntries();

@@ -7,6 +7,7 @@
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/SettingsFile.h"
+#include "files/core/SiblingLink.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
@@ -63,11 +64,12 @@ MTEError::~MTEError() {
 
 namespace {
 
-// A box's text with the value the worksheet showed in it, while the box still shows it.
+// A box's text with the value the worksheet showed in it, while the box still shows it; else
+// whose the text is (the user's typing, or a text the program wrote without its number).
 void ReadBox(const QLineEdit* box, std::string& text, KeptFigure& figure) {
     text = box->text().toStdString();
     const std::optional<double> shown = ShownFigure(box);
-    figure = shown ? KeptFigure{text, *shown, true} : KeptFigure{};
+    figure = shown ? KeptFigure{text, *shown, true} : KeptFigure{text, 0, false, TextIsUsers(box)};
 }
 
 // Writes a text (when it changed) and keeps the value computed for it beside it.
@@ -333,6 +335,39 @@ void MTEError::RewriteMTEBiasRow() {
         LoadMTEBiasRow(true);
         table_.ComputeProcessUncertainty();
     });
+}
+
+// The data imported here are taken as done: the table shows the rows as imported (zeros blank, as
+// at load) with the "MTE Bias" row of the MTE data in the units now in use, their totals and the
+// units, the analysis keeps them,
+// and Cancel takes back only what is typed after the import (the import also changed units,
+// tolerances, samples and texts outside this window, which a Cancel would leave half undone).
+// The table's title bar says so; the main window shows the analysis as imported.
+void MTEError::TakeImport() {
+    AnalysisState& s = state();
+    s.SiblingDataImported = false; // the rows' include flags are the file's
+    WithTable([&] {
+        LoadNameBoxes();
+        for (int row = 1; row < kErrorSourceRows; ++row) {
+            table_.ShowRowDf(row);
+        }
+        LoadMTEBiasRow(false);
+        table_.ComputeProcessUncertainty();
+        table_.BlankZeroEntries();
+    });
+    UncerUnitsBox->setText(entry::q(s.MTEOffsetUnits));
+    RunBiasAnalysis();
+    ReadCells();
+    uncertainty::SaveErrorTable(table_.cells, s);
+    snapshot_ = uncertainty::SnapshotState(s);
+    RederiveStatisticsQuietly(s);
+    if (const auto& refresh = siblingLinkHooks().RefreshMainScreen) {
+        refresh();
+    }
+    if (auto* bar = findChild<QLabel*>(QStringLiteral("pnl_ControlsHdr(0)"))) {
+        bar->setText(QStringLiteral("  Measurement Process Errors Table (Kestrium data "
+                                    "imported: Cancel keeps them)"));
+    }
 }
 
 // ------------------------------------------------------------------------------ Form Control

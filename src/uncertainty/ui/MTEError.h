@@ -81,6 +81,7 @@ public:
     void mnu_ViewDistribution_Click();
     void mnu_PrintOptions_Click(int index); // 0 print, 1 preview
     void mnu_Import_Click();
+    void TakeImport();
     void mnu_Edit_Undo_Click();
     // Opening the Edit menu: Paste and Undo follow the clipboard and the focused box (Paste is
     // off in a box that takes no typing, the "MTE Bias" row's).

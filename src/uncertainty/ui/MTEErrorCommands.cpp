@@ -278,7 +278,9 @@ void MTEError::mnu_PrintOptions_Click(int index) {
 }
 
 void MTEError::mnu_Import_Click() {
-    ImportKestriumData(state(), false);
+    if (ImportKestriumData(state(), false)) {
+        TakeImport();
+    }
 }
 
 bool MTEError::FocusTakesTyping() const {

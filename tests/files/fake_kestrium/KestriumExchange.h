@@ -200,4 +200,49 @@ inline std::vector<std::string> KestriumExchangeLines(const KestriumData& d) {
     return lines;
 }
 
+// What the sibling takes from the exchange file VXTemp this program writes (its lines), to send it
+// back as its own: the rows 1..8 (limits, % confidence, uncertainty, include flag, degrees of
+// freedom, as the texts carry them), the readings, the mode and the units. The rows are in the
+// measuring system's unit, which the data give as the SU unit too (the same scale), so that an
+// import takes the rows as they came. The rest stays as in data.
+inline KestriumData KestriumDataFromVxTemp(const std::vector<std::string>& lines,
+                                           KestriumData data = KestriumData()) {
+    size_t at = 1;
+    auto reader = [&lines](size_t i) {
+        return RecordReader(std::vector<std::string>{lines.at(i)});
+    };
+    for (size_t row = 0; row <= 8; ++row, ++at) {
+        RecordReader r = reader(at);
+        std::array<std::string, 5> item;
+        for (auto& text : item) {
+            text = r.item().text;
+        }
+        if (row >= 1) {
+            data.rows[row] = {item[0], item[1], item[2], item[3]};
+            data.degreesOfFreedom[row] = item[4];
+        }
+    }
+    ++at; // the name of the "Miscellaneous" row
+    for (auto* readings : {&data.readings1, &data.readings2}) {
+        const int count = reader(at).readInteger();
+        at += 2; // the count and the flag
+        readings->clear();
+        for (int j = 0; j < count; ++j, ++at) {
+            RecordReader r = reader(at);
+            std::string reading = r.readText();
+            readings->emplace_back(reading, r.readText());
+        }
+    }
+    at += 3; // the measurement area and the two lines of sample statistics
+    RecordReader units = reader(at);
+    data.suMode = units.readNumber();
+    data.suModeFormat = units.readText();
+    data.modeUnits = units.readText();
+    data.mteUnits = units.readText();
+    data.mteScale = units.readNumber();
+    data.suUnits = data.mteUnits;
+    data.suScale = data.mteScale;
+    return data;
+}
+
 } // namespace vx::test

@@ -3,39 +3,48 @@
 // JZQTEMP and pokes its home folder back when Veltrax asks for data, and pushes a request for
 // Veltrax's exchange file VXTemp when told to.
 //
-//   fake_kestrium --home <folder> [--version 2|3]
+//   fake_kestrium --home <folder> [--version 2|3] [--jzq <file>]
 //
 // It prints "READY" once it serves the link, then reads commands from its standard input:
 //   push    poke the home folder into Veltrax's txt_ReceiveRequest; once Veltrax answers,
 //           print "VXTEMP <lines> <first line>" for the VXTemp file in the folder Veltrax
 //           poked back, or "VXTEMP-MISSING <folder>"; "PUSH-FAILED" when the poke failed
 // and ends when its standard input closes. Every poke it receives is printed as
-// "POKE <item> <text>".
+// "POKE <item> <text>". A pull is answered with the given file as JZQTEMP (--jzq), else with the
+// rows, readings and units of the VXTemp it last took (a round trip), else with data of its own.
 #include "KestriumExchange.h"
 
 #include "files/core/LocalLink.h"
 #include "files/core/TextFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
 
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::string home;
 std::string application = "KESTR2";
+std::string givenFile;       // --jzq: the exchange file every pull gets
+vx::test::KestriumData data; // what a pull gets otherwise
 
 void say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
 bool writeExchangeFile() {
-    return vx::WriteRecordLines(QString::fromStdString(home + "/JZQTEMP"),
-                                vx::test::KestriumExchangeLines(vx::test::KestriumData()));
+    const QString target = QString::fromStdString(home + "/JZQTEMP");
+    if (!givenFile.empty()) {
+        QFile::remove(target);
+        return QFile::copy(QString::fromStdString(givenFile), target);
+    }
+    return vx::WriteRecordLines(target, vx::test::KestriumExchangeLines(data));
 }
 
 // Veltrax asks for data: JZQTEMP, then the acknowledgement, all before this poke is answered.
@@ -59,6 +68,11 @@ bool handlePoke(const std::string& item, const std::string& text) {
         const auto lines = vx::ReadTextLines(QString::fromStdString(text + "/VXTemp"));
         if (lines) {
             say("VXTEMP " + std::to_string(lines->size()) + " " + lines->value(0).toStdString());
+            std::vector<std::string> taken;
+            for (const QString& line : *lines) {
+                taken.push_back(line.toStdString());
+            }
+            data = vx::test::KestriumDataFromVxTemp(taken, data);
         } else {
             say("VXTEMP-MISSING " + text);
         }
@@ -83,6 +97,8 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--home")) {
             home = args[i + 1].toStdString();
+        } else if (args[i] == QLatin1String("--jzq")) {
+            givenFile = args[i + 1].toStdString();
         } else if (args[i] == QLatin1String("--version")) {
             application = "KESTR" + args[i + 1].toStdString();
         }
