@@ -21,6 +21,7 @@
 #include "worksheets/plain/GuardbandModel.h"
 
 #include "CommaLocale.h"
+#include "ComputedAnalysis.h"
 #include "FileBytes.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -225,40 +226,12 @@ protected:
         EXPECT_TRUE(table.ComputeProcessUncertainty());
         uncertainty::SaveErrorTable(cells, s);
 
-        s.AnalysisScope = "Both";
-        s.InputsChanged = true;
-        ValidateAndPrepare(s);
-        EXPECT_FALSE(s.OperationFailed);
-        double lower = s.SUMode - s.SULowerOffset;
-        double upper = s.SUMode + s.SUUpperOffset;
-        if (c.guardbands) {
-            s.IncludeGuardbands = true;
-            s.UpperGuardbandMultiplier = 0.8;
-            EXPECT_TRUE(KFactorFromMultiplier(s, GuardSide::Upper, "0.8").has_value());
-            s.LowerKFactor = 1.5;
-            s.LowerKFactorEntered = true;
-            EXPECT_TRUE(MultiplierFromKFactor(s, GuardSide::Lower, 1.5, "1.5").has_value());
-            lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
-            upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
-        }
-        double fa = 0;
-        double fr = 0;
-        EXPECT_TRUE(ComputeRisks(s, lower, upper, fa, fr));
-        StoreComputedRisks(s, fa, fr);
-        RecordComputeSnapshot(s);
-        RecordBaselineSnapshot(s);
+        test::ComputeAndRecord(s, c.guardbands);
         return s;
     }
 
     // Opens the file as File > Open does, over another analysis.
-    AnalysisState open(const std::string& file) {
-        AnalysisState s;
-        s.DecimalSeparator = state().DecimalSeparator;
-        s.ThousandSeparator = state().ThousandSeparator;
-        NewAnalysis(s);
-        EXPECT_TRUE(OpenAnalysisByName(s, file, {}));
-        return s;
-    }
+    AnalysisState open(const std::string& file) { return test::OpenedAnalysis(file); }
 
     test::TempEnvironment env;
     test::RecordingUi ui;

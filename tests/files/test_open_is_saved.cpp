@@ -18,6 +18,7 @@
 #include "uncertainty/plain/ProcessUncertainty.h"
 #include "worksheets/plain/GuardbandModel.h"
 
+#include "ComputedAnalysis.h"
 #include "FileBytes.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -154,28 +155,7 @@ AnalysisState Build(double nominal, const Form& f) {
         }
     }
 
-    s.AnalysisScope = "Both";
-    s.InputsChanged = true;
-    ValidateAndPrepare(s);
-    EXPECT_FALSE(s.OperationFailed);
-    double lower = s.SULowerLimit;
-    double upper = s.SUUpperLimit;
-    if (f.guardbands) {
-        s.IncludeGuardbands = true;
-        s.UpperGuardbandMultiplier = 0.8;
-        EXPECT_TRUE(KFactorFromMultiplier(s, GuardSide::Upper, "0.8").has_value());
-        s.LowerKFactor = 1.5;
-        s.LowerKFactorEntered = true;
-        EXPECT_TRUE(MultiplierFromKFactor(s, GuardSide::Lower, 1.5, "1.5").has_value());
-        lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
-        upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
-    }
-    double fa = 0;
-    double fr = 0;
-    EXPECT_TRUE(ComputeRisks(s, lower, upper, fa, fr));
-    StoreComputedRisks(s, fa, fr);
-    RecordComputeSnapshot(s);
-    RecordBaselineSnapshot(s);
+    test::ComputeAndRecord(s, f.guardbands);
     return s;
 }
 
@@ -207,12 +187,8 @@ protected:
     std::string path(const std::string& name) const {
         return (dir.path() + "/").toStdString() + name;
     }
-    AnalysisState open(const std::string& file) {
-        AnalysisState s;
-        NewAnalysis(s);
-        EXPECT_TRUE(OpenAnalysisByName(s, file, {}));
-        return s;
-    }
+    // Opens the file as File > Open does, over another analysis.
+    AnalysisState open(const std::string& file) { return test::OpenedAnalysis(file); }
 
     test::TempEnvironment env;
     test::RecordingUi ui;
@@ -330,16 +306,7 @@ TEST_F(OpenIsSavedTest, AFileOfFifteenDigitsOpensAsTheAnalysisItHeld) {
     s.MTEUpperLimit = 100.5;
     s.MTELowerLimit = 99.5;
     s.MTEPctInTol = 95;
-    s.AnalysisScope = "Both";
-    s.InputsChanged = true;
-    ValidateAndPrepare(s);
-    ASSERT_FALSE(s.OperationFailed);
-    double fa = 0;
-    double fr = 0;
-    ASSERT_TRUE(ComputeRisks(s, s.SULowerLimit, s.SUUpperLimit, fa, fr));
-    StoreComputedRisks(s, fa, fr);
-    RecordComputeSnapshot(s);
-    RecordBaselineSnapshot(s);
+    test::ComputeAndRecord(s, false);
     EXPECT_NEAR(s.FalseAcceptRisk, 0.644191079174, 1e-9);
     EXPECT_NEAR(s.FalseRejectRisk, 0.729299112273, 1e-9);
     s.SUPhysLimit = 98.6620444496577;
@@ -365,6 +332,8 @@ TEST_F(OpenIsSavedTest, AFileOfFifteenDigitsOpensAsTheAnalysisItHeld) {
     opened.InputsChanged = true;
     ValidateAndPrepare(opened);
     ASSERT_FALSE(opened.OperationFailed);
+    double fa = 0;
+    double fr = 0;
     ASSERT_TRUE(ComputeRisks(opened, opened.SULowerLimit, opened.SUUpperLimit, fa, fr));
     StoreComputedRisks(opened, fa, fr);
     EXPECT_EQ(opened.SUDistributionCase, 6);
