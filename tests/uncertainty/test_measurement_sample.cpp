@@ -25,6 +25,14 @@ double TwoSidedT(double df, double p) {
     return boost::math::quantile(boost::math::students_t(df), (1 + p) / 2);
 }
 
+// The cells in the program's separators.
+std::vector<std::string> LocalTexts(std::vector<std::string> cells) {
+    for (std::string& cell : cells) {
+        cell = Local(cell);
+    }
+    return cells;
+}
+
 struct StatisticsCase {
     const char* name;
     std::vector<std::string> cells;
@@ -38,14 +46,14 @@ struct StatisticsCase {
 TEST(MeasurementSample, StatisticsOfTheGridTexts) {
     const double t2 = TwoSidedT(2, 0.95); // 4.302653
     EXPECT_NEAR(t2, 4.302653, 1e-6);
-    const std::vector<std::string> three{Local("10.0"), Local("10.2"), Local("10.4")};
+    const std::vector<std::string> three{"10.0", "10.2", "10.4"};
     const StatisticsCase cases[] = {
         {"values", three, MeasuredValues, 0.95, false, 3, 10.2, 0.2, t2, 0.2 * t2},
         {"mean option", three, MeasuredValues, 0.95, true, 3, 10.2, 0.2 / std::sqrt(3.0), t2,
          0.2 * t2},
         {"no confidence", three, MeasuredValues, 0, false, 3, 10.2, 0.2, t2, 0.2 * t2},
         {"blank rows",
-         {Local("10.0"), "", Local("10.2"), "  ", "", "", Local("10.4")},
+         {"10.0", "", "10.2", "  ", "", "", "10.4"},
          MeasuredValues,
          0.95,
          false,
@@ -54,20 +62,10 @@ TEST(MeasurementSample, StatisticsOfTheGridTexts) {
          0.2,
          t2,
          0.2 * t2},
-        {"deviations",
-         {Local("0.0"), Local("0.2"), Local("0.4")},
-         Deviations,
-         0.95,
-         false,
-         3,
-         10.2,
-         0.2,
-         t2,
-         0.2 * t2},
-        {"one reading", {Local("5.5")}, MeasuredValues, 0.95, false, 1, 5.5, 0, 0, 0},
+        {"deviations", {"0.0", "0.2", "0.4"}, Deviations, 0.95, false, 3, 10.2, 0.2, t2, 0.2 * t2},
+        {"one reading", {"5.5"}, MeasuredValues, 0.95, false, 1, 5.5, 0, 0, 0},
         {"not a number",
-         {Local("10.0"), "abc", Local("10.2"), Local("10,5"), "1 000", "- 5",
-          Local("10.4")}, // never read as 105, 1, 5
+         {"10.0", "abc", "10.2", "10,5", "1 000", "- 5", "10.4"}, // never read as 105, 1, 5
          MeasuredValues,
          0.95,
          false,
@@ -77,7 +75,7 @@ TEST(MeasurementSample, StatisticsOfTheGridTexts) {
          t2,
          0.2 * t2},
         {"far from zero",
-         {Local("10000000.001"), Local("10000000.002"), Local("10000000.003")},
+         {"10000000.001", "10000000.002", "10000000.003"},
          MeasuredValues,
          0.95,
          false,
@@ -92,7 +90,8 @@ TEST(MeasurementSample, StatisticsOfTheGridTexts) {
         AnalysisState s;
         s.SUMode = 10;
         s.SampleConfidence[1] = c.confidence;
-        const SampleComputation r = ComputeStatisticsFromTexts(s, 1, c.cells, c.mode, c.meanStdDev);
+        const SampleComputation r =
+            ComputeStatisticsFromTexts(s, 1, LocalTexts(c.cells), c.mode, c.meanStdDev);
         EXPECT_EQ(s.SampleSize[1], c.n);
         EXPECT_NEAR(s.SampleMean[1], c.mean, 1e-9);
         EXPECT_NEAR(s.SampleStdDev[1], c.sd, 1e-9);
