@@ -3,6 +3,7 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -23,8 +24,11 @@ protected:
         state() = AnalysisState{};
         AnalysisState& s = state();
         s.HomeDirectory = env.root().toStdString();
-        s.ErrorSourceTable[0] = {"", "0.2", "95.45", "0.1", "-1", "MTE Bias", "24"};
-        s.ErrorSourceTable[1] = {"", "0.015", "95", "0.0077", "1", "MTE Random", "9"};
+        // The table's texts in the program's separators, as the worksheet keeps them.
+        using test::Local;
+        s.ErrorSourceTable[0] = {"",         Local("0.2"), Local("95.45"), Local("0.1"), "-1",
+                                 "MTE Bias", "24"};
+        s.ErrorSourceTable[1] = {"", Local("0.015"), "95", Local("0.0077"), "1", "MTE Random", "9"};
         s.ErrorSourceTable[6] = {"", "", "", "", "x", "Miscellaneous", ""};
         s.CorrelationVariableNames[10] = "Miscellaneous";
         s.SUMode = 1;
@@ -79,46 +83,53 @@ protected:
 
 // Golden content worked out by hand from the layout. The reading texts: deviation =
 // (reading - SU mode) x scale, shown with (typed decimals - units exponent) decimals:
-// 1234.5678 -> 1,233,567.8 (4 - 3 = 1 decimal); 2.5 -> 150 (1 - 2 < 1: none); 0.75 -> -25.
-const std::vector<std::string> kGolden = {
-    "#TRUE#,1.512",
-    "\"0.2\",\"95.45\",\"0.1\",-1,\"24\"",
-    "\"0.015\",\"95\",\"0.0077\",1,\"9\"",
-    "\"\",\"\",\"\",0,\"\"",
-    "\"\",\"\",\"\",0,\"\"",
-    "\"\",\"\",\"\",0,\"\"",
-    "\"\",\"\",\"\",0,\"\"",
-    "\"\",\"\",\"\",0,\"\"", // row 6: an include text that is not a number writes 0
-    "\"\",\"\",\"\",0,\"\"",
-    "\"\",\"\",\"\",0,\"\"",
-    "\"Miscellaneous\"",
-    "1",
-    "1",
-    "\"1,234.5678\",\"1,233,567.8\"",
-    "2",
-    "0",
-    "\"2.5\",\"150\"",
-    "\"0.75\",\"-25\"",
-    "\"DC Voltage\"",
-    "1234.5,0.0005,2",   // standard deviations divided by the MTE scale 1000
-    "1.625,0.00125,2.5", // (the same divisor for the SU sample)
-    "1,\"#,##0.0\",\"V\",\"mV\",1000,\"cV\",100",
-    "0,1.5,0.5,95,1.2,0.8,99.73",
-    "-1,0,0,1,0",
-    "\"Flukey\",\"8508A\",\"DMM\",\"DCV\",\"\",\"\"",
-    "\"Volta\",\"732B\",\"\",\"\",\"\",\"2 µV rms\"",
-    "2,3",
-    "-1",
-    "1,24",
-    "0.1,\"#,##0.0000\"",
-    "0.2,\"#,##0.0\"",
-    "-1",
-    "2,\"##0.00\",0",
-};
+// 1234.5678 -> 1,233,567.8 (4 - 3 = 1 decimal); 2.5 -> 150 (1 - 2 < 1: none); 0.75 -> -25. The
+// reading texts are the user's (Local: the program's separators); every other number of the
+// file, the error-source table's included, keeps the file's point on every desktop.
+std::vector<std::string> Golden() {
+    const auto reading = [](const char* reading, const char* deviation) {
+        return "\"" + test::Local(reading) + "\",\"" + test::Local(deviation) + "\"";
+    };
+    return {
+        "#TRUE#,1.512",
+        "\"0.2\",\"95.45\",\"0.1\",-1,\"24\"",
+        "\"0.015\",\"95\",\"0.0077\",1,\"9\"",
+        "\"\",\"\",\"\",0,\"\"",
+        "\"\",\"\",\"\",0,\"\"",
+        "\"\",\"\",\"\",0,\"\"",
+        "\"\",\"\",\"\",0,\"\"",
+        "\"\",\"\",\"\",0,\"\"", // row 6: an include text that is not a number writes 0
+        "\"\",\"\",\"\",0,\"\"",
+        "\"\",\"\",\"\",0,\"\"",
+        "\"Miscellaneous\"",
+        "1",
+        "1",
+        reading("1,234.5678", "1,233,567.8"),
+        "2",
+        "0",
+        reading("2.5", "150"),
+        reading("0.75", "-25"),
+        "\"DC Voltage\"",
+        "1234.5,0.0005,2",   // standard deviations divided by the MTE scale 1000
+        "1.625,0.00125,2.5", // (the same divisor for the SU sample)
+        "1,\"#,##0.0\",\"V\",\"mV\",1000,\"cV\",100",
+        "0,1.5,0.5,95,1.2,0.8,99.73",
+        "-1,0,0,1,0",
+        "\"Flukey\",\"8508A\",\"DMM\",\"DCV\",\"\",\"\"",
+        "\"Volta\",\"732B\",\"\",\"\",\"\",\"2 µV rms\"",
+        "2,3",
+        "-1",
+        "1,24",
+        "0.1,\"#,##0.0000\"",
+        "0.2,\"#,##0.0\"",
+        "-1",
+        "2,\"##0.00\",0",
+    };
+}
 
 TEST_F(VxTempTest, GoldenContent) {
-    EXPECT_EQ(VxTempLines(state()), kGolden);
-    EXPECT_EQ(state().LinkReadingText2[1][2], "2.5");
+    EXPECT_EQ(VxTempLines(state()), Golden());
+    EXPECT_EQ(state().LinkReadingText2[1][2], test::Local("2.5"));
     EXPECT_EQ(state().LinkReadingText1[1][2], "150");
 }
 
@@ -128,7 +139,7 @@ TEST_F(VxTempTest, WrittenInTheHomeFolderInTheFilesCodePage) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QByteArray expected;
-    for (const auto& line : kGolden) {
+    for (const auto& line : Golden()) {
         expected += QString::fromStdString(line).toLatin1() + "\r\n";
     }
     EXPECT_EQ(bytes, expected);
@@ -170,7 +181,7 @@ TEST_F(VxTempTest, WrittenUnderACommaLocaleNumbersKeepThePoint) {
     WriteVxTempFile(s);
     const auto lines = ReadRecordLines(env.root() + QStringLiteral("/VXTemp"));
     ASSERT_TRUE(lines.has_value());
-    std::vector<std::string> expected = kGolden;
+    std::vector<std::string> expected = Golden();
     expected[1] = "\"0.2\",\"95.45\",\"0.1\",-1,\"24\"";
     expected[2] = "\"1234.5\",\"95\",\"0.0077\",1,\"9.5\"";
     expected[13] = "\"1.234,5678\",\"1.233.567,8\"";

@@ -541,11 +541,30 @@ TEST(CountDecimalsAfterPoint, TrimsTheCallersText) {
     EXPECT_EQ(CountDecimalsAfterPoint(text), 0);
 }
 
-TEST(TrimTrailingZeros, DropsZerosAfterThePointOnly) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"12.500", "12.5"}, {"3.000", "3"}, {"0.0", "0"}, {"100", "100"}, {"12,500", "12,500"}};
-    for (const auto& [in, out] : rows) {
-        EXPECT_EQ(TrimTrailingZeros(in), out) << in;
+// Zeros go after the decimal separator only, a grouping separator is no decimal one: on a
+// comma-decimal desktop "95," (95 through "##0.####") gives "95", never "95,"; "1.000" stays.
+TEST(TrimTrailingZeros, DropsZerosAfterTheDecimalSeparatorOnly) {
+    struct Row {
+        NumberSeparators seps;
+        const char* in;
+        const char* out;
+    };
+    constexpr NumberSeparators kComma{',', '.'};
+    const Row rows[] = {
+        {kPointSeparators, "12.500", "12.5"},
+        {kPointSeparators, "3.000", "3"},
+        {kPointSeparators, "0.0", "0"},
+        {kPointSeparators, "100", "100"},
+        {kPointSeparators, "12,500", "12,500"},
+        {kPointSeparators, "95.", "95"},
+        {kComma, "12,500", "12,5"},
+        {kComma, "95,", "95"},
+        {kComma, "1.000", "1.000"},
+        {kComma, "1.000,0500", "1.000,05"},
+        {kComma, "0,0", "0"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(TrimTrailingZeros(r.in, r.seps), r.out) << r.in;
     }
 }
 

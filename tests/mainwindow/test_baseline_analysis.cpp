@@ -3,6 +3,7 @@
 // option, using and setting the default baseline, OK and Cancel.
 #include "mainwindow/ui/BaselineAnalysis.h"
 
+#include "CommaLocale.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/AnalysisState.h"
@@ -496,6 +497,18 @@ TEST_F(BaselineWindowTest, Z540BaselineFollowsTheFalseAcceptOptionAndUserTextsCo
     EXPECT_TRUE(box("BaseAccRat1")->isVisible());
     EXPECT_TRUE(get<QLabel>("LblSUPctInTol")->isEnabled());
     EXPECT_TRUE(ui_.messages.empty());
+}
+
+// On a comma-decimal desktop the fixed Z540.3 ratio is written with the user's comma.
+TEST_F(BaselineWindowTest, TheZ540RatioInTheUsersSeparators) {
+    test::CommaLocale comma;
+    ASSERT_TRUE(comma.ok()) << "the locale de_DE.UTF-8 is missing";
+    open();
+    get<QRadioButton>("optZ540Baseline")->click();
+    EXPECT_EQ(label("Panel3D5"), "4,00");
+    EXPECT_EQ(label("Panel3D6"), "1,00");
+    EXPECT_EQ(text("BaseAccRat1"), "4,00");
+    EXPECT_EQ(text("BaseAccRat2"), "1,00");
 }
 
 TEST_F(BaselineWindowTest, ACancelledFalseAcceptDialogChangesNothing) {

@@ -2,9 +2,11 @@
 // as the drawn legends and labels show them, the state the sections leave, and empty plots.
 #include "engine/AnalysisState.h"
 #include "files/core/AnalysisFile.h"
+#include "frame/plain/NumberText.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/ReportPlotSurface.h"
 
+#include "LocalNumber.h"
 #include "PlotAnalysis.h"
 #include "RecordingSurface.h"
 #include "RecordingUi.h"
@@ -21,6 +23,7 @@
 namespace vx {
 namespace {
 
+using test::Local;
 using test::RecordingSurface;
 using test::RecordingUi;
 
@@ -341,14 +344,14 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
     // (infinite): combined sqrt(0.09 + 0.16) = 0.5, Welch-Satterthwaite 0.5^4 / (0.3^4 / 10)
     // = 77.2.
     PlotPages on;
-    on.s.ErrorSourceTable[7][3] = "0.3";
+    on.s.ErrorSourceTable[7][3] = Local("0.3");
     on.s.ErrorSourceTable[7][4] = "1";
     on.s.ErrorSourceTable[7][6] = "10";
     on.s.MTEStandardUncertainty = 0.4;
     on.s.IncludeMTEBias = -1;
     on.page(PrintErrorPlotPage);
     EXPECT_TRUE(on.drew("Distribution: Student's t"));
-    EXPECT_TRUE(on.drew("Standard Deviation: 0.500 V"));
+    EXPECT_TRUE(on.drew(Local("Standard Deviation: 0.500 V")));
     EXPECT_TRUE(on.drew("Degrees of Freedom: 77"));
     EXPECT_TRUE(on.drew("MTE Bias Uncertainty Included"));
 
@@ -359,7 +362,7 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
     off.s.TotalEffectiveDf = 12;
     off.page(PrintErrorPlotPage);
     EXPECT_TRUE(off.drew("Distribution: Normal"));
-    EXPECT_TRUE(off.drew("Standard Deviation: 0.200 V"));
+    EXPECT_TRUE(off.drew(Local("Standard Deviation: 0.200 V")));
     EXPECT_TRUE(off.drew("MTE Bias Uncertainty Excluded"));
 }
 
@@ -402,9 +405,9 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
         p.s.SUUpperOffsetText = "typed upper";
         p.s.MTEOffsetText = "typed limit";
         p.page(PrintMeasuringPlot);
-        EXPECT_TRUE(p.drew(c.upper)) << c.upper;
-        EXPECT_TRUE(p.drew(c.lower)) << c.lower;
-        EXPECT_TRUE(p.drew("10.0 V")) << c.upper; // the centre as the plot shows it
+        EXPECT_TRUE(p.drew(Local(c.upper))) << c.upper;
+        EXPECT_TRUE(p.drew(Local(c.lower))) << c.lower;
+        EXPECT_TRUE(p.drew(Local("10.0 V"))) << c.upper; // the centre as the plot shows it
         // The offset worksheet's remembered texts stay.
         EXPECT_EQ(p.s.SUUpperOffsetText, "typed upper");
         EXPECT_EQ(p.s.MTEOffsetText, "typed limit");
@@ -479,7 +482,7 @@ TEST(PlotPages, PagesChangeNothingOfTheAnalysis) {
     EXPECT_EQ(s.ErrorPlotLowerRef, before.ErrorPlotLowerRef);
     // The error plot drawn all the same, with 2-sigma limits about the sample mean 0.05:
     // 0.05 -+ 2 x 0.1, labelled as offsets.
-    EXPECT_TRUE(p.drew("-0.2 V") && p.drew("+0.2 V"));
+    EXPECT_TRUE(p.drew(Local("-0.2 V")) && p.drew(Local("+0.2 V")));
     // Events run after each plot's analysis (SU, MTE, error) and once more before the MTE
     // drawing (the SU plot, without a curve, is not drawn).
     EXPECT_EQ(p.yields, 4);
@@ -527,7 +530,8 @@ TEST(PlotPages, PlotsWithoutACurveAreLeftOut) {
     EXPECT_EQ(su.nth(ReportOp::Picture, 1), nullptr);
 }
 
-// The range end texts the SU plot draws (centred on the axis' ends), as numbers.
+// The range end texts the SU plot draws (centred on the axis' ends), as numbers (read in the
+// program's separators, which the plot writes them in).
 std::pair<double, double> DrawnRange(const PlotPages& p) {
     std::pair<double, double> range{0, 0};
     RecordingSurface& surface = const_cast<RecordingSurface&>(p.picPlot.surface);
@@ -535,9 +539,9 @@ std::pair<double, double> DrawnRange(const PlotPages& p) {
         surface.SetFontSize(t.size);
         const float centre = t.x + surface.TextWidth(t.text) / 2;
         if (t.y < 0 && std::fabs(centre) < 1e-4f) {
-            range.first = QByteArray::fromStdString(t.text).toDouble();
+            range.first = ParseNumber(t.text);
         } else if (t.y < 0 && std::fabs(centre - 1) < 1e-4f) {
-            range.second = QByteArray::fromStdString(t.text).toDouble();
+            range.second = ParseNumber(t.text);
         }
     }
     return range;

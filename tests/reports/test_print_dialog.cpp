@@ -16,6 +16,7 @@
 #include "reports/ui/ReportPrinting.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "PlotAnalysis.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -173,7 +174,7 @@ TEST_F(PrintDialogTest, LoadSelectsTheDefaultFontAndShowsTheMargins) {
 
     EXPECT_EQ(d->Txt_LMargin->text(), QStringLiteral("1"));
     EXPECT_EQ(d->Lbl_LUnits->text(), QStringLiteral("inches"));
-    EXPECT_EQ(d->Txt_TMargin->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(d->Txt_TMargin->text(), test::Local(QStringLiteral("0.5")));
     EXPECT_EQ(d->Lbl_TUnits->text(), QStringLiteral("inch"));
     const std::pair<const char*, const char*> margins[] = {
         {"1", "inch"}, {"1.25", "inches"}, {"abc", "inch"}, {"2", "inches"}};
@@ -181,7 +182,7 @@ TEST_F(PrintDialogTest, LoadSelectsTheDefaultFontAndShowsTheMargins) {
     for (const auto& [typed, units] : margins) {
         d->Txt_TMargin->setFocus();
         d->Txt_TMargin->selectAll();
-        QTest::keyClicks(d->Txt_TMargin, QLatin1String(typed));
+        QTest::keyClicks(d->Txt_TMargin, test::Local(QLatin1String(typed)));
         EXPECT_EQ(d->Lbl_TUnits->text(), QLatin1String(units)) << typed;
     }
 

@@ -13,6 +13,7 @@
 #include "uncertainty/ui/MTEError.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
@@ -352,7 +353,7 @@ TEST_F(PrintFromMainWindowTest, PrintGraphHeadingStaysInsideTheMarginsAfterARepo
          {std::pair{plot->LowerLimitBox, "0.9"}, std::pair{plot->UpperLimitBox, "1.2"}}) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(text));
+        QTest::keyClicks(box, test::Local(QLatin1String(text)));
     }
     plot->CmdPlotGraph->click();
     ASSERT_EQ(state().RiskPlotPointCount, 31);

@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "reports/core/PrintSubs.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "ReportRecording.h"
 
@@ -14,10 +15,14 @@
 namespace vx {
 namespace {
 
+using test::Local;
 using test::RecordingUi;
 using Row = std::vector<std::string>;
 
-// One summary printed into a document of its own, with the main window's texts scripted.
+// One summary printed into a document of its own, with the main window's texts scripted. Number
+// texts, the main window's and the report's, are written as on a point-decimal desktop and taken
+// into the program's separators (Local): the report shows every figure as the user's desktop
+// writes it.
 struct Summary {
     Summary() : doc(std::make_shared<FixedTextMeasurer>()) {
         doc.SetMargins(1260, 1080, 1080, 770);
@@ -26,9 +31,9 @@ struct Summary {
         s.SUDistribution = "Normal";
         s.SUPctInTol = 95;
         ui.captions["ParameterIDBox"] = "DC Volts";
-        ui.captions["ModeBox"] = "10.000 V";
-        ui.captions["UpperLimitBox"] = " 10.5 V ";
-        ui.captions["LowerLimitBox"] = "9.5 V";
+        ui.captions["ModeBox"] = Local("10.000 V");
+        ui.captions["UpperLimitBox"] = Local(" 10.5 V ");
+        ui.captions["LowerLimitBox"] = Local("9.5 V");
     }
     ~Summary() { ResetReportPorts(); }
 
@@ -99,8 +104,8 @@ TEST(SummaryReport, RiskCellsFootnotesAndRatios) {
          0,
          "%",
          "##0.0000",
-         {"False Accept Risk:", "4.10%", "Not Computed *"},
-         {"Equivalent Accuracy Ratio:", "4.00:1", "Not Computed **"},
+         {"False Accept Risk:", Local("4.10%"), "Not Computed *"},
+         {"Equivalent Accuracy Ratio:", Local("4.00:1"), "Not Computed **"},
          "*   \n",
          "**  \n"},
         {"ppm below one",
@@ -109,8 +114,8 @@ TEST(SummaryReport, RiskCellsFootnotesAndRatios) {
          4,
          "ppm",
          "##0.0",
-         {"False Accept Risk:", "4.10%", "< 1 ppm *"},
-         {"Equivalent Accuracy Ratio:", "4.00:1", "4.00:1 **"},
+         {"False Accept Risk:", Local("4.10%"), "< 1 ppm *"},
+         {"Equivalent Accuracy Ratio:", Local("4.00:1"), Local("4.00:1 **")},
          "*   Based on False Accept Risk Option 1 (Consumer's Perspective)\n",
          "**  Keyed to False Accept Risk\n"},
         {"ppm zero with the other risk",
@@ -119,8 +124,8 @@ TEST(SummaryReport, RiskCellsFootnotesAndRatios) {
          3.5,
          "ppm",
          "##0.0",
-         {"False Accept Risk:", "4.10%", "0.0 ppm *"},
-         {"Equivalent Accuracy Ratio:", "4.00:1", "3.50:1 **"},
+         {"False Accept Risk:", Local("4.10%"), Local("0.0 ppm *")},
+         {"Equivalent Accuracy Ratio:", Local("4.00:1"), Local("3.50:1 **")},
          "*   \n",
          "**  Keyed to False Accept Risk\n"},
         {"percent below one",
@@ -129,8 +134,8 @@ TEST(SummaryReport, RiskCellsFootnotesAndRatios) {
          0,
          "%",
          "##0.0000",
-         {"False Accept Risk:", "4.10%", "0.5000% *"},
-         {"Equivalent Accuracy Ratio:", "4.00:1", "Not Computed **"},
+         {"False Accept Risk:", Local("4.10%"), Local("0.5000% *")},
+         {"Equivalent Accuracy Ratio:", Local("4.00:1"), "Not Computed **"},
          "*   Based on False Accept Risk Option 1 (Consumer's Perspective)\n",
          "**  \n"},
     };
@@ -162,7 +167,7 @@ TEST(SummaryReport, RiskCellsFootnotesAndRatios) {
     t.print();
     EXPECT_TRUE(t.wrote("*   Based on False Accept Risk Option 2 (Producer's Perspective)\n"));
     EXPECT_TRUE(t.wrote("**  Keyed to False Reject Risk\n"));
-    EXPECT_EQ(t.row("False Reject Risk:"), (Row{"False Reject Risk:", "38 ppm", "3.00%"}));
+    EXPECT_EQ(t.row("False Reject Risk:"), (Row{"False Reject Risk:", "38 ppm", Local("3.00%")}));
 }
 
 TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
@@ -181,9 +186,9 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
          1,
          {{"Distribution:", "Normal"},
           {"Physical Limit:", "Unlimited"},
-          {"Nominal or Reading Value:", "10.000 V"},
-          {"Upper Tolerance:", "10.5 V"},
-          {"Lower Tolerance:", "9.5 V"}}},
+          {"Nominal or Reading Value:", Local("10.000 V")},
+          {"Upper Tolerance:", Local("10.5 V")},
+          {"Lower Tolerance:", Local("9.5 V")}}},
         {"two-sided uniform has no physical limit",
          true,
          false,
@@ -195,21 +200,23 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
          false,
          "LogNormal",
          1,
-         {{"Distribution:", "Lognormal"}, {"Physical Limit:", "0.2500 V"}}},
+         {{"Distribution:", "Lognormal"}, {"Physical Limit:", Local("0.2500 V")}}},
         {"single-sided upper, tolerances shown",
          false,
          true,
          "Normal",
          0,
-         {{"Physical Limit:", "9.5 V"},
-          {"Upper Tolerance Limit:", "10.5 V"},
+         {{"Physical Limit:", Local("9.5 V")},
+          {"Upper Tolerance Limit:", Local("10.5 V")},
           {"Lower Tolerance Limit:"}}},
         {"single-sided lower",
          false,
          false,
          "Exponential",
          1,
-         {{"Physical Limit:", " 10.5 V "}, {"Lower Tolerance:", "9.5 V"}, {"Upper Tolerance:"}}},
+         {{"Physical Limit:", Local(" 10.5 V ")},
+          {"Lower Tolerance:", Local("9.5 V")},
+          {"Upper Tolerance:"}}},
     };
     for (const Case& c : cases) {
         Summary t;
@@ -225,6 +232,17 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
             const Row found = t.row(expected[0]);
             EXPECT_EQ(found, expected.size() == 1 ? Row{} : expected) << c.name;
         }
+    }
+    // The percentages in "##0.####" with their trailing zeros dropped, a whole one without its
+    // decimal separator (where it is a comma too: "95", never "95,").
+    for (const auto& [percent, shown] :
+         {std::pair{95.0, "95"}, std::pair{95.45, "95.45"}, std::pair{99.5, "99.5"}}) {
+        Summary t;
+        t.s.SUPctInTol = percent;
+        t.s.MTEPctInTol = percent;
+        t.print();
+        EXPECT_EQ(t.row("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", Local(shown)}));
+        EXPECT_EQ(t.lastRow("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", Local(shown)}));
     }
 }
 
@@ -250,14 +268,16 @@ TEST(SummaryReport, GuardbandsBaselineAndIdentification) {
         // A typed "|" or ";" stays in its cell.
         EXPECT_EQ(t.row("Qualifier 1:"), (Row{"Qualifier 1:", "10 V | range; high"}));
         EXPECT_TRUE(t.wrote("Tolerance Guardbands:\n"));
-        EXPECT_EQ(t.row("Lower Limit Multiplier:"), (Row{"Lower Limit Multiplier:", "0.75"}));
-        EXPECT_EQ(t.row("Upper Limit Multiplier:"), (Row{"Upper Limit Multiplier:", "0.8500"}));
+        EXPECT_EQ(t.row("Lower Limit Multiplier:"),
+                  (Row{"Lower Limit Multiplier:", Local("0.75")}));
+        EXPECT_EQ(t.row("Upper Limit Multiplier:"),
+                  (Row{"Upper Limit Multiplier:", Local("0.8500")}));
         EXPECT_EQ(t.row("Baseline Option:"), (Row{"Baseline Option:", "Z540.3"}));
-        EXPECT_EQ(t.row("False Accept Risk:"), (Row{"False Accept Risk:", "2.0000%"}));
+        EXPECT_EQ(t.row("False Accept Risk:"), (Row{"False Accept Risk:", Local("2.0000%")}));
         EXPECT_EQ(t.row("Test Uncertainty Ratio:"), (Row{"Test Uncertainty Ratio:", "4 : 1"}));
         EXPECT_TRUE(t.row("Accuracy Ratio:").empty());
         // The results table still prints the stored baseline ratio.
-        EXPECT_EQ(t.row("Equivalent Accuracy Ratio:")[1], "4.00:1");
+        EXPECT_EQ(t.row("Equivalent Accuracy Ratio:")[1], Local("4.00:1"));
         EXPECT_TRUE(t.wrote("March 05, 2026\n"));
     }
     {
@@ -266,9 +286,9 @@ TEST(SummaryReport, GuardbandsBaselineAndIdentification) {
         user.s.ToleranceSingleUpper = false;
         user.ui.values["chk_IncludeGuardbands"] = 1;
         user.print();
-        EXPECT_EQ(user.row("Accuracy Ratio:"), (Row{"Accuracy Ratio:", "4.00 : 1"}));
-        EXPECT_EQ(user.row("Equivalent Accuracy Ratio:")[1], "4.00:1");
-        EXPECT_EQ(user.row("Subject Parameter % In-Tolerance:")[1], "72.0000");
+        EXPECT_EQ(user.row("Accuracy Ratio:"), (Row{"Accuracy Ratio:", Local("4.00 : 1")}));
+        EXPECT_EQ(user.row("Equivalent Accuracy Ratio:")[1], Local("4.00:1"));
+        EXPECT_EQ(user.row("Subject Parameter % In-Tolerance:")[1], Local("72.0000"));
         EXPECT_TRUE(user.wrote("Tolerance Guardband:\n"));
         EXPECT_TRUE(user.row("Upper Limit Multiplier:").empty());
         EXPECT_FALSE(user.row("Lower Limit Multiplier:").empty());
@@ -304,9 +324,10 @@ TEST(SummaryReport, MeasuringSystemFiguresAsTheMainWindowShowsThem) {
          "30",
          "mV",
          "mV",
-         {{"Standard Uncertainty:", "0.02938 mV"},
-          {"Expanded Uncertainty:", "0.06 mV"},
-          {"Degrees of Freedom:", "30"}}},
+         {{"Standard Uncertainty:", Local("0.02938 mV")},
+          {"Expanded Uncertainty:", Local("0.06 mV")},
+          {"Degrees of Freedom:", "30"},
+          {"Coverage Factor:", Local("2.0423")}}},
         {"uncertainty, no area",
          "",
          1,
@@ -315,7 +336,8 @@ TEST(SummaryReport, MeasuringSystemFiguresAsTheMainWindowShowsThem) {
          "30",
          "mV",
          "",
-         {{"Standard Uncertainty:", "0.02938 mV"}, {"Expanded Uncertainty:", "0.06 mV"}}},
+         {{"Standard Uncertainty:", Local("0.02938 mV")},
+          {"Expanded Uncertainty:", Local("0.06 mV")}}},
         {"error limits, area",
          "DC Voltage",
          0,
@@ -324,9 +346,9 @@ TEST(SummaryReport, MeasuringSystemFiguresAsTheMainWindowShowsThem) {
          "0.0008",
          "\u00B5V",
          "\u00B5V",
-         {{"Fixed Limit:", "5.0 \u00B5V"},
-          {"Percent of Reading:", "0.0008"},
-          {"Tolerance Limit:", "85.0 \u00B5V"}}},
+         {{"Fixed Limit:", Local("5.0 \u00B5V")},
+          {"Percent of Reading:", Local("0.0008")},
+          {"Tolerance Limit:", Local("85.0 \u00B5V")}}},
     };
     for (const Case& c : cases) {
         Summary t;
@@ -343,10 +365,11 @@ TEST(SummaryReport, MeasuringSystemFiguresAsTheMainWindowShowsThem) {
         t.s.MTEFixedErrorLimit = 0.000005;
         t.s.MTEPctOfReading = 0.0008;
         t.s.MTEDegreesOfFreedom = 30;
+        t.s.MTECoverageFactor = 2.042272456;
         t.s.MTEPctInTol = 95;
-        t.ui.captions["MTEOffsetBox"] = c.total;
-        t.ui.captions["MTEFixedOffsetBox"] = c.fixed;
-        t.ui.captions["MTEPctOfReadingBox"] = c.third;
+        t.ui.captions["MTEOffsetBox"] = Local(c.total);
+        t.ui.captions["MTEFixedOffsetBox"] = Local(c.fixed);
+        t.ui.captions["MTEPctOfReadingBox"] = Local(c.third);
         t.ui.captions["MTEParameterUnitsBox"] = c.unitsBox;
         t.print();
         for (const Row& row : c.expected) {

@@ -7,6 +7,7 @@
 #include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPlotImage.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
@@ -706,7 +707,7 @@ void EnterUncertaintyAnalysis(SummaryPair& pair) {
     s.IncludeMTEBias = 0;
     s.ErrorSourceTable[7][1] = "lim7";
     s.ErrorSourceTable[7][2] = "95";
-    s.ErrorSourceTable[7][3] = "0.3";
+    s.ErrorSourceTable[7][3] = test::Local("0.3");
     s.ErrorSourceTable[7][4] = "1";
     s.ErrorSourceTable[7][6] = "\u221E";
     s.BiasAnalysisDone = true;
@@ -714,7 +715,7 @@ void EnterUncertaintyAnalysis(SummaryPair& pair) {
     s.BiasInput2 = {0, 0.98765, 0.5};
     pair.ui.captions["PctInTolBox"] = "95";
     pair.ui.captions["MTEPctInTolBox"] = "99";
-    pair.ui.captions["MTEOffsetBox"] = "0.125";
+    pair.ui.captions["MTEOffsetBox"] = test::Local("0.125");
 }
 
 TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPicture) {
@@ -779,6 +780,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
             pages[page].contains(QRegularExpression(QStringLiteral("-\\s*%1\\s*-").arg(page + 1))))
             << page;
     }
+    // The figures in the program's separators (Local turns the escaped point into the escaped
+    // decimal separator).
     for (const char* line : {
              "Subject Parameter\\s+0\\.5000\\s+0\\.5000\\s+95\\s+0\\.2500\\s+V",
              "Measuring Parameter\\s+0\\.1250\\s+0\\.1250\\s+99\\s+0\\.6000\\s+V",
@@ -789,7 +792,8 @@ TEST(RtfExportInWordProcessor, ConvertsToPdfWithHeadersPageNumbersTablesAndPictu
              "Estimated Measurand Deviation:\\s+0\\.001235 V",
              "Measuring Parameter In-Tolerance Probability:\\s+98\\.77 %",
          }) {
-        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line;
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromStdString(test::Local(line)))))
+            << line;
     }
     EXPECT_FALSE(text.contains(QStringLiteral("Estimated True Value:")));
 

@@ -10,6 +10,7 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -49,7 +50,7 @@ protected:
         state() = AnalysisState{}; // without the formats the window's first refresh stored
         Fixture(state());
         ui.messages.clear();
-        // What the main window shows.
+        // What the main window shows (its figures in the program's separators).
         for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"SystemIDBox", "Acme"},
                  {"SUModelNumberBox", "DV-10"},
@@ -70,17 +71,17 @@ protected:
                  {"RejectRisk", "2.5000"},
                  {"RejectUnits", "%"},
                  {"AccRatEquivalent1Box", "4.00"}}) {
-            show(name, text);
+            show(name, test::Local(text));
         }
     }
 
-    void show(const char* control, const char* text) {
+    void show(const char* control, const std::string& text) {
         QWidget* w = main->findChild<QWidget*>(QLatin1String(control));
         ASSERT_NE(w, nullptr) << control;
         if (auto* box = qobject_cast<QLineEdit*>(w)) {
-            box->setText(QString::fromUtf8(text));
+            box->setText(QString::fromStdString(text));
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(QString::fromUtf8(text));
+            label->setText(QString::fromStdString(text));
         }
     }
 
@@ -101,8 +102,10 @@ protected:
         s.ReportSubmitter = "  J. Smith" + std::string(50, ' ');
         // MTE Random (row 1): 0.01 at 95 %, infinite degrees of freedom; SU Random (row 7):
         // no uncertainty, 95 % confidence.
-        s.ErrorSourceTable[1] = {"", "0.0200", "95.00", "0.0100", "True", "", kInfinityText};
-        s.ErrorSourceTable[7] = {"", "", "95.00", "0", "False", "", "12"};
+        s.ErrorSourceTable[1] = {
+            "", test::Local("0.0200"), test::Local("95.00"), test::Local("0.0100"), "True",
+            "", kInfinityText};
+        s.ErrorSourceTable[7] = {"", "", test::Local("95.00"), "0", "False", "", "12"};
         s.UpperGuardbandMultiplier = 0; // the worksheet shows 1
         s.LowerGuardbandMultiplier = 0.8;
         s.LowerGuardbandFormat = "#,##0.00";
@@ -127,34 +130,45 @@ std::string Crlf(std::string text) {
 }
 
 // The whole file, written here from the layout: label TAB value CR LF, two headings ending in a
-// tab, blank lines closing sections, and the final write's CR LF after the last blank line.
+// tab, blank lines closing sections, and the final write's CR LF after the last blank line. The
+// figures are the user's, as the windows show them (Local: the program's separators).
 TEST_F(SummaryFileTest, GoldenText) {
+    using test::Local;
     const std::string expected =
         Crlf("Subject Unit Data\n"
              "Manufacturer\tAcme\nModel Number\tDV-10\nDescription\tVoltmeter\n"
              "Parameter Name\tDC V\nQualifier 1\t10 V range\nQualifier 2\t\n"
-             "Measurement Area\tDC Voltage\nMode or Reading Value\t10.00\n"
-             "Physical Limit\t0.0000\nNominal Units\tV\nUpper Tolerance Offset\t1.000\n"
-             "Lower Tolerance Offset\t1.000\nTolerance Units\tV\nPercent In-Tolerance\t95.00\n\n"
+             "Measurement Area\tDC Voltage\nMode or Reading Value\t" +
+             Local("10.00") + "\nPhysical Limit\t" + Local("0.0000") +
+             "\nNominal Units\tV\nUpper Tolerance Offset\t" + Local("1.000") +
+             "\nLower Tolerance Offset\t" + Local("1.000") +
+             "\nTolerance Units\tV\nPercent In-Tolerance\t" + Local("95.00") +
+             "\n\n"
              "Measuring System Data\t\n"
              "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
-             "Parameter Name\tDC V\nQualifier 1\t\nQualifier 2\t\nTolerance Offset\t0.2500\n"
-             "Tolerance Units\tV\nPercent In-Tolerance\t95.4500\n\n"
+             "Parameter Name\tDC V\nQualifier 1\t\nQualifier 2\t\nTolerance Offset\t" +
+             Local("0.2500") + "\nTolerance Units\tV\nPercent In-Tolerance\t" + Local("95.4500") +
+             "\n\n"
              "Risk Analysis Results\t\n"
-             "False Accept Risk\t1.2345 %\nFalse Reject Risk\t2.5000 %\n"
-             "Equivalent Accuracy Ratio\t4.00:1.00\n\n"
+             "False Accept Risk\t" +
+             Local("1.2345 %") + "\nFalse Reject Risk\t" + Local("2.5000 %") +
+             "\nEquivalent Accuracy Ratio\t" + Local("4.00:1.00") +
+             "\n\n"
              "Baseline Risk Analysis\n"
-             "Subject Parameter % In-Tolerance\t72.00\n"
-             "Measuring Parameter % In-Tolerance:\t85.00\n"
-             "False Accept Risk\t4.10 %\nFalse Reject Risk\t3.75 %\n\n"
+             "Subject Parameter % In-Tolerance\t" +
+             Local("72.00") + "\nMeasuring Parameter % In-Tolerance:\t" + Local("85.00") +
+             "\nFalse Accept Risk\t" + Local("4.10 %") + "\nFalse Reject Risk\t" + Local("3.75 %") +
+             "\n\n"
              "Report Format\n"
              "Report Submitter\tJ. Smith\nReport Approver\t\nReport Date\t03-05-2026\n"
              "Time of Report\t14:07:09\n\n"
              "Uncertainty Analysis Results\n"
              "Uncertainty Units\tV\n"
-             "Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError Limits\tInclude\n"
-             "MTE Random\t0.0100\t95.00\tinf\t0.0200\tTrue\n"
-             "SU Random\t\t95.00\t\t\t\n"
+             "Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError "
+             "Limits\tInclude\n" +
+             Local("MTE Random\t0.0100\t95.00\tinf\t0.0200\tTrue\n") + "SU Random\t\t" +
+             Local("95.00") +
+             "\t\t\t\n"
              "MTE Resolution\t\t\t\t\t\nSU Resolution\t\t\t\t\t\n"
              "Data Acquisition\t\t\t\t\t\nStress Response\t\t\t\t\t\n"
              "Ancillary\t\t\t\t\t\nMiscellaneous\t\t\t\t\t\n\n"
@@ -163,22 +177,26 @@ TEST_F(SummaryFileTest, GoldenText) {
              "Subject Parameter Statistics\n"
              "Sample Size\t0\nSample Mean\t0\nt-Statistic\t0\n\n"
              "Bayesian (SMPC) Analysis Results\n"
-             "Uncertainty Units\tV\nConfidence Level\t95.00\n"
-             "Coverage Factor\t1.9600\n" // the normal quantile of 0.975, four decimals
-             "Measuring Parameter Bias\t\nBias Uncertaint\t\nConfidence Limits\t\n"
+             "Uncertainty Units\tV\nConfidence Level\t" +
+             Local("95.00") + "\nCoverage Factor\t" +
+             Local("1.9600") + // the normal quantile of 0.975, four decimals
+             "\nMeasuring Parameter Bias\t\nBias Uncertaint\t\nConfidence Limits\t\n"
              "Estimated True Value\t\nSubject Parameter Bias\t\nBias Uncertainty\t\n"
              "Confidence Limits\t\n\n"
              "Guardband Analysis\n"
-             "Upper Limit Multiplier\t1\nLower Limit Multiplier\t0.80\n"
-             "False Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
+             "Upper Limit Multiplier\t1\nLower Limit Multiplier\t" +
+             Local("0.80") +
+             "\nFalse Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
              "Observed vs. True % In-Tolerance\n"
-             "Observing Parameter Tolerance Offset\t0.5\nAOP\t87.5\nTolerance Units\t V\n"
+             "Observing Parameter Tolerance Offset\t" +
+             Local("0.5") + "\nAOP\t" + Local("87.5") +
+             "\nTolerance Units\t V\n"
              "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
              // The observed % of the 95 % beside it, 94.3046 (2 Phi(1 / sqrt(sd^2 + u^2)) - 1 with
              // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in Compute's four decimals (the true %
              // has two).
-             "Observed Subject Parameter % In-Tolerance\t94.3046\n"
-             "True % In-Tolerance\t95.00\n\n") +
+             "Observed Subject Parameter % In-Tolerance\t" +
+             Local("94.3046") + "\nTrue % In-Tolerance\t" + Local("95.00") + "\n\n") +
         "\r\n";
     EXPECT_EQ(BuildSummaryText(state(), kNow), expected);
 
@@ -189,7 +207,7 @@ TEST_F(SummaryFileTest, GoldenText) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), expected);
     show("AccRatEquivalent1Box", "");
-    EXPECT_NE(BuildSummaryText(state(), kNow).find("Equivalent Accuracy Ratio\t:1.00\r\n"),
+    EXPECT_NE(BuildSummaryText(state(), kNow).find(Local("Equivalent Accuracy Ratio\t:1.00\r\n")),
               std::string::npos);
 }
 
@@ -230,23 +248,23 @@ TEST_F(SummaryFileTest, OffsetsInTheUnitsTheyNameWithTheDecimalsShown) {
         s.MTETotalFormat = "#,##0.000000";
         const std::string text = BuildSummaryText(s, kNow);
         const std::string units = std::string("Tolerance Units\t") + c.units + "\r\n";
-        EXPECT_NE(text.find(std::string("Upper Tolerance Offset\t") + c.upperShown + "\r\n" +
-                            "Lower Tolerance Offset\t" + c.lowerShown + "\r\n" + units),
+        const std::string upper = test::Local(c.upperShown);
+        const std::string lower = test::Local(c.lowerShown);
+        const std::string mte = test::Local(c.mteShown);
+        EXPECT_NE(text.find("Upper Tolerance Offset\t" + upper + "\r\n" +
+                            "Lower Tolerance Offset\t" + lower + "\r\n" + units),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find(std::string("Tolerance Offset\t") + c.mteShown + "\r\n" + units),
-                  std::string::npos)
+        EXPECT_NE(text.find("Tolerance Offset\t" + mte + "\r\n" + units), std::string::npos)
             << text;
 
         // As the main window shows them: the offsets with the "Tolerances" display, the MTE
         // limit in its box.
         s.ShowLimitsNotOffsets = 1;
         main->RefreshMainScreen();
-        EXPECT_EQ(main->UpperLimitBox->text().toStdString(),
-                  std::string(c.upperShown) + " " + c.units);
-        EXPECT_EQ(main->LowerLimitBox->text().toStdString(),
-                  std::string(c.lowerShown) + " " + c.units);
-        EXPECT_EQ(main->MTEOffsetBox->text().toStdString(), c.mteShown);
+        EXPECT_EQ(main->UpperLimitBox->text().toStdString(), upper + " " + c.units);
+        EXPECT_EQ(main->LowerLimitBox->text().toStdString(), lower + " " + c.units);
+        EXPECT_EQ(main->MTEOffsetBox->text().toStdString(), mte);
 
         // The bytes: CR LF after every line, no LF alone, the final write's CR LF at the end.
         const QString path = QDir(env.root()).filePath(QStringLiteral("offsets.sum"));
@@ -256,7 +274,7 @@ TEST_F(SummaryFileTest, OffsetsInTheUnitsTheyNameWithTheDecimalsShown) {
         const QByteArray bytes = file.readAll();
         EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
         EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
-        EXPECT_TRUE(bytes.endsWith("\t95.00\r\n\r\n\r\n"));
+        EXPECT_TRUE(bytes.endsWith(QByteArray::fromStdString(test::Local("\t95.00\r\n\r\n\r\n"))));
     }
 }
 
@@ -295,12 +313,13 @@ TEST_F(SummaryFileTest, AnAbsentSideIsWrittenAsANewAnalysisWritesIt) {
         s.SUPhysLimit = -0.0005;
         s.PhysicalLimitFormat = "#,##0.0000";
         const std::string text = BuildSummaryText(s, kNow);
-        const std::string present =
-            c.upperOnly ? "Upper Tolerance Offset\t1.000" : "Lower Tolerance Offset\t1.000";
+        const std::string present = test::Local(c.upperOnly ? "Upper Tolerance Offset\t1.000"
+                                                            : "Lower Tolerance Offset\t1.000");
+        const std::string absent = test::Local(c.absentOffset);
         EXPECT_EQ(LineAfter(text, "Subject Unit Data", present.substr(0, 22)), present);
-        EXPECT_EQ(LineAfter(text, "Subject Unit Data", std::string(c.absentOffset).substr(0, 22)),
-                  c.absentOffset);
-        EXPECT_EQ(LineAfter(text, "Subject Unit Data", "Physical Limit"), "Physical Limit\t0.0000");
+        EXPECT_EQ(LineAfter(text, "Subject Unit Data", absent.substr(0, 22)), absent);
+        EXPECT_EQ(LineAfter(text, "Subject Unit Data", "Physical Limit"),
+                  test::Local("Physical Limit\t0.0000"));
         EXPECT_EQ(
             LineAfter(text, "Guardband Analysis", std::string(c.absentMultiplier).substr(0, 22)),
             c.absentMultiplier);
@@ -308,7 +327,7 @@ TEST_F(SummaryFileTest, AnAbsentSideIsWrittenAsANewAnalysisWritesIt) {
         // With its box ticked the physical limit is the analysis's.
         s.PhysLimitRequired = true;
         EXPECT_EQ(LineAfter(BuildSummaryText(s, kNow), "Subject Unit Data", "Physical Limit"),
-                  "Physical Limit\t-0.0005");
+                  test::Local("Physical Limit\t-0.0005"));
     }
     // Two-sided: a lognormal's solved origin is written; an origin an earlier asymmetric
     // tolerance left behind a normal distribution is not.
@@ -320,7 +339,7 @@ TEST_F(SummaryFileTest, AnAbsentSideIsWrittenAsANewAnalysisWritesIt) {
          {std::pair{"LogNormal", "11.7122"}, std::pair{"Normal", "0.0000"}}) {
         s.SUDistribution = distribution;
         EXPECT_EQ(LineAfter(BuildSummaryText(s, kNow), "Subject Unit Data", "Physical Limit"),
-                  std::string("Physical Limit\t") + shown);
+                  test::Local(std::string("Physical Limit\t") + shown));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "uncertainty/core/SaveErrorTable.h"
 #include "uncertainty/plain/WorksheetLoad.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "ReportRecording.h"
 #include "TempEnvironment.h"
@@ -23,6 +24,7 @@
 namespace vx {
 namespace {
 
+using test::Local;
 using test::RecordingUi;
 using Row = std::vector<std::string>;
 
@@ -57,7 +59,7 @@ struct UncertaintyReport {
         s.IncludeMTEBias = 0;
         ui.captions["PctInTolBox"] = "95";
         ui.captions["MTEPctInTolBox"] = "99";
-        ui.captions["MTEOffsetBox"] = "0.125";
+        ui.captions["MTEOffsetBox"] = Local("0.125");
     }
     ~UncertaintyReport() { ResetReportPorts(); }
 
@@ -144,7 +146,8 @@ struct UncertaintyReport {
         const auto at = std::find(all.begin(), all.end(), label);
         return at == all.end() || at + 1 == all.end() ? std::string("(none)") : *(at + 1);
     }
-    // A worksheet row: uncertainty, include flag and degrees of freedom as texts.
+    // A worksheet row: uncertainty, include flag and degrees of freedom as texts (in the
+    // program's separators, as the worksheet keeps them: Local).
     void source(int row, const std::string& uncertainty, const std::string& include,
                 const std::string& df) {
         s.ErrorSourceTable[row][1] = "lim" + std::to_string(row);
@@ -217,9 +220,16 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
         {"two-sided",
          true,
          false,
-         {"Subject Parameter", "500.0000", "500.0000", "95", "250.0000", "mV"}},
-        {"upper", false, true, {"Subject Parameter", "", "500.0000", "95", "250.0000", "mV"}},
-        {"lower", false, false, {"Subject Parameter", "500.0000", "", "95", "250.0000", "mV"}},
+         {"Subject Parameter", Local("500.0000"), Local("500.0000"), "95", Local("250.0000"),
+          "mV"}},
+        {"upper",
+         false,
+         true,
+         {"Subject Parameter", "", Local("500.0000"), "95", Local("250.0000"), "mV"}},
+        {"lower",
+         false,
+         false,
+         {"Subject Parameter", Local("500.0000"), "", "95", Local("250.0000"), "mV"}},
     };
     for (const Case& c : cases) {
         UncertaintyReport r;
@@ -232,13 +242,14 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
         r.s.SUUpperOffset = 0.5;
         r.s.SULowerOffset = -0.5; // magnitudes print without a sign
         r.s.IncludeProcessUncertainty = 1;
-        r.s.MTEStandardUncertainty = 0;        // the MTE part is 0
-        r.ui.captions["MTEOffsetBox"] = "1.3"; // the main window's text is not what prints
+        r.s.MTEStandardUncertainty = 0;               // the MTE part is 0
+        r.ui.captions["MTEOffsetBox"] = Local("1.3"); // the main window's text does not print
         r.print();
         EXPECT_EQ(r.row(kBiasTable, "Subject Parameter"), c.su) << c.name;
         // The MTE limit, 0.00125 V in mV, twice.
         EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),
-                  (Row{"Measuring Parameter", "1.2500", "1.2500", "99", "0.0000", "mV"}))
+                  (Row{"Measuring Parameter", Local("1.2500"), Local("1.2500"), "99",
+                       Local("0.0000"), "mV"}))
             << c.name;
         EXPECT_TRUE(r.ui.messages.empty()) << c.name;
     }
@@ -277,7 +288,7 @@ TEST(UncertaintyReport, MteBiasUncertaintyIsTheMtesOwnFigure) {
             r.s.TestUncertainty = c.test;
             r.s.ProcessUncertainty = c.process;
             exported ? r.exportReport() : r.print();
-            EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter")[4], c.shown) << c.name;
+            EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter")[4], Local(c.shown)) << c.name;
             EXPECT_TRUE(r.ui.messages.empty()) << c.name;
         }
     }
@@ -311,20 +322,21 @@ TEST(UncertaintyReport, MteLimitIsTheAnalysisFigure) {
             r.s.MTEUpperLimit = 10 + c.limit;
             r.s.MTELowerLimit = 10 - c.limit;
             r.s.MTEOffsetScale = c.scale;
-            r.ui.captions["MTEOffsetBox"] = c.box;
+            r.ui.captions["MTEOffsetBox"] = Local(c.box);
             exported ? r.exportReport() : r.print();
             const Row row = r.row(kBiasTable, "Measuring Parameter");
             ASSERT_EQ(row.size(), 6u) << c.name;
             EXPECT_EQ(row[2], row[1]) << c.name;
             if (c.printed) {
-                EXPECT_EQ(row[1], c.printed) << c.name;
+                EXPECT_EQ(row[1], Local(c.printed)) << c.name;
             }
             // The figure to half a unit of its last decimal, with four significant digits.
             const int decimals = CountDecimals(row[1]);
             EXPECT_NEAR(ParseNumber(row[1]), c.limit * c.scale, 0.5 * std::pow(10.0, -decimals))
                 << c.name;
             const std::string digits = row[1].substr(row[1].find_first_of("123456789"));
-            EXPECT_GE(digits.size() - (digits.find('.') != std::string::npos), 4u) << row[1];
+            const bool separator = digits.find(LocaleSeparators().decimal) != std::string::npos;
+            EXPECT_GE(digits.size() - separator, 4u) << row[1];
         }
     }
 }
@@ -352,7 +364,7 @@ TEST(UncertaintyReport, DerivedFiguresShowFourSignificantDigits) {
     };
     const Row su = r.row(kBiasTable, "Subject Parameter");
     ASSERT_EQ(su.size(), 6u);
-    EXPECT_EQ(su[1], "0.0004"); // typed: the value mask
+    EXPECT_EQ(su[1], Local("0.0004")); // typed: the value mask
     expectDerived(su[4], 0.00020408);
     expectDerived(r.after("Total Process Uncertainty:"), 0.0000123456);
     expectDerived(r.row("<5040|<2880;", "Estimated Measurand Deviation:")[1], 0.00123456);
@@ -378,7 +390,7 @@ TEST(UncertaintyReport, FiguresComputeRisksWouldRefuseAreNotPrinted) {
     su.print();
     EXPECT_EQ(su.row(kBiasTable, "Subject Parameter"),
               (Row{"Subject Parameter", "", "", "95", "", "V"}));
-    EXPECT_EQ(su.row(kBiasTable, "Measuring Parameter")[1], "0.001250");
+    EXPECT_EQ(su.row(kBiasTable, "Measuring Parameter")[1], Local("0.001250"));
     EXPECT_TRUE(su.ui.messages.empty());
     EXPECT_EQ(su.s.SUBiasStdDev, 2.227e61) << "the analysis is left as it was";
     EXPECT_EQ(su.s.InputsChanged, before.InputsChanged);
@@ -394,7 +406,7 @@ TEST(UncertaintyReport, FiguresComputeRisksWouldRefuseAreNotPrinted) {
     mte.print();
     EXPECT_EQ(mte.row(kBiasTable, "Measuring Parameter"),
               (Row{"Measuring Parameter", "", "", "99", "", "V"}));
-    EXPECT_EQ(mte.row(kBiasTable, "Subject Parameter")[4], "0.2500");
+    EXPECT_EQ(mte.row(kBiasTable, "Subject Parameter")[4], Local("0.2500"));
     EXPECT_EQ(mte.after("Total Process Uncertainty:"), "\n");
     EXPECT_EQ(mte.after("Degrees of Freedom:"), "\n");
     EXPECT_TRUE(mte.ui.messages.empty());
@@ -407,7 +419,7 @@ TEST(UncertaintyReport, AFigureWiderThanItsColumnStaysWhole) {
     // twips and 120 of padding, the column has 1440.
     for (const bool exported : {false, true}) {
         UncertaintyReport r;
-        r.source(1, "0.00000442056286", "1", "9");
+        r.source(1, Local("0.00000442056286"), "1", "9");
         exported ? r.exportReport() : r.print();
         const ReportOperation* heading = nullptr;
         const ReportOperation* rows = nullptr;
@@ -427,8 +439,8 @@ TEST(UncertaintyReport, AFigureWiderThanItsColumnStaysWhole) {
         std::size_t whole = 0;
         for (const ReportPage& page : r.doc.Pages()) {
             for (const ReportItem& item : page.items) {
-                whole += item.text == "0.00000442056286";
-                EXPECT_NE(item.text, "0.0000044205628") << "broken";
+                whole += item.text == Local("0.00000442056286");
+                EXPECT_NE(item.text, Local("0.0000044205628")) << "broken";
             }
         }
         EXPECT_EQ(whole, 1u);
@@ -471,8 +483,8 @@ TEST(UncertaintyReport, TotalsAndDegreesOfFreedom) {
     const double without = std::sqrt(0.09 + 0.16 + 2 * 0.5 * 0.3 * 0.4);
     const double with = std::sqrt(without * without + 1.2 * 1.2);
     auto prepare = [](UncertaintyReport& r) {
-        r.source(7, "0.3", "1", "\u221E");
-        r.source(1, "0.4", "1", "\u221E");
+        r.source(7, Local("0.3"), "1", "\u221E");
+        r.source(1, Local("0.4"), "1", "\u221E");
         r.s.CorrelationMatrix[3][4] = 0.5;
         r.s.MTEStandardUncertainty = 1.2;
         r.s.MTEOffsetScale = 1;
@@ -483,8 +495,8 @@ TEST(UncertaintyReport, TotalsAndDegreesOfFreedom) {
     off.s.ProcessUncertainty = without;
     off.s.ProcessEffectiveDf = 0;
     off.print();
-    EXPECT_EQ(off.after("Total Process Uncertainty:"), "0.6083 V\n");
-    EXPECT_EQ(FormatNumber(without, "0.0000"), "0.6083");
+    EXPECT_EQ(off.after("Total Process Uncertainty:"), Local("0.6083 V\n"));
+    EXPECT_EQ(FormatNumber(without, "0.0000"), Local("0.6083"));
     EXPECT_EQ(off.after("Degrees of Freedom:"), "Infinite\n");
 
     UncertaintyReport on;
@@ -492,15 +504,15 @@ TEST(UncertaintyReport, TotalsAndDegreesOfFreedom) {
     on.s.IncludeMTEBias = -1;
     on.s.MTEDegreesOfFreedom = 0;
     on.print();
-    EXPECT_EQ(on.after("Total Process Uncertainty:"), "1.3454 V\n");
-    EXPECT_EQ(FormatNumber(with, "0.0000"), "1.3454");
+    EXPECT_EQ(on.after("Total Process Uncertainty:"), Local("1.3454 V\n"));
+    EXPECT_EQ(FormatNumber(with, "0.0000"), Local("1.3454"));
     EXPECT_EQ(on.s.ProcessUncertainty, 0); // combined on a copy: the analysis stays as it was
     EXPECT_EQ(on.after("Degrees of Freedom:"), "Infinite\n");
 
     UncertaintyReport finite;
     finite.s.ProcessEffectiveDf = 1234.4;
     finite.print();
-    EXPECT_EQ(finite.after("Degrees of Freedom:"), "1,234\n");
+    EXPECT_EQ(finite.after("Degrees of Freedom:"), Local("1,234\n"));
 
     // Correlations that make the variance negative: the step's error, shown once.
     UncertaintyReport negative;
@@ -533,14 +545,14 @@ TEST(UncertaintyReport, PostTestBiasAnalysis) {
     EXPECT_TRUE(done.wrote("Pre-Test Bias Uncertainty Estimates"));
     const std::vector<Row> rows = done.rows("<5040|<2880;");
     const std::vector<Row> expected = {
-        {"Estimated True Value:", "10.0012 V"},
-        {"Estimated Measurand Deviation:", "1.2346 mV"},
-        {"Estimated Subject Parameter Bias:", "2.0000 mV"},
-        {"Subject Parameter Bias Uncertainty:", "1.1000 mV"},
-        {"Subject Parameter In-Tolerance Probability:", "50.00 %"},
-        {"Estimated Measuring Parameter Bias:", "-0.5000 mV"},
-        {"Measuring Parameter Bias Uncertainty:", "0.4000 mV"},
-        {"Measuring Parameter In-Tolerance Probability:", "98.77 %"},
+        {"Estimated True Value:", Local("10.0012 V")},
+        {"Estimated Measurand Deviation:", Local("1.2346 mV")},
+        {"Estimated Subject Parameter Bias:", Local("2.0000 mV")},
+        {"Subject Parameter Bias Uncertainty:", Local("1.1000 mV")},
+        {"Subject Parameter In-Tolerance Probability:", Local("50.00 %")},
+        {"Estimated Measuring Parameter Bias:", Local("-0.5000 mV")},
+        {"Measuring Parameter Bias Uncertainty:", Local("0.4000 mV")},
+        {"Measuring Parameter In-Tolerance Probability:", Local("98.77 %")},
     };
     EXPECT_EQ(rows, expected);
     EXPECT_FALSE(done.wrote("Measurement Data Not Available\n"));
@@ -569,9 +581,9 @@ TEST(UncertaintyReport, NonZeroCorrelationsFromTheMteBiasOn) {
     // table; 0.0004 needs four multiplications by ten to reach 1, so 3 + 4 decimals.
     const std::vector<Row> expected = {
         {"Variable 1", "Variable 2", "Correlation Coefficient"},
-        {"v2", "Miscellaneous", "0.0004000"},
-        {"v3", "v4", "0.250"},
-        {"Ancillary", "Miscellaneous", "-1.000"},
+        {"v2", "Miscellaneous", Local("0.0004000")},
+        {"v3", "v4", Local("0.250")},
+        {"Ancillary", "Miscellaneous", Local("-1.000")},
     };
     EXPECT_EQ(rows, expected);
 
@@ -701,9 +713,10 @@ TEST(UncertaintyReport, TwoSourcesFileTotalAsTheIssueQuotes) {
     OpenAnalysis(r.s, VELTRAX_REPORT_FIXTURES "/two-sources.qvz");
     r.s.SymbolFontName = "Symbol"; // infinite degrees of freedom shown as the sign, printed "-"
     r.print();
-    EXPECT_EQ(r.after("Total Process Uncertainty:"), "0.2539685 \n");
+    EXPECT_EQ(r.after("Total Process Uncertainty:"), Local("0.2539685 \n"));
+    // The file's point texts in the program's separators.
     EXPECT_EQ(r.row(kProcessTable, "MTE Bias"),
-              (Row{"MTE Bias", "0.2500", "95.0000", "0.4900", "-", ""}));
+              (Row{"MTE Bias", Local("0.2500"), Local("95.0000"), Local("0.4900"), "-", ""}));
 }
 
 // ---- The exported report -----------------------------------------------------------------
@@ -714,8 +727,8 @@ constexpr const char* kTotalsTable = "<3960|<3960;";
 void FullAnalysis(UncertaintyReport& r) {
     r.ui.captions["SystemIDBox"] = "Acme";
     r.ui.captions["MTESystemIDBox"] = "Fluke";
-    r.source(7, "0.3", "1", "\u221E");
-    r.source(1, "0.4", "1", "12");
+    r.source(7, Local("0.3"), "1", "\u221E");
+    r.source(1, Local("0.4"), "1", "12");
     r.s.ProcessUncertainty = 0.5;
     r.s.ProcessEffectiveDf = 0;
     r.s.TestUncertainty = 0.6;
@@ -772,7 +785,7 @@ TEST(ExportedUncertaintyReport, DiffersFromThePrintedOneOnlyAsListed) {
     // The totals: one bold table in place of the positioned texts.
     const std::vector<std::vector<Row>> totals = exported.tables(kTotalsTable);
     ASSERT_EQ(totals.size(), 1u);
-    EXPECT_EQ(totals[0], (std::vector<Row>{{"Total Process Uncertainty:", "0.5000 V"},
+    EXPECT_EQ(totals[0], (std::vector<Row>{{"Total Process Uncertainty:", Local("0.5000 V")},
                                            {"Degrees of Freedom:", "Infinite"}}));
     EXPECT_TRUE(exported.boldAtTable(kTotalsTable));
     EXPECT_FALSE(exported.wrote("Total Process Uncertainty:"));
@@ -790,8 +803,9 @@ TEST(ExportedUncertaintyReport, DiffersFromThePrintedOneOnlyAsListed) {
         EXPECT_EQ(exported.tables(format), printed.tables(format)) << format;
     }
     std::vector<std::string> printedTexts = printed.texts();
-    for (const char* positioned :
-         {"Total Process Uncertainty:", "0.5000 V\n", "Degrees of Freedom:", "Infinite\n"}) {
+    for (const std::string& positioned :
+         {std::string("Total Process Uncertainty:"), Local("0.5000 V\n"),
+          std::string("Degrees of Freedom:"), std::string("Infinite\n")}) {
         const auto at = std::find(printedTexts.begin(), printedTexts.end(), positioned);
         ASSERT_NE(at, printedTexts.end()) << positioned;
         printedTexts.erase(at);
@@ -836,11 +850,12 @@ TEST(ExportedUncertaintyReport, OneValueMaskAndTheTotalsTable) {
         }
         exported.exportReport();
         printed.print();
-        EXPECT_EQ(exported.tables(kTotalsTable),
-                  (std::vector<std::vector<Row>>{{{"Total Process Uncertainty:", c.exportedTotal},
-                                                  {"Degrees of Freedom:", c.dfCell}}}))
+        EXPECT_EQ(
+            exported.tables(kTotalsTable),
+            (std::vector<std::vector<Row>>{{{"Total Process Uncertainty:", Local(c.exportedTotal)},
+                                            {"Degrees of Freedom:", Local(c.dfCell)}}}))
             << c.format << " " << c.exponent;
-        EXPECT_EQ(printed.after("Total Process Uncertainty:"), c.printedTotal) << c.format;
+        EXPECT_EQ(printed.after("Total Process Uncertainty:"), Local(c.printedTotal)) << c.format;
         // Without a bias analysis, as printed.
         EXPECT_TRUE(exported.wrote("Bias Uncertainties"));
         EXPECT_TRUE(exported.wrote("Measurement Data Not Available\n"));

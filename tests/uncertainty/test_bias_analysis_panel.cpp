@@ -3,6 +3,7 @@
 #include "uncertainty/plain/BiasAnalysisPanel.h"
 #include "uncertainty/plain/WorksheetLoad.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace vx::uncertainty {
 namespace {
+
+using test::Local;
 
 // An analysis with SU and MTE data and one reading per sample.
 struct Analysis {
@@ -52,12 +55,12 @@ struct Analysis {
 TEST(BiasRun, ResultsTheirTextsAndTheSamplesPutBack) {
     Analysis a;
     AnalysisState& s = a.s;
-    const BiasRun run = RunBiasAnalysis(s, a.table, "1.9600", a.saved);
+    const BiasRun run = RunBiasAnalysis(s, a.table, Local("1.9600"), a.saved);
     ASSERT_EQ(run.update, BiasPanelUpdate::Show);
     EXPECT_TRUE(s.BiasAnalysisDone);
-    EXPECT_EQ(run.texts.MTEBiasBox, "-0.1000"); // -G Y / (1 + G), G = 1, Y = 0.2
-    EXPECT_EQ(run.texts.SUBiasBox, "0.1000");
-    EXPECT_EQ(run.texts.TrueValueBox, "0.4000"); // 10.3 - 10 - (-0.1)
+    EXPECT_EQ(run.texts.MTEBiasBox, Local("-0.1000")); // -G Y / (1 + G), G = 1, Y = 0.2
+    EXPECT_EQ(run.texts.SUBiasBox, Local("0.1000"));
+    EXPECT_EQ(run.texts.TrueValueBox, Local("0.4000")); // 10.3 - 10 - (-0.1)
     EXPECT_EQ(s.SampleSize, (std::array<int, 3>{0, 1, 1}));
     EXPECT_FALSE(s.OffsetsInUse);
 }
@@ -106,13 +109,13 @@ TEST(BiasRun, ThePanelAtLoadComesFromTheState) {
     s.BiasInput3 = {0, -0.0001, 0.0001};
     BiasPanelAtLoad panel = LoadBiasPanel(s);
     EXPECT_EQ(panel.UncerUnitsBox, "mV");
-    EXPECT_EQ(panel.entries.PctConfidenceBox, "95.00");
-    EXPECT_EQ(panel.entries.CoverageFactorBox, "1.9600");
-    EXPECT_EQ(panel.results.MTEBiasBox, "-0.1000"); // scaled to mV
+    EXPECT_EQ(panel.entries.PctConfidenceBox, Local("95.00"));
+    EXPECT_EQ(panel.entries.CoverageFactorBox, Local("1.9600"));
+    EXPECT_EQ(panel.results.MTEBiasBox, Local("-0.1000")); // scaled to mV
     // A small figure shows four significant digits: 1.23e-7 V as 0.0001230 mV, not 0.0001.
     s.BiasInput3[2] = 1.23e-7;
     panel = LoadBiasPanel(s);
-    EXPECT_EQ(panel.results.SUBiasBox, "0.0001230");
+    EXPECT_EQ(panel.results.SUBiasBox, Local("0.0001230"));
     s.SampleSize = {0, 0, 0};
     panel = LoadBiasPanel(s);
     EXPECT_EQ(panel.results.MTEBiasBox, "");
@@ -165,7 +168,7 @@ TEST(BiasRun, AStoredConfidenceOutsideZeroToHundredIsRefusedAtLoad) {
         // The data summary's path: the whole worksheet load, with the bias analysis run.
         const BiasPanelAtLoad panel = BiasPanelAfterLoad(s);
         EXPECT_EQ(panel.entries.confidenceRefused, c.refused);
-        EXPECT_EQ(panel.entries.CoverageFactorBox, c.coverageText);
+        EXPECT_EQ(panel.entries.CoverageFactorBox, Local(c.coverageText));
         if (c.refused) {
             EXPECT_EQ(panel.entries.PctConfidenceBox, "");
         }

@@ -16,6 +16,7 @@ namespace vx {
 namespace {
 
 using test::indexed;
+using test::Local;
 
 class CorrelationTest : public test::UncertaintyWorksheetTest {
 protected:
@@ -66,7 +67,7 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        QTest::keyClicks(editor, QLatin1String(text));
+        QTest::keyClicks(editor, Local(QLatin1String(text))); // in the program's separators
         QTest::keyClick(editor, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -87,7 +88,8 @@ TEST_F(CorrelationTest, APickedPartnerAndCoefficientEnterTheTotals) {
     inWorksheet([&](MTEError&) {
         includeRow(3);
         includeRow(4);
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.4142 V")); // sqrt 2
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(),
+                  Local(QStringLiteral("1.4142 V"))); // sqrt 2
         s.DataChanged = false;
         inCorrelations([&](CorrelationList& sheet) {
             EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Correlation Coefficients List"));
@@ -116,7 +118,7 @@ TEST_F(CorrelationTest, APickedPartnerAndCoefficientEnterTheTotals) {
             EXPECT_EQ(ui.messages[0].text, "The correlation coefficient must be between -1 and 1.");
             EXPECT_EQ(ui.messages[0].title, "Unlawful Entry");
             EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
-            EXPECT_EQ(grid->item(5, 2)->text(), QStringLiteral("0.5"));
+            EXPECT_EQ(grid->item(5, 2)->text(), Local(QStringLiteral("0.5")));
             EXPECT_EQ(grid->currentRow(), 5); // the next move came back to the cell
             EXPECT_EQ(grid->currentColumn(), 2);
 
@@ -125,7 +127,8 @@ TEST_F(CorrelationTest, APickedPartnerAndCoefficientEnterTheTotals) {
         EXPECT_EQ(s.CorrelationMatrix[7][8], 0.5);
         EXPECT_TRUE(s.DataChanged);
         EXPECT_EQ(s.FormControlCommand, "Correlations");
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), QStringLiteral("1.7321 V")); // sqrt 3
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(),
+                  Local(QStringLiteral("1.7321 V"))); // sqrt 3
     });
 }
 
@@ -138,7 +141,7 @@ TEST_F(CorrelationTest, CancelStoresNothing) {
     inWorksheet([&](MTEError&) {
         s.DataChanged = false;
         inCorrelations([&](CorrelationList& sheet) {
-            EXPECT_EQ(grid->item(5, 2)->text(), QStringLiteral("0.250"));
+            EXPECT_EQ(grid->item(5, 2)->text(), Local(QStringLiteral("0.250")));
             typeCoefficient(5, "0.75");
             sheet.close(); // the close box runs Cancel
         });
@@ -173,7 +176,7 @@ TEST_F(CorrelationTest, ACoefficientNobodyTypedKeepsItsValue) {
     inWorksheet([&](MTEError&) {
         s.DataChanged = false;
         inCorrelations([&](CorrelationList& sheet) {
-            EXPECT_EQ(grid->item(5, 2)->text(), QStringLiteral("0.123"));
+            EXPECT_EQ(grid->item(5, 2)->text(), Local(QStringLiteral("0.123")));
             sheet.mnu_Click(0);
         });
         EXPECT_EQ(s.CorrelationMatrix[7][8], 0.12345);

@@ -4,12 +4,16 @@
 
 #include "engine/AnalysisState.h"
 
+#include "LocalNumber.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace vx::uncertainty {
 namespace {
+
+using test::Local;
 
 AnalysisState Named() {
     AnalysisState s;
@@ -49,8 +53,8 @@ TEST(CorrelationRows, LoadShowsTheFirstLaterPartnerWithVisibleDecimals) {
     EXPECT_EQ(rows[5].variable, 7);
     EXPECT_EQ(rows[5].partner, 8);
     EXPECT_EQ(rows[5].partnerName, "Stress Response");
-    EXPECT_EQ(rows[5].coefficient, "0.0004000"); // three decimals and four more to show it
-    EXPECT_EQ(rows[1].coefficient, "-1.000");
+    EXPECT_EQ(rows[5].coefficient, Local("0.0004000")); // three decimals and four more to show it
+    EXPECT_EQ(rows[1].coefficient, Local("-1.000"));
     EXPECT_EQ(rows[0].partner, 0);
     EXPECT_EQ(PartnerItems(s, 5),
               (std::vector<std::string>{"Clear", "Stress Response", "Ancillary", "Miscellaneous"}));
@@ -118,7 +122,7 @@ TEST(CorrelationRows, OkStoresOnlyThePairsTheGridShowed) {
          },
          [](CorrelationRows& r) {
              r[5].partner = 9;
-             r[5].coefficient = "0.25";
+             r[5].coefficient = Local("0.25"); // typed in the program's separators
              r[3].partner = 0; // a row with no partner matches the blank name of variable 6
          },
          [](const AnalysisState& s) {

@@ -17,6 +17,7 @@ namespace vx {
 namespace {
 
 using test::indexed;
+using test::Local;
 
 class DataEntryTest : public test::UncertaintyWorksheetTest {
 protected:
@@ -77,8 +78,9 @@ protected:
     QString panelText(const char* name) {
         return d->findChild<QLabel*>(QLatin1String(name))->text();
     }
+    // Pastes readings written as on a point-decimal desktop, in the program's separators.
     void paste(int row, const char* text) {
-        QApplication::clipboard()->setText(QLatin1String(text));
+        QApplication::clipboard()->setText(Local(QLatin1String(text)));
         grid->clearSelection();
         grid->setCurrentCell(row, 0);
         grid->setFocus(Qt::OtherFocusReason);
@@ -96,12 +98,12 @@ TEST_F(DataEntryTest, OpensWithTheFocusInTheGrid) {
         inDataEntry([&](DataEntryWorksheet&) {
             ASSERT_EQ(QApplication::focusWidget(), grid);
             EXPECT_EQ(grid->currentRow(), 0);
-            for (const char key : {'1', '0', '.', '5'}) {
+            for (const char key : {'1', '0', LocaleSeparators().decimal, '5'}) {
                 QTest::keyClick(QApplication::focusWidget(), key); // the grid, then its editor
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QApplication::processEvents();
-            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10.5"));
+            EXPECT_EQ(grid->item(0, 0)->text(), Local(QStringLiteral("10.5")));
             EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("1"));
         });
     });
@@ -114,20 +116,20 @@ TEST_F(DataEntryTest, ReadingsFillTheMTERandomRowOnOK) {
             EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Measuring Parameter Data Entry"));
             EXPECT_EQ(grid->rowCount(), 200);
             EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Measured Value (V)"));
-            typeCell(0, QStringLiteral("10.0"));
-            typeCell(1, QStringLiteral("10.2"));
-            typeCell(2, QStringLiteral("10.4"));
-            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.20 V"));
+            typeCell(0, Local(QStringLiteral("10.0")));
+            typeCell(1, Local(QStringLiteral("10.2")));
+            typeCell(2, Local(QStringLiteral("10.4")));
+            EXPECT_EQ(panelText("MeanValuePanel"), Local(QStringLiteral("10.20 V")));
             EXPECT_EQ(panelText("SampleSizePanel"), QStringLiteral("3"));
-            EXPECT_EQ(panelText("StdDeviationPanel"), QStringLiteral("0.2000 V"));
+            EXPECT_EQ(panelText("StdDeviationPanel"), Local(QStringLiteral("0.2000 V")));
             EXPECT_TRUE(ui.messages.empty());
             sheet.mnu_Exit_Click(0);
         });
         EXPECT_FALSE(s.OperationFailed);
         EXPECT_EQ(s.SampleSize[1], 3);
-        EXPECT_EQ(box("ConfidenceBox", 1)->text(), QStringLiteral("95.00"));
-        EXPECT_EQ(box("UncertaintyBox", 1)->text(), QStringLiteral("0.2000"));
-        EXPECT_EQ(box("txt_DegreesFreedom", 1)->text(), QStringLiteral("2.00"));
+        EXPECT_EQ(box("ConfidenceBox", 1)->text(), Local(QStringLiteral("95.00")));
+        EXPECT_EQ(box("UncertaintyBox", 1)->text(), Local(QStringLiteral("0.2000")));
+        EXPECT_EQ(box("txt_DegreesFreedom", 1)->text(), Local(QStringLiteral("2.00")));
         // t(2, 95 %) x 0.2 = 4.302653 x 0.2, recomputed by the worksheet from the row.
         EXPECT_NEAR(ParseNumber(box("LimitsBox", 1)->text().toStdString()), 0.8605, 1e-4);
         EXPECT_EQ(s.FormControlCommand, "Random");
@@ -146,7 +148,7 @@ TEST_F(DataEntryTest, TheSampleTakesTheConfidenceItsRowHolds) {
     inWorksheet([&](MTEError&) {
         type(box("LimitsBox", 1), "0.1");
         type(box("UncertaintyBox", 1), "0.04");
-        EXPECT_EQ(box("ConfidenceBox", 1)->text(), QStringLiteral("98.758"));
+        EXPECT_EQ(box("ConfidenceBox", 1)->text(), Local(QStringLiteral("98.758")));
         inDataEntry([&](DataEntryWorksheet& sheet) {
             EXPECT_NEAR(s.SampleConfidence[1], p, 1e-15);
             paste(0, "10.0\r\n10.2\r\n10.4\r\n");
@@ -170,17 +172,17 @@ TEST_F(DataEntryTest, AChangeOfEntryModeRewritesTheTextsAndKeepsTheReadings) {
         s.MTEOffsetScale = 1000;
         s.MTEUnitsExponent = 3;
         inDataEntry([&](DataEntryWorksheet& sheet) {
-            typeCell(0, QStringLiteral("10.00123"));
-            typeCell(1, QStringLiteral("10.1"));
-            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.050615 V"));
+            typeCell(0, Local(QStringLiteral("10.00123")));
+            typeCell(1, Local(QStringLiteral("10.1")));
+            EXPECT_EQ(panelText("MeanValuePanel"), Local(QStringLiteral("10.050615 V")));
             sheet.measOption_Click(1);
-            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1.23"));
+            EXPECT_EQ(grid->item(0, 0)->text(), Local(QStringLiteral("1.23")));
             EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("100"));
-            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("50.615 mV"));
+            EXPECT_EQ(panelText("MeanValuePanel"), Local(QStringLiteral("50.615 mV")));
             sheet.measOption_Click(0);
-            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10.00123"));
-            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("10.100"));
-            EXPECT_EQ(panelText("MeanValuePanel"), QStringLiteral("10.050615 V"));
+            EXPECT_EQ(grid->item(0, 0)->text(), Local(QStringLiteral("10.00123")));
+            EXPECT_EQ(grid->item(1, 0)->text(), Local(QStringLiteral("10.100")));
+            EXPECT_EQ(panelText("MeanValuePanel"), Local(QStringLiteral("10.050615 V")));
             sheet.mnu_Exit_Click(0);
         });
         EXPECT_EQ(s.SampleReadings[1][1], 10.00123);
@@ -242,9 +244,10 @@ TEST_F(DataEntryTest, RowEditsAndRefusedTexts) {
             EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
             EXPECT_EQ(s.SampleSize[1], 5);
             // A separator out of place is refused too, not read as 105.
-            typeCell(1, QStringLiteral("10,5"));
+            typeCell(1, Local(QStringLiteral("10,5")));
             ASSERT_EQ(ui.messages.size(), 2u);
-            EXPECT_EQ(ui.messages[1].text, "10,5 is not a valid number.");
+            const std::string typed = Local("10,5");
+            EXPECT_EQ(ui.messages[1].text, typed + std::string(" is not a valid number."));
             EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
             EXPECT_EQ(s.SampleSize[1], 5);
             // A paste empties such cells after one message.

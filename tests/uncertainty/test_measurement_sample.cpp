@@ -4,6 +4,8 @@
 
 #include "engine/AnalysisState.h"
 
+#include "LocalNumber.h"
+
 #include <boost/math/distributions/students_t.hpp>
 #include <gtest/gtest.h>
 
@@ -14,9 +16,21 @@
 namespace vx::uncertainty {
 namespace {
 
+// The grid's and the panels' number texts are the user's: written as on a point-decimal desktop
+// and taken into the program's separators (Local).
+using test::Local;
+
 // Two-sided Student t factor from Boost's quantile, independent of the code under test.
 double TwoSidedT(double df, double p) {
     return boost::math::quantile(boost::math::students_t(df), (1 + p) / 2);
+}
+
+// The cells in the program's separators.
+std::vector<std::string> LocalTexts(std::vector<std::string> cells) {
+    for (std::string& cell : cells) {
+        cell = Local(cell);
+    }
+    return cells;
 }
 
 struct StatisticsCase {
@@ -76,7 +90,8 @@ TEST(MeasurementSample, StatisticsOfTheGridTexts) {
         AnalysisState s;
         s.SUMode = 10;
         s.SampleConfidence[1] = c.confidence;
-        const SampleComputation r = ComputeStatisticsFromTexts(s, 1, c.cells, c.mode, c.meanStdDev);
+        const SampleComputation r =
+            ComputeStatisticsFromTexts(s, 1, LocalTexts(c.cells), c.mode, c.meanStdDev);
         EXPECT_EQ(s.SampleSize[1], c.n);
         EXPECT_NEAR(s.SampleMean[1], c.mean, 1e-9);
         EXPECT_NEAR(s.SampleStdDev[1], c.sd, 1e-9);
@@ -86,7 +101,7 @@ TEST(MeasurementSample, StatisticsOfTheGridTexts) {
     }
     // Blank rows drop out: the readings are numbered without gaps.
     AnalysisState s;
-    ComputeStatisticsFromTexts(s, 2, {"", "1.5", "", "2.25"}, MeasuredValues, false);
+    ComputeStatisticsFromTexts(s, 2, {"", Local("1.5"), "", Local("2.25")}, MeasuredValues, false);
     EXPECT_EQ(s.SampleReadings[1][2], 1.5);
     EXPECT_EQ(s.SampleReadings[2][2], 2.25);
     EXPECT_EQ(s.SampleReadingDecimals[2][2], 2);
@@ -107,24 +122,24 @@ TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
     AnalysisState s;
     s.MTEOffsetUnits = "V";
     s.SampleConfidence[1] = 0; // an empty % confidence box
-    const SampleComputation r =
-        ComputeStatisticsFromTexts(s, 1, {"10.0", "10.2", "10.4"}, MeasuredValues, false);
+    const SampleComputation r = ComputeStatisticsFromTexts(
+        s, 1, {Local("10.0"), Local("10.2"), Local("10.4")}, MeasuredValues, false);
     EXPECT_EQ(r.maxDecimals, 2);
     const SamplePanels p = SamplePanelTexts(s, 1, MeasuredValues, r.sd, r.maxDecimals, "V");
-    EXPECT_EQ(p.MeanValuePanel, "10.20 V");
+    EXPECT_EQ(p.MeanValuePanel, Local("10.20 V"));
     EXPECT_EQ(p.SampleSizePanel, "3");
     // Four significant digits at least: 0.2 and 0.2 / sqrt(3) = 0.11547 (closed form).
-    EXPECT_EQ(p.StdDeviationPanel, "0.2000 V");
-    EXPECT_EQ(p.pnl_MeanSigma, "0.1155 V");
+    EXPECT_EQ(p.StdDeviationPanel, Local("0.2000 V"));
+    EXPECT_EQ(p.pnl_MeanSigma, Local("0.1155 V"));
 
     const SampleRowTexts row = CommitSample(s, 1, MeasuredValues, r.maxDecimals);
-    EXPECT_EQ(row.LimitsBox, "0.8605"); // 4.302653 x 0.2, four decimals at least
-    EXPECT_EQ(row.ConfidenceBox, "95.00");
-    EXPECT_EQ(row.UncertaintyBox, "0.2000");
-    EXPECT_EQ(row.txt_DegreesFreedom, "2.00");
-    EXPECT_EQ(s.ErrorSourceTable[1][1], "0.8605");
-    EXPECT_EQ(s.ErrorSourceTable[1][2], "95.00");
-    EXPECT_EQ(s.ErrorSourceTable[1][3], "0.2000");
+    EXPECT_EQ(row.LimitsBox, Local("0.8605")); // 4.302653 x 0.2, four decimals at least
+    EXPECT_EQ(row.ConfidenceBox, Local("95.00"));
+    EXPECT_EQ(row.UncertaintyBox, Local("0.2000"));
+    EXPECT_EQ(row.txt_DegreesFreedom, Local("2.00"));
+    EXPECT_EQ(s.ErrorSourceTable[1][1], Local("0.8605"));
+    EXPECT_EQ(s.ErrorSourceTable[1][2], Local("95.00"));
+    EXPECT_EQ(s.ErrorSourceTable[1][3], Local("0.2000"));
     EXPECT_TRUE(s.RowUncertaintyEntered[1]);
 
     // An empty sample: no limits, no uncertainty, the degrees of freedom box left alone.
@@ -136,7 +151,7 @@ TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
     EXPECT_EQ(none.txt_DegreesFreedom, "");
     EXPECT_TRUE(e.RowUncertaintyEntered[7]);
     const SamplePanels zero = SamplePanelTexts(e, 2, MeasuredValues, 0, 0, "V");
-    EXPECT_EQ(zero.MeanValuePanel, "0.0000 V");
+    EXPECT_EQ(zero.MeanValuePanel, Local("0.0000 V"));
     EXPECT_EQ(zero.SampleSizePanel, "0");
 }
 
@@ -146,12 +161,12 @@ TEST(MeasurementSample, PanelsAndCommitIntoTheRow) {
 TEST(MeasurementSample, TheRowTakesFourSignificantDigitsOfASmallSpread) {
     AnalysisState s;
     s.SampleConfidence[1] = 0.95;
-    const SampleComputation r =
-        ComputeStatisticsFromTexts(s, 1, {"10.001", "10.002", "10.004"}, MeasuredValues, false);
+    const SampleComputation r = ComputeStatisticsFromTexts(
+        s, 1, {Local("10.001"), Local("10.002"), Local("10.004")}, MeasuredValues, false);
     const SampleRowTexts row = CommitSample(s, 1, MeasuredValues, r.maxDecimals);
-    EXPECT_EQ(row.UncertaintyBox, "0.001528");
-    EXPECT_EQ(row.LimitsBox, "0.006572");
-    EXPECT_EQ(s.ErrorSourceTable[1][3], "0.001528");
+    EXPECT_EQ(row.UncertaintyBox, Local("0.001528"));
+    EXPECT_EQ(row.LimitsBox, Local("0.006572"));
+    EXPECT_EQ(s.ErrorSourceTable[1][3], Local("0.001528"));
     EXPECT_EQ(s.SampleFormat[1], "#,##0.0000"); // the sample's own mask is kept
 }
 
@@ -161,22 +176,22 @@ TEST(MeasurementSample, ValuesAndDeviationsRewriteTheirDecimals) {
     s.MTEOffsetScale = 1000; // mV deviations of volts
     s.MTEUnitsExponent = 3;
     const DeviationUnits u = SampleDeviationUnits(s, 1);
-    EXPECT_EQ(ValueTextToDeviation(s, u, "10.00123"), "1.23");
-    EXPECT_EQ(DeviationTextToValue(s, u, "1.23"), "10.00123");
-    EXPECT_EQ(ValueTextToDeviation(s, u, "10.1"), "100");
-    EXPECT_EQ(DeviationTextToValue(s, u, "100"), "10.100");
+    EXPECT_EQ(ValueTextToDeviation(s, u, Local("10.00123")), Local("1.23"));
+    EXPECT_EQ(DeviationTextToValue(s, u, Local("1.23")), Local("10.00123"));
+    EXPECT_EQ(ValueTextToDeviation(s, u, Local("10.1")), "100");
+    EXPECT_EQ(DeviationTextToValue(s, u, "100"), Local("10.100"));
     EXPECT_EQ(ValueTextToDeviation(s, u, ""), "");
 
     // A committed deviation sample counts its decimals on the measured values again.
     s.SampleConfidence[1] = 0.95;
-    ComputeStatisticsFromTexts(s, 1, {"1.23", "1.25"}, Deviations, false);
+    ComputeStatisticsFromTexts(s, 1, {Local("1.23"), Local("1.25")}, Deviations, false);
     EXPECT_NEAR(s.SampleReadings[1][1], 10.00123, 1e-12);
     CommitSample(s, 1, Deviations, 3);
     EXPECT_EQ(s.SampleReadingDecimals[1][1], 5);
     EXPECT_EQ(s.SampleReadingFormat[1][1], "#,##0.00000");
     std::string mask;
-    EXPECT_EQ(ReadingText(s, 1, 1, Deviations, mask), "1.23");
-    EXPECT_EQ(ReadingText(s, 1, 1, MeasuredValues, mask), "10.00123");
+    EXPECT_EQ(ReadingText(s, 1, 1, Deviations, mask), Local("1.23"));
+    EXPECT_EQ(ReadingText(s, 1, 1, MeasuredValues, mask), Local("10.00123"));
 }
 
 // A cell the worksheet wrote stands for the reading it was written from, never for the number its
@@ -202,7 +217,7 @@ TEST(MeasurementSample, AHeldCellIsTheReadingItWasWrittenFrom) {
         cells.push_back(CellInMode(s, u, shown, MeasuredValues));
     }
     SetFurtherShownDecimals(0);
-    cells.push_back(SampleCell{"10.2"});
+    cells.push_back(SampleCell{Local("10.2")});
     ComputeStatisticsFromCells(s, 1, cells, MeasuredValues, false);
     EXPECT_EQ(s.SampleSize[1], 3);
     EXPECT_EQ(s.SampleReadings[1][1], 10.00123);

@@ -88,8 +88,8 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor(
                 [d] { return QGuiApplication::focusWindow() == d->windowHandle(); }));
             auto* grid = d->findChild<QTableWidget*>(QStringLiteral("ss"));
-            QApplication::clipboard()->setText(QStringLiteral(
-                "10.02\n9.97\n10.05\n9.99\n10.01\n9.96\n10.04\n10.00\n9.98\n10.03\n"));
+            QApplication::clipboard()->setText(test::Local(QStringLiteral(
+                "10.02\n9.97\n10.05\n9.99\n10.01\n9.96\n10.04\n10.00\n9.98\n10.03\n")));
             grid->setFocus(Qt::OtherFocusReason);
             grid->setCurrentCell(0, 0);
             d->EditCommand("Paste");
@@ -168,7 +168,7 @@ TEST_F(FiguresTest, TotalsCombineEachRowAsComputedBeforeAndAfterTheFileIsOpenedA
     const std::vector<std::string> texts = test::WrittenTexts(doc);
     const auto df = std::find(texts.begin(), texts.end(), "Degrees of Freedom:");
     ASSERT_NE(df, texts.end());
-    EXPECT_EQ(*(df + 1), "4,195\n");
+    EXPECT_EQ(*(df + 1), test::Local("4,195\n"));
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "frame/plain/NumberText.h"
 
 #include "FourDigits.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -84,6 +85,9 @@ double NormalCoverage(double k) {
 }
 
 using test::SameToFourDigits;
+// The table's number texts are the user's: written as on a point-decimal desktop and taken into
+// the program's separators (Local).
+using test::Local;
 
 struct Table : ::testing::Test {
     test::RecordingUi ui;
@@ -111,17 +115,18 @@ TEST_F(Table, RowLimitsFromTheUncertaintyFollowTheCoverageRule) {
     const Case cases[] = {
         // The decimals typed in u, more for four significant digits of the limits: 0.0123 x
         // 1.959964 = 0.024108; t(5 degrees, 95 %) 2.570582 x 0.15 = 0.385587 (t table).
-        {3, "0.0123", "95", "", "0.02411", 0},
-        {3, "0.15", "95", "5", "0.3856", 0},
-        {3, "0.0123", "100", "", text(0.0123 * root3, 5), 0},
-        {3, "1.000000", "95", "4999", text(TFactor(4999, 0.95), 6), 0},
-        {3, "1.000000", "95", "5000", text(NormalFactor(0.95), 6), 0},
-        {3, "1.000000", "95", "0", text(NormalFactor(0.95), 6), 0},
-        {1, "1.000000", "95", "9", text(TFactor(9, 0.95), 6), TFactor(9, 0.95)},
-        {1, "1.000000", "100", "9", text(root3, 6), 0},
-        {7, "1.000000", "95", "", text(NormalFactor(0.95), 6), 0},
-        {3, "0", "95", "", "", 0},                       // no uncertainty: the limits are emptied
-        {3, "0.00000001", "95", "", "0.00000001960", 0}, // decimals raised until u shows
+        {3, Local("0.0123"), "95", "", Local("0.02411"), 0},
+        {3, Local("0.15"), "95", "5", Local("0.3856"), 0},
+        {3, Local("0.0123"), "100", "", text(0.0123 * root3, 5), 0},
+        {3, Local("1.000000"), "95", "4999", text(TFactor(4999, 0.95), 6), 0},
+        {3, Local("1.000000"), "95", "5000", text(NormalFactor(0.95), 6), 0},
+        {3, Local("1.000000"), "95", "0", text(NormalFactor(0.95), 6), 0},
+        {1, Local("1.000000"), "95", "9", text(TFactor(9, 0.95), 6), TFactor(9, 0.95)},
+        {1, Local("1.000000"), "100", "9", text(root3, 6), 0},
+        {7, Local("1.000000"), "95", "", text(NormalFactor(0.95), 6), 0},
+        // No uncertainty: the limits are emptied; a small one raises the decimals until it shows.
+        {3, "0", "95", "", "", 0},
+        {3, Local("0.00000001"), "95", "", Local("0.00000001960"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.u + " " + c.confidence + " " + c.df);
@@ -141,11 +146,11 @@ TEST_F(Table, RowLimitsFromTheUncertaintyFollowTheCoverageRule) {
 
 TEST_F(Table, RowUncertaintyFromTheLimitsAndAnIncludedRowRecomputesTheTotals) {
     Row(3, "", "");
-    t.cells.LimitsBox[3] = "0.0241";
+    t.cells.LimitsBox[3] = Local("0.0241");
     t.cells.ConfidenceBox[3] = "95";
     t.ComputeRowUncertainty(3);
-    EXPECT_EQ(t.cells.UncertaintyBox[3], "0.01230"); // 0.0241 / 1.959964 = 0.012296
-    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01230 V");
+    EXPECT_EQ(t.cells.UncertaintyBox[3], Local("0.01230")); // 0.0241 / 1.959964 = 0.012296
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, Local("0.01230 V"));
     // The total is the uncertainty as computed, not the 0.0123 its cell shows.
     EXPECT_NEAR(s.ProcessUncertainty, 0.0241 / NormalFactor(0.95), 1e-15);
 }
@@ -171,12 +176,14 @@ TEST_F(Table, AnUncertaintyDerivedFromTheLimitsKeepsFourSignificantDigits) {
         {"100", "", std::sqrt(3.0), 1.732},
     };
     // Limits typed with 1 to 6 decimals, of small and large magnitudes.
-    const char* limits[] = {"0.3",    "7.5",    "0.03",    "25.00",    "0.003",   "1234.567",
-                            "0.3000", "0.0300", "0.00300", "0.030000", "0.000012"};
+    const std::string limits[] = {Local("0.3"),      Local("7.5"),     Local("0.03"),
+                                  Local("25.00"),    Local("0.003"),   Local("1234.567"),
+                                  Local("0.3000"),   Local("0.0300"),  Local("0.00300"),
+                                  Local("0.030000"), Local("0.000012")};
     for (const Distribution& d : distributions) {
         EXPECT_NEAR(d.k, d.tabled, 0.0005);
-        for (const char* typed : limits) {
-            SCOPED_TRACE(std::string(typed) + " at " + d.confidence + " % with " + d.df + " df");
+        for (const std::string& typed : limits) {
+            SCOPED_TRACE(typed + " at " + d.confidence + " % with " + d.df + " df");
             Row(1, "", d.df);
             t.cells.LimitsBox[1] = typed;
             t.cells.ConfidenceBox[1] = d.confidence;
@@ -201,28 +208,24 @@ TEST_F(Table, AnUncertaintyDerivedFromTheLimitsKeepsFourSignificantDigits) {
 // uncertainty as computed.
 TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
     struct Case {
-        const char* limits;
-        const char* confidence;
-        const char* df;
-        const char* uncertainty;
-        const char* total;
+        std::string limits, confidence, df, uncertainty, total;
     };
     const Case cases[] = {
-        {"0.03", "95", "9", "0.01326", "0.10286 V"},
-        {"0.030000", "95", "9", "0.013262", "0.102859 V"},
-        {"0.3", "95", "", "0.1531", "0.1839 V"},
-        {"0.3000", "95", "", "0.1531", "0.1839 V"},
+        {Local("0.03"), "95", "9", Local("0.01326"), Local("0.10286 V")},
+        {Local("0.030000"), "95", "9", Local("0.013262"), Local("0.102859 V")},
+        {Local("0.3"), "95", "", Local("0.1531"), Local("0.1839 V")},
+        {Local("0.3000"), "95", "", Local("0.1531"), Local("0.1839 V")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limits);
-        Row(3, "0.1020");
+        Row(3, Local("0.1020"));
         Row(1, "", c.df);
         t.cells.LimitsBox[1] = c.limits;
         t.cells.ConfidenceBox[1] = c.confidence;
         t.ComputeRowUncertainty(1);
         EXPECT_EQ(t.cells.UncertaintyBox[1], c.uncertainty);
         EXPECT_EQ(t.cells.txt_ProcessUncertainty, c.total);
-        const double k = *c.df ? TFactor(9, 0.95) : NormalFactor(0.95);
+        const double k = !c.df.empty() ? TFactor(9, 0.95) : NormalFactor(0.95);
         const double total = std::hypot(0.1020, ParseNumber(c.limits) / k);
         EXPECT_NEAR(s.ProcessUncertainty, total, 1e-15);
         EXPECT_NEAR(t.TotalUncertaintyShown, total, 1e-15);
@@ -232,12 +235,13 @@ TEST_F(Table, TheTotalsFollowTheDerivedUncertaintyWhateverDecimalsWereTyped) {
 // A table saved before derived uncertainties kept four significant digits loads as it was
 // stored: the row is not converted again, and the totals read its texts.
 TEST_F(Table, AStoredTableLoadsAsItWasSaved) {
-    s.ErrorSourceTable[1] = {"", "0.03", "95.00", "0.01", " 1", "", "9.00"};
+    s.ErrorSourceTable[1] = {"", Local("0.03"), Local("95.00"), Local("0.01"), " 1",
+                             "", Local("9.00")};
     LoadTableRows(t);
     ASSERT_TRUE(t.ComputeProcessUncertainty());
-    EXPECT_EQ(t.cells.LimitsBox[1], "0.03");
-    EXPECT_EQ(t.cells.UncertaintyBox[1], "0.01");
-    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.01000 V"); // four significant digits
+    EXPECT_EQ(t.cells.LimitsBox[1], Local("0.03"));
+    EXPECT_EQ(t.cells.UncertaintyBox[1], Local("0.01"));
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, Local("0.01000 V")); // four significant digits
     EXPECT_DOUBLE_EQ(s.ProcessUncertainty, 0.01);
 }
 
@@ -247,8 +251,8 @@ TEST_F(Table, AConfidenceOutsideZeroToHundredIsRefusedAndChangesNothing) {
         EXPECT_EQ(column, Column::Confidence);
         focused = row;
     };
-    Row(4, "0.5");
-    t.cells.LimitsBox[4] = "1.0";
+    Row(4, Local("0.5"));
+    t.cells.LimitsBox[4] = Local("1.0");
     for (const char* confidence : {"150", "-1"}) {
         t.cells.ConfidenceBox[4] = confidence;
         t.ComputeRowLimits(4);
@@ -259,8 +263,8 @@ TEST_F(Table, AConfidenceOutsideZeroToHundredIsRefusedAndChangesNothing) {
     EXPECT_EQ(ui.messages[0].title, "Confidence Level");
     EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
     EXPECT_EQ(focused, 4);
-    EXPECT_EQ(t.cells.LimitsBox[4], "1.0");
-    EXPECT_EQ(t.cells.UncertaintyBox[4], "0.5");
+    EXPECT_EQ(t.cells.LimitsBox[4], Local("1.0"));
+    EXPECT_EQ(t.cells.UncertaintyBox[4], Local("0.5"));
     EXPECT_EQ(t.cells.txt_ProcessUncertainty, "");
 
     focused = -1;
@@ -276,15 +280,15 @@ TEST_F(Table, RowConfidenceFromLimitsAndUncertainty) {
         int decimals;
     };
     const Case cases[] = {
-        {"9.5", 100 * TCoverage(9.5, 2.5), 2},
+        {Local("9.5"), 100 * TCoverage(9.5, 2.5), 2},
         // Three decimals: with two, 98.76 % would give the row's next conversion 2.5005.
         {"0", 100 * NormalCoverage(2.5), 3},
         {"", 100 * NormalCoverage(2.5), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.df);
-        Row(7, "1.0", c.df, false);
-        t.cells.LimitsBox[7] = "2.5";
+        Row(7, Local("1.0"), c.df, false);
+        t.cells.LimitsBox[7] = Local("2.5");
         t.ComputeRowConfidence(7);
         EXPECT_NEAR(ParseNumber(t.cells.ConfidenceBox[7]), c.expected,
                     0.5 * std::pow(10.0, -c.decimals));
@@ -303,21 +307,21 @@ TEST_F(Table, RowConfidenceFromLimitsAndUncertainty) {
 // digits, also at the steep ends of the distributions where two decimals are too few.
 TEST_F(Table, ADerivedConfidenceGivesTheNextConversionItsCoverageFactor) {
     struct Case {
-        const char* limits; // over an uncertainty of 1.000
+        std::string limits; // over an uncertainty of 1.000
         const char* df;
         double percent;
     };
     const Case cases[] = {
-        {"2.000", "", 100 * NormalCoverage(2)},   // 95.45
-        {"2.500", "", 100 * NormalCoverage(2.5)}, // 98.758: 98.76 gives 2.5005
-        {"4.000", "", 100 * NormalCoverage(4)},   // 99.99367: 99.99 gives 3.891
-        {"6.000", "", 100 * NormalCoverage(6)},   // 100.00 would give sqrt(3)
-        {"4.000", "9", 100 * TCoverage(9, 4)},
-        {"0.0100", "", 100 * NormalCoverage(0.01)}, // 0.7979: 0.80 gives 0.01003
+        {Local("2.000"), "", 100 * NormalCoverage(2)},   // 95.45
+        {Local("2.500"), "", 100 * NormalCoverage(2.5)}, // 98.758: 98.76 gives 2.5005
+        {Local("4.000"), "", 100 * NormalCoverage(4)},   // 99.99367: 99.99 gives 3.891
+        {Local("6.000"), "", 100 * NormalCoverage(6)},   // 100.00 would give sqrt(3)
+        {Local("4.000"), "9", 100 * TCoverage(9, 4)},
+        {Local("0.0100"), "", 100 * NormalCoverage(0.01)}, // 0.7979: 0.80 gives 0.01003
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.limits) + " with " + c.df + " df");
-        Row(3, "1.000", c.df);
+        SCOPED_TRACE(c.limits + " with " + c.df + " df");
+        Row(3, Local("1.000"), c.df);
         t.cells.LimitsBox[3] = c.limits;
         t.ComputeRowConfidence(3);
         const std::string confidence = t.cells.ConfidenceBox[3];
@@ -342,17 +346,22 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
     const Case cases[] = {
         // The totals show the decimals typed, more for four significant digits: sqrt(3) and
         // sqrt(2) (closed forms) as 1.732 and 1.414, 10 as 10.00; 0 as typed.
-        {"rho 0.5", 0.5, "1.0", "1.0", "", "", "1.732 V", inf, inf, 0, 0},
-        {"rho -1", -1, "1.0", "1.0", "", "", "0.0 V", inf, inf, 0, 0},
-        {"two rows nu 10", 0, "1", "1", "10", "10", "1.414 V", "20.00", "20.00", 20, 20},
-        {"one row of finite nu", 0, "1", "1", "", "10", "1.414 V", "40.00", "40.00", 40, 40},
+        {"rho 0.5", 0.5, Local("1.0"), Local("1.0"), "", "", Local("1.732 V"), inf, inf, 0, 0},
+        {"rho -1", -1, Local("1.0"), Local("1.0"), "", "", Local("0.0 V"), inf, inf, 0, 0},
+        {"two rows nu 10", 0, "1", "1", "10", "10", Local("1.414 V"), Local("20.00"),
+         Local("20.00"), 20, 20},
+        {"one row of finite nu", 0, "1", "1", "", "10", Local("1.414 V"), Local("40.00"),
+         Local("40.00"), 40, 40},
         // 2 nu: 5000.5 is infinite in both boxes, 4999.5 only in the total.
-        {"5000.5", 0, "1", "1", "2500.25", "2500.25", "1.414 V", inf, inf, 0, 0},
-        {"4999.5", 0, "1", "1", "2499.75", "2499.75", "1.414 V", "4,999.50", inf, 4999.5, 0},
+        {"5000.5", 0, "1", "1", Local("2500.25"), Local("2500.25"), Local("1.414 V"), inf, inf, 0,
+         0},
+        {"4999.5", 0, "1", "1", Local("2499.75"), Local("2499.75"), Local("1.414 V"),
+         Local("4,999.50"), inf, 4999.5, 0},
         // Exactly 5000 (10^4 / (10^4 / 5000)) stays in the bias-excluded figure only.
-        {"5000", 0, "10", "", "5000", "", "10.00 V", "5,000.00", inf, 5000, 0},
+        {"5000", 0, "10", "", "5000", "", Local("10.00 V"), Local("5,000.00"), inf, 5000, 0},
         // A small effective figure shows four significant digits: 1.5 as 1.500.
-        {"1.5", 0, "1", "", "1.5", "", "1.000 V", "1.500", "1.500", 1.5, 1.5},
+        {"1.5", 0, "1", "", Local("1.5"), "", Local("1.000 V"), Local("1.500"), Local("1.500"), 1.5,
+         1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,8 +382,8 @@ TEST_F(Table, TotalsWithCorrelationsAndEffectiveDegreesOfFreedom) {
     t.ComputeProcessUncertainty();
     EXPECT_NEAR(s.ProcessUncertainty, std::sqrt(2.0), 1e-15);
     s.CorrelationMatrix[7][8] = 0.5;
-    Row(3, "1.0");
-    Row(4, "1.0");
+    Row(3, Local("1.0"));
+    Row(4, Local("1.0"));
     t.ComputeProcessUncertainty();
     EXPECT_NEAR(s.ProcessUncertainty, std::sqrt(3.0), 1e-15);
     EXPECT_EQ(s.ProcessUncertaintyFormat, "#,##0.0");
@@ -385,36 +394,37 @@ TEST_F(Table, TheProcessUncertaintyFormatLessTheUnitsExponent) {
     // Four decimals typed: the mask of ProcessUncertainty (mode units) has 4 - exponent.
     const std::pair<int, std::string> cases[] = {
         {0, "#,##0.0000"}, {3, "#,##0.0"}, {-2, "#,##0.000000"}, {6, "#,##0"}};
-    Row(3, "0.1234");
+    Row(3, Local("0.1234"));
     for (const auto& [exponent, mask] : cases) {
         SCOPED_TRACE(exponent);
         s.MTEUnitsExponent = exponent;
         s.ProcessUncertaintyFormat.clear();
         ASSERT_TRUE(t.ComputeProcessUncertainty());
         EXPECT_EQ(s.ProcessUncertaintyFormat, mask);
-        EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.1234 V"); // the display keeps its decimals
+        // The display keeps its decimals.
+        EXPECT_EQ(t.cells.txt_ProcessUncertainty, Local("0.1234 V"));
     }
 }
 
 TEST_F(Table, RowZeroEntersTheTotalOnlyWhenIncludedButAlwaysTheShownTotalAndItsDf) {
-    Row(3, "0.30", "");
-    Row(0, "0.4000", "8", false);
+    Row(3, Local("0.30"), "");
+    Row(0, Local("0.4000"), "8", false);
     t.ComputeProcessUncertainty();
-    EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0.3000 V"); // four significant digits
-    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "0.3000 V");
+    EXPECT_EQ(t.cells.txt_ProcessUncertainty, Local("0.3000 V")); // four significant digits
+    EXPECT_EQ(t.cells.MTEErrorSigmaBox, Local("0.3000 V"));
     EXPECT_DOUBLE_EQ(t.TotalUncertaintyShown, 0.5); // sqrt(0.09 + 0.16), four decimals
     EXPECT_EQ(t.TotalDecimals, 4);
     EXPECT_EQ(t.cells.txt_ProcessDf, kInfinityText);
     // nu = 0.25^2 / (0.4^4 / 8) = 19.53125
-    EXPECT_EQ(t.cells.txt_TotalDegFreedom, "19.53");
+    EXPECT_EQ(t.cells.txt_TotalDegFreedom, Local("19.53"));
     t.cells.IncludeBox[0] = 1;
     t.ComputeProcessUncertainty();
-    EXPECT_EQ(t.cells.MTEErrorSigmaBox, "0.5000 V");
+    EXPECT_EQ(t.cells.MTEErrorSigmaBox, Local("0.5000 V"));
 }
 
 TEST_F(Table, AllRowsExcludedAndAZeroScale) {
     s.MTEOffsetScale = 0;
-    Row(3, "0.5", "", false);
+    Row(3, Local("0.5"), "", false);
     ASSERT_TRUE(t.ComputeProcessUncertainty());
     EXPECT_EQ(t.cells.txt_ProcessUncertainty, "0 V");
     EXPECT_EQ(t.cells.txt_ProcessDf, "");
@@ -423,7 +433,7 @@ TEST_F(Table, AllRowsExcludedAndAZeroScale) {
     EXPECT_EQ(s.MTEOffsetScale, 1.0);
 
     s.MTEOffsetScale = 0;
-    Row(3, "0.5");
+    Row(3, Local("0.5"));
     t.ComputeProcessUncertainty();
     EXPECT_EQ(s.MTEOffsetScale, 1.0);
     EXPECT_EQ(s.ProcessUncertainty, 0.5); // equals the shown total
@@ -452,9 +462,9 @@ TEST_F(Table, CorrelationsThatMakeTheVarianceNegativeAreRefusedWithoutNaN) {
 }
 
 TEST_F(Table, DegreesOfFreedomDisplayAndItsReadingBack) {
-    Row(2, "0.1", "12");
+    Row(2, Local("0.1"), "12");
     t.ShowRowDf(2);
-    EXPECT_EQ(t.cells.txt_DegreesFreedom[2], "12.00");
+    EXPECT_EQ(t.cells.txt_DegreesFreedom[2], Local("12.00"));
     t.cells.txt_DegreesFreedom[2] = "5000";
     t.ShowRowDf(2);
     EXPECT_EQ(t.cells.txt_DegreesFreedom[2], kInfinityText);
@@ -474,14 +484,14 @@ TEST_F(Table, TheMTEBiasRowShowsFourSignificantDigitsOfTheMTE) {
     const double z = NormalFactor(0.95);
     struct Case {
         double limits, scale;
-        const char* uncertainty;
-        const char* limitsText;
+        std::string uncertainty, limitsText;
     };
     const Case cases[] = {
-        {0.25, 1, "0.1276", "0.2500"}, // 0.25 / 1.959964 = 0.127553
-        {0.025, 1, "0.01276", "0.02500"},       {0.00025, 1, "0.0001276", "0.0002500"},
-        {0.000025, 1000, "0.01276", "0.02500"}, // volts shown in millivolts
-        {2500, 1, "1,275.5336", "2,500.0000"},
+        {0.25, 1, Local("0.1276"), Local("0.2500")}, // 0.25 / 1.959964 = 0.127553
+        {0.025, 1, Local("0.01276"), Local("0.02500")},
+        {0.00025, 1, Local("0.0001276"), Local("0.0002500")},
+        {0.000025, 1000, Local("0.01276"), Local("0.02500")}, // volts shown in millivolts
+        {2500, 1, Local("1,275.5336"), Local("2,500.0000")},
     };
     s.MTEPctInTol = 95;
     s.MTEPctInTolFormat = "#,##0.00";
@@ -502,8 +512,9 @@ TEST_F(Table, TheMTEBiasRowShowsFourSignificantDigitsOfTheMTE) {
 }
 
 TEST_F(Table, IncludeFlagsZeroEntriesAndTheBiasProcessRSS) {
-    t.cells.UncertaintyBox = {"0.1", "", "0", "abc", "2", "0.3 V", "-1", "0.2", "0.4"};
-    t.cells.LimitsBox = {"0", "1", "", "0.0", "2", "", "", "", ""};
+    t.cells.UncertaintyBox = {Local("0.1"),   "",   "0",          "abc",       "2",
+                              Local("0.3 V"), "-1", Local("0.2"), Local("0.4")};
+    t.cells.LimitsBox = {"0", "1", "", Local("0.0"), "2", "", "", "", ""};
     t.SyncIncludeFlags();
     EXPECT_EQ(t.cells.IncludeBox, (std::array<int, 9>{1, 0, 0, 0, 1, 1, 0, 1, 1}));
     t.BlankZeroEntries();

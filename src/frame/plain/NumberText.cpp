@@ -834,15 +834,15 @@ void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
     result = DecimalFormatMask(k);
 }
 
-std::string TrimTrailingZeros(std::string_view text) {
+std::string TrimTrailingZeros(std::string_view text, NumberSeparators seps) {
     std::string t(text);
-    if (t.find('.') == std::string::npos) {
+    if (t.find(seps.decimal) == std::string::npos) {
         return t;
     }
     while (!t.empty() && t.back() == '0') {
         t.pop_back();
     }
-    if (!t.empty() && t.back() == '.') {
+    if (!t.empty() && t.back() == seps.decimal) {
         t.pop_back();
     }
     return t;

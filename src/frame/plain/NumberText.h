@@ -137,9 +137,11 @@ void MinimalDecimals(double& x, int& n, NumberSeparators seps = LocaleSeparators
 void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
                            NumberSeparators seps = LocaleSeparators());
 
-// Drops trailing zeros after a "." and then a "." left at the end: 12.500 gives 12.5, 3.000
-// gives 3; a text without "." is returned unchanged. Only "." counts, whatever the locale.
-std::string TrimTrailingZeros(std::string_view text);
+// Drops trailing zeros after the decimal separator and then a separator left at the end: 12.500
+// gives 12.5, 3.000 gives 3 (on a comma-decimal desktop 12,500 gives 12,5 and 3, gives 3); a
+// text without the decimal separator is returned unchanged (a grouping separator is no decimal
+// one: 1,000 stays 1,000).
+std::string TrimTrailingZeros(std::string_view text, NumberSeparators seps = LocaleSeparators());
 
 // The text with its exponent written out when its number has one (an E or D, either case, right
 // after a digit or a point and before a digit or a sign; a letter of a word before the number is

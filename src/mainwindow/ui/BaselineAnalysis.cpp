@@ -969,10 +969,13 @@ void BaselineAnalysis::optZ540Baseline_Click() {
     userTexts_.RatioNumeratorValue = working_.RatioNumerator;
     BaseAccRat1->hide();
     BaseAccRat2->hide();
-    Panel3D5->setText(QStringLiteral("4.00"));
-    Panel3D6->setText(QStringLiteral("1.00"));
-    ShowFigure(BaseAccRat1, 4, QStringLiteral("4.00"));
-    ShowFigure(BaseAccRat2, 1, QStringLiteral("1.00"));
+    // The fixed 4 : 1 in the user's separators ("4,00" where the comma is the decimal one).
+    const QString four = q(FormatNumber(4, "0.00"));
+    const QString one = q(FormatNumber(1, "0.00"));
+    Panel3D5->setText(four);
+    Panel3D6->setText(one);
+    ShowFigure(BaseAccRat1, 4, four);
+    ShowFigure(BaseAccRat2, 1, one);
     LblSUPctInTol->setEnabled(false);
     LblMTEPctInTol->setEnabled(false);
     const bool consumer = pnl_FAOption->text().trimmed() == QLatin1String(kConsumerOption);

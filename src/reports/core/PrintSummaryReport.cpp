@@ -241,9 +241,11 @@ void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.SetFontSize(10);
     doc.SetFontBold(false);
     if (s.BaselineOption == "Z540") {
+        // The fixed 2 % in the user's separators like every other figure ("2,0000%" where the
+        // comma is the decimal separator: "2.0000" would read as twenty thousand there).
         doc.AddTable(kSectionTable,
                      {{"Baseline Option:", "Z540.3"},
-                      {"False Accept Risk:", "2.0000%"},
+                      {"False Accept Risk:", FormatNumber(2, "##0.0000") + "%"},
                       {exported ? "Accuracy Ratio:" : "Test Uncertainty Ratio:", "4 : 1"}});
     } else {
         doc.AddTable(
