@@ -69,16 +69,8 @@ protected:
             return nullptr;
         }
         const auto [r, c] = row.numberCells[cell];
-        grid->setFocus(Qt::TabFocusReason);
-        grid->setCurrentCell(r, c);
-        if (!grid->item(r, c)) {
-            grid->setItem(r, c, new QTableWidgetItem);
-        }
-        grid->editItem(grid->item(r, c));
-        RunQueuedEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* editor = OpenCellEditor(grid, r, c);
         if (editor) {
-            editor->selectAll();
             QTest::keyClicks(editor, text.isEmpty() ? QStringLiteral("0.25") : text);
         }
         return editor;

@@ -400,6 +400,15 @@ std::set<std::string> WidgetTextVariables(const std::string& code,
     return names;
 }
 
+// The lines, each ended.
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+    }
+    return all;
+}
+
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     text.erase(
@@ -438,13 +447,7 @@ TEST(NumberReads, NoCodeReadsANumberFromAWidgetsText) {
         }
     }
     EXPECT_TRUE(faults.empty()) << "Read the figure with GetControlValue, or carry the number:\n"
-                                << [&] {
-                                       std::string all;
-                                       for (const std::string& f : faults) {
-                                           all += f + "\n";
-                                       }
-                                       return all;
-                                   }();
+                                << Lines(faults);
 }
 
 TEST(NumberReads, OnlyFilesOfTextsNoWidgetShowsTurnTextsIntoNumbers) {
@@ -463,13 +466,7 @@ TEST(NumberReads, OnlyFilesOfTextsNoWidgetShowsTurnTextsIntoNumbers) {
     EXPECT_TRUE(faults.empty())
         << "These read a number from a text; a figure shown is read with GetControlValue and a "
            "number held is carried as a number, not as its text:\n"
-        << [&] {
-               std::string all;
-               for (const std::string& f : faults) {
-                   all += f + "\n";
-               }
-               return all;
-           }();
+        << Lines(faults);
 }
 
 TEST(NumberReads, TheListedFilesStillReadNumberTexts) {
@@ -640,13 +637,7 @@ TEST(NumberReads, KnowsEveryReaderOfTheProgram) {
     EXPECT_TRUE(unknown.empty())
         << "A reader of texts this test does not know; name it among the ways of turning a text "
            "into a number, or keep it to its own file:\n"
-        << [&] {
-               std::string all;
-               for (const std::string& u : unknown) {
-                   all += u + "\n";
-               }
-               return all;
-           }();
+        << Lines(unknown);
 }
 
 } // namespace

@@ -51,12 +51,26 @@ TEST(GetControlValue, ReadsTheTextTheUserTyped) {
 // The strict read check: a number read from a text the program wrote without its figure is
 // reported (the control and its text), and so is a caption; the user's text, a figure kept
 // beside its text, the user's text that a refusal put back and an empty box are not.
-TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
+// The strict read check's reports, each "<control path> <text>", while it is in scope.
+class ReportedReads {
+public:
+    ReportedReads()
+        : running_(SetProgramTextReadHandler([this](const QWidget* control, const QString& text) {
+              reported.push_back(ControlPath(control).toStdString() + " " + text.toStdString());
+          })) {}
+    ~ReportedReads() { SetProgramTextReadHandler(running_); }
+    ReportedReads(const ReportedReads&) = delete;
+    ReportedReads& operator=(const ReportedReads&) = delete;
+
     std::vector<std::string> reported;
-    const ProgramTextReadHandler running =
-        SetProgramTextReadHandler([&](const QWidget* control, const QString& text) {
-            reported.push_back(ControlPath(control).toStdString() + " " + text.toStdString());
-        });
+
+private:
+    ProgramTextReadHandler running_;
+};
+
+TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
+    ReportedReads reads;
+    std::vector<std::string>& reported = reads.reported;
     QWidget window;
     window.setObjectName(QStringLiteral("Window"));
     auto* box = new QLineEdit(&window);
@@ -97,7 +111,6 @@ TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
     box->setText(QStringLiteral("3.5")); // a text the program writes is the program's
     GetControlValue(box);
     EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box 3.5"}));
-    SetProgramTextReadHandler(running);
 }
 
 // The same check for a grid cell, read through the one reader of cells, ReadTypedCell: a cell's
@@ -105,11 +118,8 @@ TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
 // there by an edit command, until the program writes another text into it; a refusal can put the
 // user's text back as the user's.
 TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
-    std::vector<std::string> reported;
-    const ProgramTextReadHandler running =
-        SetProgramTextReadHandler([&](const QWidget* control, const QString& text) {
-            reported.push_back(ControlPath(control).toStdString() + " " + text.toStdString());
-        });
+    ReportedReads reads;
+    std::vector<std::string>& reported = reads.reported;
     QWidget window;
     window.setObjectName(QStringLiteral("Window"));
     auto* grid = new QTableWidget(4, 1, &window);
@@ -164,7 +174,6 @@ TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
     PutBackCellText(grid->item(2, 0), QStringLiteral("8"), false);
     EXPECT_EQ(read(2), 8);
     EXPECT_EQ(reported, (std::vector<std::string>{"Window/ss 7", "Window/ss 8"}));
-    SetProgramTextReadHandler(running);
 }
 
 TEST(GetControlDecimals, CountsSignificantDecimalsOfTheValue) {
