@@ -122,10 +122,10 @@ TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
     std::vector<std::string>& reported = reads.reported;
     QWidget window;
     window.setObjectName(QStringLiteral("Window"));
-    auto* grid = new QTableWidget(4, 1, &window);
+    auto* grid = new QTableWidget(5, 1, &window);
     grid->setObjectName(QStringLiteral("ss"));
     grid->setItemDelegate(new UsersCellDelegate(grid));
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int r = 0; r < 4; ++r) { // the last row without a cell until a paste makes one
         grid->setItem(r, 0, new QTableWidgetItem);
     }
     window.show();
@@ -158,12 +158,15 @@ TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
     grid->item(1, 0)->setText(QStringLiteral("2"));
     typeInto(1, QStringLiteral("2")); // typed as the program showed it: the user's now
     EXPECT_EQ(read(1), 2);
-    QApplication::clipboard()->setText(QStringLiteral("3\r\n"));
+    QApplication::clipboard()->setText(QStringLiteral("3\r\n4\r\n5\r\n"));
     grid->setCurrentCell(2, 0);
     GridEditAction(grid, "Paste");
     EXPECT_EQ(read(2), 3);
+    ASSERT_NE(grid->item(4, 0), nullptr);
+    EXPECT_EQ(read(4), 5);
     grid->setCurrentCell(1, 0);
     EXPECT_EQ(GetControlValue(grid), 2) << "a grid's text is its current cell's";
+    grid->item(3, 0)->setText(QString());
     EXPECT_EQ(read(3), 0) << "an empty cell";
     PutBackCellText(cell, QStringLiteral("1.25"), true);
     EXPECT_EQ(read(0), 1.25);
