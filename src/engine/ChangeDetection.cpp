@@ -128,16 +128,12 @@ bool ComputeObservedRisks(AnalysisState& s) {
     if (s.OperationFailed) {
         return false;
     }
-    ui().yieldEvents();
-
     double lower = s.SUMode - s.SULowerOffset;
     double upper = s.SUMode + s.SUUpperOffset;
     if (!s.IgnoreGuardbandsOption && ui().controlValue(kIncludeGuardbandsBox) != 0) {
         lower = s.SUMode - s.LowerGuardbandMultiplier * s.SULowerOffset;
         upper = s.SUMode + s.UpperGuardbandMultiplier * s.SUUpperOffset;
     }
-    ui().yieldEvents();
-
     double fa = 0;
     double fr = 0;
     try {

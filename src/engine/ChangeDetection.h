@@ -42,11 +42,12 @@ void RecordBaselineSnapshot(AnalysisState& s);
 // InputsChanged unless WorksheetActive, validates and prepares, and computes the risks at the
 // guardband limits when the main window's chk_IncludeGuardbands is checked and
 // IgnoreGuardbandsOption is clear, else at the tolerance limits; stores them with the risk
-// units rule in FalseAcceptRisk/Units/Format and FalseRejectRisk/Units/Format. Yields twice
-// before the computation. Returns true when the risks were stored. A failed validation
-// (its messages shown) or a failed computation stores nothing, leaves OperationFailed set and
-// returns false; an arithmetic fault is reported as "Illegal Input Combination". The
-// snapshot and the up-to-date flags are never touched.
+// units rule in FalseAcceptRisk/Units/Format and FalseRejectRisk/Units/Format. Runs no pass of
+// the event loop: its callers are the % in-tolerance worksheet's commands (Compute, OK), whose
+// boxes a key queued meanwhile would edit while they read them. Returns true when the risks were
+// stored. A failed validation (its messages shown) or a failed computation stores nothing, leaves
+// OperationFailed set and returns false; an arithmetic fault is reported as "Illegal Input
+// Combination". The snapshot and the up-to-date flags are never touched.
 bool ComputeObservedRisks(AnalysisState& s);
 
 } // namespace vx

@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QString>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -76,6 +78,23 @@ inline std::vector<QLineEdit*> ValueBoxes(QWidget* w, const WindowRow& row) {
         }
     }
     return boxes;
+}
+
+// Opens the editor of the grid's cell (row, column) as the user does, the cell's text selected;
+// the editor, or nullptr when the cell cannot be typed into.
+inline QLineEdit* OpenCellEditor(QTableWidget* grid, int row, int column) {
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(row, column);
+    if (!grid->item(row, column)) {
+        grid->setItem(row, column, new QTableWidgetItem);
+    }
+    grid->editItem(grid->item(row, column));
+    RunQueuedEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor) {
+        editor->selectAll();
+    }
+    return editor;
 }
 
 // Another number the box takes than the one it shows: 98 % of it, or 1 for an empty box or 0.

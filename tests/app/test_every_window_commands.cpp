@@ -274,19 +274,11 @@ protected:
         if (auto* grid = qobject_cast<QTableWidget*>(boxes[index])) {
             const std::size_t cell = index - (boxes.size() - row.numberCells.size());
             const auto [r, c] = row.numberCells[cell];
-            grid->setFocus(Qt::TabFocusReason);
-            grid->setCurrentCell(r, c);
-            if (!grid->item(r, c)) {
-                grid->setItem(r, c, new QTableWidgetItem);
-            }
-            grid->editItem(grid->item(r, c));
-            RunQueuedEvents();
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QLineEdit* editor = OpenCellEditor(grid, r, c);
             if (!editor) {
                 ADD_FAILURE() << "no cell editor";
                 return nullptr;
             }
-            editor->selectAll();
             QTest::keyClicks(editor, text.isEmpty() ? QStringLiteral("0.25") : text);
             return editor;
         }

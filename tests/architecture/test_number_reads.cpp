@@ -1,18 +1,28 @@
-// No code reads a number from a widget's text except through the one reader, GetControlValue
-// (frame/ui/NumberControls.h), which gives the figure kept beside a text the program wrote and
-// reads only a text the user typed; the refusal of a typed number (frame/ui/TypedNumberBoxes.h)
-// checks the user's text through the strict reader. This test reads the program's sources and
-// names every other place that turns a text into a number:
+// No code reads a number from a widget's text except through the one readers, GetControlValue
+// (frame/ui/NumberControls.h) for controls and ReadTypedCell (frame/ui/TypedNumberBoxes.h) for
+// grid cells, which give the figure kept beside a text the program wrote and read only a text the
+// user typed (asking whose a text is); the refusal of a typed number checks the user's text
+// through the strict reader. This test reads the program's sources and names every other place
+// that turns a text into a number, in any of the ways there are:
 //
-// - a number read (ParseNumber, ReadTypedNumber, toDouble, toFloat, stod, strtod, atof,
-//   from_chars) of a widget's text or caption (text(), currentText(), toPlainText(), title(),
-//   itemText(), the UI service's caption()), or of a variable of the same file given such a text;
-// - any number read at all in a file that is not among those whose texts are no widget's (the
+// - the C and C++ libraries' readers (stod ... stoull, strtod ... strtoumax, atof ... atoll, the
+//   scanf family, from_chars), Qt's conversions of a text, a variant or a locale (toDouble,
+//   toFloat, toInt ... toULongLong, toShort, value<a number type>, qvariant_cast), by a reference
+//   or a pointer, input streams (string streams, QTextStream), and the program's own readers
+//   (ParseNumber, ReadTypedNumber, ReadUsersTypedNumber, ReadLeadingNumber, ReadHeldFigure,
+//   ReadRecordNumber; a function of the program that reads a text it is given into a number is
+//   one of them or stays in its own file);
+// - such a read of a widget's text or caption (text(), currentText(), toPlainText(), title(),
+//   itemText(), the UI service's caption() ...), or of a variable of the same file given such a
+//   text;
+// - any such read at all in a file that is not among those whose texts are no widget's (the
 //   files, the settings, the units database, the system's own files, the analysis's tables of
-//   typed and stored texts) and the reader itself, listed below with what they read.
+//   typed and stored texts) and the readers themselves, listed below with what they read.
 //
 // Rounding a figure to the decimals it is shown with (ParseNumber(FormatNumber(...)) on a number
-// in hand) reads no text and is let through; RoundedToDecimals is the plain form of it.
+// in hand) reads no text and is let through; RoundedToDecimals is the plain form of it. A number
+// the program keeps in a variant is read with KeptNumber (frame/ui/NumberControls.h), which
+// reads no text. A table of planted code holds the test to every way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,20 +44,30 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::string>& FilesReadingNumberTexts() {
     static const std::map<std::string, std::string> files = {
         {"src/frame/plain/NumberText.cpp", "the number text reader itself"},
-        {"src/frame/plain/NumberText.h", "the number text reader itself"},
         {"src/frame/plain/NumberFormat.cpp", "the mask formatter's own rounding"},
         {"src/frame/plain/TypedEntry.cpp", "the strict check of the user's typed text"},
-        {"src/frame/ui/NumberControls.cpp", "GetControlValue, the one reader of controls"},
+        {"src/frame/ui/NumberControls.cpp",
+         "GetControlValue, the one reader of controls, and the numbers kept in variants"},
+        {"src/frame/ui/TypedNumberBoxes.cpp",
+         "ReadTypedCell, the one reader of grid cells, which asks whose a cell's text is"},
+        {"src/frame/core/SystemInfo.cpp", "the system's own files and release texts"},
         {"src/files/core/RecordText.cpp", "the data files' comma-separated items"},
+        {"src/files/core/AnalysisFileRead.cpp", "the analysis file's figures kept"},
         {"src/files/core/SettingsFile.cpp", "the settings file's values"},
         {"src/files/core/SiblingImport.cpp", "the sibling's exchange file"},
+        {"src/files/core/LocalLink.cpp", "the frames the sibling program sends over the link"},
         {"src/files/core/VxTempFile.cpp",
          "the analysis's error-source table, for the exchange file"},
         {"src/units/core/UnitsDatabase.cpp", "the units database's fields"},
+        {"src/units/core/UnitsDatabaseEdits.cpp", "the units database's fields"},
+        {"src/units/core/UnitsConnection.cpp", "the database engine's error codes"},
         {"src/reports/core/ReportDocument.cpp", "the report document's own layout figures"},
         {"src/engine/ErrorSourceRows.cpp",
          "the error-source table's texts: typed or stored texts, derived values kept beside, a "
          "program's text without its number reported"},
+        {"src/reports/core/PrintUncertaintyReport.cpp",
+         "the report copy of the analysis's error-source table: a row's include flag, and "
+         "whether its texts spell 0"},
         {"src/uncertainty/plain/ProcessUncertainty.cpp",
          "the uncertainty worksheet's cells: typed or stored texts, derived values kept beside"},
         {"src/uncertainty/plain/WorksheetLoad.cpp", "the analysis's error-source table"},
@@ -57,6 +77,12 @@ const std::map<std::string, std::string>& FilesReadingNumberTexts() {
          "the correlation coefficients as typed or stored"},
     };
     return files;
+}
+
+// The readers of what the windows show, which ask whose a text is: only they read a number
+// from a widget's text.
+bool IsOneReader(const std::string& path) {
+    return path == "src/frame/ui/NumberControls.cpp" || path == "src/frame/ui/TypedNumberBoxes.cpp";
 }
 
 struct Source {
@@ -188,21 +214,112 @@ struct NumberRead {
     std::string what; // the text read
 };
 
+// The start of the (qualified) name that ends just before at ("std::strtod" of "std::strtod(").
+size_t NameStart(const std::string& code, size_t at) {
+    size_t i = at;
+    while (i > 0 && (std::isalnum(static_cast<unsigned char>(code[i - 1])) || code[i - 1] == '_' ||
+                     code[i - 1] == ':')) {
+        --i;
+    }
+    return i;
+}
+
+// Whether the name at start is declared or defined there ("double ParseNumber(" in a header),
+// not called: a type or a declarator stands before it.
+bool DeclaredAt(const std::string& code, size_t start) {
+    size_t i = start;
+    while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1]))) {
+        --i;
+    }
+    if (i == 0) {
+        return false;
+    }
+    const char before = code[i - 1];
+    if (before == '&') {
+        return i < 2 || code[i - 2] != '&'; // "double& Read(", not "a && ParseNumber("
+    }
+    if (before == '>') {
+        return i < 2 || code[i - 2] != '>'; // "std::optional<double> Read(", not "a >> b("
+    }
+    if (!(std::isalnum(static_cast<unsigned char>(before)) || before == '_')) {
+        return false;
+    }
+    const size_t word = NameStart(code, i);
+    const std::string token = code.substr(word, i - word);
+    static const std::set<std::string> notTypes = {
+        "return", "co_return", "throw", "case", "else", "do", "not", "and", "or", "new", "delete"};
+    return notTypes.count(token) == 0;
+}
+
+// The ways of turning a text into a number. Calls by name: the C and C++ libraries' readers and
+// the program's own (the number text reader, the strict reader of typed texts, the data files'
+// readers); the grid cells' reader ReadTypedCell and GetControlValue are not among them: they
+// are the one readers of what the windows show, and ask whose a text is.
+const std::regex& ReaderCall() {
+    static const std::regex call(
+        R"(\b(ParseNumber|ReadTypedNumber|ReadUsersTypedNumber|ReadLeadingNumber|ReadHeldFigure|)"
+        R"(ReadRecordNumber|stod|stof|stold|stoi|stol|stoll|stoul|stoull|strtod|strtof|strtold|)"
+        R"(strtol|strtoll|strtoul|strtoull|strtoimax|strtoumax|wcstod|wcstof|wcstold|wcstol|)"
+        R"(wcstoll|wcstoul|wcstoull|atof|atoi|atol|atoll|sscanf|fscanf|scanf|vsscanf|vfscanf|)"
+        R"(vscanf|swscanf|from_chars)\s*\(|\b(qvariant_cast|lexical_cast)\s*<[^;>]*>\s*\()");
+    return call;
+}
+
+// Member conversions: of a text (QString, QByteArray, QStringView), of a variant, of a locale
+// reached by a reference or a pointer; and a variant's value<a number type>().
+const std::regex& MemberConversion() {
+    static const std::regex member(
+        R"((\.|->)\s*(toDouble|toFloat|toReal|toInt|toUInt|toLong|toULong|toLongLong|)"
+        R"(toULongLong|toShort|toUShort)\s*\(|(\.|->)\s*value\s*<\s*(double|float|qreal|)"
+        R"(int|unsigned|long|short|qint\d+|quint\d+|qlonglong|qulonglong|std::u?int\d+_t|)"
+        R"(size_t|qsizetype)[\w\s]*>\s*\()");
+    return member;
+}
+
+// Streams that read a number out of a text: the input string streams and Qt's text stream,
+// named (their reads are the extractions from the name) or made on the spot.
+void StreamReads(const std::string& code, std::vector<NumberRead>& reads) {
+    static const std::regex declared(
+        R"(\b(?:std::)?(?:basic_istringstream<[^>]*>|basic_stringstream<[^>]*>|istringstream|)"
+        R"(wistringstream|stringstream|wstringstream|istrstream|istream|QTextStream)\s*&?\s*)"
+        R"(([A-Za-z_]\w*)\s*([({]([^;]*)[)}])?\s*;?)");
+    static const std::regex temporary(
+        R"(\b(?:std::)?(?:istringstream|wistringstream|stringstream|QTextStream)\s*[({]([^;]*?)[)}]\s*>>)");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), declared);
+         it != std::sregex_iterator(); ++it) {
+        const std::regex extraction("\\b" + (*it)[1].str() + "\\s*>>");
+        for (auto use = std::sregex_iterator(code.begin(), code.end(), extraction);
+             use != std::sregex_iterator(); ++use) {
+            reads.push_back(
+                {size_t(use->position(0)), (*it)[1].str() + "(" + (*it)[3].str() + ")"});
+        }
+    }
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), temporary);
+         it != std::sregex_iterator(); ++it) {
+        reads.push_back({size_t(it->position(0)), (*it)[1].str()});
+    }
+}
+
 // Every place the code turns a text into a number, with the expression it reads.
 std::vector<NumberRead> NumberReads(const std::string& code) {
-    static const std::regex call(
-        R"(\b(ParseNumber|ReadTypedNumber|stod|stof|stold|strtod|strtof|atof|from_chars)\s*\()");
-    static const std::regex member(R"(\.\s*(toDouble|toFloat)\s*\()");
     std::vector<NumberRead> reads;
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), call);
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), ReaderCall());
          it != std::sregex_iterator(); ++it) {
+        const size_t at = size_t(it->position(0));
+        if (DeclaredAt(code, NameStart(code, at + 1))) {
+            continue;
+        }
         const size_t open = size_t(it->position(0) + it->length(0) - 1);
-        reads.push_back({size_t(it->position(0)), Inside(code, open)});
+        reads.push_back({at, Inside(code, open)});
     }
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), member);
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), MemberConversion());
          it != std::sregex_iterator(); ++it) {
-        reads.push_back({size_t(it->position(0)), Receiver(code, size_t(it->position(0)))});
+        // The text is the receiver (a string's toDouble) or an argument (a locale's).
+        const size_t at = size_t(it->position(0));
+        const size_t open = size_t(it->position(0) + it->length(0) - 1);
+        reads.push_back({at, Receiver(code, at) + " " + Inside(code, open)});
     }
+    StreamReads(code, reads);
     return reads;
 }
 
@@ -213,13 +330,46 @@ bool IsRounding(const std::string& read) {
 
 const std::regex& WidgetText() {
     static const std::regex accessor(
-        R"(\b(text|currentText|toPlainText|displayText|cleanText|title|windowTitle|itemText|caption)\s*\()");
+        R"(\b(text|currentText|toPlainText|displayText|cleanText|selectedText|title|windowTitle|itemText|caption)\s*\()");
     return accessor;
+}
+
+// The readers of a data file a file declares ("RecordReader r;", "ItemReader& in_;"): their
+// text() is an item of the file, no widget's.
+std::set<std::string> FileReaders(const std::string& code) {
+    static const std::regex declared(R"(\b[A-Za-z_]*Reader\s*[&*]?\s+([A-Za-z_]\w*)\s*[;=({])");
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), declared);
+         it != std::sregex_iterator(); ++it) {
+        names.insert((*it)[1]);
+    }
+    return names;
+}
+
+// Where the expression holds a widget's text or caption (an accessor called on anything but a
+// file's reader); npos when it holds none.
+size_t WidgetTextAt(const std::string& expression, const std::set<std::string>& fileReaders) {
+    for (auto it = std::sregex_iterator(expression.begin(), expression.end(), WidgetText());
+         it != std::sregex_iterator(); ++it) {
+        const size_t at = size_t(it->position(0));
+        size_t dot = at;
+        while (dot > 0 && std::isspace(static_cast<unsigned char>(expression[dot - 1]))) {
+            --dot;
+        }
+        const bool member = dot > 0 && (expression[dot - 1] == '.' || expression[dot - 1] == '>');
+        const size_t op = member && expression[dot - 1] == '>' ? dot - 2 : dot - 1;
+        if (member && fileReaders.count(Receiver(expression, op)) != 0) {
+            continue;
+        }
+        return at;
+    }
+    return std::string::npos;
 }
 
 // The variables of a file given a widget's text or caption ("const QString typed = box->text();",
 // "std::string t(ui().caption(name));").
-std::set<std::string> WidgetTextVariables(const std::string& code) {
+std::set<std::string> WidgetTextVariables(const std::string& code,
+                                          const std::set<std::string>& fileReaders) {
     static const std::regex given(R"(\b([A-Za-z_]\w*)\s*(=|\(|\{)([^;=]*)$)");
     std::set<std::string> names;
     size_t start = 0;
@@ -230,11 +380,7 @@ std::set<std::string> WidgetTextVariables(const std::string& code) {
         }
         const std::string statement = code.substr(start, end - start);
         std::smatch m;
-        const size_t accessorAt = [&] {
-            std::smatch a;
-            return std::regex_search(statement, a, WidgetText()) ? size_t(a.position(0))
-                                                                 : std::string::npos;
-        }();
+        const size_t accessorAt = WidgetTextAt(statement, fileReaders);
         if (accessorAt != std::string::npos) {
             const std::string before = statement.substr(0, accessorAt);
             if (std::regex_search(before, m, given) && m[2] == "=") {
@@ -254,6 +400,15 @@ std::set<std::string> WidgetTextVariables(const std::string& code) {
     return names;
 }
 
+// The lines, each ended.
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+    }
+    return all;
+}
+
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     text.erase(
@@ -265,16 +420,17 @@ std::string OneLine(std::string text) {
 TEST(NumberReads, NoCodeReadsANumberFromAWidgetsText) {
     std::vector<std::string> faults;
     for (const Source& source : ProgramSources()) {
-        if (source.path == "src/frame/ui/NumberControls.cpp") {
-            continue; // GetControlValue reads the user's text and the figures kept
+        if (IsOneReader(source.path)) {
+            continue; // they read the user's text and the figures kept
         }
-        const std::set<std::string> given = WidgetTextVariables(source.code);
+        const std::set<std::string> readers = FileReaders(source.code);
+        const std::set<std::string> given = WidgetTextVariables(source.code, readers);
         for (const NumberRead& read : NumberReads(source.code)) {
             if (IsRounding(read.what)) {
                 continue;
             }
             std::string from;
-            if (std::regex_search(read.what, WidgetText())) {
+            if (WidgetTextAt(read.what, readers) != std::string::npos) {
                 from = "a widget's text";
             } else {
                 for (const std::string& name : given) {
@@ -291,13 +447,7 @@ TEST(NumberReads, NoCodeReadsANumberFromAWidgetsText) {
         }
     }
     EXPECT_TRUE(faults.empty()) << "Read the figure with GetControlValue, or carry the number:\n"
-                                << [&] {
-                                       std::string all;
-                                       for (const std::string& f : faults) {
-                                           all += f + "\n";
-                                       }
-                                       return all;
-                                   }();
+                                << Lines(faults);
 }
 
 TEST(NumberReads, OnlyFilesOfTextsNoWidgetShowsTurnTextsIntoNumbers) {
@@ -316,13 +466,7 @@ TEST(NumberReads, OnlyFilesOfTextsNoWidgetShowsTurnTextsIntoNumbers) {
     EXPECT_TRUE(faults.empty())
         << "These read a number from a text; a figure shown is read with GetControlValue and a "
            "number held is carried as a number, not as its text:\n"
-        << [&] {
-               std::string all;
-               for (const std::string& f : faults) {
-                   all += f + "\n";
-               }
-               return all;
-           }();
+        << Lines(faults);
 }
 
 TEST(NumberReads, TheListedFilesStillReadNumberTexts) {
@@ -338,6 +482,162 @@ TEST(NumberReads, TheListedFilesStillReadNumberTexts) {
     for (const auto& [path, texts] : FilesReadingNumberTexts()) {
         EXPECT_EQ(reading.count(path), 1u) << path << " (" << texts << ") reads no number text";
     }
+}
+
+// A test of the test: every way of turning a text into a number, planted in code, is found
+// (and, where the planted code reads a widget's text, found to read one); what turns no text
+// into a number is not.
+TEST(NumberReads, FindsEveryWayOfTurningATextIntoANumber) {
+    struct Planted {
+        const char* code;
+        bool widget; // reads a widget's text
+    };
+    const Planted reads[] = {
+        {"n = std::stod(box->text().toStdString());", true},
+        {"n = std::stoi(s);", false},
+        {"n = std::stoull(s, nullptr, 16);", false},
+        {"n = std::strtold(p, nullptr);", false},
+        {"n = ::strtol(p, &end, 10);", false},
+        {"n = strtoull(p, nullptr, 10);", false},
+        {"n = std::strtoimax(p, nullptr, 10);", false},
+        {"n = atoi(p);", false},
+        {"n = std::atof(p);", false},
+        {"n = atoll(p);", false},
+        {"std::sscanf(p, \"%lf\", &n);", false},
+        {"std::from_chars(b, e, n);", false},
+        {"n = label->text().toInt(&ok);", true},
+        {"n = bytes.toLong();", false},
+        {"n = text.toULongLong(&ok, 16);", false},
+        {"n = combo->currentText().toFloat();", true},
+        {"n = text.toShort();", false},
+        {"n = item->data(Qt::UserRole).toDouble();", false},
+        {"n = item->data(Qt::UserRole).value<double>();", false},
+        {"n = variant.value<int>();", false},
+        {"n = qvariant_cast<double>(variant);", false},
+        {"n = locale->toDouble(box->text());", true},
+        {"n = QLocale::system().toDouble(text);", false},
+        {"const QLocale& locale = here; n = locale.toInt(text);", false},
+        {"std::istringstream in(box->text().toStdString()); in >> n;", true},
+        {"std::stringstream in; in << text; in >> n;", false},
+        {"QTextStream(&text) >> n;", false},
+        {"QTextStream in(&text); in >> n;", false},
+        {"n = ReadLeadingNumber(text);", false},
+        {"ReadHeldFigure(text, n);", false},
+        {"ReadUsersTypedNumber(box->text().toStdString(), n);", true},
+        {"ReadRecordNumber(item, n);", false},
+        {"ReadTypedNumber(typed, n);", false},
+        {"n = ParseNumber(ui().caption(\"Label1\"));", true},
+        {"const QString typed = box->text(); n = ParseNumber(typed.toStdString());", true},
+        {"n = boost::lexical_cast<double>(text);", false},
+    };
+    for (const Planted& planted : reads) {
+        const std::string code = CodeOnly(planted.code);
+        const std::vector<NumberRead> found = NumberReads(code);
+        EXPECT_FALSE(found.empty()) << "not found: " << planted.code;
+        const std::set<std::string> given = WidgetTextVariables(code, {});
+        bool widget = false;
+        for (const NumberRead& read : found) {
+            widget = widget || WidgetTextAt(read.what, {}) != std::string::npos ||
+                     std::any_of(given.begin(), given.end(), [&](const std::string& name) {
+                         return std::regex_search(read.what, std::regex("\\b" + name + "\\b"));
+                     });
+        }
+        EXPECT_EQ(widget, planted.widget) << planted.code;
+    }
+    const char* none[] = {
+        "double ParseNumber(std::string_view text, NumberSeparators seps);",
+        "bool ReadHeldFigure(std::string_view text, double& value);",
+        "std::optional<double> ReadLeadingNumber(std::string_view text) const;",
+        "x = ParseNumber(FormatNumber(x, mask));", // rounding a number in hand
+        "char32_t c = lead & (0x7F >> length);",
+        "QTextStream out(&file); out << x;",
+        "const QString shown = QString::number(x);",
+        "std::vector<std::vector<int>> rows;",
+        "// n = std::stod(text); in a comment",
+        "label->setText(\"n = atoi(p);\");",
+    };
+    for (const char* planted : none) {
+        std::vector<NumberRead> found = NumberReads(CodeOnly(planted));
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [](const NumberRead& r) { return IsRounding(r.what); }),
+                    found.end());
+        EXPECT_TRUE(found.empty()) << "found: " << planted;
+    }
+}
+
+// The functions of src that read a number from a text they are given (a text parameter read
+// by one of the ways above) and give a floating-point number out (their result, or a double& or
+// float& they fill): the program's own readers. Each is known as a way of turning a text into a
+// number (so that its calls are found), or is its file's own, declared in no header (so that
+// only its own file, one of texts no widget shows, calls it), or is listed here.
+TEST(NumberReads, KnowsEveryReaderOfTheProgram) {
+    static const std::map<std::string, std::string> contained = {
+        {"Value", "the uncertainty worksheet table's reader of its cells, called in its own file"},
+    };
+    static const std::regex definition(
+        R"(([A-Za-z_][\w:<>]*(?:\s*[&*])?)\s+((?:[A-Za-z_]\w*::)*([A-Za-z_]\w*))\s*)"
+        R"(\(([^(){};]*)\)\s*(?:const\s*)?(?:noexcept\s*)?\{)");
+    static const std::regex text(
+        R"(\b(std::string_view|std::string|QString|QStringView|QByteArray|QLatin1String)\b|)"
+        R"(\bchar\s*\*)");
+    static const std::regex filled(R"(\b(double|float)\s*&)");
+    static const std::regex floating(
+        R"(^(double|float|long double|std::optional<(double|float)>)$)");
+    std::string headers;
+    for (const Source& source : ProgramSources()) {
+        if (source.path.size() > 2 && source.path.compare(source.path.size() - 2, 2, ".h") == 0) {
+            headers += source.code + "\n";
+        }
+    }
+    std::vector<std::string> unknown;
+    for (const Source& source : ProgramSources()) {
+        const std::string& code = source.code;
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), definition);
+             it != std::sregex_iterator(); ++it) {
+            const std::string result = (*it)[1];
+            const std::string name = (*it)[3];
+            const std::string parameters = (*it)[4];
+            if (!(std::regex_match(result, floating) || std::regex_search(parameters, filled))) {
+                continue;
+            }
+            // The names of its text parameters.
+            std::vector<std::string> texts;
+            std::stringstream list(parameters);
+            for (std::string parameter; std::getline(list, parameter, ',');) {
+                static const std::regex last(R"(([A-Za-z_]\w*)\s*(=.*)?$)");
+                std::smatch m;
+                if (std::regex_search(parameter, text) && std::regex_search(parameter, m, last)) {
+                    texts.push_back(m[1]);
+                }
+            }
+            const size_t open = size_t(it->position(0) + it->length(0) - 1);
+            size_t close = open;
+            for (int depth = 0; close < code.size(); ++close) {
+                depth += code[close] == '{' ? 1 : code[close] == '}' ? -1 : 0;
+                if (depth == 0) {
+                    break;
+                }
+            }
+            const std::string body = code.substr(open, close - open + 1);
+            bool reads = false;
+            for (const NumberRead& read : NumberReads(body)) {
+                for (const std::string& t : texts) {
+                    reads = reads || std::regex_search(read.what, std::regex("\\b" + t + "\\b"));
+                }
+            }
+            if (!reads || !NumberReads(name + "(x)").empty() || contained.count(name) != 0 ||
+                !std::regex_search(headers, std::regex("\\b" + name + "\\s*\\("))) {
+                continue; // no reader, a known one, or its own file's
+            }
+            unknown.push_back(source.path + ":" +
+                              std::to_string(LineOf(code, size_t(it->position(2)))) + ": " +
+                              result + " " + (*it)[2].str() + "(" + OneLine(parameters) + ")");
+        }
+    }
+    EXPECT_TRUE(unknown.empty())
+        << "A reader of texts this test does not know; name it among the ways of turning a text "
+           "into a number, or keep it to its own file:\n"
+        << Lines(unknown);
 }
 
 } // namespace

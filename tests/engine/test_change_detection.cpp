@@ -196,7 +196,7 @@ TEST(ComputeObservedRisks, StoresTheRisksInDisplayUnits) {
         EXPECT_NEAR(s.FalseRejectRisk, 1.59539356881, 1e-9);
         EXPECT_EQ(s.FalseRejectUnits, "%");
         EXPECT_FALSE(s.InputsChanged); // validated and prepared again
-        EXPECT_EQ(ui.yields, 2);       // twice before the risks
+        EXPECT_EQ(ui.yields, 0);       // no pass of the event loop under a command
         EXPECT_TRUE(ui.messages.empty());
     }
 }

@@ -4,6 +4,7 @@
 // nested pokes, a want of descriptors, streams sent during a poke and trickling frames.
 #include "files/core/LocalLink.h"
 
+#include "EventQueue.h"
 #include "TempEnvironment.h"
 
 #include <QCoreApplication>
@@ -191,10 +192,10 @@ TEST(LocalLink, MalformedFramesAreRefusedAndTheConnectionClosed) {
     ASSERT_TRUE(raw.waitForConnected(1000));
     raw.write("POKE txt_Receive");
     raw.flush();
-    QTest::qWait(20);
+    test::RunQueuedEvents(); // the server has read the piece
     raw.write("Request 3\nab");
     raw.flush();
-    QTest::qWait(20);
+    test::RunQueuedEvents();
     raw.write("c");
     raw.flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return raw.canReadLine(); }, 2000));
@@ -217,7 +218,7 @@ TEST(LocalLink, IdleFloodDoesNotShutOutAWellBehavedPoke) {
         ASSERT_TRUE(socket->waitForConnected(1000));
         idle.push_back(std::move(socket));
     }
-    QTest::qWait(50);
+    test::RunQueuedEvents(); // the server has taken in what it takes
     EXPECT_LE(server.connectionCount(), kMaxLinkConnections);
     LocalLinkTransport transport;
     LinkStatus status = LinkStatus::Failed;
@@ -489,22 +490,19 @@ TEST(LocalLink, TricklingConnectionsDoNotShutOutACompletePoke) {
     EXPECT_LE(server.connectionCount(), kMaxLinkConnections);
 }
 
-// UndefinedBehaviorSanitizer checks an object's dynamic type by reading its vtable through a
-// pipe; with no descriptor left it cannot make one and takes a sound object for a bad one. Its
-// type check is left out of the calls made while the descriptors are used up.
-__attribute__((no_sanitize("vptr"))) void ConnectWithNoDescriptorLeft(const QString& path) {
-    QLocalSocket peer;
-    peer.connectToServer(path);
-    peer.waitForConnected(1000);
-    QTest::qWait(100); // the server's accept fails for want of a descriptor
-}
-
+// A peer that arrives when every descriptor of the process is in use is turned away, told why,
+// and the server goes on listening. The descriptors are held only while the server takes the
+// peer (serveArrived, no pass of the event loop): the process can do nothing else meanwhile (the
+// sanitizers' own checks need descriptors too, for a pipe through which the undefined-behaviour
+// sanitizer reads an object's type).
 TEST(LocalLink, KeepsListeningWhenNoDescriptorIsLeft) {
     test::TempEnvironment env;
     Received got;
     LocalLinkServer server(got.handler());
     ASSERT_TRUE(server.listen("Veltrax|DDE_Form"));
-    // Use up the descriptors this process may open, less one for the peer's socket.
+    QLocalSocket peer;
+    peer.connectToServer(server.socketPath());
+    ASSERT_TRUE(peer.waitForConnected(1000));
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
     rlimit low = previous;
@@ -514,15 +512,18 @@ TEST(LocalLink, KeepsListeningWhenNoDescriptorIsLeft) {
     for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
         taken.push_back(fd);
     }
-    ASSERT_FALSE(taken.empty());
-    ::close(taken.back());
-    taken.pop_back();
-    ConnectWithNoDescriptorLeft(server.socketPath());
+    const int noDescriptor = errno;
+    server.serveArrived();
     for (const int fd : taken) {
         ::close(fd);
     }
     setrlimit(RLIMIT_NOFILE, &previous);
-    QTest::qWait(200);
+    ASSERT_EQ(noDescriptor, EMFILE);
+    ASSERT_FALSE(taken.empty());
+    ASSERT_TRUE(peer.waitForReadyRead(2000));
+    EXPECT_EQ(peer.readAll(), QByteArray("NAK busy\n"));
+    EXPECT_TRUE(peer.state() == QLocalSocket::UnconnectedState || peer.waitForDisconnected(2000));
+    EXPECT_EQ(server.connectionCount(), 0);
     EXPECT_TRUE(server.isListening());
     EXPECT_TRUE(QFileInfo::exists(server.socketPath()));
     LocalLinkTransport transport;

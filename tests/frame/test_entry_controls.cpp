@@ -1,18 +1,23 @@
 // Reading, counting and rewriting the number of an entry control, and the selection and focus
 // helpers, on real widgets under the offscreen platform. Expected values are the documented
 // examples of these helpers and hand-worked cases.
+#include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
+#include "frame/ui/TypedNumberBoxes.h"
+#include "frame/ui/UsersCellDelegate.h"
 
 #include "engine/AnalysisState.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -46,12 +51,26 @@ TEST(GetControlValue, ReadsTheTextTheUserTyped) {
 // The strict read check: a number read from a text the program wrote without its figure is
 // reported (the control and its text), and so is a caption; the user's text, a figure kept
 // beside its text, the user's text that a refusal put back and an empty box are not.
-TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
+// The strict read check's reports, each "<control path> <text>", while it is in scope.
+class ReportedReads {
+public:
+    ReportedReads()
+        : running_(SetProgramTextReadHandler([this](const QWidget* control, const QString& text) {
+              reported.push_back(ControlPath(control).toStdString() + " " + text.toStdString());
+          })) {}
+    ~ReportedReads() { SetProgramTextReadHandler(running_); }
+    ReportedReads(const ReportedReads&) = delete;
+    ReportedReads& operator=(const ReportedReads&) = delete;
+
     std::vector<std::string> reported;
-    const ProgramTextReadHandler running =
-        SetProgramTextReadHandler([&](const QWidget* control, const QString& text) {
-            reported.push_back(ControlPath(control).toStdString() + " " + text.toStdString());
-        });
+
+private:
+    ProgramTextReadHandler running_;
+};
+
+TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
+    ReportedReads reads;
+    std::vector<std::string>& reported = reads.reported;
     QWidget window;
     window.setObjectName(QStringLiteral("Window"));
     auto* box = new QLineEdit(&window);
@@ -92,7 +111,72 @@ TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
     box->setText(QStringLiteral("3.5")); // a text the program writes is the program's
     GetControlValue(box);
     EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box 3.5"}));
-    SetProgramTextReadHandler(running);
+}
+
+// The same check for a grid cell, read through the one reader of cells, ReadTypedCell: a cell's
+// text is the user's once typed in its editor (also typed again as the program showed it) or put
+// there by an edit command, until the program writes another text into it; a refusal can put the
+// user's text back as the user's.
+TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
+    ReportedReads reads;
+    std::vector<std::string>& reported = reads.reported;
+    QWidget window;
+    window.setObjectName(QStringLiteral("Window"));
+    auto* grid = new QTableWidget(5, 1, &window);
+    grid->setObjectName(QStringLiteral("ss"));
+    grid->setItemDelegate(new UsersCellDelegate(grid));
+    for (int r = 0; r < 4; ++r) { // the last row without a cell until a paste makes one
+        grid->setItem(r, 0, new QTableWidgetItem);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto typeInto = [&](int row, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(row, 0);
+        grid->editItem(grid->item(row, 0));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the commit Return queued
+    };
+    const auto read = [&](int row) {
+        double value = -1;
+        EXPECT_TRUE(ReadTypedCell(grid->item(row, 0), value)) << row;
+        return value;
+    };
+    QTableWidgetItem* cell = grid->item(0, 0);
+
+    cell->setText(QStringLiteral("0.5"));
+    EXPECT_EQ(read(0), 0.5);
+    EXPECT_EQ(reported, std::vector<std::string>{"Window/ss 0.5"});
+    reported.clear();
+
+    typeInto(0, QStringLiteral("1.5"));
+    EXPECT_EQ(read(0), 1.5);
+    grid->item(1, 0)->setText(QStringLiteral("2"));
+    typeInto(1, QStringLiteral("2")); // typed as the program showed it: the user's now
+    EXPECT_EQ(read(1), 2);
+    QApplication::clipboard()->setText(QStringLiteral("3\r\n4\r\n5\r\n"));
+    grid->setCurrentCell(2, 0);
+    GridEditAction(grid, "Paste");
+    EXPECT_EQ(read(2), 3);
+    ASSERT_NE(grid->item(4, 0), nullptr);
+    EXPECT_EQ(read(4), 5);
+    grid->setCurrentCell(1, 0);
+    EXPECT_EQ(GetControlValue(grid), 2) << "a grid's text is its current cell's";
+    grid->item(3, 0)->setText(QString());
+    EXPECT_EQ(read(3), 0) << "an empty cell";
+    PutBackCellText(cell, QStringLiteral("1.25"), true);
+    EXPECT_EQ(read(0), 1.25);
+    EXPECT_TRUE(reported.empty());
+
+    cell->setText(QStringLiteral("7")); // the program rewrites the user's text
+    EXPECT_EQ(read(0), 7);
+    PutBackCellText(grid->item(2, 0), QStringLiteral("8"), false);
+    EXPECT_EQ(read(2), 8);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Window/ss 7", "Window/ss 8"}));
 }
 
 TEST(GetControlDecimals, CountsSignificantDecimalsOfTheValue) {

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,7 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -198,21 +197,19 @@ TEST(QtUiService, ProgramsGetTheirArgumentsUntouchedByAnyShell) {
     QtUiService service;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    // The program writes its working folder and each argument on a line of its own.
-    const std::vector<std::string> args = {"-c",
-                                           "printf '%s\\n' \"$PWD\" \"$@\" > out.txt",
-                                           "sh",
-                                           "two words",
-                                           "\"; touch hacked; \"",
-                                           "$HOME"};
+    // The program writes its working folder and each argument on a line of its own, into a file
+    // that appears whole.
+    const std::vector<std::string> args = {
+        "-c",
+        "printf '%s\\n' \"$PWD\" \"$@\" > out.tmp && mv out.tmp out.txt",
+        "sh",
+        "two words",
+        "\"; touch hacked; \"",
+        "$HOME"};
     ASSERT_TRUE(service.startProgram("/bin/sh", args, folder));
     QFile out(dir.filePath(QStringLiteral("out.txt")));
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && !(out.exists() && out.size() > 0)) {
-        QThread::msleep(20);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    QThread::msleep(50);
     const QString text = QString::fromUtf8(out.readAll());
     EXPECT_EQ(text, dir.path() + QStringLiteral("\ntwo words\n\"; touch hacked; \"\n$HOME\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("hacked"))));

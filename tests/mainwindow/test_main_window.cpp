@@ -8,6 +8,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "EventQueue.h"
 #include "FreshMainWindow.h"
 #include "RecordingUi.h"
 #include "WithheldFocusReports.h"
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, ClosingAProgramWindowRefreshesButAMessageBoxDoesNot) {
     QDialog worksheet(w);
     QTimer::singleShot(50, &worksheet, &QDialog::accept);
     worksheet.exec();
-    QTest::qWait(50);
+    test::RunQueuedEvents();
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a worksheet closed";
 
     state().SUPctInTol = 33;
@@ -263,7 +264,7 @@ TEST_F(MainWindowTest, ClosingAProgramWindowRefreshesButAMessageBoxDoesNot) {
                     QMessageBox::Ok, w);
     QTimer::singleShot(50, &box, &QMessageBox::accept);
     box.exec();
-    QTest::qWait(50);
+    test::RunQueuedEvents();
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a message box closed";
 }
 
@@ -280,17 +281,17 @@ TEST_F(MainWindowTest, ReturningFromAProgramWindowRefreshesWithoutFocusReports) 
     QTest::mouseClick(w->cmd_Baseline, Qt::LeftButton);
     ASSERT_TRUE(BaselineAnalysisInstance()->isVisible());
     state().SUPctInTol = 33;
-    QTest::qWait(20);
+    test::RunQueuedEvents();
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "still open";
     BaselineAnalysisInstance()->close();
-    QTest::qWait(20);
+    test::RunQueuedEvents();
     EXPECT_FALSE(BaselineAnalysisLoaded());
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000")) << "the baseline window closed";
 
     // The reports arrive after all: the screen is refreshed already, and stays as it is.
     state().SUPctInTol = 50;
     reports.deliverLate();
-    QTest::qWait(20);
+    test::RunQueuedEvents();
     EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000"));
 }
 
@@ -306,7 +307,7 @@ TEST_F(MainWindowTest, ASmallWindowScrollsItsControlsIntoReach) {
     const QRect geometry = w->geometry();
     w->setWindowState(Qt::WindowNoState);
     w->resize(design.width() * 2 / 3, design.height() / 2);
-    QTest::qWait(20);
+    test::RunQueuedEvents(); // the layout the resize asked for
     auto* scroller = w->findChild<QScrollArea*>(QStringLiteral("scr_Controls"));
     ASSERT_NE(scroller, nullptr);
     const QRect view = scroller->viewport()->rect();
@@ -325,7 +326,7 @@ TEST_F(MainWindowTest, ASmallWindowScrollsItsControlsIntoReach) {
     }
     w->setWindowState(states);
     w->setGeometry(geometry);
-    QTest::qWait(20);
+    test::RunQueuedEvents();
 }
 
 TEST_F(MainWindowTest, ACloseRequestFromTheProgramIsRefused) {

@@ -156,7 +156,9 @@ protected:
     void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
 
     // The program run that opens the file (see OpenedAnalysisRun), and what it showed; locale,
-    // when not empty, is the run's locale (TestLocale.h), else it runs in the test locale.
+    // when not empty, is the run's locale, else it runs in the test locale of TestLocale.h
+    // (C.UTF-8), whose separators this run's analysis holds (the point ones the state starts
+    // with), whatever locale the suite was started in.
     QJsonObject openInAnotherRun(const QString& run, const QString& file,
                                  const QString& locale = QString()) {
         const QString shownFile = files.filePath(QStringLiteral("shown.json"));
@@ -166,9 +168,8 @@ protected:
         environment.insert(QLatin1String(kRunVariable), run);
         environment.insert(QLatin1String(kFileVariable), file);
         environment.insert(QLatin1String(kShownVariable), shownFile);
-        if (!locale.isEmpty()) {
-            environment.insert(QLatin1String(test::kTestLocaleVariable), locale);
-        }
+        environment.insert(QLatin1String(test::kTestLocaleVariable),
+                           locale.isEmpty() ? QLatin1String(test::kTestLocale) : locale);
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }

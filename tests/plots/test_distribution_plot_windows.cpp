@@ -252,8 +252,7 @@ TEST_F(PlotWindowTest, UnknownSUDistributionReturnsTheWindow) {
         EXPECT_EQ(ui.messages.back().text, "Unknown Distribution type: Triangular");
         EXPECT_EQ(s.SUPlotRangeFactor, 1.0);
         EXPECT_TRUE(w->isVisible()) << "the Return is queued";
-        QTest::qWait(20);
-        EXPECT_EQ(SUPlotIfLoaded(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([] { return SUPlotIfLoaded() == nullptr; }));
     });
     EXPECT_TRUE(ran);
     EXPECT_FALSE(s.SUPlotOpen);

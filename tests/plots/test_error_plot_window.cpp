@@ -227,8 +227,9 @@ TEST_F(ErrorPlotTest, OpenedFromTheSUWindow) {
             w->Return();
             EXPECT_EQ(su->DrawCount(), suDraws) << "not pressed";
             EXPECT_FALSE(s.SUPlotPainted);
-            QTest::qWait(20);
-            EXPECT_EQ(su->DrawCount(), suDraws + 1) << "redrawn at its next paint";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return su->DrawCount() > suDraws; }))
+                << "redrawn at its next paint";
+            EXPECT_EQ(su->DrawCount(), suDraws + 1) << "once";
         });
         su->mnu_ErrorPlot->trigger();
         EXPECT_FALSE(s.ErrorPlotFromSUPlot);

@@ -475,8 +475,8 @@ TEST_F(GuardPlotWindow, AltGCopiesTheGraphOrTicksTheGuardbandsBox) {
     const bool ticked = w->chk_IncludeGuardbands->isChecked();
     w->CmdPlotGraph->setFocus();
     PressKeyInFront(Qt::Key_G);
-    QTest::qWait(300); // a button's access key clicks it after a short press
-    EXPECT_FALSE(clipboard->image().isNull()) << "Copy Graph ran";
+    // A button's access key clicks it after a short press.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard->image().isNull(); })) << "Copy Graph ran";
     EXPECT_EQ(w->chk_IncludeGuardbands->isChecked(), ticked);
 
     type(w->UpperLimitBox, "98"); // an edit turns the outputs off

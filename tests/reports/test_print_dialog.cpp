@@ -77,8 +77,11 @@ protected:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
-        // The default font lives for the whole run: an earlier test's choice must not carry over.
+        // The default font and the separators live for the whole run: an earlier test's must not
+        // carry over (the margins show in the point separators).
         state().DefaultReportFont.clear();
+        state().DecimalSeparator = '.';
+        state().ThousandSeparator = ',';
         ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         QApplication::processEvents();
         w->UpdateCommandStates();

@@ -431,7 +431,8 @@ struct WordProcessorCheck {
 
 // The conversion through the word processor keeps what the word processor said: a stand-in that
 // fails at its first start (as a fresh profile may) is run once more and converts; one that
-// always fails is run twice, and its exit status and error output tell why.
+// always fails is run twice, and its exit status and error output tell why; one that hangs is
+// stopped at the time limit.
 TEST(ReportOnPaper, ConversionRetriesAFailedStartOnceAndTellsWhy) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -473,6 +474,16 @@ TEST(ReportOnPaper, ConversionRetriesAFailedStartOnceAndTellsWhy) {
     conversion = test::ConvertToPdf(quiet, document);
     EXPECT_FALSE(conversion.converted());
     EXPECT_EQ(conversion.runs, 1);
+
+    // One that does not end within the limit is stopped and said to have timed out, not to
+    // have crashed, and is not run again.
+    const QString hung = standIn("hung", "exec sleep 60\n");
+    conversion = test::ConvertToPdf(hung, QStringList{document}, 300);
+    EXPECT_FALSE(conversion.converted());
+    EXPECT_EQ(conversion.runs, 1);
+    EXPECT_EQ(conversion.exitCode, -1);
+    EXPECT_NE(conversion.why().find("timed out"), std::string::npos) << conversion.why();
+    EXPECT_EQ(conversion.why().find("crashed"), std::string::npos) << conversion.why();
 }
 
 // The summary and the uncertainty report, previewed (as the print set-up window's preview lays

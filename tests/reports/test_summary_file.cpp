@@ -9,6 +9,7 @@
 #include "uncertainty/ui/MTEError.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
+#include "CommaLocale.h"
 #include "FreshMainWindow.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
@@ -351,8 +352,7 @@ TEST_F(SummaryFileTest, FiguresAsTheMainWindowShowsThem) {
     main->chk_IncludeGuardbands->setChecked(true);
     s.GuardbandsChanged = false;
     s.GuardbandResultsStale = true; // the risks of the last computation, taken over
-    s.DecimalSeparator = ',';
-    s.ThousandSeparator = '.';
+    const test::CommaLocale comma;  // put back when the test ends: the separators are run-wide
     show("AccRatEquivalent1Box", "4,00");
     s.FalseAcceptRisk = 0.4;
     s.FalseAcceptUnits = "ppm";

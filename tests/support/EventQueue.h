@@ -34,4 +34,31 @@ inline bool RunQueuedEvents(int maxPasses = 1000) {
     return idle;
 }
 
+// An event posted now, to see whether the event loop ran before the probe is read: a handler
+// that passes the event loop (processEvents, a yield, a local loop) delivers it, and with it any
+// key the user typed meanwhile, which would reach a box the handler reads next.
+class PostedEventProbe final : public QObject {
+public:
+    PostedEventProbe() { post(); }
+    void post() {
+        ran_ = false;
+        QCoreApplication::postEvent(this, new QEvent(kType));
+    }
+    // Whether the event was delivered since it was posted.
+    bool ran() const { return ran_; }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == kType) {
+            ran_ = true;
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+private:
+    static inline const QEvent::Type kType = static_cast<QEvent::Type>(QEvent::registerEventType());
+    bool ran_ = false;
+};
+
 } // namespace vx::test

@@ -50,11 +50,17 @@ struct PdfConversion {
     }
 };
 
+// How long a conversion may run (unless given another limit) before it is stopped and reported
+// as timed out.
+inline constexpr int kConversionLimitMs = 120000;
+
 // Converts the documents of one folder with the word processor (soffice, run headless with a
 // profile of its own in that folder) to PDFs beside them. A run that produced no PDF because the
 // word processor failed at its start (it did not start, or ended with a failure status, as it
-// may on the first run of a fresh profile) is run once more.
-inline PdfConversion ConvertToPdf(const QString& soffice, const QStringList& documents) {
+// may on the first run of a fresh profile) is run once more; a run still going at the limit is
+// stopped and told as timed out.
+inline PdfConversion ConvertToPdf(const QString& soffice, const QStringList& documents,
+                                  int limitMs = kConversionLimitMs) {
     PdfConversion conversion;
     if (documents.isEmpty()) {
         return conversion;
@@ -75,7 +81,9 @@ inline PdfConversion ConvertToPdf(const QString& soffice, const QStringList& doc
     for (int run = 0; run < 2; ++run) {
         QProcess process;
         process.start(soffice, arguments);
-        const bool finished = process.waitForFinished(120000);
+        const bool finished = process.waitForFinished(limitMs);
+        // Told before the kill below makes it "crashed".
+        const bool timedOut = !finished && process.error() == QProcess::Timedout;
         if (!finished) {
             process.kill();
             process.waitForFinished(5000);
@@ -84,7 +92,10 @@ inline PdfConversion ConvertToPdf(const QString& soffice, const QStringList& doc
         conversion.exitCode =
             finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         conversion.processError =
-            process.error() == QProcess::UnknownError ? QString() : process.errorString();
+            timedOut ? QStringLiteral("timed out: not finished after %1 s, stopped")
+                           .arg(limitMs / 1000.0)
+            : process.error() == QProcess::UnknownError ? QString()
+                                                        : process.errorString();
         conversion.output = QString::fromUtf8(process.readAllStandardError()) +
                             QString::fromUtf8(process.readAllStandardOutput());
         const bool failedAtStart = conversion.exitCode != 0 && finished;

@@ -258,7 +258,7 @@ TEST_F(DataEntryTest, RowEditsAndRefusedTexts) {
             EXPECT_EQ(s.SampleSize[1], 6);
 
             // Insert Row would push the reading of row 200 out of the sample: refused.
-            grid->item(199, 0)->setText(QStringLiteral("4"));
+            paste(199, "4");
             grid->setCurrentCell(0, 0);
             sheet.EditCommand("Insert");
             EXPECT_EQ(ui.beeps, 1);

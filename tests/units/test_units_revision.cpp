@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Veltrax.h"
 #include "units/ui/UnitsRevision.h"
 
+#include "EventQueue.h"
 #include "KeyPress.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -180,7 +181,7 @@ TEST_F(UnitsRevisionTest, AClickedBoxIsSelectedWhole) {
         ASSERT_FALSE(box->text().isEmpty()) << name;
         get<QLineEdit>("txt_Description")->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
-        QTest::qWait(0);
+        test::RunQueuedEvents(); // the selection the click queued
         ASSERT_TRUE(box->hasFocus()) << name;
         EXPECT_EQ(box->selectedText(), box->text()) << name;
     }

@@ -68,13 +68,16 @@ TEST_F(GuardbandCommandsTest, ComputeRisksThenNotRequiredWhileNothingChanged) {
 }
 
 // A "Uniform" SU has no false accept risk, so no equivalent ratio either: the search fails and
-// shows 0.00, and OK keeps no ratio as computed (a ratio stored before stood for it).
+// shows 0.00, and OK keeps no ratio as computed (a ratio computed and stored before, which the
+// worksheet showed at its opening, stood for it).
 TEST_F(GuardbandCommandsTest, UniformShowsOnlyTheFalseRejectRisk) {
     AnalysisState& s = state();
     EnterExample(s, 100);
     s.WorksheetIncludeEqRatio = s.WorksheetEqRatioComputed = true;
     s.WorksheetEqRatio = 5;
+    s.GuardbandResultsStale = false; // the stored results are the worksheet's own, kept
     GuardbandAnalysis* w = open();
+    ASSERT_EQ(w->EqAccRatBox->text(), QStringLiteral("5.00")) << "the stored ratio, computed";
     type(w->UpperMultiplierBox, "0.9");
     type(w->LowerMultiplierBox, "0.9");
     w->CmdCompute->click();

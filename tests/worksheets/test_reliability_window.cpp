@@ -10,6 +10,7 @@
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "EventQueue.h"
 #include "ReliabilityRecord.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -395,7 +396,7 @@ TEST_F(ReliabilityWindowTest, PlotDataBoxes) {
         ui.messages.clear();
         w->txt_RPlotData[0]->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(reliability, Qt::LeftButton, {}, QPoint(4, reliability->height() / 2));
-        QTest::qWait(0);
+        test::RunQueuedEvents(); // the selection the click queued
         ASSERT_TRUE(reliability->hasFocus());
         EXPECT_EQ(reliability->selectedText(), reliability->text());
         QTest::keyClicks(reliability, QStringLiteral("0"));

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -193,11 +194,11 @@ void turnAway(int descriptor) {
     ::close(descriptor);
 }
 
-// Switches the listening socket's watch. It runs when no descriptor is left, where the
-// undefined-behaviour sanitizer cannot read a vtable (it needs a pipe for that) and would take
-// the notifier for a bad object: its dynamic type check is left out of this one call.
-__attribute__((no_sanitize("vptr"))) void setWatching(QSocketNotifier* notifier, bool on) {
-    notifier->setEnabled(on);
+// Whether a peer waits on the listening socket to be taken in. An accept with no descriptor
+// left fails before it looks, so only this tells a peer waiting from none.
+bool PeerWaiting(int listenFd) {
+    pollfd ready{listenFd, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
 }
 
 } // namespace
@@ -305,10 +306,10 @@ QString LocalLinkServer::socketPath() const {
 void LocalLinkServer::pauseAccepting() {
     // A failure that does not go away (no descriptor even with the spare given back): try
     // again shortly instead of spinning on the ready socket.
-    setWatching(notifier_, false);
+    notifier_->setEnabled(false);
     QTimer::singleShot(100, this, [this] {
         if (notifier_) {
-            setWatching(notifier_, true);
+            notifier_->setEnabled(true);
         }
     });
 }
@@ -324,6 +325,9 @@ void LocalLinkServer::acceptPending() {
             continue;
         }
         if (errno == EMFILE || errno == ENFILE) {
+            if (!PeerWaiting(listenFd_)) {
+                return; // no descriptor left, and no peer to take in
+            }
             // No descriptor left: the spare one takes the peer in to turn it away, so that it
             // does not wait in the queue, and the server goes on listening.
             if (spareFd_ >= 0) {

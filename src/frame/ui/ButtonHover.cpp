@@ -22,16 +22,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (button_ && event->type() == normalEvent_) {
-            applyBackColor(button_, normal_);
-        } else if (button_ && event->type() == hoverEvent_) {
-            applyBackColor(button_, hover_);
+        // A button being destroyed is a button no more (the pointer events its hiding sends
+        // come while its window goes): it takes no colour.
+        auto* button = qobject_cast<QAbstractButton*>(button_.data());
+        if (button && event->type() == normalEvent_) {
+            applyBackColor(button, normal_);
+        } else if (button && event->type() == hoverEvent_) {
+            applyBackColor(button, hover_);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPointer<QAbstractButton> button_;
+    QPointer<QObject> button_; // no downcast of an object being destroyed
     QEvent::Type normalEvent_;
     ColorValue normal_;
     QEvent::Type hoverEvent_;

@@ -158,16 +158,13 @@ QString cellText(const QTableWidget* grid, int row, int column) {
     return item ? item->text() : QString();
 }
 
+// The user's edit of a cell: the text is the user's (CellTextIsUsers).
 void setCellText(QTableWidget* grid, int row, int column, const QString& text) {
     if (row >= grid->rowCount() || column >= grid->columnCount() ||
-        !cellEditable(grid, row, column)) {
+        !cellEditable(grid, row, column) || (!grid->item(row, column) && text.isEmpty())) {
         return;
     }
-    if (QTableWidgetItem* item = grid->item(row, column)) {
-        item->setText(text);
-    } else if (!text.isEmpty()) {
-        grid->setItem(row, column, new QTableWidgetItem(text));
-    }
+    WriteUsersCellText(grid->model(), grid->model()->index(row, column), text);
 }
 
 void copyBlock(const QTableWidget* grid, const Block& b) {

@@ -78,6 +78,9 @@ constexpr const char* kUsersText = "vxUsersText";           // the user's edit s
 constexpr const char* kOwnerWatched = "vxTextOwnerWatched"; // the two connections made
 constexpr const char* kEntryText = "vxEntryText";           // the text when the focus came in
 constexpr const char* kEntryUsers = "vxEntryTextUsers";     // ... and whether it was the user's
+// A grid cell's text as the user's last edit left it there (CellTextIsUsers); the windows' own
+// roles of the cells lie below it.
+constexpr int kUsersCellTextRole = Qt::UserRole + 100;
 
 ProgramTextReadHandler& programTextReadHandler() {
     static ProgramTextReadHandler handler;
@@ -193,9 +196,65 @@ void SetTextIsUsers(QWidget* control, bool users) {
     }
 }
 
+double KeptNumber(const QVariant& kept) {
+    switch (kept.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return kept.toDouble();
+    default:
+        return 0.0;
+    }
+}
+
+bool CellTextIsUsers(const QTableWidgetItem* cell) {
+    if (!cell) {
+        return false;
+    }
+    const QVariant users = cell->data(kUsersCellTextRole);
+    return users.isValid() && users.toString() == cell->text();
+}
+
+namespace {
+
+// The cell's text and whose it is, as one change of the cell.
+void WriteCellText(QAbstractItemModel* model, const QModelIndex& index, const QString& text,
+                   bool users) {
+    model->setItemData(
+        index, {{Qt::EditRole, text}, {kUsersCellTextRole, users ? QVariant(text) : QVariant()}});
+}
+
+} // namespace
+
+void WriteUsersCellText(QAbstractItemModel* model, const QModelIndex& index, const QString& text) {
+    WriteCellText(model, index, text, true);
+}
+
+void PutBackCellText(QTableWidgetItem* cell, const QString& text, bool users) {
+    if (!cell) {
+        return;
+    }
+    if (QTableWidget* grid = cell->tableWidget()) {
+        WriteCellText(grid->model(), grid->indexFromItem(cell), text, users);
+        return;
+    }
+    cell->setText(text);
+    cell->setData(kUsersCellTextRole, users ? QVariant(text) : QVariant());
+}
+
 bool TextIsUsers(const QWidget* control) {
     if (const QLineEdit* edit = EditOf(control)) {
         return edit->isModified() || edit->property(kUsersText).toBool();
+    }
+    if (const auto* grid = qobject_cast<const QTableWidget*>(control)) {
+        return CellTextIsUsers(grid->currentItem());
     }
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
         return plain->document()->isModified();
@@ -216,6 +275,12 @@ ProgramTextReadHandler SetProgramTextReadHandler(ProgramTextReadHandler handler)
         delete watcher;
     }
     return previous;
+}
+
+void NoteProgramTextRead(const QWidget* control, const QString& text) {
+    if (programTextReadHandler() && !text.trimmed().isEmpty()) {
+        programTextReadHandler()(control, text);
+    }
 }
 
 QString ControlPath(const QWidget* control) {
@@ -247,7 +312,7 @@ std::optional<double> ShownFigure(const QWidget* control) {
     if (!text || *text != control->property(kFigureText).toString()) {
         return std::nullopt;
     }
-    return value.toDouble();
+    return KeptNumber(value);
 }
 
 double GetControlValue(const QWidget* control) {
@@ -258,8 +323,8 @@ double GetControlValue(const QWidget* control) {
     if (!text) {
         return 0.0;
     }
-    if (programTextReadHandler() && !text->trimmed().isEmpty() && !TextIsUsers(control)) {
-        programTextReadHandler()(control, *text);
+    if (!TextIsUsers(control)) {
+        NoteProgramTextRead(control, *text);
     }
     return ParseNumber(text->toStdString());
 }

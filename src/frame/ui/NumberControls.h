@@ -19,6 +19,10 @@
 #include <optional>
 #include <string_view>
 
+class QAbstractItemModel;
+class QModelIndex;
+class QTableWidgetItem;
+class QVariant;
 class QWidget;
 
 namespace vx {
@@ -42,6 +46,11 @@ void RestoreShownFigure(QWidget* control);
 // not edited that text since (a line edit's modified flag); nothing otherwise.
 std::optional<double> ShownFigure(const QWidget* control);
 
+// A number the program keeps in a variant beside a text or an item (a cell's role, a property):
+// the number itself. A variant that holds no number (none kept, or a text) gives 0: no text is
+// read as a number here.
+double KeptNumber(const QVariant& kept);
+
 // Whose the text of a control is: the user's (typed, pasted, cut or deleted in a line edit, or an
 // editable drop-down list's text, since the program last wrote it; a text a refusal put back as
 // it was when the user entered the box stays the user's) or the program's (every other text:
@@ -51,6 +60,19 @@ bool TextIsUsers(const QWidget* control);
 // which empties the undo history by writing the same text again).
 void SetTextIsUsers(QWidget* control, bool users);
 
+// Whose a grid cell's text is (the grids of the correlation and data entry worksheets): the
+// user's when an edit of the user's left it there (typed in the cell's editor, which
+// UsersCellDelegate commits, or put there by an edit command: paste, cut, clear,
+// frame/ui/EditCommands.h) and the program has written no other text into the cell since; every
+// other text of a cell is the program's. A grid's own text (TextIsUsers) is its current cell's.
+bool CellTextIsUsers(const QTableWidgetItem* cell);
+// Writes text into a grid's cell (model and index) as an edit of the user's leaves it, in one
+// change of the cell, so that the grid's change handler sees the text and whose it is together.
+void WriteUsersCellText(QAbstractItemModel* model, const QModelIndex& index, const QString& text);
+// Puts text back into the cell, in one change: the user's text again when users (a refusal that
+// puts back what the user had typed there), else the program's.
+void PutBackCellText(QTableWidgetItem* cell, const QString& text, bool users);
+
 // The check that no number is read back from a text the program wrote: GetControlValue reading a
 // control whose non-blank text is the program's and carries no figure calls the handler (the
 // tests install one that fails the test; the program installs none and reads as before). While
@@ -58,6 +80,10 @@ void SetTextIsUsers(QWidget* control, bool users);
 using ProgramTextReadHandler = std::function<void(const QWidget* control, const QString& text)>;
 // Returns the handler it replaces.
 ProgramTextReadHandler SetProgramTextReadHandler(ProgramTextReadHandler handler);
+// Tells the installed handler, if any, that the non-blank text of control, the program's, is
+// being read as a number without a figure kept beside it (the reader of grid cells,
+// frame/ui/TypedNumberBoxes.h ReadTypedCell, asks it for a cell whose text is not the user's).
+void NoteProgramTextRead(const QWidget* control, const QString& text);
 // The control's place for a message: its window's and its own object names ("MTEError/Box(2)").
 QString ControlPath(const QWidget* control);
 

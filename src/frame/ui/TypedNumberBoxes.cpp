@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVariant>
 
@@ -58,7 +59,11 @@ bool IsTypedNumber(const QLineEdit* box) {
     return !TypedTextRefused(box->text().toStdString(), TypedByUser(box));
 }
 
-bool ReadTypedCell(const QString& text, double& value) {
+bool ReadTypedCell(const QTableWidgetItem* cell, double& value) {
+    const QString text = cell ? cell->text() : QString();
+    if (cell && !CellTextIsUsers(cell)) {
+        NoteProgramTextRead(cell->tableWidget(), text);
+    }
     return ReadUsersTypedNumber(text.toStdString(), value);
 }
 

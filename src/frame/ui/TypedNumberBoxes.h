@@ -19,6 +19,7 @@
 
 class QLineEdit;
 class QObject;
+class QTableWidgetItem;
 class QWidget;
 
 namespace vx {
@@ -42,12 +43,14 @@ bool IsTypedNumber(const QLineEdit* box);
 bool TypedNumberRefused(QLineEdit* box, const QString& textAtEntry, const std::string& title,
                         const std::function<void(const QString&)>& putBack = {});
 
-// The strict reading of a text the user typed into a grid cell (a grid has no line edit whose
-// text the check above reads): true with value the number when the text is a number as typed
+// The one reading of a grid cell's text as a number (a grid has no line edit whose text the
+// check above reads): true with value the number when the text is a number as typed
 // (ReadTypedNumber in the user's separators; an empty text reads 0), false with value left
 // alone when it is not. A window reads a cell's typed text only through this, and refuses the
-// cell when it gives false.
-bool ReadTypedCell(const QString& text, double& value);
+// cell when it gives false; a cell the window wrote keeps what it stands for beside its text and
+// is not read here. It asks whose the cell's text is (CellTextIsUsers): a text the program wrote
+// read here is told to the strict read check (NoteProgramTextRead, frame/ui/NumberControls.h).
+bool ReadTypedCell(const QTableWidgetItem* cell, double& value);
 
 // The message alone, for a grid cell that puts its text back itself.
 void SayNotANumber(const std::string& typed, const std::string& title);

@@ -292,21 +292,20 @@ void OffsetCalc::buildMenus() {
 // The shared Run menu, its commands taken through the gate of this window.
 void OffsetCalc::buildRunMenu() {
     QMenu* run = AddRunMenu(menuBar_);
-    const auto reconnect = [this](QMenu* menu, const QString& prefix,
-                                  const std::function<void(int)>& command) {
+    // The items in the order the menu adds them, item(0), item(1) ...: each runs its index.
+    const auto reconnect = [this](QMenu* menu, const std::function<void(int)>& command) {
+        int index = 0;
         for (QAction* a : menu->actions()) {
-            const QString name = a->objectName();
-            if (a->isSeparator() || a->menu() || !name.startsWith(prefix)) {
+            if (a->isSeparator() || a->menu()) {
                 continue;
             }
-            const int index = name.mid(prefix.size()).chopped(1).toInt();
             QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-            ConnectCommand(a, this, [command, index] { command(index); });
+            ConnectCommand(a, this, [command, i = index++] { command(i); });
         }
     };
-    reconnect(run, QStringLiteral("mnu_Run_Options("), [](int i) { RunMenuOption(i); });
+    reconnect(run, [](int i) { RunMenuOption(i); });
     if (auto* setups = run->findChild<QMenu*>(QStringLiteral("mnu_RunSetups"))) {
-        reconnect(setups, QStringLiteral("mnu_RunSetups("), [](int i) { SetUpApplication(i); });
+        reconnect(setups, [](int i) { SetUpApplication(i); });
     }
 }
 

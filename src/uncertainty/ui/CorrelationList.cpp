@@ -8,10 +8,12 @@
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/FocusedEdit.h"
+#include "frame/ui/NumberControls.h"
 #include "frame/ui/QtUiService.h"
 #include "frame/ui/RunMenu.h"
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/TypedNumberBoxes.h"
+#include "frame/ui/UsersCellDelegate.h"
 #include "frame/ui/WindowInstance.h"
 #include "uncertainty/ui/MTEError.h"
 
@@ -53,18 +55,17 @@ QString q(const std::string& text) {
 }
 
 // The partner column is edited only through a list that cannot be typed into: "Clear" and the
-// later variables of the row.
-class PartnerDelegate final : public QStyledItemDelegate {
+// later variables of the row. A coefficient typed is the user's text (UsersCellDelegate), also
+// one typed again as the text its cell shows.
+class PartnerDelegate final : public UsersCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using UsersCellDelegate::UsersCellDelegate;
     std::function<void(int row, int item)> picked;
-    // A coefficient typed again as the text its cell shows (no change of the cell follows).
-    std::function<void(int row)> retyped;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         if (index.column() != kPartnerColumn) {
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            return UsersCellDelegate::createEditor(parent, option, index);
         }
         auto* list = new QComboBox(parent);
         list->setEditable(false);
@@ -76,10 +77,10 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* list = qobject_cast<QComboBox*>(editor);
         if (!list) {
-            QStyledItemDelegate::setEditorData(editor, index);
+            UsersCellDelegate::setEditorData(editor, index);
             return;
         }
-        const int partner = index.data(kPartnerRole).toInt();
+        const int partner = int(KeptNumber(index.data(kPartnerRole)));
         const int item = partner > 0 ? partner - (index.row() + 2) : 0;
         list->setCurrentIndex(item > 0 && item < list->count() ? item : 0);
     }
@@ -87,12 +88,7 @@ public:
                       const QModelIndex& index) const override {
         auto* list = qobject_cast<QComboBox*>(editor);
         if (!list) {
-            const auto* typed = qobject_cast<QLineEdit*>(editor);
-            const bool same = typed && typed->text() == index.data().toString();
-            QStyledItemDelegate::setModelData(editor, model, index);
-            if (same && typed->isModified() && retyped) {
-                retyped(index.row());
-            }
+            UsersCellDelegate::setModelData(editor, model, index);
             return;
         }
         if (picked) {
@@ -190,7 +186,6 @@ void CorrelationList::buildGrid() {
                        "black; border: 1px solid gray; }"));
     auto* delegate = new PartnerDelegate(ss);
     delegate->picked = [this](int row, int item) { SetPartner(row, item); };
-    delegate->retyped = [this](int row) { MarkTyped(row); };
     ss->setItemDelegate(delegate);
     ss->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -271,17 +266,18 @@ void CorrelationList::CellChanged(int row, int column) {
     // A change the worksheet did not make itself is the user's: typed, or an edit command's.
     QTableWidgetItem* cell = ss->item(row, column);
     double value = 0;
-    const bool number = ReadTypedCell(cell->text(), value);
+    const bool number = ReadTypedCell(cell, value);
     if (number && uncertainty::CoefficientInRange(value)) {
         MarkTyped(row);
         coefficientRow_ = -1;
         coefficientText_ = cell->text();
+        coefficientUsers_ = CellTextIsUsers(cell);
         return;
     }
     // A text that is no number as typed is called so; a number outside -1..1 gets the range.
     const std::string typed = TrimBlanks(cell->text().toStdString());
     loading_ = true;
-    cell->setText(coefficientText_);
+    PutBackCellText(cell, coefficientText_, coefficientUsers_);
     loading_ = false;
     refused_ = true;
     coefficientRow_ = row;
@@ -313,6 +309,7 @@ void CorrelationList::CurrentCellChanged(int row, int column) {
     if (column == kCoefficientColumn) {
         coefficientRow_ = row;
         coefficientText_ = ss->item(row, column)->text();
+        coefficientUsers_ = CellTextIsUsers(ss->item(row, column));
     }
 }
 
@@ -369,11 +366,15 @@ void CorrelationList::mnu_Edit_Action_Click(int index) {
 uncertainty::CorrelationRows CorrelationList::GridRows() const {
     uncertainty::CorrelationRows rows = loaded_;
     for (int r = 0; r < uncertainty::kCorrelationRows; ++r) {
-        rows[size_t(r)].partner = ss->item(r, kPartnerColumn)->data(kPartnerRole).toInt();
+        rows[size_t(r)].partner = int(KeptNumber(ss->item(r, kPartnerColumn)->data(kPartnerRole)));
         const QTableWidgetItem* cell = ss->item(r, kCoefficientColumn);
-        rows[size_t(r)].coefficient = cell->text().toStdString();
+        const std::string text = cell->text().toStdString();
+        rows[size_t(r)].coefficient = text;
         if (cell->data(kTypedRole).toBool()) {
-            rows[size_t(r)].figure = KeptFigure{};
+            // The number typed, read as the cell's change took it.
+            double typed = 0;
+            rows[size_t(r)].figure =
+                ReadTypedCell(cell, typed) ? KeptFigure{text, typed, true} : KeptFigure{};
         }
     }
     return rows;

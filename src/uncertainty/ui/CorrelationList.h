@@ -47,10 +47,11 @@ private:
 
     uncertainty::CorrelationRows loaded_;
     bool loading_ = false;
-    bool changed_ = false;    // the grid's change marker
-    bool refused_ = false;    // a coefficient was refused: the next move returns to it
-    int coefficientRow_ = -1; // the coefficient cell being edited
-    QString coefficientText_; // its text when it became the active cell
+    bool changed_ = false;          // the grid's change marker
+    bool refused_ = false;          // a coefficient was refused: the next move returns to it
+    int coefficientRow_ = -1;       // the coefficient cell being edited
+    QString coefficientText_;       // its text when it became the active cell
+    bool coefficientUsers_ = false; // ... and whether that text was the user's
 
     QLabel* pnl_Header = nullptr;
     QLineEdit* Text1 = nullptr;

@@ -66,7 +66,7 @@ void WriteCell(QTableWidgetItem* item, const uncertainty::SampleCell& cell) {
 }
 
 // The cell as the statistics read it: the reading kept beside the text it still shows, else the
-// text as typed.
+// text as typed, which is the user's (ReadTypedCell asks).
 uncertainty::SampleCell ReadCell(const QTableWidgetItem* item) {
     uncertainty::SampleCell cell;
     if (!item) {
@@ -76,8 +76,11 @@ uncertainty::SampleCell ReadCell(const QTableWidgetItem* item) {
     const QVariant shown = item->data(kShownRole);
     if (shown.isValid() && shown.toString() == item->text()) {
         cell.held = true;
-        cell.reading = item->data(kReadingRole).value<double>();
-        cell.decimals = item->data(kDecimalsRole).value<int>();
+        cell.reading = KeptNumber(item->data(kReadingRole));
+        cell.decimals = int(KeptNumber(item->data(kDecimalsRole)));
+    } else if (!TrimBlanks(cell.text).empty()) {
+        double typed = 0;
+        ReadTypedCell(item, typed);
     }
     return cell;
 }
@@ -162,7 +165,7 @@ void DataEntryWorksheet::ShowHeader() {
 void DataEntryWorksheet::LoadGrid() {
     AnalysisState& s = state();
     gridWriting_ = true;
-    acceptedTexts_.assign(size_t(ss->rowCount()), QString());
+    acceptedTexts_.assign(size_t(ss->rowCount()), AcceptedText{});
     for (int r = 0; r < ss->rowCount(); ++r) {
         WriteCell(ss->item(r, 0), {});
     }
@@ -170,7 +173,7 @@ void DataEntryWorksheet::LoadGrid() {
         std::string mask;
         WriteCell(ss->item(j - 1, 0), uncertainty::StoredReadingCell(s, k_, j, mode(), mask));
         s.SampleReadingFormat[j][k_] = mask;
-        acceptedTexts_[size_t(j - 1)] = ss->item(j - 1, 0)->text();
+        acceptedTexts_[size_t(j - 1)] = {ss->item(j - 1, 0)->text(), false};
     }
     gridWriting_ = false;
 }
@@ -221,7 +224,7 @@ void DataEntryWorksheet::ConvertGrid(bool toDeviations) {
         QTableWidgetItem* cell = ss->item(r, 0);
         if (cell && !TrimBlanks(cell->text().toStdString()).empty()) {
             WriteCell(cell, uncertainty::CellInMode(s, units_, ReadCell(cell), to));
-            acceptedTexts_[size_t(r)] = cell->text();
+            acceptedTexts_[size_t(r)] = {cell->text(), CellTextIsUsers(cell)};
         }
     }
     gridWriting_ = false;
@@ -265,12 +268,14 @@ void DataEntryWorksheet::CellChanged(int row) {
     if (gridWriting_ || Loading || unloading_ || row < 0 || row >= int(acceptedTexts_.size())) {
         return;
     }
-    const QString text = ss->item(row, 0)->text();
+    QTableWidgetItem* cell = ss->item(row, 0);
+    const QString text = cell->text();
     const std::string typed = text.toStdString();
     double reading = 0;
-    if (!ReadTypedCell(text, reading)) {
+    if (!ReadTypedCell(cell, reading)) {
         gridWriting_ = true;
-        ss->item(row, 0)->setText(acceptedTexts_[size_t(row)]);
+        const AcceptedText& accepted = acceptedTexts_[size_t(row)];
+        PutBackCellText(cell, accepted.text, accepted.users);
         gridWriting_ = false;
         CellEdited = false;
         // The message waits until the grid has finished its edit.
@@ -279,9 +284,9 @@ void DataEntryWorksheet::CellChanged(int row) {
     }
     // The user's reading: no reading of the worksheet's stands behind the cell any more.
     gridWriting_ = true;
-    ss->item(row, 0)->setData(kShownRole, QVariant());
+    cell->setData(kShownRole, QVariant());
     gridWriting_ = false;
-    acceptedTexts_[size_t(row)] = text;
+    acceptedTexts_[size_t(row)] = {text, CellTextIsUsers(cell)};
     CellEdited = false;
     ComputeSampleStatistics();
 }
@@ -315,13 +320,13 @@ void DataEntryWorksheet::RefuseInvalidCells(bool oneMessage) {
     for (int r = 0; r < ss->rowCount() && r < int(acceptedTexts_.size()); ++r) {
         QTableWidgetItem* cell = ss->item(r, 0);
         double reading = 0;
-        if (cell && !ReadCell(cell).held && !ReadTypedCell(cell->text(), reading)) {
+        if (cell && !ReadCell(cell).held && !ReadTypedCell(cell, reading)) {
             if (first.empty()) {
                 first = cell->text().toStdString();
             }
             cell->setText(QString());
         }
-        acceptedTexts_[size_t(r)] = cell ? cell->text() : QString();
+        acceptedTexts_[size_t(r)] = {cell ? cell->text() : QString(), CellTextIsUsers(cell)};
     }
     gridWriting_ = false;
     if (oneMessage && !first.empty()) {

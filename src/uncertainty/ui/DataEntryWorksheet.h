@@ -90,7 +90,13 @@ private:
     int MaxDecimals = 0;
     std::string MeanUnits;
     std::string DeviationUnits;
-    std::vector<QString> acceptedTexts_; // each cell's last text taken as a reading
+    // Each cell's last text taken as a reading, and whether it was the user's: a refused cell
+    // gets it back as it was.
+    struct AcceptedText {
+        QString text;
+        bool users = false;
+    };
+    std::vector<AcceptedText> acceptedTexts_;
 
     QMenuBar* menuBar_ = nullptr;
     QAction* cancel_ = nullptr; // the close box runs its command

@@ -8,6 +8,7 @@
 #include "files/core/NotesFile.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/RunMenu.h"
+#include "frame/ui/UsersCellDelegate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -190,8 +191,10 @@ void DataEntryWorksheet::buildGrid() {
             CellLeft();
         }
     });
-    // Enter and Tab take a typed reading and go on to the next row, Shift+Tab to the row above.
-    QAbstractItemDelegate* cells = ss->itemDelegate();
+    // A reading typed into a cell is the user's text (CellTextIsUsers). Enter and Tab take it
+    // and go on to the next row, Shift+Tab to the row above.
+    auto* cells = new UsersCellDelegate(ss);
+    ss->setItemDelegate(cells);
     connect(cells, &QAbstractItemDelegate::commitData, this,
             [this] { editedRow_ = ss->currentRow(); });
     connect(cells, &QAbstractItemDelegate::closeEditor, this,
