@@ -573,6 +573,10 @@ TEST(NumberReads, FindsEveryWayOfTurningATextIntoANumber) {
 TEST(NumberReads, KnowsEveryReaderOfTheProgram) {
     static const std::map<std::string, std::string> contained = {
         {"Value", "the uncertainty worksheet table's reader of its cells, called in its own file"},
+        {"ReadErrorSourceText",
+         "the one reader of the error-source table's texts, as GetControlValue is of controls: it "
+         "asks the text's record whose the text is and reports a program's text read without "
+         "its number"},
     };
     static const std::regex definition(
         R"(([A-Za-z_][\w:<>]*(?:\s*[&*])?)\s+((?:[A-Za-z_]\w*::)*([A-Za-z_]\w*))\s*)"
