@@ -361,10 +361,10 @@ bool Near(double value, double reference, double rel = 1e-13) {
     return std::fabs(value - reference) <= rel * std::fabs(reference);
 }
 
-// Data in mV imported from the main window, the worksheet opened, data in uV imported there: the
-// rows, their totals and the "MTE Bias" row are all in uV and current at once, the window says
-// the import is kept, and Cancel leaves the analysis as imported (rows, units and the process
-// uncertainty agreeing), never rows of one import beside the units of the other.
+// Millivolt data taken in from the main window, then microvolt data taken in from the worksheet:
+// the rows, their totals and the MTE Bias row show microvolts at once, the window tells that what
+// it took in stays, and Cancel leaves the analysis as the second import made it (rows, units and
+// process uncertainty agreeing), never the rows of one import beside the units of the other.
 TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
     AnalysisState& s = state();
     test::SiblingStandIn sibling(siblingHome());
