@@ -23,6 +23,7 @@
 #include "CommaLocale.h"
 #include "ComputedAnalysis.h"
 #include "FileBytes.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -326,7 +327,7 @@ TEST_F(HeldFiguresFileTest, DerivedFiguresComeBackWhole) {
         const AnalysisState opened = open(path("issue.qvz"));
         const auto column = static_cast<int>(uncertainty::TableColumn(c.column));
         EXPECT_NEAR(ErrorSourceCell(opened, c.row, column), c.expected, c.tolerance);
-        EXPECT_EQ(opened.ErrorSourceTable[c.row][column], c.shown);
+        EXPECT_EQ(opened.ErrorSourceTable[c.row][column], test::Local(c.shown));
     }
 }
 

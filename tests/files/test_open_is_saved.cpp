@@ -77,7 +77,7 @@ void EnterRows(AnalysisState& s, double magnitude) {
     // Limits at 88.8 % with 9 degrees of freedom: the uncertainty follows.
     cells.IncludeBox[3] = 1;
     cells.text(Column::Limits, 3) = typed(0.003579 * magnitude);
-    cells.text(Column::Confidence, 3) = "88.8";
+    cells.text(Column::Confidence, 3) = typed(88.8);
     cells.text(Column::DegreesFreedom, 3) = "9";
     table.ShowRowDf(3);
     table.ComputeRowUncertainty(3);

@@ -144,18 +144,16 @@ double ReportCellValue(const AnalysisState& s, int reportRow, int column) {
         return ErrorSourceCell(s, kErrorSourceDisplayOrder[static_cast<std::size_t>(reportRow)],
                                column);
     }
-    // The "MTE Bias" row as the worksheet shows it from the MTE data.
-    uncertainty::ProcessUncertaintyTable table(const_cast<AnalysisState&>(s));
-    uncertainty::LoadMTEBiasRow(table, true);
+    // The "MTE Bias" row: the MTE's own figures, which the worksheet shows in it.
     switch (column) {
     case 1:
-        return table.Value(uncertainty::Column::Limits, 0);
+        return s.MTETotalErrorLimit * s.MTEOffsetScale;
     case 2:
-        return table.Value(uncertainty::Column::Confidence, 0);
+        return s.MTEPctInTol;
     case 6:
-        return table.Value(uncertainty::Column::DegreesFreedom, 0);
+        return s.MTEDegreesOfFreedom;
     default:
-        return table.Value(uncertainty::Column::Uncertainty, 0);
+        return s.MTEStandardUncertainty * s.MTEOffsetScale;
     }
 }
 

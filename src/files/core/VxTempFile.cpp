@@ -17,20 +17,6 @@ namespace vx {
 
 namespace {
 
-// A figure as the exchange file's text items carry it: the fewest significant digits from 15 up
-// that read back as the same number.
-std::string ExchangeFigureText(double value) {
-    std::string text;
-    for (int digits = 15; digits <= 17; ++digits) {
-        text = FormatRecordNumber(value, digits);
-        double back = 0;
-        if (ReadRecordNumber(text, back) && back == value) {
-            break;
-        }
-    }
-    return text;
-}
-
 // A number cell of the error-source table as the exchange file carries it: the number the cell
 // stands for, so that the sibling reads the figure the table holds (the value kept beside a
 // rounded text, "0.510213456924654" for "0.5102"), else the text in the file's form.
@@ -42,7 +28,7 @@ std::string ExchangeCellText(const AnalysisState& s, int row, int column) {
     const double* value = s.ErrorSourceValues[r][c].valueFor(text);
     if (value && std::isfinite(*value) && text != kInfinityText && text != "> 5000" &&
         ParseNumber(text, seps) != *value) {
-        return ExchangeFigureText(*value);
+        return FormatRecordNumber(*value); // as many digits as read back as the same number
     }
     return ErrorSourceNumberToFile(text, seps);
 }
