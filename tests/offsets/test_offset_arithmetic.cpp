@@ -194,6 +194,20 @@ TEST(OffsetArithmetic, MTEOffsetDecimals) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->boxText, "1.5 mV");
     EXPECT_EQ(r->displayExponent, 3);
+    // The exponent the MTE masks count with, as MTEUnitsExponent: ppm of 10 gives 5; V shown
+    // for a mode in mV (0.001) gives -2, the quotient just above -3 cut toward zero (rounded,
+    // -3 stored a total of 0.0025 V as one mode-unit decimal, which the main window showed with
+    // three).
+    r = ComputeMTEOffset(s, Units(V, V, ppm, true), {"0.25", "", 0.25, 0}, "10");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->boxText, "0.25 ppm");
+    EXPECT_EQ(r->displayExponent, 5);
+    r = ComputeMTEOffset(s, Units(mV, V, V, true), {"0.0025", "", 0.0025, 0}, "10");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->boxText, "0.0025 V");
+    EXPECT_EQ(r->displayExponent, -2);
+    EXPECT_EQ(MTEMaskExponent(Units(mV, V, V, true), 0.001), -2);
+    EXPECT_EQ(MTEMaskExponent(Units(V, V, ppm, true), 1e6 / 5e6), -1); // rounded, as the SU's
 }
 
 struct UncertaintyMode : ::testing::Test {
@@ -338,9 +352,9 @@ TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
     t = ConvertMTEDisplayUnits(s, Units(V, V, mV, false), {2, "2.0 mV"}, {1.5, "1.5 mV"});
     EXPECT_EQ(t.expanded, "0.002 V");
     EXPECT_EQ(t.standard, "0.0015 V");
-    // "ppm" MTE units: exponent 6 whatever the mode; no area: numbers unchanged.
+    // "ppm" MTE units: the power of ten of 1E6 / 10, as the SU's; no area: numbers unchanged.
     EXPECT_EQ(ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), {1, "1"}, {1, "1"}).displayExponent,
-              6);
+              5);
     t = ConvertMTEDisplayUnits(s, Units(V, V, mV, true, ""), {1.25, "1.25 V"}, {0.5, "0.5 V"});
     EXPECT_EQ(t.expanded, "1.25 mV");
     EXPECT_EQ(t.displayExponent, 0);

@@ -23,7 +23,9 @@ TEST(WorksheetLoad, ExponentsOfTheLists) {
     };
     const Case cases[] = {
         {"mV of V", {"A", V, mV, mV, false}, 10, 3, 3},
-        {"ppm of 2000: log10 500 = 2.70", {"A", V, ppm, ppm, false}, 2000, 3, 6},
+        {"ppm of 2000: log10 500 = 2.70", {"A", V, ppm, ppm, false}, 2000, 3, 3},
+        {"ppm of 10", {"A", V, ppm, ppm, false}, 10, 5, 5},
+        {"ppm of 5E6: log10 0.2 = -0.70 rounded", {"A", V, ppm, ppm, false}, 5e6, -1, -1},
         {"ppm of a zero mode", {"A", V, ppm, ppm, false}, 0, 6, 6},
         {"ratio 0.03 (-1.52) cut toward zero", {"A", V, big, big, false}, 10, -1, -1},
         {"ppm mode units", {"A", ppm, mV, mV, false}, 10, 0, 0},

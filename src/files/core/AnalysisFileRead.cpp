@@ -369,9 +369,12 @@ void Reader::deriveSUUnitsExponent() {
     }
 }
 
+// A "ppm" MTE exponent stored as 6 at a nominal whose own is another comes with masks to match
+// (AdoptPpmMTEUnitsExponent).
 void Reader::modeUnitsAgain() {
     n_.ModeUnits = in_.text();
     n_.MTEUnitsExponent = in_.exponent();
+    AdoptPpmMTEUnitsExponent(n_);
 }
 
 void Reader::samples() {

@@ -135,7 +135,7 @@ StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const 
 }
 
 int UncertaintyDisplayExponent(const AnalysisState& s, const UnitsView& units) {
-    return units.toleranceUnits ? RoundedExponent(ConversionFactor(s, units)) : 0;
+    return units.toleranceUnits ? MTEMaskExponent(units, ConversionFactor(s, units)) : 0;
 }
 
 std::string MTEDistributionCaption(const AnalysisState& s) {
@@ -149,7 +149,7 @@ DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView
     if (!TrimBlanks(units.area).empty() && TrimBlanks(units.mode.text) != "ppm") {
         f = ConversionFactor(s, units);
         if (TrimBlanks(units.mte.text) == "ppm") {
-            exponent = 6;
+            exponent = PpmUnitsExponent(s.SUMode);
         } else {
             exponent = UnitsExponentOf(f);
         }

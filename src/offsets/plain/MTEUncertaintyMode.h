@@ -78,9 +78,8 @@ struct StandardUncertaintyText : UncertaintyText {
 StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const UnitsView& units,
                                                         const ShownNumber& expanded);
 
-// MTEOffsetDisplayExponent of the two uncertainty boxes: the power of ten of the MTE unit
-// factor (rounded half to even; a factor of 0 counts as 1) while they show tolerance units,
-// else 0.
+// MTEOffsetDisplayExponent of the two uncertainty boxes: MTEMaskExponent of the MTE unit factor
+// (a factor of 0 counts as 1) while they show tolerance units, else 0.
 int UncertaintyDisplayExponent(const AnalysisState& s, const UnitsView& units);
 
 // The distribution caption of the MTE: "Student's t" or "Normal".
@@ -88,8 +87,8 @@ std::string MTEDistributionCaption(const AnalysisState& s);
 
 // The numbers of MTEOffsetBox and txt_MTEBiasUncertainty re-expressed in the display units now
 // chosen (units.toleranceUnits), with the exponent of the MTE unit factor (0 without an area or
-// with "ppm" mode units, 6 for "ppm" MTE units, else log10 f cut toward zero when negative): the
-// texts and the figures they show.
+// with "ppm" mode units, PpmUnitsExponent of the mode for "ppm" MTE units, else log10 f cut
+// toward zero when negative): the texts and the figures they show.
 struct DisplayUnitsTexts {
     std::string expanded;
     std::string standard;

@@ -27,7 +27,7 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     const int e = RoundedExponent(f);
     OffsetResult r;
     r.offset = row.fixedValue / f + row.pctValue / 100.0 * std::fabs(s.SUMode);
-    r.displayExponent = units.toleranceUnits ? e : 0;
+    r.displayExponent = units.toleranceUnits ? (su ? e : MTEMaskExponent(units, f)) : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
     r.mask = FixedDecimalsMask(DerivedValueDecimals(
@@ -64,6 +64,10 @@ int RoundedExponent(double f) {
     }
     return static_cast<int>(
         std::clamp(std::nearbyint(std::log(f) / std::log(10.0)), -300.0, 300.0));
+}
+
+int MTEMaskExponent(const UnitsView& units, double f) {
+    return units.mte.text == "ppm" ? RoundedExponent(f) : UnitsExponentOf(f);
 }
 
 int OffsetDecimals(const DecimalsInputs& in) {

@@ -77,6 +77,13 @@ double UnitFactor(const AnalysisState& s, const UnitsView& units, bool su);
 // log10 f (natural logarithms) rounded to the nearest integer, ties to even.
 int RoundedExponent(double f);
 
+// The power of ten MTEOffsetDisplayExponent takes for an MTE factor f shown in tolerance units:
+// the one the MTE masks count with (MTEUnitsExponent's rule), so that a mask the worksheet
+// writes from the decimals it shows gives them back wherever the figure is shown in the MTE
+// units: a "ppm" factor's rounded half to even (PpmUnitsExponent), any other's cut toward zero
+// when negative (0.001 gives -2, as MTEUnitsExponent; rounded, -3 lost a decimal there).
+int MTEMaskExponent(const UnitsView& units, double f);
+
 // The decimals of a computed offset: fixed-part decimals d + e (mode units) or d (tolerance
 // units), 0 for an MTE fixed part of exactly 0; % part decimals q + m + 2 (- e in tolerance
 // units), none for a % of 0 (a lower % of 0 or less); the larger of the two.

@@ -29,11 +29,7 @@ int SUUnitsExponentOfLists(const AnalysisState& s, const UnitsView& units) {
         return 0;
     }
     if (units.su.text == "ppm") {
-        if (s.SUMode == 0) {
-            return 6;
-        }
-        return static_cast<int>(
-            std::nearbyint(std::log(1000000.0 / std::fabs(s.SUMode)) / std::log(10.0)));
+        return PpmUnitsExponent(s.SUMode);
     }
     return ListExponent(s, units, units.su);
 }
@@ -43,7 +39,7 @@ int MTEDisplayExponentOfLists(const AnalysisState& s, const UnitsView& units) {
         return 0;
     }
     if (units.mte.text == "ppm") {
-        return 6;
+        return PpmUnitsExponent(s.SUMode);
     }
     return ListExponent(s, units, units.mte);
 }

@@ -16,8 +16,10 @@ namespace vx::offsets {
 // of ten of the mode unit's multiplier over the SU unit's, cut toward zero when negative.
 int SUUnitsExponentOfLists(const AnalysisState& s, const UnitsView& units);
 
-// MTEOffsetDisplayExponent at load: 0 with "ppm" mode units or no area, 6 for "ppm" MTE units,
-// otherwise the power of ten of the multiplier ratio, cut toward zero when negative.
+// MTEOffsetDisplayExponent at load, the exponent MTEUnitsExponent takes for the lists shown: 0
+// with "ppm" mode units or no area, for "ppm" MTE units the power of ten of 1,000,000 / |mode|
+// as the SU's (PpmUnitsExponent), otherwise the power of ten of the multiplier ratio, cut toward
+// zero when negative.
 int MTEDisplayExponentOfLists(const AnalysisState& s, const UnitsView& units);
 
 // One side's fixed-part format: d is 0 when the side's % is not 0, else the decimals typed in

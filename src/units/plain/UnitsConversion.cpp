@@ -1,5 +1,6 @@
 #include "units/plain/UnitsConversion.h"
 
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
 #include <algorithm>
@@ -18,7 +19,35 @@ int toExponent(double e) {
     return static_cast<int>(std::clamp(e, -32768.0, 32767.0));
 }
 
+bool MTEUnitsArePpm(const AnalysisState& s) {
+    return !TrimBlanks(s.MeasurementArea).empty() && s.ModeUnits != "ppm" &&
+           s.MTEOffsetUnits == "ppm";
+}
+
+// One MTE mask written for the stored exponent, for the exponent now: the decimals it showed in
+// the MTE units, raised (up to those the factor's own power of ten gives) while the figure needs
+// them.
+std::string Reexpressed(const std::string& mask, double figure, int stored, int now) {
+    if (mask.empty()) {
+        return mask;
+    }
+    const int c = CountDecimals(mask, kPointSeparators);
+    int d = std::max(c - stored, 0);
+    const int most = c - now;
+    while (d < most && RoundedToDecimals(figure, d) != RoundedToDecimals(figure, most)) {
+        ++d;
+    }
+    return DecimalFormatMask(d + now);
+}
+
 } // namespace
+
+int PpmUnitsExponent(double mode) {
+    if (mode == 0) {
+        return 6;
+    }
+    return toExponent(std::nearbyint(std::log(1000000.0 / std::fabs(mode)) / std::log(10.0)));
+}
 
 // The quotient of natural logarithms (not a direct base-10 logarithm, so 0.001 gives just
 // above -3).
@@ -82,12 +111,7 @@ void ComputeSUUnitsExponent(AnalysisState& s) {
         return;
     }
     if (s.SUOffsetUnits == "ppm") {
-        if (s.SUMode == 0) {
-            s.SUUnitsExponent = 6;
-        } else {
-            const double e = std::log(1000000.0 / std::fabs(s.SUMode)) / std::log(10.0);
-            s.SUUnitsExponent = toExponent(std::nearbyint(e));
-        }
+        s.SUUnitsExponent = PpmUnitsExponent(s.SUMode);
         return;
     }
     if (s.SUOffsetScale == 0) {
@@ -102,13 +126,30 @@ void ComputeMTEUnitsExponent(AnalysisState& s) {
         return;
     }
     if (s.MTEOffsetUnits == "ppm") {
-        s.MTEUnitsExponent = 6;
+        s.MTEUnitsExponent = PpmUnitsExponent(s.SUMode);
         return;
     }
     if (s.MTEOffsetScale == 0) {
         s.MTEOffsetScale = 1;
     }
     s.MTEUnitsExponent = UnitsExponentOf(s.MTEOffsetScale);
+}
+
+void AdoptPpmMTEUnitsExponent(AnalysisState& s) {
+    if (!MTEUnitsArePpm(s)) {
+        return;
+    }
+    const int stored = s.MTEUnitsExponent;
+    const int now = PpmUnitsExponent(s.SUMode);
+    if (now == stored) {
+        return;
+    }
+    const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+    s.MTETotalFormat = Reexpressed(s.MTETotalFormat, s.MTETotalErrorLimit * scale, stored, now);
+    s.MTEFixedFormat = Reexpressed(s.MTEFixedFormat, s.MTEFixedErrorLimit * scale, stored, now);
+    s.MTEStandardUncertaintyFormat =
+        Reexpressed(s.MTEStandardUncertaintyFormat, s.MTEStandardUncertainty * scale, stored, now);
+    s.MTEUnitsExponent = now;
 }
 
 } // namespace vx

@@ -32,6 +32,11 @@ bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
                              const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
                              const UnitListChoice& offsetUnits);
 
+// The power of ten of the "ppm" factor 1,000,000 / |mode| (natural logarithms), rounded half to
+// even; 6 for a zero mode. "ppm" SU and MTE units alike take it: at a nominal of 10 the factor
+// is 100,000 and a figure in ppm has five decimals more in mode units, not six.
+int PpmUnitsExponent(double mode);
+
 // The power of ten of a unit factor as the exponents take it: log10 (natural logarithms)
 // rounded half to even when 0 or more, cut toward zero when negative; 0 for a factor that is
 // not positive.
@@ -49,7 +54,21 @@ void ComputeOffsetScales(AnalysisState& s, const UnitListChoice& modeUnits,
 // a zero mode); otherwise the power of ten of SUOffsetScale (a scale of 0 becomes 1 first).
 void ComputeSUUnitsExponent(AnalysisState& s);
 
-// MTEUnitsExponent likewise from the MTE units and MTEOffsetScale; "ppm" MTE units give 6.
+// MTEUnitsExponent likewise from the MTE units and MTEOffsetScale (the trimmed area taken for
+// its absence); "ppm" MTE units give PpmUnitsExponent of SUMode, as the SU's do.
 void ComputeMTEUnitsExponent(AnalysisState& s);
+
+// An analysis read from a file whose "ppm" MTE exponent is not the one the nominal gives: files
+// written while "ppm" MTE units counted 6 at every nominal. Its MTE masks (MTETotalFormat,
+// MTEFixedFormat, MTEStandardUncertaintyFormat) count decimals in mode units, some with that 6
+// (those the main window's entries and the fixed part of an OK wrote), some with the power of
+// ten of the factor (the total and u an OK in tolerance units wrote), and the file does not say
+// which. Each mask is re-expressed for the exponent of the nominal so that it shows what it
+// showed with the stored exponent, and, where that was fewer decimals than the power of ten of
+// the factor gives, as many more of those as the figure itself needs (0.25 ppm at 10 V, stored
+// as seven mode-unit decimals and shown as "0.3", shows "0.25" again; a fixed part of 0.25
+// stored as eight shows "0.25", not "0.250"). MTEUnitsExponent then holds the nominal's
+// exponent, so that saving writes it. Any other analysis is left as it is.
+void AdoptPpmMTEUnitsExponent(AnalysisState& s);
 
 } // namespace vx

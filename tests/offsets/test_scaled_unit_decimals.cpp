@@ -1,0 +1,166 @@
+// An MTE error limit typed in "ppm" or another unit scaled from the nominal's keeps the decimals
+// it was typed with at every nominal: in the main window after OK, in the number the reports and
+// the data summary print (MTETotalNumber), in an analysis file saved and opened again, and in a
+// file written while "ppm" counted six decimals at every nominal. The analysis holds the figure
+// typed, in nominal units.
+#include "OffsetWindowTest.h"
+
+#include "files/core/AnalysisFile.h"
+#include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
+
+#include "EventQueue.h"
+#include "LocalNumber.h"
+
+#include <QComboBox>
+#include <QDir>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace vx {
+namespace {
+
+using test::Local;
+using test::OffsetWindowTest;
+
+std::string str(const QString& text) {
+    return text.toStdString();
+}
+
+class ScaledUnitDecimalsTest : public OffsetWindowTest {
+protected:
+    // An analysis at this nominal with the SU at +-2 ppm of it, the worksheet shown in the
+    // tolerance units.
+    void Nominal(double nominal, const char* modeUnits, const char* nominalText) {
+        AnalysisState& s = state();
+        s.ModeUnits = modeUnits;
+        s.SUOffsetUnits = modeUnits;
+        s.MTEOffsetUnits = modeUnits;
+        s.SUMode = nominal;
+        s.MTENominal = nominal;
+        s.SUModeFormat = FormatMaskFromText(nominalText, kPointSeparators);
+        const double offset = 2e-6 * std::fabs(nominal);
+        s.SUUpperFixedOffset = offset;
+        s.SULowerFixedOffset = offset;
+        s.SUUpperOffset = offset;
+        s.SULowerOffset = offset;
+        s.SUUpperLimit = nominal + offset;
+        s.SULowerLimit = nominal - offset;
+        s.UpperLimitFormat = DecimalFormatMask(CountDecimals(s.SUModeFormat) + 8);
+        s.LowerLimitFormat = s.UpperLimitFormat;
+        s.OffsetDisplayToleranceUnits = true;
+    }
+    // Picks the MTE units, types the fixed part and presses OK.
+    void Commit(const char* units, const std::string& typed) {
+        openFromMain();
+        ASSERT_NE(o, nullptr);
+        QComboBox* list = o->MTEOffsetUnitsBox;
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->findText(QString::fromUtf8(units)));
+        leave();
+        test::RunQueuedEvents();
+        type(o->MTEFixedBox, typed.c_str());
+        o->mnu_OK_Click();
+        ASSERT_FALSE(OffsetCalcLoaded());
+        test::RunQueuedEvents();
+    }
+    // Opens the file as File > Open does and lets the main window show it.
+    void Open(const std::string& file) {
+        OpenAnalysisFile(state(), file);
+        ASSERT_FALSE(state().OperationFailed);
+        activateMain();
+        test::RunQueuedEvents();
+    }
+    void ExpectShown(const std::string& typed) {
+        EXPECT_EQ(str(w->MTEOffsetBox->text()), typed);
+        EXPECT_EQ(str(w->MTEFixedOffsetBox->text()), typed);
+        EXPECT_EQ(MTETotalNumber(state()), typed);
+    }
+    std::string path(const char* name) const {
+        return QDir(env.root()).filePath(QString::fromUtf8(name)).toStdString();
+    }
+};
+
+TEST_F(ScaledUnitDecimalsTest, AnErrorLimitKeepsItsTypedDecimalsAtEveryNominal) {
+    struct Case {
+        double nominal;
+        const char* nominalText;
+        const char* modeUnits;
+        const char* mteUnits;
+        double factor; // MTE units per mode unit
+    };
+    // "ppm": 1E6 / |nominal| per mode unit. V as MTE units of a nominal in mV: 0.001, whose
+    // power of ten the masks take as -2 (ln(0.001) / ln(10) just above -3, cut toward zero).
+    const Case cases[] = {
+        {0.001, "0.001", "V", "ppm", 1e9}, {1, "1", "V", "ppm", 1e6},
+        {10, "10", "V", "ppm", 1e5},       {-100, "-100", "V", "ppm", 1e4},
+        {1000, "1000", "V", "ppm", 1e3},   {1000010, "1000010", "V", "ppm", 1e6 / 1000010},
+        {10, "10", "mV", "V", 0.001},      {0.001, "0.001", "V", "uV", 1e6},
+    };
+    const std::pair<const char*, double> typed[] = {
+        {"1.5", 1.5}, {"0.25", 0.25}, {"0.125", 0.125}, {"0.0625", 0.0625}};
+    for (const Case& c : cases) {
+        for (const auto& [t, figure] : typed) {
+            SCOPED_TRACE(std::string(c.nominalText) + " " + c.modeUnits + ", " + t + " " +
+                         c.mteUnits);
+            SetUp();
+            Nominal(c.nominal, c.modeUnits, c.nominalText);
+            Commit(c.mteUnits, Local(t));
+            AnalysisState& s = state();
+            ASSERT_EQ(s.MTEOffsetUnits, c.mteUnits);
+            ExpectShown(Local(t));
+            // The analysis holds the figure typed, in nominal units.
+            const double held = figure / c.factor;
+            EXPECT_NEAR(s.MTETotalErrorLimit, held, 1e-12 * held);
+            EXPECT_NEAR(s.MTEFixedErrorLimit, held, 1e-12 * held);
+
+            const std::string file = path("scaled.qvz");
+            SaveAnalysisFile(s, file);
+            ASSERT_FALSE(s.OperationFailed);
+            Open(file);
+            ExpectShown(Local(t));
+            EXPECT_NEAR(state().MTETotalErrorLimit, held, 1e-12 * held);
+            TearDown();
+        }
+    }
+}
+
+// A file written while "ppm" counted six decimals at every nominal: the fixed part's mask
+// counts the decimals typed + 6, the total's (an OK in ppm wrote it) + the power of ten of the
+// factor, and the exponent 6 is stored. It opens showing the figure typed, and saved again it
+// holds the nominal's exponent.
+TEST_F(ScaledUnitDecimalsTest, AFileOfTheOldPpmExponentOpensShowingTheTypedFigure) {
+    struct Case {
+        double nominal;
+        const char* nominalText;
+        const char* typed;
+        int power; // of 1E6 / |nominal|
+    };
+    const Case cases[] = {{10, "10", "0.25", 5},
+                          {10, "10", "1.5", 5},
+                          {100, "100", "0.125", 4},
+                          {1000010, "1000010", "0.25", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " ppm of " + c.nominalText + " V");
+        SetUp();
+        Nominal(c.nominal, "V", c.nominalText);
+        Commit("ppm", Local(c.typed));
+        AnalysisState& s = state();
+        const int decimals = CountDecimals(c.typed, kPointSeparators);
+        s.MTEUnitsExponent = 6;
+        s.MTETotalFormat = DecimalFormatMask(decimals + c.power);
+        s.MTEFixedFormat = DecimalFormatMask(decimals + 6);
+        const std::string file = path("old.qvz");
+        SaveAnalysisFile(s, file);
+        ASSERT_FALSE(s.OperationFailed);
+        Open(file);
+        ExpectShown(Local(c.typed));
+        EXPECT_EQ(state().MTEUnitsExponent, c.power);
+        TearDown();
+    }
+}
+
+} // namespace
+} // namespace vx
