@@ -90,14 +90,17 @@ TEST_F(ScaledUnitDecimalsTest, AnErrorLimitKeepsItsTypedDecimalsAtEveryNominal) 
         const char* modeUnits;
         const char* mteUnits;
         double factor; // MTE units per mode unit
+        int leastDecimals = 0;
     };
     // "ppm": 1E6 / |nominal| per mode unit. V as MTE units of a nominal in mV: 0.001, whose
-    // power of ten the masks take as -2 (ln(0.001) / ln(10) just above -3, cut toward zero).
+    // power of ten the masks take as -2 (ln(0.001) / ln(10) just above -3, cut toward zero); a
+    // mask counts no fewer than 0 mode-unit decimals, so a figure typed with one decimal there
+    // shows two (more, never fewer).
     const Case cases[] = {
         {0.001, "0.001", "V", "ppm", 1e9}, {1, "1", "V", "ppm", 1e6},
         {10, "10", "V", "ppm", 1e5},       {-100, "-100", "V", "ppm", 1e4},
         {1000, "1000", "V", "ppm", 1e3},   {1000010, "1000010", "V", "ppm", 1e6 / 1000010},
-        {10, "10", "mV", "V", 0.001},      {0.001, "0.001", "V", "uV", 1e6},
+        {10, "10", "mV", "V", 0.001, 2},   {0.001, "0.001", "V", "uV", 1e6},
     };
     const std::pair<const char*, double> typed[] = {
         {"1.5", 1.5}, {"0.25", 0.25}, {"0.125", 0.125}, {"0.0625", 0.0625}};
@@ -110,7 +113,11 @@ TEST_F(ScaledUnitDecimalsTest, AnErrorLimitKeepsItsTypedDecimalsAtEveryNominal) 
             Commit(c.mteUnits, Local(t));
             AnalysisState& s = state();
             ASSERT_EQ(s.MTEOffsetUnits, c.mteUnits);
-            ExpectShown(Local(t));
+            std::string shown = t;
+            while (CountDecimals(shown, kPointSeparators) < c.leastDecimals) {
+                shown += "0";
+            }
+            ExpectShown(Local(shown));
             // The analysis holds the figure typed, in nominal units.
             const double held = figure / c.factor;
             EXPECT_NEAR(s.MTETotalErrorLimit, held, 1e-12 * held);
@@ -120,7 +127,7 @@ TEST_F(ScaledUnitDecimalsTest, AnErrorLimitKeepsItsTypedDecimalsAtEveryNominal) 
             SaveAnalysisFile(s, file);
             ASSERT_FALSE(s.OperationFailed);
             Open(file);
-            ExpectShown(Local(t));
+            ExpectShown(Local(shown));
             EXPECT_NEAR(state().MTETotalErrorLimit, held, 1e-12 * held);
             TearDown();
         }

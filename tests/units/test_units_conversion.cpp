@@ -2,6 +2,7 @@
 #include "units/plain/UnitsConversion.h"
 
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 
 #include <gtest/gtest.h>
 
