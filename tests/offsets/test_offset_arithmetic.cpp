@@ -357,7 +357,8 @@ TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
               5);
     t = ConvertMTEDisplayUnits(s, Units(V, V, mV, true, ""), {1.25, "1.25 V"}, {0.5, "0.5 V"});
     EXPECT_EQ(t.expanded, "1.25 mV");
-    EXPECT_EQ(t.displayExponent, 0);    // The exponent U's and u's masks are written with: MTEMaskExponent in tolerance units.
+    EXPECT_EQ(t.displayExponent, 0);
+    // The exponent U's and u's masks are written with: MTEMaskExponent in tolerance units.
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(V, V, ppm, true)), 5);
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, true)), -2);
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, false)), 0);
