@@ -219,8 +219,9 @@ protected:
             std::vector<std::string> pressed;
             QObject presses; // the buttons' connections end with it
             for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-                connect(b, &QAbstractButton::clicked, &presses,
-                        [&pressed, b] { pressed.push_back(b->objectName().toStdString()); });
+                QObject::connect(b, &QAbstractButton::clicked, &presses, [&pressed, b] {
+                    pressed.push_back(b->objectName().toStdString());
+                });
             }
             QPointer<QWidget> typed = typeInto(w, row, index, text);
             QPoint at;

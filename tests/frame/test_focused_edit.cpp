@@ -7,6 +7,7 @@
 #include "frame/ui/TypedNumberBoxes.h"
 
 #include "EventQueue.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include "engine/UiService.h"
@@ -209,12 +210,12 @@ TEST(EnterInABox, AppliesTheEntryAsTabWouldAndPressesNoButton) {
     int pressed = 0;
     QObject::connect(w.button, &QPushButton::clicked, [&] { ++pressed; });
 
-    w.type(w.value, QStringLiteral("2.25"));
+    w.type(w.value, test::Local(QStringLiteral("2.25")));
     QTest::keyClick(w.value, Qt::Key_Return);
     EXPECT_EQ(w.stored, 2.25);
     EXPECT_EQ(QApplication::focusWidget(), w.value);
     EXPECT_EQ(w.events, (std::vector<std::string>{"value out (Tab)", "value in"}));
-    w.type(w.value, QStringLiteral("3.5"));
+    w.type(w.value, test::Local(QStringLiteral("3.5")));
     QTest::keyClick(w.value, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(w.stored, 3.5);
 
@@ -223,7 +224,7 @@ TEST(EnterInABox, AppliesTheEntryAsTabWouldAndPressesNoButton) {
     test::RunQueuedEvents();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
-    EXPECT_EQ(w.value->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(w.value->text(), test::Local(QStringLiteral("3.5")));
     EXPECT_EQ(w.stored, 3.5);
     EXPECT_EQ(QApplication::focusWidget(), w.value);
     EXPECT_EQ(pressed, 0);
