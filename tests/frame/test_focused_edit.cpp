@@ -1,11 +1,13 @@
 // A command first ends the edit of the focused box as Tab would: the box's own leave runs, a
 // refusal stops the command with the box keeping the focus, and otherwise the focus comes back
-// into the box. On a small window of real boxes under the offscreen platform.
+// into the box. Enter in a box does the same and presses no button. On a small dialog of real
+// boxes under the offscreen platform.
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusedEdit.h"
 #include "frame/ui/TypedNumberBoxes.h"
 
 #include "EventQueue.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include "engine/UiService.h"
@@ -13,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -31,8 +35,9 @@ namespace vx {
 namespace {
 
 // A window with a value box that stores its number when left (refusing a text that is no
-// number), a box whose leave keeps the focus for a number out of range, and a button.
-class Window : public QWidget {
+// number), a box whose leave keeps the focus for a number out of range, and a button: a dialog,
+// whose first button is its default one.
+class Window : public QDialog {
 public:
     QLineEdit* value = new QLineEdit;
     QLineEdit* percent = new QLineEdit;
@@ -193,6 +198,59 @@ TEST(EndFocusedEdit, LeavesControlsOtherThanBoxesAndInactiveWindowsAlone) {
     EXPECT_TRUE(EndFocusedEdit(&w));
     EXPECT_TRUE(w.events.empty());
     EXPECT_EQ(w.stored, 1.5);
+}
+
+// Enter in a box applies the entry as Tab would (the leave, its check and one refusal message)
+// with the focus left in the box, and never presses the dialog's default button; keypad Enter
+// alike. A box that gives Enter its own meaning keeps it, and Enter on a button presses it.
+TEST(EnterInABox, AppliesTheEntryAsTabWouldAndPressesNoButton) {
+    test::RecordingUi ui;
+    Window w;
+    ASSERT_TRUE(w.button->isDefault()) << "the dialog's default button";
+    int pressed = 0;
+    QObject::connect(w.button, &QPushButton::clicked, [&] { ++pressed; });
+
+    w.type(w.value, test::Local(QStringLiteral("2.25")));
+    QTest::keyClick(w.value, Qt::Key_Return);
+    EXPECT_EQ(w.stored, 2.25);
+    EXPECT_EQ(QApplication::focusWidget(), w.value);
+    EXPECT_EQ(w.events, (std::vector<std::string>{"value out (Tab)", "value in"}));
+    w.type(w.value, test::Local(QStringLiteral("3.5")));
+    QTest::keyClick(w.value, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.stored, 3.5);
+
+    w.type(w.value, QStringLiteral("abc"));
+    QTest::keyClick(w.value, Qt::Key_Return);
+    test::RunQueuedEvents();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "abc is not a valid number.");
+    EXPECT_EQ(w.value->text(), test::Local(QStringLiteral("3.5")));
+    EXPECT_EQ(w.stored, 3.5);
+    EXPECT_EQ(QApplication::focusWidget(), w.value);
+    EXPECT_EQ(pressed, 0);
+
+    // The box's own Enter: the leave does not run.
+    struct OwnEnter : QObject {
+        int applied = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            const bool enter = event->type() == QEvent::KeyPress &&
+                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return;
+            applied += enter ? 1 : 0;
+            return enter;
+        }
+    } own;
+    w.percent->installEventFilter(&own);
+    w.type(w.percent, QStringLiteral("150"));
+    QTest::keyClick(w.percent, Qt::Key_Return);
+    EXPECT_EQ(own.applied, 1);
+    EXPECT_TRUE(w.events.empty());
+    EXPECT_EQ(pressed, 0);
+    w.percent->removeEventFilter(&own);
+    w.percent->setText(QStringLiteral("95"));
+
+    w.button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.button, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST(CommandLeavesEditAlone, CancelTheEditCommandsHelpNotesAndExternalPrograms) {

@@ -522,13 +522,13 @@ TEST_F(ReliabilityWindowTest, AnOpeningClosedWithOkStoresNothingNew) {
          {0, 0.99, 0.0123456, 0},
          0.853681132680727,
          0.920158243417847},
-        {"Exponential, b typed and Enter (Compute Coefficients)",
+        {"Exponential, b typed and Enter",
          1,
          [&](ReliabilityModelCoefficients* w) {
              typeAndTab(w->thetaBox[0], "0.99");
              type(w->thetaBox[1], QStringLiteral("0.03"));
              QTest::keyClick(w->thetaBox[1], Qt::Key_Return);
-             EXPECT_EQ(w->thetaBox[1]->text(), QStringLiteral("0.03")) << "the fit's text";
+             EXPECT_EQ(w->thetaBox[1]->text(), QStringLiteral("0.03")) << "as typed";
          },
          {0, 0.99, 0.03, 0},
          0,

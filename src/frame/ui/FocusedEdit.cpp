@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -78,11 +79,45 @@ protected:
     }
 };
 
+// Enter in an entry control whose window gives the key no meaning of its own: the key comes
+// back to the window unhandled, where a dialog would press its default button (the first command
+// button it holds, unless the window made another its default). Instead the entry is applied as
+// Tab would apply it (EndFocusedEdit: the control's leave, its check and one refusal message, the
+// focus back in the control) and the key goes no further. A window that gives Enter a meaning in
+// a control (the plot-data boxes, the range boxes that plot) takes the key before it comes back.
+class EnterInEntryControls final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* window = static_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || !window->isWindow() ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        QWidget* focused = window->focusWidget();
+        if (!focused || focused == window || !IsEntryControl(focused)) {
+            return false;
+        }
+        event->accept();
+        EndFocusedEdit(window);
+        return true;
+    }
+};
+
 FocusArrivals* Arrivals() {
     static QPointer<FocusArrivals> arrivals;
     if (!arrivals && QCoreApplication::instance()) {
         arrivals = new FocusArrivals(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(arrivals);
+        QCoreApplication::instance()->installEventFilter(
+            new EnterInEntryControls(QCoreApplication::instance()));
     }
     return arrivals;
 }

@@ -36,7 +36,10 @@ bool EndFocusedEdit(QWidget* window, QWidget* pressed = nullptr);
 
 // Starts watching where the focus arrives, so that a command run while a focus move is under
 // way (from the leave of the control the focus comes from) ends no edit: the entry handling of
-// every window calls it when it is built, before any focus event.
+// every window calls it when it is built, before any focus event. It also starts the one rule of
+// Enter for every window: Enter in an entry control that its window gives no meaning of its own
+// (the key comes back to the window unhandled) ends the edit as Tab would, the focus staying in
+// the control, and presses no button: never a dialog's default button.
 void WatchFocusArrivals();
 
 // Marks a menu item, tool button or command button as its window's Cancel: the command that
