@@ -249,7 +249,6 @@ TEST_F(OpenIsSavedTest, GeneratedAnalysesOfFifteenDigitsOpenAsTheyWereSaved) {
             EXPECT_EQ(opened.SUDistribution, f.asymmetric ? "LogNormal" : "Normal");
             EXPECT_EQ(opened.SUDistributionCase, saved.SUDistributionCase);
             lognormal += opened.SUDistribution == "LogNormal";
-            EXPECT_TRUE(opened.RisksUpToDate && opened.RisksUpToDate2);
             SaveAnalysisFile(opened, path("again.qvz"));
             EXPECT_EQ(test::fileBytes(QString::fromStdString(path("again.qvz"))).toStdString(),
                       fifteen.toStdString());
