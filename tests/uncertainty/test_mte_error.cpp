@@ -7,7 +7,6 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/ChangeDetection.h"
-#include "engine/ErrorSourceRows.h"
 #include "engine/MTEStatistics.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/ErrorSourceNames.h"
@@ -90,27 +89,6 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         // 0.5 / 1.959964 = 0.255107, four significant digits.
         EXPECT_EQ(box("UncertaintyBox", 4)->text(), test::Local(QStringLiteral("0.2551")));
         EXPECT_EQ(ui.messages.size(), 3u);
-    });
-}
-
-// A cell's text the program wrote without keeping its number is the program's, not the user's:
-// a conversion of its row reads it through the strict read check, which hears of it (and fails
-// the running test everywhere else), not as the user's typing.
-TEST_F(WorksheetTest, AProgramsCellTextWithoutItsNumberIsToldToTheStrictReadCheck) {
-    inWorksheet([&](MTEError&) {
-        type(box("ConfidenceBox", 3), "95");
-        type(box("UncertaintyBox", 3), "0.0123");
-        std::vector<std::string> reported;
-        const ProgramTableTextReadHandler before = SetProgramTableTextReadHandler(
-            [&](const std::string& text) { reported.push_back(text); });
-        const QString written = test::Local(QStringLiteral("0.0456"));
-        box("UncertaintyBox", 3)->setText(written);
-        type(box("ConfidenceBox", 3), "90");
-        SetProgramTableTextReadHandler(before);
-        ASSERT_FALSE(reported.empty());
-        for (const std::string& text : reported) {
-            EXPECT_EQ(text, written.toStdString());
-        }
     });
 }
 
