@@ -80,9 +80,17 @@ const std::map<std::string, std::string>& FilesReadingNumberTexts() {
 }
 
 // The readers of what the windows show, which ask whose a text is: only they read a number
-// from a widget's text.
+// from a widget's text, each file in the functions named here and nowhere else.
+const std::map<std::string, std::set<std::string>>& OneReaders() {
+    static const std::map<std::string, std::set<std::string>> readers = {
+        {"src/frame/ui/NumberControls.cpp", {"GetControlValue", "KeptNumber"}},
+        {"src/frame/ui/TypedNumberBoxes.cpp", {"ReadTypedCell"}},
+    };
+    return readers;
+}
+
 bool IsOneReader(const std::string& path) {
-    return path == "src/frame/ui/NumberControls.cpp" || path == "src/frame/ui/TypedNumberBoxes.cpp";
+    return OneReaders().count(path) != 0;
 }
 
 struct Source {
@@ -227,6 +235,13 @@ size_t NameStart(const std::string& code, size_t at) {
 // Whether the name at start is declared or defined there ("double ParseNumber(" in a header),
 // not called: a type or a declarator stands before it.
 bool DeclaredAt(const std::string& code, size_t start) {
+    // A macro's body ("#define READ sscanf(p, ...)") declares nothing: what stands there is code.
+    const size_t lineStart = code.rfind('\n', start == 0 ? 0 : start - 1);
+    const size_t first =
+        code.find_first_not_of(" \t", lineStart == std::string::npos ? 0 : lineStart + 1);
+    if (first != std::string::npos && first < start && code[first] == '#') {
+        return false;
+    }
     size_t i = start;
     while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1]))) {
         --i;
@@ -251,18 +266,34 @@ bool DeclaredAt(const std::string& code, size_t start) {
     return notTypes.count(token) == 0;
 }
 
-// The ways of turning a text into a number. Calls by name: the C and C++ libraries' readers and
-// the program's own (the number text reader, the strict reader of typed texts, the data files'
-// readers); the grid cells' reader ReadTypedCell and GetControlValue are not among them: they
-// are the one readers of what the windows show, and ask whose a text is.
+// The ways of turning a text into a number, by name: the C and C++ libraries' readers (with
+// their locale forms, strtod_l ...) and the program's own (the number text reader, the strict
+// reader of typed texts, the data files' readers); the grid cells' reader ReadTypedCell and
+// GetControlValue are not among them: they are the one readers of what the windows show, and
+// ask whose a text is.
+const char* const kReaderNames =
+    R"(ParseNumber|ReadTypedNumber|ReadUsersTypedNumber|ReadLeadingNumber|ReadHeldFigure|)"
+    R"(ReadRecordNumber|sto(?:d|f|ld|i|l|ll|ul|ull)|)"
+    R"(_?(?:strto|wcsto)(?:d|f|ld|l|ll|ul|ull|imax|umax)(?:_l)?|_?ato(?:f|i|l|ll)(?:_l)?|)"
+    R"((?:v?f|v?s|v?sw|v?fw|v?w|v?)scanf(?:_s|_l|_s_l)?|from_chars)";
+
+// A call of a reader by name.
 const std::regex& ReaderCall() {
-    static const std::regex call(
-        R"(\b(ParseNumber|ReadTypedNumber|ReadUsersTypedNumber|ReadLeadingNumber|ReadHeldFigure|)"
-        R"(ReadRecordNumber|stod|stof|stold|stoi|stol|stoll|stoul|stoull|strtod|strtof|strtold|)"
-        R"(strtol|strtoll|strtoul|strtoull|strtoimax|strtoumax|wcstod|wcstof|wcstold|wcstol|)"
-        R"(wcstoll|wcstoul|wcstoull|atof|atoi|atol|atoll|sscanf|fscanf|scanf|vsscanf|vfscanf|)"
-        R"(vscanf|swscanf|from_chars)\s*\(|\b(qvariant_cast|lexical_cast)\s*<[^;>]*>\s*\()");
+    static const std::regex call(std::string(R"(\b()") + kReaderNames +
+                                 R"()\s*\(|\b(qvariant_cast|lexical_cast)\s*<[^;>]*>\s*\()");
     return call;
+}
+
+// A reader named without being called: taken as a function pointer ("= &std::stod;"), put
+// behind a macro ("#define SCAN sscanf"), handed to a call ("std::invoke(&QString::toDouble,
+// ..."): it is called under another name.
+const std::regex& ReaderReference() {
+    static const std::regex reference(
+        std::string(R"(\b()") + kReaderNames +
+        R"()\b(?!\s*\()|::\s*(toDouble|toFloat|toReal|toInt|toUInt|toLong|toULong|toLongLong|)"
+        R"(toULongLong|toShort|toUShort)\b(?!\s*\()|::\s*value\s*<\s*(double|float|qreal|int|)"
+        R"(unsigned|long|short|qint\d+|quint\d+|qlonglong|qulonglong)\b)");
+    return reference;
 }
 
 // Member conversions: of a text (QString, QByteArray, QStringView), of a variant, of a locale
@@ -283,16 +314,27 @@ void StreamReads(const std::string& code, std::vector<NumberRead>& reads) {
         R"(\b(?:std::)?(?:basic_istringstream<[^>]*>|basic_stringstream<[^>]*>|istringstream|)"
         R"(wistringstream|stringstream|wstringstream|istrstream|istream|QTextStream)\s*&?\s*)"
         R"(([A-Za-z_]\w*)\s*([({]([^;]*)[)}])?\s*;?)");
+    // "auto in = std::istringstream(text);", "auto ts = QTextStream(&t);"
+    static const std::regex assigned(
+        R"(\b([A-Za-z_]\w*)\s*=\s*(?:std::)?(?:basic_istringstream<[^>]*>|)"
+        R"(basic_stringstream<[^>]*>|istringstream|wistringstream|stringstream|wstringstream|)"
+        R"(istrstream|QTextStream)\s*[({]([^;]*)[)}])");
     static const std::regex temporary(
         R"(\b(?:std::)?(?:istringstream|wistringstream|stringstream|QTextStream)\s*[({]([^;]*?)[)}]\s*>>)");
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), declared);
-         it != std::sregex_iterator(); ++it) {
-        const std::regex extraction("\\b" + (*it)[1].str() + "\\s*>>");
+    const auto extractions = [&](const std::string& name, const std::string& text) {
+        const std::regex extraction("\\b" + name + "\\s*>>");
         for (auto use = std::sregex_iterator(code.begin(), code.end(), extraction);
              use != std::sregex_iterator(); ++use) {
-            reads.push_back(
-                {size_t(use->position(0)), (*it)[1].str() + "(" + (*it)[3].str() + ")"});
+            reads.push_back({size_t(use->position(0)), name + "(" + text + ")"});
         }
+    };
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), declared);
+         it != std::sregex_iterator(); ++it) {
+        extractions((*it)[1].str(), (*it)[3].str());
+    }
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), assigned);
+         it != std::sregex_iterator(); ++it) {
+        extractions((*it)[1].str(), (*it)[2].str());
     }
     for (auto it = std::sregex_iterator(code.begin(), code.end(), temporary);
          it != std::sregex_iterator(); ++it) {
@@ -319,8 +361,54 @@ std::vector<NumberRead> NumberReads(const std::string& code) {
         const size_t open = size_t(it->position(0) + it->length(0) - 1);
         reads.push_back({at, Receiver(code, at) + " " + Inside(code, open)});
     }
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), ReaderReference());
+         it != std::sregex_iterator(); ++it) {
+        // What the statement gives the reader under its other name. (A declaration of a
+        // reader is followed by its parameters, a call.)
+        const size_t at = size_t(it->position(0));
+        const size_t end = code.find(';', at);
+        reads.push_back({at, code.substr(at, end == std::string::npos ? end : end - at)});
+    }
     StreamReads(code, reads);
     return reads;
+}
+
+// A function's definition: its result, qualified name, name and parameters, up to the brace
+// that opens its body.
+const std::regex& FunctionDefinition() {
+    static const std::regex definition(
+        R"(([A-Za-z_][\w:<>]*(?:\s*[&*])?)\s+((?:[A-Za-z_]\w*::)*([A-Za-z_]\w*))\s*)"
+        R"(\(([^(){};]*)\)\s*(?:const\s*)?(?:noexcept\s*)?\{)");
+    return definition;
+}
+
+// Where the body whose brace opens at `open` closes.
+size_t BodyEnd(const std::string& code, size_t open) {
+    size_t close = open;
+    for (int depth = 0; close < code.size(); ++close) {
+        depth += code[close] == '{' ? 1 : code[close] == '}' ? -1 : 0;
+        if (depth == 0) {
+            break;
+        }
+    }
+    return close;
+}
+
+// The name of the innermost function whose body holds the position ("" outside any).
+std::string EnclosingFunction(const std::string& code, size_t at) {
+    static const std::set<std::string> statements = {"if", "for", "while", "switch", "catch"};
+    std::string name;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), FunctionDefinition());
+         it != std::sregex_iterator(); ++it) {
+        const size_t open = size_t(it->position(0) + it->length(0) - 1);
+        if (open > at) {
+            break;
+        }
+        if (statements.count((*it)[3]) == 0 && BodyEnd(code, open) > at) {
+            name = (*it)[3];
+        }
+    }
+    return name;
 }
 
 bool IsRounding(const std::string& read) {
@@ -417,11 +505,32 @@ std::string OneLine(std::string text) {
     return text.size() > 100 ? text.substr(0, 100) + "..." : text;
 }
 
+// The reads of a file of the one readers that lie outside those readers' functions: a second
+// reader there (a function given a box that reads its text) would read what the one readers
+// refuse to, unasked whose the text is.
+std::vector<std::string> ReadsOutsideTheOneReaders(const Source& source) {
+    std::vector<std::string> faults;
+    const std::set<std::string>& readers = OneReaders().at(source.path);
+    for (const NumberRead& read : NumberReads(source.code)) {
+        const std::string function = EnclosingFunction(source.code, read.at);
+        if (!IsRounding(read.what) && readers.count(function) == 0) {
+            faults.push_back(source.path + ":" + std::to_string(LineOf(source.code, read.at)) +
+                             ": a number read in " +
+                             (function.empty() ? std::string("no function") : function) + ": " +
+                             OneLine(read.what));
+        }
+    }
+    return faults;
+}
+
 TEST(NumberReads, NoCodeReadsANumberFromAWidgetsText) {
     std::vector<std::string> faults;
     for (const Source& source : ProgramSources()) {
         if (IsOneReader(source.path)) {
-            continue; // they read the user's text and the figures kept
+            // They read the user's text and the figures kept, in their readers alone.
+            const std::vector<std::string> outside = ReadsOutsideTheOneReaders(source);
+            faults.insert(faults.end(), outside.begin(), outside.end());
+            continue;
         }
         const std::set<std::string> readers = FileReaders(source.code);
         const std::set<std::string> given = WidgetTextVariables(source.code, readers);
@@ -529,6 +638,15 @@ TEST(NumberReads, FindsEveryWayOfTurningATextIntoANumber) {
         {"n = ParseNumber(ui().caption(\"Label1\"));", true},
         {"const QString typed = box->text(); n = ParseNumber(typed.toStdString());", true},
         {"n = boost::lexical_cast<double>(text);", false},
+        {"double (*read)(const std::string&, std::size_t*) = &std::stod; n = read(s, nullptr);",
+         false},
+        {"auto ts = QTextStream(&t); ts >> v;", false},
+        {"auto in = std::istringstream(box->text().toStdString()); in >> n;", true},
+        {"#define SCAN sscanf\nSCAN(p, \"%lf\", &n);", false},
+        {"#define READ_NUMBER sscanf(p, \"%lf\", &n)\nREAD_NUMBER;", false},
+        {"n = strtod_l(p, nullptr, locale);", false},
+        {"n = std::invoke(&QString::toDouble, box->text(), nullptr);", true},
+        {"n = std::invoke(&QVariant::value<double>, variant);", false},
     };
     for (const Planted& planted : reads) {
         const std::string code = CodeOnly(planted.code);
@@ -563,6 +681,27 @@ TEST(NumberReads, FindsEveryWayOfTurningATextIntoANumber) {
                     found.end());
         EXPECT_TRUE(found.empty()) << "found: " << planted;
     }
+
+    // In the files of the one readers, a read outside their reader functions is found: a second
+    // reader of a box's text, asked by no other check (its file is one of the readers', and it
+    // takes a box, not a text).
+    const Source second{
+        "src/frame/ui/NumberControls.cpp",
+        CodeOnly("double GetControlValue(const QWidget* control) {\n"
+                 "    if (const std::optional<double> figure = ShownFigure(control)) {\n"
+                 "        return *figure;\n"
+                 "    }\n"
+                 "    return ParseNumber(TextOrCaption(control)->toStdString());\n"
+                 "}\n"
+                 "double BoxNumber(const QLineEdit* box) {\n"
+                 "    if (box) {\n"
+                 "        return box->text().toDouble();\n"
+                 "    }\n"
+                 "    return 0;\n"
+                 "}\n")};
+    const std::vector<std::string> outside = ReadsOutsideTheOneReaders(second);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_NE(outside[0].find(":9: a number read in BoxNumber"), std::string::npos) << outside[0];
 }
 
 // The functions of src that read a number from a text they are given (a text parameter read
@@ -578,9 +717,7 @@ TEST(NumberReads, KnowsEveryReaderOfTheProgram) {
          "asks the text's record whose the text is and reports a program's text read without "
          "its number"},
     };
-    static const std::regex definition(
-        R"(([A-Za-z_][\w:<>]*(?:\s*[&*])?)\s+((?:[A-Za-z_]\w*::)*([A-Za-z_]\w*))\s*)"
-        R"(\(([^(){};]*)\)\s*(?:const\s*)?(?:noexcept\s*)?\{)");
+    const std::regex& definition = FunctionDefinition();
     static const std::regex text(
         R"(\b(std::string_view|std::string|QString|QStringView|QByteArray|QLatin1String)\b|)"
         R"(\bchar\s*\*)");
@@ -615,13 +752,7 @@ TEST(NumberReads, KnowsEveryReaderOfTheProgram) {
                 }
             }
             const size_t open = size_t(it->position(0) + it->length(0) - 1);
-            size_t close = open;
-            for (int depth = 0; close < code.size(); ++close) {
-                depth += code[close] == '{' ? 1 : code[close] == '}' ? -1 : 0;
-                if (depth == 0) {
-                    break;
-                }
-            }
+            const size_t close = BodyEnd(code, open);
             const std::string body = code.substr(open, close - open + 1);
             bool reads = false;
             for (const NumberRead& read : NumberReads(body)) {

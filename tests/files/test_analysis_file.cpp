@@ -9,6 +9,7 @@
 #include "engine/ErrorSourceRows.h"
 #include "engine/MTEStatistics.h"
 #include "files/core/NewAnalysis.h"
+#include "files/core/RecordText.h"
 #include "frame/plain/NumberText.h"
 
 #include <QByteArray>
@@ -596,6 +597,27 @@ TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
     EXPECT_FALSE(ReadTypedNumber(pointReader.ErrorSourceTable[1][3], typed, point));
     EXPECT_TRUE(ReadTypedNumber(pointReader.ErrorSourceTable[1][6], typed, point));
     EXPECT_DOUBLE_EQ(typed, 1000);
+}
+
+// A number text of the table that spells no one number (two decimal separators, separators in
+// the decimals, groups that are not threes or that begin with 0, a separator first) is kept as
+// it stands into the file and out of it, on either desktop: dropping its separators would make
+// another number of it ("12.0000000000000." would become 1.2e14, "0.050,0000000000000" 50).
+TEST_F(AnalysisFileTest, AnErrorSourceTextThatSpellsNoNumberIsKeptAsItStands) {
+    const NumberSeparators point{'.', ','};
+    const NumberSeparators comma{',', '.'};
+    for (const char* text : {"12.0000000000000.", "0.0629889125380,901", "0.050,0000000000000",
+                             ",97.8766454560868", "1,5.0", "1.2345,5", "12.0000000000000. mV"}) {
+        for (const NumberSeparators seps : {point, comma}) {
+            EXPECT_EQ(ErrorSourceNumberToFile(text, seps), text) << text;
+            EXPECT_EQ(ErrorSourceNumberFromFile(text, seps), text) << text;
+        }
+    }
+    // A number as the separators spell it still takes the file's form and the reader's.
+    EXPECT_EQ(ErrorSourceNumberToFile("1,234,567.5 mV", point), "1234567.5 mV");
+    EXPECT_EQ(ErrorSourceNumberToFile("0,05", comma), "0.05");
+    EXPECT_EQ(ErrorSourceNumberFromFile("1.234.567,5", point), "1234567.5");
+    EXPECT_EQ(ErrorSourceNumberFromFile("0.050", comma), "0,050");
 }
 
 TEST_F(AnalysisFileTest, RoundTripKeepsEveryVariable) {

@@ -225,6 +225,40 @@ TEST_F(OpenIsSavedTest, GeneratedAnalysesOpenAsSavedAndSaveTheSameBytes) {
     }
 }
 
+void RoundToFifteenDigits(const QString& file);
+
+// The same analyses as the program wrote them when it kept 15 significant digits: opened, the
+// figures the file holds that the opening derives again (the MTE standard uncertainty, the test
+// and process uncertainties, a two-sided lognormal's origin) stay as the file holds them, the
+// decisions are those saved, and Save writes the file's bytes again.
+TEST_F(OpenIsSavedTest, GeneratedAnalysesOfFifteenDigitsOpenAsTheyWereSaved) {
+    int rounded = 0;
+    int lognormal = 0;
+    for (const Form& f : kForms) {
+        for (const double nominal : kNominals) {
+            SCOPED_TRACE(std::string(f.name) + ", nominal " + std::to_string(nominal));
+            AnalysisState saved = Build(nominal, f);
+            const QString file = dir.path() + QStringLiteral("/fifteen.qvz");
+            SaveAnalysisFile(saved, file.toStdString());
+            const QByteArray whole = test::fileBytes(file);
+            RoundToFifteenDigits(file);
+            const QByteArray fifteen = test::fileBytes(file);
+            rounded += fifteen != whole;
+
+            AnalysisState opened = open(file.toStdString());
+            EXPECT_EQ(opened.SUDistribution, f.asymmetric ? "LogNormal" : "Normal");
+            EXPECT_EQ(opened.SUDistributionCase, saved.SUDistributionCase);
+            lognormal += opened.SUDistribution == "LogNormal";
+            SaveAnalysisFile(opened, path("again.qvz"));
+            EXPECT_EQ(test::fileBytes(QString::fromStdString(path("again.qvz"))).toStdString(),
+                      fifteen.toStdString());
+        }
+    }
+    EXPECT_GT(rounded, 40);
+    EXPECT_GT(lognormal, 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // Every analysis file of the suite (the fuzz seeds the program wrote, the reports' fixtures):
 // opened as File > Open opens it, saved, opened again and saved again, it takes the same
 // decisions at both opens and writes the same bytes.

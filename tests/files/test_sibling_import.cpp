@@ -777,13 +777,14 @@ TEST_F(TakeoverTest, SingleSidedWithAndWithoutPhysicalLimit) {
 
 TEST_F(TakeoverTest, MeasuringSystemLimitsSymmetricAboutTheNominal) {
     // 10.2 / 9.8 about 10: one total of 0.2 (format of "10.2": one decimal), shown in the MTE
-    // units (scale 1000, exponent 3): 200 with 1 - 3 < 1 decimals.
+    // units (scale 1000, exponent 3): 200 with 1 - 3 < 1 decimals. The total is the decimal
+    // offset 0.2 itself, not the subtraction's 10.2 - 10 = 0.1999999999999993.
     siblingLinkHooks().ConvertFromPpm = [](AnalysisState& n) { n.MTEUnitsExponent = 3; };
     importWithTolerances(KestriumData());
     const AnalysisState& a = s();
-    EXPECT_NEAR(a.MTETotalErrorLimit, 0.2, 1e-12);
+    EXPECT_EQ(a.MTETotalErrorLimit, 0.2);
     EXPECT_EQ(a.MTETotalFormat, "#,##0.0");
-    EXPECT_NEAR(a.MTEFixedErrorLimit, 0.2, 1e-12);
+    EXPECT_EQ(a.MTEFixedErrorLimit, 0.2);
     EXPECT_EQ(a.MTEFixedFormat, "#,##0.0");
     EXPECT_DOUBLE_EQ(a.MTEPctOfReading, 0);
     EXPECT_EQ(a.MTEPctOfReadingFormat, "##0");

@@ -113,6 +113,39 @@ std::string Rejoined(std::string_view run, size_t mark, bool hasMark, char decim
     return out;
 }
 
+// Whether a run of digits and separators spells one number with `decimal` as its decimal
+// separator and `grouping` between the groups of its whole part: at most one decimal separator,
+// after it digits alone; before it digits, grouped (if at all) from the right in threes below a
+// first group of one to three digits that does not begin with 0 ("1,234.5", "0.5", ".5" and
+// "12." do; "12.0.", "0.063,901", "0.050,0", ",97.8" and "1,5" with "," grouping do not).
+bool SpellsOneNumber(std::string_view run, char decimal, char grouping) {
+    const size_t mark = run.find(decimal);
+    const std::string_view whole = run.substr(0, mark);
+    const std::string_view fraction =
+        mark == std::string_view::npos ? std::string_view() : run.substr(mark + 1);
+    const auto digitsOnly = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    if (!digitsOnly(fraction) || (whole.empty() && fraction.empty())) {
+        return false;
+    }
+    const size_t first = whole.find(grouping);
+    if (first == std::string_view::npos) {
+        return digitsOnly(whole);
+    }
+    if (first == 0 || first > 3 || whole[0] == '0' || !digitsOnly(whole.substr(0, first))) {
+        return false;
+    }
+    for (size_t at = first; at < whole.size(); at += 4) {
+        if (whole[at] != grouping || at + 4 > whole.size() ||
+            !digitsOnly(whole.substr(at + 1, 3))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps) {
@@ -121,6 +154,12 @@ std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators se
         return ErrorSourceTextToFile(text);
     }
     const std::string_view digits(text.data() + run.begin, run.end - run.begin);
+    // Only a number as the user's separators spell it goes into the file's form; any other run
+    // ("12.0.", "0.063,901") is kept as it stands, for dropping its separators would write
+    // another number.
+    if (!SpellsOneNumber(digits, seps.decimal, seps.thousands)) {
+        return text;
+    }
     const size_t mark = digits.rfind(seps.decimal);
     return text.substr(0, run.begin) + Rejoined(digits, mark, mark != std::string_view::npos, '.') +
            text.substr(run.end);
@@ -140,10 +179,11 @@ std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators 
     if (point == std::string_view::npos) {
         return text; // commas alone: read by the user's separators
     }
-    // The decimal separator is the last separator, and only once; anything else ("10.5.0")
-    // is left to the reading of the user's separators, which refuses what is no number.
+    // The decimal separator is the last separator, the other one groups; a run that does not
+    // spell one number so ("10.5.0", "0.063,901", ",97.8") is left to the reading of the
+    // user's separators, which refuses what is no number, and saved again as it stands.
     const size_t mark = comma == std::string_view::npos ? point : std::max(point, comma);
-    if (digits.find(digits[mark]) != mark) {
+    if (!SpellsOneNumber(digits, digits[mark], digits[mark] == '.' ? ',' : '.')) {
         return text;
     }
     return text.substr(0, run.begin) + Rejoined(digits, mark, true, seps.decimal) +

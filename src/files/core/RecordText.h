@@ -38,8 +38,11 @@ std::string ErrorSourceTextFromFile(const std::string& text);
 // thousands separators and takes a point for the decimal separator. Reading, a number with
 // both a point and a comma takes the last of them as its decimal separator and the other as
 // grouping; a point alone (once) is the decimal point; commas alone are read as the user reads
-// them (older files written where the comma is the decimal separator), so the text is kept, as
-// is a text whose last separator comes more than once ("10.5.0", "1.234.567").
+// them (older files written where the comma is the decimal separator), so the text is kept.
+// Either way only digits and separators that spell one number so are rewritten (at most one
+// decimal separator with digits alone after it, the whole part grouped, if at all, in threes
+// below a first group of one to three digits that does not begin with 0); any other text
+// ("10.5.0", "1.234.567", "0.063,901", ",97.8") is kept as it stands, never made another number.
 // The number then shows the user's decimal separator and no grouping. Decimals, sign,
 // exponent and whatever follows the number are kept; a text without a number is kept whole.
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps);

@@ -650,7 +650,7 @@ ImportedFigures rescaleToMeasuringUnits(AnalysisState& n) {
     }
     const double ratio = n.MTEOffsetScale / n.SUOffsetScale;
     const int e = ratioExponent(ratio);
-    ImportedFigures figures{};
+    ImportedFigures figures; // empty by KeptFigure's initialisers; "{}" crashes clang 14
     for (size_t k = 1; k <= 8; ++k) {
         figures[k][1] = rescaled(n.LinkImportField1[k], ratio, e);
         figures[k][3] = rescaled(n.LinkImportField3[k], ratio, e);
@@ -763,7 +763,7 @@ bool ImportSiblingResults(AnalysisState& s) {
         takeOverMeasuringSystem(n, f);
     }
     nameSiblingCategories(n, f);
-    ImportedFigures figures{};
+    ImportedFigures figures; // empty by KeptFigure's initialisers; "{}" crashes clang 14
     try {
         figures = rescaleToMeasuringUnits(n);
     } catch (const RecordError& error) {
