@@ -12,6 +12,7 @@
 // printed from them; for analyses typed and for analyses the sibling's exchange file filled, in
 // every unit scale.
 #include "engine/ChangeDetection.h"
+#include "engine/ErrorSourceRows.h"
 #include "engine/MathLibrary.h"
 #include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
@@ -211,16 +212,25 @@ std::string Bits(double v) {
     return QString::number(v, 'g', 17).toStdString();
 }
 
-// What the analysis shows and prints (printing works on a copy: it may prepare the analysis).
+// What the analysis shows and prints (printing works on a copy: it may prepare the analysis):
+// the worksheet's cells with the figures they read as, the report's table as printing fills it
+// ("MTE Bias" from the MTE data), the % in-tolerance and % of reading as shown, the measuring
+// parameter plot's centre and limits, the data summary and the uncertainty report.
 std::vector<std::string> Shown(AnalysisState s) {
+    s.AnalysisFileName.clear(); // the same analysis, whichever file it was read from
     std::vector<std::string> out;
+    ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+    doc.StartDoc();
+    PrintUncertaintyReport(doc, s);
+    doc.EndDoc();
+    for (std::string& text : test::WrittenTexts(doc)) {
+        out.push_back("printed " + text);
+    }
     for (int r = 1; r <= 8; ++r) {
-        for (int c = 1; c <= 6; ++c) {
-            const KeptFigure& kept = s.ErrorSourceValues[size_t(r)][size_t(c)];
-            const std::string& text = s.ErrorSourceTable[size_t(r)][size_t(c)];
-            const double* value = kept.valueFor(text);
-            out.push_back("table(" + std::to_string(r) + "," + std::to_string(c) + ") " + text +
-                          (value ? " = " + Bits(*value) : std::string()));
+        for (const int c : {1, 2, 3, 6}) {
+            out.push_back("table(" + std::to_string(r) + "," + std::to_string(c) + ") " +
+                          s.ErrorSourceTable[size_t(r)][size_t(c)] + " = " +
+                          Bits(ErrorSourceCell(s, r, c)));
         }
     }
     for (int r = 0; r <= 8; ++r) {
@@ -236,13 +246,6 @@ std::vector<std::string> Shown(AnalysisState s) {
     out.push_back("MTE plot " + Bits(plot.centre) + " " + Bits(plot.lower) + " " +
                   Bits(plot.upper));
     out.push_back(BuildSummaryText(s, DateTimeFields{2026, 3, 5, 9, 30, 0}));
-    ReportDocument doc(std::make_shared<FixedTextMeasurer>());
-    doc.StartDoc();
-    PrintUncertaintyReport(doc, s);
-    doc.EndDoc();
-    for (std::string& text : test::WrittenTexts(doc)) {
-        out.push_back("printed " + text);
-    }
     return out;
 }
 
@@ -386,12 +389,18 @@ TEST_F(OpenIsSavedTest, ImportedAnalysesOpenAsShownInEveryUnitScale) {
         const std::string file = path("imported.qvz");
         SaveAnalysisFile(saved, file);
         const std::string bytes = test::fileBytes(QString::fromStdString(file)).toStdString();
-        // The table's lines (23 to 30) hold the texts shown.
+        // The table's lines (23 to 30) hold the texts shown: no figure of 16 or 17 digits, nor
+        // the 15 of a figure the file once kept ("103.421359397525").
         const QList<QByteArray> lines = QByteArray::fromStdString(bytes).split('\n');
         ASSERT_GT(lines.size(), 30);
+        static const QRegularExpression digits(QStringLiteral("[1-9][0-9.]*"));
         for (int i = 22; i < 30; ++i) {
             EXPECT_FALSE(lines[i].contains("103.42")) << lines[i].toStdString();
-            EXPECT_FALSE(lines[i].contains("0000000")) << lines[i].toStdString();
+            for (const QByteArray& item : lines[i].split(',')) {
+                const QString mantissa = QString::fromLatin1(item).section(QLatin1Char('E'), 0, 0);
+                const QString run = digits.match(mantissa).captured().remove(QLatin1Char('.'));
+                EXPECT_LE(run.size(), 15) << lines[i].toStdString();
+            }
         }
         EXPECT_TRUE(lines[26].startsWith("\"1.23456789012345E-5\"")) << lines[26].toStdString();
 
