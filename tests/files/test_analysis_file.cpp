@@ -4,6 +4,7 @@
 // gaps, and the refusals and read errors, which leave the analysis as it was.
 #include "files/core/AnalysisFile.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/ErrorSourceRows.h"
@@ -509,8 +510,8 @@ TEST_F(AnalysisFileTest, SamplesWriteTwoLinesPerReadingAndNumbersUseAPoint) {
     state().DecimalSeparator = ',';
     state().ThousandSeparator = '.';
     SaveAnalysisFile(s, path("samples.qvz"));
-    state().DecimalSeparator = '.';
-    state().ThousandSeparator = ',';
+    state().DecimalSeparator = StartingSeparators().decimal; // the run's
+    state().ThousandSeparator = StartingSeparators().thousands;
 
     const QList<QByteArray> l = lines(readBytes(path("samples.qvz")));
     ASSERT_EQ(l.size(), 254 + 4 + 400);
@@ -881,6 +882,9 @@ INSTANTIATE_TEST_SUITE_P(EveryVersion, OlderVersionTest,
 // ---------------------------------------------------------------- derived values
 
 TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
+    // The run's separators, whatever an earlier test of the run left.
+    state().DecimalSeparator = StartingSeparators().decimal;
+    state().ThousandSeparator = StartingSeparators().thousands;
     AnalysisState s;
     s.MTEOffsetScale = 1000;
     s.MTETotalErrorLimit = 0.0012345;
@@ -907,16 +911,16 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
     // The worksheet's "MTE Bias" row from the MTE data: 1000 x 0.0012345 with "#,##0.0000",
     // the % in-tolerance with its own mask, the MTE's own standard uncertainty (not the test
     // uncertainty, which holds the process uncertainty too).
-    EXPECT_EQ(row0[1], "1.2345");
-    EXPECT_EQ(row0[2], "95.4500"); // with the % in-tolerance mask, "##0.0000"
-    EXPECT_EQ(row0[3], "0.5000");
+    EXPECT_EQ(row0[1], test::Local("1.2345"));
+    EXPECT_EQ(row0[2], test::Local("95.4500")); // with the % in-tolerance mask, "##0.0000"
+    EXPECT_EQ(row0[3], test::Local("0.5000"));
     EXPECT_EQ(row0[4], "-1");
     EXPECT_EQ(row0[5], "MTE Bias");
-    EXPECT_EQ(row0[6], "12.50");
+    EXPECT_EQ(row0[6], test::Local("12.50"));
     EXPECT_EQ(loaded.SampleUseMeanStdDev[1], 1); // a stored -1 reads as 1
     EXPECT_EQ(loaded.SampleUseMeanStdDev[2], 1);
     // Equal decimals in the total and fixed masks: the % of reading as it stands.
-    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], "0.0125");
+    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], test::Local("0.0125"));
     EXPECT_EQ(loaded.MTEPctOfReadingFormat, "#,##0.0000");
     // Two included rows of u = 1, 10 degrees of freedom each: 2^2 / (2 / 10) = 20.
     EXPECT_DOUBLE_EQ(loaded.ProcessEffectiveDf, 20);
@@ -934,7 +938,7 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
     EXPECT_EQ(loaded.ReportErrorSourceTable[0][6], "> 5000"); // infinite, without a Symbol font
     EXPECT_EQ(loaded.ReportErrorSourceTable[6][5], "Stress Response");
     EXPECT_EQ(loaded.MTEPctOfReadingFormat, "#,##0.0000");
-    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], "0.0125");
+    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], test::Local("0.0125"));
 }
 
 TEST_F(AnalysisFileTest, ReadsBothNumberSpellingsAndBothCheckBoxValues) {

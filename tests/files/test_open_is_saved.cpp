@@ -257,6 +257,9 @@ void ShowPctOfReading(const AnalysisState& s) {
 class OpenIsSavedTest : public ::testing::Test {
 protected:
     OpenIsSavedTest() {
+        // The run's separators, whatever an earlier test of the run left.
+        state().DecimalSeparator = StartingSeparators().decimal;
+        state().ThousandSeparator = StartingSeparators().thousands;
         reportPorts().now = [] { return DateTimeFields{2026, 3, 5, 9, 30, 0}; };
         reportPorts().dateNames = [] { return EnglishDateNames(); };
     }
