@@ -1,9 +1,6 @@
 #include "files/core/ShownTexts.h"
 
 #include "files/core/RecordText.h"
-#include "frame/plain/NumberText.h"
-
-#include <cmath>
 
 namespace vx {
 
@@ -41,11 +38,13 @@ std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& ke
     if (text.empty() || text == kInfinityText || text == "> 5000") {
         return std::nullopt; // always the line's own text
     }
-    const double* figure = kept.valueFor(text);
-    if (figure && std::isfinite(*figure) && ParseNumber(text, seps) != *figure) {
+    // A figure the text does not spell is what a data file once kept in place of the text.
+    const std::string inFile = ErrorSourceNumberToFile(text, seps);
+    if (const double* figure = kept.valueFor(text);
+        figure && ErrorSourceCellToFile(text, kept, seps) != inFile) {
         return ShownText{ShownTextToFile(text, seps), *figure};
     }
-    if (ErrorSourceNumberFromFile(ErrorSourceNumberToFile(text, seps), seps) != text) {
+    if (ErrorSourceNumberFromFile(inFile, seps) != text) {
         return ShownText{ShownTextToFile(text, seps), std::nullopt};
     }
     return std::nullopt;
