@@ -4,6 +4,7 @@
 // gaps, and the refusals and read errors, which leave the analysis as it was.
 #include "files/core/AnalysisFile.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/ErrorSourceRows.h"
@@ -440,6 +441,17 @@ protected:
         return out;
     }
 
+    // The file without the record of the texts shown that follows the report heading.
+    void withoutShownTexts(const std::string& file) {
+        QList<QByteArray> l = lines(readBytes(file));
+        const auto record = std::find_if(l.begin(), l.end(), [](const QByteArray& line) {
+            return line.startsWith("\"Shown\",");
+        });
+        ASSERT_NE(record, l.end());
+        l.erase(record, l.end());
+        writeBytes(file, joined(l));
+    }
+
     // Reads the file into a new analysis whose window boxes are empty.
     AnalysisState readBack(const std::string& file) {
         ui.captions.clear();
@@ -464,8 +476,9 @@ TEST_F(AnalysisFileTest, NewAnalysisWritesTheCurrentLayout) {
 
     const QList<QByteArray> l = lines(readBytes(path("new.qvz")));
     // 120 fixed lines, two samples of 11 lines without readings, then 17 + 11 + 22 + 9 + 38
-    // worksheet lines and 15 report heading lines.
-    ASSERT_EQ(l.size(), 120 + 22 + 17 + 11 + 22 + 9 + 38 + 15);
+    // worksheet lines, 15 report heading lines and the record of the texts shown: no cell, the
+    // three masks.
+    ASSERT_EQ(l.size(), 120 + 22 + 17 + 11 + 22 + 9 + 38 + 15 + 4);
     EXPECT_EQ(l[0], "\"KTZDRF\",1.512");
     EXPECT_EQ(l[1], "-1,0,0");
     EXPECT_EQ(l[2], "0,#FALSE#"); // the physical-limit check box shows the new analysis's flag
@@ -480,6 +493,8 @@ TEST_F(AnalysisFileTest, NewAnalysisWritesTheCurrentLayout) {
     for (int i : {4, 5, 7, 10}) {
         EXPECT_EQ(l[heading + i], blank60) << i;
     }
+    EXPECT_EQ(l[heading + 15], "\"Shown\",3");
+    EXPECT_EQ(l[heading + 16], "\"SUPctInTolFormat\",\"##0.0000\",0,0");
     EXPECT_EQ(readBytes(path("new.qvz")).count("\r\n"), l.size()); // every line ends CR LF
 }
 
@@ -496,11 +511,11 @@ TEST_F(AnalysisFileTest, SamplesWriteTwoLinesPerReadingAndNumbersUseAPoint) {
     state().DecimalSeparator = ',';
     state().ThousandSeparator = '.';
     SaveAnalysisFile(s, path("samples.qvz"));
-    state().DecimalSeparator = '.';
-    state().ThousandSeparator = ',';
+    state().DecimalSeparator = StartingSeparators().decimal; // the run's
+    state().ThousandSeparator = StartingSeparators().thousands;
 
     const QList<QByteArray> l = lines(readBytes(path("samples.qvz")));
-    ASSERT_EQ(l.size(), 254 + 400);
+    ASSERT_EQ(l.size(), 254 + 4 + 400);
     EXPECT_EQ(l[11], "1234.5,1E-07,-2.5E+20,0,0");
     EXPECT_EQ(l[120], "200");
     EXPECT_EQ(l[129], "1.5");          // first reading
@@ -529,9 +544,11 @@ TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
          0.05},
         {"comma to point", comma, point, "0,0500", "37,43", "0.0500", "37.43", "0.0500", "37.43",
          0.05},
-        {"grouped, point to comma", point, comma, "1,234.5000", "5", "1234.5000", "5", "1234,5000",
+        // The line holds the number; the grouping shown comes back from the record after the
+        // report heading.
+        {"grouped, point to comma", point, comma, "1,234.5000", "5", "1234.5000", "5", "1.234,5000",
          "5", 1234.5},
-        {"grouped, comma to point", comma, point, "1.234,5000", "5", "1234.5000", "5", "1234.5000",
+        {"grouped, comma to point", comma, point, "1.234,5000", "5", "1234.5000", "5", "1,234.5000",
          "5", 1234.5},
         {"comma to comma", comma, comma, "0,0500", "\u221E", "0.0500", "\u00A5", "0,0500", "\u221E",
          0.05},
@@ -784,6 +801,7 @@ QList<QByteArray> olderFile(const QList<QByteArray>& current, float version,
     for (const float from : heading) {
         block(1, from);
     }
+    block(current.size() - next, 1.512f); // the record of the texts shown
     EXPECT_EQ(next, current.size());
     return out;
 }
@@ -886,6 +904,9 @@ INSTANTIATE_TEST_SUITE_P(EveryVersion, OlderVersionTest,
 // ---------------------------------------------------------------- derived values
 
 TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
+    // The run's separators, whatever an earlier test of the run left.
+    state().DecimalSeparator = StartingSeparators().decimal;
+    state().ThousandSeparator = StartingSeparators().thousands;
     AnalysisState s;
     s.MTEOffsetScale = 1000;
     s.MTETotalErrorLimit = 0.0012345;
@@ -905,22 +926,23 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
     s.ErrorSourceTable[2][4] = "1";
     s.ErrorSourceTable[2][6] = "10";
     SaveAnalysisFile(s, path("derived.qvz"));
+    withoutShownTexts(path("derived.qvz")); // as written before the masks were kept
 
     AnalysisState loaded = readBack(path("derived.qvz"));
     const auto& row0 = loaded.ReportErrorSourceTable[0];
     // The worksheet's "MTE Bias" row from the MTE data: 1000 x 0.0012345 with "#,##0.0000",
     // the % in-tolerance with its own mask, the MTE's own standard uncertainty (not the test
     // uncertainty, which holds the process uncertainty too).
-    EXPECT_EQ(row0[1], "1.2345");
-    EXPECT_EQ(row0[2], "95.4500"); // with the % in-tolerance mask, "##0.0000"
-    EXPECT_EQ(row0[3], "0.5000");
+    EXPECT_EQ(row0[1], test::Local("1.2345"));
+    EXPECT_EQ(row0[2], test::Local("95.4500")); // with the % in-tolerance mask, "##0.0000"
+    EXPECT_EQ(row0[3], test::Local("0.5000"));
     EXPECT_EQ(row0[4], "-1");
     EXPECT_EQ(row0[5], "MTE Bias");
-    EXPECT_EQ(row0[6], "12.50");
+    EXPECT_EQ(row0[6], test::Local("12.50"));
     EXPECT_EQ(loaded.SampleUseMeanStdDev[1], 1); // a stored -1 reads as 1
     EXPECT_EQ(loaded.SampleUseMeanStdDev[2], 1);
     // Equal decimals in the total and fixed masks: the % of reading as it stands.
-    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], "0.0125");
+    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], test::Local("0.0125"));
     EXPECT_EQ(loaded.MTEPctOfReadingFormat, "#,##0.0000");
     // Two included rows of u = 1, 10 degrees of freedom each: 2^2 / (2 / 10) = 20.
     EXPECT_DOUBLE_EQ(loaded.ProcessEffectiveDf, 20);
@@ -933,11 +955,12 @@ TEST_F(AnalysisFileTest, ReaderRebuildsWhatTheFileDoesNotHold) {
     s.MTETotalFormat = "#,##0.000000"; // two decimals more than the % needs
     s.ErrorSourceNames[4] = "  ";
     SaveAnalysisFile(s, path("derived2.qvz"));
+    withoutShownTexts(path("derived2.qvz"));
     loaded = readBack(path("derived2.qvz"));
     EXPECT_EQ(loaded.ReportErrorSourceTable[0][6], "> 5000"); // infinite, without a Symbol font
     EXPECT_EQ(loaded.ReportErrorSourceTable[6][5], "Stress Response");
     EXPECT_EQ(loaded.MTEPctOfReadingFormat, "#,##0.0000");
-    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], "0.0125");
+    EXPECT_EQ(ui.captions["MTEPctOfReadingBox"], test::Local("0.0125"));
 }
 
 TEST_F(AnalysisFileTest, ReadsBothNumberSpellingsAndBothCheckBoxValues) {
@@ -1071,6 +1094,9 @@ TEST_F(AnalysisFileTest, FailedReadLeavesTheAnalysisUntouched) {
                                         std::pair{1.14f, "1.14"}, std::pair{1.512f, "1.512"}}) {
         const QList<QByteArray> file = olderFile(current, version, text, 3, 2);
         for (int keep = 1; keep < file.size(); ++keep) {
+            if (file[keep].startsWith("\"Shown\",")) {
+                continue; // a whole file without the record of the texts shown, as written before
+            }
             expectUntouched(file.mid(0, keep), "version " + std::string(text) + " cut after line " +
                                                    std::to_string(keep));
         }

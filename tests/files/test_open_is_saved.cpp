@@ -5,23 +5,40 @@
 // or as an uncertainty with infinitely many, guardbands, reliability models) are computed,
 // saved and opened. The numbers used after the Open are those saved, to the last bit; the
 // decisions are the same (distribution, case code, computed: COMPUTE RISKS right after the
-// Open finds nothing to compute); and Open then Save writes the same bytes.
+// Open finds nothing to compute); and Open then Save writes the same bytes. What the analysis
+// shows is what it showed before the save: the error-source table's texts with the figures kept
+// beside them, the worksheet's "MTE Bias" row, the masks of the % in-tolerance and % of reading,
+// the nominal's decimals, and the uncertainty report, data summary and measuring parameter plot
+// printed from them; for analyses typed and for analyses the sibling's exchange file filled, in
+// every unit scale.
 #include "engine/ChangeDetection.h"
+#include "engine/ErrorSourceRows.h"
 #include "engine/MathLibrary.h"
 #include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/FileCommands.h"
 #include "files/core/NewAnalysis.h"
+#include "files/core/SiblingImport.h"
+#include "files/core/SiblingLink.h"
+#include "files/core/TextFile.h"
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
+#include "plots/plain/PlotWindowRules.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/core/ReportDocument.h"
+#include "reports/core/SummaryFile.h"
 #include "uncertainty/core/SaveErrorTable.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
 #include "worksheets/plain/GuardbandModel.h"
 
 #include "ComputedAnalysis.h"
 #include "FileBytes.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
+#include "ReportRecording.h"
 #include "TempEnvironment.h"
+#include "fake_kestrium/KestriumExchange.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -148,6 +165,14 @@ AnalysisState Build(double nominal, const Form& f) {
         EnterRows(s, nominal);
         s.IncludeProcessUncertainty = 1;
     }
+    // The masks the entries set as they are typed: the nominal's decimals, the % in-tolerance
+    // (92.5 and 95) and the MTE % of reading (0.7).
+    const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
+    s.ModeDecimals = CountTypedDecimals(GeneralNumberText(nominal, seps), seps);
+    s.SUModeFormat = DecimalFormatMask(s.ModeDecimals);
+    s.SUPctInTolFormat = DecimalFormatMask(1);
+    s.MTEPctInTolFormat = DecimalFormatMask(0);
+    s.MTEPctOfReadingFormat = DecimalFormatMask(f.percentOfReading ? 1 : 0);
     if (f.reliability) {
         for (int p = 0; p <= 1; ++p) {
             s.RelModelName[p] = "Weibull";
@@ -182,8 +207,64 @@ std::vector<std::pair<const char*, double>> FiguresUsed(const AnalysisState& s) 
             {"RelCoefficients MTE b", s.RelCoefficients[1][2]}};
 }
 
+// A figure as text, to the last bit.
+std::string Bits(double v) {
+    return QString::number(v, 'g', 17).toStdString();
+}
+
+// What the analysis shows and prints (printing works on a copy: it may prepare the analysis):
+// the worksheet's cells with the figures they read as, the report's table as printing fills it
+// ("MTE Bias" from the MTE data), the % in-tolerance and % of reading as shown, the measuring
+// parameter plot's centre and limits, the data summary and the uncertainty report.
+std::vector<std::string> Shown(AnalysisState s) {
+    s.AnalysisFileName.clear(); // the same analysis, whichever file it was read from
+    std::vector<std::string> out;
+    ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+    doc.StartDoc();
+    PrintUncertaintyReport(doc, s);
+    doc.EndDoc();
+    for (std::string& text : test::WrittenTexts(doc)) {
+        out.push_back("printed " + text);
+    }
+    for (int r = 1; r <= 8; ++r) {
+        for (const int c : {1, 2, 3, 6}) {
+            out.push_back("table(" + std::to_string(r) + "," + std::to_string(c) + ") " +
+                          s.ErrorSourceTable[size_t(r)][size_t(c)] + " = " +
+                          Bits(ErrorSourceCell(s, r, c)));
+        }
+    }
+    for (int r = 0; r <= 8; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            out.push_back("report(" + std::to_string(r) + "," + std::to_string(c) + ") " +
+                          s.ReportErrorSourceTable[size_t(r)][size_t(c)]);
+        }
+    }
+    out.push_back("% in-tolerance " + FormatNumber(s.SUPctInTol, s.SUPctInTolFormat) + " / " +
+                  FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
+    out.push_back("MTEPctOfReadingBox " + ui().caption("MTEPctOfReadingBox"));
+    const MTEPlotReference plot = MTEPlotReferenceLimits(s);
+    out.push_back("MTE plot " + Bits(plot.centre) + " " + Bits(plot.lower) + " " +
+                  Bits(plot.upper));
+    out.push_back(BuildSummaryText(s, DateTimeFields{2026, 3, 5, 9, 30, 0}));
+    return out;
+}
+
+// The main window's % of reading box as the refresh shows it.
+void ShowPctOfReading(const AnalysisState& s) {
+    ui().setCaption("MTEPctOfReadingBox", FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
+}
+
 class OpenIsSavedTest : public ::testing::Test {
 protected:
+    OpenIsSavedTest() {
+        // The run's separators, whatever an earlier test of the run left.
+        state().DecimalSeparator = StartingSeparators().decimal;
+        state().ThousandSeparator = StartingSeparators().thousands;
+        reportPorts().now = [] { return DateTimeFields{2026, 3, 5, 9, 30, 0}; };
+        reportPorts().dateNames = [] { return EnglishDateNames(); };
+    }
+    ~OpenIsSavedTest() override { ResetReportPorts(); }
+
     std::string path(const std::string& name) const {
         return (dir.path() + "/").toStdString() + name;
     }
@@ -200,9 +281,12 @@ TEST_F(OpenIsSavedTest, GeneratedAnalysesOpenAsSavedAndSaveTheSameBytes) {
         for (const double nominal : kNominals) {
             SCOPED_TRACE(std::string(f.name) + ", nominal " + std::to_string(nominal));
             AnalysisState saved = Build(nominal, f);
+            ShowPctOfReading(saved);
+            const std::vector<std::string> shown = Shown(saved);
             const std::string file = path("saved.qvz");
             SaveAnalysisFile(saved, file);
             ASSERT_FALSE(saved.OperationFailed);
+            ui.messages.clear();
             AnalysisState opened = open(file);
 
             EXPECT_EQ(opened.SUDistribution, saved.SUDistribution);
@@ -217,6 +301,7 @@ TEST_F(OpenIsSavedTest, GeneratedAnalysesOpenAsSavedAndSaveTheSameBytes) {
             CheckSavedIntegers(opened);
             EXPECT_TRUE(opened.RisksUpToDate && opened.RisksUpToDate2 && opened.BaselineUpToDate);
             EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(Shown(opened), shown);
 
             SaveAnalysisFile(opened, path("again.qvz"));
             EXPECT_EQ(test::fileBytes(QString::fromStdString(path("again.qvz"))).toStdString(),
@@ -274,8 +359,10 @@ TEST_F(OpenIsSavedTest, EveryAnalysisFileOfTheSuiteOpensAsSaved) {
                 continue; // an odd input the reader refuses
             }
             ++opened;
+            const std::vector<std::string> shown = Shown(first);
             SaveAnalysisFile(first, path("first.qvz"));
             AnalysisState second = open(path("first.qvz"));
+            EXPECT_EQ(Shown(second), shown);
             SaveAnalysisFile(second, path("second.qvz"));
             EXPECT_EQ(test::fileBytes(QString::fromStdString(path("second.qvz"))).toStdString(),
                       test::fileBytes(QString::fromStdString(path("first.qvz"))).toStdString());
@@ -293,6 +380,74 @@ TEST_F(OpenIsSavedTest, EveryAnalysisFileOfTheSuiteOpensAsSaved) {
         }
     }
     EXPECT_GE(opened, 5);
+}
+
+// Analyses the sibling's exchange file filled, in every unit scale (the SU's and the MTE's units
+// per base unit: mV and mV, V and mV, V and µV, mV and V, psi and Pa, Pa and psi, mV and 3 mV),
+// its rows shown as the import rescales them ("0.015" psi shows "103" Pa beside 103.421...;
+// "12.3456789" V shows "12,345,678.9" µV), and typed rows and masks beside them (a limit
+// "1.23456789012345E-5" of 15 digits, a grouped limit, a typed MTE % of reading 0.01, a true %
+// in-tolerance 95.45): saved and opened, they show and print what they showed, and Open then
+// Save writes the same bytes. A file's table lines hold the texts shown, never a figure.
+TEST_F(OpenIsSavedTest, ImportedAnalysesOpenAsShownInEveryUnitScale) {
+    const std::string home = (dir.path() + QStringLiteral("/kestrium")).toStdString();
+    QDir().mkpath(QString::fromStdString(home));
+    siblingLinkHooks() = SiblingLinkHooks{};
+    const double psi = 1 / 6894.75729316836; // psi per Pa
+    const std::pair<double, double> scales[] = {{1000, 1000}, {1, 1000}, {1, 1e6},    {1000, 1},
+                                                {psi, 1},     {1, psi},  {1000, 3000}};
+    for (const auto& [suScale, mteScale] : scales) {
+        SCOPED_TRACE(Bits(suScale) + " -> " + Bits(mteScale));
+        test::KestriumData d;
+        d.suScale = suScale;
+        d.mteScale = mteScale;
+        d.rows[3] = {"12.3456789", "95", "", "1"};
+        d.rows[6] = {"", "", "0.5", "1"};
+        ASSERT_TRUE(WriteRecordLines(QString::fromStdString(home + "/JZQTEMP"),
+                                     test::KestriumExchangeLines(d)));
+        AnalysisState saved;
+        saved.DecimalSeparator = state().DecimalSeparator;
+        saved.ThousandSeparator = state().ThousandSeparator;
+        NewAnalysis(saved);
+        saved.KestriumHomeDirectory = home;
+        ui.answers({msg::Yes, msg::No, msg::No});
+        ASSERT_TRUE(ImportSiblingResults(saved));
+        ui.messages.clear();
+        // Typed beside the import: row 5's limit, row 4's grouped limit, the MTE % of reading,
+        // the true % in-tolerance (as the worksheets keep their masks).
+        saved.ErrorSourceTable[5][1] = test::Local("1.23456789012345E-5");
+        saved.ErrorSourceTable[4][1] = test::Local("12,345.6789");
+        saved.MTEPctOfReading = 0.01;
+        saved.MTEPctOfReadingFormat = DecimalFormatMask(2);
+        saved.SUPctInTol = 95.45;
+        saved.SUPctInTolFormat = FormatMaskFromText(test::Local("95.45"));
+        ShowPctOfReading(saved);
+        const std::vector<std::string> shown = Shown(saved);
+        const std::string file = path("imported.qvz");
+        SaveAnalysisFile(saved, file);
+        const std::string bytes = test::fileBytes(QString::fromStdString(file)).toStdString();
+        // The table's lines (23 to 30) hold the texts shown: no figure of 16 or 17 digits, nor
+        // the 15 of a figure the file once kept ("103.421359397525").
+        const QList<QByteArray> lines = QByteArray::fromStdString(bytes).split('\n');
+        ASSERT_GT(lines.size(), 30);
+        static const QRegularExpression digits(QStringLiteral("[1-9][0-9.]*"));
+        for (int i = 22; i < 30; ++i) {
+            EXPECT_FALSE(lines[i].contains("103.42")) << lines[i].toStdString();
+            for (const QByteArray& item : lines[i].split(',')) {
+                const QString mantissa = QString::fromLatin1(item).section(QLatin1Char('E'), 0, 0);
+                const QString run = digits.match(mantissa).captured().remove(QLatin1Char('.'));
+                EXPECT_LE(run.size(), 15) << lines[i].toStdString();
+            }
+        }
+        EXPECT_TRUE(lines[26].startsWith("\"1.23456789012345E-5\"")) << lines[26].toStdString();
+
+        ui.messages.clear();
+        AnalysisState opened = open(file);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(Shown(opened), shown);
+        SaveAnalysisFile(opened, path("again.qvz"));
+        EXPECT_EQ(test::fileBytes(QString::fromStdString(path("again.qvz"))).toStdString(), bytes);
+    }
 }
 
 // A file as the program wrote it before figures were kept whole: every number with more than 15

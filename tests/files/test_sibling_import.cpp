@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,7 @@ TEST_F(SiblingImportTest, ValueBeyondRangeInTheMTEUnitsTakesNothingOver) {
     EXPECT_TRUE(s().OperationFailed);
     EXPECT_EQ(s().ErrorSourceTable[1][1], "keep");
     EXPECT_EQ(s().SampleSize[1], 0);
-    EXPECT_TRUE(QFile::exists(jzqtemp()));
+    EXPECT_FALSE(QFile::exists(jzqtemp()));
 }
 
 TEST_F(SiblingImportTest, VersionGateOfTheMTEEntryModeLines) {
@@ -403,7 +404,7 @@ TEST_F(SiblingImportTest, OpenWorksheetShowsTheImportedRows) {
     EXPECT_EQ(ui.windowValues.at("MTEError.IncludeBox(3)"), 0);
 }
 
-TEST_F(SiblingImportTest, FaultyFilesChangeNothingAndStay) {
+TEST_F(SiblingImportTest, FaultyFilesChangeNothingAndAreDeleted) {
     const std::vector<std::string> good = test::KestriumExchangeLines(KestriumData());
     struct Case {
         const char* what;
@@ -448,7 +449,7 @@ TEST_F(SiblingImportTest, FaultyFilesChangeNothingAndStay) {
         EXPECT_EQ(local.messages[0].style, msg::OkOnly);
         EXPECT_TRUE(s().OperationFailed);
         EXPECT_EQ(s().ErrorSourceTable[1][1], "keep") << c.what;
-        EXPECT_TRUE(QFile::exists(jzqtemp())) << c.what;
+        EXPECT_FALSE(QFile::exists(jzqtemp())) << c.what;
     }
 }
 
@@ -492,7 +493,7 @@ TEST_F(SiblingImportTest, NumberTextsThatDoNotReadAsFiniteNumbersAreImportErrors
         EXPECT_TRUE(s().OperationFailed) << c.what;
         EXPECT_EQ(s().ErrorSourceTable[1][1], "keep") << c.what;
         EXPECT_EQ(s().SampleSize[1], 0) << c.what;
-        EXPECT_TRUE(QFile::exists(jzqtemp())) << c.what;
+        EXPECT_FALSE(QFile::exists(jzqtemp())) << c.what;
     }
 }
 
@@ -539,6 +540,7 @@ TEST_F(SiblingImportTest, OnlyAPlainJZQTEMPInAnExistingFolderIsRead) {
     EXPECT_EQ(ui.messages.back().text, "Not a plain file: " + kestriumHome + "/JZQTEMP");
     EXPECT_EQ(ui.messages.size(), 3u);
     EXPECT_TRUE(QFile::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo(jzqtemp()).isSymLink()); // a link is not the sibling's file: kept
 }
 
 TEST_F(SiblingImportTest, InfiniteDegreesOfFreedomSurviveTheExchange) {

@@ -537,7 +537,10 @@ TEST_F(PrintOptTest, CancelTakesBackEveryEditSinceTheOpening) {
             return FileBytes(QString::fromStdString(path));
         };
         const QByteArray savedBefore = saved("before.qvz");
-        EXPECT_EQ(FirstDifference(savedBefore, fileBefore), "");
+        // The fixture was written before the record of the texts shown that now ends a save.
+        const qsizetype record = savedBefore.indexOf("\r\n\"Shown\",");
+        ASSERT_GT(record, 0);
+        EXPECT_EQ(FirstDifference(savedBefore.left(record + 2), fileBefore), "");
 
         PrintOpt* o = open();
         ASSERT_NE(o, nullptr);

@@ -8,7 +8,8 @@
 // takes the items in sequence; a line end separates items like a comma. The file is written
 // in Windows-1252; when a text needs characters that code page lacks, the whole file is
 // written in UTF-8, and a reader tries UTF-8 first. Infinite degrees of freedom in an
-// error-source text are kept as the single byte 165.
+// error-source text are kept as the single byte 165. After the last line of the report heading
+// comes the record of the texts shown beside their figures (files/core/ShownTexts.h).
 #pragma once
 
 #include "engine/AnalysisState.h"

@@ -12,6 +12,7 @@
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/NewAnalysis.h"
 #include "files/core/RecordText.h"
+#include "files/core/ShownTexts.h"
 #include "files/core/TextFile.h"
 #include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberFormat.h"
@@ -96,12 +97,17 @@ using Screen = AnalysisFileScreen;
 
 class Reader {
 public:
-    Reader(ItemReader& in, AnalysisState& n, Screen& screen, float version)
-        : in_(in), n_(n), screen_(screen), version_(version) {}
+    // shown: the record of the texts shown that the file ends with, when it was read before;
+    // the table's cells and the masks it holds are then taken as shown.
+    Reader(ItemReader& in, AnalysisState& n, Screen& screen, float version,
+           const ShownTexts* shown = nullptr)
+        : in_(in), n_(n), screen_(screen), version_(version), shown_(shown) {}
 
     void readCurrent(); // versions 1.11 to 1.512
     void readVersion11();
     void readVersion10();
+    // The record of the texts shown, when the file holds one.
+    const std::optional<ShownTexts>& shownTexts() const { return found_; }
 
 private:
     void sidednessAndPhysicalLimit();
@@ -129,12 +135,17 @@ private:
     void guardbandFactors();
     void reliabilityModels();
     void reportHeading();
+    void readShownTexts();
+    const ShownText* shown(const std::string& key) const;
+    void showShownTexts();
     void rebuildReportRow0();
 
     ItemReader& in_;
     AnalysisState& n_;
     Screen& screen_;
     float version_;
+    const ShownTexts* shown_;
+    std::optional<ShownTexts> found_;
 };
 
 void Reader::sidednessAndPhysicalLimit() {
@@ -193,10 +204,19 @@ void Reader::errorSourceRows(int columns) {
         for (int c = 1; c <= columns; ++c) {
             // The description (column 5) is a name; the other columns are number texts, or the
             // figures the worksheet computed behind the texts it showed (shown again once the
-            // rows are read whole: uncertainty::KeepComputedValues).
+            // rows are read whole: uncertainty::KeepComputedValues). A file with the record of
+            // the texts shown holds the texts, and the figures in that record.
             const std::string text = in_.text();
+            const ShownText* given = c != 4 && c != 5 ? shown(ErrorSourceCellKey(r, c)) : nullptr;
+            if (shown_ && given && !given->figure) {
+                n_.ErrorSourceTable[r][c] = ShownTextFromFile(given->text, LocaleSeparators());
+                continue;
+            }
             double figure = 0;
-            if (c != 4 && c != 5 && ReadHeldFigure(text, figure)) {
+            if (shown_ && given) {
+                figure = *given->figure;
+            }
+            if (c != 4 && c != 5 && (given || (!shown_ && ReadHeldFigure(text, figure)))) {
                 n_.ErrorSourceTable[r][c] = GeneralNumberText(figure, LocaleSeparators());
                 n_.ErrorSourceValues[r][c] = KeptFigure{n_.ErrorSourceTable[r][c], figure, true};
             } else {
@@ -236,6 +256,17 @@ void Reader::copyToReport(bool numbersOnly) {
 void Reader::keepComputedValues() {
     uncertainty::KeepSampleFiguresFromReadings(n_);
     uncertainty::KeepComputedValues(n_);
+    // The texts shown beside the figures, as they were shown.
+    for (int r = 1; shown_ && r <= 8; ++r) {
+        for (const int c : {1, 2, 3, 6}) {
+            const ShownText* given = shown(ErrorSourceCellKey(r, c));
+            if (given && given->figure) {
+                n_.ErrorSourceTable[r][c] = ShownTextFromFile(given->text, LocaleSeparators());
+                n_.ErrorSourceValues[r][c] =
+                    KeptFigure{n_.ErrorSourceTable[r][c], *given->figure, true};
+            }
+        }
+    }
     copyToReport(true);
 }
 
@@ -332,6 +363,8 @@ void Reader::toleranceUnits() {
     n_.MTETotalErrorLimit = in_.number();
     n_.MTEFixedErrorLimit = in_.number();
     n_.MTEPctOfReading = in_.number();
+    // The nominal shows the decimals it was typed with, which its mask keeps.
+    n_.ModeDecimals = std::min(CountDecimals(n_.SUModeFormat, kPointSeparators), kMaxMaskDecimals);
 }
 
 void Reader::entryOptions() {
@@ -517,6 +550,52 @@ void Reader::reportHeading() {
     n_.CommaDelimited = in_.logical();
 }
 
+// The record of the texts shown after the report heading. Anything else there (no file of the
+// program's) is left unread, as before the record was written.
+void Reader::readShownTexts() {
+    if (in_.atEnd() || in_.text() != kShownTextsMarker) {
+        return;
+    }
+    const int count = in_.integer16();
+    if (count < 0 || count > kMaxShownTexts) {
+        throw RecordError("Overflow");
+    }
+    ShownTexts texts;
+    for (int i = 0; i < count; ++i) {
+        std::string key = in_.text();
+        ShownText entry{in_.text(), std::nullopt};
+        const bool withFigure = in_.flag();
+        const double figure = in_.number();
+        if (withFigure) {
+            entry.figure = figure;
+        }
+        texts[std::move(key)] = std::move(entry);
+    }
+    found_ = std::move(texts);
+}
+
+const ShownText* Reader::shown(const std::string& key) const {
+    if (!shown_) {
+        return nullptr;
+    }
+    const auto it = shown_->find(key);
+    return it == shown_->end() ? nullptr : &it->second;
+}
+
+// The masks the analysis showed its % in-tolerance and MTE % of reading with.
+void Reader::showShownTexts() {
+    if (const ShownText* mask = shown("SUPctInTolFormat")) {
+        n_.SUPctInTolFormat = mask->text;
+    }
+    if (const ShownText* mask = shown("MTEPctInTolFormat")) {
+        n_.MTEPctInTolFormat = mask->text;
+    }
+    if (const ShownText* mask = shown("MTEPctOfReadingFormat")) {
+        n_.MTEPctOfReadingFormat = mask->text;
+        screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
+    }
+}
+
 // Row 0 ("MTE Bias") of the report's table, which the file does not hold, from the MTE data.
 void Reader::rebuildReportRow0() {
     n_.ReportErrorSourceTable[0] = ReportMTEBiasRow(n_);
@@ -592,6 +671,8 @@ void Reader::readCurrent() {
     }
     if (version_ >= kVersion15) {
         reportHeading();
+        readShownTexts();
+        showShownTexts();
     }
     screen_.unloadPrintOpt = true;
     rebuildReportRow0();
@@ -729,6 +810,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
         }
         return std::nullopt;
     }
+    const std::string whole = *text;
     ItemReader in(RecordReader::OfText(std::move(*text)));
 
     float version = 0;
@@ -766,6 +848,15 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
             reader.readVersion11();
         } else {
             reader.readCurrent();
+        }
+        // The record of the texts shown comes last: with it, the file is read again from the
+        // start, the table's cells and the masks taken as shown.
+        if (const std::optional<ShownTexts> shown = reader.shownTexts()) {
+            ItemReader again(RecordReader::OfText(whole));
+            again.text();
+            again.single();
+            read = ReadAnalysis{start, {}};
+            Reader(again, read.analysis, read.screen, version, &*shown).readCurrent();
         }
     } catch (const RecordError&) {
         readError();

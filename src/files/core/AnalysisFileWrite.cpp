@@ -1,7 +1,9 @@
-// The writer of the analysis file, version 1.512: every line in its fixed order.
+// The writer of the analysis file, version 1.512: every line in its fixed order, then the
+// record of the texts shown (files/core/ShownTexts.h).
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/RecordText.h"
+#include "files/core/ShownTexts.h"
 #include "files/core/TextFile.h"
 #include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberText.h"
@@ -50,6 +52,9 @@ std::vector<std::string> Writer::lines() {
     samples();
     worksheets();
     reportHeading();
+    for (std::string& shown : ShownTextLines(s_, LocaleSeparators())) {
+        lines_.push_back(std::move(shown));
+    }
     return std::move(lines_);
 }
 
@@ -87,17 +92,16 @@ void Writer::measuringParameter() {
 }
 
 void Writer::errorSources() {
-    // The number cells keep the figures the worksheet computed behind their rounded texts.
+    // The texts as the worksheet shows them; the figures it computed behind them follow the
+    // report heading (ShownTextLines).
     for (int r = 1; r <= 8; ++r) {
         RecordLine b;
         for (int c = 1; c <= 6; ++c) {
             const std::string& text = s_.ErrorSourceTable[r][c];
             if (c == 5) {
                 b.text(ErrorSourceTextToFile(text));
-            } else if (c == 4) {
-                b.text(ErrorSourceNumberToFile(text, LocaleSeparators()));
             } else {
-                b.text(ErrorSourceCellToFile(text, s_.ErrorSourceValues[r][c], LocaleSeparators()));
+                b.text(ErrorSourceNumberToFile(text, LocaleSeparators()));
             }
         }
         line(b);

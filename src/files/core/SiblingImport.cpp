@@ -504,8 +504,17 @@ void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport, bool
 
 namespace {
 
+// Deletes the exchange file of a usable Kestrium home folder once it has been read, taken over
+// or refused; anything there but a plain file (a link, a pipe, a folder) is left alone.
+void removeExchangeFile(const AnalysisState& s, const std::string& path) {
+    const QFileInfo info(qs(path));
+    if (IsUsableSiblingFolder(s.KestriumHomeDirectory) && info.isFile() && !info.isSymLink()) {
+        QFile::remove(qs(path));
+    }
+}
+
 // Reads the whole exchange file of the Kestrium home folder; false (message shown, failure
-// flag set) when the folder or the file cannot be used.
+// flag set, a faulty file deleted) when the folder or the file cannot be used.
 bool readExchangeFile(AnalysisState& s, const std::string& path, SiblingExchangeFile& f) {
     try {
         if (!IsUsableSiblingFolder(s.KestriumHomeDirectory)) {
@@ -515,6 +524,7 @@ bool readExchangeFile(AnalysisState& s, const std::string& path, SiblingExchange
         f = ReadSiblingFile(path);
     } catch (const RecordError& e) {
         s.OperationFailed = true;
+        removeExchangeFile(s, path);
         MsgBox(e.what(), msg::OkOnly, "Data Import Error");
         return false;
     }
@@ -768,6 +778,7 @@ bool ImportSiblingResults(AnalysisState& s) {
         figures = rescaleToMeasuringUnits(n);
     } catch (const RecordError& error) {
         s.OperationFailed = true; // nothing of the file has been taken over
+        removeExchangeFile(s, path);
         MsgBox(error.what(), msg::OkOnly, "Data Import Error");
         return false;
     }
@@ -806,7 +817,7 @@ bool ImportSiblingResults(AnalysisState& s) {
     if (withTolerances) {
         showTakenOverTolerances(s, takeover);
     }
-    QFile::remove(qs(path));
+    removeExchangeFile(s, path);
     return true;
 }
 

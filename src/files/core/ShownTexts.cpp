@@ -1,0 +1,78 @@
+#include "files/core/ShownTexts.h"
+
+#include "files/core/RecordText.h"
+
+namespace vx {
+
+namespace {
+
+// Each separator replaced by its counterpart; any other character kept.
+std::string swapSeparators(const std::string& text, NumberSeparators from, NumberSeparators to) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c == from.decimal) {
+            c = to.decimal;
+        } else if (c == from.thousands) {
+            c = to.thousands;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ErrorSourceCellKey(int row, int column) {
+    return "ErrorSourceTable(" + std::to_string(row) + "," + std::to_string(column) + ")";
+}
+
+std::string ShownTextToFile(const std::string& text, NumberSeparators seps) {
+    return swapSeparators(text, seps, kPointSeparators);
+}
+
+std::string ShownTextFromFile(const std::string& text, NumberSeparators seps) {
+    return swapSeparators(text, kPointSeparators, seps);
+}
+
+std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& kept,
+                                   NumberSeparators seps) {
+    if (text.empty() || text == kInfinityText || text == "> 5000") {
+        return std::nullopt; // always the line's own text
+    }
+    // A figure the text does not spell is what a data file once kept in place of the text.
+    const std::string inFile = ErrorSourceNumberToFile(text, seps);
+    if (const double* figure = kept.valueFor(text);
+        figure && ErrorSourceCellToFile(text, kept, seps) != inFile) {
+        return ShownText{ShownTextToFile(text, seps), *figure};
+    }
+    if (ErrorSourceNumberFromFile(inFile, seps) != text) {
+        return ShownText{ShownTextToFile(text, seps), std::nullopt};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators seps) {
+    std::vector<std::string> entries;
+    const auto entry = [&](const std::string& key, const ShownText& shown) {
+        RecordLine line;
+        line.text(key).text(shown.text).flag(shown.figure.has_value());
+        line.number(shown.figure.value_or(0));
+        entries.push_back(line.str());
+    };
+    for (int r = 1; r <= 8; ++r) {
+        for (const int c : {1, 2, 3, 6}) {
+            if (const auto shown = ShownCell(s.ErrorSourceTable[size_t(r)][size_t(c)],
+                                             s.ErrorSourceValues[size_t(r)][size_t(c)], seps)) {
+                entry(ErrorSourceCellKey(r, c), *shown);
+            }
+        }
+    }
+    entry("SUPctInTolFormat", {s.SUPctInTolFormat, std::nullopt});
+    entry("MTEPctInTolFormat", {s.MTEPctInTolFormat, std::nullopt});
+    entry("MTEPctOfReadingFormat", {s.MTEPctOfReadingFormat, std::nullopt});
+    std::vector<std::string> lines{
+        RecordLine().text(kShownTextsMarker).integer(static_cast<long long>(entries.size())).str()};
+    lines.insert(lines.end(), entries.begin(), entries.end());
+    return lines;
+}
+
+} // namespace vx
