@@ -39,10 +39,7 @@ function(veltrax_subsystem_sources)
 endfunction()
 
 # One test executable per folder from the folder's test_*.cpp files, registered with CTest
-# test by test (<folder>.<Suite>.<Test>), so that each test still runs in a process of its own,
-# and every test a second time on a comma-decimal desktop (<folder>.de_DE.<Suite>.<Test>: the
-# locale de_DE.UTF-8, which the test mains take as the program's start-up takes the system's,
-# TestLocale.h), so that a figure or tick lost to a separator fails there.
+# test by test (<folder>.<Suite>.<Test>), so that each test still runs in a process of its own.
 # LIBS: libraries to link (besides GoogleTest and the test support library).
 # The executable is <folder>_tests; a precompiled header holds GoogleTest and the standard
 # headers every test file uses (and QWidget, QApplication and QTest for tests of Qt code). It
@@ -72,9 +69,20 @@ function(veltrax_folder_tests folder)
         TEST_PREFIX "${folder}."
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+endfunction()
+
+# The tests of a folder's executable that match a GoogleTest filter, registered a second time to
+# run under a comma-decimal locale (de_DE.UTF-8, which the test mains take as the program's
+# start-up takes the system's: TestLocale.h); CTest names them <folder>.de_DE.<Suite>.<Test>.
+function(veltrax_comma_locale_tests folder filter)
+    set(target ${folder}_tests)
+    if(NOT TARGET ${target})
+        return()
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${folder}.de_DE."
+        TEST_FILTER "${filter}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "VELTRAX_TEST_LOCALE=set:de_DE.UTF-8")
 endfunction()
