@@ -54,7 +54,7 @@ TEST_F(OffsetWindowTest, ValueBoxesRefuseTextsThatAreNoNumbers) {
                 const offsets::WorksheetSnapshot before = offsets::SnapshotState(state());
                 const QString shown = box->text();
                 ui.messages.clear();
-                type(box, typed);
+                type(box, typed, true); // "1.2.3" is no number in any desktop's separators
                 ASSERT_EQ(ui.messages.size(), 1u);
                 EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
                 EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
@@ -340,7 +340,7 @@ TEST_F(OffsetWindowTest, PctInToleranceRangeWhileTyping) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         if (*c.typed) {
-            QTest::keyClicks(box, QLatin1String(c.typed));
+            QTest::keyClicks(box, test::Local(QLatin1String(c.typed)));
         } else {
             QTest::keyClick(box, Qt::Key_Backspace);
         }
