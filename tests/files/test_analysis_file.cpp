@@ -4,6 +4,7 @@
 // gaps, and the refusals and read errors, which leave the analysis as it was.
 #include "files/core/AnalysisFile.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/ErrorSourceRows.h"
@@ -346,7 +347,7 @@ AnalysisState populatedState(RecordingUi& ui) {
     s.IncludeMTEBias = -1;
     s.ErrorSourceTable[1][6] = kInfinityText;                // infinite degrees of freedom
     s.ErrorSourceTable[2][5] = "Resolution, display digits"; // a comma inside a text
-    s.ErrorSourceTable[3][1] = "1.5 µV";
+    s.ErrorSourceTable[3][1] = test::Local("1.5") + " µV";   // as typed on this desktop
     s.ErrorSourceTable[4][6] = "12";
     s.CorrelationMatrix[2][3] = 1E-300;
     s.SUMode = 1.23456789012345E+20;
