@@ -201,8 +201,8 @@ TEST_F(OffsetUnitsTest, UncertaintyBoxesRelabelledWithoutConversion) {
     ShowFigure(o->MTEOffsetBox, 1.5, QStringLiteral("1.50 mV"));
     ShowFigure(o->txt_MTEBiasUncertainty, 1.5, QStringLiteral("1.50 mV"));
     choose(o->MTEOffsetUnitsBox, "V");
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("1.50 V"));
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("1.50 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("1.50 V")));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("1.50 V")));
     EXPECT_EQ(s.MTEOffsetUnits, "V");
 }
 
@@ -361,7 +361,7 @@ TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {
     EXPECT_EQ(s.MTEDegreesOfFreedom, 12); // halves to even
     EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("12"));
     // t(0.975, 12) = 2.178813: two decimals more than the confidence, four significant digits.
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("2.179"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("2.179")));
     EXPECT_NEAR(s.MTECoverageFactor, TFactor(12, 0.95), 1e-6);
     type(o->MTEFixedBox, "13.5");
     EXPECT_EQ(s.MTEDegreesOfFreedom, 14);
@@ -389,9 +389,9 @@ TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {
     state().MTECoverageFactor = 0;
     state().MTECoverageFactorEntered = false;
     openFromMain();
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.732"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.732")));
     type(o->MTEFixedBox, "30");
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.732"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.732")));
 }
 
 // The measuring parameter given by an uncertainty (U 0.5 V at 95 %, u 0.2551 V), given by
@@ -407,12 +407,13 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     s.MTECoverageFactor = 0;
     openFromMain();
     type(o->MTEOffsetBox, "0.5");
-    ASSERT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.2551 V")); // 0.5 / 1.959964
+    ASSERT_EQ(o->txt_MTEBiasUncertainty->text(),
+              test::Local(QStringLiteral("0.2551 V"))); // 0.5 / 1.959964
     o->mnu_OK_Click();
     test::RunQueuedEvents();
     ASSERT_EQ(s.MTESpecMode, 1);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.2551"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5")));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), test::Local(QStringLiteral("0.2551")));
 
     openFromMain();
     type(o->MTEFixedBox, "12"); // degrees of freedom: gone with the uncertainty
@@ -420,22 +421,22 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     EXPECT_EQ(s.MTESpecMode, 0);
     EXPECT_EQ(s.MTEDegreesOfFreedom, 0);
     EXPECT_EQ(o->Lbl_MTE->text(), QStringLiteral("\u00B1 Tolerance Limit"));
-    EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(o->MTEFixedBox->text(), test::Local(QStringLiteral("0.5")));
     EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("0"));
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.2551 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5 V")));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.2551 V")));
     EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Normal"));
     // Typing in the total changes nothing.
     typeIn(o->MTEOffsetBox, "7");
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5 V")));
     leave();
     o->mnu_OK_Click();
     test::RunQueuedEvents();
     EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
     EXPECT_EQ(s.MTEPctOfReading, 0);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5")));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), test::Local(QStringLiteral("0.5")));
     EXPECT_EQ(ParseNumber(w->MTEPctOfReadingBox->text().toStdString()), 0);
 
     // A new nominal value in the main window keeps the limit its parts give.
@@ -447,7 +448,7 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     test::RunQueuedEvents();
     ASSERT_EQ(s.SUMode, 20);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5")));
 
     // The fixed part typed in the main window as it stands, then the worksheet again.
     w->MTEFixedOffsetBox->setFocus(Qt::TabFocusReason);
@@ -456,8 +457,8 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     QTest::keyClick(w->MTEFixedOffsetBox, Qt::Key_Tab);
     test::RunQueuedEvents();
     openFromMain();
-    EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(o->MTEFixedBox->text(), test::Local(QStringLiteral("0.5")));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5 V")));
     o->mnu_OK_Click();
     EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
@@ -467,7 +468,7 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     openFromMain();
     o->opt_MTETolerance[1]->click();
     EXPECT_EQ(o->MTEFixedBox->text(), QString());
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.960"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.960")));
     o->mnu_OK_Click();
     EXPECT_EQ(s.MTESpecMode, 1);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
