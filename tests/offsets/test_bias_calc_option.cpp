@@ -227,11 +227,14 @@ TEST_F(BiasCalcOptionTest, AUnitsChangeRecomputesAndOkStoresFourDecimals) {
     EXPECT_NEAR(s.SUBiasStdDev, SigmaFor(0.926968), 1e-12);
     main->Activate();
     EXPECT_EQ(main->findChild<QLineEdit*>(QStringLiteral("PctInTolBox"))->text(),
-              QStringLiteral("92.6968"));
+              test::Local(QStringLiteral("92.6968")));
     // sigma 1 / z(0.963484) = 0.557839 over 0.2 / z(0.975) = 0.102043 (scipy): 5.4667, not the
     // 5 of 95 %.
-    EXPECT_NEAR(main->pnl_UncRatio->text().section(QLatin1Char(' '), 0, 0).toDouble(), 5.4667,
-                0.005);
+    EXPECT_NEAR(main->pnl_UncRatio->text()
+                    .section(QLatin1Char(' '), 0, 0)
+                    .replace(QLatin1Char(LocaleSeparators().decimal), QLatin1Char('.'))
+                    .toDouble(),
+                5.4667, 0.005);
     ObservedPctWorksheet* observed = ObservedPctWorksheetInstance();
     observed->show();
     EXPECT_EQ(observed->TruePctBox->text(), test::Local(QStringLiteral("92.6968")));

@@ -646,7 +646,7 @@ TEST_F(OffsetRefusalTest, TheBoxsOwnEditCommandsAreRead) {
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     test::BackTo(o);
     box->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("2.5"));
+    QApplication::clipboard()->setText(test::Local(QStringLiteral("2.5")));
     box->paste();
     modal.messages.clear();
     QTest::keyClick(box, Qt::Key_Tab);

@@ -113,7 +113,7 @@ TEST_F(OffsetUnitsTest, ADerivedTotalIsStoredAsComputed) {
         QLineEdit* const total[] = {o->MTEOffsetBox, o->SUUpperOffsetBox, o->SULowerOffsetBox};
         type(fixed[c.row], c.fixed);
         type(pct[c.row], c.pct);
-        EXPECT_EQ(total[c.row]->text().toStdString(), c.shown);
+        EXPECT_EQ(total[c.row]->text().toStdString(), test::Local(c.shown));
         o->mnu_OK_Click();
         ASSERT_FALSE(OffsetCalcLoaded());
         const double stored[] = {s.MTETotalErrorLimit, s.SUUpperLimit, s.SULowerLimit};
@@ -198,8 +198,8 @@ TEST_F(OffsetUnitsTest, UncertaintyBoxesRelabelledWithoutConversion) {
     s.MTEOffsetUnits = "mV";
     s.OffsetDisplayToleranceUnits = true;
     openFromMain();
-    ShowFigure(o->MTEOffsetBox, 1.5, QStringLiteral("1.50 mV"));
-    ShowFigure(o->txt_MTEBiasUncertainty, 1.5, QStringLiteral("1.50 mV"));
+    ShowFigure(o->MTEOffsetBox, 1.5, test::Local(QStringLiteral("1.50 mV")));
+    ShowFigure(o->txt_MTEBiasUncertainty, 1.5, test::Local(QStringLiteral("1.50 mV")));
     choose(o->MTEOffsetUnitsBox, "V");
     EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("1.50 V")));
     EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("1.50 V")));
@@ -284,15 +284,15 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
             s.MTECoverageFactor = 0;
             s.OffsetDisplayToleranceUnits = c.toleranceUnits;
             openFromMain();
-            ASSERT_EQ(str(o->MTEOffsetBox->text()), "0.25 V");
+            ASSERT_EQ(str(o->MTEOffsetBox->text()), test::Local("0.25 V"));
             QComboBox* list = o->MTEOffsetUnitsBox;
             pick(list, "mV");
-            EXPECT_EQ(str(o->MTEOffsetBox->text()), c.inMillivolts.total);
-            EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), c.inMillivolts.bias);
+            EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local(c.inMillivolts.total));
+            EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local(c.inMillivolts.bias));
             if (andBack) {
                 pick(list, "V");
-                EXPECT_EQ(str(o->MTEOffsetBox->text()), c.inVolts.total);
-                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), c.inVolts.bias);
+                EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local(c.inVolts.total));
+                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local(c.inVolts.bias));
             }
             ASSERT_TRUE(list->hasFocus());
             const std::string total = str(o->MTEOffsetBox->text());
@@ -320,10 +320,10 @@ TEST_F(OffsetUnitsTest, NewModeUnitsRelabelBothUncertaintyBoxes) {
     s.MTETotalFormat = "0.00";
     s.MTECoverageFactor = 0;
     openFromMain();
-    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.1276 V"); // 0.25 / 1.959964
+    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local("0.1276 V")); // 0.25 / 1.959964
     pick(o->ModeUnitsBox, "mV");
-    EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
-    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.1276 mV");
+    EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local("0.25 mV"));
+    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local("0.1276 mV"));
     o->mnu_OK_Click();
     EXPECT_EQ(s.ModeUnits, "mV");
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.25);
@@ -343,7 +343,7 @@ TEST_F(OffsetUnitsTest, AnMTEUnitChangeWhileLoadingTakesTheUnitsFirst) {
     o->MTEOffsetUnitsBox->setCurrentIndex(at(o->MTEOffsetUnitsBox, "mV"));
     EXPECT_EQ(s.MTEOffsetUnits, "mV");
     EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 1000);
-    EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
+    EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local("0.25 mV"));
     EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), bias);
     o->WorksheetLoading = false;
 }

@@ -135,7 +135,7 @@ TEST_F(OffsetWindowTest, TypedTextsAndRowsBySidedness) {
     // The typed "5.000" comes back while the main limit box shows the stored limit text.
     s.SUUpperFixedOffset = 5;
     s.SUUpperLimit = 15;
-    s.SUUpperFixedText = "5.000";
+    s.SUUpperFixedText = test::Local("5.000"); // as typed on this desktop
     s.SUUpperPctText = "";
     s.SUUpperOffsetText = "15";
     s.SymmetricTolerances = true;
