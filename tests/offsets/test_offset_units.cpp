@@ -212,7 +212,9 @@ std::string str(const QString& text) {
 
 // The number before " : 1" in a ratio caption of the main window, thousands marks dropped.
 double ratioShown(const QLabel* caption) {
-    return caption->text().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(',')).toDouble();
+    return QString::fromStdString(
+               CleanNumberText(caption->text().section(QStringLiteral(" : "), 0, 0).toStdString()))
+        .toDouble();
 }
 
 // A unit the user picks in the MTE list shows its result at once, in every box it touches,
@@ -302,9 +304,9 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
             EXPECT_NEAR(s.MTETotalErrorLimit, andBack ? 0.25 : c.limit, 1e-15);
             EXPECT_EQ(s.MTEOffsetUnits, andBack ? "V" : "mV");
             EXPECT_EQ(str(w->MTEParameterUnitsBox->text()), s.MTEOffsetUnits);
-            EXPECT_EQ(str(w->MTEOffsetBox->text()), andBack ? "0.25" : c.mainLimit);
+            EXPECT_EQ(str(w->MTEOffsetBox->text()), test::Local(andBack ? "0.25" : c.mainLimit));
             EXPECT_EQ(str(w->MTEFixedOffsetBox->text()),
-                      andBack ? (c.specMode == 0 ? "0.25" : "0.1276") : c.mainFixed);
+                      test::Local(andBack ? (c.specMode == 0 ? "0.25" : "0.1276") : c.mainFixed));
             // SU +-1 V against the limit or expanded uncertainty, both at 95 %.
             EXPECT_NEAR(ratioShown(w->pnlTUR), 1 / s.MTETotalErrorLimit, 0.0005) << total;
             TearDown();
