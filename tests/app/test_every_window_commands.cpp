@@ -8,6 +8,7 @@
 #include "EveryWindowFixture.h"
 
 #include "EventQueue.h"
+#include "LocalNumber.h"
 #include "ModalMessageUi.h"
 
 #include "frame/ui/Computing.h"
@@ -279,7 +280,7 @@ protected:
                 ADD_FAILURE() << "no cell editor";
                 return nullptr;
             }
-            QTest::keyClicks(editor, text.isEmpty() ? QStringLiteral("0.25") : text);
+            QTest::keyClicks(editor, text.isEmpty() ? Local(QStringLiteral("0.25")) : text);
             return editor;
         }
         auto* box = static_cast<QLineEdit*>(boxes[index]);

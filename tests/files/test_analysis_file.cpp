@@ -348,7 +348,7 @@ AnalysisState populatedState(RecordingUi& ui) {
     s.IncludeMTEBias = -1;
     s.ErrorSourceTable[1][6] = kInfinityText;                // infinite degrees of freedom
     s.ErrorSourceTable[2][5] = "Resolution, display digits"; // a comma inside a text
-    s.ErrorSourceTable[3][1] = "1.5 µV";
+    s.ErrorSourceTable[3][1] = test::Local("1.5") + " µV";   // as typed on this desktop
     s.ErrorSourceTable[4][6] = "12";
     s.CorrelationMatrix[2][3] = 1E-300;
     s.SUMode = 1.23456789012345E+20;

@@ -11,6 +11,7 @@
 
 #include "../units/UnitsTestSupport.h"
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -107,17 +108,18 @@ protected:
         // (an earlier test's, or none); the activation runs here whatever it was.
         w->Activate();
     }
-    // Enters a box, types over its text and stays.
-    void typeIn(QLineEdit* box, const char* typed) {
+    // Enters a box, types over its text (a number in the program's separators: Local; asTyped,
+    // the text as it stands) and stays.
+    void typeIn(QLineEdit* box, const char* typed, bool asTyped = false) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClicks(box, asTyped ? QString::fromUtf8(typed) : Local(QString::fromUtf8(typed)));
     }
     // Leaves the focused box.
     void leave() { o->txt_Focus->setFocus(Qt::TabFocusReason); }
     // Types over a box's text and leaves it.
-    void type(QLineEdit* box, const char* typed) {
-        typeIn(box, typed);
+    void type(QLineEdit* box, const char* typed, bool asTyped = false) {
+        typeIn(box, typed, asTyped);
         leave();
     }
 

@@ -9,6 +9,7 @@
 #include "mainwindow/ui/Veltrax.h"
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -119,7 +120,7 @@ TEST_F(BiasCalcOptionTest, EndOfPeriodWritesTheFourDecimalPercentage) {
         EXPECT_EQ(w->IntervalPanel->text(), QStringLiteral("1 Years"));
         EXPECT_TRUE(w->InTolPanel->text().isEmpty()) << "no basis yet";
         w->BiasOption[0]->click();
-        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("90.48"));
+        EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("90.48")));
         EXPECT_FALSE(w->TimeBox->isEnabled());
         menu(w, 1);
     });
@@ -137,10 +138,10 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
     open([&](BiasCalcOption* w) {
         w->BiasOption[2]->click();
         EXPECT_TRUE(w->TimeBox->isEnabled());
-        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("100.00")) << "time 0: BOP";
+        EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("100.00"))) << "time 0: BOP";
         w->TimeUnitsBox->setCurrentIndex(4); // Months
         typeTime(w, "6");
-        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.12")) << "100 e^-0.05";
+        EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("95.12"))) << "100 e^-0.05";
         menu(w, 1);
     });
     const AnalysisState& s = state();
@@ -158,7 +159,8 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeEvaluatesTheModel) {
         EXPECT_TRUE(w->BiasOption[2]->isChecked());
         EXPECT_EQ(w->TimeBox->text(), QStringLiteral("6"));
         EXPECT_EQ(w->TimeUnitsBox->currentText(), QStringLiteral("Months"));
-        EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.1229")) << "the stored format";
+        EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("95.1229")))
+            << "the stored format";
         // Other units, left: the recompute (6 weeks of a year).
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -206,13 +208,15 @@ TEST_F(BiasCalcOptionTest, AUnitsChangeRecomputesAndOkStoresFourDecimals) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             w->BiasOption[2]->click();
             typeTime(w, "9");
-            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("92.70")) << "9 months";
+            EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("92.70"))) << "9 months";
             w->TimeUnitsBox->setFocus(Qt::TabFocusReason);
             QTest::keyClick(w->TimeUnitsBox, Qt::Key_Down);
             ASSERT_EQ(w->TimeUnitsBox->currentText(), QStringLiteral("Years"));
-            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("19.64")) << "108 months: 19.6421 %";
+            EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("19.64")))
+                << "108 months: 19.6421 %";
             QTest::keyClick(w->TimeUnitsBox, Qt::Key_Up);
-            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("92.70")) << "9 months again";
+            EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("92.70")))
+                << "9 months again";
             menu(w, 1);
         },
         true);
@@ -223,14 +227,17 @@ TEST_F(BiasCalcOptionTest, AUnitsChangeRecomputesAndOkStoresFourDecimals) {
     EXPECT_NEAR(s.SUBiasStdDev, SigmaFor(0.926968), 1e-12);
     main->Activate();
     EXPECT_EQ(main->findChild<QLineEdit*>(QStringLiteral("PctInTolBox"))->text(),
-              QStringLiteral("92.6968"));
+              test::Local(QStringLiteral("92.6968")));
     // sigma 1 / z(0.963484) = 0.557839 over 0.2 / z(0.975) = 0.102043 (scipy): 5.4667, not the
     // 5 of 95 %.
-    EXPECT_NEAR(main->pnl_UncRatio->text().section(QLatin1Char(' '), 0, 0).toDouble(), 5.4667,
-                0.005);
+    EXPECT_NEAR(main->pnl_UncRatio->text()
+                    .section(QLatin1Char(' '), 0, 0)
+                    .replace(QLatin1Char(LocaleSeparators().decimal), QLatin1Char('.'))
+                    .toDouble(),
+                5.4667, 0.005);
     ObservedPctWorksheet* observed = ObservedPctWorksheetInstance();
     observed->show();
-    EXPECT_EQ(observed->TruePctBox->text(), QStringLiteral("92.6968"));
+    EXPECT_EQ(observed->TruePctBox->text(), test::Local(QStringLiteral("92.6968")));
     UnloadObservedPctWorksheet();
 }
 
@@ -244,7 +251,7 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeThatIsNoNumberIsRefused) {
         w->TimeUnitsBox->setCurrentIndex(4); // Months
         typeTime(w, "6");
         w->BiasOption[2]->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(w->InTolPanel->text(), QStringLiteral("95.12")) << "100 e^-0.05";
+        ASSERT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("95.12"))) << "100 e^-0.05";
         for (const char* typed : {"abc", "1.2.3"}) {
             ui.messages.clear();
             typeTime(w, typed);
@@ -252,7 +259,7 @@ TEST_F(BiasCalcOptionTest, ElapsedTimeThatIsNoNumberIsRefused) {
             ASSERT_EQ(ui.messages.size(), 1u) << typed;
             EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
             EXPECT_EQ(w->TimeBox->text(), QStringLiteral("6")) << typed;
-            EXPECT_EQ(w->InTolPanel->text(), QStringLiteral("95.12")) << typed;
+            EXPECT_EQ(w->InTolPanel->text(), test::Local(QStringLiteral("95.12"))) << typed;
         }
         ui.messages.clear();
         typeTime(w, "abc");

@@ -6,6 +6,7 @@
 #include "offsets/plain/OffsetArithmetic.h"
 #include "offsets/plain/WorksheetSnapshot.h"
 
+#include "PointSeparators.h"
 #include "RecordingUi.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -78,6 +79,7 @@ TEST(OffsetArithmetic, UnitFactorsAndExponents) {
 }
 
 TEST(OffsetArithmetic, OffsetsTheirTextsAndLimits) {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     struct Case {
         const char* what;
         UnitsView units;
@@ -147,6 +149,7 @@ TEST(OffsetArithmetic, OffsetsTheirTextsAndLimits) {
 }
 
 TEST(OffsetArithmetic, LowerOffsetBySidednessAndPreconditions) {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     const AnalysisState s = VoltState(10);
     const PartTexts upper{"5", "", 5, 0}, lower{"2", "", 2, 0};
     const auto two =
@@ -184,6 +187,7 @@ TEST(OffsetArithmetic, LowerOffsetBySidednessAndPreconditions) {
 }
 
 TEST(OffsetArithmetic, MTEOffsetDecimals) {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     const AnalysisState s = VoltState(10);
     // A fixed part of 0 gives no fixed decimals; a % of 0 none either.
     auto r = ComputeMTEOffset(s, Units(V, V, mV, false), {"0", "0.05", 0, 0.05}, "10");
@@ -211,6 +215,7 @@ TEST(OffsetArithmetic, MTEOffsetDecimals) {
 }
 
 struct UncertaintyMode : ::testing::Test {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     test::RecordingUi ui;
     AnalysisState s = VoltState(10);
 };
@@ -365,6 +370,7 @@ TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
 }
 
 struct Bias : ::testing::Test {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     test::RecordingUi ui;
     AnalysisState s = [] {
         AnalysisState st = VoltState(10);

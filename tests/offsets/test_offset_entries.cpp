@@ -54,7 +54,7 @@ TEST_F(OffsetWindowTest, ValueBoxesRefuseTextsThatAreNoNumbers) {
                 const offsets::WorksheetSnapshot before = offsets::SnapshotState(state());
                 const QString shown = box->text();
                 ui.messages.clear();
-                type(box, typed);
+                type(box, typed, true); // "1.2.3" is no number in any desktop's separators
                 ASSERT_EQ(ui.messages.size(), 1u);
                 EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.");
                 EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
@@ -90,7 +90,7 @@ TEST_F(OffsetWindowTest, TwoSidedSymmetricRows) {
     typeIn(o->SUUpperFixedBox, "0.5");
     EXPECT_EQ(o->SULowerFixedBox->text(), lowerFixed);
     leave();
-    EXPECT_EQ(o->SULowerFixedBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(o->SULowerFixedBox->text(), test::Local(QStringLiteral("0.5")));
 
     // Each % keystroke at once.
     typeIn(o->SUUpperPctBox, "1");
@@ -212,8 +212,8 @@ TEST_F(OffsetWindowTest, TheToleranceLimitBoxDerivesNothingFromItsText) {
         s.MTETotalFormat = "0.0";
         openFromMain();
         test::BackTo(o);
-        ASSERT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.3 V"));
-        ASSERT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
+        ASSERT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.3 V")));
+        ASSERT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.1531 V")));
         ASSERT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
         if (way.key == Qt::Key_unknown) {
             type(o->txt_Mode, "10.0");
@@ -225,17 +225,17 @@ TEST_F(OffsetWindowTest, TheToleranceLimitBoxDerivesNothingFromItsText) {
         }
         QTest::keyClick(o->MTEOffsetBox, Qt::Key_Tab);
         test::BackTo(o);
-        EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.3 V"));
-        EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
+        EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.3 V")));
+        EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.1531 V")));
         EXPECT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
         EXPECT_FALSE(s.MTEStandardUncertaintyEntered);
 
         o->opt_MTETolerance[1]->click();
-        EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1531 V"));
+        EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.1531 V")));
         o->mnu_OK_Click();
         ASSERT_FALSE(OffsetCalcLoaded());
         EXPECT_NEAR(s.MTEStandardUncertainty, u, 1e-6);
-        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.1531"));
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), test::Local(QStringLiteral("0.1531")));
         ui.messages.clear();
     }
 }
@@ -303,7 +303,7 @@ TEST_F(OffsetWindowTest, ZeroModeWithPpmUnitsIsRefused) {
     type(o->txt_Mode, "20.0");
     EXPECT_EQ(s.SUMode, 20);
     EXPECT_EQ(s.SUModeFormat, "#,##0.0");
-    EXPECT_EQ(o->txt_Mode->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(o->txt_Mode->text(), test::Local(QStringLiteral("20.0")));
     EXPECT_EQ(s.ModeMagnitude, 1);
     EXPECT_TRUE(s.ModeChanged);
     // The fixed part in ppm of 20: f = 1,000,000 / 20.
@@ -340,7 +340,7 @@ TEST_F(OffsetWindowTest, PctInToleranceRangeWhileTyping) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         if (*c.typed) {
-            QTest::keyClicks(box, QLatin1String(c.typed));
+            QTest::keyClicks(box, test::Local(QLatin1String(c.typed)));
         } else {
             QTest::keyClick(box, Qt::Key_Backspace);
         }
@@ -373,9 +373,9 @@ TEST_F(OffsetWindowTest, TypedStandardUncertaintyGivesTheExpanded) {
     s.MTEStandardUncertaintyFormat = "0.00";
     openFromMain();
     type(o->txt_MTEBiasUncertainty, "0.50");
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.50 V"));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.50 V")));
     // 1.959964 x 0.5 with u's decimals, more for four significant digits.
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.9800 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.9800 V")));
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
     EXPECT_DOUBLE_EQ(s.MTEStandardUncertainty, 0.5);
     EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Normal"));
@@ -389,7 +389,7 @@ TEST_F(OffsetWindowTest, TypedStandardUncertaintyGivesTheExpanded) {
     // The mode box leaves the uncertainty alone: its boxes hold no limit parts.
     type(o->txt_Mode, "12");
     EXPECT_EQ(s.SUMode, 12);
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.9800 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.9800 V")));
 
     // "-" is never typed.
     typeIn(o->txt_MTEBiasUncertainty, "-1");
@@ -646,7 +646,7 @@ TEST_F(OffsetRefusalTest, TheBoxsOwnEditCommandsAreRead) {
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     test::BackTo(o);
     box->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("2.5"));
+    QApplication::clipboard()->setText(test::Local(QStringLiteral("2.5")));
     box->paste();
     modal.messages.clear();
     QTest::keyClick(box, Qt::Key_Tab);
@@ -665,7 +665,7 @@ TEST_F(OffsetRefusalTest, TheBoxsOwnEditCommandsAreRead) {
     test::BackTo(o);
     ASSERT_EQ(modal.messages.size(), 1u);
     EXPECT_EQ(modal.messages[0].text, "1.2.3 is not a valid number.");
-    EXPECT_EQ(box->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(box->text(), test::Local(QStringLiteral("2.5")));
     EXPECT_TRUE(offsets::SnapshotState(state()) == before);
 }
 

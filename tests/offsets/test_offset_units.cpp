@@ -113,7 +113,7 @@ TEST_F(OffsetUnitsTest, ADerivedTotalIsStoredAsComputed) {
         QLineEdit* const total[] = {o->MTEOffsetBox, o->SUUpperOffsetBox, o->SULowerOffsetBox};
         type(fixed[c.row], c.fixed);
         type(pct[c.row], c.pct);
-        EXPECT_EQ(total[c.row]->text().toStdString(), c.shown);
+        EXPECT_EQ(total[c.row]->text().toStdString(), test::Local(c.shown));
         o->mnu_OK_Click();
         ASSERT_FALSE(OffsetCalcLoaded());
         const double stored[] = {s.MTETotalErrorLimit, s.SUUpperLimit, s.SULowerLimit};
@@ -198,11 +198,11 @@ TEST_F(OffsetUnitsTest, UncertaintyBoxesRelabelledWithoutConversion) {
     s.MTEOffsetUnits = "mV";
     s.OffsetDisplayToleranceUnits = true;
     openFromMain();
-    ShowFigure(o->MTEOffsetBox, 1.5, QStringLiteral("1.50 mV"));
-    ShowFigure(o->txt_MTEBiasUncertainty, 1.5, QStringLiteral("1.50 mV"));
+    ShowFigure(o->MTEOffsetBox, 1.5, test::Local(QStringLiteral("1.50 mV")));
+    ShowFigure(o->txt_MTEBiasUncertainty, 1.5, test::Local(QStringLiteral("1.50 mV")));
     choose(o->MTEOffsetUnitsBox, "V");
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("1.50 V"));
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("1.50 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("1.50 V")));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("1.50 V")));
     EXPECT_EQ(s.MTEOffsetUnits, "V");
 }
 
@@ -212,7 +212,9 @@ std::string str(const QString& text) {
 
 // The number before " : 1" in a ratio caption of the main window, thousands marks dropped.
 double ratioShown(const QLabel* caption) {
-    return caption->text().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(',')).toDouble();
+    return QString::fromStdString(
+               CleanNumberText(caption->text().section(QStringLiteral(" : "), 0, 0).toStdString()))
+        .toDouble();
 }
 
 // A unit the user picks in the MTE list shows its result at once, in every box it touches,
@@ -284,15 +286,15 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
             s.MTECoverageFactor = 0;
             s.OffsetDisplayToleranceUnits = c.toleranceUnits;
             openFromMain();
-            ASSERT_EQ(str(o->MTEOffsetBox->text()), "0.25 V");
+            ASSERT_EQ(str(o->MTEOffsetBox->text()), test::Local("0.25 V"));
             QComboBox* list = o->MTEOffsetUnitsBox;
             pick(list, "mV");
-            EXPECT_EQ(str(o->MTEOffsetBox->text()), c.inMillivolts.total);
-            EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), c.inMillivolts.bias);
+            EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local(c.inMillivolts.total));
+            EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local(c.inMillivolts.bias));
             if (andBack) {
                 pick(list, "V");
-                EXPECT_EQ(str(o->MTEOffsetBox->text()), c.inVolts.total);
-                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), c.inVolts.bias);
+                EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local(c.inVolts.total));
+                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local(c.inVolts.bias));
             }
             ASSERT_TRUE(list->hasFocus());
             const std::string total = str(o->MTEOffsetBox->text());
@@ -302,9 +304,9 @@ TEST_F(OffsetUnitsTest, APickedUnitShowsAtOnceWhatOkStores) {
             EXPECT_NEAR(s.MTETotalErrorLimit, andBack ? 0.25 : c.limit, 1e-15);
             EXPECT_EQ(s.MTEOffsetUnits, andBack ? "V" : "mV");
             EXPECT_EQ(str(w->MTEParameterUnitsBox->text()), s.MTEOffsetUnits);
-            EXPECT_EQ(str(w->MTEOffsetBox->text()), andBack ? "0.25" : c.mainLimit);
+            EXPECT_EQ(str(w->MTEOffsetBox->text()), test::Local(andBack ? "0.25" : c.mainLimit));
             EXPECT_EQ(str(w->MTEFixedOffsetBox->text()),
-                      andBack ? (c.specMode == 0 ? "0.25" : "0.1276") : c.mainFixed);
+                      test::Local(andBack ? (c.specMode == 0 ? "0.25" : "0.1276") : c.mainFixed));
             // SU +-1 V against the limit or expanded uncertainty, both at 95 %.
             EXPECT_NEAR(ratioShown(w->pnlTUR), 1 / s.MTETotalErrorLimit, 0.0005) << total;
             TearDown();
@@ -320,10 +322,10 @@ TEST_F(OffsetUnitsTest, NewModeUnitsRelabelBothUncertaintyBoxes) {
     s.MTETotalFormat = "0.00";
     s.MTECoverageFactor = 0;
     openFromMain();
-    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.1276 V"); // 0.25 / 1.959964
+    ASSERT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local("0.1276 V")); // 0.25 / 1.959964
     pick(o->ModeUnitsBox, "mV");
-    EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
-    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), "0.1276 mV");
+    EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local("0.25 mV"));
+    EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), test::Local("0.1276 mV"));
     o->mnu_OK_Click();
     EXPECT_EQ(s.ModeUnits, "mV");
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.25);
@@ -343,7 +345,7 @@ TEST_F(OffsetUnitsTest, AnMTEUnitChangeWhileLoadingTakesTheUnitsFirst) {
     o->MTEOffsetUnitsBox->setCurrentIndex(at(o->MTEOffsetUnitsBox, "mV"));
     EXPECT_EQ(s.MTEOffsetUnits, "mV");
     EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 1000);
-    EXPECT_EQ(str(o->MTEOffsetBox->text()), "0.25 mV");
+    EXPECT_EQ(str(o->MTEOffsetBox->text()), test::Local("0.25 mV"));
     EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), bias);
     o->WorksheetLoading = false;
 }
@@ -361,7 +363,7 @@ TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {
     EXPECT_EQ(s.MTEDegreesOfFreedom, 12); // halves to even
     EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("12"));
     // t(0.975, 12) = 2.178813: two decimals more than the confidence, four significant digits.
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("2.179"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("2.179")));
     EXPECT_NEAR(s.MTECoverageFactor, TFactor(12, 0.95), 1e-6);
     type(o->MTEFixedBox, "13.5");
     EXPECT_EQ(s.MTEDegreesOfFreedom, 14);
@@ -389,9 +391,9 @@ TEST_F(OffsetUnitsTest, DegreesOfFreedomCoverageAndConfidence) {
     state().MTECoverageFactor = 0;
     state().MTECoverageFactorEntered = false;
     openFromMain();
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.732"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.732")));
     type(o->MTEFixedBox, "30");
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.732"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.732")));
 }
 
 // The measuring parameter given by an uncertainty (U 0.5 V at 95 %, u 0.2551 V), given by
@@ -407,12 +409,13 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     s.MTECoverageFactor = 0;
     openFromMain();
     type(o->MTEOffsetBox, "0.5");
-    ASSERT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.2551 V")); // 0.5 / 1.959964
+    ASSERT_EQ(o->txt_MTEBiasUncertainty->text(),
+              test::Local(QStringLiteral("0.2551 V"))); // 0.5 / 1.959964
     o->mnu_OK_Click();
     test::RunQueuedEvents();
     ASSERT_EQ(s.MTESpecMode, 1);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.2551"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5")));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), test::Local(QStringLiteral("0.2551")));
 
     openFromMain();
     type(o->MTEFixedBox, "12"); // degrees of freedom: gone with the uncertainty
@@ -420,22 +423,22 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     EXPECT_EQ(s.MTESpecMode, 0);
     EXPECT_EQ(s.MTEDegreesOfFreedom, 0);
     EXPECT_EQ(o->Lbl_MTE->text(), QStringLiteral("\u00B1 Tolerance Limit"));
-    EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(o->MTEFixedBox->text(), test::Local(QStringLiteral("0.5")));
     EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("0"));
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.2551 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5 V")));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.2551 V")));
     EXPECT_EQ(o->pnl_Distribution[1]->text(), QStringLiteral("Normal"));
     // Typing in the total changes nothing.
     typeIn(o->MTEOffsetBox, "7");
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5 V")));
     leave();
     o->mnu_OK_Click();
     test::RunQueuedEvents();
     EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
     EXPECT_EQ(s.MTEPctOfReading, 0);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5")));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), test::Local(QStringLiteral("0.5")));
     EXPECT_EQ(ParseNumber(w->MTEPctOfReadingBox->text().toStdString()), 0);
 
     // A new nominal value in the main window keeps the limit its parts give.
@@ -447,7 +450,7 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     test::RunQueuedEvents();
     ASSERT_EQ(s.SUMode, 20);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5")));
 
     // The fixed part typed in the main window as it stands, then the worksheet again.
     w->MTEFixedOffsetBox->setFocus(Qt::TabFocusReason);
@@ -456,8 +459,8 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     QTest::keyClick(w->MTEFixedOffsetBox, Qt::Key_Tab);
     test::RunQueuedEvents();
     openFromMain();
-    EXPECT_EQ(o->MTEFixedBox->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(o->MTEFixedBox->text(), test::Local(QStringLiteral("0.5")));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.5 V")));
     o->mnu_OK_Click();
     EXPECT_EQ(s.MTEFixedErrorLimit, 0.5);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
@@ -467,7 +470,7 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     openFromMain();
     o->opt_MTETolerance[1]->click();
     EXPECT_EQ(o->MTEFixedBox->text(), QString());
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.960"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.960")));
     o->mnu_OK_Click();
     EXPECT_EQ(s.MTESpecMode, 1);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);

@@ -74,7 +74,7 @@ TEST_F(OffsetWindowTest, LoadsItsControlsAndUnits) {
     EXPECT_EQ(o->SUOffsetUnitsBox->currentText(), QStringLiteral("mV"));
     EXPECT_EQ(s.SUUnitsExponent, 3);
     // An upper fixed part of 1 mV shown in V: three more decimals.
-    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("0.001 V"));
+    EXPECT_EQ(o->SUUpperOffsetBox->text(), test::Local(QStringLiteral("0.001 V")));
     EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("1"));
     EXPECT_TRUE(s.OffsetsInUse);
     EXPECT_FALSE(o->WorksheetLoading);
@@ -135,12 +135,12 @@ TEST_F(OffsetWindowTest, TypedTextsAndRowsBySidedness) {
     // The typed "5.000" comes back while the main limit box shows the stored limit text.
     s.SUUpperFixedOffset = 5;
     s.SUUpperLimit = 15;
-    s.SUUpperFixedText = "5.000";
+    s.SUUpperFixedText = test::Local("5.000"); // as typed on this desktop
     s.SUUpperPctText = "";
     s.SUUpperOffsetText = "15";
     s.SymmetricTolerances = true;
     open();
-    EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("5.000"));
+    EXPECT_EQ(o->SUUpperFixedBox->text(), test::Local(QStringLiteral("5.000")));
     EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
     EXPECT_FALSE(o->SULowerPctBox->isEnabled());
     EXPECT_FALSE(o->SULowerOffsetBox->isEnabled());
@@ -174,7 +174,7 @@ TEST_F(OffsetWindowTest, TypedTextsAndRowsBySidedness) {
     EXPECT_TRUE(o->pnl_SULowerPct->isHidden());
     EXPECT_FALSE(o->pnl_PhysLimitUnits->isHidden());
     EXPECT_TRUE(o->pnl_Plus[1]->isHidden());
-    EXPECT_EQ(o->SULowerFixedBox->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(o->SULowerFixedBox->text(), test::Local(QStringLiteral("0.0")));
     o->chk_PhysicalLimit->setChecked(false);
     EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
     EXPECT_EQ(o->SULowerFixedBox->text(), QString());
@@ -186,14 +186,15 @@ TEST_F(OffsetWindowTest, SymmetricSpecsCopiesTheUpperRow) {
     s.SUUpperFixedOffset = 0.5;
     s.SUUpperPctOfReading = 0.1;
     open();
-    EXPECT_EQ(o->SUUpperOffsetBox->text(), QStringLiteral("0.510 V")); // 0.5 + 0.1 % of 10
+    EXPECT_EQ(o->SUUpperOffsetBox->text(),
+              test::Local(QStringLiteral("0.510 V"))); // 0.5 + 0.1 % of 10
     o->chk_Symmetric->setChecked(true);
     EXPECT_TRUE(s.SymmetricTolerances);
     EXPECT_EQ(o->SULowerFixedBox->text(), o->SUUpperFixedBox->text());
     EXPECT_EQ(o->SULowerPctBox->text(), o->SUUpperPctBox->text());
     EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
     EXPECT_DOUBLE_EQ(s.SULowerLimit, 10 - 0.51);
-    EXPECT_EQ(o->SULowerOffsetBox->text(), QStringLiteral("-0.510 V"));
+    EXPECT_EQ(o->SULowerOffsetBox->text(), test::Local(QStringLiteral("-0.510 V")));
     o->chk_Symmetric->setChecked(false);
     EXPECT_TRUE(o->SULowerFixedBox->isEnabled());
     EXPECT_EQ(o->SULowerFixedBox->text(), o->SUUpperFixedBox->text());
@@ -387,9 +388,9 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     s.MTEStandardUncertaintyFormat = "#,##0.0000";
     s.MTETotalErrorLimit = 0.25;
     open();
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.2500 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.2500 V")));
     o->mnu_OK_Click();
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), test::Local(QStringLiteral("0.25")));
     EXPECT_EQ(s.MTEFixedErrorLimit, s.MTETotalErrorLimit);
     EXPECT_EQ(s.MTEPctOfReading, 0);
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("pnl_MTELimit"))->text(),
@@ -407,7 +408,7 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     state().MTEStandardUncertaintyFormat = "0.0";
     open();
     // U = 0.195996 shows four significant digits, here and on the main window after OK.
-    EXPECT_EQ(o->MTEOffsetBox->text(), QStringLiteral("0.1960 V"));
+    EXPECT_EQ(o->MTEOffsetBox->text(), test::Local(QStringLiteral("0.1960 V")));
     o->mnu_OK_Click();
     EXPECT_NEAR(state().MTETotalErrorLimit, 0.1 * NormalFactor(0.95), 1e-12);
     EXPECT_EQ(state().MTETotalFormat, "#,##0.0000");
@@ -424,7 +425,7 @@ TEST_F(OffsetWindowTest, OkInUncertaintyMode) {
     state().MTETotalFormat = "#,##0.00";
     state().MTETotalErrorLimit = 0.03;
     open();
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.01326 V"));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.01326 V")));
     o->mnu_OK_Click();
     EXPECT_NEAR(state().MTEStandardUncertainty,
                 0.03 / boost::math::quantile(boost::math::students_t(9), 0.975), 1e-12);
@@ -634,13 +635,13 @@ TEST_F(OffsetWindowTest, ABiasReferenceConfidenceGivesKAndU) {
     s.MTETotalFormat = "0.00";
     s.MTECoverageFactor = 0;
     open();
-    ASSERT_EQ(o->MTEPctBox->text(), QStringLiteral("1.960"));
+    ASSERT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.960")));
     o->mnu_Bias_Click(2);
-    EXPECT_EQ(o->txt_PctInTol[1]->text(), QStringLiteral("90.0000"));
+    EXPECT_EQ(o->txt_PctInTol[1]->text(), test::Local(QStringLiteral("90.0000")));
     EXPECT_NEAR(s.MTECoverageFactor, 1.6448536269514722, 1e-12);
-    EXPECT_EQ(o->MTEPctBox->text(), QStringLiteral("1.644854"));
+    EXPECT_EQ(o->MTEPctBox->text(), test::Local(QStringLiteral("1.644854")));
     EXPECT_NEAR(s.MTEStandardUncertainty, 0.25 / 1.6448536269514722, 1e-12);
-    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), QStringLiteral("0.1520 V"));
+    EXPECT_EQ(o->txt_MTEBiasUncertainty->text(), test::Local(QStringLiteral("0.1520 V")));
 }
 
 // Focus that moves between the boxes while QWidget takes the window's children down (a deleted

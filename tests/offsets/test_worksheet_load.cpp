@@ -2,6 +2,8 @@
 // the SU fixed parts and the typed-text rule.
 #include "offsets/plain/WorksheetLoad.h"
 
+#include "PointSeparators.h"
+
 #include <gtest/gtest.h>
 
 namespace vx::offsets {
@@ -39,6 +41,7 @@ TEST(WorksheetLoad, ExponentsOfTheLists) {
 }
 
 TEST(WorksheetLoad, FixedPartFormats) {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     struct Case {
         FixedFormatInputs in;
         const char* format;
@@ -56,6 +59,7 @@ TEST(WorksheetLoad, FixedPartFormats) {
 }
 
 TEST(WorksheetLoad, TypedTextsWhileTheMainLimitIsUnchanged) {
+    const test::PointSeparators point; // the cases are a point desktop's texts
     AnalysisState s;
     s.SUUpperFixedOffset = 5;
     s.SUUpperFixedFormat = "0.0";

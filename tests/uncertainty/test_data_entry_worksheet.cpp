@@ -6,6 +6,7 @@
 #include "frame/ui/NumberControls.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
@@ -265,6 +266,51 @@ TEST_F(DataEntryTest, RowEditsAndRefusedTexts) {
             EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
         });
     });
+}
+
+// A reading typed in a point-decimal desktop's form where the decimal separator is a comma and a
+// blank groups thousands ("0.25") is no number there: OK given while the cell is still being
+// edited refuses it as Tab then OK does (one message, the cell empty again), and neither path
+// stores it as another number.
+TEST_F(DataEntryTest, OKRefusesAReadingThatIsNoNumberOnThisDesktop) {
+    AnalysisState& s = state();
+    const NumberSeparators run = LocaleSeparators();
+    s.DecimalSeparator = ',';
+    s.ThousandSeparator = ' ';
+    for (const bool tabFirst : {true, false}) {
+        SCOPED_TRACE(tabFirst ? "Tab, then OK" : "OK in the cell");
+        ui.messages.clear();
+        inWorksheet([&](MTEError&) {
+            const QString limits = box("LimitsBox", 1)->text();
+            inDataEntry([&](DataEntryWorksheet& sheet) {
+                if (tabFirst) {
+                    typeCell(0, QStringLiteral("0.25"));
+                } else {
+                    grid->setFocus(Qt::OtherFocusReason);
+                    grid->setCurrentCell(0, 0);
+                    grid->editItem(grid->item(0, 0));
+                    QApplication::processEvents();
+                    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    ASSERT_NE(editor, nullptr);
+                    QTest::keyClicks(editor, QStringLiteral("0.25"));
+                }
+                sheet.findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+                QApplication::processEvents();
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0].text, "0.25 is not a valid number.");
+                EXPECT_EQ(s.SampleSize[1], 0);
+                if (DataEntryWorksheetLoaded()) {
+                    EXPECT_FALSE(tabFirst) << "OK after the refusal closes the window";
+                    EXPECT_EQ(grid->item(0, 0)->text(), QString());
+                }
+            });
+            EXPECT_EQ(s.SampleSize[1], 0);
+            // OK of an empty sample empties the row's limits; Cancel leaves them.
+            EXPECT_EQ(box("LimitsBox", 1)->text(), tabFirst ? QString() : limits);
+        });
+    }
+    s.DecimalSeparator = run.decimal;
+    s.ThousandSeparator = run.thousands;
 }
 
 } // namespace

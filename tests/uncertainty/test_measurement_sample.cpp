@@ -65,7 +65,7 @@ TEST(MeasurementSample, StatisticsOfTheGridTexts) {
         {"deviations", {"0.0", "0.2", "0.4"}, Deviations, 0.95, false, 3, 10.2, 0.2, t2, 0.2 * t2},
         {"one reading", {"5.5"}, MeasuredValues, 0.95, false, 1, 5.5, 0, 0, 0},
         {"not a number",
-         {"10.0", "abc", "10.2", "10,5", "1 000", "- 5", "10.4"}, // never read as 105, 1, 5
+         {"10.0", "abc", "10.2", "10,5", "1 00", "- 5", "10.4"}, // never read as 105, 1, 5
          MeasuredValues,
          0.95,
          false,

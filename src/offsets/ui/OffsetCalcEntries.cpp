@@ -509,13 +509,18 @@ void OffsetCalc::txt_PctInTol_Edited(int index) {
 
 // The range check while typing. A refusal puts back the text the box had when it took the
 // focus, which is checked and stored in turn; when that text is itself out of range it is
-// left as it is, without asking again.
+// left as it is, without asking again. A text that is no number as typed ("1.", "1.2.3") is
+// neither checked nor stored: the leave refuses it as every value box does, and its lenient
+// reading, another number ("1.2.3" reads 123 where "." groups thousands), is never taken.
 void OffsetCalc::txt_PctInTol_Change(int index) {
     AnalysisState& s = state();
     if (!EntryEdited || puttingBack_) {
         return;
     }
     s.InputsChanged = true;
+    if (!IsTypedNumber(txt_PctInTol[size_t(index)])) {
+        return;
+    }
     const double v = valueOf(txt_PctInTol[size_t(index)]);
     const bool accepted = index == 0 ? (v >= 0 && v <= 100) : (v >= 0 && v < 100);
     if (accepted) {
