@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -218,6 +219,74 @@ TEST(UnitScale, SymmetricToleranceIsNormalAtEveryMagnitude) {
             EXPECT_NEAR(o.fr, 1.59539, 5e-5 * 1.59539);
         } else {
             EXPECT_EQ(o.distributionCase, 3);
+        }
+    }
+}
+
+} // namespace
+} // namespace vx
+
+namespace vx {
+namespace {
+
+// A tolerance a hair from symmetric: 10 +1/-(1 + a) at 95 %, MTE 0.25 at 95 %, for asymmetries
+// a from 1e-3 to 1e-12 of the offset, in units from 1e-6 to 1e9 times as large. Above the
+// symmetry test's reach it is lognormal, its origin ever farther (about 1.5206 / a spans of
+// the near limit) and its log spread ever smaller as a shrinks: the origin is the same in every
+// unit, and the risks tend to the Normal's continuously (they differ from them about in
+// proportion to a). References (mpmath at 50 digits: the origin by findroot on the two limits'
+// quantiles, the risk integrals by quadrature over the log's score): Normal FA
+// 0.923897630556979 %, FR 1.59539356881123 %; a = 1e-3: origin 1521.15617529 beyond the near
+// limit, FA 0.923555096959775 %, FR 1.59434657199984 %; a = 1e-5: 152064.074961, FA
+// 0.923894202623691 %, FR 1.59538308584612 %; a = 1e-8: 152063554.846, FA 0.92389762712902 %,
+// FR 1.59539355832814 %. The risk integrals take the limits as ratios of their distances from
+// the origin, which keep about 1e-16 / a of their relative digits: the risks agree to that.
+TEST(UnitScale, NearlySymmetricToleranceTendsToTheNormalInEveryUnit) {
+    const double normalFA = 0.923897630556979, normalFR = 1.59539356881123;
+    struct Reference {
+        double asymmetry, origin, fa, fr;
+    };
+    const Reference references[] = {
+        {1e-3, 1521.15617529, 0.923555096959775, 1.59434657199984},
+        {1e-5, 152064.074961, 0.923894202623691, 1.59538308584612},
+        {1e-8, 152063554.846, 0.92389762712902, 1.59539355832814},
+    };
+    // The slopes of the risks' departure from the Normal's at a = 1e-3, per unit of a.
+    const double slopeFA = (normalFA - references[0].fa) / 1e-3;
+    const double slopeFR = (normalFR - references[0].fr) / 1e-3;
+    for (int k = 3; k <= 12; ++k) {
+        const double asymmetry = std::pow(10.0, -k);
+        SCOPED_TRACE("asymmetry 1e-" + std::to_string(k));
+        const Analysis a{
+            "nearly symmetric", Side::Two, 10, 11, 9 - asymmetry, 95, false, 0.25, 95, 1, "", 0};
+        // The digits the risk integrals keep, relative to the risks.
+        const double digits = std::max(1e-11, 5e-15 / asymmetry);
+        for (int power = -6; power <= 9; power += 3) {
+            SCOPED_TRACE("scale 1e" + std::to_string(power));
+            const double scale = std::pow(10.0, power);
+            RecordingUi ui;
+            AnalysisState s = Scaled(a, scale, ui);
+            const Outcome o = RunScaled(a, scale);
+            ValidateAndPrepare(s);
+            if (k < 12) {
+                ASSERT_EQ(s.SUDistribution, "LogNormal");
+                // Beyond the near (upper) limit, about 1.5206 / a of the offset away.
+                const double origin = (s.SUPhysLimit - s.SUUpperLimit) / scale;
+                EXPECT_NEAR(origin * asymmetry, 1.52063554846, 1e-3);
+                for (const Reference& r : references) {
+                    if (r.asymmetry == asymmetry) {
+                        EXPECT_NEAR(origin, r.origin, 1e-6 * r.origin);
+                        EXPECT_NEAR(o.fa, r.fa, std::max(1e-9, digits) * r.fa);
+                        EXPECT_NEAR(o.fr, r.fr, std::max(1e-9, digits) * r.fr);
+                    }
+                }
+            } else {
+                EXPECT_EQ(s.SUDistribution, "Normal"); // within the symmetry test's reach
+            }
+            // Continuous in the asymmetry: within 1.1 times its linear departure of the
+            // Normal's.
+            EXPECT_NEAR(o.fa, normalFA, 1.1 * slopeFA * asymmetry + digits * normalFA);
+            EXPECT_NEAR(o.fr, normalFR, 1.1 * slopeFR * asymmetry + digits * normalFR);
         }
     }
 }
