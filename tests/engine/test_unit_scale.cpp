@@ -231,36 +231,37 @@ namespace {
 
 // A tolerance a hair from symmetric: 10 +1/-(1 + a) at 95 %, MTE 0.25 at 95 %, for asymmetries
 // a from 1e-3 to 1e-12 of the offset, in units from 1e-6 to 1e9 times as large. Above the
-// symmetry test's reach it is lognormal, its origin ever farther (about 1.5206 / a spans of
-// the near limit) and its log spread ever smaller as a shrinks: the origin is the same in every
-// unit, and the risks tend to the Normal's continuously (they differ from them about in
-// proportion to a). References (mpmath at 50 digits: the origin by findroot on the two limits'
-// quantiles, the risk integrals by quadrature over the log's score): Normal FA
-// 0.923897630556979 %, FR 1.59539356881123 %; a = 1e-3: origin 1521.15617529 beyond the near
-// limit, FA 0.923555096959775 %, FR 1.59434657199984 %; a = 1e-5: 152064.074961, FA
-// 0.923894202623691 %, FR 1.59538308584612 %; a = 1e-8: 152063554.846, FA 0.92389762712902 %,
-// FR 1.59539355832814 %. The risk integrals take the limits as ratios of their distances from
-// the origin, which keep about 1e-16 / a of their relative digits: the risks agree to that.
+// symmetry test's reach it is lognormal, its origin ever farther (about 1.5206 / a of the
+// offset beyond the near limit) and its log spread ever smaller as a shrinks; the risks tend to
+// the Normal's continuously, differing from them about in proportion to a. The origin and the
+// risks are the same in every unit and match the references to 1e-9 at every asymmetry.
+// References (mpmath at 50 digits: the origin by findroot on the mode and the two limits'
+// quantiles +-1.959964, the joint probabilities by quadrature over the log's score, FA
+// conditional on acceptance), quadrature error below 1e-15: the origin's distance beyond the
+// near limit, FA %, FR %.
 TEST(UnitScale, NearlySymmetricToleranceTendsToTheNormalInEveryUnit) {
-    const double normalFA = 0.923897630556979, normalFR = 1.59539356881123;
     struct Reference {
-        double asymmetry, origin, fa, fr;
+        double origin, fa, fr;
     };
+    // Indexed by k for a = 1e-k; k = 12 is within the symmetry test's reach: the Normal.
     const Reference references[] = {
-        {1e-3, 1521.15617529, 0.923555096959775, 1.59434657199984},
-        {1e-5, 152064.074961, 0.923894202623691, 1.59538308584612},
-        {1e-8, 152063554.846, 0.92389762712902, 1.59539355832814},
+        {1521.15617529204, 0.9235550969597754, 1.594346571999836},
+        {15206.87606773284, 0.9238633535867474, 1.595288750988008},
+        {152064.0749609093, 0.9238942026236908, 1.595383085846124},
+        {1520636.063889551, 0.9238972877612878, 1.595392520502894},
+        {15206355.95317566, 0.9238975962773867, 1.595393463980282},
+        {152063554.8460367, 0.92389762712902, 1.595393558328138},
+        {1520635543.774647, 0.9238976302141835, 1.595393567762925},
+        {15206355433.06075, 0.9238976305226999, 1.595393568706404},
+        {152063554325.9218, 0.9238976305535515, 1.595393568800752},
+        {0, 0.9238976305569795, 1.595393568811235},
     };
-    // The slopes of the risks' departure from the Normal's at a = 1e-3, per unit of a.
-    const double slopeFA = (normalFA - references[0].fa) / 1e-3;
-    const double slopeFR = (normalFR - references[0].fr) / 1e-3;
     for (int k = 3; k <= 12; ++k) {
         const double asymmetry = std::pow(10.0, -k);
+        const Reference& r = references[k - 3];
         SCOPED_TRACE("asymmetry 1e-" + std::to_string(k));
         const Analysis a{
             "nearly symmetric", Side::Two, 10, 11, 9 - asymmetry, 95, false, 0.25, 95, 1, "", 0};
-        // The digits the risk integrals keep, relative to the risks.
-        const double digits = std::max(1e-11, 5e-15 / asymmetry);
         for (int power = -6; power <= 9; power += 3) {
             SCOPED_TRACE("scale 1e" + std::to_string(power));
             const double scale = std::pow(10.0, power);
@@ -270,23 +271,16 @@ TEST(UnitScale, NearlySymmetricToleranceTendsToTheNormalInEveryUnit) {
             ValidateAndPrepare(s);
             if (k < 12) {
                 ASSERT_EQ(s.SUDistribution, "LogNormal");
-                // Beyond the near (upper) limit, about 1.5206 / a of the offset away.
+                // Beyond the near (upper) limit. The fit fixes the origin through a log ratio
+                // whose pull on it falls as a: it keeps about 1e-15 / a of its relative digits,
+                // while the risks move with it only in proportion to a.
                 const double origin = (s.SUPhysLimit - s.SUUpperLimit) / scale;
-                EXPECT_NEAR(origin * asymmetry, 1.52063554846, 1e-3);
-                for (const Reference& r : references) {
-                    if (r.asymmetry == asymmetry) {
-                        EXPECT_NEAR(origin, r.origin, 1e-6 * r.origin);
-                        EXPECT_NEAR(o.fa, r.fa, std::max(1e-9, digits) * r.fa);
-                        EXPECT_NEAR(o.fr, r.fr, std::max(1e-9, digits) * r.fr);
-                    }
-                }
+                EXPECT_NEAR(origin, r.origin, std::max(1e-6, 1e-14 / asymmetry) * r.origin);
             } else {
-                EXPECT_EQ(s.SUDistribution, "Normal"); // within the symmetry test's reach
+                EXPECT_EQ(s.SUDistribution, "Normal");
             }
-            // Continuous in the asymmetry: within 1.1 times its linear departure of the
-            // Normal's.
-            EXPECT_NEAR(o.fa, normalFA, 1.1 * slopeFA * asymmetry + digits * normalFA);
-            EXPECT_NEAR(o.fr, normalFR, 1.1 * slopeFR * asymmetry + digits * normalFR);
+            EXPECT_NEAR(o.fa, r.fa, 1e-9 * r.fa);
+            EXPECT_NEAR(o.fr, r.fr, 1e-9 * r.fr);
         }
     }
 }
