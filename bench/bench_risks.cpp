@@ -5,6 +5,7 @@
 #include "engine/BaselineRisks.h"
 #include "engine/MathLibrary.h"
 #include "engine/RiskComputation.h"
+#include "engine/SUStatistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +94,23 @@ vx::AnalysisState SkewedLogNormalTest(double u) {
     return s;
 }
 
+// Two-sided LogNormal a hair from symmetric: 10 +1/-1.00000001 at 95 % in tolerance (origin
+// about 1.5e8 offsets beyond the upper limit, shape about 3e-9), as the SU statistics fit it.
+vx::AnalysisState NearlySymmetricLogNormalTest(double u) {
+    vx::AnalysisState s;
+    s.ToleranceTwoSided = true;
+    s.SUMode = 10;
+    s.SUUpperLimit = 11;
+    s.SULowerLimit = 8.99999999;
+    s.SUUpperOffset = 1;
+    s.SULowerOffset = 1.00000001;
+    double sd = 0;
+    vx::ComputeSUStatistics(s, 95, sd);
+    s.SUBiasStdDev = sd;
+    s.TestUncertainty = u;
+    return s;
+}
+
 // ComputeRisks with each acceptance limit at the mode plus multiplier times its offset
 // (1: at the tolerance limits; below 1: guardbands; above 1: acceptance beyond the tolerance).
 void ComputeRisks(benchmark::State& st, vx::AnalysisState s, double multiplier) {
@@ -126,6 +144,8 @@ BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000, LogNormalTest(0.0005), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Guardband, LogNormalTest(0.0005), 0.9);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Beyond, LogNormalTest(0.0005), 1.001);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTwoSidedTUR1000, TwoSidedLogNormalTest(0.00025), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalAHairFromSymmetric, NearlySymmetricLogNormalTest(0.125),
+                  1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalSkewedTUR1000Guardband, SkewedLogNormalTest(0.0005), 0.7);
 BENCHMARK_CAPTURE(ComputeRisks, Exponential, ExponentialTest(0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1, ExponentialTest(0.5), 1.0);

@@ -45,5 +45,7 @@ void BM_TwoSidedLogNormal(benchmark::State& st, double lower, double scale) {
 BENCHMARK_CAPTURE(BM_TwoSidedLogNormal, Skewed, 8.0, 1.0);
 BENCHMARK_CAPTURE(BM_TwoSidedLogNormal, NearlySymmetric, 8.999, 1.0);
 BENCHMARK_CAPTURE(BM_TwoSidedLogNormal, SkewedInAMillion, 8.0, 1e6);
+// Offsets 1e-8 of the offset apart: the origin about 1.5e8 spans away.
+BENCHMARK_CAPTURE(BM_TwoSidedLogNormal, AHairFromSymmetric, 8.99999999, 1.0);
 
 } // namespace

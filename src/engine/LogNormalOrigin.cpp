@@ -97,14 +97,18 @@ double RefineOrigin(const OriginTrial& trial, double x0, double r, double start,
 double LogNormalSigmaFromLimits(const AnalysisState& s, double x0, double a, double b,
                                 double floor) {
     double d1 = a - x0;
+    // ln((b - x0) / d1) as log1p(((b - x0) - d1) / d1), whose numerator is the limits' span
+    // b - a unless d1 is floored: taken as b - a, it keeps its digits however far beyond the
+    // limits the origin lies (b - x0 and a - x0 each carry the rounding of the origin's
+    // magnitude, which their difference would leave as a relative error of the span).
+    double numerator = b - a;
     if (std::fabs(d1) < floor) {
         const double d2 = b - x0;
         const double sign = d1 != 0 ? (d1 < 0 ? -1.0 : 1.0) : (d2 < 0 ? -1.0 : 1.0);
         d1 = sign * floor;
+        numerator = d2 - d1;
     }
-    // ln((b - x0) / d1), as log1p((b - x0 - d1) / d1) so that an origin far beyond the limits
-    // keeps the digits of the ratio.
-    return std::log1p((b - x0 - d1) / d1) / (s.SUUpperQuantile - s.SULowerQuantile);
+    return std::log1p(numerator / d1) / (s.SUUpperQuantile - s.SULowerQuantile);
 }
 
 double FitTwoSidedLogNormal(AnalysisState& s, double pctInTol, double near, double far,

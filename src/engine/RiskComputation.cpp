@@ -14,10 +14,16 @@ namespace {
 constexpr double kProbeRatio = 1e-14;
 
 // The LogNormal integration variable of a tolerance limit: ln(r / W) / sigma with
-// r = (limit - phys) / (mode - phys).
+// r = (limit - phys) / (mode - phys) and W = exp(sigma^2), taken as
+// (log1p(g) - sigma^2) / sigma with the offset g = r - 1 = (limit - mode) / (mode - phys),
+// which keeps its digits when the origin lies far beyond the limits.
 double LogScoreOf(const AnalysisState& s, double limit) {
-    const double r = CheckedDivide(limit - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
-    return CheckedDivide(CheckedLog(CheckedDivide(r, s.SULogNormalW)), s.SULogNormalSigma);
+    const double g = CheckedDivide(limit - s.SUMode, s.SUMode - s.SUPhysLimit);
+    if (!(g > -1.0)) {
+        throw ArithmeticFault(kInvalidArgumentFault); // the log of a ratio not above 0
+    }
+    const double sigma = s.SULogNormalSigma;
+    return CheckedDivide(std::log1p(g) - sigma * sigma, sigma);
 }
 
 // The in-tolerance probability by the distribution case code.
@@ -68,7 +74,8 @@ bool FailWithMessage(const char* text) {
 }
 
 // The acceptance limits Lacc and Uacc in the units of the distribution's model: the
-// integration limits A and B (zStar stands for an unbounded limit). False when the model
+// integration limits A and B (zStar stands for an unbounded limit; a two-sided LogNormal's
+// limits are offsets from the mode, those of a single-sided one ratios). False when the model
 // allows no limits (an Exponential offset or a Normal standard deviation that is not above 0).
 bool ModelLimits(const AnalysisState& s, double Lacc, double Uacc, double zStar, double& A,
                  double& B) {
@@ -89,8 +96,11 @@ bool ModelLimits(const AnalysisState& s, double Lacc, double Uacc, double zStar,
             A = flagA ? n(Lacc) : 0.0;
             B = flagA ? zStar : n(Lacc);
         } else if (s.ToleranceTwoSided) {
-            A = flagA ? n(Lacc) : n(Uacc);
-            B = flagA ? n(Uacc) : n(Lacc);
+            const auto g = [&s](double v) {
+                return CheckedDivide(v - s.SUMode, s.SUMode - s.SUPhysLimit);
+            };
+            A = flagA ? g(Lacc) : g(Uacc);
+            B = flagA ? g(Uacc) : g(Lacc);
         }
     } else if (dist == "Exponential") {
         if (s.ToleranceSingleUpper) {

@@ -44,6 +44,20 @@ constexpr int kMaxZonePanels = 64;
 
 enum class Dist { Normal, LogNormal, Exponential, Uniform, Other };
 
+// A LogNormal model works in normalised offsets from the mode, g = (v - mode) / (mode - phys)
+// (the ratio (v - phys) / (mode - phys) less 1): a tolerance a hair from symmetric has a far
+// origin and a small sigma, and its limits and acceptance limits are small offsets that keep
+// all their digits where ratios near 1 would keep only those of their distance from 1.
+// The offset of the normalised value m(x) = W exp(sigma x), with W = exp(sigma^2):
+double LogNormalGrowth(double sigma, double x) {
+    return std::expm1(sigma * (sigma + x));
+}
+
+// The integration variable of a normalised offset g: ln((1 + g) / W) / sigma.
+double LogNormalScore(double g, double sigma) {
+    return (std::log1p(g) - sigma * sigma) / sigma;
+}
+
 Dist DistributionOf(std::string_view name) {
     if (name == "Normal") {
         return Dist::Normal;
@@ -98,8 +112,11 @@ RiskModel MakeModel(const AnalysisState& s, std::string_view distribution, doubl
                     double sd, bool twoSided, bool singleUpper, double C, double D, double u) {
     RiskModel m;
     m.dist = DistributionOf(distribution);
-    m.A = A;
-    m.B = B;
+    // A LogNormal model holds its acceptance limits as offsets from the mode (see
+    // LogNormalGrowth); single-sided callers give them as ratios.
+    const bool ratios = m.dist == Dist::LogNormal && !twoSided;
+    m.A = ratios ? A - 1.0 : A;
+    m.B = ratios ? B - 1.0 : B;
     m.sd = sd;
     m.C = C;
     m.D = D;
@@ -169,15 +186,15 @@ double RiskModel::Evaluate(double x) const {
         return density * Normal((x - A) / scale);
     }
     case Dist::LogNormal: {
-        const double m = W * std::exp(sigma * x);
-        if (!std::isfinite(m)) {
+        const double g = LogNormalGrowth(sigma, x);
+        if (!std::isfinite(g)) {
             return kNaN; // overflow of the exponential
         }
         const double density = std::exp(-x * x / 2.0) / sqrt2Pi;
         if (beyondLimit) {
-            return density * (1.0 - Normal((A - m) / scale));
+            return density * (1.0 - Normal((A - g) / scale));
         }
-        return density * (Normal((B - m) / scale) - Normal((A - m) / scale));
+        return density * (Normal((B - g) / scale) - Normal((A - g) / scale));
     }
     case Dist::Exponential: {
         const double density = lambda * std::exp(-lambda * x);
@@ -208,11 +225,11 @@ double RiskModel::Factor(double x) const {
         }
         return singleUpper ? Normal((B - x) / scale) : Normal((x - A) / scale);
     case Dist::LogNormal: {
-        const double m = W * std::exp(sigma * x);
+        const double g = LogNormalGrowth(sigma, x);
         if (beyondLimit) {
-            return 1.0 - Normal((A - m) / scale);
+            return 1.0 - Normal((A - g) / scale);
         }
-        return Normal((B - m) / scale) - Normal((A - m) / scale);
+        return Normal((B - g) / scale) - Normal((A - g) / scale);
     }
     case Dist::Exponential:
         if (withinLimit) {
@@ -256,16 +273,17 @@ int ZonesOf(const RiskModel& m, Zones& zones) {
         }
         break;
     case Dist::LogNormal:
-        // In normalised values m(x) the edge at a is linear: [a - reach, a + reach]. Below
-        // kFlatFraction * q the probability is constant too (it changes by less than
-        // kFlatFraction / sqrt(2 pi) between 0 and there).
+        // In normalised values m(x) - 1 the edge at a is linear: [a - reach, a + reach].
+        // Below kFlatFraction * q (in m) the probability is constant too (it changes by less
+        // than kFlatFraction / sqrt(2 pi) between 0 and there).
         for (int i = 0; i < (m.beyondLimit ? 1 : 2); ++i) {
             const double a = i == 0 ? m.A : m.B;
-            const double floor = kFlatFraction * m.scale;
-            if (a + reach > floor) {
-                const double lowValue = std::max(a - reach, floor);
-                AddZone(zones, n, std::log(lowValue / m.W) / m.sigma,
-                        std::log((a + reach) / m.W) / m.sigma);
+            const double flat = kFlatFraction * m.scale;
+            if (1.0 + (a + reach) > flat) {
+                const double low = 1.0 + (a - reach) > flat
+                                       ? LogNormalScore(a - reach, m.sigma)
+                                       : (std::log(flat) - m.sigma * m.sigma) / m.sigma;
+                AddZone(zones, n, low, LogNormalScore(a + reach, m.sigma));
             }
         }
         break;
@@ -383,23 +401,28 @@ double ExponentialWalkStart(const RiskModel& m) {
     return (m.beyondLimit && m.A > 1) ? m.A : 1.0;
 }
 
-// The integration variable of a normalised LogNormal value r: ln(r / W) / sigma.
-bool LogScore(double r, double W, double sigma, double& z) {
-    if (!(r > 0) || !(W > 0) || sigma == 0) {
+// The integration variable of a normalised LogNormal offset g = r - 1 (r > 0).
+bool LogScore(double g, double sigma, double& z) {
+    if (!(g > -1.0) || sigma == 0) {
         return false;
     }
-    z = std::log(r / W) / sigma;
+    z = LogNormalScore(g, sigma);
     return std::isfinite(z);
 }
 
-// Normalised LogNormal tolerance ratios (limit - phys) / (mode - phys).
-bool LogRatio(const RiskModel& m, double limit, double& r) {
+// Normalised LogNormal tolerance offsets (limit - mode) / (mode - phys).
+bool LogOffset(const RiskModel& m, double limit, double& g) {
     const double span = m.mode - m.phys;
     if (span == 0) {
         return false;
     }
-    r = (limit - m.phys) / span;
-    return std::isfinite(r);
+    g = (limit - m.mode) / span;
+    return std::isfinite(g);
+}
+
+// The offset of |r| for the offset g = r - 1.
+double AbsoluteOffset(double g) {
+    return g < -1.0 ? -2.0 - g : g;
 }
 
 bool Finite(double a, double b) {
@@ -451,8 +474,8 @@ Outcome InToleranceLimits(const RiskModel& m, double probeRatio, double& lower, 
                 return Outcome::Ok;
             }
             double ru = 0, rl = 0, zu = 0, zl = 0;
-            if (!LogRatio(m, m.upperLimit, ru) || !LogRatio(m, m.lowerLimit, rl) ||
-                !LogScore(ru, m.W, m.sigma, zu) || !LogScore(rl, m.W, m.sigma, zl)) {
+            if (!LogOffset(m, m.upperLimit, ru) || !LogOffset(m, m.lowerLimit, rl) ||
+                !LogScore(ru, m.sigma, zu) || !LogScore(rl, m.sigma, zl)) {
                 return Outcome::Fault;
             }
             lower = m.flagA ? zl : zu;
@@ -463,8 +486,8 @@ Outcome InToleranceLimits(const RiskModel& m, double probeRatio, double& lower, 
             return Outcome::Ok;
         }
         double r = 0, z = 0;
-        if (!LogRatio(m, m.singleLower ? m.lowerLimit : m.upperLimit, r) ||
-            !LogScore(r, m.W, m.sigma, z)) {
+        if (!LogOffset(m, m.singleLower ? m.lowerLimit : m.upperLimit, r) ||
+            !LogScore(r, m.sigma, z)) {
             return Outcome::Fault;
         }
         double end = 0;
@@ -555,19 +578,18 @@ Outcome FullRangeLimits(const RiskModel& m, double probeRatio, double& lower, do
         if (m.sigma == 0) {
             return Outcome::Failed;
         }
-        const double W = std::exp(m.sigma * m.sigma);
         double ru = 0, rl = 0, zu = 0, zl = 0;
         if (m.twoSided) {
-            if (!LogRatio(m, m.upperLimit, ru) || !LogRatio(m, m.lowerLimit, rl) ||
-                !LogScore(std::fabs(ru), W, m.sigma, zu) ||
-                !LogScore(std::fabs(rl), W, m.sigma, zl)) {
+            if (!LogOffset(m, m.upperLimit, ru) || !LogOffset(m, m.lowerLimit, rl) ||
+                !LogScore(AbsoluteOffset(ru), m.sigma, zu) ||
+                !LogScore(AbsoluteOffset(rl), m.sigma, zl)) {
                 return Outcome::Fault;
             }
             return WalkBothWays(m, -std::fabs(zl), std::fabs(zu), probeRatio, lower, upper);
         }
         double r = 0, z = 0;
-        if (!LogRatio(m, m.singleUpper ? m.upperLimit : m.lowerLimit, r) ||
-            !LogScore(std::fabs(r), W, m.sigma, z)) {
+        if (!LogOffset(m, m.singleUpper ? m.upperLimit : m.lowerLimit, r) ||
+            !LogScore(AbsoluteOffset(r), m.sigma, z)) {
             return Outcome::Fault;
         }
         return WalkBothWays(m, -std::fabs(z), std::fabs(z), probeRatio, lower, upper);

@@ -8,9 +8,16 @@
 //   Normal       x = (v - mode) / s       A, B = (limit - mode) / s      scale u / s
 //   LogNormal    x = score of the log,    A, B = (limit - phys)           scale
 //                m(x) = W exp(sigma x)           / (mode - phys)           u / |mode - phys|
+//                                         single-sided; two-sided
+//                                         (limit - mode) / (mode - phys)
 //   Exponential  x = distance from the    the same normalisation          scale u / D (upper)
 //                mode in tolerance offsets                                 or u / C (lower)
 //   Uniform      x = v - mode             A, B = limit - mode             scale u
+//
+// A two-sided LogNormal's limits are offsets from the mode, so that those of a tolerance a hair
+// from symmetric (a far origin, a small sigma) keep all their digits; the model works in such
+// offsets throughout (m(x) - 1 = expm1(sigma^2 + sigma x), scores (log1p(g) - sigma^2) / sigma)
+// and so agrees in every unit to about 1e-13 of the risks.
 //
 // s is the SU standard deviation, u the measurement standard uncertainty, C and D the lower
 // and upper tolerance offsets (positive magnitudes). The distribution's own parameters

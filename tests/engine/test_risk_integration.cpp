@@ -213,9 +213,10 @@ TEST(RiskIntegration, UniformIntegrandAndInterval) {
 }
 
 TEST(RiskIntegration, AReversedIntervalGivesTheNegativeIntegral) {
-    // Two-sided LogNormal: the orientation flags choose [z(rl), z(ru)] or [z(ru), z(rl)].
+    // Two-sided LogNormal (acceptance limits as offsets from the mode over mode - phys): the
+    // orientation flags choose [z(rl), z(ru)] or [z(ru), z(rl)].
     AnalysisState s = test::LogNormalTwoSided(10, 9.5, 11.5, 8, 0.3, 0.05);
-    const Call c{"LogNormal", 0.75, 1.75};
+    const Call c{"LogNormal", -0.25, 0.75};
     const double forward = *c.Integrate(s, "xy");
     std::swap(s.SULimitFlagA, s.SULimitFlagB);
     double lower = 0, upper = 0;
@@ -243,9 +244,9 @@ TEST(RiskIntegration, ZeroSpreadFailsQuietlyAndArithmeticFaultsAreReported) {
     AnalysisState uniformU = test::Uniform(0, 2, 0);
     const Case cases[] = {
         {"Normal s = 0", normal0, {"Normal", -1, 1}, true},
-        {"LogNormal sigma = 0", lognormal0, {"LogNormal", 0.75, 1.75}, true},
-        {"LogNormal u = 0", lognormalU, {"LogNormal", 0.75, 1.75}, false},
-        {"LogNormal mode = phys", lognormalSpan, {"LogNormal", 0.75, 1.75}, false},
+        {"LogNormal sigma = 0", lognormal0, {"LogNormal", -0.25, 0.75}, true},
+        {"LogNormal u = 0", lognormalU, {"LogNormal", -0.25, 0.75}, false},
+        {"LogNormal mode = phys", lognormalSpan, {"LogNormal", -0.25, 0.75}, false},
         {"Exponential u = 0", exponentialU, {"Exponential", 0, 1}, false},
         {"Exponential D = 0", exponentialD, {"Exponential", 0, 1}, false},
         {"Uniform u = 0", uniformU, {"Uniform", -2, 2}, false},

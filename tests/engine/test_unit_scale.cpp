@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -218,6 +219,68 @@ TEST(UnitScale, SymmetricToleranceIsNormalAtEveryMagnitude) {
             EXPECT_NEAR(o.fr, 1.59539, 5e-5 * 1.59539);
         } else {
             EXPECT_EQ(o.distributionCase, 3);
+        }
+    }
+}
+
+} // namespace
+} // namespace vx
+
+namespace vx {
+namespace {
+
+// A tolerance a hair from symmetric: 10 +1/-(1 + a) at 95 %, MTE 0.25 at 95 %, for asymmetries
+// a from 1e-3 to 1e-12 of the offset, in units from 1e-6 to 1e9 times as large. Above the
+// symmetry test's reach it is lognormal, its origin ever farther (about 1.5206 / a of the
+// offset beyond the near limit) and its log spread ever smaller as a shrinks; the risks tend to
+// the Normal's continuously, differing from them about in proportion to a. The origin and the
+// risks are the same in every unit and match the references to 1e-9 at every asymmetry.
+// References (mpmath at 50 digits: the origin by findroot on the mode and the two limits'
+// quantiles +-1.959964, the joint probabilities by quadrature over the log's score, FA
+// conditional on acceptance), quadrature error below 1e-15: the origin's distance beyond the
+// near limit, FA %, FR %.
+TEST(UnitScale, NearlySymmetricToleranceTendsToTheNormalInEveryUnit) {
+    struct Reference {
+        double origin, fa, fr;
+    };
+    // Indexed by k for a = 1e-k; k = 12 is within the symmetry test's reach: the Normal.
+    const Reference references[] = {
+        {1521.15617529204, 0.9235550969597754, 1.594346571999836},
+        {15206.87606773284, 0.9238633535867474, 1.595288750988008},
+        {152064.0749609093, 0.9238942026236908, 1.595383085846124},
+        {1520636.063889551, 0.9238972877612878, 1.595392520502894},
+        {15206355.95317566, 0.9238975962773867, 1.595393463980282},
+        {152063554.8460367, 0.92389762712902, 1.595393558328138},
+        {1520635543.774647, 0.9238976302141835, 1.595393567762925},
+        {15206355433.06075, 0.9238976305226999, 1.595393568706404},
+        {152063554325.9218, 0.9238976305535515, 1.595393568800752},
+        {0, 0.9238976305569795, 1.595393568811235},
+    };
+    for (int k = 3; k <= 12; ++k) {
+        const double asymmetry = std::pow(10.0, -k);
+        const Reference& r = references[k - 3];
+        SCOPED_TRACE("asymmetry 1e-" + std::to_string(k));
+        const Analysis a{
+            "nearly symmetric", Side::Two, 10, 11, 9 - asymmetry, 95, false, 0.25, 95, 1, "", 0};
+        for (int power = -6; power <= 9; power += 3) {
+            SCOPED_TRACE("scale 1e" + std::to_string(power));
+            const double scale = std::pow(10.0, power);
+            RecordingUi ui;
+            AnalysisState s = Scaled(a, scale, ui);
+            const Outcome o = RunScaled(a, scale);
+            ValidateAndPrepare(s);
+            if (k < 12) {
+                ASSERT_EQ(s.SUDistribution, "LogNormal");
+                // Beyond the near (upper) limit. The fit fixes the origin through a log ratio
+                // whose pull on it falls as a: it keeps about 1e-15 / a of its relative digits,
+                // while the risks move with it only in proportion to a.
+                const double origin = (s.SUPhysLimit - s.SUUpperLimit) / scale;
+                EXPECT_NEAR(origin, r.origin, std::max(1e-6, 1e-14 / asymmetry) * r.origin);
+            } else {
+                EXPECT_EQ(s.SUDistribution, "Normal");
+            }
+            EXPECT_NEAR(o.fa, r.fa, 1e-9 * r.fa);
+            EXPECT_NEAR(o.fr, r.fr, 1e-9 * r.fr);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/ValidateAndPrepare.h"
 
 #include "AcceptanceReference.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -42,9 +43,13 @@ TEST(ObservedPct, RelationsAndTolerance) {
     // The inverses give p back.
     EXPECT_DOUBLE_EQ(TrueFromObserved(8.0 / 9.0, 0.01, 0.02, 0), 0.9);
     EXPECT_DOUBLE_EQ(TrueFromObserved(0.89, 0.01, 0.02, 1), 0.9);
-    EXPECT_DOUBLE_EQ(TruePctTolerance("90.5"), 1e-5);
-    EXPECT_DOUBLE_EQ(TruePctTolerance("90.123456"), 1e-7);
-    EXPECT_DOUBLE_EQ(TruePctTolerance("90"), 1e-5);
+    // A thousandth of the last digit the true % is shown in (four decimals at least).
+    EXPECT_EQ(TruePctDecimals(test::Local("90.5")), 4);
+    EXPECT_DOUBLE_EQ(TruePctTolerance(test::Local("90.5")), 1e-9);
+    EXPECT_EQ(TruePctDecimals(test::Local("90.123456")), 6);
+    EXPECT_DOUBLE_EQ(TruePctTolerance(test::Local("90.123456")), 1e-11);
+    EXPECT_DOUBLE_EQ(TruePctTolerance("90"), 1e-9);
+    EXPECT_DOUBLE_EQ(TruePctTolerance(test::Local("90.123456789012")), 1e-15);
 }
 
 TEST(ObservedPct, AnOscillatingEstimateEndsWhereObservedCrossesTheTypedValue) {
@@ -82,7 +87,7 @@ TEST(ObservedPct, RealEngineTrueToObservedAndBack) {
         const auto o = ComputeObservedPct(s, 0.95, ObservedGuardbands::Ignore, mte, solved);
         ASSERT_TRUE(o);
         EXPECT_FALSE(solved);
-        const double tolerance = TruePctTolerance("0.000000"); // six decimals: 1e-7
+        const double tolerance = TruePctTolerance(test::Local("0.000000")); // six decimals
         const TruePctResult r = IterateTruePct(
             *o, tolerance, convention, ObservedRiskStep(s, ObservedGuardbands::Ignore, false, mte));
         ASSERT_EQ(r.outcome, TruePctOutcome::Converged) << convention;
@@ -166,6 +171,72 @@ TEST(ObservedPct, TrueFromObservedAgainstTheInverseOfTheAcceptanceProbability) {
             // within a few tolerances: close to 100 %, where observed rises steeply with true,
             // a far stricter bound on the true % than the line above.
             EXPECT_NEAR(ref.observedAt(1 - r.p), o, 3 * c.tolerance);
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The true % of a typed observed %, shown in the observed %'s decimals (four at least), is
+// right to every digit shown. A 200 g balance of tolerance +-0.5 mg measured with a standard
+// uncertainty u (mg): the SU and the measurement error are normal, so under either convention
+// the observed fraction is the share accepted, 2 Phi(m 0.5 / sqrt(s^2 + u^2)) - 1 with
+// s = 0.5 / z((1 + p) / 2) and m the guardband multiplier (1: none). References: that equation
+// solved for p in closed form with mpmath at 40 digits, confirmed by mpmath's findroot on it;
+// a bound of a thousandth of the last digit shown.
+TEST(ObservedPct, TrueFromObservedIsRightToEveryDigitShown) {
+    test::RecordingUi ui;
+    const double z975 = boost::math::quantile(boost::math::normal(), 0.975);
+    struct Case {
+        const char* observed; // as typed, point-decimal
+        double observedPct;   // its figure
+        double multiplier;    // guardbands at both limits; 1: none
+        double u;
+        double truePct; // reference
+    };
+    const Case cases[] = {
+        {"92", 92, 1, 0.18695, 97.942800032512222141},
+        {"92.000000", 92, 1, 0.18695, 97.942800032512222141},
+        {"92.000000", 92, 0.8, 0.18695, 99.985907073914717551},
+        {"92.000000", 92, 1.25, 0.18695, 89.982029913258993804},
+        {"85.5", 85.5, 0.9, 0.18695, 95.81210347707395445},
+        // A measurement nearly as wide as the tolerance: observed barely moves with true.
+        {"70.123456", 70.123456, 1, 0.4, 93.841694266934513912},
+        {"70.123456", 70.123456, 0.9, 0.4, 99.740663238916581877},
+    };
+    for (const Case& c : cases) {
+        for (int convention : {0, 1}) {
+            std::ostringstream what;
+            what << c.observed << " m " << c.multiplier << " u " << c.u << " convention "
+                 << convention;
+            SCOPED_TRACE(what.str());
+            AnalysisState s;
+            s.SUMode = 200000; // mg
+            s.SUUpperLimit = s.SUMode + 0.5;
+            s.SULowerLimit = s.SUMode - 0.5;
+            s.SUUpperOffset = s.SULowerOffset = 0.5;
+            s.SUPctInTol = 95;
+            s.MTENominal = s.SUMode;
+            s.MTETotalErrorLimit = s.MTEFixedErrorLimit = c.u * z975;
+            s.MTEUpperLimit = s.MTENominal + s.MTETotalErrorLimit;
+            s.MTELowerLimit = s.MTENominal - s.MTETotalErrorLimit;
+            s.MTEPctInTol = 95;
+            s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = c.multiplier;
+            s.FalseAcceptConvention = convention;
+            s.IgnoreGuardbandsOption = c.multiplier == 1;
+            s.InputsChanged = true;
+            ValidateAndPrepare(s);
+            ASSERT_NEAR(s.TestUncertainty, c.u, 1e-12 * c.u);
+            const ObservingValues mte{s.MTETotalErrorLimit, s.MTEPctInTol};
+            const std::string typed = test::Local(c.observed);
+            const TruePctResult r = IterateTruePct(
+                c.observedPct / 100, TruePctTolerance(typed), convention,
+                ObservedRiskStep(
+                    s, c.multiplier == 1 ? ObservedGuardbands::Ignore : ObservedGuardbands::Use,
+                    false, mte));
+            ASSERT_EQ(r.outcome, TruePctOutcome::Converged);
+            const double digit = std::pow(10.0, -TruePctDecimals(typed));
+            EXPECT_EQ(std::round(100 * r.p / digit), std::round(c.truePct / digit));
+            EXPECT_NEAR(100 * r.p, c.truePct, 1e-3 * digit);
         }
     }
     EXPECT_TRUE(ui.messages.empty());

@@ -177,9 +177,14 @@ TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool 
     };
 }
 
+int TruePctDecimals(std::string_view observedText) {
+    return std::max(CountTypedDecimals(observedText), 4);
+}
+
 double TruePctTolerance(std::string_view observedText) {
-    const int d = std::max(CountTypedDecimals(observedText) + 1, 5);
-    return 1 / std::pow(10.0, d);
+    // The last digit shown is 10^-d of a percent, 10^-(d + 2) of the fraction; the root is
+    // bracketed to a thousandth of it. Below 1e-15 the risks themselves carry no more digits.
+    return std::max(std::pow(10.0, -(TruePctDecimals(observedText) + 5)), 1e-15);
 }
 
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
@@ -193,15 +198,14 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
     const double top = 1 - kTruePctEndGap;
     double lo = 0, hi = 1;
     double p = std::clamp(o, std::max(tolerance, bottom), std::min(1 - tolerance, top));
-    // A step shorter than the tolerance towards an open side: the estimate it gives waits
-    // (candidate) until a point just past it, or the end when an earlier such check fell short,
-    // is seen to observe o or beyond. Steps shrink below any tolerance as well where they
-    // approach an observed value that no true % reaches (just above what the end observes).
-    bool waiting = false;
-    double candidate = 0;
-    double candidateFrom = 0;
-    bool candidateUp = false;
-    bool checkAtEnd = false;
+    // A step shorter than a quarter of the tolerance says little of how far the root is (the
+    // iteration converges slowly where observed barely moves with true, and its steps shrink
+    // as well towards a value no true % observes): the point half the tolerance past the
+    // present one is evaluated instead, and after one such probe fell short, the end of an
+    // open side. The answer is only given once the root is bracketed within the tolerance.
+    bool probing = false;
+    bool probeUp = false;
+    bool probeFellShort = false;
     for (int step = 0; step < kMaxTruePctSteps; ++step) {
         double FA = 0, FR = 0;
         if (!risks(p, FA, FR)) {
@@ -211,34 +215,23 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
         if (!std::isfinite(next)) {
             return {TruePctOutcome::StepFailed, p};
         }
+        if (next == p) {
+            return {TruePctOutcome::Converged, p};
+        }
         const bool rootAbove = next > p;
         if ((p >= top || p <= bottom) && rootAbove == (p > 0.5)) {
             // Even the end observes short of o (or beyond it, at 0): no true % in the range does.
             return {TruePctOutcome::Infeasible, next};
         }
         (rootAbove ? lo : hi) = p;
-        if (waiting) {
-            if (rootAbove != candidateUp) {
-                // The root lies between the point the candidate came from and this one.
-                return {TruePctOutcome::Converged,
-                        candidate >= lo && candidate <= hi ? candidate : candidateFrom};
-            }
-            waiting = false;
-            checkAtEnd = true;
+        if (probing && rootAbove == probeUp) {
+            probeFellShort = true;
         }
-        if (std::fabs(next - p) < tolerance) {
-            if ((rootAbove ? hi < 1 : lo > 0) || next == p) {
-                // Where observed rises faster than true (close to 100 %), the next estimate
-                // overshoots the root: past the bracket, the present one is the nearer.
-                return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : p};
-            }
-            waiting = true;
-            candidate = next;
-            candidateFrom = p;
-            candidateUp = rootAbove;
-            const double past = rootAbove ? next + tolerance : next - tolerance;
-            p = checkAtEnd || past >= top || past <= bottom ? (rootAbove ? top : bottom) : past;
-            continue;
+        probing = false;
+        const bool within = next >= lo && next <= hi;
+        if (lo > 0 && hi < 1 && hi - lo <= tolerance && within) {
+            // Bracketed within the tolerance, and the estimate inside the bracket.
+            return {TruePctOutcome::Converged, next};
         }
         const double middle = (lo + hi) / 2;
         const bool closed = hi - lo < tolerance || middle == lo || middle == hi;
@@ -252,8 +245,18 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
             // Both ends evaluated and next to each other among the doubles: the root lies
             // between them. So it ends where observed rises so steeply with true (within about
             // 1e-11 of 100 %) that one step of the true fraction moves it by more than the
-            // tolerance.
-            return {TruePctOutcome::Converged, next >= lo && next <= hi ? next : middle};
+            // tolerance, or where the estimate keeps leaving the bracket.
+            return {TruePctOutcome::Converged, within ? next : middle};
+        }
+        const double past = p + (rootAbove ? tolerance : -tolerance) / 2;
+        if (std::fabs(next - p) < tolerance / 4 && past > lo && past < hi) {
+            const bool sideOpen = rootAbove ? hi == 1 : lo == 0;
+            p = (probeFellShort && sideOpen) || past >= top || past <= bottom
+                    ? (rootAbove ? top : bottom)
+                    : past;
+            probing = true;
+            probeUp = rootAbove;
+            continue;
         }
         const bool inside = next > lo && next < hi && std::fabs(next - p) <= (hi - lo) / 2;
         p = std::clamp(inside ? next : middle, bottom, top);

@@ -62,8 +62,13 @@ using TrueRiskStep = std::function<bool(double p, double& FA, double& FR)>;
 TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool otherObserving,
                               const ObservingValues& observing);
 
-// The tolerance of the true-% iteration: 1 / 10^d, d = max(typed decimals of the observed % +
-// 1, 5).
+// The decimals the true % computed from an observed % is shown in: the observed %'s typed
+// decimals, at least four.
+int TruePctDecimals(std::string_view observedText);
+
+// The tolerance of the true-% iteration: a thousandth of the last digit the true % is shown in
+// (10^-(d + 5) as a fraction, d = TruePctDecimals), at least 1e-15, so that the figure shown is
+// right to every digit.
 double TruePctTolerance(std::string_view observedText);
 
 enum class TruePctOutcome { Converged, Infeasible, StepFailed, NoConvergence };
@@ -82,14 +87,15 @@ inline constexpr double kTruePctEndGap = 1e-12;
 // risks at the previous estimate, safeguarded by a bracket of the root that every step narrows
 // (a next estimate outside it, or one that would not halve it, gives way to its middle), so
 // the estimate stays inside [1e-12, 1 - 1e-12]; the largest observable value is the one at
-// 1 - 1e-12. Converged when a full step is below the tolerance and the root is bracketed on the
-// side the step went: towards a side not yet bracketed, the point just past the step's estimate
-// (or the end, once such a check fell short) is evaluated first, since steps also shrink below
-// any tolerance as they approach a value that no true % observes. When the bracket closes
-// against 0 or 1 narrower than the tolerance, the end itself is evaluated; a bracket between two
-// evaluated ends that no double lies between is the answer (Converged). An end that observes short
-// of o (at 1 - 1e-12; beyond it at 1e-12): Infeasible. StepFailed when the risks could not be
-// computed; NoConvergence after 1,000 steps (the end probes and checks count as steps).
+// 1 - 1e-12. Converged once the root is bracketed between two evaluated points no more than the
+// tolerance apart and the next estimate lies between them (it is the answer), or between two
+// neighbouring doubles. A step shorter than a quarter of the tolerance is not taken: the point
+// half the tolerance beyond the present estimate is evaluated (after one such probe fell short,
+// the end of a side not yet bracketed), since the steps also shrink where observed barely moves
+// with true and as they approach a value that no true % observes. When the bracket closes
+// against 0 or 1 narrower than the tolerance, the end itself is evaluated. An end that observes
+// short of o (at 1 - 1e-12; beyond it at 1e-12): Infeasible. StepFailed when the risks could
+// not be computed; NoConvergence after 1,000 steps (the end probes and checks count as steps).
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
                              const TrueRiskStep& risks);
 

@@ -340,7 +340,7 @@ void ObservedPctWorksheet::ComputeTruePct() {
         break;
     }
     s.InputsChanged = true; // the SU statistics belong to the last estimate
-    s.SUPctInTolFormat = DecimalFormatMask(std::max(CountTypedDecimals(observedText), 4));
+    s.SUPctInTolFormat = DecimalFormatMask(TruePctDecimals(observedText));
     ShowFormattedFigure(TruePctBox, s.SUPctInTol, s.SUPctInTolFormat);
     if (r.outcome == TruePctOutcome::Converged) {
         ObservedComputedForShown(); // the pair shown: the typed observed % and its true %
