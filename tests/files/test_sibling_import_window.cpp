@@ -110,7 +110,9 @@ TEST_F(ImportInTheProgramTest, UnitsExponentsFollowTheImportedScales) {
         EXPECT_FALSE(state().OperationFailed);
         EXPECT_EQ(state().MTEOffsetUnits, "mV");
         EXPECT_EQ(state().MTEUnitsExponent, 3); // log10(1000)
-        EXPECT_EQ(state().SUOffsetUnits, withTolerances ? "uV" : ownUnits);
+        // Units of the analysis's own left empty name the mode units of the imported area.
+        EXPECT_EQ(state().SUOffsetUnits,
+                  withTolerances ? "uV" : (ownUnits.empty() ? state().ModeUnits : ownUnits));
         EXPECT_EQ(state().SUUnitsExponent, withTolerances ? 6 : ownExponent); // log10(1e6)
     }
 }
@@ -373,18 +375,17 @@ TEST_F(ImportInTheProgramTest, TheSavedAnalysisChangesOnlyWhereTheUserSaidYes) {
         const SubjectTolerance own = ToleranceOf(state());
         const QList<QByteArray> before = save();
 
-        test::KestriumData d;
-        d.current = c.current;
-        d.version = c.current ? "1.2" : "1.15";
-        ASSERT_TRUE(WriteRecordLines(kestriumHome + QStringLiteral("/JZQTEMP"),
-                                     test::KestriumExchangeLines(d)));
-        state().KestriumHomeDirectory = kestriumHome.toStdString();
+        // The main window's Import command: the pull, the import, the statistics derived again
+        // from what it brought and the main window shown afresh.
+        test::SiblingStandIn sibling(kestriumHome.toStdString());
+        sibling.data.current = c.current;
+        sibling.data.version = c.current ? "1.2" : "1.15";
         state().OperationFailed = false;
         ui.messages.clear();
         for (const int answer : c.answers) {
             ui.answer(answer);
         }
-        EXPECT_EQ(ImportSiblingResults(state()), c.imported);
+        EXPECT_EQ(ImportKestriumData(state()), c.imported);
         test::RunQueuedEvents();
         for (size_t i = c.answers.size(); i < ui.messages.size(); ++i) {
             ADD_FAILURE() << ui.messages[i].title << ": " << ui.messages[i].text;
@@ -393,8 +394,14 @@ TEST_F(ImportInTheProgramTest, TheSavedAnalysisChangesOnlyWhereTheUserSaidYes) {
         if (!c.imported) {
             expectSame(before, imported);
         }
+        // A tolerance typed without units is in the mode units, which the import names once it
+        // has given a measurement area ("V", a scale of 1).
+        SubjectTolerance kept = own;
+        if (c.imported && kept.units.empty()) {
+            kept.units = state().ModeUnits;
+        }
         if (!c.tolerances && !c.cleared) {
-            EXPECT_EQ(ToleranceOf(state()), own);
+            EXPECT_EQ(ToleranceOf(state()), kept);
         }
 
         // The worksheet shows what the analysis holds; its OK with nothing typed changes nothing.
@@ -415,6 +422,10 @@ TEST_F(ImportInTheProgramTest, TheSavedAnalysisChangesOnlyWhereTheUserSaidYes) {
             ADD_FAILURE() << m.title << ": " << m.text;
         }
         if (!c.tolerances && !c.cleared) {
+            // The file saved after the OK is the one saved after the import, byte for byte.
+            expectSame(imported, save());
+        }
+        if (!c.tolerances && !c.cleared) {
             // Every figure stays, and every part keeps its decimals (the worksheet writes a mask
             // of its own form, "0.000000" for "#,##0.000000").
             SubjectTolerance after = ToleranceOf(state());
@@ -426,12 +437,7 @@ TEST_F(ImportInTheProgramTest, TheSavedAnalysisChangesOnlyWhereTheUserSaidYes) {
                 EXPECT_EQ(CountDecimals(*mine), CountDecimals(*kept)) << *mine << " " << *kept;
                 *mine = *kept;
             }
-            // A tolerance typed without units is in the mode's units, which the worksheet names
-            // once the import has given a measurement area ("V", a scale of 1).
-            if (own.units.empty() && after.units == state().ModeUnits) {
-                after.units = own.units;
-            }
-            EXPECT_EQ(after, own);
+            EXPECT_EQ(after, kept);
             EXPECT_EQ(state().SUUpperLimit, 11.959964);
             EXPECT_EQ(state().SULowerLimit, 8.040036);
         }

@@ -605,6 +605,17 @@ void takeOverToleranceParts(AnalysisState& n, const SiblingExchangeFile& f) {
     n.SULowerPctFormat = f.suLowerPctFormat;
 }
 
+// The analysis's own tolerance, kept, typed without units: it is in the mode units, which the
+// measurement area the import gives now names. Named so, the tolerance offset worksheet shows it
+// in those units and its OK keeps it (it picked the area's first units, and OK stored them).
+void nameOwnToleranceUnits(AnalysisState& n) {
+    if (TrimBlanks(n.SUOffsetUnits).empty() && !TrimBlanks(n.MeasurementArea).empty() &&
+        (n.SUOffsetScale == 1 || n.SUOffsetScale == 0)) {
+        n.SUOffsetUnits = n.ModeUnits;
+        n.SUOffsetScale = 1;
+    }
+}
+
 // The measuring system's own data (nominal, uncertainty, coverage factor, degrees of freedom and
 // entry mode): taken with the tolerance data only, so that an import of the process
 // uncertainty alone leaves the measuring system's entries whole (the sibling's uncertainty beside
@@ -771,6 +782,8 @@ bool ImportSiblingResults(AnalysisState& s) {
     if (withTolerances) {
         takeOverToleranceParts(n, f);
         takeOverMeasuringSystem(n, f);
+    } else {
+        nameOwnToleranceUnits(n);
     }
     nameSiblingCategories(n, f);
     ImportedFigures figures{};
