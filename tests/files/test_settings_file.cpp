@@ -2,6 +2,7 @@
 // keep the rest of the file.
 #include "files/core/SettingsFile.h"
 
+#include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "files/core/ErrorSourceNames.h"
 #include "files/core/IniFile.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,33 +205,137 @@ TEST(SettingsFile, ReadCases) {
     }
 }
 
-TEST(SettingsFile, BaselineNumbersRoundTripInTheLocalesFormat) {
-    struct Case {
+// The default baseline written on a point, a comma and a comma-and-blank desktop, by this program
+// and by its earlier versions (which wrote the desktop's separators), reads on each of the three
+// as the figures it holds: never "4,5:1" as 45 : 1 nor "87,5000" as 875000 %.
+TEST(SettingsFile, BaselineFiguresReadAlikeOnEveryDesktop) {
+    struct Desktop {
+        const char* name;
         char thousands, decimal;
-        const char* written;
-        const char* pctWritten;
     };
-    for (const Case c :
-         {Case{',', '.', "1,234.5000", "96.0280"}, Case{'.', ',', "1.234,5000", "96,0280"}}) {
-        SCOPED_TRACE(c.written);
+    const Desktop desktops[] = {{"C", ',', '.'}, {"de_DE", '.', ','}, {"fr_FR", ' ', ','}};
+    struct Written {
+        std::string name;
+        std::vector<Entry> file;
+    };
+    auto earlier = [](const char* name, const char* ratio, const char* pct, const char* risk,
+                      const char* decimals) {
+        return Written{std::string("written before on ") + name,
+                       {{"BaselineDefaults", "Veltrax", ratio},
+                        {"BaselineDefaults", "MTEPctInTol", pct},
+                        {"BaselineDefaults", "FalseAcceptRisk", risk},
+                        {"BaselineDefaults", "FalseRejectRisk", decimals}}};
+    };
+    std::vector<Written> files{
+        earlier("C", "4.5:1", "87.5000", "1,234.5000", "3.0737"),
+        earlier("de_DE", "4,5:1", "87,5000", "1.234,5000", "3,0737"),
+        earlier("fr_FR", "4,5:1", "87,5000", "1 234,5000", "3,0737"),
+    };
+    // The same figures written now on each desktop.
+    for (const Desktop& d : desktops) {
         test::TempEnvironment env;
-        Separators locale(c.thousands, c.decimal);
+        Separators locale(d.thousands, d.decimal);
         AnalysisState s;
-        s.DefaultFalseAcceptRisk = 1234.5;
-        s.DefaultMTEPctInTol = 96.028;
-        s.DefaultRatioNumerator = 2.5;
+        s.DefaultRatioNumerator = 4.5;
         s.DefaultRatioDenominator = 1;
-        WriteBaselineDefaults(s);
+        s.DefaultMTEPctInTol = 87.5;
+        s.DefaultFalseAcceptRisk = 1234.5;
+        s.DefaultFalseRejectRisk = 3.0737;
+        ASSERT_TRUE(WriteBaselineDefaults(s));
+        Written w{std::string("written on ") + d.name, {}};
         const IniFile ini = SettingsFile();
-        EXPECT_EQ(ini.readString("BaselineDefaults", "FalseAcceptRisk", "", 60), c.written);
-        EXPECT_EQ(ini.readString("BaselineDefaults", "MTEPctInTol", "", 60), c.pctWritten);
-        AnalysisState back;
-        ReadBaselineDefaults(back);
-        EXPECT_EQ(back.DefaultFalseAcceptRisk, 1234.5);
-        EXPECT_EQ(back.DefaultMTEPctInTol, 96.028);
-        EXPECT_EQ(back.DefaultRatio, 2.5);
-        // The built-in defaults do not depend on the separators.
-        EXPECT_EQ(back.DefaultFalseRejectRisk, 3.75);
+        for (const char* key : {"Veltrax", "MTEPctInTol", "FalseAcceptRisk", "FalseRejectRisk"}) {
+            w.file.push_back(
+                {"BaselineDefaults", key, ini.readString("BaselineDefaults", key, "", 60)});
+        }
+        // One form, whatever the desktop.
+        EXPECT_EQ(w.file[0].value, "4.5:1");
+        EXPECT_EQ(w.file[1].value, "87.5000");
+        EXPECT_EQ(w.file[2].value, "1,234.5000");
+        EXPECT_EQ(w.file[3].value, "3.0737");
+        files.push_back(w);
+    }
+    for (const Written& w : files) {
+        for (const Desktop& d : desktops) {
+            SCOPED_TRACE(w.name + ", read on " + d.name);
+            test::TempEnvironment env;
+            test::RecordingUi ui;
+            Separators locale(d.thousands, d.decimal);
+            IniFile ini = SettingsFile();
+            for (const auto& e : w.file) {
+                ASSERT_TRUE(ini.writeString(e.section, e.key, e.value));
+            }
+            AnalysisState back;
+            ReadBaselineDefaults(back);
+            EXPECT_EQ(back.DefaultRatioNumerator, 4.5);
+            EXPECT_EQ(back.DefaultRatioDenominator, 1);
+            EXPECT_EQ(back.DefaultRatio, 4.5);
+            EXPECT_EQ(back.DefaultMTEPctInTol, 87.5);
+            EXPECT_EQ(back.DefaultFalseAcceptRisk, 1234.5);
+            EXPECT_EQ(back.DefaultFalseRejectRisk, 3.0737);
+            EXPECT_EQ(back.DefaultSUPctInTol, 72); // built-in defaults keep their figures
+            EXPECT_TRUE(ui.messages.empty());
+        }
+    }
+}
+
+// The one rule for a separator met alone: once it is the decimal separator (the program wrote
+// every grouped figure with four decimals, so a lone "1,125" is 1.125), more than once it groups.
+// A stored figure that cannot be read, or a % in-tolerance no baseline can have, is told to the
+// user and gives way to the built-in default.
+TEST(SettingsFile, BaselineFiguresThatCannotBeReadAreReportedAndGiveTheDefaults) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::optional<double> read; // none: reported, the default used
+    };
+    const Case cases[] = {
+        {"Veltrax", "1,125:2", 1.125},
+        {"FalseAcceptRisk", "1,000,000", 1e6},
+        {"FalseAcceptRisk", "2.500.000", 2.5e6},
+        {"FalseRejectRisk", " 12,5 ppm", 12.5},
+        {"MTEPctInTol", "87,5,0", {}},
+        {"MTEPctInTol", "875000", {}},
+        {"SUPctInTol", "", {}},
+        {"SUPctInTol", "abc", {}},
+        {"Veltrax", "4,5:x", {}},
+        {"Veltrax", "-2:1", {}},
+        {"FalseRejectRisk", "1.2.3,4,5", {}},
+    };
+    const std::map<std::string, std::function<double(const AnalysisState&)>> figure{
+        {"Veltrax", [](const AnalysisState& s) { return s.DefaultRatioNumerator; }},
+        {"MTEPctInTol", [](const AnalysisState& s) { return s.DefaultMTEPctInTol; }},
+        {"SUPctInTol", [](const AnalysisState& s) { return s.DefaultSUPctInTol; }},
+        {"FalseAcceptRisk", [](const AnalysisState& s) { return s.DefaultFalseAcceptRisk; }},
+        {"FalseRejectRisk", [](const AnalysisState& s) { return s.DefaultFalseRejectRisk; }},
+    };
+    const std::map<std::string, double> defaults{{"Veltrax", 4},
+                                                 {"MTEPctInTol", 85},
+                                                 {"SUPctInTol", 72},
+                                                 {"FalseAcceptRisk", 4.1},
+                                                 {"FalseRejectRisk", 3.75}};
+    for (const bool comma : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + "=" + c.stored +
+                         (comma ? " on a comma desktop" : ""));
+            test::TempEnvironment env;
+            test::RecordingUi ui;
+            Separators locale(comma ? '.' : ',', comma ? ',' : '.');
+            ASSERT_TRUE(SettingsFile().writeString("BaselineDefaults", c.key, c.stored));
+            AnalysisState s;
+            ReadBaselineDefaults(s);
+            if (c.read) {
+                EXPECT_EQ(figure.at(c.key)(s), *c.read);
+                EXPECT_TRUE(ui.messages.empty());
+                continue;
+            }
+            EXPECT_EQ(figure.at(c.key)(s), defaults.at(c.key));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].text.find(std::string("[BaselineDefaults] ") + c.key + "=" +
+                                               c.stored),
+                      std::string::npos)
+                << ui.messages[0].text;
+        }
     }
 }
 

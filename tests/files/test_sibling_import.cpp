@@ -85,6 +85,13 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
     write(KestriumData());
     s().ErrorSourceTable[3][4] = "-1"; // replaced by the file's include flag
     s().SUUpperLimit = 12.5;           // tolerance data stay as they are
+    s().SymmetricTolerances = false;   // the tolerance's own flag, parts and their units too
+    s().SUOffsetUnits = "V";
+    s().SUOffsetScale = 1;
+    s().SUUnitsExponent = 0;
+    s().SUUpperFixedOffset = 2.5;
+    s().SUUpperFixedFormat = "#,##0.0";
+    s().SULowerPctOfReading = 0.1;
     int fromPpm = 0;
     siblingLinkHooks().ConvertFromPpm = [&](AnalysisState& n) {
         ++fromPpm;
@@ -106,7 +113,7 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
 
     const AnalysisState& a = s();
     EXPECT_FALSE(a.OperationFailed);
-    EXPECT_TRUE(a.SymmetricTolerances);
+    EXPECT_FALSE(a.SymmetricTolerances);
     // Rows as the file gives them (equal scales: no rescaling; an empty text reads 0).
     const std::array<std::array<std::string, 4>, 9> rows = {{{},
                                                              {"0.015", "95", "0.0077", "1"},
@@ -154,9 +161,13 @@ TEST_F(SiblingImportTest, UncertaintyDataOnly) {
     EXPECT_EQ(a.ModeUnits, "V");
     EXPECT_EQ(a.MTEOffsetUnits, "mV");
     EXPECT_DOUBLE_EQ(a.MTEOffsetScale, 1000);
-    EXPECT_EQ(a.SUUnitsExponent, 3);
-    EXPECT_DOUBLE_EQ(a.SUUpperFixedOffset, 500);
-    EXPECT_EQ(a.SUUpperFixedFormat, "#,##0");
+    // The SU tolerance keeps its own parts and their units without the tolerance data.
+    EXPECT_EQ(a.SUOffsetUnits, "V");
+    EXPECT_DOUBLE_EQ(a.SUOffsetScale, 1);
+    EXPECT_EQ(a.SUUnitsExponent, 0);
+    EXPECT_DOUBLE_EQ(a.SUUpperFixedOffset, 2.5);
+    EXPECT_EQ(a.SUUpperFixedFormat, "#,##0.0");
+    EXPECT_DOUBLE_EQ(a.SULowerPctOfReading, 0.1);
     // The measuring system keeps its own entries without the tolerance data.
     const AnalysisState fresh;
     EXPECT_DOUBLE_EQ(a.MTENominal, fresh.MTENominal);

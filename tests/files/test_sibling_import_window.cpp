@@ -11,10 +11,14 @@
 #include "files/core/SiblingImport.h"
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "offsets/ui/OffsetCalc.h"
+#include "units/core/SeedUnits.h"
 
 #include "CommaLocale.h"
+#include "EventQueue.h"
 #include "FreshMainWindow.h"
 #include "LocalNumber.h"
 #include "MainWindowEntry.h"
@@ -23,6 +27,7 @@
 #include "WindowRecordingUi.h"
 #include "fake_kestrium/KestriumExchange.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -34,7 +39,9 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <utility>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -89,15 +96,25 @@ protected:
 };
 
 TEST_F(ImportInTheProgramTest, UnitsExponentsFollowTheImportedScales) {
-    // Measuring system in mV at 1000 per V, SU offsets in uV at 1e6 per V.
+    // Measuring system in mV at 1000 per V, SU offsets in uV at 1e6 per V: the SU's come with
+    // the tolerance data only.
     test::KestriumData d;
     d.suUnits = "uV";
     d.suScale = 1e6;
-    import(d, false);
-    EXPECT_FALSE(state().OperationFailed);
-    EXPECT_EQ(state().MTEOffsetUnits, "mV");
-    EXPECT_EQ(state().MTEUnitsExponent, 3); // log10(1000)
-    EXPECT_EQ(state().SUUnitsExponent, 6);  // log10(1e6)
+    for (const bool withTolerances : {false, true}) {
+        SCOPED_TRACE(withTolerances ? "with the tolerance data" : "uncertainty data alone");
+        fresh();
+        const int ownExponent = state().SUUnitsExponent;
+        const std::string ownUnits = state().SUOffsetUnits;
+        import(d, withTolerances);
+        EXPECT_FALSE(state().OperationFailed);
+        EXPECT_EQ(state().MTEOffsetUnits, "mV");
+        EXPECT_EQ(state().MTEUnitsExponent, 3); // log10(1000)
+        // Units of the analysis's own left empty name the mode units of the imported area.
+        EXPECT_EQ(state().SUOffsetUnits,
+                  withTolerances ? "uV" : (ownUnits.empty() ? state().ModeUnits : ownUnits));
+        EXPECT_EQ(state().SUUnitsExponent, withTolerances ? 6 : ownExponent); // log10(1e6)
+    }
 }
 
 TEST_F(ImportInTheProgramTest, ToleranceTakeoverComputesTheTestUncertainty) {
@@ -249,6 +266,182 @@ TEST_F(ImportInTheProgramTest, AnImportOfTheUncertaintyDataAloneLeavesEveryFigur
     EXPECT_TRUE(Near(read->analysis.TestUncertainty, s.TestUncertainty, 1e-14));
     EXPECT_TRUE(Near(read->analysis.MTEStandardUncertainty, s.MTEStandardUncertainty, 1e-14));
     EXPECT_TRUE(Near(read->analysis.ProcessUncertainty, s.ProcessUncertainty, 1e-14));
+}
+
+// The analysis typed in the main window before each import: 10 V within 11.959964 and 8.040036 V
+// under "Tolerances", 95 % in-tolerance, the MTE +/-0.489991 V at 95 % (a 4 : 1 ratio).
+void EnterReferenceAnalysis(Veltrax* w) {
+    w->TwoSideOption->setChecked(true);
+    w->TwoSideOptionClick();
+    test::EnterInMainWindow(w, w->ModeBox, QStringLiteral("10"));
+    test::EnterInMainWindow(w, w->UpperLimitBox, QStringLiteral("11.959964"));
+    test::EnterInMainWindow(w, w->LowerLimitBox, QStringLiteral("8.040036"));
+    test::EnterInMainWindow(w, w->PctInTolBox, QStringLiteral("95"));
+    test::EnterInMainWindow(w, w->MTEFixedOffsetBox, QStringLiteral("0.489991"));
+    test::EnterInMainWindow(w, w->MTEPctInTolBox, QStringLiteral("95"));
+}
+
+// What the SU tolerance is, as the analysis holds it.
+struct SubjectTolerance {
+    bool symmetric;
+    double upper, lower, upperOffset, lowerOffset, upperFixed, lowerFixed, upperPct, lowerPct,
+        scale;
+    std::string upperFixedFormat, lowerFixedFormat, upperPctFormat, lowerPctFormat, units;
+    int exponent;
+    bool operator==(const SubjectTolerance&) const = default;
+};
+
+void PrintTo(const SubjectTolerance& t, std::ostream* os) {
+    *os << (t.symmetric ? "symmetric" : "not symmetric") << ", limits " << t.upper << " / "
+        << t.lower << ", offsets " << t.upperOffset << " / " << t.lowerOffset << ", fixed "
+        << t.upperFixed << " " << t.upperFixedFormat << " / " << t.lowerFixed << " "
+        << t.lowerFixedFormat << ", % " << t.upperPct << " " << t.upperPctFormat << " / "
+        << t.lowerPct << " " << t.lowerPctFormat << ", in \"" << t.units << "\" x" << t.scale
+        << " (10^" << t.exponent << ")";
+}
+
+SubjectTolerance ToleranceOf(const AnalysisState& s) {
+    return {
+        s.SymmetricTolerances, s.SUUpperLimit,       s.SULowerLimit,       s.SUUpperOffset,
+        s.SULowerOffset,       s.SUUpperFixedOffset, s.SULowerFixedOffset, s.SUUpperPctOfReading,
+        s.SULowerPctOfReading, s.SUOffsetScale,      s.SUUpperFixedFormat, s.SULowerFixedFormat,
+        s.SUUpperPctFormat,    s.SULowerPctFormat,   s.SUOffsetUnits,      s.SUUnitsExponent};
+}
+
+// Every answer to the import's questions, for a file of the current and of the older layout,
+// then the tolerance offset worksheet opened and OK'd with nothing typed: a declined import saves
+// the file it found, and a No to the tolerance data keeps the analysis's own tolerance (its
+// limits, the symmetric flag and the parts behind them, in their units), so the worksheet shows
+// that tolerance and its OK keeps it (it made the limits the sibling's +/-500 mV, 10.5 and 9.5 V,
+// silently).
+TEST_F(ImportInTheProgramTest, TheSavedAnalysisChangesOnlyWhereTheUserSaidYes) {
+    struct Case {
+        const char* name;
+        bool current;
+        std::vector<int> answers;
+        bool imported, tolerances, cleared;
+    };
+    const Case cases[] = {
+        {"No to the import", true, {msg::No}, false, false, false},
+        {"uncertainty data, entries kept", true, {msg::Yes, msg::No, msg::No}, true, false, false},
+        {"uncertainty data, entries cleared",
+         true,
+         {msg::Yes, msg::No, msg::Yes},
+         true,
+         false,
+         true},
+        {"tolerance data too, entries kept",
+         true,
+         {msg::Yes, msg::Yes, msg::No},
+         true,
+         true,
+         false},
+        {"tolerance data too, entries cleared",
+         true,
+         {msg::Yes, msg::Yes, msg::Yes},
+         true,
+         true,
+         true},
+        {"older layout, Cancel", false, {msg::Cancel}, false, false, false},
+        {"older layout, No to the reset", false, {msg::Ok, msg::No}, false, false, false},
+        {"older layout, reset", false, {msg::Ok, msg::Yes}, true, false, false},
+    };
+    const std::string units = (env.root() + QStringLiteral("/units.db")).toStdString();
+    std::string error;
+    ASSERT_TRUE(WriteSeedUnitsDatabase(units, error)) << error;
+    int saves = 0;
+    const auto save = [&] {
+        const std::string file =
+            (env.root() + QStringLiteral("/a%1.qvz").arg(++saves)).toStdString();
+        state().OperationFailed = false;
+        SaveAnalysisFile(state(), file);
+        EXPECT_FALSE(state().OperationFailed);
+        QFile f(QString::fromStdString(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().split('\n');
+    };
+    const auto expectSame = [](const QList<QByteArray>& a, const QList<QByteArray>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        state().UnitsDatabasePath = units;
+        EnterReferenceAnalysis(w);
+        test::RunQueuedEvents();
+        const SubjectTolerance own = ToleranceOf(state());
+        const QList<QByteArray> before = save();
+
+        // The main window's Import command: the pull, the import, the statistics derived again
+        // from what it brought and the main window shown afresh.
+        test::SiblingStandIn sibling(kestriumHome.toStdString());
+        sibling.data.current = c.current;
+        sibling.data.version = c.current ? "1.2" : "1.15";
+        state().OperationFailed = false;
+        ui.messages.clear();
+        for (const int answer : c.answers) {
+            ui.answer(answer);
+        }
+        EXPECT_EQ(ImportKestriumData(state()), c.imported);
+        test::RunQueuedEvents();
+        for (size_t i = c.answers.size(); i < ui.messages.size(); ++i) {
+            ADD_FAILURE() << ui.messages[i].title << ": " << ui.messages[i].text;
+        }
+        const QList<QByteArray> imported = save();
+        if (!c.imported) {
+            expectSame(before, imported);
+        }
+        // A tolerance typed without units is in the mode units, which the import names once it
+        // has given a measurement area ("V", a scale of 1).
+        SubjectTolerance kept = own;
+        if (c.imported && kept.units.empty()) {
+            kept.units = state().ModeUnits;
+        }
+        if (!c.tolerances && !c.cleared) {
+            EXPECT_EQ(ToleranceOf(state()), kept);
+        }
+
+        // The worksheet shows what the analysis holds; its OK with nothing typed changes nothing.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ui.messages.clear();
+        OffsetCalc* o = OffsetCalcInstance();
+        o->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(o));
+        o->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+        test::RunQueuedEvents();
+        o->findChild<QAction*>(QStringLiteral("mnu_OK"))->trigger();
+        test::RunQueuedEvents();
+        UnloadOffsetCalc();
+        test::RunQueuedEvents();
+        for (const auto& m : ui.messages) {
+            ADD_FAILURE() << m.title << ": " << m.text;
+        }
+        if (!c.tolerances && !c.cleared) {
+            // The file saved after the OK is the one saved after the import, byte for byte.
+            expectSame(imported, save());
+        }
+        if (!c.tolerances && !c.cleared) {
+            // Every figure stays, and every part keeps its decimals (the worksheet writes a mask
+            // of its own form, "0.000000" for "#,##0.000000").
+            SubjectTolerance after = ToleranceOf(state());
+            for (const auto& [mine, kept] :
+                 {std::pair{&after.upperFixedFormat, &own.upperFixedFormat},
+                  std::pair{&after.lowerFixedFormat, &own.lowerFixedFormat},
+                  std::pair{&after.upperPctFormat, &own.upperPctFormat},
+                  std::pair{&after.lowerPctFormat, &own.lowerPctFormat}}) {
+                EXPECT_EQ(CountDecimals(*mine), CountDecimals(*kept)) << *mine << " " << *kept;
+                *mine = *kept;
+            }
+            EXPECT_EQ(after, kept);
+            EXPECT_EQ(state().SUUpperLimit, 11.959964);
+            EXPECT_EQ(state().SULowerLimit, 8.040036);
+        }
+    }
 }
 
 // An analysis imported and saved on a comma-decimal desktop is the file the same import and save

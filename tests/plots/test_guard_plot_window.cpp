@@ -2,7 +2,9 @@
 // Cancel, the % check, the baseline texts and a run from the main window's menu.
 #include "plots/ui/GuardPlot.h"
 
+#include "CommaLocale.h"
 #include "KeyPress.h"
+#include "LocalNumber.h"
 #include "PlotWindowTestSupport.h"
 #include "ToolOutput.h"
 
@@ -16,6 +18,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -24,11 +28,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <optional>
 
 namespace vx::test {
 namespace {
@@ -457,6 +463,45 @@ TEST_F(GuardPlotWindow, RiskAxisIsLabelledAtRoundNumbers) {
         SCOPED_TRACE(label.toStdString());
         EXPECT_NEAR(label.toDouble(), value, 1e-9); // the label shows the value in full
         EXPECT_NEAR(value / step, std::round(value / step), 1e-9);
+    }
+}
+
+// The numbers on the chart's axes are written in the program's separators, as Copy Data and
+// every other figure: on a comma desktop "0,95" and "0,3", never "0.95".
+TEST_F(GuardPlotWindow, AxisNumbersAreInTheProgramsSeparators) {
+    const QRegularExpression number(QStringLiteral("^-?[0-9]+([.,][0-9]+)?(e[-+][0-9]+)?$"));
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma desktop" : "the run's desktop");
+        std::optional<CommaLocale> locale;
+        if (comma) {
+            locale.emplace();
+            ASSERT_TRUE(locale->ok()) << "the locale de_DE.UTF-8 is missing";
+        }
+        UnloadGuardPlot();
+        GuardPlot* w = open("Guardbands");
+        type(w->LowerLimitBox, Local("0.9").c_str());
+        type(w->UpperLimitBox, Local("1.2").c_str());
+        w->CmdPlotGraph->click();
+        ASSERT_EQ(state().RiskPlotPointCount, 31);
+        QStringList labels;
+        const auto readLabels = [&] {
+            labels.clear();
+            for (QGraphicsItem* item : w->Graph1->scene()->items()) {
+                const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                if (text && text->isVisible() && number.match(text->toPlainText()).hasMatch()) {
+                    labels << text->toPlainText();
+                }
+            }
+            return labels.size() >= 10; // five ticks and more on each axis
+        };
+        ASSERT_TRUE(QTest::qWaitFor(readLabels)) << labels.join(QLatin1Char(' ')).toStdString();
+        const QChar decimal = QLatin1Char(state().DecimalSeparator);
+        const QChar other = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        SCOPED_TRACE(labels.join(QLatin1Char(' ')).toStdString());
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&](const QString& l) { return l.contains(decimal); }));
+        EXPECT_TRUE(std::none_of(labels.begin(), labels.end(),
+                                 [&](const QString& l) { return l.contains(other); }));
     }
 }
 

@@ -435,6 +435,39 @@ TEST_F(CommandsTest, AnImportedMTEBiasRowKeepsItsFigureForTheTotals) {
     }
 }
 
+// The worksheet's Import with a No to the tolerance data keeps the analysis's own SU tolerance,
+// as the main window's does: its symmetric flag and the parts behind its limits, in their units;
+// a Yes takes the sibling's. The worksheet closes with its OK.
+TEST_F(CommandsTest, AWorksheetImportTakesTheToleranceOnlyWithTheToleranceData) {
+    AnalysisState& s = state();
+    test::SiblingStandIn sibling(siblingHome()); // symmetric, +/-500 mV
+    for (const bool tolerances : {false, true}) {
+        SCOPED_TRACE(tolerances ? "tolerance data too" : "uncertainty data alone");
+        s.SymmetricTolerances = false;
+        s.SUOffsetUnits = "V";
+        s.SUOffsetScale = 1;
+        s.SUUnitsExponent = 0;
+        s.SUUpperFixedOffset = s.SULowerFixedOffset = 1.959964;
+        s.SUUpperFixedFormat = s.SULowerFixedFormat = "#,##0.000000";
+        s.SULowerPctOfReading = 0.25;
+        inWorksheet([&](MTEError&) {
+            ui.messages.clear();
+            ui.answers({msg::Yes, tolerances ? msg::Yes : msg::No, msg::No});
+            item("mnu_Import")->trigger();
+            ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().text;
+            MTEErrorInstance()->mnu_Exit_Click(1);
+        });
+        EXPECT_EQ(s.SymmetricTolerances, tolerances);
+        EXPECT_EQ(s.SUOffsetUnits, tolerances ? "mV" : "V");
+        EXPECT_EQ(s.SUOffsetScale, tolerances ? 1000 : 1);
+        EXPECT_EQ(s.SUUpperFixedOffset, tolerances ? 500 : 1.959964);
+        EXPECT_EQ(s.SULowerFixedFormat, tolerances ? "#,##0" : "#,##0.000000");
+        EXPECT_EQ(s.SULowerPctOfReading, tolerances ? 0 : 0.25);
+        // The rows are converted from the sibling's SU unit all the same (mV to mV).
+        EXPECT_DOUBLE_EQ(ErrorSourceCell(s, 1, 3), 0.0077);
+    }
+}
+
 // On a comma-decimal desktop the worksheet opened after an import ticks every imported row that
 // has an uncertainty, as on a point-decimal one, and totals them.
 TEST_F(CommandsTest, ACommaDesktopKeepsTheImportedIncludeTicks) {

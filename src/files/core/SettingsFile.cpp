@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -54,14 +56,75 @@ private:
     bool ok_ = true;
 };
 
-// A baseline number: the stored text read with the number text rules of the locale, or the
-// built-in default when the key is missing (a default such as 4.1 must not depend on the
-// locale's separators).
-double baselineNumber(const IniFile& ini, const char* key, double defaultValue) {
-    if (auto text = ini.value("BaselineDefaults", key, kValueBuffer)) {
-        return ParseNumber(*text);
+// The separators of a baseline number text in the settings file. The program writes these
+// numbers with a decimal point ("4.5:1", "87.5000", "1,234.5000"); files written before took the
+// desktop's separators ("4,5:1", "87,5000", "1.234,5000", "1 234,5000"). Either form reads as the
+// figure it held on every desktop by one rule: where both "." and "," occur, the last of them is
+// the decimal separator; where only one of them occurs, once, it is the decimal separator (the
+// program never wrote a grouped number without decimals: the ratio has no grouping and the other
+// figures always four decimals, so "1,125" is 1.125, never 1125); where it occurs more than once
+// it groups thousands. Thousands are grouped by the other of the two, or by blanks where a blank
+// stands between two digits.
+NumberSeparators settingsNumberSeparators(std::string_view text) {
+    const auto last = [&](char c) { return text.rfind(c); };
+    const auto count = [&](char c) { return std::count(text.begin(), text.end(), c); };
+    NumberSeparators seps = kPointSeparators;
+    const auto point = last('.');
+    const auto comma = last(',');
+    if (point != std::string_view::npos && comma != std::string_view::npos) {
+        seps = comma > point ? NumberSeparators{',', '.'} : kPointSeparators;
+    } else if (comma != std::string_view::npos) {
+        seps = count(',') == 1 ? NumberSeparators{',', '.'} : kPointSeparators;
+    } else if (point != std::string_view::npos && count('.') > 1) {
+        seps = NumberSeparators{',', '.'};
     }
-    return defaultValue;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ' ' && digit(text[i - 1]) && digit(text[i + 1])) {
+            seps.thousands = ' ';
+        }
+    }
+    return seps;
+}
+
+// A baseline number text of the settings file read as the figure it holds (the rule above);
+// nothing when it holds none.
+std::optional<double> settingsNumber(std::string_view text) {
+    const std::string trimmed = TrimBlanks(text);
+    double value = 0;
+    if (trimmed.empty() || !ReadTypedNumber(trimmed, value, settingsNumberSeparators(trimmed)) ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A baseline number in the one form every desktop reads alike: a decimal point, and the
+// thousands grouped by "," where the mask groups them.
+std::string settingsNumberText(double value, std::string_view mask) {
+    return FormatNumber(value, mask, kPointSeparators);
+}
+
+// The stored baseline numbers that could not be read (key and stored text), which take their
+// built-in defaults; told to the user once the section is read.
+using UnreadFigures = std::vector<std::pair<std::string, std::string>>;
+
+// A baseline number: the stored figure, or the built-in default when the key is missing (a
+// default such as 4.1 must not depend on the locale's separators) or when the stored text holds
+// no figure the key can have (a % in-tolerance not between 0 and 100 is a misread, never a
+// figure): that text goes into unread.
+double baselineNumber(const IniFile& ini, const char* key, double defaultValue,
+                      UnreadFigures& unread, bool percent = false) {
+    const auto text = ini.value("BaselineDefaults", key, kValueBuffer);
+    if (!text) {
+        return defaultValue;
+    }
+    const std::optional<double> value = settingsNumber(*text);
+    if (!value || *value < 0 || (percent && (*value <= 0 || *value >= 100))) {
+        unread.emplace_back(key, *text);
+        return defaultValue;
+    }
+    return *value;
 }
 
 std::string baselineText(const IniFile& ini, const char* key, const char* defaultValue) {
@@ -148,20 +211,22 @@ bool WriteUnitsDatabaseName(const AnalysisState& s, std::string* error) {
 
 void ReadBaselineDefaults(AnalysisState& s) {
     const IniFile ini = SettingsFile();
+    UnreadFigures unread;
 
     // The accuracy ratio "numerator:denominator"; a lone number stands for both.
+    s.DefaultRatioNumerator = 4;
+    s.DefaultRatioDenominator = 1;
     if (auto ratio = ini.value("BaselineDefaults", "Veltrax", kValueBuffer)) {
         const auto colon = ratio->find(':');
-        if (colon == std::string::npos) {
-            s.DefaultRatioNumerator = ParseNumber(*ratio);
-            s.DefaultRatioDenominator = s.DefaultRatioNumerator;
+        const std::optional<double> numerator = settingsNumber(ratio->substr(0, colon));
+        const std::optional<double> denominator =
+            colon == std::string::npos ? numerator : settingsNumber(ratio->substr(colon + 1));
+        if (numerator && denominator && *numerator > 0 && *denominator >= 0) {
+            s.DefaultRatioNumerator = *numerator;
+            s.DefaultRatioDenominator = *denominator;
         } else {
-            s.DefaultRatioNumerator = ParseNumber(ratio->substr(0, colon));
-            s.DefaultRatioDenominator = ParseNumber(ratio->substr(colon + 1));
+            unread.emplace_back("Veltrax", *ratio);
         }
-    } else {
-        s.DefaultRatioNumerator = 4;
-        s.DefaultRatioDenominator = 1;
     }
     // A denominator of 0 (only a file edited by hand holds one) is read as 1.
     if (s.DefaultRatioDenominator == 0) {
@@ -169,13 +234,13 @@ void ReadBaselineDefaults(AnalysisState& s) {
     }
     s.DefaultRatio = s.DefaultRatioNumerator / s.DefaultRatioDenominator;
 
-    s.DefaultMTEPctInTol = baselineNumber(ini, "MTEPctInTol", 85);
-    s.DefaultSUPctInTol = baselineNumber(ini, "SUPctInTol", 72);
-    s.DefaultFalseAcceptRisk = baselineNumber(ini, "FalseAcceptRisk", 4.1);
+    s.DefaultMTEPctInTol = baselineNumber(ini, "MTEPctInTol", 85, unread, true);
+    s.DefaultSUPctInTol = baselineNumber(ini, "SUPctInTol", 72, unread, true);
+    s.DefaultFalseAcceptRisk = baselineNumber(ini, "FalseAcceptRisk", 4.1, unread);
     s.DefaultFalseAcceptUnits = baselineText(ini, "FalseAcceptUnits", "%");
     s.DefaultProducerCriterion =
         UpperCase(baselineText(ini, "FalseAcceptCriterion", "Consumer")) == "CONSUMER" ? 0 : 1;
-    s.DefaultFalseRejectRisk = baselineNumber(ini, "FalseRejectRisk", 3.75);
+    s.DefaultFalseRejectRisk = baselineNumber(ini, "FalseRejectRisk", 3.75, unread);
     s.DefaultFalseRejectUnits = baselineText(ini, "FalseRejectUnits", "%");
     s.DefaultBaselineOption = baselineText(ini, "UserOption", "User");
     if (s.DefaultBaselineOption == "ppm" || s.DefaultBaselineOption == "%") {
@@ -183,21 +248,31 @@ void ReadBaselineDefaults(AnalysisState& s) {
     }
 
     s.FalseAcceptConvention = s.DefaultProducerCriterion;
+
+    if (!unread.empty()) {
+        std::string text = "The default baseline in the settings file holds figures that cannot "
+                           "be read:";
+        for (const auto& [key, value] : unread) {
+            text += std::string(kCrLf) + "[BaselineDefaults] " + key + "=" + value;
+        }
+        text += std::string(kCrLf) + "The built-in defaults are used in their place.";
+        MsgBox(text, msg::Exclamation, SettingsFilePath().toStdString());
+    }
 }
 
 bool WriteBaselineDefaults(const AnalysisState& s, std::string* error) {
     KeyWriter w(error);
     const char* section = "BaselineDefaults";
     w.put(section, "Veltrax",
-          GeneralNumberText(s.DefaultRatioNumerator) + ":" +
-              GeneralNumberText(s.DefaultRatioDenominator));
-    w.put(section, "MTEPctInTol", FormatNumber(s.DefaultMTEPctInTol, "##0.0000"));
-    w.put(section, "SUPctInTol", FormatNumber(s.DefaultSUPctInTol, "##0.0000"));
-    w.put(section, "FalseAcceptRisk", FormatNumber(s.DefaultFalseAcceptRisk, "#,##0.0000"));
+          GeneralNumberText(s.DefaultRatioNumerator, kPointSeparators) + ":" +
+              GeneralNumberText(s.DefaultRatioDenominator, kPointSeparators));
+    w.put(section, "MTEPctInTol", settingsNumberText(s.DefaultMTEPctInTol, "##0.0000"));
+    w.put(section, "SUPctInTol", settingsNumberText(s.DefaultSUPctInTol, "##0.0000"));
+    w.put(section, "FalseAcceptRisk", settingsNumberText(s.DefaultFalseAcceptRisk, "#,##0.0000"));
     w.put(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits);
     w.put(section, "FalseAcceptCriterion",
           s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer");
-    w.put(section, "FalseRejectRisk", FormatNumber(s.DefaultFalseRejectRisk, "#,##0.0000"));
+    w.put(section, "FalseRejectRisk", settingsNumberText(s.DefaultFalseRejectRisk, "#,##0.0000"));
     w.put(section, "FalseRejectUnits", s.DefaultFalseRejectUnits);
     w.put(section, "UserOption", s.DefaultBaselineOption);
     return w.ok();

@@ -24,7 +24,10 @@ void ReadUnitsDatabaseLocation(AnalysisState& s);
 bool WriteUnitsDatabaseName(const AnalysisState& s, std::string* error = nullptr);
 
 // [BaselineDefaults]: the default baseline; the read also sets FalseAcceptConvention to the
-// default criterion, which wins over [FalseAcceptConvention].
+// default criterion, which wins over [FalseAcceptConvention]. The numbers are written with a
+// decimal point whatever the desktop, and read as the figures they hold on every desktop, also
+// in the desktop's separators that files written before hold ("4,5:1", "87,5000"); a stored
+// figure that cannot be read gives its built-in default and a message naming it.
 void ReadBaselineDefaults(AnalysisState& s);
 bool WriteBaselineDefaults(const AnalysisState& s, std::string* error = nullptr);
 

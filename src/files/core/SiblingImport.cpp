@@ -582,6 +582,26 @@ void takeOverValues(AnalysisState& n, const SiblingExchangeFile& f) {
     n.ModeUnits = f.modeUnits;
     n.MTEOffsetUnits = f.mteOffsetUnits;
     n.MTEOffsetScale = f.mteOffsetScale;
+    for (size_t k = 1; k <= 8; ++k) {
+        n.ErrorSourceTable[k][6] = f.degreesOfFreedom[k];
+    }
+    for (size_t i = 1; i <= 9; ++i) {
+        for (size_t j = i + 1; j <= 10; ++j) {
+            n.CorrelationMatrix[i][j] = f.correlation[i][j];
+        }
+    }
+}
+
+// The SU tolerance as the sibling describes it: its symmetric flag (current layout only), the
+// units and scale of its offsets and the fixed and % of reading parts of each side. Taken with the
+// tolerance data only: without them the analysis keeps its own tolerance whole, parts and the
+// units they are in alike, so that the tolerance offset worksheet shows that tolerance and its OK
+// gives the limits kept (the sibling's parts beside them made an OK with nothing typed another
+// tolerance's limits).
+void takeOverToleranceParts(AnalysisState& n, const SiblingExchangeFile& f) {
+    if (f.current) {
+        n.SymmetricTolerances = f.symmetric;
+    }
     n.SUOffsetUnits = f.suOffsetUnits;
     n.SUOffsetScale = f.suOffsetScale;
     n.SUUnitsExponent = f.suUnitsExponent;
@@ -593,13 +613,16 @@ void takeOverValues(AnalysisState& n, const SiblingExchangeFile& f) {
     n.SULowerFixedFormat = f.suLowerFixedFormat;
     n.SULowerPctOfReading = f.suLowerPct;
     n.SULowerPctFormat = f.suLowerPctFormat;
-    for (size_t k = 1; k <= 8; ++k) {
-        n.ErrorSourceTable[k][6] = f.degreesOfFreedom[k];
-    }
-    for (size_t i = 1; i <= 9; ++i) {
-        for (size_t j = i + 1; j <= 10; ++j) {
-            n.CorrelationMatrix[i][j] = f.correlation[i][j];
-        }
+}
+
+// The analysis's own tolerance, kept, typed without units: it is in the mode units, which the
+// measurement area the import gives now names. Named so, the tolerance offset worksheet shows it
+// in those units and its OK keeps it (it picked the area's first units, and OK stored them).
+void nameOwnToleranceUnits(AnalysisState& n) {
+    if (TrimBlanks(n.SUOffsetUnits).empty() && !TrimBlanks(n.MeasurementArea).empty() &&
+        (n.SUOffsetScale == 1 || n.SUOffsetScale == 0)) {
+        n.SUOffsetUnits = n.ModeUnits;
+        n.SUOffsetScale = 1;
     }
 }
 
@@ -648,17 +671,17 @@ KeptFigure spelled(const std::string& text) {
     return KeptFigure{text, TrimBlanks(text) == kInfinityText ? 0.0 : ParseNumber(text), true};
 }
 
-// Limits and uncertainties come in the SU units; the table holds them in the MTE units, each
-// text with the exact conversion kept beside it. Throws RecordError when a value cannot be shown
-// in the MTE units.
-ImportedFigures rescaleToMeasuringUnits(AnalysisState& n) {
+// Limits and uncertainties come in the sibling's SU units (rowScale of them per mode unit); the
+// table holds them in the MTE units, each text with the exact conversion kept beside it. Throws
+// RecordError when a value cannot be shown in the MTE units.
+ImportedFigures rescaleToMeasuringUnits(AnalysisState& n, double rowScale) {
     if (n.SUOffsetScale == 0) {
         n.SUOffsetScale = 1;
     }
     if (n.MTEOffsetScale == 0) {
         n.MTEOffsetScale = 1;
     }
-    const double ratio = n.MTEOffsetScale / n.SUOffsetScale;
+    const double ratio = n.MTEOffsetScale / (rowScale == 0 ? 1 : rowScale);
     const int e = ratioExponent(ratio);
     ImportedFigures figures; // empty by KeptFigure's initialisers; "{}" crashes clang 14
     for (size_t k = 1; k <= 8; ++k) {
@@ -764,18 +787,18 @@ bool ImportSiblingResults(AnalysisState& s) {
     // The new state is built on a copy and taken over whole.
     AnalysisState n = s;
     SetDefaultErrorSources(n);
-    if (f.current) {
-        n.SymmetricTolerances = f.symmetric;
-    }
     takeOverRowsAndReadings(n, f);
     takeOverValues(n, f);
     if (withTolerances) {
+        takeOverToleranceParts(n, f);
         takeOverMeasuringSystem(n, f);
+    } else {
+        nameOwnToleranceUnits(n);
     }
     nameSiblingCategories(n, f);
     ImportedFigures figures; // empty by KeptFigure's initialisers; "{}" crashes clang 14
     try {
-        figures = rescaleToMeasuringUnits(n);
+        figures = rescaleToMeasuringUnits(n, f.suOffsetScale);
     } catch (const RecordError& error) {
         s.OperationFailed = true; // nothing of the file has been taken over
         removeExchangeFile(s, path);

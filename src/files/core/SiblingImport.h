@@ -81,8 +81,9 @@ void ConfirmSiblingImport(AnalysisState& s, bool available, bool& doImport, bool
 
 // Imports JZQTEMP from KestriumHomeDirectory after asking the user; takes over the tolerance
 // and measuring-system data too when the user asks for them (the MTE's uncertainty, coverage
-// factor, degrees of freedom, entry mode and nominal only then: without them the measuring system
-// keeps its own entries whole). Every text it writes into the uncertainty table (the analysis's or
+// factor, degrees of freedom, entry mode and nominal, and the SU tolerance's symmetric flag, parts
+// and their units only then: without them the measuring system and the SU tolerance keep their
+// own entries whole). Every text it writes into the uncertainty table (the analysis's or
 // the open worksheet's boxes, row 0 included) and into the main window keeps the number it shows
 // beside it: a converted limit or uncertainty the exact conversion, never its rounded text. Sets
 // OperationFailed when the user declines or the file cannot be imported; true when the data were

@@ -26,6 +26,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
@@ -101,6 +102,21 @@ QValueAxis* Axis(double min, double max, int ticks, const QString& format,
     axis->setTitleFont(ChartFont(9, true));
     axis->setTitleText(qs(title).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     return axis;
+}
+
+// The numbers of the axes in the program's separators (those of every other figure and of Copy
+// Data): the C form on a point desktop, else a locale whose decimal separator is the program's;
+// no grouping, as the plotted figures are written.
+QLocale ChartNumberLocale(char decimal) {
+    QLocale locale = QLocale::c();
+    if (decimal != '.') {
+        locale = QLocale();
+        if (locale.decimalPoint() != QString(QLatin1Char(decimal))) {
+            locale = QLocale(QLocale::German, QLocale::Germany);
+        }
+    }
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 } // namespace
@@ -416,6 +432,8 @@ void GuardPlot::ApplyChart(const RiskChartModel& model) {
         Axis(model.xMin, model.xMax, model.tickCount, QStringLiteral("%.4g"), model.bottomTitle);
     QValueAxis* y = Axis(model.yMin, model.yMax, model.yTickCount,
                          QStringLiteral("%.%1f").arg(model.yDecimals), model.leftTitle);
+    chart_->setLocale(ChartNumberLocale(state().DecimalSeparator));
+    chart_->setLocalizeNumbers(true);
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
     for (const RiskChartSeries& curve : model.series) {
