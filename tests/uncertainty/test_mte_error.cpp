@@ -7,6 +7,7 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/ChangeDetection.h"
+#include "engine/ErrorSourceRows.h"
 #include "engine/MTEStatistics.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/ErrorSourceNames.h"
@@ -89,6 +90,27 @@ TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
         // 0.5 / 1.959964 = 0.255107, four significant digits.
         EXPECT_EQ(box("UncertaintyBox", 4)->text(), test::Local(QStringLiteral("0.2551")));
         EXPECT_EQ(ui.messages.size(), 3u);
+    });
+}
+
+// A cell's text the program wrote without keeping its number is the program's, not the user's:
+// including its row reads it into the totals through the table's strict read check, which hears
+// of it (and fails the running test everywhere else) instead of taking it as the user's typing.
+TEST_F(WorksheetTest, AProgramsCellTextWithoutItsNumberIsToldToTheStrictReadCheck) {
+    inWorksheet([&](MTEError&) {
+        const QString written = test::Local(QStringLiteral("0.0456"));
+        box("UncertaintyBox", 3)->setText(written);
+        std::vector<std::string> reported;
+        const ProgramTableTextReadHandler before = SetProgramTableTextReadHandler(
+            [&](const std::string& text) { reported.push_back(text); });
+        QCheckBox* include = get<QCheckBox>(indexed("IncludeBox", 3));
+        QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+        QApplication::processEvents();
+        SetProgramTableTextReadHandler(before);
+        ASSERT_FALSE(reported.empty());
+        for (const std::string& text : reported) {
+            EXPECT_EQ(text, written.toStdString());
+        }
     });
 }
 
