@@ -52,7 +52,8 @@ protected:
         s.LowerLimitFormat = s.UpperLimitFormat;
         s.OffsetDisplayToleranceUnits = true;
     }
-    // Picks the MTE units, types the fixed part and presses OK.
+    // Picks the MTE units, types the fixed part (a point text, typed in the run's separators)
+    // and presses OK.
     void Commit(const char* units, const std::string& typed) {
         openFromMain();
         ASSERT_NE(o, nullptr);
@@ -110,7 +111,7 @@ TEST_F(ScaledUnitDecimalsTest, AnErrorLimitKeepsItsTypedDecimalsAtEveryNominal) 
                          c.mteUnits);
             SetUp();
             Nominal(c.nominal, c.modeUnits, c.nominalText);
-            Commit(c.mteUnits, Local(t));
+            Commit(c.mteUnits, t); // typed in the run's separators
             AnalysisState& s = state();
             ASSERT_EQ(s.MTEOffsetUnits, c.mteUnits);
             std::string shown = t;
@@ -153,7 +154,7 @@ TEST_F(ScaledUnitDecimalsTest, AFileOfTheOldPpmExponentOpensShowingTheTypedFigur
         SCOPED_TRACE(std::string(c.typed) + " ppm of " + c.nominalText + " V");
         SetUp();
         Nominal(c.nominal, "V", c.nominalText);
-        Commit("ppm", Local(c.typed));
+        Commit("ppm", c.typed); // typed in the run's separators
         AnalysisState& s = state();
         const int decimals = CountDecimals(c.typed, kPointSeparators);
         s.MTEUnitsExponent = 6;
