@@ -6,6 +6,7 @@
 #include "engine/ValidateAndPrepare.h"
 
 #include "EventQueue.h"
+#include "LocalNumber.h"
 #include "WorksheetTestSupport.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ protected:
     static void type(QLineEdit* box, const char* text) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(text));
+        QTest::keyClicks(box, test::Local(QLatin1String(text)));
         QTest::keyClick(box, Qt::Key_Tab);
         test::RunQueuedEvents();
     }

@@ -7,6 +7,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/ui/NumberControls.h"
 
+#include "LocalNumber.h"
 #include "WorksheetTestSupport.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ protected:
     static void type(QLineEdit* box, const char* keys) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(keys));
+        QTest::keyClicks(box, test::Local(QLatin1String(keys)));
         QTest::keyClick(box, Qt::Key_Tab);
     }
 };
@@ -77,7 +78,8 @@ TEST_F(GuardbandCommandsTest, UniformShowsOnlyTheFalseRejectRisk) {
     s.WorksheetEqRatio = 5;
     s.GuardbandResultsStale = false; // the stored results are the worksheet's own, kept
     GuardbandAnalysis* w = open();
-    ASSERT_EQ(w->EqAccRatBox->text(), QStringLiteral("5.00")) << "the stored ratio, computed";
+    ASSERT_EQ(w->EqAccRatBox->text(), test::Local(QStringLiteral("5.00")))
+        << "the stored ratio, computed";
     type(w->UpperMultiplierBox, "0.9");
     type(w->LowerMultiplierBox, "0.9");
     w->CmdCompute->click();
@@ -85,7 +87,7 @@ TEST_F(GuardbandCommandsTest, UniformShowsOnlyTheFalseRejectRisk) {
     EXPECT_TRUE(w->FARiskBox->text().isEmpty());
     EXPECT_TRUE(w->FARiskUnitsBox->text().isEmpty());
     EXPECT_FALSE(w->FRRiskBox->text().isEmpty());
-    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->EqAccRatBox->text(), test::Local(QStringLiteral("0.00")));
     w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
     EXPECT_EQ(s.WorksheetEqRatio, 0);
     EXPECT_FALSE(s.WorksheetEqRatioComputed);
@@ -122,7 +124,7 @@ TEST_F(GuardbandCommandsTest, ComputeGuardbands) {
     w->cmdComputeGuardbands->click();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     const QString m = w->UpperMultiplierBox->text();
-    EXPECT_EQ(m.size() - m.indexOf(QLatin1Char('.')) - 1, 8) << m.toStdString();
+    EXPECT_EQ(m.size() - m.indexOf(test::Local(QStringLiteral("."))) - 1, 8) << m.toStdString();
     EXPECT_EQ(w->LowerMultiplierBox->text(), m);
     EXPECT_EQ(state().LowerGuardbandMultiplier, state().UpperGuardbandMultiplier);
     EXPECT_TRUE(w->txt_DisplayedResolution->text().isEmpty());
@@ -155,15 +157,15 @@ TEST_F(GuardbandCommandsTest, RoundOffRoundsTheGuardbandsAndRecomputes) {
     state().UpperGuardbandFormat = state().LowerGuardbandFormat = "#,##0.000";
     ValidateAndPrepare(state()); // the test uncertainty, as after the main window's computation
     GuardbandAnalysis* w = open();
-    ASSERT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.876"));
+    ASSERT_EQ(w->UpperMultiplierBox->text(), test::Local(QStringLiteral("0.876")));
     type(w->txt_DisplayedResolution, "2");
     w->cmd_RoundOff->click();
-    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.88"));
-    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.88"));
+    EXPECT_EQ(w->UpperMultiplierBox->text(), test::Local(QStringLiteral("0.88")));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.88")));
     EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 0.88);
     // k from 0.88: 0.12 x T / u = 0.9407827 (the k-factor of the rounded multiplier, shown with
     // two decimals).
-    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.94"));
+    EXPECT_EQ(w->txt_kFactor[0]->text(), test::Local(QStringLiteral("0.94")));
     EXPECT_DOUBLE_EQ(state().UpperKFactor, 0.12 * kT / state().TestUncertainty);
     EXPECT_FALSE(w->FARiskBox->text().isEmpty()) << "the risks are recomputed";
 }
@@ -196,23 +198,23 @@ TEST_F(GuardbandFiguresTest, KFactorsTypedAndRoundedOff) {
     GuardbandAnalysis* w = open();
     type(w->txt_kFactor[0], "0.5");
     type(w->txt_kFactor[1], "1");
-    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.8724"));
+    EXPECT_EQ(w->UpperMultiplierBox->text(), test::Local(QStringLiteral("0.8724")));
     EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 1 - 0.5 * kU);
     EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 1 - kU);
     w->CmdCompute->click();
     EXPECT_NEAR(GetControlValue(w->FARiskBox), 1.120726774398695, 1e-9);
     EXPECT_NEAR(GetControlValue(w->FRRiskBox), 13.086936066372246, 1e-9);
-    EXPECT_EQ(w->FARiskBox->text(), QStringLiteral("1.1207"));
+    EXPECT_EQ(w->FARiskBox->text(), test::Local(QStringLiteral("1.1207")));
 
     type(w->txt_DisplayedResolution, "2");
     w->cmd_RoundOff->click();
-    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.87"));
-    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.74"));
+    EXPECT_EQ(w->UpperMultiplierBox->text(), test::Local(QStringLiteral("0.87")));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.74")));
     EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 0.87);
     EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 0.74);
     // The k-factors of the rounded multipliers: 0.13 / u = 0.5096 and 0.26 / u = 1.0192.
-    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.51"));
-    EXPECT_EQ(w->txt_kFactor[1]->text(), QStringLiteral("1.02"));
+    EXPECT_EQ(w->txt_kFactor[0]->text(), test::Local(QStringLiteral("0.51")));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QStringLiteral("1.02")));
     EXPECT_DOUBLE_EQ(state().UpperKFactor, 0.13 / kU);
     EXPECT_DOUBLE_EQ(state().LowerKFactor, 0.26 / kU);
     EXPECT_FALSE(state().UpperKFactorEntered) << "the rounded multipliers lead";
@@ -224,7 +226,7 @@ TEST_F(GuardbandFiguresTest, KFactorsTypedAndRoundedOff) {
     w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = open();
-    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.87"));
+    EXPECT_EQ(w->UpperMultiplierBox->text(), test::Local(QStringLiteral("0.87")));
     EXPECT_DOUBLE_EQ(state().UpperGuardbandMultiplier, 0.87);
     w->findChild<QAction*>(QStringLiteral("mnu_Exit(1)"))->trigger();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
@@ -319,9 +321,9 @@ TEST_F(GuardbandRatioTest, TheRatioShownBelongsToTheRisksBesideIt) {
     ASSERT_TRUE(w->IncludeEqAccRatBox->isChecked());
     w->CmdCompute->click();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
-    EXPECT_EQ(w->FARiskBox->text(), QStringLiteral("3.8822"));
-    EXPECT_EQ(w->FRRiskBox->text(), QStringLiteral("9.1731"));
-    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("4.26"));
+    EXPECT_EQ(w->FARiskBox->text(), test::Local(QStringLiteral("3.8822")));
+    EXPECT_EQ(w->FRRiskBox->text(), test::Local(QStringLiteral("9.1731")));
+    EXPECT_EQ(w->EqAccRatBox->text(), test::Local(QStringLiteral("4.26")));
     ok(w);
     EXPECT_NEAR(s.WorksheetFalseAcceptRisk, kFalseAccept70, 1e-9);
     EXPECT_NEAR(s.WorksheetFalseRejectRisk, kFalseReject70, 1e-9);
@@ -336,7 +338,7 @@ TEST_F(GuardbandRatioTest, TheRatioShownBelongsToTheRisksBesideIt) {
     s.InputsChanged = true;
     w = open();
     w->CmdCompute->click();
-    EXPECT_EQ(w->EqAccRatBox->text(), QStringLiteral("18.97"));
+    EXPECT_EQ(w->EqAccRatBox->text(), test::Local(QStringLiteral("18.97")));
     ok(w);
     EXPECT_NEAR(s.WorksheetEqRatio, kRatio95, 0.005);
     EXPECT_NEAR(s.EquivalentRatio, kRatio95, 0.005);

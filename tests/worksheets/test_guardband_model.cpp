@@ -5,6 +5,8 @@
 
 #include "frame/plain/NumberText.h"
 
+#include "PointSeparators.h"
+
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -22,6 +24,7 @@ AnalysisState TwoSided() {
 }
 
 TEST(GuardbandModel, KFactorFollowsTheMultiplierWithItsTypedDecimals) {
+    const test::PointSeparators points;
     struct Case {
         double u;
         double m;
@@ -75,6 +78,7 @@ TEST(GuardbandModel, KFactorOfAUnitMultiplierAZeroUncertaintyAndAMissingSide) {
 }
 
 TEST(GuardbandModel, MultiplierFollowsTheKFactor) {
+    const test::PointSeparators points;
     AnalysisState s = TwoSided();
     // m = 1 - 0.5 x 1.5 / 2 = 0.625, shown with at least four decimals as a typed multiplier
     // (the k-factor's one decimal showed 0.6, not the value the limits use), and with more
@@ -91,6 +95,7 @@ TEST(GuardbandModel, MultiplierFollowsTheKFactor) {
 }
 
 TEST(GuardbandModel, GuardbandLimitAndOffsetTexts) {
+    const test::PointSeparators points;
     AnalysisState s = TwoSided();
     s.ModeUnits = "V";
     s.SUOffsetUnits = "mV";
@@ -119,6 +124,7 @@ TEST(GuardbandModel, GuardbandLimitAndOffsetTexts) {
 }
 
 TEST(GuardbandModel, SolvedMultiplierGivesTheLimitNoMoreThanFourOfItsDecimals) {
+    const test::PointSeparators points;
     // Decimals: the limit's, the multiplier's up to four, less round(log10 of the offset).
     struct Case {
         int limit, multiplier;
@@ -157,6 +163,7 @@ TEST(GuardbandModel, DisplayedResolutionIsAWholeNumberFrom0To15) {
 }
 
 TEST(GuardbandModel, RiskTexts) {
+    const test::PointSeparators points;
     EXPECT_EQ(WorksheetRiskText(0, "%"), "");
     EXPECT_EQ(WorksheetRiskText(1.23, " % "), "1.2300");
     EXPECT_EQ(WorksheetRiskText(512.34, "ppm"), "512.3");
@@ -215,6 +222,7 @@ TEST(GuardbandModel, LoadTurnsZeroMultipliersIntoOneAndResetsStaleResults) {
 }
 
 TEST(GuardbandModel, LoadTexts) {
+    const test::PointSeparators points;
     AnalysisState s = TwoSided();
     s.ModeUnits = "V";
     s.SUOffsetUnits = "V";
@@ -257,6 +265,7 @@ TEST(GuardbandModel, LoadTexts) {
 }
 
 TEST(GuardbandModel, LoadShowsTheDerivedBoxWithFourSignificantDigits) {
+    const test::PointSeparators points;
     struct Case {
         bool kLeads;
         double value; // the leading multiplier or k-factor

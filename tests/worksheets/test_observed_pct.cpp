@@ -7,6 +7,7 @@
 
 #include "AcceptanceReference.h"
 #include "LocalNumber.h"
+#include "PointSeparators.h"
 #include "RecordingUi.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -362,6 +363,7 @@ TEST(ObservedPct, AFailedEqualPctSolveShowsItsMessageOnceAndKeepsTheMultipliers)
 }
 
 TEST(ObservedPct, GuardbandTexts) {
+    const test::PointSeparators points;
     AnalysisState s;
     s.SUMode = 100;
     s.SUUpperOffset = s.SULowerOffset = 10;
@@ -386,6 +388,7 @@ TEST(ObservedPct, GuardbandTexts) {
 // multiplier's up to four, less the power of ten of the shown offset, never a solved
 // multiplier's seven decimals on top of the limit's (12.0151047844).
 TEST(ObservedPct, GuardbandTextsShowTheGuardbandWorksheetsDecimals) {
+    const test::PointSeparators points;
     struct Case {
         GuardSide side;
         double m;

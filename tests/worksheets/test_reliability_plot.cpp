@@ -4,6 +4,7 @@
 #include "plots/ui/ImageSurface.h"
 #include "worksheets/plain/ReliabilityPlot.h"
 
+#include "PointSeparators.h"
 #include "RecordingSurface.h"
 #include "RecordingUi.h"
 
@@ -221,6 +222,7 @@ TEST(DrawReliabilityPlot, NoCurveLeavesTheSurfaceUntouched) {
 }
 
 TEST(ComputePlotReliability, DrawsAndGivesThePlotDataFigures) {
+    const test::PointSeparators points;
     test::RecordingUi ui;
     Curve k("Exponential", 0.95, 0.1, 0, 12);
     k.w.PlotSpan = 23.47;

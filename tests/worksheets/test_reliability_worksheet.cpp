@@ -4,6 +4,7 @@
 #include "engine/AnalysisState.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
 
+#include "PointSeparators.h"
 #include "RecordingUi.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ namespace vx {
 namespace {
 
 TEST(ReliabilityWorksheet, PercentShowsTwoDecimalsFewerThanTheFractionWithinTwoToFour) {
+    const test::PointSeparators points;
     const std::pair<const char*, const char*> cases[] = {{"#,##0.000000", "95.1235"},
                                                          {"#,##0.00000", "95.123"},
                                                          {"#,##0.0000", "95.12"},
@@ -29,6 +31,7 @@ TEST(ReliabilityWorksheet, PercentShowsTwoDecimalsFewerThanTheFractionWithinTwoT
 }
 
 TEST(ReliabilityWorksheet, TypedProbabilities) {
+    const test::PointSeparators points;
     test::RecordingUi ui;
     AnalysisState s;
     s.MTEPctInTolFormat = "##0.0000";

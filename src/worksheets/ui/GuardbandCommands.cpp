@@ -183,7 +183,7 @@ void GuardbandAnalysis::ComputeRatio(double FA, double FR) {
         } else {
             s.OperationFailed = false;
             s.WorksheetEqRatio = 0;
-            ShowFigure(EqAccRatBox, 0, QStringLiteral("0.00"));
+            ShowFormattedFigure(EqAccRatBox, 0, "#,##0.00");
         }
     }
     s.WorksheetFalseAcceptRisk = keptFA;
