@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 
 #include <QCheckBox>
@@ -81,10 +82,10 @@ TEST_F(UiPortTest, ANewAnalysisPutsTheWindowInItsStartingState) {
     EXPECT_EQ(w->SystemIDBox->text(), QString());
     EXPECT_EQ(w->MTEParameterUnitsBox->text(), QString());
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("0.0000 "));
+    EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("0.0000 ")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Veltrax - (Untitled)"));
     EXPECT_EQ(w->AcceptRisk->text(), QString());
-    EXPECT_EQ(w->BaseAcceptRisk->text(), QStringLiteral("4.1000"));
+    EXPECT_EQ(w->BaseAcceptRisk->text(), test::Local(QStringLiteral("4.1000")));
 }
 
 } // namespace
