@@ -1,6 +1,7 @@
 // Default error-source names, the user's names in the settings file, and the report table.
 #include "files/core/ErrorSourceNames.h"
 
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "files/core/IniFile.h"
 
@@ -158,7 +159,11 @@ TEST(ErrorSourceNames, ReportRowZeroIsTheMteBiasOfTheTotals) {
         s.MTEDegreesOfFreedom = c.df;
         s.IncludeMTEBias = c.include;
         FillErrorSourceNameLists(s);
-        EXPECT_EQ(s.ReportErrorSourceTable[0], c.row);
+        std::array<std::string, 7> row = c.row; // in the program's separators
+        for (std::string& text : row) {
+            text = test::Local(text);
+        }
+        EXPECT_EQ(s.ReportErrorSourceTable[0], row);
         EXPECT_EQ(s.ErrorSourceTable[0][3], "0.01"); // the worksheet's table stays
     }
 }

@@ -9,6 +9,7 @@
 #include "files/core/NewAnalysis.h"
 #include "files/core/SavedState.h"
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 
 #include "DiskRoom.h"
 #include "RecordingUi.h"
@@ -537,9 +538,10 @@ TEST_F(FileCommandsTest, OpenShowsTheRatiosTheAnalysisWasSavedWith) {
         s.MTELowerLimit = -c.mteLimit;
         s.MTEPctInTol = 95;
         s.IncludeProcessUncertainty = 1;
-        s.ErrorSourceTable[1][3] = GeneralNumberText(c.processUncertainty, kPointSeparators);
+        // The table's texts as typed on this desktop.
+        s.ErrorSourceTable[1][3] = GeneralNumberText(c.processUncertainty);
         s.ErrorSourceTable[1][4] = "1";
-        s.ErrorSourceTable[1][6] = "37.43";
+        s.ErrorSourceTable[1][6] = GeneralNumberText(37.43);
         s.FalseAcceptConvention = 0;
         s.AnalysisScope = "Both";
         s.InputsChanged = false;
@@ -555,8 +557,7 @@ TEST_F(FileCommandsTest, OpenShowsTheRatiosTheAnalysisWasSavedWith) {
         const double z = 1.959963984540054;
         const double u = std::hypot(c.mteLimit / z, c.processUncertainty);
         const double expected = c.tolerance / (u * z);
-        EXPECT_NEAR(QByteArray::fromStdString(tur).split(' ').front().toDouble(), expected, 0.0005)
-            << tur;
+        EXPECT_NEAR(ParseNumber(tur.substr(0, tur.find(' '))), expected, 0.0005) << tur;
         EXPECT_EQ(ratio, tur);
 
         const std::string file = path("ratios.qvz");

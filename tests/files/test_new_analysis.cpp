@@ -2,6 +2,7 @@
 // reset alone leaves what only a new analysis sets.
 #include "files/core/NewAnalysis.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "files/core/IniFile.h"
@@ -521,12 +522,13 @@ TEST_F(NewAnalysisTest, ClearsTheMainWindowAndMarksTheAnalysisUntitledAndUnchang
 TEST_F(NewAnalysisTest, BaselineAndNamesComeFromTheSettingsFile) {
     IniFile ini = SettingsFile();
     ini.writeString("BaselineDefaults", "Veltrax", "10:2");
-    ini.writeString("BaselineDefaults", "MTEPctInTol", "96.0280");
-    ini.writeString("BaselineDefaults", "SUPctInTol", "85.0000");
-    ini.writeString("BaselineDefaults", "FalseAcceptRisk", "2.1234");
+    // The settings file keeps the baseline numbers in the desktop's separators.
+    ini.writeString("BaselineDefaults", "MTEPctInTol", test::Local("96.0280"));
+    ini.writeString("BaselineDefaults", "SUPctInTol", test::Local("85.0000"));
+    ini.writeString("BaselineDefaults", "FalseAcceptRisk", test::Local("2.1234"));
     ini.writeString("BaselineDefaults", "FalseAcceptUnits", "%");
     ini.writeString("BaselineDefaults", "FalseAcceptCriterion", "Producer");
-    ini.writeString("BaselineDefaults", "FalseRejectRisk", "850.0000");
+    ini.writeString("BaselineDefaults", "FalseRejectRisk", test::Local("850.0000"));
     ini.writeString("BaselineDefaults", "FalseRejectUnits", "ppm");
     ini.writeString("BaselineDefaults", "UserOption", "Z540");
     ini.writeString("ErrorSourceNames", "Ancillary", "Temperature");
@@ -542,7 +544,7 @@ TEST_F(NewAnalysisTest, BaselineAndNamesComeFromTheSettingsFile) {
     EXPECT_EQ(s.BaselineFalseAcceptFormat, "##0.00");
     EXPECT_EQ(s.BaselineFalseRejectFormat, "##0");
     EXPECT_EQ(s.BaselineRatioText, "10");
-    EXPECT_EQ(s.BaselineMTEPctInTolText, "96.028");
+    EXPECT_EQ(s.BaselineMTEPctInTolText, test::Local("96.028"));
     EXPECT_EQ(s.BaselineSUPctInTolText, "85");
     EXPECT_EQ(s.BaselineOption, "Z540");
     EXPECT_EQ(s.FalseAcceptConvention, 1);
