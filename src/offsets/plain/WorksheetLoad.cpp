@@ -7,6 +7,11 @@
 
 namespace vx::offsets {
 
+std::string MaskOfShown(const std::string& held, double value, const std::string& shown,
+                        const std::string& fromText) {
+    return FormatNumber(value, held) == shown ? held : fromText;
+}
+
 namespace {
 
 bool NoFactor(const UnitsView& units) {

@@ -11,6 +11,12 @@
 
 namespace vx::offsets {
 
+// The mask of a shown text (fromText), or the held mask while the text is what the held mask
+// shows for the figure: a worksheet opened and closed with nothing typed keeps every mask, and
+// so every saved byte, as it was.
+std::string MaskOfShown(const std::string& held, double value, const std::string& shown,
+                        const std::string& fromText);
+
 // SUUnitsExponent of the lists shown: 0 with "ppm" mode units or no area; for "ppm" SU units
 // 6 for a zero mode, else log10(1,000,000 / |mode|) rounded half to even; otherwise the power
 // of ten of the mode unit's multiplier over the SU unit's, cut toward zero when negative.

@@ -510,8 +510,10 @@ void OffsetCalc::LoadMTERow() {
                            : offsets::FixedDecimalsMask(CountTypedDecimals(mainFixed));
         const double fixed = s.MTEFixedErrorLimit * s.MTEOffsetScale;
         showFigure(MTEFixedBox, fixed, FormatNumber(fixed, MTEFixedMask));
+        const std::string mainPct = mainText("MTEPctOfReadingBox");
         s.MTEPctOfReadingFormat =
-            offsets::FixedDecimalsMask(CountTypedDecimals(mainText("MTEPctOfReadingBox")));
+            offsets::MaskOfShown(s.MTEPctOfReadingFormat, s.MTEPctOfReading, mainPct,
+                                 offsets::FixedDecimalsMask(CountTypedDecimals(mainPct)));
         showFigure(MTEPctBox, s.MTEPctOfReading,
                    FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
         return;

@@ -42,13 +42,6 @@ void showInMainWindow(const char* control, double value, const std::string& show
     ShowFigure(mainWindowControl(control), value, QString::fromStdString(shown));
 }
 
-// The mask of a box's text, or the held mask while the box still shows what the held mask shows
-// for its figure: an OK with nothing typed keeps every mask, and so every byte, as it was.
-std::string maskOfShown(const std::string& held, double value, const std::string& shown,
-                        const std::string& fromText) {
-    return FormatNumber(value, held) == shown ? held : fromText;
-}
-
 void setMainVisible(const char* control, bool visible) {
     if (QWidget* w = mainWindowControl(control)) {
         w->setVisible(visible);
@@ -210,13 +203,13 @@ void OffsetCalc::CommitFormats() {
     AnalysisState& s = state();
     if (valueOf(txt_PctInTol[0]) > 0) {
         const std::string shown = text(txt_PctInTol[0]);
-        s.SUPctInTolFormat = maskOfShown(s.SUPctInTolFormat, valueOf(txt_PctInTol[0]), shown,
-                                         FormatMaskFromText(shown));
+        s.SUPctInTolFormat = offsets::MaskOfShown(s.SUPctInTolFormat, valueOf(txt_PctInTol[0]),
+                                                  shown, FormatMaskFromText(shown));
     }
     if (valueOf(txt_PctInTol[1]) > 0) {
         const std::string shown = text(txt_PctInTol[1]);
-        s.MTEPctInTolFormat = maskOfShown(s.MTEPctInTolFormat, valueOf(txt_PctInTol[1]), shown,
-                                          FormatMaskFromText(shown));
+        s.MTEPctInTolFormat = offsets::MaskOfShown(s.MTEPctInTolFormat, valueOf(txt_PctInTol[1]),
+                                                   shown, FormatMaskFromText(shown));
     }
     s.UpperLimitFormat =
         DecimalFormatMask(CountTypedDecimals(text(SUUpperOffsetBox)) + SUOffsetDisplayExponent);
@@ -247,8 +240,9 @@ void OffsetCalc::CommitMTEParts() {
     s.SULowerLimit = s.SUMode - s.SULowerOffset;
     s.SUOffsetUnits = SUOffsetUnitsBox->currentText().toStdString();
     const std::string pctShown = text(MTEPctBox);
-    s.MTEPctOfReadingFormat = maskOfShown(s.MTEPctOfReadingFormat, valueOf(MTEPctBox), pctShown,
-                                          DecimalFormatMask(CountTypedDecimals(pctShown)));
+    s.MTEPctOfReadingFormat =
+        offsets::MaskOfShown(s.MTEPctOfReadingFormat, valueOf(MTEPctBox), pctShown,
+                             DecimalFormatMask(CountTypedDecimals(pctShown)));
 }
 
 // In uncertainty mode the MTE statistics and the main window's ratio panels follow the U and u
