@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "plots/plain/Plots.h"
 
+#include "PointSeparators.h"
 #include "RecordingSurface.h"
 #include "RecordingUi.h"
 
@@ -52,6 +53,8 @@ protected:
     }
     bool hasText(const std::string& text) const { return surface.findText(text) != nullptr; }
 
+    // The labels expected are written as a point-decimal desktop's texts.
+    test::PointRunSeparators points;
     test::RecordingUi ui;
     AnalysisState s;
     test::RecordingSurface surface;

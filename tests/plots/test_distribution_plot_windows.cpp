@@ -1,6 +1,7 @@
 // The SU and MTE distribution plot windows on the offscreen platform, opened from the main
 // window's commands: placement, the draw-once protocol, zoom, Copy Plot, the options, opening
 // the MTE window from the SU window and its close box, captions, refusals and failures.
+#include "LocalNumber.h"
 #include "PlotWindowTestSupport.h"
 #include "RecordingSurface.h"
 
@@ -279,9 +280,9 @@ TEST_F(PlotWindowTest, SULimitsOnTheMTEPlotKeepTheirOwnDecimals) {
         ran = true;
         w->SetDrawingSurface(&surface);
         w->redrawCommand->trigger();
-        EXPECT_NE(surface.findText("+0.05 V"), nullptr);
-        EXPECT_NE(surface.findText("-0.05 V"), nullptr);
-        EXPECT_EQ(surface.findText("+0.1 V"), nullptr);
+        EXPECT_NE(surface.findText(test::Local("+0.05 V")), nullptr);
+        EXPECT_NE(surface.findText(test::Local("-0.05 V")), nullptr);
+        EXPECT_EQ(surface.findText(test::Local("+0.1 V")), nullptr);
         w->SetDrawingSurface(nullptr);
     });
     EXPECT_TRUE(ran);

@@ -71,7 +71,7 @@ protected:
     static void type(QLineEdit* box, const char* text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(text));
+        QTest::keyClicks(box, QString::fromStdString(test::Local(text)));
     }
 
     static void enterRange(GuardPlot* w, const char* from, const char* to) {
@@ -144,19 +144,19 @@ TEST_F(GuardPlotWindow, TextsAndPanelsPerVariable) {
 TEST_F(GuardPlotWindow, EnterSweepsOnceEscapeRestoresAndEditingDisablesTheOutputs) {
     GuardPlot* w = open("Guardbands");
     w->LowerLimitBox->setFocus();
-    QTest::keyClicks(w->LowerLimitBox, QStringLiteral("0.9"));
+    QTest::keyClicks(w->LowerLimitBox, test::Local(QStringLiteral("0.9")));
     QTest::keyClick(w->LowerLimitBox, Qt::Key_Return); // To empty: the focus moves there
     EXPECT_TRUE(w->UpperLimitBox->hasFocus());
     EXPECT_EQ(state().RiskPlotPointCount, 0);
-    QTest::keyClicks(w->UpperLimitBox, QStringLiteral("1.2"));
+    QTest::keyClicks(w->UpperLimitBox, test::Local(QStringLiteral("1.2")));
     const int yields = ui.yields;
     QTest::keyClick(w->UpperLimitBox, Qt::Key_Return);
     EXPECT_EQ(ui.yields - yields, 32); // one sweep: the panel's yield and one per point
     EXPECT_EQ(state().RiskPlotPointCount, 31);
     EXPECT_EQ(w->NumberPointsBox->text(), QStringLiteral("31"));
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.9"));
-    EXPECT_EQ(state().RiskPlotLowerText, "0.9");
-    EXPECT_EQ(state().RiskPlotUpperText, "1.2");
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.9")));
+    EXPECT_EQ(state().RiskPlotLowerText, test::Local("0.9"));
+    EXPECT_EQ(state().RiskPlotUpperText, test::Local("1.2"));
     EXPECT_FALSE(state().RiskPlotStale);
     EXPECT_NEAR(state().RiskPlotFalseAccept[1], 0.3155, 6e-5);
     EXPECT_TRUE(w->Graph1->isVisible());
@@ -175,7 +175,7 @@ TEST_F(GuardPlotWindow, EnterSweepsOnceEscapeRestoresAndEditingDisablesTheOutput
     QTest::keyClicks(w->LowerLimitBox, QStringLiteral("xyz"));
     EXPECT_FALSE(outputsEnabled(w));
     QTest::keyClick(w->LowerLimitBox, Qt::Key_Escape);
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.9"));
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.9")));
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -191,7 +191,7 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
     ASSERT_EQ(state().RiskPlotPointCount, 30);
     const double moved = 0.0001 + (1.5 - 0.0001) / 30; // the second point of the range
     EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.05010"));
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.05010")));
     const auto chartFrom = [w] {
         QValueAxis* x = nullptr;
         for (QAbstractAxis* a : w->Graph1->chart()->axes(Qt::Horizontal)) {
@@ -206,7 +206,7 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
         if (escaped) {
             type(w->LowerLimitBox, "xyz");
             QTest::keyClick(w->LowerLimitBox, Qt::Key_Escape);
-            ASSERT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.05010"));
+            ASSERT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.05010")));
             w->Opt_FalseAccept->click(); // the stored curve drawn again over the boxes' range
             EXPECT_NEAR(chartFrom(), moved, 1e-15);
             w->Opt_Both->click();
@@ -284,7 +284,7 @@ TEST_F(GuardPlotWindow, PercentSweepsLeaveTheAnalysisAndShowTheUncertainty) {
     EXPECT_EQ(state().SUDistributionCase, before.SUDistributionCase);
     EXPECT_EQ(state().TestUncertainty, before.TestUncertainty);
     EXPECT_EQ(w->pnl_ProcessUncertainty->text(),
-              QStringLiteral("Measurement Uncertainty:  0.1276 V"));
+              test::Local(QStringLiteral("Measurement Uncertainty:  0.1276 V")));
     w->mnu_Exit_Click();
 
     w = open("MTEPctInTol");
@@ -295,7 +295,7 @@ TEST_F(GuardPlotWindow, PercentSweepsLeaveTheAnalysisAndShowTheUncertainty) {
     EXPECT_EQ(state().MTEStandardUncertainty, before.MTEStandardUncertainty);
     EXPECT_EQ(state().MTECoverageFactor, before.MTECoverageFactor);
     EXPECT_TRUE(w->pnl_ProcessUncertainty->text().startsWith(
-        QStringLiteral("Subject Parameter Standard Uncertainty:  0.5102 V\n")));
+        test::Local(QStringLiteral("Subject Parameter Standard Uncertainty:  0.5102 V\n"))));
 }
 
 // Ticking Guardbands plots the curve again over the range the boxes hold; before a range is
@@ -327,10 +327,10 @@ TEST_F(GuardPlotWindow, AccuracyRatioPlotCopiesTheBaselineTexts) {
          {std::pair{"BaselinePctInTol2", "72.00"}, std::pair{"BaselinePctInTol1", "85"}}) {
         auto* box = baseline->findChild<QLineEdit*>(QLatin1String(name));
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(text));
+        QTest::keyClicks(box, QString::fromStdString(test::Local(text)));
     }
     GuardPlot* w = open("Veltrax");
-    EXPECT_EQ(w->txt_SUPctInTol->text(), QStringLiteral("72.00"));
+    EXPECT_EQ(w->txt_SUPctInTol->text(), test::Local(QStringLiteral("72.00")));
     EXPECT_EQ(w->txt_MTEPctInTol->text(), QStringLiteral("85"));
     enterRange(w, "1", "4");
     w->CmdPlotGraph->click();
@@ -396,9 +396,9 @@ TEST_F(GuardPlotWindow, OutputCommandsActOnlyOnAStoredCurve) {
 
     w->mnu_CopyData->trigger();
     const QString text = clipboard->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral(
+    EXPECT_TRUE(text.startsWith(test::Local(QStringLiteral(
         "Guardband Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n"
-        ".900\t0.3155")));
+        ".900\t0.3155"))));
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1 + 31 + 2);
 
     w->mnu_CopyGraph->trigger();

@@ -8,6 +8,7 @@
 #include "engine/ValidateAndPrepare.h"
 
 #include "PlotWindowTestSupport.h"
+#include "PointSeparators.h"
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,9 @@ RiskSweepResult Sweep(const AnalysisState& s, const char* variable, double lower
 
 class RiskCurve : public ::testing::Test {
 protected:
+    // The texts expected are written as a point-decimal desktop's (RiskPlotData.CommaDecimalLocale
+    // tries a comma desktop).
+    test::PointRunSeparators points;
     test::RecordingUi ui;
 };
 
@@ -430,6 +434,7 @@ const std::string kDataLines = ".250\t0.3155\t3.9906\r\n"
                                "1.235\t12.5\t1.25E-05\r\n";
 
 TEST(RiskPlotData, GuardbandPointsUnderTheConsumerConvention) {
+    const test::PointRunSeparators points; // the texts as on a point-decimal desktop
     AnalysisState s = ThreePoints("Guardbands");
     s.SUBiasStdDev = 0; // a zero first value: general format
     s.MTEStandardUncertainty = 0.125;
@@ -451,6 +456,7 @@ TEST(RiskPlotData, GuardbandPointsUnderTheConsumerConvention) {
 }
 
 TEST(RiskPlotData, HeadsAndFootersByVariable) {
+    const test::PointRunSeparators points; // the texts as on a point-decimal desktop
     struct Case {
         const char* variable;
         int convention;

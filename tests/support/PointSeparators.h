@@ -25,4 +25,21 @@ private:
     char decimal_, thousands_;
 };
 
+// The same, also for the analysis states a test builds of its own (which start with the run's
+// separators, StartingSeparators).
+class PointRunSeparators {
+public:
+    PointRunSeparators() : starting_(StartingSeparators()) {
+        StartingSeparators().decimal = '.';
+        StartingSeparators().thousands = ',';
+    }
+    ~PointRunSeparators() { StartingSeparators() = starting_; }
+    PointRunSeparators(const PointRunSeparators&) = delete;
+    PointRunSeparators& operator=(const PointRunSeparators&) = delete;
+
+private:
+    PointSeparators state_;
+    RunSeparators starting_;
+};
+
 } // namespace vx::test
