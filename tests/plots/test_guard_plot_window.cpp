@@ -479,8 +479,8 @@ TEST_F(GuardPlotWindow, AxisNumbersAreInTheProgramsSeparators) {
         }
         UnloadGuardPlot();
         GuardPlot* w = open("Guardbands");
-        type(w->LowerLimitBox, Local("0.9").c_str());
-        type(w->UpperLimitBox, Local("1.2").c_str());
+        type(w->LowerLimitBox, "0.9");
+        type(w->UpperLimitBox, "1.2");
         w->CmdPlotGraph->click();
         ASSERT_EQ(state().RiskPlotPointCount, 31);
         QStringList labels;
