@@ -69,12 +69,13 @@ function(veltrax_folder_tests folder)
         TEST_PREFIX "${folder}."
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+    veltrax_comma_locale_tests(${folder})
 endfunction()
 
-# The tests of a folder's executable that match a GoogleTest filter, registered a second time to
-# run under a comma-decimal locale (de_DE.UTF-8, which the test mains take as the program's
-# start-up takes the system's: TestLocale.h); CTest names them <folder>.de_DE.<Suite>.<Test>.
-function(veltrax_comma_locale_tests folder filter)
+# Every test of a folder's executable, registered a second time to run under a comma-decimal
+# locale (de_DE.UTF-8, which the test mains take as the program's start-up takes the system's:
+# TestLocale.h); CTest names them <folder>.de_DE.<Suite>.<Test>.
+function(veltrax_comma_locale_tests folder)
     set(target ${folder}_tests)
     if(NOT TARGET ${target})
         return()
@@ -82,7 +83,6 @@ function(veltrax_comma_locale_tests folder filter)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${folder}.de_DE."
-        TEST_FILTER "${filter}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "VELTRAX_TEST_LOCALE=set:de_DE.UTF-8")
 endfunction()
