@@ -9,6 +9,7 @@
 #include "reports/core/SummaryFile.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include <QAction>
@@ -33,6 +34,12 @@
 
 namespace vx {
 namespace {
+
+// A number text written as on a point-decimal desktop, in the program's separators: what a box
+// shows, a caption or the clipboard holds.
+QString LocalText(const char* pointText) {
+    return QString::fromStdString(test::Local(pointText));
+}
 
 class ValueEntryTest : public ::testing::Test {
 protected:
@@ -89,8 +96,12 @@ protected:
         show();
     }
 
-    // Tabs into a box (its text is selected) and types over it.
-    void typeInto(QLineEdit* box, const QString& typed) {
+    // Tabs into a box (its text is selected) and types over it a number text written as on a
+    // point-decimal desktop, in the program's separators (test::Local).
+    void typeInto(QLineEdit* box, const QString& typed) { typeAsIs(box, test::Local(typed)); }
+    // The same with the text as it stands: a text taken from a box, or one a test means for
+    // separators it sets itself.
+    void typeAsIs(QLineEdit* box, const QString& typed) {
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(box, typed);
     }
@@ -98,6 +109,10 @@ protected:
     void leave() { QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton); }
     void enter(QLineEdit* box, const QString& typed) {
         typeInto(box, typed);
+        leave();
+    }
+    void enterAsIs(QLineEdit* box, const QString& typed) {
+        typeAsIs(box, typed);
         leave();
     }
 
@@ -176,8 +191,8 @@ TEST_F(ValueEntryTest, NominalValueRederivesTheToleranceFromItsParts) {
             EXPECT_NEAR(s.SULowerLimit, c.lower, 1e-12);
             EXPECT_NEAR(s.SULowerOffset, nominal - c.lower, 1e-12);
         }
-        EXPECT_EQ(w->UpperLimitBox->text(), QString::fromUtf8(c.upperBox));
-        EXPECT_EQ(w->LowerLimitBox->text(), QString::fromUtf8(c.lowerBox));
+        EXPECT_EQ(w->UpperLimitBox->text(), LocalText(c.upperBox));
+        EXPECT_EQ(w->LowerLimitBox->text(), LocalText(c.lowerBox));
         // The measuring system moves with the nominal value.
         EXPECT_EQ(s.MTENominal, nominal);
         EXPECT_NEAR(s.MTEUpperLimit, nominal + 0.1, 1e-12);
@@ -226,7 +241,7 @@ TEST_F(ValueEntryTest, AZeroNominalValueIsRefusedWhileUnitsAreInPpm) {
               "Worksheet.");
     EXPECT_EQ(ui.messages[0].title, "Illegal Mode Value");
     EXPECT_EQ(ui.messages[0].style, msg::Critical);
-    EXPECT_EQ(w->ModeBox->text(), QStringLiteral("10.25 V"));
+    EXPECT_EQ(w->ModeBox->text(), LocalText("10.25 V"));
     EXPECT_EQ(s.SUMode, 10.25);
     EXPECT_EQ(s.SUModeFormat, "#,##0.00");
     EXPECT_EQ(s.ModeDecimals, 2);
@@ -297,8 +312,8 @@ TEST_F(ValueEntryTest, TypedLimitsAndOffsets) {
         show();
         s.ResultsStale = false;
         enter(w->UpperLimitBox, QString::fromUtf8(c.typed));
-        EXPECT_EQ(w->UpperLimitBox->text(), QString::fromUtf8(c.box));
-        EXPECT_EQ(w->UpperLimitBoxOldText, c.box);
+        EXPECT_EQ(w->UpperLimitBox->text(), LocalText(c.box));
+        EXPECT_EQ(w->UpperLimitBoxOldText, test::Local(c.box));
         EXPECT_NEAR(s.SUUpperLimit, c.limit, 1e-12);
         EXPECT_NEAR(s.SUUpperOffset, c.offset, 1e-12);
         EXPECT_EQ(s.UpperLimitFormat, c.format);
@@ -357,13 +372,13 @@ TEST_F(ValueEntryTest, ANegativeOffsetIsRefused) {
     s.SUUpperOffset = 0.5;
     s.UpperLimitFormat = "#,##0.0";
     show();
-    ASSERT_EQ(w->UpperLimitBox->text(), QStringLiteral("0.5 V"));
+    ASSERT_EQ(w->UpperLimitBox->text(), LocalText("0.5 V"));
     enter(w->UpperLimitBox, QStringLiteral("-0.1"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Must be greater than or equal to zero.");
     EXPECT_EQ(ui.messages[0].title, "Upper Tolerance Offset");
     EXPECT_EQ(ui.messages[0].style, msg::Critical);
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("0.5 V"));
+    EXPECT_EQ(w->UpperLimitBox->text(), LocalText("0.5 V"));
     EXPECT_EQ(s.SUUpperOffset, 0.5);
     EXPECT_EQ(s.SUUpperLimit, 10.5);
     EXPECT_EQ(s.UpperLimitFormat, "#,##0.0");
@@ -405,7 +420,7 @@ TEST_F(ValueEntryTest, SymmetricToleranceCopiesEveryUpperVisit) {
         EXPECT_NEAR(s.SULowerLimit, c.lowerLimit, 1e-12);
         EXPECT_EQ(s.LowerLimitFormat, c.lowerFormat);
         EXPECT_NEAR(s.SULowerFixedOffset, c.lowerOffset, 1e-12);
-        EXPECT_EQ(w->LowerLimitBox->text(), QString::fromLatin1(c.lowerShown));
+        EXPECT_EQ(w->LowerLimitBox->text(), LocalText(c.lowerShown));
         EXPECT_FALSE(w->LowerLimitBox->isEnabled());
 
         // An unchanged visit copies again.
@@ -414,7 +429,7 @@ TEST_F(ValueEntryTest, SymmetricToleranceCopiesEveryUpperVisit) {
         w->UpperLimitBox->setFocus(Qt::TabFocusReason);
         leave();
         EXPECT_NEAR(s.SULowerOffset, c.lowerOffset, 1e-12);
-        EXPECT_EQ(w->LowerLimitBox->text(), QString::fromLatin1(c.lowerShown));
+        EXPECT_EQ(w->LowerLimitBox->text(), LocalText(c.lowerShown));
     }
 }
 
@@ -437,11 +452,11 @@ TEST_F(ValueEntryTest, PhysicalLimitIsStoredOnlyAfterAnEditInItsBox) {
     EXPECT_FALSE(s.WarnedPhysLimitAtMode);
     EXPECT_EQ(s.SUPhysLimit, 12.5);
     EXPECT_EQ(s.PhysicalLimitFormat, "#,##0.00");
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("12.50 V"));
+    EXPECT_EQ(w->UpperLimitBox->text(), LocalText("12.50 V"));
 
     // Pasted with the box's own menu: the user's entry, stored as a typed one.
     s.PhysLimitEntered = false;
-    QApplication::clipboard()->setText(QStringLiteral("13.5"));
+    QApplication::clipboard()->setText(LocalText("13.5"));
     w->UpperLimitBox->setFocus(Qt::TabFocusReason);
     w->UpperLimitBox->selectAll();
     w->UpperLimitBox->paste();
@@ -474,7 +489,7 @@ TEST_F(ValueEntryTest, NominalChangeProtectsTheOffsetPartsUntilAnEditInALimitBox
     // A limit pasted with the box's own menu after a nominal change replaces them as typing does.
     enter(w->ModeBox, QStringLiteral("30"));
     ASSERT_EQ(s.SULowerPctOfReading, 1);
-    QApplication::clipboard()->setText(QStringLiteral("29.7"));
+    QApplication::clipboard()->setText(LocalText("29.7"));
     w->LowerLimitBox->setFocus(Qt::TabFocusReason);
     w->LowerLimitBox->selectAll();
     w->LowerLimitBox->paste();
@@ -508,13 +523,13 @@ TEST_F(ValueEntryTest, DisplayOptionShowsOffsetsInTheOffsetUnits) {
 
     w->optOffsets[0]->setChecked(true);
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("10.001 V"));
+    EXPECT_EQ(w->UpperLimitBox->text(), LocalText("10.001 V"));
 
     // Nothing happens while the window loads.
     s.FormLoading = true;
     w->optOffsets[1]->setChecked(true);
     EXPECT_EQ(s.ShowLimitsNotOffsets, 0);
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("10.001 V"));
+    EXPECT_EQ(w->UpperLimitBox->text(), LocalText("10.001 V"));
     s.FormLoading = false;
 }
 
@@ -532,7 +547,7 @@ TEST_F(ValueEntryTest, MeasuringSystemTotalIsFixedPlusPercentOfTheNominalMagnitu
     EXPECT_NEAR(s.MTETotalErrorLimit, 0.7, 1e-12);
     EXPECT_NEAR(s.MTEUpperLimit, -199.3, 1e-12);
     EXPECT_NEAR(s.MTELowerLimit, -200.7, 1e-12);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.7"));
     EXPECT_EQ(s.MTEFixedFormat, "#,##0.0");
     EXPECT_EQ(s.MTEPctOfReadingFormat, "#,##0.0");
     EXPECT_EQ(s.AnalysisScope, "Both") << "the quiet derivation keeps the caller's scope";
@@ -548,7 +563,7 @@ TEST_F(ValueEntryTest, ATypedOrPastedTotalReplacesBothParts) {
     show();
     enter(w->MTEOffsetBox, QStringLiteral("2.5"));
     EXPECT_EQ(w->MTEPctOfReadingBox->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), LocalText("2.5"));
     EXPECT_EQ(s.MTEFixedErrorLimit, 2.5);
     EXPECT_EQ(s.MTEPctOfReading, 0);
     EXPECT_EQ(s.MTETotalErrorLimit, 2.5);
@@ -611,7 +626,7 @@ TEST_F(ValueEntryTest, MeasuringSystemPctInToleranceAcceptsZeroUpToBelowOneHundr
         state().MTEPctInTol = 50;
         show();
         enter(w->MTEPctInTolBox, QString::fromUtf8(c.typed));
-        EXPECT_EQ(w->MTEPctInTolBox->text(), QString::fromUtf8(c.shows));
+        EXPECT_EQ(w->MTEPctInTolBox->text(), LocalText(c.shows));
         EXPECT_EQ(state().MTEPctInTol, c.stored);
         if (c.accepted) {
             EXPECT_TRUE(ui.messages.empty());
@@ -662,7 +677,7 @@ TEST_F(ValueEntryTest, MistypedNumbersAreRefusedInEveryValueBox) {
             showExample();
             const QString before = b.box->text();
             const double storedBefore = *b.stored;
-            enter(b.box, QString::fromUtf8(t.text));
+            enterAsIs(b.box, QString::fromUtf8(t.text));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text, std::string(t.text) + " is not a valid number.");
             EXPECT_EQ(ui.messages[0].title, b.title);
@@ -679,7 +694,7 @@ TEST_F(ValueEntryTest, MistypedNumbersAreRefusedInEveryValueBox) {
         s.ThousandSeparator = t.thousands;
         s.SUMode = 10;
         show();
-        enter(w->ModeBox, QString::fromUtf8(t.text));
+        enterAsIs(w->ModeBox, QString::fromUtf8(t.text));
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(s.SUMode, 1000.5);
         EXPECT_EQ(w->ModeBox->text().trimmed(), QString::fromUtf8(t.text));
@@ -717,7 +732,7 @@ TEST_F(ValueEntryTest, EditUndoOfAMistypedNumberIsRefused) {
     auto* undo = w->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"));
     ASSERT_TRUE(edit && undo);
     const auto undoTyping = [&](QLineEdit* box, const char* typed, bool toHome) {
-        typeInto(box, QLatin1String(typed));
+        typeAsIs(box, QLatin1String(typed));
         if (toHome) {
             QTest::keyClick(box, Qt::Key_Home);
             QTest::keyClicks(box, QStringLiteral("9"));
@@ -798,8 +813,8 @@ TEST_F(UncertaintyModeTest, StandardUncertaintyGivesTheExpandedUncertainty) {
     EXPECT_NEAR(s.MTECoverageFactor, 1.959963984540054, 1e-12);
     EXPECT_NEAR(s.MTETotalErrorLimit, 1.959963984540054, 1e-12);
     // U with u's decimals and at least four significant digits.
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("1.960"));
-    EXPECT_EQ(w->MTEOffsetBoxOldText, "1.960");
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("1.960"));
+    EXPECT_EQ(w->MTEOffsetBoxOldText, test::Local("1.960"));
     EXPECT_EQ(s.MTETotalFormat, "#,##0.000");
     EXPECT_EQ(s.MTEStandardUncertaintyFormat, "#,##0.00");
     EXPECT_TRUE(s.MTEStandardUncertaintyEntered);
@@ -840,13 +855,13 @@ TEST_F(UncertaintyModeTest, AnExpandedUncertaintyFromUShowsFourSignificantDigits
         SCOPED_TRACE(e.typed);
         enter(w->*e.box, QString::fromLatin1(e.typed));
         EXPECT_NEAR(s.MTETotalErrorLimit, e.U, 1e-9);
-        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromLatin1(e.shown));
+        EXPECT_EQ(w->MTEOffsetBox->text(), LocalText(e.shown));
         EXPECT_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit);
         w->RefreshMainScreen();
-        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromLatin1(e.shown));
+        EXPECT_EQ(w->MTEOffsetBox->text(), LocalText(e.shown));
         EXPECT_EQ(GetControlValue(w->MTEOffsetBox), s.MTETotalErrorLimit);
         const std::string summary = BuildSummaryText(s, DateTimeFields{});
-        EXPECT_NE(summary.find(std::string("Tolerance Offset\t") + e.shown + "\r\n"),
+        EXPECT_NE(summary.find("Tolerance Offset\t" + test::Local(e.shown) + "\r\n"),
                   std::string::npos);
     }
 }
@@ -863,17 +878,17 @@ TEST_F(UncertaintyModeTest, RetypingATextTheProgramReplacedIsAChange) {
     AnalysisState& s = state();
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
     enter(w->MTEOffsetBox, QStringLiteral("0.25"));
-    ASSERT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("0.1276"));
+    ASSERT_EQ(w->MTEFixedOffsetBox->text(), LocalText("0.1276"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
     EXPECT_NEAR(s.MTETotalErrorLimit, 0.1959963984540054, 1e-12);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.1960"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.1960"));
 
     // U drives u again; 99 % rewrites u (0.25 / 2.5758293035489 = 0.097056), then u 0.1.
     enter(w->MTEOffsetBox, QStringLiteral("0.25"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
     enter(w->MTEOffsetBox, QStringLiteral("0.25"));
     enter(w->MTEPctInTolBox, QStringLiteral("99"));
-    ASSERT_NE(w->MTEFixedOffsetBox->text(), QStringLiteral("0.1"));
+    ASSERT_NE(w->MTEFixedOffsetBox->text(), LocalText("0.1"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.1"));
     EXPECT_NEAR(s.MTETotalErrorLimit, 0.2575829303548901, 1e-12);
 
@@ -881,7 +896,7 @@ TEST_F(UncertaintyModeTest, RetypingATextTheProgramReplacedIsAChange) {
     show();
     enter(w->MTEOffsetBox, QStringLiteral("0.3"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.25"));
-    ASSERT_NE(w->MTEOffsetBox->text(), QStringLiteral("0.3"));
+    ASSERT_NE(w->MTEOffsetBox->text(), LocalText("0.3"));
     enter(w->MTEOffsetBox, QStringLiteral("0.3"));
     EXPECT_EQ(s.MTETotalErrorLimit, 0.3);
     EXPECT_EQ(s.MTEFixedErrorLimit, 0.3);
@@ -891,7 +906,7 @@ TEST_F(UncertaintyModeTest, RetypingATextTheProgramReplacedIsAChange) {
     const QString before = w->MTEOffsetBox->text();
     enter(w->ModeBox, QStringLiteral("20"));
     ASSERT_NE(w->MTEOffsetBox->text(), before);
-    enter(w->MTEOffsetBox, before);
+    enterAsIs(w->MTEOffsetBox, before);
     EXPECT_NEAR(s.MTETotalErrorLimit, 0.4, 1e-12);
     EXPECT_EQ(s.MTEPctOfReading, 0);
 }
@@ -903,8 +918,8 @@ TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
     // k recomputed from p and v; u = 3.92 / 1.959963984540054 = 2.000036739... (hand).
     EXPECT_NEAR(s.MTECoverageFactor, 1.959963984540054, 1e-12);
     EXPECT_NEAR(s.MTEStandardUncertainty, 3.92 / 1.959963984540054, 1e-12);
-    EXPECT_EQ(w->MTEFixedOffsetBox->text(), QStringLiteral("2.000"));
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("3.920"));
+    EXPECT_EQ(w->MTEFixedOffsetBox->text(), LocalText("2.000"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("3.920"));
     EXPECT_FALSE(s.MTEStandardUncertaintyEntered);
     EXPECT_DOUBLE_EQ(s.MTEUpperLimit, 13.92);
 
@@ -931,11 +946,11 @@ TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
         enter(w->MTEOffsetBox, QString::fromLatin1(c.typed));
         EXPECT_NEAR(s.MTEStandardUncertainty, QByteArray(c.typed).toDouble() / 1.959963984540054,
                     1e-12);
-        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), LocalText(c.shown));
         EXPECT_EQ(s.MTEStandardUncertaintyFormat, c.uFormat);
         EXPECT_EQ(s.MTETotalFormat, c.totalFormat);
         w->RefreshMainScreen();
-        EXPECT_EQ(w->MTEFixedOffsetBox->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w->MTEFixedOffsetBox->text(), LocalText(c.shown));
     }
 }
 
@@ -945,7 +960,7 @@ TEST_F(UncertaintyModeTest, EnteredCoverageFactorGivesTheConfidenceLevel) {
     enter(w->MTEPctOfReadingBox, QStringLiteral("0"));
     // (2 Normal(2) - 1) x 100 = 95.44997361036416 (mpmath).
     EXPECT_NEAR(state().MTEPctInTol, 95.44997361036416, 1e-10);
-    EXPECT_EQ(w->MTEPctInTolBox->text(), QStringLiteral("95.4500"));
+    EXPECT_EQ(w->MTEPctInTolBox->text(), LocalText("95.4500"));
     // The expanded uncertainty drives: k is recomputed from that p, which gives 2 back.
     EXPECT_NEAR(state().MTECoverageFactor, 2, 1e-9);
 }
@@ -1082,8 +1097,8 @@ TEST_F(UncertaintyModeTest, EveryEntryBringsTheRatiosUpToDate) {
         }
         EXPECT_NEAR(s.TestUncertainty, c.testUncertainty, 1e-12);
         EXPECT_NEAR(s.MTEStandardUncertainty, c.testUncertainty, 1e-12);
-        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
-        EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), test::Local(c.ratio));
+        EXPECT_EQ(ui.caption("pnlTUR"), test::Local(c.tur));
         EXPECT_TRUE(ui.messages.empty());
     }
 }
@@ -1139,8 +1154,8 @@ TEST_F(ValueEntryTest, ASidednessClickBringsTheRatiosUpToDate) {
         QTest::mouseClick(w->*c.option, Qt::LeftButton, {},
                           QPoint(4, (w->*c.option)->height() / 2));
         ASSERT_TRUE((w->*c.option)->isChecked());
-        EXPECT_EQ(ui.caption("pnl_UncRatio"), c.ratio);
-        EXPECT_EQ(ui.caption("pnlTUR"), c.tur);
+        EXPECT_EQ(ui.caption("pnl_UncRatio"), test::Local(c.ratio));
+        EXPECT_EQ(ui.caption("pnlTUR"), test::Local(c.tur));
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -1157,8 +1172,8 @@ TEST_F(ValueEntryTest, ANominalChangeBringsTheRatiosUpToDate) {
     enter(w->ModeBox, QStringLiteral("20"));
     EXPECT_NEAR(s.MTETotalErrorLimit, 0.45, 1e-12);
     EXPECT_NEAR(s.TestUncertainty, 0.45 / 1.959963984540054, 1e-12);
-    EXPECT_EQ(ui.caption("pnl_UncRatio"), "2.22 : 1");
-    EXPECT_EQ(ui.caption("pnlTUR"), "2.22 : 1");
+    EXPECT_EQ(ui.caption("pnl_UncRatio"), test::Local("2.22 : 1"));
+    EXPECT_EQ(ui.caption("pnlTUR"), test::Local("2.22 : 1"));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -1229,8 +1244,8 @@ TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
         enter(w->UpperLimitBox, QString::fromUtf8(c.upper));
         enter(w->LowerLimitBox, QString::fromUtf8(c.lower));
         enter(w->ModeBox, QString::fromUtf8(c.newNominal));
-        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), QString::fromUtf8(c.upperShown));
-        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), QString::fromUtf8(c.lowerShown));
+        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText(c.upperShown));
+        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), LocalText(c.lowerShown));
         EXPECT_EQ(state().UpperLimitFormat, c.format);
         EXPECT_EQ(state().LowerLimitFormat, c.format);
     }
@@ -1254,8 +1269,8 @@ TEST_F(ValueEntryTest, NoRatioIsShownThatComputeRisksWouldRefuse) {
 
     enter(w->UpperLimitBox, QStringLiteral("151"));
     enter(w->LowerLimitBox, QStringLiteral("149"));
-    EXPECT_EQ(ui.caption("pnl_UncRatio"), "8.33 : 1");
-    EXPECT_EQ(ui.caption("pnlTUR"), "8.33 : 1");
+    EXPECT_EQ(ui.caption("pnl_UncRatio"), test::Local("8.33 : 1"));
+    EXPECT_EQ(ui.caption("pnlTUR"), test::Local("8.33 : 1"));
 }
 
 // A measuring system limit built from its parts shows the decimals its entries give, or four
@@ -1290,16 +1305,16 @@ TEST_F(ValueEntryTest, AMeasuringSystemTotalOfPartsShowsFourSignificantDigits) {
             enter(w->MTEPctOfReadingBox, QStringLiteral("0.01"));
         }
         EXPECT_NEAR(s.MTETotalErrorLimit, c.total, 1e-15);
-        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(w->MTEOffsetBox->text(), LocalText(c.shown));
         EXPECT_EQ(s.MTETotalFormat, c.format);
         w->RefreshMainScreen();
-        EXPECT_EQ(w->MTEOffsetBox->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(w->MTEOffsetBox->text(), LocalText(c.shown));
         EXPECT_TRUE(ui.messages.empty());
     }
     // A new nominal value: 0.12 + 0.01 % of 250 = 0.145 (hand computation).
     enter(w->ModeBox, QStringLiteral("250"));
     EXPECT_NEAR(state().MTETotalErrorLimit, 0.145, 1e-15);
-    EXPECT_EQ(w->MTEOffsetBox->text(), QStringLiteral("0.1450"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.1450"));
 }
 
 // An opened analysis has the masks of its limits but not those of the offsets' fixed parts
@@ -1320,8 +1335,8 @@ TEST_F(ValueEntryTest, ANominalChangeAfterAnOpenKeepsTheLimitsDecimals) {
     ASSERT_EQ(s.SUUpperFixedFormat, "#,##0.0000");
     show();
     enter(w->ModeBox, QStringLiteral("1000"));
-    EXPECT_EQ(w->UpperLimitBox->text().trimmed(), QStringLiteral("1,001.959964"));
-    EXPECT_EQ(w->LowerLimitBox->text().trimmed(), QStringLiteral("998.040036"));
+    EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText("1,001.959964"));
+    EXPECT_EQ(w->LowerLimitBox->text().trimmed(), LocalText("998.040036"));
     EXPECT_EQ(s.UpperLimitFormat, "#,##0.000000");
     EXPECT_EQ(s.LowerLimitFormat, "#,##0.000000");
     EXPECT_NEAR(s.SUUpperLimit, 1001.959964, 1e-12);
@@ -1343,15 +1358,15 @@ TEST_F(ValueEntryTest, GuardbandLimitsShownFollowTheTolerance) {
     enter(w->txt_GuardbandMultiplier[1], QStringLiteral("0.7"));
     w->chk_IncludeGuardbands->setChecked(true);
     w->optGuardbands[1]->setChecked(true);
-    ASSERT_EQ(w->txt_GuardbandMultiplier[0]->text().trimmed(), QStringLiteral("1.3719748"));
+    ASSERT_EQ(w->txt_GuardbandMultiplier[0]->text().trimmed(), LocalText("1.3719748"));
 
     enter(w->UpperLimitBox, QStringLiteral("13"));
-    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("2.1"));
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("1.3719748"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("2.1"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("1.3719748"));
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.7);
 
     w->chk_SymmetricGBands->setChecked(true);
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("2.1"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("2.1"));
     EXPECT_NEAR(s.LowerGuardbandMultiplier, 2.1 / 1.959964, 1e-12);
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.7);
 
@@ -1359,7 +1374,9 @@ TEST_F(ValueEntryTest, GuardbandLimitsShownFollowTheTolerance) {
     // the limits shown stay 2.1 (with the decimals of the limits re-derived).
     enter(w->ModeBox, QStringLiteral("20"));
     EXPECT_NEAR(s.SUUpperLimit, 23, 1e-12);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.10*$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") +
+                                   QRegularExpression::escape(LocalText("2.1")) +
+                                   QStringLiteral("0*$"))
                     .match(w->txt_GuardbandMultiplier[0]->text())
                     .hasMatch())
         << w->txt_GuardbandMultiplier[0]->text().toStdString();
@@ -1378,7 +1395,7 @@ TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
     show();
     w->optGuardbands[1]->setChecked(true);
     // 0.8 x 0.5 with 2 - 0 + 1 - round(log10 0.5) = 3 decimals.
-    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("0.400 V"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("0.400 V"));
 
     enter(w->txt_GuardbandMultiplier[0], QStringLiteral("0.25"));
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.5);
@@ -1393,7 +1410,7 @@ TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
     EXPECT_NEAR(s.LowerGuardbandMultiplier, 0.75, 1e-14); // the offset's binary rounding
     EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.00");
     w->optGuardbands[0]->setChecked(true);
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.75"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("0.75"));
     w->optGuardbands[1]->setChecked(true);
 
     // A side without a tolerance keeps its multiplier.
@@ -1441,13 +1458,13 @@ TEST_F(ValueEntryTest, SymmetricGuardbandStatesAreExclusive) {
     EXPECT_FALSE(s.SymmetricGuardbandMultipliers) << "the other display's state is cleared";
     EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8);
     EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.0");
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("0.8"));
     EXPECT_FALSE(w->txt_GuardbandMultiplier[1]->isEnabled());
     EXPECT_TRUE(s.GuardbandsChanged);
 
     // Typing in the upper box mirrors each keystroke; the program's own writes do not.
     typeInto(w->txt_GuardbandMultiplier[0], QStringLiteral("0.7"));
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("0.7"));
     leave();
     EXPECT_EQ(s.LowerGuardbandMultiplier, 0.7);
 
@@ -1458,11 +1475,11 @@ TEST_F(ValueEntryTest, SymmetricGuardbandStatesAreExclusive) {
 
     // Checking it in the limit display: the lower limit copies the upper one (0.7 x 0.5 V with
     // 2 + 1 - 0 decimals) and gives the lower multiplier 0.35 V / 0.25 V = 1.4.
-    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), QStringLiteral("0.350 V"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("0.350 V"));
     w->chk_SymmetricGBands->setChecked(true);
     EXPECT_TRUE(s.SymmetricGuardbandMultipliers);
     EXPECT_FALSE(s.SymmetricGuardbandLimits);
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), QStringLiteral("0.350 V"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("0.350 V"));
     EXPECT_NEAR(s.LowerGuardbandMultiplier, 1.4, 1e-12);
     EXPECT_FALSE(w->txt_GuardbandMultiplier[1]->isEnabled());
 
@@ -1477,7 +1494,7 @@ TEST_F(ValueEntryTest, GuardbandEnterAppliesTheEntryInPlace) {
     QTest::keyClick(w->txt_GuardbandMultiplier[0], Qt::Key_Return);
     EXPECT_FALSE(s.GuardbandsChanged) << "Enter in an untouched box";
     w->txt_GuardbandMultiplier[0]->selectAll();
-    QTest::keyClicks(w->txt_GuardbandMultiplier[0], QStringLiteral("0.9"));
+    QTest::keyClicks(w->txt_GuardbandMultiplier[0], LocalText("0.9"));
     QTest::keyClick(w->txt_GuardbandMultiplier[0], Qt::Key_Return);
     EXPECT_TRUE(s.GuardbandsChanged);
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
