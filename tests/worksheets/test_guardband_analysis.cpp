@@ -6,6 +6,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -83,11 +84,12 @@ protected:
         return w;
     }
 
-    // Types into a box as the user would: focus (which selects its text), keys.
+    // Types into a box as the user would: focus (which selects its text), keys (a number in
+    // the program's separators: Local).
     static void type(QLineEdit* box, const QString& keys) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, keys);
+        QTest::keyClicks(box, test::Local(keys));
     }
 
     static void leave(GuardbandAnalysis* w) {
@@ -126,10 +128,10 @@ TEST_F(GuardbandWorksheetTest, TypedLowerMultiplierGivesTheKFactorAtOnceAndOnLea
     GuardbandAnalysis* w = open();
     type(w->LowerMultiplierBox, QStringLiteral("0.9"));
     // k = 0.1 x T / u = 0.7839856: four significant digits, not the one decimal typed.
-    EXPECT_EQ(w->txt_kFactor[1]->text(), QStringLiteral("0.7840"));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QStringLiteral("0.7840")));
     QTest::keyClick(w->LowerMultiplierBox, Qt::Key_5);
     leave(w);
-    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.9500"));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.9500")));
     EXPECT_EQ(w->txt_kFactor[1]->text(), Fmt((1 - 0.95) * kT / kU, "#,##0.00000000"));
     EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 0.95);
     EXPECT_NEAR(state().LowerKFactor, 0.05 * kT / kU, 1e-12);
@@ -143,7 +145,7 @@ TEST_F(GuardbandWorksheetTest, SmallKFactorsShowMoreDecimals) {
         state().TestUncertainty = u;
         GuardbandAnalysis* w = open();
         type(w->LowerMultiplierBox, QStringLiteral("0.9"));
-        EXPECT_EQ(w->txt_kFactor[1]->text(), QLatin1String(shown)) << u;
+        EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QLatin1String(shown))) << u;
         UnloadGuardbandAnalysis();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -277,13 +279,13 @@ TEST_F(GuardbandWorksheetTest, OkFillsTheObservedWorksheetWhileItIsActiveElseRef
     };
     s.WorksheetActive = true;
     open()->mnu_Exit_Click(0);
-    EXPECT_EQ(panel("pnl_Multiplier(0)"), QStringLiteral("0.8"));
-    EXPECT_EQ(panel("pnl_Multiplier(1)"), QStringLiteral("0.8"));
+    EXPECT_EQ(panel("pnl_Multiplier(0)"), test::Local(QStringLiteral("0.8")));
+    EXPECT_EQ(panel("pnl_Multiplier(1)"), test::Local(QStringLiteral("0.8")));
     // k = 0.2 x T / u = 1.5679712, as the k box shows it (four significant digits).
-    EXPECT_EQ(panel("pnl_kFactor(0)"), QStringLiteral("1.568"));
+    EXPECT_EQ(panel("pnl_kFactor(0)"), test::Local(QStringLiteral("1.568")));
     // 10 + 0.8 x 1.959964 with 4 + 1 - 0 decimals.
-    EXPECT_EQ(panel("pnl_Limit(0)"), QStringLiteral("11.56797 V"));
-    EXPECT_EQ(panel("pnl_Limit(1)"), QStringLiteral("8.43203 V"));
+    EXPECT_EQ(panel("pnl_Limit(0)"), test::Local(QStringLiteral("11.56797 V")));
+    EXPECT_EQ(panel("pnl_Limit(1)"), test::Local(QStringLiteral("8.43203 V")));
     EXPECT_EQ(mainRefreshes, 0);
     EXPECT_FALSE(s.GuardbandWorksheetOpen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -14,6 +14,7 @@
 #include "worksheets/plain/GuardbandModel.h"
 
 #include "AcceptanceReference.h"
+#include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "WorksheetTestSupport.h"
 
@@ -65,7 +66,15 @@ protected:
 
     ObservedPctWorksheet* open() { return openWindow(ObservedPctWorksheetInstance()); }
 
+    // Types over the box's text: a number written as on a point-decimal desktop, in the
+    // program's separators (Local).
     static void type(QLineEdit* box, const QString& keys) {
+        typeAsItStands(box, test::Local(keys));
+    }
+
+    // Types over the box's text the keys as they stand (a text already in the program's
+    // separators, the box's own say).
+    static void typeAsItStands(QLineEdit* box, const QString& keys) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         QTest::keyClicks(box, keys);
@@ -84,10 +93,9 @@ TEST_F(ObservedWorksheetTest, OpenedFromTheMainWindowComputesTheObservedPctOnce)
     EXPECT_TRUE(active);
     // Shown with the decimals Compute shows: four (the true % has two).
     ASSERT_FALSE(observed.isEmpty());
-    EXPECT_EQ(observed.size() - observed.indexOf(QLatin1Char('.')) - 1, 4)
-        << observed.toStdString();
-    EXPECT_GT(observed.toDouble(), 90);
-    EXPECT_LT(observed.toDouble(), 95);
+    EXPECT_EQ(CountDecimals(observed.toStdString()), 4) << observed.toStdString();
+    EXPECT_GT(ParseNumber(observed.toStdString()), 90);
+    EXPECT_LT(ParseNumber(observed.toStdString()), 95);
     EXPECT_FALSE(state().WorksheetActive);
     EXPECT_TRUE(state().ObsPctFromMain) << "nothing edited";
 }
@@ -138,7 +146,7 @@ TEST_F(ObservedWorksheetTest, ComputeDirectionAndNoChange) {
     type(w->ObservedPctBox, QStringLiteral("90"));
     type(w->TruePctBox, QStringLiteral("101"));
     w->CmdCompute->click();
-    const double truePct = w->TruePctBox->text().toDouble();
+    const double truePct = ParseNumber(w->TruePctBox->text().toStdString());
     EXPECT_GT(truePct, 90);
     EXPECT_LT(truePct, 100);
     EXPECT_NEAR(state().SUPctInTol, truePct, 1e-4);
@@ -150,7 +158,7 @@ TEST_F(ObservedWorksheetTest, OtherObservingParameter) {
     // The current MTE: its values in grey panels, no boxes.
     EXPECT_FALSE(w->ObsID[0]->isVisibleTo(w));
     EXPECT_FALSE(w->StatsData[0]->isVisibleTo(w));
-    EXPECT_EQ(w->StatsPanel[0]->text(), QStringLiteral(" 0.489991"));
+    EXPECT_EQ(w->StatsPanel[0]->text(), test::Local(QStringLiteral(" 0.489991")));
     UnloadObservedPctWorksheet();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -229,14 +237,14 @@ TEST_F(ObservedWorksheetTest, GuardbandWorksheetOkFillsTheGuardbandPanels) {
     w->pnl_kFactor[0]->clear();
     QTimer::singleShot(0, [] { GuardbandAnalysisInstance()->mnu_Exit_Click(0); });
     w->cmd_Update->click();
-    EXPECT_EQ(w->pnl_Multiplier[0]->text(), QStringLiteral("0.8"));
-    EXPECT_EQ(w->pnl_Multiplier[1]->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(w->pnl_Multiplier[0]->text(), test::Local(QStringLiteral("0.8")));
+    EXPECT_EQ(w->pnl_Multiplier[1]->text(), test::Local(QStringLiteral("0.8")));
     // k = 0.2 x T / u = 1.5679712 with four significant digits (the multiplier has one decimal).
-    EXPECT_EQ(w->pnl_kFactor[0]->text(), QStringLiteral("1.568"));
-    EXPECT_EQ(w->pnl_kFactor[1]->text(), QStringLiteral("1.568"));
+    EXPECT_EQ(w->pnl_kFactor[0]->text(), test::Local(QStringLiteral("1.568")));
+    EXPECT_EQ(w->pnl_kFactor[1]->text(), test::Local(QStringLiteral("1.568")));
     // "Show Guardbands": the guardband limits, 10 +- 0.8 x T with 4 + 1 decimals, no mode units.
-    EXPECT_EQ(w->pnl_Limit[0]->text(), QStringLiteral("11.56797 "));
-    EXPECT_EQ(w->pnl_Limit[1]->text(), QStringLiteral("8.43203 "));
+    EXPECT_EQ(w->pnl_Limit[0]->text(), test::Local(QStringLiteral("11.56797 ")));
+    EXPECT_EQ(w->pnl_Limit[1]->text(), test::Local(QStringLiteral("8.43203 ")));
 }
 
 TEST_F(ObservedWorksheetTest, GuardbandPanelsShowTheGuardbandWorksheetsLimitTexts) {
@@ -249,7 +257,7 @@ TEST_F(ObservedWorksheetTest, GuardbandPanelsShowTheGuardbandWorksheetsLimitText
     s.SUUnitsExponent = 3;
     ObservedPctWorksheet* w = open();
     AnalysisState c = state();
-    const auto worksheet = GuardbandLimitTexts(c, GuardSide::Upper, "1.0075524");
+    const auto worksheet = GuardbandLimitTexts(c, GuardSide::Upper, test::Local("1.0075524"));
     ASSERT_TRUE(worksheet);
     EXPECT_EQ(w->pnl_Limit[0]->text().toStdString(), worksheet->limit);
     w->opt_Limits[1]->click();
@@ -369,7 +377,7 @@ TEST_F(ObservedWorksheetTest, TheObservedPctShownBelongsToTheInputsAsTheyStand) 
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
         const std::string format = s.ObservedPctFormat;
-        type(w->TruePctBox, w->TruePctBox->text());
+        typeAsItStands(w->TruePctBox, w->TruePctBox->text());
         w->CmdCompute->click();
         EXPECT_EQ(FormatNumber(GetControlValue(w->ObservedPctBox), format), shown)
             << w->ObservedPctBox->text().toStdString();
@@ -466,7 +474,7 @@ TEST_F(ObservedWorksheetTest, CancelGivesBackTheObservedPctHeldBeforeTheOpening)
         s.ObservedPctFormat = "##0.00";
         s.DataChanged = false;
         ObservedPctWorksheet* w = open();
-        ASSERT_NE(w->ObservedPctBox->text(), QStringLiteral("50.00"));
+        ASSERT_NE(w->ObservedPctBox->text(), test::Local(QStringLiteral("50.00")));
         if (computed) {
             type(w->TruePctBox, QStringLiteral("90"));
             w->CmdCompute->click();
@@ -556,7 +564,7 @@ TEST_F(ObservedWorksheetTest, ComputeComputesWhileTheBoxShowsNoObservedPctOfTheT
     w->CmdCompute->click();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     // The current MTE's again, in Compute's four decimals (the load's two decimals).
-    EXPECT_NEAR(GetControlValue(w->ObservedPctBox), observed.toDouble(), 0.005);
+    EXPECT_NEAR(GetControlValue(w->ObservedPctBox), ParseNumber(observed.toStdString()), 0.005);
     w->CmdCompute->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "No changes have been made.");
@@ -627,7 +635,7 @@ TEST_F(ObservedWorksheetTest, AnUnreachableObservedPctPutsTheLastEnteredValueBac
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Can't observe the indicated % in-tolerance.");
     EXPECT_EQ(ui.messages[0].title, "Unrealistic measuring parameter limits.");
-    EXPECT_EQ(w->StatsData[0]->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->StatsData[0]->text(), test::Local(QStringLiteral("0.5")));
     EXPECT_DOUBLE_EQ(s.ObsToleranceOffset, 0.5);
     EXPECT_DOUBLE_EQ(s.SUPctInTol, truePct);
 

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "EventQueue.h"
+#include "LocalNumber.h"
 #include "ReliabilityRecord.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -100,10 +101,11 @@ protected:
             main->RunCommand(QStringLiteral("mnu_Reliability_Parameter(%1)").arg(parameter)));
     }
 
+    // Types over the box's text: a number in the program's separators (Local).
     static void type(QLineEdit* box, const QString& keys) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, keys);
+        QTest::keyClicks(box, test::Local(keys));
     }
 
     test::TempEnvironment env;
@@ -119,18 +121,18 @@ TEST_F(ReliabilityWindowTest, FitOfTheExponentialModel) {
         EXPECT_EQ(w->windowTitle(),
                   QStringLiteral("Subject Parameter Reliability Model Worksheet"));
         // Shown by the model display, each after a blank; the fit writes them without.
-        EXPECT_EQ(w->thetaBox[0]->text(), QStringLiteral(" 0.95"));
+        EXPECT_EQ(w->thetaBox[0]->text(), test::Local(QStringLiteral(" 0.95")));
         w->Compute->click();
-        EXPECT_EQ(w->thetaBox[0]->text(), QStringLiteral("0.95"));
+        EXPECT_EQ(w->thetaBox[0]->text(), test::Local(QStringLiteral("0.95")));
         const std::string b = w->thetaBox[1]->text().toStdString();
         EXPECT_NEAR(ParseNumber(b), std::log(0.95 / 0.8) / 12, 1e-14);
         EXPECT_EQ(b, GeneralNumberText(ParseNumber(b))) << "the general format";
-        EXPECT_EQ(w->AOPBox->text(), QStringLiteral("87.29"));
+        EXPECT_EQ(w->AOPBox->text(), test::Local(QStringLiteral("87.29")));
         EXPECT_FALSE(w->thetaBox[2]->isEnabled());
         EXPECT_FALSE(w->AOPBox->isEnabled());
         EXPECT_EQ(w->ReliabilityModelCaption->text(), QStringLiteral("R( t ) = a exp( - bt )"));
         EXPECT_EQ(w->txt_RPlotData[0]->text(), QStringLiteral("12"));
-        EXPECT_EQ(w->txt_RPlotData[1]->text(), QStringLiteral("80.00"));
+        EXPECT_EQ(w->txt_RPlotData[1]->text(), test::Local(QStringLiteral("80.00")));
         EXPECT_TRUE(ui.messages.empty());
     });
 }
@@ -247,11 +249,11 @@ TEST_F(ReliabilityWindowTest, ProbabilitiesFromTypedCoefficients) {
         type(w->thetaBox[0], QStringLiteral("0.9"));
         type(w->thetaBox[1], QStringLiteral("0.010"));
         w->cmdComputePct->click();
-        EXPECT_EQ(w->BOPBox->text(), QStringLiteral("90.00"));
-        EXPECT_EQ(w->EOPBox->text(), QStringLiteral("79.82"));
-        EXPECT_EQ(w->AOPBox->text(), QStringLiteral("84.81"));
-        EXPECT_EQ(w->thetaBox[0]->text(), QStringLiteral("0.9"));
-        EXPECT_EQ(w->thetaBox[1]->text(), QStringLiteral("0.010"));
+        EXPECT_EQ(w->BOPBox->text(), test::Local(QStringLiteral("90.00")));
+        EXPECT_EQ(w->EOPBox->text(), test::Local(QStringLiteral("79.82")));
+        EXPECT_EQ(w->AOPBox->text(), test::Local(QStringLiteral("84.81")));
+        EXPECT_EQ(w->thetaBox[0]->text(), test::Local(QStringLiteral("0.9")));
+        EXPECT_EQ(w->thetaBox[1]->text(), test::Local(QStringLiteral("0.010")));
         EXPECT_DOUBLE_EQ(state().RelCoefficients[0][2], 0.01);
         EXPECT_TRUE(ui.messages.empty());
     });
@@ -287,7 +289,7 @@ TEST_F(ReliabilityWindowTest, ParameterSwitchAnsweredNoPutsTheRecordBack) {
     const AnalysisState before = s;
     ui.answer(msg::No);
     openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
-        EXPECT_EQ(w->EOPBox->text(), QStringLiteral("85.3681"));
+        EXPECT_EQ(w->EOPBox->text(), test::Local(QStringLiteral("85.3681")));
         type(w->EOPBox, QStringLiteral("80"));
         type(w->thetaBox[1], QStringLiteral("0.05"));
         QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
@@ -315,7 +317,7 @@ TEST_F(ReliabilityWindowTest, ARefusedCoefficientPutsBackTheProbabilitiesTyped) 
         EXPECT_NE(w->BOPBox->text(), QStringLiteral("96")) << "the keystrokes rewrote it";
         QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "0.01x is not a valid number.");
+        EXPECT_EQ(ui.messages[0].text, test::Local("0.01x") + " is not a valid number.");
         EXPECT_EQ(w->BOPBox->text(), QStringLiteral("96"));
         w->Compute->click();
         const auto& c = state().RelCoefficients[0];
@@ -480,7 +482,7 @@ TEST_F(ReliabilityWindowTest, PlotTimeShowsTheTimeAsItStands) {
             QLineEdit* box = w->txt_RPlotData[c.box];
             type(box, QLatin1String(c.typed));
             QTest::keyClick(box, Qt::Key_Tab);
-            EXPECT_EQ(w->txt_RPlotData[0]->text().toStdString(), c.time);
+            EXPECT_EQ(w->txt_RPlotData[0]->text().toStdString(), test::Local(c.time));
             EXPECT_NEAR(w->worksheet().PlotTime, c.value, 5e-5);
             EXPECT_TRUE(ui.messages.empty());
         });
@@ -517,7 +519,7 @@ TEST_F(ReliabilityWindowTest, AnOpeningClosedWithOkStoresNothingNew) {
          [&](ReliabilityModelCoefficients* w) {
              typeAndTab(w->thetaBox[0], "0.99");
              typeAndTab(w->thetaBox[1], "0.0123456");
-             EXPECT_EQ(w->EOPBox->text(), QStringLiteral("85.37"));
+             EXPECT_EQ(w->EOPBox->text(), test::Local(QStringLiteral("85.37")));
          },
          {0, 0.99, 0.0123456, 0},
          0.853681132680727,
@@ -528,7 +530,7 @@ TEST_F(ReliabilityWindowTest, AnOpeningClosedWithOkStoresNothingNew) {
              typeAndTab(w->thetaBox[0], "0.99");
              type(w->thetaBox[1], QStringLiteral("0.03"));
              QTest::keyClick(w->thetaBox[1], Qt::Key_Return);
-             EXPECT_EQ(w->thetaBox[1]->text(), QStringLiteral("0.03")) << "as typed";
+             EXPECT_EQ(w->thetaBox[1]->text(), test::Local(QStringLiteral("0.03"))) << "as typed";
          },
          {0, 0.99, 0.03, 0},
          0,
@@ -542,7 +544,7 @@ TEST_F(ReliabilityWindowTest, AnOpeningClosedWithOkStoresNothingNew) {
              typeAndTab(w->thetaBox[0], "0.99");
              typeAndTab(w->thetaBox[1], "0.02");
              QTest::mouseClick(w->cmdComputePct, Qt::LeftButton);
-             EXPECT_EQ(w->EOPBox->text(), QStringLiteral("88.02"));
+             EXPECT_EQ(w->EOPBox->text(), test::Local(QStringLiteral("88.02")));
          },
          {0, 0.99, 0.02, 1.5},
          0.880182643593631,

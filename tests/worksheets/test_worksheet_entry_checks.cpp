@@ -14,6 +14,7 @@
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
 #include "EventQueue.h"
+#include "LocalNumber.h"
 #include "ModalMessageUi.h"
 #include "ReliabilityRecord.h"
 #include "WorksheetTestSupport.h"
@@ -68,10 +69,11 @@ protected:
         return file.readAll().toStdString();
     }
 
+    // Types over the box's text: a number in the program's separators (Local).
     static void type(QLineEdit* box, const QString& keys) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
-        QTest::keyClicks(box, keys);
+        QTest::keyClicks(box, test::Local(keys));
     }
 };
 
@@ -83,11 +85,12 @@ struct BoxCase {
 };
 
 // Types each text into each box, then moves the focus to leave: one message with the text, the
-// box as it was, the analysis file as it was.
+// box as it was, the analysis file as it was. The texts are no numbers on any desktop: letters,
+// and a number with two decimal separators (in the program's separators).
 void ExpectRefusals(test::WindowRecordingUi& ui, QWidget* window, QWidget* leaveTo,
                     const std::vector<BoxCase>& boxes, const std::function<std::string()>& saved) {
     for (const BoxCase& c : boxes) {
-        for (const char* typed : {"abc", "1.2.3"}) {
+        for (const std::string& typed : {std::string("abc"), test::Local("1.2.3")}) {
             QLineEdit* box = c.box(window);
             ASSERT_TRUE(box->isEnabled() && box->isVisibleTo(window)) << c.name;
             box->setFocus(Qt::TabFocusReason);
@@ -95,11 +98,10 @@ void ExpectRefusals(test::WindowRecordingUi& ui, QWidget* window, QWidget* leave
             const std::string analysis = saved();
             ui.messages.clear();
             box->selectAll();
-            QTest::keyClicks(box, QLatin1String(typed));
+            QTest::keyClicks(box, QString::fromStdString(typed));
             leaveTo->setFocus(Qt::TabFocusReason);
             ASSERT_EQ(ui.messages.size(), 1u) << c.name << " " << typed;
-            EXPECT_EQ(ui.messages[0].text, std::string(typed) + " is not a valid number.")
-                << c.name;
+            EXPECT_EQ(ui.messages[0].text, typed + " is not a valid number.") << c.name;
             EXPECT_EQ(box->text(), before) << c.name << " " << typed;
             EXPECT_EQ(saved(), analysis) << c.name << " " << typed << ": nothing stored";
         }
@@ -124,7 +126,7 @@ TEST_F(WorksheetEntryTest, GuardbandBoxesRefuseWhatIsNoNumber) {
     type(w->LowerMultiplierBox, QStringLiteral("0.9"));
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(state().LowerGuardbandMultiplier, 0.9);
-    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.9000"));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.9000")));
 }
 
 TEST_F(WorksheetEntryTest, RefusedEntryStopsOkAndTheCommands) {
@@ -134,7 +136,7 @@ TEST_F(WorksheetEntryTest, RefusedEntryStopsOkAndTheCommands) {
     type(w->UpperMultiplierBox, QStringLiteral("1.2.3"));
     w->CmdCompute->click(); // as its access key presses it: the focus stays in the box
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "1.2.3 is not a valid number.");
+    EXPECT_EQ(ui.messages[0].text, test::Local("1.2.3") + " is not a valid number.");
     EXPECT_EQ(w->UpperMultiplierBox->text(), before);
     EXPECT_TRUE(w->FRRiskBox->text().isEmpty()) << "no risks computed";
 
@@ -156,10 +158,11 @@ TEST_F(WorksheetEntryTest, ARefusalPutsBackTheNumbersTheTypingRewrote) {
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
     const QString lowerK = w->txt_kFactor[1]->text();
     type(w->txt_kFactor[1], QStringLiteral("2a"));
-    ASSERT_NE(w->LowerMultiplierBox->text(), QStringLiteral("0.8125")) << "rewritten at the 2";
+    ASSERT_NE(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.8125")))
+        << "rewritten at the 2";
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(w->LowerMultiplierBox->text(), QStringLiteral("0.8125"));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.8125")));
     EXPECT_EQ(w->txt_kFactor[1]->text(), lowerK);
     EXPECT_EQ(s.LowerGuardbandMultiplier, 0.8125);
     ui.messages.clear();
@@ -290,7 +293,7 @@ TEST_F(ReliabilityRefusalTest, ARefusedEntryGivesOneMessage) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         test::BackTo(w); // with no units, the fit of the opening has asked for them
         if (!c.unitsMissing) {
-            ASSERT_EQ(w->txt_RPlotData[1]->text(), QStringLiteral("0.00")) << c.name;
+            ASSERT_EQ(w->txt_RPlotData[1]->text(), test::Local(QStringLiteral("0.00"))) << c.name;
         }
         // Clicked into; the first click, leaving the model list, may give the fit's question
         // for the units and take the focus to the units list: then once more.
@@ -359,7 +362,7 @@ TEST_F(WorksheetEntryTest, SymmetricMultipliersKeepTheLowerKFactorInStep) {
     EXPECT_EQ(w->UpperMultiplierBox->text().toStdString(), FormatNumber(m, "#,##0.0000"));
     EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("1.5000"));
+    EXPECT_EQ(w->txt_kFactor[0]->text(), test::Local(QStringLiteral("1.5000")));
     EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));
 }
 
@@ -380,8 +383,8 @@ TEST_F(WorksheetEntryTest, CancelAnsweredNoPutsTheKFactorsBackWithTheMultipliers
     // Opened again, the worksheet shows the multiplier the main window holds, and its k-factor
     // 0.1 x 1.959964 / 0.25 = 0.7839856 with four significant digits.
     w = openWindow(GuardbandAnalysisInstance());
-    EXPECT_EQ(w->UpperMultiplierBox->text(), QStringLiteral("0.9"));
-    EXPECT_EQ(w->txt_kFactor[0]->text(), QStringLiteral("0.7840"));
+    EXPECT_EQ(w->UpperMultiplierBox->text(), test::Local(QStringLiteral("0.9")));
+    EXPECT_EQ(w->txt_kFactor[0]->text(), test::Local(QStringLiteral("0.7840")));
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.9);
 }
 
