@@ -266,6 +266,20 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
         EXPECT_EQ(Text(opened.value(it.key())), expected) << it.key().toStdString();
     }
     EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
+
+    // Saved where the decimal separator is a comma (a run in such a locale) and opened on a
+    // point desktop, the analysis shows the same figures with a point.
+    if (LocaleSeparators().decimal == ',') {
+        SCOPED_TRACE(test::kTestLocale);
+        const QJsonObject onPoint = openInAnotherRun(QStringLiteral("command line"), file,
+                                                     QLatin1String(test::kTestLocale));
+        for (auto it = saved.begin(); it != saved.end(); ++it) {
+            std::string expected = Text(it.value());
+            std::replace(expected.begin(), expected.end(), ',', '.');
+            EXPECT_EQ(Text(onPoint.value(it.key())), expected) << it.key().toStdString();
+        }
+        EXPECT_EQ(Text(onPoint.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
+    }
 }
 
 // Everything the main window shows: each box's and panel's text, each option's and check box's
