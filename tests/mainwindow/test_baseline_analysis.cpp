@@ -4,6 +4,7 @@
 #include "mainwindow/ui/BaselineAnalysis.h"
 
 #include "CommaLocale.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/AnalysisState.h"
@@ -130,8 +131,13 @@ protected:
     std::string label(const char* name) { return get<QLabel>(name)->text().toStdString(); }
     void press(const char* name) { get<QPushButton>(name)->click(); }
     void menu(const char* name) { get<QAction>(name)->trigger(); }
-    // Types a text into a box and leaves it with Tab, as the user would.
+    // Types a number text into a box in the program's separators (test::Local) and leaves it
+    // with Tab, as the user would.
     void typeAndLeave(const char* name, const QString& typed) {
+        typeAsIsAndLeave(name, test::Local(typed));
+    }
+    // The same with a text typed as it stands (one that is no number).
+    void typeAsIsAndLeave(const char* name, const QString& typed) {
         QLineEdit* b = box(name);
         b->setFocus(Qt::MouseFocusReason);
         b->selectAll();
@@ -168,13 +174,13 @@ TEST_F(BaselineWindowTest, OpensWithTheAnalysisBaselineAndTheHiddenDefaultPanel)
 
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Risk Baseline Analysis"));
     EXPECT_TRUE(s.BaselineFormLoaded);
-    EXPECT_EQ(text("BaseAccRat1"), "4.00");
-    EXPECT_EQ(text("BaseAccRat2"), "1.00");
-    EXPECT_EQ(text("BaselinePctInTol1"), "85.0000");
-    EXPECT_EQ(text("BaselinePctInTol2"), "72.0000");
-    EXPECT_EQ(text("BaseFalseAccept"), "4.1000");
+    EXPECT_EQ(text("BaseAccRat1"), test::Local("4.00"));
+    EXPECT_EQ(text("BaseAccRat2"), test::Local("1.00"));
+    EXPECT_EQ(text("BaselinePctInTol1"), test::Local("85.0000"));
+    EXPECT_EQ(text("BaselinePctInTol2"), test::Local("72.0000"));
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1000"));
     EXPECT_EQ(text("FalseAcceptRiskUnits"), "%");
-    EXPECT_EQ(text("BaseFalseReject"), "3.7500");
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("3.7500"));
     EXPECT_EQ(label("pnl_FAOption"), "Consumer Option");
     EXPECT_TRUE(get<QRadioButton>("optUserBaseline")->isChecked());
     EXPECT_TRUE(box("BaselinePctInTol1")->isVisible());
@@ -184,9 +190,9 @@ TEST_F(BaselineWindowTest, OpensWithTheAnalysisBaselineAndTheHiddenDefaultPanel)
     EXPECT_FALSE(get<QWidget>("Panel3D2")->isVisible());
     EXPECT_EQ(text("DefFalseAccept"), " < 1");
     EXPECT_EQ(text("DefFalseAcceptRiskUnits"), "ppm");
-    EXPECT_EQ(text("DefFalseReject"), "0.4000");
-    EXPECT_EQ(text("DefAccRat1"), "4.00");
-    EXPECT_EQ(text("DefPctInTol2"), "72.0000");
+    EXPECT_EQ(text("DefFalseReject"), test::Local("0.4000"));
+    EXPECT_EQ(text("DefAccRat1"), test::Local("4.00"));
+    EXPECT_EQ(text("DefPctInTol2"), test::Local("72.0000"));
     EXPECT_EQ(label("pnl_DefaultFAOption"), "Producer Option");
     EXPECT_EQ(label("pnlDefBaselineOption"), "Z540");
     EXPECT_EQ(get<QPushButton>("Cmd_SetDefaultBaseline")->focusPolicy(), Qt::ClickFocus);
@@ -206,7 +212,7 @@ TEST_F(BaselineWindowTest, OpeningAZ540BaselineHidesThePercentBoxesButNotTheRati
     EXPECT_FALSE(box("BaselinePctInTol2")->isVisible());
     EXPECT_FALSE(get<QLabel>("LblMTEPctInTol")->isEnabled());
     EXPECT_TRUE(box("BaseAccRat1")->isVisible());
-    EXPECT_EQ(text("BaseAccRat1"), "5.00");
+    EXPECT_EQ(text("BaseAccRat1"), test::Local("5.00"));
     EXPECT_TRUE(calls_.empty()); // selecting the option while loading runs nothing
 }
 
@@ -231,9 +237,9 @@ TEST_F(BaselineWindowTest, ComputedRisksShowInPercentOrPpm) {
         scriptRisks({std::pair{c.fraction, 0.0375}});
         open();
         press("ComputeBaselineResults");
-        EXPECT_EQ(text("BaseFalseAccept"), c.text);
+        EXPECT_EQ(text("BaseFalseAccept"), test::Local(c.text));
         EXPECT_EQ(text("FalseAcceptRiskUnits"), c.units);
-        EXPECT_EQ(text("BaseFalseReject"), "3.7500");
+        EXPECT_EQ(text("BaseFalseReject"), test::Local("3.7500"));
         EXPECT_EQ(text("FalseRejectRiskUnits"), "%");
         EXPECT_NEAR(window_->workingCopy().FalseAcceptRisk, c.workingValue, 1e-9);
         EXPECT_EQ(window_->workingCopy().FalseAcceptFormat,
@@ -258,22 +264,22 @@ TEST_F(BaselineWindowTest, ComputesTheBaselineRisksOfTheEntries) {
     open();
     press("ComputeBaselineResults");
     // 4 : 1, SU 72 %, MTE 85 %, consumer's convention: FA 4.10477553106 %, FR 3.754195363 %.
-    EXPECT_EQ(text("BaseFalseAccept"), "4.1048");
-    EXPECT_EQ(text("BaseFalseReject"), "3.7542");
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1048"));
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("3.7542"));
     EXPECT_FALSE(state().BaselineComputed);
 
     // 3 : 1: FA 5.27916547344 %, FR 5.18647193547 %.
     typeAndLeave("BaseAccRat1", QStringLiteral("3"));
     press("ComputeBaselineResults");
-    EXPECT_EQ(text("BaseFalseAccept"), "5.2792");
-    EXPECT_EQ(text("BaseFalseReject"), "5.1865");
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("5.2792"));
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("5.1865"));
 
     // 4 : 1 under the producer's convention: FA 2.92124775267 %, FR unchanged.
     state().FalseAcceptConvention = 1;
     typeAndLeave("BaseAccRat1", QStringLiteral("4"));
     press("ComputeBaselineResults");
-    EXPECT_EQ(text("BaseFalseAccept"), "2.9212");
-    EXPECT_EQ(text("BaseFalseReject"), "3.7542");
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("2.9212"));
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("3.7542"));
     EXPECT_TRUE(ui_.messages.empty());
 }
 
@@ -292,7 +298,7 @@ TEST_F(BaselineWindowTest, AFailedComputationShowsNoRisksAndKeepsNothing) {
     // again and, failing again, changes nothing.
     menu("mnu_ShowDefaults");
     press("Cmd_SetDefaultBaseline");
-    EXPECT_EQ(text("DefFalseAccept"), "4.1000");
+    EXPECT_EQ(text("DefFalseAccept"), test::Local("4.1000"));
     EXPECT_FALSE(window_->defaultChanged());
     menu("mnu_Exit(0)");
     EXPECT_FALSE(unloaded());
@@ -336,22 +342,22 @@ TEST_F(BaselineWindowTest, PercentEntriesMustLieBetweenZeroAndOneHundred) {
     EXPECT_EQ(ui_.messages[0].text, "Must be between 0.0001% and 99.9999%.");
     EXPECT_EQ(ui_.messages[0].title, "Inappropriate MTE % In-tolerance");
     EXPECT_EQ(ui_.messages[0].style, msg::OkOnly);
-    EXPECT_EQ(text("BaselinePctInTol1"), "85.0000");
+    EXPECT_EQ(text("BaselinePctInTol1"), test::Local("85.0000"));
 
     typeAndLeave("BaselinePctInTol2", QStringLiteral("-3"));
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].title, "Inappropriate Subject Parameter % In-tolerance");
-    EXPECT_EQ(text("BaselinePctInTol2"), "72.0000");
+    EXPECT_EQ(text("BaselinePctInTol2"), test::Local("72.0000"));
 
     // Accepted values are shown with four decimals and become the user baseline's texts.
     typeAndLeave("BaselinePctInTol2", QStringLiteral("91.5"));
-    EXPECT_EQ(text("BaselinePctInTol2"), "91.5000");
-    EXPECT_EQ(window_->userBaselineTexts().SUPctInTol, "91.5000");
+    EXPECT_EQ(text("BaselinePctInTol2"), test::Local("91.5000"));
+    EXPECT_EQ(window_->userBaselineTexts().SUPctInTol, test::Local("91.5000"));
     EXPECT_DOUBLE_EQ(window_->workingCopy().SUPctInTol, 91.5);
     EXPECT_EQ(ui_.messages.size(), 2u);
     // The ratio takes any number; the left number with thousands grouping.
     typeAndLeave("BaseAccRat1", QStringLiteral("1234.5"));
-    EXPECT_EQ(text("BaseAccRat1"), "1,234.50");
+    EXPECT_EQ(text("BaseAccRat1"), test::Local("1,234.50"));
     EXPECT_EQ(ui_.messages.size(), 2u);
 }
 
@@ -375,7 +381,7 @@ TEST_F(BaselineWindowTest, EntriesRefuseTextsThatAreNoNumbers) {
             const std::string shown = text(c.box);
             const BaselineWorkingCopy before = window_->workingCopy();
             ui_.messages.clear();
-            typeAndLeave(c.box, QString::fromLatin1(typed));
+            typeAsIsAndLeave(c.box, QString::fromLatin1(typed));
             ASSERT_EQ(ui_.messages.size(), 1u);
             EXPECT_EQ(ui_.messages[0].text, std::string(typed) + " is not a valid number.");
             EXPECT_EQ(ui_.messages[0].title, c.title);
@@ -433,16 +439,16 @@ TEST_F(BaselineWindowTest, ComputeRefusesARatioOrPercentOfZero) {
     scriptRisks({});
     open();
     typeAndLeave("BaseAccRat2", QStringLiteral("0"));
-    EXPECT_EQ(text("BaseAccRat2"), "0.00");
+    EXPECT_EQ(text("BaseAccRat2"), test::Local("0.00"));
     press("ComputeBaselineResults");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Accuracy Ratio Entry must be greater than Zero");
     EXPECT_EQ(ui_.messages[0].title, "Baseline Accuracy Ratio");
     EXPECT_EQ(ui_.messages[0].style, msg::Exclamation);
-    EXPECT_EQ(text("BaseAccRat2"), "1.00"); // the last accepted text
+    EXPECT_EQ(text("BaseAccRat2"), test::Local("1.00")); // the last accepted text
     EXPECT_EQ(QApplication::focusWidget(), box("BaseAccRat2"));
     EXPECT_TRUE(calls_.empty());
-    EXPECT_EQ(text("BaseFalseAccept"), "4.1000");
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1000"));
 }
 
 // ------------------------------------------------------------------------ Z540.3 and user
@@ -458,17 +464,17 @@ TEST_F(BaselineWindowTest, Z540BaselineFollowsTheFalseAcceptOptionAndUserTextsCo
 
     get<QRadioButton>("optZ540Baseline")->click();
     EXPECT_EQ(window_->workingCopy().BaselineOption, "Z540");
-    EXPECT_EQ(text("BaselinePctInTol2"), "85.0000");
-    EXPECT_EQ(text("BaselinePctInTol1"), "90.6010");
+    EXPECT_EQ(text("BaselinePctInTol2"), test::Local("85.0000"));
+    EXPECT_EQ(text("BaselinePctInTol1"), test::Local("90.6010"));
     EXPECT_FALSE(box("BaselinePctInTol1")->isVisible());
     EXPECT_FALSE(box("BaseAccRat1")->isVisible());
-    EXPECT_EQ(label("Panel3D5"), "4.00");
-    EXPECT_EQ(label("Panel3D6"), "1.00");
+    EXPECT_EQ(label("Panel3D5"), test::Local("4.00"));
+    EXPECT_EQ(label("Panel3D6"), test::Local("1.00"));
     EXPECT_FALSE(get<QLabel>("LblSUPctInTol")->isEnabled());
     // Z540.3 under the producer's convention: FA 2.00002447518 %, FR 2.93083684781 %
     // (python3 + mpmath, 4 : 1, SU 85 %, MTE 90.601 %).
-    EXPECT_EQ(text("BaseFalseAccept"), "2.0000");
-    EXPECT_EQ(text("BaseFalseReject"), "2.9308");
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("2.0000"));
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("2.9308"));
 
     // The false accept option dialog changes the convention to the consumer's.
     ui_.onShowWindow = [&s](const std::string& window) {
@@ -480,19 +486,19 @@ TEST_F(BaselineWindowTest, Z540BaselineFollowsTheFalseAcceptOptionAndUserTextsCo
     };
     press("cmd_FAOption");
     EXPECT_EQ(label("pnl_FAOption"), "Consumer Option");
-    EXPECT_EQ(text("BaselinePctInTol1"), "96.0280");
+    EXPECT_EQ(text("BaselinePctInTol1"), test::Local("96.0280"));
     // Consumer's convention, MTE 96.028 %: FA 2.00002363375 %, FR 2.30711682059 % (mpmath).
-    EXPECT_EQ(text("BaseFalseAccept"), "2.0000");
-    EXPECT_EQ(text("BaseFalseReject"), "2.3071");
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("2.0000"));
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("2.3071"));
     EXPECT_FALSE(s.BaselineComputed);
 
     // Back to the user baseline: its texts return, the right number stays 1.00.
     get<QRadioButton>("optUserBaseline")->click();
     EXPECT_EQ(window_->workingCopy().BaselineOption, "User");
-    EXPECT_EQ(text("BaselinePctInTol1"), "88.0000");
-    EXPECT_EQ(text("BaselinePctInTol2"), "72.0000");
-    EXPECT_EQ(text("BaseAccRat1"), "6.00");
-    EXPECT_EQ(text("BaseAccRat2"), "1.00");
+    EXPECT_EQ(text("BaselinePctInTol1"), test::Local("88.0000"));
+    EXPECT_EQ(text("BaselinePctInTol2"), test::Local("72.0000"));
+    EXPECT_EQ(text("BaseAccRat1"), test::Local("6.00"));
+    EXPECT_EQ(text("BaseAccRat2"), test::Local("1.00"));
     EXPECT_TRUE(box("BaselinePctInTol1")->isVisible());
     EXPECT_TRUE(box("BaseAccRat1")->isVisible());
     EXPECT_TRUE(get<QLabel>("LblSUPctInTol")->isEnabled());
@@ -538,15 +544,15 @@ TEST_F(BaselineWindowTest, UseDefaultBaselineShowsTheDefaultPanel) {
     s.DefaultProducerCriterion = 1;
     open();
     press("Cmd_RetrieveDefaultBaseline");
-    EXPECT_EQ(text("BaseAccRat1"), "3.00");
-    EXPECT_EQ(text("BaselinePctInTol1"), "90.0000");
-    EXPECT_EQ(text("BaselinePctInTol2"), "80.0000");
+    EXPECT_EQ(text("BaseAccRat1"), test::Local("3.00"));
+    EXPECT_EQ(text("BaselinePctInTol1"), test::Local("90.0000"));
+    EXPECT_EQ(text("BaselinePctInTol2"), test::Local("80.0000"));
     // The default risk shown " < 1" is taken as the 0.4 ppm it stands for (not the 1 its text
     // reads as), shown with the analysis box's "##0".
     EXPECT_EQ(window_->workingCopy().FalseAcceptRisk, 0.4);
     EXPECT_EQ(text("BaseFalseAccept"), "0");
     EXPECT_EQ(text("FalseAcceptRiskUnits"), "ppm");
-    EXPECT_EQ(text("BaseFalseReject"), "2.5000");
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("2.5000"));
     EXPECT_EQ(label("pnl_FAOption"), "Producer Option");
     EXPECT_EQ(window_->workingCopy().FalseRejectFormat, "##0.00");
     // Nothing of the analysis changes before OK.
@@ -561,8 +567,8 @@ TEST_F(BaselineWindowTest, DefaultBoxesCannotBeEditedAndShowTheStoredDefaultAgai
     typeAndLeave("BaselinePctInTol1", QStringLiteral("90"));
     press("Cmd_SetDefaultBaseline");
     EXPECT_TRUE(window_->defaultChanged());
-    EXPECT_EQ(text("DefPctInTol1"), "90.0000");
-    EXPECT_EQ(text("DefFalseAccept"), "2.0000");
+    EXPECT_EQ(text("DefPctInTol1"), test::Local("90.0000"));
+    EXPECT_EQ(text("DefFalseAccept"), test::Local("2.0000"));
     EXPECT_EQ(text("DefFalseRejectRiskUnits"), "%");
 
     // A key that would change the text (or enter it) says that the box cannot be edited; a
@@ -592,12 +598,12 @@ TEST_F(BaselineWindowTest, DefaultBoxesCannotBeEditedAndShowTheStoredDefaultAgai
             EXPECT_EQ(ui_.messages[0].title, "Default Baseline Procedure");
             EXPECT_EQ(ui_.messages[0].style, msg::Exclamation);
         }
-        EXPECT_EQ(text("DefPctInTol1"), "90.0000") << "key " << k.key;
+        EXPECT_EQ(text("DefPctInTol1"), test::Local("90.0000")) << "key " << k.key;
     }
     // Leaving it puts back the stored default.
     QTest::keyClick(def, Qt::Key_Tab);
-    EXPECT_EQ(text("DefPctInTol1"), "85.0000");
-    EXPECT_EQ(text("DefFalseAccept"), "2.0000");
+    EXPECT_EQ(text("DefPctInTol1"), test::Local("85.0000"));
+    EXPECT_EQ(text("DefFalseAccept"), test::Local("2.0000"));
 }
 
 TEST_F(BaselineWindowTest, OkAfterSetDefaultWritesTheSettingsFile) {
@@ -638,7 +644,7 @@ TEST_F(BaselineWindowTest, OkAfterSetDefaultWritesTheSettingsFile) {
     EXPECT_DOUBLE_EQ(s.BaselineFalseAcceptRisk, 2);
     EXPECT_EQ(s.BaselineFalseRejectUnits, "ppm");
     EXPECT_EQ(s.BaselineFalseRejectFormat, "##0");
-    EXPECT_EQ(s.BaselineMTEPctInTolText, "90.0000");
+    EXPECT_EQ(s.BaselineMTEPctInTolText, test::Local("90.0000"));
     EXPECT_DOUBLE_EQ(s.BaselineRatio, 4);
     EXPECT_EQ(s.DefaultProducerCriterion, 1);
     EXPECT_EQ(main_.formPresses, 1);
@@ -781,7 +787,7 @@ TEST_F(BaselineWindowTest, CancelRestoresTheOpeningCopy) {
     menu("mnu_ShowDefaults");
     press("cmd_FAOption");
     press("Cmd_SetDefaultBaseline");
-    EXPECT_EQ(text("DefFalseAccept"), "3.0000");
+    EXPECT_EQ(text("DefFalseAccept"), test::Local("3.0000"));
 
     menu("mnu_Exit(1)");
     EXPECT_TRUE(unloaded());

@@ -6,6 +6,7 @@
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 #include "WithheldFocusReports.h"
@@ -111,11 +112,11 @@ TEST_F(ComputeRequestTest, ComputesShowsTheRisksAndThenAnswersNotRequired) {
     EXPECT_FALSE(s.ComputeRequested);
     EXPECT_NEAR(s.FalseAcceptRisk, 0.923898, 5e-6);
     EXPECT_NEAR(s.FalseRejectRisk, 1.595394, 5e-6);
-    EXPECT_EQ(shown(w->AcceptRisk), QStringLiteral("0.9239"));
+    EXPECT_EQ(shown(w->AcceptRisk), test::Local(QStringLiteral("0.9239")));
     EXPECT_EQ(shown(w->AcceptUnits), QStringLiteral("%"));
-    EXPECT_EQ(shown(w->RejectRisk), QStringLiteral("1.5954"));
+    EXPECT_EQ(shown(w->RejectRisk), test::Local(QStringLiteral("1.5954")));
     EXPECT_EQ(shown(w->RejectUnits), QStringLiteral("%"));
-    EXPECT_EQ(shown(w->AccRatEquivalent1Box), QStringLiteral("4.00"));
+    EXPECT_EQ(shown(w->AccRatEquivalent1Box), test::Local(QStringLiteral("4.00")));
     EXPECT_TRUE(s.RiskPlotStale);
     EXPECT_TRUE(s.GuardbandResultsStale);
     EXPECT_EQ(w->focusWidget(), w->SystemIDBox);
@@ -134,7 +135,7 @@ TEST_F(ComputeRequestTest, ComputesShowsTheRisksAndThenAnswersNotRequired) {
     EXPECT_TRUE(ui.windowsShown.empty());
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_FALSE(s.ComputeRequested);
-    EXPECT_EQ(shown(w->AcceptRisk), QStringLiteral("0.9239"));
+    EXPECT_EQ(shown(w->AcceptRisk), test::Local(QStringLiteral("0.9239")));
 
     // A changed false accept convention forces the computation although no input changed.
     ui.messages.clear();
@@ -164,8 +165,8 @@ TEST_F(ComputeRequestTest, AClickWhileAFieldIsEditedChecksTheFieldAndComputes) {
     EXPECT_EQ(s.SUPctInTol, 90);
     // 90 % in tolerance: P(out | accepted) = 1.564476 %, false reject risk 2.140446 %
     // (mpmath quadrature, 30 digits).
-    EXPECT_EQ(shown(w->AcceptRisk), QStringLiteral("1.5645"));
-    EXPECT_EQ(shown(w->RejectRisk), QStringLiteral("2.1404"));
+    EXPECT_EQ(shown(w->AcceptRisk), test::Local(QStringLiteral("1.5645")));
+    EXPECT_EQ(shown(w->RejectRisk), test::Local(QStringLiteral("2.1404")));
 }
 
 // COMPUTE RISKS runs under the command gate, which ends the edit of the box being typed in; no
@@ -185,13 +186,13 @@ TEST_F(ComputeRequestTest, AKeyQueuedBehindTheRequestWaitsForIt) {
         [] {});
     w->MTEPctOfReadingBox->setFocus(Qt::TabFocusReason);
     w->MTEPctOfReadingBox->selectAll();
-    QTest::keyClicks(w->MTEPctOfReadingBox, QStringLiteral("0.1"));
+    QTest::keyClicks(w->MTEPctOfReadingBox, test::Local(QStringLiteral("0.1")));
     QCoreApplication::postEvent(
         w->MTEPctOfReadingBox,
         new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));
     w->ComputeResults->click();
     EXPECT_EQ(storedAtRun, 0.1);
-    EXPECT_EQ(shownAtRun, QStringLiteral("0.1"));
+    EXPECT_EQ(shownAtRun, test::Local(QStringLiteral("0.1")));
     QCoreApplication::removePostedEvents(w->MTEPctOfReadingBox, QEvent::KeyPress);
 }
 
@@ -223,7 +224,7 @@ TEST_F(ComputeRequestTest, EachComputeShowsItsOwnRisksWhateverTheFocusReports) {
         EXPECT_EQ(shown(w->RejectRisk), QString::fromStdString(ComputedFalseRejectText(
                                             s.FalseRejectRisk, s.FalseRejectUnits)));
         if (previous.isEmpty()) {
-            EXPECT_EQ(risk, QStringLiteral("0.9239")) << "the worked example at 95 %";
+            EXPECT_EQ(risk, test::Local(QStringLiteral("0.9239"))) << "the worked example at 95 %";
         } else {
             EXPECT_NE(risk, previous) << "a changed MTE % in-tolerance changes the risk";
         }
@@ -307,7 +308,7 @@ TEST_F(ComputeRequestTest, AFailedOrCancelledRunLeavesTheWorksheetRisksAlone) {
         s.WorksheetEqRatio = 7;
         s.GuardbandsChanged = true;
         w->RefreshMainScreen();
-        ASSERT_EQ(shown(w->AcceptRisk), QStringLiteral("2.5000"));
+        ASSERT_EQ(shown(w->AcceptRisk), test::Local(QStringLiteral("2.5000")));
         ui.onYield = [&] {
             QWidget* progress = visibleProgressWindow();
             if (cancel && progress && s.FalseAcceptRisk != 2.5) {

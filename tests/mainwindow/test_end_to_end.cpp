@@ -7,6 +7,7 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -47,8 +48,19 @@ protected:
     }
     void TearDown() override { SetEndProgramRoutine({}); }
 
-    // Tabs into a box, types over its text and clicks into the next field, as a user does.
+    // Tabs into a box, types over its text (a number in the program's separators) and clicks
+    // into the next field, as a user does.
     void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
+    // The same with a text that is no number, typed as it stands (its commas kept).
+    void enterText(QLineEdit* box, const QString& typed) {
+        if (!w->isActiveWindow()) { // as EnterInMainWindow does (a user's click activates it)
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, typed);
+        QTest::mouseClick(w->ParameterIDBox, Qt::LeftButton);
+    }
     void command(const char* name) {
         ASSERT_TRUE(w->RunCommand(QLatin1String(name))) << name;
         QApplication::processEvents();
@@ -113,9 +125,9 @@ TEST_F(EndToEndTest, EnterComputeSaveReopenAndExit) {
     for (const auto& m : ui.messages) {
         ADD_FAILURE() << m.title << ": " << m.text;
     }
-    EXPECT_EQ(w->AcceptRisk->text().trimmed(), QStringLiteral("0.9239"));
+    EXPECT_EQ(w->AcceptRisk->text().trimmed(), test::Local(QStringLiteral("0.9239")));
     EXPECT_EQ(w->AcceptUnits->text(), QStringLiteral("%"));
-    EXPECT_EQ(w->RejectRisk->text().trimmed(), QStringLiteral("1.5954"));
+    EXPECT_EQ(w->RejectRisk->text().trimmed(), test::Local(QStringLiteral("1.5954")));
     EXPECT_EQ(w->RejectUnits->text(), QStringLiteral("%"));
     EXPECT_EQ(w->pnl_UncRatio->text(), QStringLiteral("4 : 1"));
     EXPECT_NEAR(s.FalseAcceptRisk, 0.923898, 5e-6);
@@ -161,7 +173,7 @@ TEST_F(EndToEndTest, EnterComputeSaveReopenAndExit) {
     EXPECT_EQ(w->focusWidget(), w->SystemIDBox);
 
     // Exit with an unsaved change asks; Cancel keeps the program running with the change.
-    enter(w->MTEDescriptionBox, QStringLiteral("Universal counter, recalibrated"));
+    enterText(w->MTEDescriptionBox, QStringLiteral("Universal counter, recalibrated"));
     ui.messages.clear();
     ui.answers({msg::Ok, msg::Cancel});
     command("ExitAnalysis");

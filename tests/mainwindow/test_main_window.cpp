@@ -10,6 +10,7 @@
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "WithheldFocusReports.h"
 
@@ -257,7 +258,8 @@ TEST_F(MainWindowTest, ClosingAProgramWindowRefreshesButAMessageBoxDoesNot) {
     QTimer::singleShot(50, &worksheet, &QDialog::accept);
     worksheet.exec();
     test::RunQueuedEvents();
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a worksheet closed";
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("12.5000")))
+        << "a worksheet closed";
 
     state().SUPctInTol = 33;
     QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("m"),
@@ -265,7 +267,8 @@ TEST_F(MainWindowTest, ClosingAProgramWindowRefreshesButAMessageBoxDoesNot) {
     QTimer::singleShot(50, &box, &QMessageBox::accept);
     box.exec();
     test::RunQueuedEvents();
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a message box closed";
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("12.5000")))
+        << "a message box closed";
 }
 
 // The refresh on the return from a window of the program does not wait for the window system:
@@ -276,23 +279,25 @@ TEST_F(MainWindowTest, ReturningFromAProgramWindowRefreshesWithoutFocusReports) 
     state().SUPctInTol = 12.5;
     w->ShowFormModal("EqRatio");
     EXPECT_EQ(ui.windowsShown, std::vector<std::string>{"EqRatio"});
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "a modal window closed";
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("12.5000")))
+        << "a modal window closed";
 
     QTest::mouseClick(w->cmd_Baseline, Qt::LeftButton);
     ASSERT_TRUE(BaselineAnalysisInstance()->isVisible());
     state().SUPctInTol = 33;
     test::RunQueuedEvents();
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("12.5000")) << "still open";
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("12.5000"))) << "still open";
     BaselineAnalysisInstance()->close();
     test::RunQueuedEvents();
     EXPECT_FALSE(BaselineAnalysisLoaded());
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000")) << "the baseline window closed";
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("33.0000")))
+        << "the baseline window closed";
 
     // The reports arrive after all: the screen is refreshed already, and stays as it is.
     state().SUPctInTol = 50;
     reports.deliverLate();
     test::RunQueuedEvents();
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("33.0000"));
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("33.0000")));
 }
 
 // A window smaller than the controls' design size (a 1366 x 768 laptop screen under a window
@@ -588,14 +593,14 @@ TEST_F(MainWindowTest, RefreshShowsTheAnalysisState) {
          {{"MTEOffsetBox", "1.50"}}},
         {"a tiny process uncertainty gets the decimals to show",
          [](AnalysisState& s, Veltrax*) {
-             s.ErrorSourceTable[1][3] = "0.00003";
+             s.ErrorSourceTable[1][3] = test::Local("0.00003");
              s.ErrorSourceTable[1][4] = "1";
              s.MTEOffsetUnits = "V";
          },
          {{"pnl_ProcessUncertainty", "0.000030000 V"}}},
         {"a process uncertainty of 0.5 keeps four decimals",
          [](AnalysisState& s, Veltrax*) {
-             s.ErrorSourceTable[1][3] = "0.5";
+             s.ErrorSourceTable[1][3] = test::Local("0.5");
              s.ErrorSourceTable[1][4] = "1";
              s.MTEOffsetUnits = "V";
          },
@@ -625,7 +630,8 @@ TEST_F(MainWindowTest, RefreshShowsTheAnalysisState) {
         c.setup(state(), w);
         w->RefreshMainScreen();
         for (const auto& [control, expected] : c.shows) {
-            EXPECT_EQ(textOf(w, QLatin1String(control)), QString::fromUtf8(expected))
+            EXPECT_EQ(textOf(w, QLatin1String(control)),
+                      QString::fromUtf8(test::Local(expected).c_str()))
                 << c.what << ": " << control;
         }
     }
@@ -705,16 +711,17 @@ TEST_F(MainWindowTest, OnlyTheFirstRefreshAfterStartUpMovesTheFocus) {
 TEST_F(MainWindowTest, FormControlRepaintsWithoutRefreshing) {
     state().SUPctInTol = 42;
     w->cmd_Form->click();
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("0.0000"));
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("0.0000")));
 }
 
 // ------------------------------------------------------------------------------ % in-tolerance
 
-// Gives the % in-tolerance box the focus, types text over its contents and leaves it.
+// Gives the % in-tolerance box the focus, types text over its contents (in the program's
+// separators, test::Local) and leaves it.
 void enterPctInTol(Veltrax* w, const QString& typed) {
     w->PctInTolBox->setFocus(Qt::TabFocusReason);
     w->PctInTolBox->selectAll();
-    QTest::keyClicks(w->PctInTolBox, typed);
+    QTest::keyClicks(w->PctInTolBox, test::Local(typed));
     w->ParameterIDBox->setFocus(Qt::TabFocusReason);
 }
 
@@ -742,7 +749,8 @@ TEST_F(MainWindowTest, PctInTolAcceptsZeroToOneHundred) {
         w->RefreshMainScreen();
         ui.messages.clear();
         enterPctInTol(w, QString::fromUtf8(c.typed));
-        EXPECT_EQ(w->PctInTolBox->text(), QString::fromUtf8(c.shows)) << c.typed;
+        EXPECT_EQ(w->PctInTolBox->text(), QString::fromUtf8(test::Local(c.shows).c_str()))
+            << c.typed;
         EXPECT_EQ(state().SUPctInTol, c.stored) << c.typed;
         if (c.accepted) {
             EXPECT_TRUE(ui.messages.empty()) << c.typed;
@@ -766,7 +774,8 @@ TEST_F(MainWindowTest, PctInTolRefreshesOnlyWhenTheValueChanged) {
     EXPECT_TRUE(ui.windowsShown.empty());
 
     enterPctInTol(w, QStringLiteral("96"));
-    EXPECT_EQ(w->ModeBox->text(), QStringLiteral("0.0000 ")) << "changed: the screen refreshes";
+    EXPECT_EQ(w->ModeBox->text(), test::Local(QStringLiteral("0.0000 ")))
+        << "changed: the screen refreshes";
     EXPECT_EQ(state().SUPctInTol, 96);
 
     // With the limits defined through the tolerance offset worksheet it opens every time.
@@ -788,7 +797,7 @@ TEST_F(MainWindowTest, PctInTolEnterRunsTheEntryAndOtherKeysClearTheQuestionFlag
     QTest::keyClick(w->PctInTolBox, Qt::Key_Return);
     EXPECT_TRUE(state().WarnedPctInTol100) << "Enter is not a key that clears it";
     ASSERT_EQ(ui.messages.size(), 1u) << "Enter runs the entry at once";
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("0.0000"));
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("0.0000")));
     EXPECT_TRUE(w->PctInTolBox->hasFocus()) << "the focus stays in the box";
 
     w->PctInTolBox->selectAll();
@@ -832,7 +841,7 @@ TEST_F(MainWindowTest, TwoSidedForgetsThePhysicalLimit) {
     s.PhysLimitEntered = true;
     w->PhysLimitRequired->setChecked(true);
     w->SingleUpperOption->setChecked(true);
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("5.0 V"));
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("5.0 V")));
     EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Physical Limit"));
     EXPECT_TRUE(s.ToleranceSingleUpper);
     EXPECT_FALSE(s.ToleranceTwoSided || s.ToleranceSingleLower);
@@ -850,7 +859,7 @@ TEST_F(MainWindowTest, TwoSidedForgetsThePhysicalLimit) {
     EXPECT_TRUE(s.DataChanged);
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
     EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance"));
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("0.0000 V"));
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.0000 V")));
     EXPECT_TRUE(w->LowerLimitBox->isEnabled());
 
     w->SingleUpperOption->setChecked(true);
@@ -867,12 +876,12 @@ TEST_F(MainWindowTest, SingleSidedSwitchKeepsThePhysicalLimit) {
     s.SUUpperLimit = 12;
     w->PhysLimitRequired->setChecked(true);
     w->SingleUpperOption->setChecked(true);
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("12.0000 V"));
+    EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("12.0000 V")));
     w->SingleLowerOption->setChecked(true);
     EXPECT_TRUE(s.ToleranceSingleLower);
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("5.0000 V"));
+    EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("5.0000 V")));
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Physical Limit"));
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("8.0000 V"));
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("8.0000 V")));
     EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance"));
     EXPECT_EQ(s.SUPhysLimit, 5);
     EXPECT_TRUE(s.PhysLimitEntered);
@@ -892,7 +901,7 @@ TEST_F(MainWindowTest, SidednessShowsOffsetsLikeTheRefresh) {
     w->optOffsets[1]->setChecked(true);
     w->SingleUpperOption->setChecked(true);
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("100.0 ppm"));
+    EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("100.0 ppm")));
     const QString shown = w->UpperLimitBox->text();
     w->RefreshMainScreen();
     EXPECT_EQ(w->UpperLimitBox->text(), shown);
@@ -943,7 +952,7 @@ TEST_F(MainWindowTest, SymmetricCopiesTheUpperTolerance) {
     s.SULowerLimit = 9.8;
     s.SUUpperFixedOffset = 0.4;
     s.SUUpperPctOfReading = 1;
-    s.SUUpperFixedText = "0.4";
+    s.SUUpperFixedText = test::Local("0.4");
     s.SUUpperPctText = "1";
     s.UpperLimitFormat = "#,##0.00";
     s.ResultsStale = false;
@@ -956,11 +965,11 @@ TEST_F(MainWindowTest, SymmetricCopiesTheUpperTolerance) {
     EXPECT_EQ(s.SULowerOffset, 0.5);
     EXPECT_EQ(s.SULowerFixedOffset, 0.4);
     EXPECT_EQ(s.SULowerPctOfReading, 1);
-    EXPECT_EQ(s.SULowerFixedText, "0.4");
+    EXPECT_EQ(s.SULowerFixedText, test::Local("0.4"));
     EXPECT_EQ(s.SULowerPctText, "1");
     EXPECT_EQ(s.LowerLimitFormat, "#,##0.00");
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("9.50 V"));
-    EXPECT_EQ(w->LowerLimitBoxOldText, "9.50 V");
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("9.50 V")));
+    EXPECT_EQ(w->LowerLimitBoxOldText, test::Local("9.50 V"));
     EXPECT_FALSE(w->LowerLimitBox->isEnabled());
     EXPECT_TRUE(s.InputsChanged) << "the lower box's change handler marks the rewrite";
     EXPECT_FALSE(s.DataChanged);
@@ -969,7 +978,7 @@ TEST_F(MainWindowTest, SymmetricCopiesTheUpperTolerance) {
     w->chk_Symmetric->setChecked(false);
     EXPECT_FALSE(s.SymmetricTolerances);
     EXPECT_TRUE(w->LowerLimitBox->isEnabled());
-    EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("9.50 V"));
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("9.50 V")));
     EXPECT_EQ(s.SULowerLimit, 9.5);
 
     // A symmetric tolerance stays in force through a single-sided spell.
@@ -991,7 +1000,7 @@ TEST_F(MainWindowTest, PhysicalLimitOffKeepsTheStoredValue) {
     s.PhysLimitEntered = true;
     w->PhysLimitRequired->setChecked(true);
     w->SingleLowerOption->setChecked(true);
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("2.5000 "));
+    EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("2.5000 ")));
     s.InputsChanged = false;
     w->PhysLimitRequired->setChecked(false);
     EXPECT_EQ(w->UpperLimitBox->text(), QString());
@@ -1001,7 +1010,7 @@ TEST_F(MainWindowTest, PhysicalLimitOffKeepsTheStoredValue) {
     EXPECT_FALSE(s.PhysLimitRequired);
     EXPECT_TRUE(s.InputsChanged);
     w->PhysLimitRequired->setChecked(true);
-    EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("2.5000 "));
+    EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("2.5000 ")));
     EXPECT_TRUE(w->UpperLimitBox->isEnabled());
     EXPECT_TRUE(s.PhysLimitRequired);
 }
@@ -1127,7 +1136,7 @@ TEST_F(MainWindowTest, OpeningAMenuEndsThePendingEdit) {
     file->popup(w->mapToGlobal(QPoint(10, 10)));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
-    EXPECT_EQ(w->PctInTolBox->text(), QStringLiteral("0.0000"));
+    EXPECT_EQ(w->PctInTolBox->text(), test::Local(QStringLiteral("0.0000")));
     file->hide();
     QApplication::processEvents();
 }

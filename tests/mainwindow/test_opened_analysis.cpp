@@ -13,6 +13,7 @@
 #include "mainwindow/ui/VeltraxStartup.h"
 
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "TestLocale.h"
@@ -156,9 +157,9 @@ protected:
     void enter(QLineEdit* box, const QString& typed) { test::EnterInMainWindow(w, box, typed); }
 
     // The program run that opens the file (see OpenedAnalysisRun), and what it showed; locale,
-    // when not empty, is the run's locale, else it runs in the test locale of TestLocale.h
-    // (C.UTF-8), whose separators this run's analysis holds (the point ones the state starts
-    // with), whatever locale the suite was started in.
+    // when not empty, is the run's locale, else it runs in this run's own locale (the one
+    // kTestLocaleVariable names, else the test locale of TestLocale.h), whose separators this
+    // run's analysis holds, so that both runs show the same desktop's texts.
     QJsonObject openInAnotherRun(const QString& run, const QString& file,
                                  const QString& locale = QString()) {
         const QString shownFile = files.filePath(QStringLiteral("shown.json"));
@@ -169,7 +170,10 @@ protected:
         environment.insert(QLatin1String(kFileVariable), file);
         environment.insert(QLatin1String(kShownVariable), shownFile);
         environment.insert(QLatin1String(test::kTestLocaleVariable),
-                           locale.isEmpty() ? QLatin1String(test::kTestLocale) : locale);
+                           !locale.isEmpty() ? locale
+                           : test::ChosenTestLocale()
+                               ? qEnvironmentVariable(test::kTestLocaleVariable)
+                               : QLatin1String(test::kTestLocale));
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }
@@ -208,9 +212,9 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
     enter(w->PctInTolBox, QStringLiteral("95"));
     enter(w->MTEFixedOffsetBox, QStringLiteral("0.39"));
     enter(w->MTEPctInTolBox, QStringLiteral("95"));
-    s.ErrorSourceTable[1][3] = "0.05";
+    s.ErrorSourceTable[1][3] = test::Local("0.05");
     s.ErrorSourceTable[1][4] = "1";
-    s.ErrorSourceTable[1][6] = "37.43";
+    s.ErrorSourceTable[1][6] = test::Local("37.43");
     s.FalseAcceptConvention = 1;
     QTest::mouseClick(w->chk_IncludeUncertainty, Qt::LeftButton);
     ASSERT_EQ(s.IncludeProcessUncertainty, 1);
@@ -226,7 +230,11 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
     const QJsonObject saved = Shown(w);
     const double z = 1.959963984540054;
     const double tur = 1 / (std::hypot(0.39 / z, 0.05) * z);
-    EXPECT_NEAR(w->pnlTUR->text().section(QLatin1Char(' '), 0, 0).toDouble(), tur, 0.0005);
+    EXPECT_NEAR(w->pnlTUR->text()
+                    .section(QLatin1Char(' '), 0, 0)
+                    .replace(QLatin1Char(LocaleSeparators().decimal), QLatin1Char('.'))
+                    .toDouble(),
+                tur, 0.0005);
     EXPECT_EQ(w->pnl_UncRatio->text(), w->pnlTUR->text());
 
     const QString file = files.filePath(QStringLiteral("process.qvz"));
@@ -247,8 +255,8 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
     }
 
     // Opened where the decimal separator is a comma, the analysis shows the same figures in
-    // that form: the uncertainty worksheet's texts ("0.05" and "37.43" as saved here) are read
-    // as the numbers they were, not as 5 and 3743.
+    // that form: the uncertainty worksheet's texts ("0.05" and "37.43" as saved on a point
+    // desktop) are read as the numbers they were, not as 5 and 3743.
     SCOPED_TRACE("de_DE.UTF-8");
     const QJsonObject opened =
         openInAnotherRun(QStringLiteral("command line"), file, QStringLiteral("de_DE.UTF-8"));
@@ -258,6 +266,20 @@ TEST_F(OpenedAnalysis, ShowsWhatItWasSavedWith) {
         EXPECT_EQ(Text(opened.value(it.key())), expected) << it.key().toStdString();
     }
     EXPECT_EQ(Text(opened.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
+
+    // Saved where the decimal separator is a comma (a run in such a locale) and opened on a
+    // point desktop, the analysis shows the same figures with a point.
+    if (LocaleSeparators().decimal == ',') {
+        SCOPED_TRACE(test::kTestLocale);
+        const QJsonObject onPoint = openInAnotherRun(QStringLiteral("command line"), file,
+                                                     QLatin1String(test::kTestLocale));
+        for (auto it = saved.begin(); it != saved.end(); ++it) {
+            std::string expected = Text(it.value());
+            std::replace(expected.begin(), expected.end(), ',', '.');
+            EXPECT_EQ(Text(onPoint.value(it.key())), expected) << it.key().toStdString();
+        }
+        EXPECT_EQ(Text(onPoint.value(QStringLiteral("compute"))), Text(QJsonArray{kNoChanges}));
+    }
 }
 
 // Everything the main window shows: each box's and panel's text, each option's and check box's
