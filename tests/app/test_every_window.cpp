@@ -834,9 +834,22 @@ TEST_F(EveryValueBox, StoresTheNumberItsCheckRead) {
 // ("Mean<tab><n>") and a word joined to the number by a no-break space ("Vref<no-break
 // space><n>"), which the stored reading would read as another number, are refused with one
 // message, the box shows its text again and the analysis is what the refusal of a typed "1.2.3"
-// leaves. Each edit runs in the window opened afresh over the example analysis.
+// leaves. Where the desktop groups thousands with a blank (fr_FR), a no-break space is a blank
+// and "Vref<no-break space><n>" a word before the number, which gives what the number alone
+// gives. Each edit runs in the window opened afresh over the example analysis.
 TEST_F(EveryValueBox, StoresTheNumberItsCheckReadInEveryBox) {
     const AnalysisState example = state();
+    using Worded = std::tuple<QString, QString, const char*>;
+    using Refused = std::pair<QString, const char*>;
+    std::vector<Worded> wordedForms{{QStringLiteral("ca. "), QStringLiteral(" V"), "ca. <n> V"},
+                                    {QStringLiteral("k2V "), QStringLiteral("%"), "k2V <n>%"}};
+    std::vector<Refused> refusedForms{{QStringLiteral("Mean\t"), "Mean<tab><n>"}};
+    const Worded noBreakWord{QStringLiteral("Vref\u00A0"), QString(), "Vref<no-break space><n>"};
+    if (example.ThousandSeparator == ' ') {
+        wordedForms.push_back(noBreakWord);
+    } else {
+        refusedForms.emplace_back(std::get<0>(noBreakWord), std::get<2>(noBreakWord));
+    }
     for (const WindowRow& row : EveryWindow()) {
         for (const WindowSetting& setting : SettingsOf(row)) {
             std::vector<QLineEdit*> boxes;
@@ -878,9 +891,7 @@ TEST_F(EveryValueBox, StoresTheNumberItsCheckReadInEveryBox) {
                 }
                 // Words and units around the number, a word with a digit before it and a percent
                 // sign joined to it: the box's rewrite keeps the number read.
-                for (const auto& [before, after, shownAs] :
-                     {std::tuple{QStringLiteral("ca. "), QStringLiteral(" V"), "ca. <n> V"},
-                      std::tuple{QStringLiteral("k2V "), QStringLiteral("%"), "k2V <n>%"}}) {
+                for (const auto& [before, after, shownAs] : wordedForms) {
                     const EditOutcome worded = edit(i, before, after, true);
                     if (!worded.ran) {
                         faults << where << shownAs << " cannot be pasted";
@@ -913,9 +924,7 @@ TEST_F(EveryValueBox, StoresTheNumberItsCheckReadInEveryBox) {
                         return true;
                     },
                     false);
-                for (const auto& [before, shownAs] :
-                     {std::pair{QStringLiteral("Mean\t"), "Mean<tab><n>"},
-                      std::pair{QStringLiteral("Vref\u00A0"), "Vref<no-break space><n>"}}) {
+                for (const auto& [before, shownAs] : refusedForms) {
                     const EditOutcome pasted = edit(i, before, {}, true);
                     if (pasted.messages.size() != 1 ||
                         pasted.messages[0].rfind(" is not a valid number.") == std::string::npos) {

@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/ui/Computing.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(ComputingTest, ShownModallyItRunsOnceAndHides) {
     EXPECT_FALSE(state().ComputePending);
     EXPECT_NEAR(state().EquivalentRatio, 4, 1e-3);
     EXPECT_EQ(text("Lbl_Message1"),
-              QStringLiteral("False Accept Risk: 0.92 %\nFalse Reject Risk: 1.60 %"));
+              test::Local(QStringLiteral("False Accept Risk: 0.92 %\nFalse Reject Risk: 1.60 %")));
     EXPECT_TRUE(
         text("Lbl_Message2")
             .startsWith(QStringLiteral("Solving for Equivalent Accuracy Ratio\nIteration  ")));

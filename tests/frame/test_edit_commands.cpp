@@ -4,6 +4,8 @@
 
 #include "frame/ui/NumberControls.h"
 
+#include "LocalNumber.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -102,20 +104,20 @@ TEST_F(EditCommands, TextBoxCutCopyDeleteAndUndo) {
 
     // An Undo back to a figure the program showed gives that figure again, and the text is the
     // program's; an Undo that leaves the user's text keeps it the user's.
-    ShowFigure(text, 0.75, QStringLiteral("0.8"));
+    ShowFigure(text, 0.75, test::Local(QStringLiteral("0.8")));
     text->selectAll();
-    QTest::keyClicks(text, QStringLiteral("0.9"));
+    QTest::keyClicks(text, test::Local(QStringLiteral("0.9")));
     EXPECT_EQ(GetControlValue(text), 0.9);
     EditUndo();
-    EXPECT_EQ(text->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(text->text(), test::Local(QStringLiteral("0.8")));
     EXPECT_EQ(GetControlValue(text), 0.75);
     EXPECT_FALSE(TextIsUsers(text));
     text->selectAll();
-    QTest::keyClicks(text, QStringLiteral("7.5"));
+    QTest::keyClicks(text, test::Local(QStringLiteral("7.5")));
     text->setSelection(0, 1);
     EditDelete();
     EditUndo();
-    EXPECT_EQ(text->text(), QStringLiteral("7.5"));
+    EXPECT_EQ(text->text(), test::Local(QStringLiteral("7.5")));
     EXPECT_TRUE(TextIsUsers(text));
     EXPECT_EQ(GetControlValue(text), 7.5);
     text->setText(QStringLiteral("12.345"));

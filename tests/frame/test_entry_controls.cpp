@@ -9,6 +9,8 @@
 
 #include "engine/AnalysisState.h"
 
+#include "LocalNumber.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -37,7 +39,7 @@ TEST(GetControlValue, ReadsTheTextTheUserTyped) {
     QComboBox combo;
     combo.setEditable(true);
     QWidget plain; // neither a text nor a caption
-    QTest::keyClicks(&edit, QStringLiteral("12.5 mV"));
+    QTest::keyClicks(&edit, test::Local(QStringLiteral("12.5 mV")));
     QTest::keyClicks(combo.lineEdit(), QStringLiteral("45%"));
     EXPECT_EQ(GetControlValue(&edit), 12.5);
     EXPECT_EQ(GetControlValue(&combo), 45);
@@ -75,17 +77,18 @@ TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
     window.setObjectName(QStringLiteral("Window"));
     auto* box = new QLineEdit(&window);
     box->setObjectName(QStringLiteral("Box"));
-    auto* label = new QLabel(QStringLiteral("1,234.5"), &window);
+    auto* label = new QLabel(test::Local(QStringLiteral("1,234.5")), &window);
     label->setObjectName(QStringLiteral("Label"));
     auto* other = new QLineEdit(&window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    box->setText(QStringLiteral("0.8"));
+    box->setText(test::Local(QStringLiteral("0.8")));
     EXPECT_EQ(GetControlValue(box), 0.8);
     EXPECT_EQ(GetControlValue(label), 1234.5);
-    EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box 0.8", "Window/Label 1,234.5"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box " + test::Local("0.8"),
+                                                  "Window/Label " + test::Local("1,234.5")}));
 
     reported.clear();
     ShowFormattedFigure(box, 0.75, "0.0");
@@ -93,7 +96,7 @@ TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
     box->clear();
     EXPECT_EQ(GetControlValue(box), 0);
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("2.5"));
+    QTest::keyClicks(box, test::Local(QStringLiteral("2.5")));
     box->setModified(false); // as a leave that found the text unchanged since the entry
     EXPECT_EQ(GetControlValue(box), 2.5);
     ReformatControlText(box);
@@ -104,13 +107,13 @@ TEST(GetControlValue, ReportsANumberReadBackFromATextTheProgramWrote) {
     other->setFocus(); // the user leaves the box, typing in it afterwards
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("x"));
-    box->setText(QStringLiteral("2.5"));
+    box->setText(test::Local(QStringLiteral("2.5")));
     RestoreShownFigure(box);
     EXPECT_EQ(GetControlValue(box), 2.5);
     EXPECT_TRUE(reported.empty());
-    box->setText(QStringLiteral("3.5")); // a text the program writes is the program's
+    box->setText(test::Local(QStringLiteral("3.5"))); // a text the program writes is the program's
     GetControlValue(box);
-    EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box 3.5"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Window/Box " + test::Local("3.5")}));
 }
 
 // The same check for a grid cell, read through the one reader of cells, ReadTypedCell: a cell's
@@ -148,12 +151,12 @@ TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
     };
     QTableWidgetItem* cell = grid->item(0, 0);
 
-    cell->setText(QStringLiteral("0.5"));
+    cell->setText(test::Local(QStringLiteral("0.5")));
     EXPECT_EQ(read(0), 0.5);
-    EXPECT_EQ(reported, std::vector<std::string>{"Window/ss 0.5"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Window/ss " + test::Local("0.5")});
     reported.clear();
 
-    typeInto(0, QStringLiteral("1.5"));
+    typeInto(0, test::Local(QStringLiteral("1.5")));
     EXPECT_EQ(read(0), 1.5);
     grid->item(1, 0)->setText(QStringLiteral("2"));
     typeInto(1, QStringLiteral("2")); // typed as the program showed it: the user's now
@@ -168,7 +171,7 @@ TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
     EXPECT_EQ(GetControlValue(grid), 2) << "a grid's text is its current cell's";
     grid->item(3, 0)->setText(QString());
     EXPECT_EQ(read(3), 0) << "an empty cell";
-    PutBackCellText(cell, QStringLiteral("1.25"), true);
+    PutBackCellText(cell, test::Local(QStringLiteral("1.25")), true);
     EXPECT_EQ(read(0), 1.25);
     EXPECT_TRUE(reported.empty());
 
@@ -181,12 +184,12 @@ TEST(ReadTypedCell, ReportsACellTextTheProgramWrote) {
 
 TEST(GetControlDecimals, CountsSignificantDecimalsOfTheValue) {
     QLineEdit edit;
-    QLabel label(QStringLiteral("3.25"));
+    QLabel label(test::Local(QStringLiteral("3.25")));
     QWidget plain;
     int count = -1;
     const std::pair<const char*, int> rows[] = {{"12.500", 1}, {"12.000", 0}, {"1.5E-7", 8}};
     for (const auto& [text, expected] : rows) {
-        edit.setText(QString::fromLatin1(text));
+        edit.setText(QString::fromStdString(test::Local(text)));
         GetControlDecimals(&edit, count);
         EXPECT_EQ(count, expected) << text;
     }

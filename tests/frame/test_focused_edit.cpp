@@ -102,7 +102,7 @@ public:
 TEST(EndFocusedEdit, RunsTheLeaveOfTheFocusedBoxAsTabWould) {
     test::RecordingUi ui;
     Window w;
-    w.type(w.value, QStringLiteral("2.25"));
+    w.type(w.value, test::Local(QStringLiteral("2.25")));
     EXPECT_TRUE(EndFocusedEdit(&w));
     EXPECT_EQ(w.stored, 2.25);
     EXPECT_EQ(QApplication::focusWidget(), w.value) << "the focus comes back into the box";
@@ -115,9 +115,9 @@ TEST(EndFocusedEdit, RunsTheLeaveOfTheFocusedBoxAsTabWould) {
     QAction action(&w);
     ConnectCommand(&action, &w, [&] { seen.push_back(w.stored); });
     ConnectCommand(w.button, &w, [&] { seen.push_back(w.stored); });
-    w.type(w.value, QStringLiteral("3.5"));
+    w.type(w.value, test::Local(QStringLiteral("3.5")));
     action.trigger();
-    w.type(w.value, QStringLiteral("4.75"));
+    w.type(w.value, test::Local(QStringLiteral("4.75")));
     w.button->click();
     EXPECT_EQ(seen, (std::vector<double>{3.5, 4.75}));
 }
@@ -164,7 +164,7 @@ TEST(EndFocusedEdit, ARefusalStopsTheCommandAndTheBoxKeepsTheFocus) {
 TEST(EndFocusedEdit, APressedButtonTakesTheFocusAndAFocusMoveUnderWayIsLeftAlone) {
     test::RecordingUi ui;
     Window w;
-    w.type(w.value, QStringLiteral("2.5"));
+    w.type(w.value, test::Local(QStringLiteral("2.5")));
     EXPECT_TRUE(EndFocusedEdit(&w, w.button));
     EXPECT_EQ(w.stored, 2.5);
     EXPECT_EQ(QApplication::focusWidget(), w.button);

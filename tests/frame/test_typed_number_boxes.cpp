@@ -4,6 +4,7 @@
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/TypedNumberBoxes.h"
 
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 
 #include <QApplication>
@@ -46,28 +47,31 @@ TEST(TypedNumberRefused, ReadsOnlyTheUsersTyping) {
         {"1.2.3", true, true},
         {"\xE2\x88\x9E", true, true},
     };
+    // The rows' texts in the run's separators ("1.2.3" is no number in any).
+    const QString atEntry = test::Local(QStringLiteral("0.25"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
+        const QString text = test::Local(QString::fromUtf8(row.text));
         ui.messages.clear();
-        box.setText(QStringLiteral("0.25"));
+        box.setText(atEntry);
         if (row.typed) {
             box.selectAll();
             box.del();
-            box.insert(QString::fromUtf8(row.text));
+            box.insert(text);
         } else {
-            box.setText(QString::fromUtf8(row.text));
+            box.setText(text);
         }
-        EXPECT_EQ(TypedNumberRefused(&box, QStringLiteral("0.25"), "Title"), row.refused);
+        EXPECT_EQ(TypedNumberRefused(&box, atEntry, "Title"), row.refused);
         if (row.refused) {
             ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].text, std::string(row.text) + " is not a valid number.");
+            EXPECT_EQ(ui.messages[0].text, text.toStdString() + " is not a valid number.");
             EXPECT_EQ(ui.messages[0].title, "Title");
             EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
-            EXPECT_EQ(box.text(), QStringLiteral("0.25"));
+            EXPECT_EQ(box.text(), atEntry);
             EXPECT_FALSE(TypedByUser(&box)) << "the text put back is the program's";
         } else {
             EXPECT_TRUE(ui.messages.empty());
-            EXPECT_EQ(box.text(), QString::fromUtf8(row.text));
+            EXPECT_EQ(box.text(), text);
         }
     }
 }
@@ -88,9 +92,9 @@ TEST(TypedNumberRefused, ReadsWhatTheEditCommandsLeave) {
     box->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), box);
 
-    const auto typeOver = [box](const char* typed) {
+    const auto typeOver = [box](const char* typed) { // in the run's separators
         box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
+        QTest::keyClicks(box, test::Local(QString::fromLatin1(typed)));
     };
     const auto mistypeThenEdit = [&](const char* typed) { // "1.2.3", Home, "9"
         typeOver(typed);
@@ -111,19 +115,19 @@ TEST(TypedNumberRefused, ReadsWhatTheEditCommandsLeave) {
              mistypeThenEdit("1.2.3");
              EditUndo();
          },
-         QStringLiteral("1.2.3"), true},
+         test::Local(QStringLiteral("1.2.3")), true},
         {"the box's own Undo (Ctrl+Z)", QStringLiteral("1"),
          [&] {
              mistypeThenEdit("1.2.3");
              QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
          },
-         QStringLiteral("1.2.3"), true},
+         test::Local(QStringLiteral("1.2.3")), true},
         {"Undo of a typed number", QStringLiteral("1"),
          [&] {
              mistypeThenEdit("1.25");
              EditUndo();
          },
-         QStringLiteral("1.25"), false},
+         test::Local(QStringLiteral("1.25")), false},
         {"Undo back to the program's infinity", infinity,
          [&] {
              typeOver("5");
@@ -137,32 +141,32 @@ TEST(TypedNumberRefused, ReadsWhatTheEditCommandsLeave) {
              EditPaste();
          },
          infinity, false},
-        {"Cut inside a grouped number", QStringLiteral("1,234.5"),
+        {"Cut inside a grouped number", test::Local(QStringLiteral("1,234.5")),
          [&] {
              box->setSelection(2, 1);
              EditCut();
          },
-         QStringLiteral("1,34.5"), true},
-        {"Delete inside a grouped number", QStringLiteral("1,234.5"),
+         test::Local(QStringLiteral("1,34.5")), true},
+        {"Delete inside a grouped number", test::Local(QStringLiteral("1,234.5")),
          [&] {
              box->setCursorPosition(2);
              EditDelete();
          },
-         QStringLiteral("1,34.5"), true},
-        {"Cut, then Undo of the cut", QStringLiteral("1,234.5"),
+         test::Local(QStringLiteral("1,34.5")), true},
+        {"Cut, then Undo of the cut", test::Local(QStringLiteral("1,234.5")),
          [&] {
              box->setSelection(2, 1);
              EditCut();
              EditUndo();
          },
-         QStringLiteral("1,234.5"), false},
+         test::Local(QStringLiteral("1,234.5")), false},
         {"Paste of a mistyped number", QStringLiteral("12"),
          [&] {
-             QApplication::clipboard()->setText(QStringLiteral("1.2.3"));
+             QApplication::clipboard()->setText(test::Local(QStringLiteral("1.2.3")));
              box->selectAll();
              EditPaste();
          },
-         QStringLiteral("1.2.3"), true},
+         test::Local(QStringLiteral("1.2.3")), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -187,7 +191,7 @@ TEST(TypedNumberRefused, ReadsWhatTheEditCommandsLeave) {
     EditUndo();
     EXPECT_FALSE(box->isUndoAvailable());
     EditUndo();
-    EXPECT_EQ(box->text(), QStringLiteral("1.2.3"));
+    EXPECT_EQ(box->text(), test::Local(QStringLiteral("1.2.3")));
     EXPECT_TRUE(TypedByUser(box));
 }
 

@@ -10,6 +10,7 @@
 
 #include "EventQueue.h"
 #include "KeyPress.h"
+#include "LocalNumber.h"
 #include "ModalMessageUi.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -247,7 +248,8 @@ TEST_F(UnitsEditorCommandsTest, UpdateAndAddTakeTheMultiplierHeldNotTheTextShown
     };
     struct Case {
         const char* unit;
-        const char* shown;    // List2's text, which does not spell the multiplier whole
+        const char* shown;    // List2's text, which does not spell the multiplier whole (as on a
+                              // point-decimal desktop)
         const char* mistyped; // a multiplier typed and refused before the Update, or nullptr
     };
     const Case cases[] = {{"atm", "1.01E+05", nullptr},
@@ -259,12 +261,13 @@ TEST_F(UnitsEditorCommandsTest, UpdateAndAddTakeTheMultiplierHeldNotTheTextShown
         const std::optional<UnitRecord> before = stored(c.unit);
         ASSERT_TRUE(before);
         click(c.unit);
-        EXPECT_EQ(list(2)->currentItem()->text(), QLatin1String(c.shown));
+        const QString shown = QString::fromStdString(test::Local(c.shown));
+        EXPECT_EQ(list(2)->currentItem()->text(), shown);
         ui_.messages.clear();
         if (c.mistyped) {
             type("MultipliersBox", c.mistyped);
             box("txt_UnitsGroup")->setFocus();
-            ASSERT_EQ(box("MultipliersBox")->text(), QLatin1String(c.shown));
+            ASSERT_EQ(box("MultipliersBox")->text(), shown);
         }
         w_->mnu_Update_Click();
         EXPECT_EQ(ui_.messages.size(), c.mistyped ? 1u : 0u);
@@ -285,13 +288,13 @@ TEST_F(UnitsEditorCommandsTest, UpdateAndAddTakeTheMultiplierHeldNotTheTextShown
     const double typed = 6894757.29316836; // the text typed, as a literal
     selectArea("Pressure");
     type("UnitsBox", "ksi");
-    type("MultipliersBox", "6894757.29316836");
+    type("MultipliersBox", test::Local("6894757.29316836").c_str());
     ui_.messages.clear();
     w_->mnu_Add_Click();
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(stored("ksi")->multiplier, typed);
     click("ksi");
-    EXPECT_EQ(list(2)->currentItem()->text(), QStringLiteral("6.89E+06"));
+    EXPECT_EQ(list(2)->currentItem()->text(), test::Local(QStringLiteral("6.89E+06")));
     w_->mnu_Update_Click();
     EXPECT_EQ(stored("ksi")->multiplier, typed);
     click("ksi");
@@ -304,7 +307,7 @@ TEST_F(UnitsEditorCommandsTest, UpdateAndAddTakeTheMultiplierHeldNotTheTextShown
     // A multiplier typed over the one shown is stored as typed; 0 typed is stored as 1.
     for (const auto& [text, value] : {std::pair{"2.5E+05", 2.5e5}, std::pair{"0", 1.0}}) {
         click("ksi2");
-        type("MultipliersBox", text);
+        type("MultipliersBox", test::Local(text).c_str());
         w_->mnu_Update_Click();
         EXPECT_EQ(stored("ksi2")->multiplier, value) << text;
     }

@@ -9,6 +9,7 @@
 
 #include "EventQueue.h"
 #include "KeyPress.h"
+#include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "UnitsTestSupport.h"
@@ -103,7 +104,7 @@ TEST_F(UnitsRevisionTest, AnAreaFillsTheFourListsRowByRow) {
     EXPECT_EQ(column(0), QStringList({"DC Voltage", "Mass", "Ratio", "Scale"}));
     EXPECT_EQ(list(0)->currentRow(), 1); // the analysis's area
     EXPECT_EQ(column(1), QStringList({"kg", "lb"}));
-    EXPECT_EQ(column(2), QStringList({"1", "0.45359237"}));
+    EXPECT_EQ(column(2), QStringList({"1", test::Local(QStringLiteral("0.45359237"))}));
     EXPECT_EQ(column(3), QStringList({"", "US"}));
     EXPECT_EQ(column(4), QStringList({"", "pound"}));
     EXPECT_EQ(text("txt_PrimaryUnits"), QStringLiteral(" kg"));
@@ -118,7 +119,8 @@ TEST_F(UnitsRevisionTest, AnAreaFillsTheFourListsRowByRow) {
     // Another area: group first (none before "HV"), then multiplier.
     click(list(0), 0);
     EXPECT_EQ(column(1), QStringList({"µV", "mV", "ppm", "V", "kV"}));
-    EXPECT_EQ(column(2), QStringList({"1.00E-06", "0.001", "1", "1", "1000"}));
+    EXPECT_EQ(column(2), QStringList({test::Local(QStringLiteral("1.00E-06")),
+                                      test::Local(QStringLiteral("0.001")), "1", "1", "1000"}));
     EXPECT_EQ(column(4), QStringList({"microvolt", "millivolt", "parts per million", "volt", ""}));
     EXPECT_EQ(text("txt_PrimaryUnits"), QStringLiteral(" V"));
 
@@ -218,7 +220,7 @@ TEST_F(UnitsRevisionTest, MultiplierTextAndPrimaryUnit) {
         {1e-6, "1.00E-06"}, {100000.5, "1.00E+05"}, {-1, "-1.00E+00"},
         {0.5, "0.5"}};
     for (const auto& [m, t] : shown) {
-        EXPECT_EQ(UnitsRevision::MultiplierText(m), t) << m;
+        EXPECT_EQ(UnitsRevision::MultiplierText(m), test::Local(t)) << m;
     }
     ASSERT_NE(open(), nullptr);
     const std::pair<int, const char*> primary[] = {{0, " V"}, {1, " kg"}, {2, " PPM"}, {3, " "}};
