@@ -200,12 +200,12 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
     const auto bytes = [](const std::string& file) {
         QFile f(QString::fromStdString(file));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
+        return f.readAll().toStdString();
     };
     const std::string ppm = Local("0.25") + " ppm";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.figure == SUTolerance ? "SU" : "MTE") + " " +
-                     std::to_string(int(c.figure)) + ", 10 V to " + c.nominal + " V");
+        const char* names[] = {"MTE limit", "MTE uncertainty", "SU tolerance"};
+        SCOPED_TRACE(std::string(names[c.figure]) + ", 10 V to " + c.nominal + " V");
         SetUp();
         Nominal(10, "V", "10");
         AnalysisState& s = state();
@@ -274,7 +274,7 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
         const std::string file = path("nominal.qvz");
         SaveAnalysisFile(s, file);
         ASSERT_FALSE(s.OperationFailed);
-        const QByteArray saved = bytes(file);
+        const std::string saved = bytes(file);
         Open(file);
         w->optOffsets[1]->click();
         expectShown();
