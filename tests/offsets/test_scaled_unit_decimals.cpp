@@ -174,22 +174,35 @@ TEST_F(ScaledUnitDecimalsTest, AFileOfTheOldPpmExponentOpensShowingTheTypedFigur
 }
 
 // A figure in "ppm" of the nominal, set in the worksheet, and then the nominal changed in the
-// main window: the ppm figure stays what was typed, and it shows with the decimals it was typed
-// with in the main window, in the worksheet opened again (its uncertainty mode too) and in the
-// file saved and opened again, which saved once more holds the same bytes. The MTE limit and its
-// uncertainty (U, and u = U / 1.959964 shown with four significant digits) and the SU tolerance
-// alike.
+// main window or in the worksheet: the ppm figure stays what was typed, and it shows with the
+// decimals it was typed with in the main window, in the worksheet opened again (its uncertainty
+// mode too) and in the file saved and opened again, which saved once more holds the same bytes. The
+// MTE limit and its uncertainty (U, and u = U / 1.959964 shown with four significant digits) and
+// the SU tolerance alike.
 TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) {
     enum Figure { MTELimit, MTEUncertainty, SUTolerance };
     struct Case {
         Figure figure;
-        const char* nominal; // typed in ModeBox over 10
+        const char* nominal;      // typed over 10
+        bool inWorksheet = false; // in its mode box, then OK; else in the main window's ModeBox
     };
     const Case cases[] = {
-        {MTELimit, "100"},        {MTELimit, "0.001"},         {MTELimit, "1000010"},
-        {MTELimit, "-100"},       {MTEUncertainty, "100"},     {MTEUncertainty, "0.001"},
-        {MTEUncertainty, "-100"}, {MTEUncertainty, "1000010"}, {SUTolerance, "100"},
-        {SUTolerance, "0.001"},   {SUTolerance, "-100"},
+        {MTELimit, "100"},
+        {MTELimit, "0.001"},
+        {MTELimit, "1000010"},
+        {MTELimit, "-100"},
+        {MTEUncertainty, "100"},
+        {MTEUncertainty, "0.001"},
+        {MTEUncertainty, "-100"},
+        {MTEUncertainty, "1000010"},
+        {SUTolerance, "100"},
+        {SUTolerance, "0.001"},
+        {SUTolerance, "-100"},
+        {MTELimit, "100", true},
+        {MTEUncertainty, "100", true},
+        {MTEUncertainty, "0.001", true},
+        {MTEUncertainty, "1000010", true},
+        {SUTolerance, "100", true},
     };
     const auto pick = [this](QComboBox* list) {
         list->setFocus(Qt::TabFocusReason);
@@ -205,7 +218,8 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
     const std::string ppm = Local("0.25") + " ppm";
     for (const Case& c : cases) {
         const char* names[] = {"MTE limit", "MTE uncertainty", "SU tolerance"};
-        SCOPED_TRACE(std::string(names[c.figure]) + ", 10 V to " + c.nominal + " V");
+        SCOPED_TRACE(std::string(names[c.figure]) + ", 10 V to " + c.nominal + " V" +
+                     (c.inWorksheet ? " in the worksheet" : ""));
         SetUp();
         Nominal(10, "V", "10");
         AnalysisState& s = state();
@@ -228,12 +242,24 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
         activateMain();
         w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
 
-        w->ModeBox->setFocus(Qt::TabFocusReason);
-        w->ModeBox->selectAll();
-        QTest::keyClicks(w->ModeBox, QString::fromStdString(Local(c.nominal)));
-        QTest::keyClick(w->ModeBox, Qt::Key_Tab);
+        if (c.inWorksheet) {
+            openFromMain();
+            ASSERT_NE(o, nullptr);
+            type(o->txt_Mode, c.nominal);
+            o->mnu_OK_Click();
+            ASSERT_FALSE(OffsetCalcLoaded());
+        } else {
+            w->ModeBox->setFocus(Qt::TabFocusReason);
+            w->ModeBox->selectAll();
+            QTest::keyClicks(w->ModeBox, QString::fromStdString(Local(c.nominal)));
+            QTest::keyClick(w->ModeBox, Qt::Key_Tab);
+        }
         test::RunQueuedEvents();
         ASSERT_EQ(s.SUMode, ParseNumber(c.nominal, kPointSeparators));
+        // The figure stays 0.25 ppm of the nominal now, held in nominal units.
+        const double held = 0.25e-6 * std::fabs(s.SUMode);
+        EXPECT_NEAR(c.figure == SUTolerance ? s.SUUpperOffset : s.MTETotalErrorLimit, held,
+                    1e-12 * held);
         activateMain();
         const auto expectShown = [&] {
             if (c.figure == SUTolerance) {
