@@ -306,7 +306,7 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
         expectShown();
         SaveAnalysisFile(state(), file);
         ASSERT_FALSE(state().OperationFailed);
-        EXPECT_EQ(bytes(file), saved);
+        EXPECT_TRUE(bytes(file) == saved) << "the analysis opened is saved with other bytes";
         TearDown();
     }
 }
