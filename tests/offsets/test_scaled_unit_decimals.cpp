@@ -14,6 +14,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
 
 #include <cmath>
 #include <string>
@@ -166,6 +169,144 @@ TEST_F(ScaledUnitDecimalsTest, AFileOfTheOldPpmExponentOpensShowingTheTypedFigur
         Open(file);
         ExpectShown(Local(c.typed));
         EXPECT_EQ(state().MTEUnitsExponent, c.power);
+        TearDown();
+    }
+}
+
+// A figure in "ppm" of the nominal, set in the worksheet, and then the nominal changed in the
+// main window or in the worksheet: the ppm figure stays what was typed, and it shows with the
+// decimals it was typed with in the main window, in the worksheet opened again (its uncertainty
+// mode too) and in the file saved and opened again, which saved once more holds the same bytes. The
+// MTE limit and its uncertainty (U, and u = U / 1.959964 shown with four significant digits) and
+// the SU tolerance alike.
+TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) {
+    enum Figure { MTELimit, MTEUncertainty, SUTolerance };
+    struct Case {
+        Figure figure;
+        const char* nominal;      // typed over 10
+        bool inWorksheet = false; // in its mode box, then OK; else in the main window's ModeBox
+    };
+    const Case cases[] = {
+        {MTELimit, "100"},
+        {MTELimit, "0.001"},
+        {MTELimit, "1000010"},
+        {MTELimit, "-100"},
+        {MTEUncertainty, "100"},
+        {MTEUncertainty, "0.001"},
+        {MTEUncertainty, "-100"},
+        {MTEUncertainty, "1000010"},
+        {SUTolerance, "100"},
+        {SUTolerance, "0.001"},
+        {SUTolerance, "-100"},
+        {MTELimit, "100", true},
+        {MTEUncertainty, "100", true},
+        {MTEUncertainty, "0.001", true},
+        {MTEUncertainty, "1000010", true},
+        {SUTolerance, "100", true},
+    };
+    const auto pick = [this](QComboBox* list) {
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->findText(QStringLiteral("ppm")));
+        leave();
+        test::RunQueuedEvents();
+    };
+    const auto bytes = [](const std::string& file) {
+        QFile f(QString::fromStdString(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().toStdString();
+    };
+    const std::string ppm = Local("0.25") + " ppm";
+    for (const Case& c : cases) {
+        const char* names[] = {"MTE limit", "MTE uncertainty", "SU tolerance"};
+        SCOPED_TRACE(std::string(names[c.figure]) + ", 10 V to " + c.nominal + " V" +
+                     (c.inWorksheet ? " in the worksheet" : ""));
+        SetUp();
+        Nominal(10, "V", "10");
+        AnalysisState& s = state();
+        openFromMain();
+        ASSERT_NE(o, nullptr);
+        if (c.figure == SUTolerance) {
+            pick(o->SUOffsetUnitsBox);
+            type(o->SUUpperFixedBox, "0.25");
+            type(o->SULowerFixedBox, "0.25");
+        } else {
+            pick(o->MTEOffsetUnitsBox);
+            if (c.figure == MTEUncertainty) {
+                o->opt_MTETolerance[1]->click();
+            }
+            type(c.figure == MTEUncertainty ? o->MTEOffsetBox : o->MTEFixedBox, "0.25");
+        }
+        o->mnu_OK_Click();
+        test::RunQueuedEvents();
+        ASSERT_FALSE(OffsetCalcLoaded());
+        activateMain();
+        w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
+
+        if (c.inWorksheet) {
+            openFromMain();
+            ASSERT_NE(o, nullptr);
+            type(o->txt_Mode, c.nominal);
+            o->mnu_OK_Click();
+            ASSERT_FALSE(OffsetCalcLoaded());
+        } else {
+            w->ModeBox->setFocus(Qt::TabFocusReason);
+            w->ModeBox->selectAll();
+            QTest::keyClicks(w->ModeBox, QString::fromStdString(Local(c.nominal)));
+            QTest::keyClick(w->ModeBox, Qt::Key_Tab);
+        }
+        test::RunQueuedEvents();
+        ASSERT_EQ(s.SUMode, ParseNumber(c.nominal, kPointSeparators));
+        // The figure stays 0.25 ppm of the nominal now, held in nominal units.
+        const double held = 0.25e-6 * std::fabs(s.SUMode);
+        EXPECT_NEAR(c.figure == SUTolerance ? s.SUUpperOffset : s.MTETotalErrorLimit, held,
+                    1e-12 * held);
+        activateMain();
+        const auto expectShown = [&] {
+            if (c.figure == SUTolerance) {
+                EXPECT_EQ(str(w->UpperLimitBox->text()), ppm);
+                EXPECT_EQ(str(w->LowerLimitBox->text()), ppm);
+            } else if (c.figure == MTEUncertainty) {
+                EXPECT_EQ(str(w->MTEOffsetBox->text()), Local("0.25"));
+                EXPECT_EQ(MTETotalNumber(state()), Local("0.25"));
+                EXPECT_EQ(str(w->MTEFixedOffsetBox->text()), Local("0.1276"));
+                EXPECT_EQ(MTEStandardNumber(state()), Local("0.1276"));
+            } else {
+                ExpectShown(Local("0.25"));
+            }
+        };
+        expectShown();
+
+        // The worksheet opened again shows the figure typed; Cancel keeps the analysis.
+        openFromMain();
+        ASSERT_NE(o, nullptr);
+        if (c.figure == SUTolerance) {
+            EXPECT_EQ(str(o->SUUpperOffsetBox->text()), ppm);
+            EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local("0.25"));
+        } else {
+            EXPECT_EQ(str(o->MTEOffsetBox->text()), ppm);
+            if (c.figure == MTELimit) {
+                EXPECT_EQ(str(o->MTEFixedBox->text()), Local("0.25"));
+                o->opt_MTETolerance[1]->click(); // U is the limit
+                EXPECT_EQ(str(o->MTEOffsetBox->text()), ppm);
+            }
+        }
+        ui.answer(msg::No);
+        o->mnu_Cancel_Click();
+        test::RunQueuedEvents();
+        ASSERT_FALSE(OffsetCalcLoaded());
+        activateMain();
+        expectShown();
+
+        const std::string file = path("nominal.qvz");
+        SaveAnalysisFile(s, file);
+        ASSERT_FALSE(s.OperationFailed);
+        const std::string saved = bytes(file);
+        Open(file);
+        w->optOffsets[1]->click();
+        expectShown();
+        SaveAnalysisFile(state(), file);
+        ASSERT_FALSE(state().OperationFailed);
+        EXPECT_TRUE(bytes(file) == saved) << "the analysis opened is saved with other bytes";
         TearDown();
     }
 }

@@ -17,6 +17,7 @@
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "units/plain/UnitsConversion.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -180,6 +181,9 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
     s.ModeChanged = true;
     s.SilentValidation = true;
     s.MTENominal = s.SUMode;
+    // A figure in ppm of the nominal keeps its decimals: the masks count with the new nominal's
+    // power of ten from here on.
+    step([&] { BringPpmUnitsExponentsToNominal(s); });
     nominalMovesMeasuringSystem(oldMode);
     const int d = showMTETotalForNominal();
     rememberMTEBoxTexts();

@@ -487,9 +487,16 @@ void OffsetCalc::txt_Mode_LostFocus() {
     entry::step([&] { ComputeSUUpperOffset(); });
     entry::step([&] { ComputeSULowerOffset(); });
     entry::step([&] { ComputeSUBiasUncertainty(); });
-    // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts.
+    // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts; U and
+    // u keep the figures shown, which in ppm OK reads with the new nominal's factor and counts
+    // with its power of ten.
     if (opt_MTETolerance[0]->isChecked()) {
         entry::step([&] { ComputeMTEOffset(); });
+    } else {
+        entry::step([&] {
+            refreshUnitFactors(false);
+            MTEOffsetDisplayExponent = offsets::UncertaintyDisplayExponent(s, unitsView());
+        });
     }
 }
 

@@ -24,20 +24,43 @@ bool MTEUnitsArePpm(const AnalysisState& s) {
            s.MTEOffsetUnits == "ppm";
 }
 
-// One MTE mask written for the stored exponent, for the exponent now: the decimals it showed in
-// the MTE units, raised (up to those the factor's own power of ten gives) while the figure needs
-// them.
-std::string Reexpressed(const std::string& mask, double figure, int stored, int now) {
+bool SUUnitsArePpm(const AnalysisState& s) {
+    return !s.MeasurementArea.empty() && s.MeasurementArea != " " && s.ModeUnits != "ppm" &&
+           s.SUOffsetUnits == "ppm";
+}
+
+// One mask written for the stored exponent, for the exponent now: the decimals it showed in the
+// scaled units, raised (up to those the factor's own power of ten gives) while the figure needs
+// them when raise is set.
+std::string Reexpressed(const std::string& mask, double figure, int stored, int now, bool raise) {
     if (mask.empty()) {
         return mask;
     }
     const int c = CountDecimals(mask, kPointSeparators);
     int d = std::max(c - stored, 0);
     const int most = c - now;
-    while (d < most && RoundedToDecimals(figure, d) != RoundedToDecimals(figure, most)) {
+    while (raise && d < most && RoundedToDecimals(figure, d) != RoundedToDecimals(figure, most)) {
         ++d;
     }
     return DecimalFormatMask(d + now);
+}
+
+// The MTE masks re-expressed from MTEUnitsExponent for the nominal's "ppm" exponent, which
+// MTEUnitsExponent then holds.
+void ReexpressPpmMTEMasks(AnalysisState& s, bool raise) {
+    const int stored = s.MTEUnitsExponent;
+    const int now = PpmUnitsExponent(s.SUMode);
+    if (now == stored) {
+        return;
+    }
+    const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+    s.MTETotalFormat =
+        Reexpressed(s.MTETotalFormat, s.MTETotalErrorLimit * scale, stored, now, raise);
+    s.MTEFixedFormat =
+        Reexpressed(s.MTEFixedFormat, s.MTEFixedErrorLimit * scale, stored, now, raise);
+    s.MTEStandardUncertaintyFormat = Reexpressed(
+        s.MTEStandardUncertaintyFormat, s.MTEStandardUncertainty * scale, stored, now, raise);
+    s.MTEUnitsExponent = now;
 }
 
 } // namespace
@@ -136,20 +159,22 @@ void ComputeMTEUnitsExponent(AnalysisState& s) {
 }
 
 void AdoptPpmMTEUnitsExponent(AnalysisState& s) {
-    if (!MTEUnitsArePpm(s)) {
-        return;
+    if (MTEUnitsArePpm(s)) {
+        ReexpressPpmMTEMasks(s, true);
     }
-    const int stored = s.MTEUnitsExponent;
-    const int now = PpmUnitsExponent(s.SUMode);
-    if (now == stored) {
-        return;
+}
+
+void BringPpmUnitsExponentsToNominal(AnalysisState& s) {
+    if (MTEUnitsArePpm(s)) {
+        ReexpressPpmMTEMasks(s, false);
     }
-    const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
-    s.MTETotalFormat = Reexpressed(s.MTETotalFormat, s.MTETotalErrorLimit * scale, stored, now);
-    s.MTEFixedFormat = Reexpressed(s.MTEFixedFormat, s.MTEFixedErrorLimit * scale, stored, now);
-    s.MTEStandardUncertaintyFormat =
-        Reexpressed(s.MTEStandardUncertaintyFormat, s.MTEStandardUncertainty * scale, stored, now);
-    s.MTEUnitsExponent = now;
+    if (SUUnitsArePpm(s)) {
+        const int stored = s.SUUnitsExponent;
+        const int now = PpmUnitsExponent(s.SUMode);
+        s.UpperLimitFormat = Reexpressed(s.UpperLimitFormat, 0, stored, now, false);
+        s.LowerLimitFormat = Reexpressed(s.LowerLimitFormat, 0, stored, now, false);
+        s.SUUnitsExponent = now;
+    }
 }
 
 } // namespace vx

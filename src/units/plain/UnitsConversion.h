@@ -71,4 +71,13 @@ void ComputeMTEUnitsExponent(AnalysisState& s);
 // exponent, so that saving writes it. Any other analysis is left as it is.
 void AdoptPpmMTEUnitsExponent(AnalysisState& s);
 
+// A nominal value (SUMode) just taken while the masks count with the exponents of the one before
+// it: for "ppm" MTE units the MTE masks, for "ppm" SU offset units the limit masks
+// (UpperLimitFormat, LowerLimitFormat) are re-expressed for the exponent of the nominal now, each
+// showing exactly the decimals it showed (the figures in ppm do not change), and
+// MTEUnitsExponent and SUUnitsExponent take that exponent; so every window, report and the file
+// count with the nominal's exponent, and an analysis saved and opened again shows the same. Any
+// other units are left as they are.
+void BringPpmUnitsExponentsToNominal(AnalysisState& s);
+
 } // namespace vx
