@@ -1251,6 +1251,102 @@ TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
     }
 }
 
+// A limit is the nominal value and its offset: it shows, prints and files the decimals of both,
+// typed as offsets ("Limits" display) or as limits, and after a new nominal value with a % of
+// reading part (hand sums). 121.5 +/- 1 showed 123 / 121, the offset's decimals alone; the
+// limits typed 123 / 120 about 121.5 showed the offsets 1.5 / 1.5 as "2".
+TEST_F(ValueEntryTest, ALimitShowsTheDecimalsOfTheNominalAndOfItsOffset) {
+    struct Case {
+        const char *nominal, *upper, *lower;
+        bool offsets;
+        const char *upperShown, *lowerShown, *offsetShown;
+    };
+    const Case cases[] = {
+        {"121.5", "1", "1", true, "122.5", "120.5", "1.0"},
+        {"12.345", "0.01", "0.01", true, "12.355", "12.335", "0.010"},
+        {"689.476", "1", "1", true, "690.476", "688.476", "1.000"},
+        {"10", "0.0125", "0.0125", true, "10.0125", "9.9875", "0.0125"},
+        {"7", "2", "2", true, "9", "5", "2"},
+        {"121.5", "123", "120", false, "123.0", "120.0", "1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nominal) + " / " + c.upper);
+        SetUp();
+        AnalysisState& s = state();
+        enter(w->ModeBox, QString::fromUtf8(c.nominal));
+        w->optOffsets[c.offsets ? 1 : 0]->setChecked(true);
+        enter(w->UpperLimitBox, QString::fromUtf8(c.upper));
+        enter(w->LowerLimitBox, QString::fromUtf8(c.lower));
+        w->optOffsets[0]->setChecked(true);
+        show();
+        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText(c.upperShown));
+        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), LocalText(c.lowerShown));
+        const std::string summary = BuildSummaryText(s, DateTimeFields{});
+        EXPECT_NE(summary.find("Upper Tolerance Offset\t" + test::Local(c.offsetShown) + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(summary.find("Lower Tolerance Offset\t" + test::Local(c.offsetShown) + "\r\n"),
+                  std::string::npos);
+        w->optOffsets[1]->setChecked(true);
+        show();
+        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText(c.offsetShown));
+    }
+}
+
+// A tolerance of 0.5 + 0.2 % of reading on 250 (limits 251.000, typed through the parts), the
+// nominal then typed 260: 0.5 + 0.52 = 1.02, so 261.02 / 258.98 (hand sums), where the count of
+// the percentage's decimals less the nominal's magnitude showed "261.0". The measuring system's
+// 0.05 + 0.0235 % follows the nominal: 0.10875 at 250, 0.1205 at 300, 0.10875 at 250 again
+// (0.1088 showed).
+TEST_F(ValueEntryTest, ANewNominalShowsTheDecimalsOfTheReadingPart) {
+    AnalysisState& s = state();
+    enter(w->ModeBox, QStringLiteral("250"));
+    enter(w->MTEFixedOffsetBox, QStringLiteral("0.05"));
+    enter(w->MTEPctOfReadingBox, QStringLiteral("0.0235"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.10875"));
+    for (bool upper : {true, false}) {
+        (upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset) = 0.5;
+        (upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading) = 0.2;
+        (upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat) = "#,##0.0";
+    }
+    enter(w->ModeBox, QStringLiteral("260"));
+    show();
+    EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText("261.02"));
+    EXPECT_EQ(w->LowerLimitBox->text().trimmed(), LocalText("258.98"));
+    const std::string summary = BuildSummaryText(s, DateTimeFields{});
+    EXPECT_NE(summary.find("Upper Tolerance Offset\t" + test::Local("1.02") + "\r\n"),
+              std::string::npos);
+    enter(w->ModeBox, QStringLiteral("300"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.1205"));
+    enter(w->ModeBox, QStringLiteral("250"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.10875"));
+    show();
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.10875"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A % in-tolerance typed in the main window is filed with the decimals typed (at most the four
+// it is kept with): 91.7 was filed as "92" under the mask an earlier analysis left; the baseline
+// % in-tolerance likewise, at least with two.
+TEST_F(ValueEntryTest, APctInToleranceIsFiledAsTyped) {
+    AnalysisState& s = state();
+    s.SUPctInTolFormat = "#,##0";
+    s.MTEPctInTolFormat = "#,##0";
+    s.BaselineSUPctInTol = 91.725;
+    s.BaselineMTEPctInTol = 85;
+    enter(w->PctInTolBox, QStringLiteral("91.7"));
+    enter(w->MTEPctInTolBox, QStringLiteral("95.4512"));
+    EXPECT_EQ(s.MTEPctInTolFormat, "#,##0.0000");
+    const std::string summary = BuildSummaryText(s, DateTimeFields{});
+    for (const std::string& line :
+         {"True % In-Tolerance\t" + test::Local("91.7") + "\r\n",
+          "Subject Parameter % In-Tolerance\t" + test::Local("91.725") + "\r\n",
+          "Measuring Parameter % In-Tolerance:\t" + test::Local("85.00") + "\r\n"}) {
+        EXPECT_NE(summary.find(line), std::string::npos) << line;
+    }
+    enter(w->PctInTolBox, QStringLiteral("91.712345"));
+    EXPECT_EQ(s.SUPctInTolFormat, "#,##0.0000");
+}
+
 // A user who means +/- 1 types the limits 1 and -1 of the nominal value 150 ("Tolerances"
 // display), SU 95 %, MTE 0.12 at 95 %: COMPUTE RISKS refuses the upper limit ("Must be greater
 // than or equal to the mode."), so neither ratio panel shows a figure (the uncertainty ratio
@@ -1273,12 +1369,12 @@ TEST_F(ValueEntryTest, NoRatioIsShownThatComputeRisksWouldRefuse) {
     EXPECT_EQ(ui.caption("pnlTUR"), test::Local("8.33 : 1"));
 }
 
-// A measuring system limit built from its parts shows the decimals its entries give, or four
-// significant digits where those round it: 0.12 + 0.01 % of 150 is 0.135 (hand computation),
-// 2 decimals (0.01 % of a nominal of magnitude 2) showed 0.14; 0.1350 now, in either order,
-// and the refresh and a new nominal value keep the mask. A sum the decimals show as it is
-// keeps them (0.12 + 0.01 % of 100 = 0.13).
-TEST_F(ValueEntryTest, AMeasuringSystemTotalOfPartsShowsFourSignificantDigits) {
+// A measuring system limit built from its parts shows the decimals its parts have: 0.12 + 0.01 %
+// of 150 is 0.12 + 0.015 = 0.135 (hand computation), three decimals where the count of the
+// percentage's decimals less the nominal's magnitude gave two (0.14); in either order, and the
+// refresh and a new nominal value keep them. A sum the decimals show as it is keeps them
+// (0.12 + 0.01 % of 100 = 0.13).
+TEST_F(ValueEntryTest, AMeasuringSystemTotalOfPartsShowsTheDecimalsOfItsParts) {
     struct Case {
         const char* name;
         const char* nominal;
@@ -1288,8 +1384,8 @@ TEST_F(ValueEntryTest, AMeasuringSystemTotalOfPartsShowsFourSignificantDigits) {
         const char* format;
     };
     const Case cases[] = {
-        {"fixed part first", "150", false, 0.135, "0.1350", "#,##0.0000"},
-        {"% of reading first", "150", true, 0.135, "0.1350", "#,##0.0000"},
+        {"fixed part first", "150", false, 0.135, "0.135", "#,##0.000"},
+        {"% of reading first", "150", true, 0.135, "0.135", "#,##0.000"},
         {"a sum shown as it is", "100", false, 0.13, "0.13", "#,##0.00"},
     };
     for (const Case& c : cases) {
@@ -1314,7 +1410,7 @@ TEST_F(ValueEntryTest, AMeasuringSystemTotalOfPartsShowsFourSignificantDigits) {
     // A new nominal value: 0.12 + 0.01 % of 250 = 0.145 (hand computation).
     enter(w->ModeBox, QStringLiteral("250"));
     EXPECT_NEAR(state().MTETotalErrorLimit, 0.145, 1e-15);
-    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.1450"));
+    EXPECT_EQ(w->MTEOffsetBox->text(), LocalText("0.145"));
 }
 
 // An opened analysis has the masks of its limits but not those of the offsets' fixed parts

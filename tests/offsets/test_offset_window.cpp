@@ -670,4 +670,35 @@ TEST_F(OffsetWindowTest, FocusMovesWhileTheWindowIsTakenDownRunNoEntryHandler) {
 }
 
 } // namespace
+
+// A limit the worksheet hands back is the nominal value and its offset: it shows the decimals of
+// both, at OK and when a plot stores the offsets (hand sums). 121.5 +/- 1 showed 123 / 121.
+TEST_F(OffsetWindowTest, ALimitHandedBackShowsTheDecimalsOfTheNominalAndTheOffset) {
+    struct Case {
+        const char *nominal, *fixed, *upper, *lower, *format;
+    };
+    for (const Case& c : {Case{"121.5", "1", "122.5 V", "120.5 V", "#,##0.0"},
+                          Case{"12.345", "0.01", "12.355 V", "12.335 V", "#,##0.000"},
+                          Case{"7", "0.25", "7.25 V", "6.75 V", "#,##0.00"}}) {
+        SCOPED_TRACE(c.nominal);
+        AnalysisState& s = state();
+        open();
+        type(o->txt_Mode, c.nominal);
+        type(o->SUUpperFixedBox, c.fixed);
+        type(o->SULowerFixedBox, c.fixed);
+        o->PlotSUBiasDistribution();
+        EXPECT_EQ(s.UpperLimitFormat, c.format);
+        EXPECT_EQ(s.LowerLimitFormat, c.format);
+        o->mnu_OK_Click();
+        EXPECT_FALSE(OffsetCalcLoaded());
+        EXPECT_EQ(s.UpperLimitFormat, c.format);
+        EXPECT_EQ(s.LowerLimitFormat, c.format);
+        activateMain();
+        EXPECT_EQ(w->UpperLimitBox->text().trimmed(), test::Local(QString::fromUtf8(c.upper)));
+        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), test::Local(QString::fromUtf8(c.lower)));
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace vx

@@ -68,8 +68,31 @@ int ModeMagnitudeOf(double mode) {
     return WholeNumber(std::log10(a));
 }
 
-int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude) {
-    return pctDecimals + modeDecimals + 2 - modeMagnitude;
+int PctPartDecimals(int pctDecimals, int modeDecimals, double pct, double mode) {
+    const double part = std::fabs(pct / 100.0 * mode);
+    const int most = std::min(iMax(pctDecimals, 0) + iMax(modeDecimals, 0) + 2, 15);
+    if (!(part > 0) || !std::isfinite(part)) {
+        return 0;
+    }
+    // The product of two figures of so many decimals has at most their sum; the fewest that
+    // give the product at those decimals back (within its binary rounding) are its own.
+    const double exact = RoundedToDecimals(part, most);
+    for (int k = 0; k < most; ++k) {
+        if (std::fabs(RoundedToDecimals(part, k) - exact) <= 1e-9 * exact) {
+            return k;
+        }
+    }
+    return most;
+}
+
+int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude, double pct,
+                         double mode) {
+    return iMax(pctDecimals + modeDecimals + 2 - modeMagnitude,
+                PctPartDecimals(pctDecimals, modeDecimals, pct, mode));
+}
+
+std::string PctInTolFormatOfTyped(const std::string& typed) {
+    return DecimalFormatMask(std::min(CountTypedDecimals(typed), 4));
 }
 
 void UpdateSUOffsetScale(AnalysisState& s) {
@@ -107,7 +130,7 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
                     GeneralNumberText(AtTypedDecimals(fixed, CountDecimals(fixedFormat)))) -
                 k;
             q = PctOfReadingDecimals(CountDecimals(GeneralNumberText(pct)), s.ModeControlDecimals,
-                                     s.ModeMagnitude);
+                                     s.ModeMagnitude, pct, s.SUMode);
         } else {
             if (offset > 0) {
                 // The decimals that reproduce the part the limit was built from, not the

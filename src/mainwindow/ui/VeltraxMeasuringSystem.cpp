@@ -130,7 +130,8 @@ void Veltrax::MTEFixedLimitEntry() {
                 if (s.MTEPctOfReading != 0) {
                     s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
                     P = PctOfReadingDecimals(CountTypedDecimals(text(MTEPctOfReadingBox)),
-                                             s.ModeDecimals, s.ModeMagnitude);
+                                             s.ModeDecimals, s.ModeMagnitude, s.MTEPctOfReading,
+                                             s.SUMode);
                 }
             });
             const int T = iMax(iMax(F, P), s.ModeDecimals);
@@ -270,7 +271,8 @@ void Veltrax::MTEPctOfReadingEntry() {
             step([&] {
                 if (s.MTEPctOfReading != 0) {
                     s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
-                    P = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
+                    P = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude,
+                                             s.MTEPctOfReading, s.SUMode);
                 }
             });
             const int T = iMax(iMax(P, F), s.ModeDecimals);
@@ -318,8 +320,10 @@ void Veltrax::MTEPctInTolEntry() {
         RestoreShownFigure(MTEPctInTolBox); // the figure it showed, when it showed one
         return;
     }
-    // Stored as shown: rounded to four decimals (so 99.99999 is stored as 100).
+    // Stored as shown: rounded to four decimals (so 99.99999 is stored as 100); the reports show
+    // it with the decimals typed.
     x = RoundedToDecimals(x, 4);
+    s.MTEPctInTolFormat = PctInTolFormatOfTyped(text(MTEPctInTolBox));
     step([&] { showPctInTol(MTEPctInTolBox, x); });
     if (s.MTEPctInTol != x) {
         s.ResultsStale = true;

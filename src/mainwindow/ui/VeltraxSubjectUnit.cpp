@@ -127,9 +127,11 @@ void Veltrax::PctInTolEntry() {
         return;
     }
     s.SilentValidation = true;
-    // Stored as shown: rounded to four decimals (99.99996 is stored as 100).
+    // Stored as shown: rounded to four decimals (99.99996 is stored as 100); the reports and the
+    // data summary show it with the decimals typed.
     const double old = s.SUPctInTol;
     s.SUPctInTol = RoundedToDecimals(x, 4);
+    s.SUPctInTolFormat = PctInTolFormatOfTyped(entry::text(PctInTolBox));
     step([&] { showPctInTol(PctInTolBox, s.SUPctInTol); });
     if (s.OffsetsInUse) {
         step([&] { ShowFormModal("OffsetCalc"); });

@@ -227,7 +227,8 @@ int Veltrax::showMTETotalForNominal() {
         if (s.MTESpecMode == 0 && s.MTEPctOfReading != 0) {
             int pctDecimals = 0;
             GetControlDecimals(MTEPctOfReadingBox, pctDecimals);
-            p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude);
+            p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude,
+                                     s.MTEPctOfReading, s.SUMode);
         }
         d = iMax(iMax(f, p), s.ModeDecimals);
     });
@@ -416,7 +417,8 @@ int Veltrax::storeAbsoluteLimit(bool upper, double x, const std::string& mask, i
         ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.ModeUnits))));
         limit = shown;
     });
-    (upper ? s.UpperLimitFormat : s.LowerLimitFormat) = DecimalFormatMask(n);
+    // The limit shows at least the nominal's decimals: its offset is the difference of the two.
+    (upper ? s.UpperLimitFormat : s.LowerLimitFormat) = DecimalFormatMask(iMax(n, s.ModeDecimals));
     step([&] { offset = RequireFinite(upper ? limit - s.SUMode : s.SUMode - limit); });
     return n - s.SUUnitsExponent;
 }
@@ -432,7 +434,8 @@ int Veltrax::storeLimitOffset(bool upper, double x, const std::string& mask, int
     const double oldLimit = limit;
     const double oldOffset = offset;
     const std::string oldFormat = format;
-    format = DecimalFormatMask(n + s.SUUnitsExponent);
+    // The limit is the nominal plus the offset: it shows the decimals of both.
+    format = DecimalFormatMask(iMax(n + s.SUUnitsExponent, s.ModeDecimals));
     step([&] {
         const double shown = RoundedToDecimals(RequireFinite(x), CountDecimals(mask));
         ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.SUOffsetUnits))));

@@ -88,6 +88,12 @@ int OffsetDecimals(const DecimalsInputs& in) {
     return std::max(fixedDecimals, pctDecimals);
 }
 
+std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
+                                int modeDecimals) {
+    return DecimalFormatMask(
+        std::max(CountTypedDecimals(offsetText) + displayExponent, modeDecimals));
+}
+
 std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,
                                                  const PartTexts& upper,
                                                  const std::string& modeText) {

@@ -100,6 +100,12 @@ struct DecimalsInputs {
 };
 int OffsetDecimals(const DecimalsInputs& in);
 
+// The mask of a limit from its offset box's text (offset units with displayExponent): the
+// decimals of the offset in mode units and at least those of the nominal value, since the limit
+// is the two added (121.5 + 1 is 122.5, not 123).
+std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
+                                int modeDecimals);
+
 // SUUpperOffsetBox from the upper row; limit SUMode + U. No result outside the preconditions
 // ("ppm" offset units of a zero mode, a list without selection, a multiplier not positive).
 std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,

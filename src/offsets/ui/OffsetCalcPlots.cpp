@@ -249,8 +249,8 @@ void OffsetCalc::StoreSUOffsets(bool bothLimits) {
     AnalysisState& s = state();
     s.SUOffsetUnits = SUOffsetUnitsBox->currentText().toStdString();
     const double d = nonZero(s.SUOffsetScale);
-    auto mask = [this](const QLineEdit* box) {
-        return DecimalFormatMask(CountTypedDecimals(text(box)) + SUOffsetDisplayExponent);
+    auto mask = [this, &s](const QLineEdit* box) {
+        return offsets::LimitFormatOfOffset(text(box), SUOffsetDisplayExponent, s.ModeDecimals);
     };
     const offsets::Sidedness side = sidedness();
     const bool upper = side != offsets::Sidedness::SingleLower;

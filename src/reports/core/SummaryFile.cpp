@@ -7,6 +7,7 @@
 #include "files/core/TextFile.h"
 #include "files/plain/FileNames.h"
 #include "frame/core/LocaleInfo.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/RisksOnShow.h"
@@ -16,6 +17,7 @@
 
 #include <QDateTime>
 
+#include <cmath>
 #include <exception>
 
 namespace vx {
@@ -55,6 +57,17 @@ private:
     NumberSeparators seps_;
     std::string text_;
 };
+
+// A baseline % in-tolerance: two decimals, and as many more as it has up to the four it is
+// kept with (91.725 is filed as typed, not as 91.73).
+std::string BaselinePctMask(double pct) {
+    const double kept = RoundedToDecimals(pct, 4);
+    int k = 2;
+    while (k < 4 && std::fabs(RoundedToDecimals(pct, k) - kept) > 1e-12 * std::fabs(kept)) {
+        ++k;
+    }
+    return "##0." + std::string(static_cast<std::size_t>(k), '0');
+}
 
 std::string Shown(const char* control) {
     return ui().caption(control);
@@ -142,8 +155,10 @@ void RisksAndBaseline(SummaryLines& out, const AnalysisState& c) {
              Shown("AccRatEquivalent1Box") + ":" + out.format(1, "0.00"));
     out.blank();
     out.heading("Baseline Risk Analysis");
-    out.line("Subject Parameter % In-Tolerance", out.format(c.BaselineSUPctInTol, "##0.00"));
-    out.line("Measuring Parameter % In-Tolerance:", out.format(c.BaselineMTEPctInTol, "##0.00"));
+    out.line("Subject Parameter % In-Tolerance",
+             out.format(c.BaselineSUPctInTol, BaselinePctMask(c.BaselineSUPctInTol)));
+    out.line("Measuring Parameter % In-Tolerance:",
+             out.format(c.BaselineMTEPctInTol, BaselinePctMask(c.BaselineMTEPctInTol)));
     out.line("False Accept Risk",
              out.format(c.BaselineFalseAcceptRisk, c.BaselineFalseAcceptFormat) + " " +
                  c.BaselineFalseAcceptUnits);
