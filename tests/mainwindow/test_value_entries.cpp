@@ -1268,11 +1268,19 @@ TEST_F(ValueEntryTest, ALimitShowsTheDecimalsOfTheNominalAndOfItsOffset) {
         {"10", "0.0125", "0.0125", true, "10.0125", "9.9875", "0.0125"},
         {"7", "2", "2", true, "9", "5", "2"},
         {"121.5", "123", "120", false, "123.0", "120.0", "1.5"},
+        // 2 ppm of 10.5 V is 0.000021 V: six decimals, where the units' exponent counts five.
+        {"10.5", "2", "2", true, "10.500021 V", "10.499979 V", "2.0 ppm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.nominal) + " / " + c.upper);
         SetUp();
         AnalysisState& s = state();
+        if (std::string(c.offsetShown).ends_with("ppm")) {
+            s.ModeUnits = "V";
+            s.SUOffsetUnits = "ppm";
+            s.SUOffsetScale = 100000;
+            s.SUUnitsExponent = 5;
+        }
         enter(w->ModeBox, QString::fromUtf8(c.nominal));
         w->optOffsets[c.offsets ? 1 : 0]->setChecked(true);
         enter(w->UpperLimitBox, QString::fromUtf8(c.upper));
@@ -1282,10 +1290,10 @@ TEST_F(ValueEntryTest, ALimitShowsTheDecimalsOfTheNominalAndOfItsOffset) {
         EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText(c.upperShown));
         EXPECT_EQ(w->LowerLimitBox->text().trimmed(), LocalText(c.lowerShown));
         const std::string summary = BuildSummaryText(s, DateTimeFields{});
-        EXPECT_NE(summary.find("Upper Tolerance Offset\t" + test::Local(c.offsetShown) + "\r\n"),
-                  std::string::npos);
-        EXPECT_NE(summary.find("Lower Tolerance Offset\t" + test::Local(c.offsetShown) + "\r\n"),
-                  std::string::npos);
+        const std::string shown = c.offsetShown;
+        const std::string offset = test::Local(shown.substr(0, shown.find(' '))) + "\r\n";
+        EXPECT_NE(summary.find("Upper Tolerance Offset\t" + offset), std::string::npos);
+        EXPECT_NE(summary.find("Lower Tolerance Offset\t" + offset), std::string::npos);
         w->optOffsets[1]->setChecked(true);
         show();
         EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText(c.offsetShown));

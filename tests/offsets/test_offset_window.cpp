@@ -676,12 +676,19 @@ TEST_F(OffsetWindowTest, FocusMovesWhileTheWindowIsTakenDownRunNoEntryHandler) {
 TEST_F(OffsetWindowTest, ALimitHandedBackShowsTheDecimalsOfTheNominalAndTheOffset) {
     struct Case {
         const char *nominal, *fixed, *upper, *lower, *format;
+        bool ppm = false;
     };
+    // 2 ppm of 10.5 V is 0.000021 V: six decimals, where the units' exponent counts five.
     for (const Case& c : {Case{"121.5", "1", "122.5 V", "120.5 V", "#,##0.0"},
                           Case{"12.345", "0.01", "12.355 V", "12.335 V", "#,##0.000"},
-                          Case{"7", "0.25", "7.25 V", "6.75 V", "#,##0.00"}}) {
+                          Case{"7", "0.25", "7.25 V", "6.75 V", "#,##0.00"},
+                          Case{"10.5", "2", "10.500021 V", "10.499979 V", "#,##0.000000", true}}) {
         SCOPED_TRACE(c.nominal);
         AnalysisState& s = state();
+        if (c.ppm) {
+            s.SUOffsetUnits = "ppm";
+            s.OffsetDisplayToleranceUnits = true;
+        }
         open();
         type(o->txt_Mode, c.nominal);
         type(o->SUUpperFixedBox, c.fixed);

@@ -450,6 +450,21 @@ int DerivedValueDecimals(double value, int decimals) {
     return std::max(decimals, std::min(SignificantDecimals(value), 15));
 }
 
+int ExactDecimals(double value, int most) {
+    most = std::clamp(most, 0, 15);
+    const double a = std::fabs(value);
+    if (!(a > 0) || !std::isfinite(a)) {
+        return 0;
+    }
+    const double exact = RoundedToDecimals(a, most);
+    for (int k = 0; k < most; ++k) {
+        if (std::fabs(RoundedToDecimals(a, k) - exact) <= 1e-9 * exact) {
+            return k;
+        }
+    }
+    return most;
+}
+
 // ---------------------------------------------------------------- dates and times
 
 const DateNames& EnglishDateNames() {

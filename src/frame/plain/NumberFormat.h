@@ -73,6 +73,11 @@ double RoundedToDecimals(double value, int decimals);
 // digits (SignificantDecimals), at most 15.
 int DerivedValueDecimals(double value, int decimals);
 
+// The fewest decimals, 0 to most (at most 15), that show value as it stands at most decimals,
+// its binary rounding aside (0.52000000000000002 has 2); 0 for 0 or a value not finite. The
+// decimals of a product or a part of known decimals, never read from a text.
+int ExactDecimals(double value, int most);
+
 // A seam for tests that hold the program to its figures: every mask then writes up to count
 // further decimals where they are significant (0.75 with "0.0" gives "0.75", 3 with "#,##0" still
 // "3"), so that a figure read back from the text it was shown in differs from the figure itself.

@@ -69,20 +69,12 @@ int ModeMagnitudeOf(double mode) {
 }
 
 int PctPartDecimals(int pctDecimals, int modeDecimals, double pct, double mode) {
-    const double part = std::fabs(pct / 100.0 * mode);
-    const int most = std::min(iMax(pctDecimals, 0) + iMax(modeDecimals, 0) + 2, 15);
-    if (!(part > 0) || !std::isfinite(part)) {
-        return 0;
-    }
-    // The product of two figures of so many decimals has at most their sum; the fewest that
-    // give the product at those decimals back (within its binary rounding) are its own.
-    const double exact = RoundedToDecimals(part, most);
-    for (int k = 0; k < most; ++k) {
-        if (std::fabs(RoundedToDecimals(part, k) - exact) <= 1e-9 * exact) {
-            return k;
-        }
-    }
-    return most;
+    // The product of two figures of so many decimals has at most their sum.
+    return ExactDecimals(pct / 100.0 * mode, iMax(pctDecimals, 0) + iMax(modeDecimals, 0) + 2);
+}
+
+int PpmOffsetDecimals(int ppmDecimals, int modeDecimals, double ppm, double mode) {
+    return PctPartDecimals(iMax(ppmDecimals, 0) + 4, modeDecimals, ppm / 10000.0, mode);
 }
 
 int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude, double pct,

@@ -43,6 +43,11 @@ int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude, d
 // 2 (0 for a part of 0 or one that is not finite).
 int PctPartDecimals(int pctDecimals, int modeDecimals, double pct, double mode);
 
+// The decimals in nominal units of an offset of ppm parts per million of the nominal value mode,
+// typed with ppmDecimals decimals: those its amount has (2 ppm of 10.5 is 0.000021, six decimals,
+// where the units' power of ten counts five).
+int PpmOffsetDecimals(int ppmDecimals, int modeDecimals, double ppm, double mode);
+
 // The mask of a % in-tolerance typed as text: the decimals typed, at most the four it is
 // stored with.
 std::string PctInTolFormatOfTyped(const std::string& typed);

@@ -434,8 +434,13 @@ int Veltrax::storeLimitOffset(bool upper, double x, const std::string& mask, int
     const double oldLimit = limit;
     const double oldOffset = offset;
     const std::string oldFormat = format;
-    // The limit is the nominal plus the offset: it shows the decimals of both.
-    format = DecimalFormatMask(iMax(n + s.SUUnitsExponent, s.ModeDecimals));
+    // The limit is the nominal plus the offset: it shows the decimals of both (of the amount of
+    // an offset in ppm of the nominal).
+    int decimals = iMax(n + s.SUUnitsExponent, s.ModeDecimals);
+    if (s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm") {
+        decimals = iMax(decimals, PpmOffsetDecimals(n, s.ModeDecimals, x, s.SUMode));
+    }
+    format = DecimalFormatMask(decimals);
     step([&] {
         const double shown = RoundedToDecimals(RequireFinite(x), CountDecimals(mask));
         ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.SUOffsetUnits))));

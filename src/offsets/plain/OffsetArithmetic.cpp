@@ -89,9 +89,11 @@ int OffsetDecimals(const DecimalsInputs& in) {
 }
 
 std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
-                                int modeDecimals) {
-    return DecimalFormatMask(
-        std::max(CountTypedDecimals(offsetText) + displayExponent, modeDecimals));
+                                int modeDecimals, double ppmOffset) {
+    const int typed = CountTypedDecimals(offsetText);
+    // A part per million of a nominal of so many decimals has at most six more than both.
+    const int ppm = ExactDecimals(ppmOffset, std::max(typed, 0) + std::max(modeDecimals, 0) + 6);
+    return DecimalFormatMask(std::max({typed + displayExponent, modeDecimals, ppm}));
 }
 
 std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,

@@ -241,6 +241,7 @@ private:
     void copyBox(const QLineEdit* from, QLineEdit* to);
     offsets::Sidedness sidedness() const;
     bool toleranceUnitsShown() const;
+    std::string limitFormat(const QLineEdit* box) const;
     void writeOffset(const offsets::OffsetResult& r);
     // An offset box with the full-precision value a computation wrote into it, while it still
     // shows that text; and its value in mode units (ShownOffsetValue).

@@ -211,10 +211,8 @@ void OffsetCalc::CommitFormats() {
         s.MTEPctInTolFormat = offsets::MaskOfShown(s.MTEPctInTolFormat, valueOf(txt_PctInTol[1]),
                                                    shown, FormatMaskFromText(shown));
     }
-    s.UpperLimitFormat = offsets::LimitFormatOfOffset(text(SUUpperOffsetBox),
-                                                      SUOffsetDisplayExponent, s.ModeDecimals);
-    s.LowerLimitFormat = offsets::LimitFormatOfOffset(text(SULowerOffsetBox),
-                                                      SUOffsetDisplayExponent, s.ModeDecimals);
+    s.UpperLimitFormat = limitFormat(SUUpperOffsetBox);
+    s.LowerLimitFormat = limitFormat(SULowerOffsetBox);
     s.MTETotalFormat =
         DecimalFormatMask(CountTypedDecimals(text(MTEOffsetBox)) + MTEOffsetDisplayExponent);
     s.MTEUpperLimit = s.SUMode + s.MTETotalErrorLimit;

@@ -243,15 +243,23 @@ void OffsetCalc::RecomputeSUOffsets() {
     }
 }
 
+// The mask of the limit an SU offset box gives (offsets::LimitFormatOfOffset), an offset shown
+// in "ppm" of the nominal value with the decimals of its amount.
+std::string OffsetCalc::limitFormat(const QLineEdit* box) const {
+    const AnalysisState& s = state();
+    const bool ppm = toleranceUnitsShown() && SUOffsetUnitsBox->currentText() == "ppm" &&
+                     ModeUnitsBox->currentText() != "ppm";
+    return offsets::LimitFormatOfOffset(text(box), SUOffsetDisplayExponent, s.ModeDecimals,
+                                        ppm ? shownOffsetValue(box, nonZero(s.SUOffsetScale)) : 0);
+}
+
 // Step S: the SU offsets of the sides in use, in mode units, with their masks; the limits of
 // the sides read (bothLimits: both limits, the other from the offset already held).
 void OffsetCalc::StoreSUOffsets(bool bothLimits) {
     AnalysisState& s = state();
     s.SUOffsetUnits = SUOffsetUnitsBox->currentText().toStdString();
     const double d = nonZero(s.SUOffsetScale);
-    auto mask = [this, &s](const QLineEdit* box) {
-        return offsets::LimitFormatOfOffset(text(box), SUOffsetDisplayExponent, s.ModeDecimals);
-    };
+    auto mask = [this](const QLineEdit* box) { return limitFormat(box); };
     const offsets::Sidedness side = sidedness();
     const bool upper = side != offsets::Sidedness::SingleLower;
     const bool lower = side != offsets::Sidedness::SingleUpper;
