@@ -64,7 +64,11 @@ class WorksheetNominalPpmTest : public OffsetWindowTest {
 protected:
     void SetUp() override {
         OffsetWindowTest::SetUp();
-        state().OffsetDisplayToleranceUnits = true;
+        AnalysisState& s = state();
+        s.OffsetDisplayToleranceUnits = true;
+        // An MTE limit other than the figure typed, so that the ratio shown must follow it.
+        s.MTEFixedErrorLimit = 0.5;
+        s.MTETotalErrorLimit = 0.5;
     }
     void pick(QComboBox* list, const char* unit) {
         list->setFocus(Qt::TabFocusReason);

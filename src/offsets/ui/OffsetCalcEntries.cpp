@@ -16,7 +16,6 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
-#include "units/plain/UnitsConversion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -485,11 +484,11 @@ void OffsetCalc::txt_Mode_LostFocus() {
         s.ModeMagnitude =
             magnitude <= 1 ? 0 : static_cast<int>(std::nearbyint(std::log10(magnitude)));
     });
-    // A figure shown in ppm of the nominal stays the figure it shows: the masks count with the
-    // new nominal's power of ten, the unit factors are the new nominal's, and what a box shows
-    // stands for the new nominal (the value an offset box was computed with at the nominal before
-    // is dropped), before anything is derived from them.
-    entry::step([&] { BringPpmUnitsExponentsToNominal(s); });
+    // A figure shown in ppm of the nominal stays the figure it shows: the unit factors are the
+    // new nominal's, and what a box shows stands for the new nominal (the value an offset box
+    // was computed with at the nominal before is dropped), before anything is derived from them.
+    // The masks need no re-expressing here: OK writes every mask the analysis shows, and the
+    // exponents, from the boxes with the new nominal's power of ten.
     entry::step([&] { refreshUnitFactors(false); });
     computedOffsets_.clear();
     // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts: U and
