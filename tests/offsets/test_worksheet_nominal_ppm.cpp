@@ -47,17 +47,23 @@ struct MTEFigure {
     const char* u;        // the MTE bias (standard) uncertainty box (ppm)
     const char* mainU;    // U (or the limit) and u in the main window, the reports, the file
     const char* mainStd;
-    const char* ratio; // the uncertainty ratio: (2 / 1.959964) / u
 };
 
-// +-2 ppm at 95 %: the SU bias uncertainty 2 / 1.959964 = 1.0204 ppm (closed form). The MTE:
-// 0.25 ppm at 95 %: u = 0.25 / 1.959964 = 0.12755 ppm, ratio 8; u typed 0.12755 gives
-// U = 1.959964 x 0.12755 = 0.24999 ppm, ratio 1.020426 / 0.12755 = 8.0002.
+// The SU tolerance typed, +-T ppm at 95 %: its bias uncertainty T / 1.959964 and the uncertainty
+// ratio (T / 1.959964) / u (closed forms).
+struct SUTolerance {
+    const char* typed;
+    const char* bias;
+    const char* ratio;
+};
+const SUTolerance kTolerances[] = {{"2", "1.0204", "8 : 1"}, {"25", "12.7553", "100 : 1"}};
+
+// 0.25 ppm at 95 %: u = 0.25 / 1.959964 = 0.12755 ppm; u typed 0.12755 gives
+// U = 1.959964 x 0.12755 = 0.24999 ppm (a ratio 1.0002 times that of 0.25 ppm).
 const MTEFigure kFigures[] = {
-    {"limit", false, false, "0.25", "0.25", "0.1276", "0.25", nullptr, "8 : 1"},
-    {"expanded uncertainty", true, false, "0.25", "0.25", "0.1276", "0.25", "0.1276", "8 : 1"},
-    {"standard uncertainty", true, true, "0.12755", "0.24999", "0.12755", "0.24999", "0.12755",
-     "8 : 1"},
+    {"limit", false, false, "0.25", "0.25", "0.1276", "0.25", nullptr},
+    {"expanded uncertainty", true, false, "0.25", "0.25", "0.1276", "0.25", "0.1276"},
+    {"standard uncertainty", true, true, "0.12755", "0.24999", "0.12755", "0.24999", "0.12755"},
 };
 
 class WorksheetNominalPpmTest : public OffsetWindowTest {
@@ -76,11 +82,11 @@ protected:
         leave();
         test::RunQueuedEvents();
     }
-    // The SU at +-2 ppm and the MTE figure, typed in the open worksheet.
+    // The SU tolerance in ppm and the MTE figure, typed in the open worksheet.
     void typeFigures(const MTEFigure& f) {
         pick(o->SUOffsetUnitsBox, "ppm");
-        type(o->SUUpperFixedBox, "2");
-        type(o->SULowerFixedBox, "2");
+        type(o->SUUpperFixedBox, su->typed);
+        type(o->SULowerFixedBox, su->typed);
         pick(o->MTEOffsetUnitsBox, "ppm");
         if (f.uncertainty) {
             o->opt_MTETolerance[1]->click();
@@ -117,13 +123,14 @@ protected:
     void expectReported(const MTEFigure& f) {
         activateMain();
         const std::string ppm = " ppm";
-        EXPECT_EQ(str(w->UpperLimitBox->text()), "2" + ppm);
-        EXPECT_EQ(str(w->LowerLimitBox->text()), "2" + ppm);
+        const std::string tolerance = su->typed + ppm;
+        EXPECT_EQ(str(w->UpperLimitBox->text()), tolerance);
+        EXPECT_EQ(str(w->LowerLimitBox->text()), tolerance);
         EXPECT_EQ(str(w->MTEOffsetBox->text()), Local(f.mainU));
         if (f.mainStd) {
             EXPECT_EQ(str(w->MTEFixedOffsetBox->text()), Local(f.mainStd));
         }
-        EXPECT_EQ(str(w->pnl_UncRatio->text()), f.ratio);
+        EXPECT_EQ(str(w->pnl_UncRatio->text()), su->ratio);
         const auto rows = printedRows();
         const auto has = [&rows](const std::string& label, const std::string& value) {
             for (const auto& r : rows) {
@@ -133,8 +140,8 @@ protected:
             }
             return false;
         };
-        EXPECT_TRUE(has("Upper Tolerance Limit:", "2" + ppm));
-        EXPECT_TRUE(has("Lower Tolerance Limit:", "2" + ppm));
+        EXPECT_TRUE(has("Upper Tolerance Limit:", tolerance));
+        EXPECT_TRUE(has("Lower Tolerance Limit:", tolerance));
         if (f.uncertainty) {
             EXPECT_TRUE(has("Expanded Uncertainty:", Local(f.mainU) + ppm)) << f.mainU;
             EXPECT_TRUE(has("Standard Uncertainty:", Local(f.mainStd) + ppm)) << f.mainStd;
@@ -144,93 +151,101 @@ protected:
         const std::string summary = BuildSummaryText(state(), DateTimeFields{});
         EXPECT_NE(summary.find("Tolerance Offset\t" + Local(f.mainU) + "\r\n"), std::string::npos)
             << summary;
-        EXPECT_NE(summary.find("Upper Tolerance Offset\t2\r\n"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("Upper Tolerance Offset\t" + std::string(su->typed) + "\r\n"),
+                  std::string::npos)
+            << summary;
     }
+    void expectWorksheet(const MTEFigure& f) {
+        EXPECT_EQ(str(o->txt_SUBiasUncertainty->text()), Local(su->bias) + " ppm");
+        EXPECT_EQ(str(o->MTEOffsetBox->text()), Local(f.expanded) + " ppm");
+        EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), Local(f.u) + " ppm");
+    }
+
+    const SUTolerance* su = nullptr;
 };
 
 TEST_F(WorksheetNominalPpmTest, PpmFiguresStayWhenTheNominalIsTypedInTheWorksheet) {
     const char* nominals[] = {"100", "1000", "0.001", "1000010", "-100"};
-    // The risks of the figures at 10 V, where no nominal is typed (0.25 ppm at 95 %: FA 0.5291 %,
-    // FR 0.6813 %; the figures, computed independently).
-    std::vector<std::pair<double, double>> atTen;
-    for (const MTEFigure& f : kFigures) {
-        SCOPED_TRACE(std::string(f.name) + " at 10 V");
-        SetUp();
-        openFromMain();
-        ASSERT_NE(o, nullptr);
-        typeFigures(f);
-        o->mnu_OK_Click();
-        ASSERT_FALSE(OffsetCalcLoaded());
-        test::RunQueuedEvents();
-        atTen.push_back(risks());
-        if (!f.standard) {
-            EXPECT_NEAR(atTen.back().first, 0.5291, 0.00005);
-            EXPECT_NEAR(atTen.back().second, 0.6813, 0.00005);
-        }
-        TearDown();
-    }
-
-    for (size_t i = 0; i < std::size(kFigures); ++i) {
-        const MTEFigure& f = kFigures[i];
-        for (const char* nominal : nominals) {
-            for (const bool figureFirst : {true, false}) {
-                SCOPED_TRACE(std::string(f.name) + ", 10 V to " + nominal + " V, " +
-                             (figureFirst ? "figure first" : "nominal first"));
+    for (const SUTolerance& tolerance : kTolerances) {
+        su = &tolerance;
+        for (const MTEFigure& f : kFigures) {
+            // The risks of the figures at 10 V, where no nominal is typed (+-2 ppm and 0.25 ppm
+            // at 95 %: FA 0.5291 %, FR 0.6813 %, the figures, computed independently).
+            std::pair<double, double> atTen;
+            {
+                SCOPED_TRACE(std::string(f.name) + ", +-" + su->typed + " ppm at 10 V");
                 SetUp();
                 openFromMain();
                 ASSERT_NE(o, nullptr);
-                if (figureFirst) {
-                    typeFigures(f);
-                }
-                type(o->txt_Mode, nominal);
-                if (!figureFirst) {
-                    typeFigures(f);
-                }
-                AnalysisState& s = state();
-                ASSERT_EQ(s.SUMode, ParseNumber(nominal, kPointSeparators));
-                // At once: the boxes, both bias uncertainties and the ratio.
-                EXPECT_EQ(str(o->SUUpperOffsetBox->text()), "2 ppm");
-                EXPECT_EQ(str(o->txt_SUBiasUncertainty->text()), Local("1.0204") + " ppm");
-                EXPECT_EQ(str(o->MTEOffsetBox->text()), Local(f.expanded) + " ppm");
-                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), Local(f.u) + " ppm");
-                EXPECT_EQ(str(w->pnl_UncRatio->text()), f.ratio);
-
+                typeFigures(f);
                 o->mnu_OK_Click();
                 ASSERT_FALSE(OffsetCalcLoaded());
                 test::RunQueuedEvents();
-                w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
-                // Held in nominal units: the figure in ppm of the nominal now.
-                const double reach = 1e-6 * std::fabs(s.SUMode);
-                const double expanded = ParseNumber(
-                    f.uncertainty && f.standard ? "0.2499934" : "0.25", kPointSeparators);
-                EXPECT_NEAR(s.SUUpperOffset, 2 * reach, 1e-12 * reach);
-                EXPECT_NEAR(s.MTETotalErrorLimit, expanded * reach, 1e-6 * reach);
-                expectReported(f);
-                const auto [fa, fr] = risks();
-                EXPECT_NEAR(fa, atTen[i].first, 1e-6 * atTen[i].first);
-                EXPECT_NEAR(fr, atTen[i].second, 1e-6 * atTen[i].second);
-
-                const std::string file =
-                    QDir(env.root()).filePath(QStringLiteral("nominal.qvz")).toStdString();
-                SaveAnalysisFile(s, file);
-                ASSERT_FALSE(s.OperationFailed);
-                OpenAnalysisFile(state(), file);
-                ASSERT_FALSE(state().OperationFailed);
-                activateMain();
-                test::RunQueuedEvents();
-                w->optOffsets[1]->click();
-                expectReported(f);
-                const auto [fa2, fr2] = risks();
-                EXPECT_NEAR(fa2, atTen[i].first, 1e-6 * atTen[i].first);
-                EXPECT_NEAR(fr2, atTen[i].second, 1e-6 * atTen[i].second);
-
-                // The worksheet opened again shows the figures typed.
-                openFromMain();
-                ASSERT_NE(o, nullptr);
-                EXPECT_EQ(str(o->txt_SUBiasUncertainty->text()), Local("1.0204") + " ppm");
-                EXPECT_EQ(str(o->MTEOffsetBox->text()), Local(f.expanded) + " ppm");
-                EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), Local(f.u) + " ppm");
+                atTen = risks();
+                if (!f.standard && su == &kTolerances[0]) {
+                    EXPECT_NEAR(atTen.first, 0.5291, 0.00005);
+                    EXPECT_NEAR(atTen.second, 0.6813, 0.00005);
+                }
                 TearDown();
+            }
+            const auto expectRisks = [&] {
+                const auto [fa, fr] = risks();
+                EXPECT_NEAR(fa, atTen.first, 1e-6 * atTen.first);
+                EXPECT_NEAR(fr, atTen.second, 1e-6 * atTen.second);
+            };
+            for (const char* nominal : nominals) {
+                for (const bool figureFirst : {true, false}) {
+                    SCOPED_TRACE(std::string(f.name) + ", +-" + su->typed + " ppm, 10 V to " +
+                                 nominal + " V, " +
+                                 (figureFirst ? "figure first" : "nominal first"));
+                    SetUp();
+                    openFromMain();
+                    ASSERT_NE(o, nullptr);
+                    if (figureFirst) {
+                        typeFigures(f);
+                    }
+                    type(o->txt_Mode, nominal);
+                    if (!figureFirst) {
+                        typeFigures(f);
+                    }
+                    AnalysisState& s = state();
+                    ASSERT_EQ(s.SUMode, ParseNumber(nominal, kPointSeparators));
+                    // At once: the boxes, both bias uncertainties and the ratio.
+                    EXPECT_EQ(str(o->SUUpperOffsetBox->text()), su->typed + std::string(" ppm"));
+                    expectWorksheet(f);
+                    EXPECT_EQ(str(w->pnl_UncRatio->text()), su->ratio);
+
+                    o->mnu_OK_Click();
+                    ASSERT_FALSE(OffsetCalcLoaded());
+                    test::RunQueuedEvents();
+                    w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
+                    // Held in nominal units: the figures in ppm of the nominal now.
+                    const double ppm = 1e-6 * std::fabs(s.SUMode);
+                    const double tolerancePpm = ParseNumber(su->typed, kPointSeparators);
+                    const double expanded = f.standard ? 1.959963985 * 0.12755 : 0.25;
+                    EXPECT_NEAR(s.SUUpperOffset, tolerancePpm * ppm, 1e-12 * ppm);
+                    EXPECT_NEAR(s.MTETotalErrorLimit, expanded * ppm, 1e-9 * ppm);
+                    expectReported(f);
+                    expectRisks();
+
+                    const std::string file =
+                        QDir(env.root()).filePath(QStringLiteral("nominal.qvz")).toStdString();
+                    SaveAnalysisFile(s, file);
+                    ASSERT_FALSE(s.OperationFailed);
+                    OpenAnalysisFile(state(), file);
+                    ASSERT_FALSE(state().OperationFailed);
+                    activateMain();
+                    test::RunQueuedEvents();
+                    w->optOffsets[1]->click();
+                    expectReported(f);
+                    expectRisks();
+
+                    // The worksheet opened again shows the figures typed.
+                    openFromMain();
+                    ASSERT_NE(o, nullptr);
+                    expectWorksheet(f);
+                    TearDown();
+                }
             }
         }
     }
