@@ -193,6 +193,11 @@ private:
     void StorePpmMultiplier(const QComboBox* list);
     void showCoverageFactor();
     void deriveUncertainty();
+    // Uncertainty mode: U and u taken again from the figures the boxes show (u or U derived from
+    // the one typed last, with the unit factor of the nominal now), U held in mode units, and
+    // the MTE statistics and ratios derived from them.
+    void followUncertaintyFigures();
+    void deriveUncertaintyStatistics();
     void recomputeMTELimit();
     // The measuring parameter given by tolerances again: the expanded uncertainty becomes the
     // fixed part of the limit (the % of reading 0), and the limit follows.
@@ -222,7 +227,6 @@ private:
     bool CommitReadBack();
     void CommitFormats();
     void CommitMTEParts();
-    void CommitUncertaintyRatios();
     void CommitTexts();
     void CommitMainWindow();
     void CommitSidedness();

@@ -115,7 +115,7 @@ void OffsetCalc::mnu_OK_Click() {
     CommitFormats();
     CommitMTEParts();
     CommitTexts();
-    CommitUncertaintyRatios();
+    deriveUncertaintyStatistics();
     showInMainWindow("PctInTolBox", s.SUPctInTol, text(txt_PctInTol[0]));
     showInMainWindow("MTEPctInTolBox", s.MTEPctInTol, text(txt_PctInTol[1]));
     CommitSidedness();
@@ -244,10 +244,10 @@ void OffsetCalc::CommitMTEParts() {
 }
 
 // In uncertainty mode the MTE statistics and the main window's ratio panels follow the U and u
-// just read back (in tolerance mode the MTE entries derived them as they were left): the quiet
-// derivation the main window's own uncertainty entries run, the checks of a later command left
-// to it.
-void OffsetCalc::CommitUncertaintyRatios() {
+// held (read back by OK, or taken from the boxes by an entry; in tolerance mode the MTE entries
+// derive them as they are left): the quiet derivation the main window's own uncertainty entries
+// run, the checks of a later command left to it.
+void OffsetCalc::deriveUncertaintyStatistics() {
     AnalysisState& s = state();
     if (s.MTESpecMode != 1) {
         return;

@@ -484,19 +484,25 @@ void OffsetCalc::txt_Mode_LostFocus() {
         s.ModeMagnitude =
             magnitude <= 1 ? 0 : static_cast<int>(std::nearbyint(std::log10(magnitude)));
     });
+    // A figure shown in ppm of the nominal stays the figure it shows: the unit factors are the
+    // new nominal's, and what a box shows stands for the new nominal (the value an offset box
+    // was computed with at the nominal before is dropped), before anything is derived from them.
+    // The masks need no re-expressing here: OK writes every mask the analysis shows, and the
+    // exponents, from the boxes with the new nominal's power of ten.
+    entry::step([&] { refreshUnitFactors(false); });
+    computedOffsets_.clear();
+    // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts: U and
+    // u are taken again from the figures shown, and the MTE statistics follow them before the SU
+    // side derives the ratio.
+    const bool tolerance = opt_MTETolerance[0]->isChecked();
+    if (!tolerance) {
+        entry::step([&] { followUncertaintyFigures(); });
+    }
     entry::step([&] { ComputeSUUpperOffset(); });
     entry::step([&] { ComputeSULowerOffset(); });
     entry::step([&] { ComputeSUBiasUncertainty(); });
-    // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts; U and
-    // u keep the figures shown, which in ppm OK reads with the new nominal's factor and counts
-    // with its power of ten.
-    if (opt_MTETolerance[0]->isChecked()) {
+    if (tolerance) {
         entry::step([&] { ComputeMTEOffset(); });
-    } else {
-        entry::step([&] {
-            refreshUnitFactors(false);
-            MTEOffsetDisplayExponent = offsets::UncertaintyDisplayExponent(s, unitsView());
-        });
     }
 }
 
@@ -599,7 +605,8 @@ void OffsetCalc::txt_MTEBiasUncertainty_LostFocus() {
     const std::string mask = FormatMaskFromText(text(txt_MTEBiasUncertainty));
     const std::string& units = ModeUnitsButton->isChecked() ? s.ModeUnits : s.MTEOffsetUnits;
     showFigure(txt_MTEBiasUncertainty, u, FormatNumber(u, mask) + " " + units);
-    ExpandedFromStandardUncertainty();
+    // U follows at once, and the statistics and ratios with U and u.
+    followUncertaintyFigures();
 }
 
 } // namespace vx

@@ -304,6 +304,14 @@ void OffsetCalc::deriveUncertainty() {
     }
 }
 
+void OffsetCalc::followUncertaintyFigures() {
+    AnalysisState& s = state();
+    deriveUncertainty();
+    s.MTETotalErrorLimit =
+        shownOffsetValue(MTEOffsetBox, s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale);
+    deriveUncertaintyStatistics();
+}
+
 // The limit of tolerance mode recomputed, with the units and factors of the lists.
 void OffsetCalc::recomputeMTELimit() {
     AnalysisState& s = state();
@@ -357,7 +365,8 @@ void OffsetCalc::MTEOffsetBox_LostFocus() {
     }
     relabelMTEBox(MTEOffsetBox);
     state().MTEStandardUncertaintyEntered = false;
-    StandardFromExpandedUncertainty();
+    // u follows at once, and the statistics and ratios with U and u.
+    followUncertaintyFigures();
     if (opt_MTETolerance[1]->isChecked()) {
         showCoverageFactor();
     }
