@@ -426,11 +426,13 @@ TEST_F(CommandsTest, FiguresWrittenWithAnExponentShowTheirDigitsEverywhere) {
     d.correlation.fill(0);
     const double process = std::hypot(6.3e-6, 1.15e-5);
     const auto expectCells = [&] {
-        EXPECT_EQ(box("LimitsBox", 1)->text(), test::Local(QStringLiteral("0.0000123456789012345")));
+        EXPECT_EQ(box("LimitsBox", 1)->text(),
+                  test::Local(QStringLiteral("0.0000123456789012345")));
         EXPECT_EQ(box("UncertaintyBox", 1)->text(), test::Local(QStringLiteral("0.0000063")));
         EXPECT_EQ(box("LimitsBox", 2)->text(), test::Local(QStringLiteral("0.0000231")));
         EXPECT_EQ(box("UncertaintyBox", 2)->text(), test::Local(QStringLiteral("0.0000115")));
-        EXPECT_EQ(box("txt_ProcessUncertainty")->text(), test::Local(QStringLiteral("0.00001311 V")));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(),
+                  test::Local(QStringLiteral("0.00001311 V")));
         const std::optional<double> total = ShownFigure(box("txt_ProcessUncertainty"));
         ASSERT_TRUE(total);
         EXPECT_TRUE(Near(*total, process)) << *total;
