@@ -458,6 +458,7 @@ TEST_F(ImportInTheProgramTest, ARefusedImportLeavesTheAnalysisAsItWas) {
         const bool changed = state().DataChanged;
         const QString title = w->windowTitle();
         const auto saved = [&] {
+            state().OperationFailed = false;
             SaveAnalysisFile(state(), file);
             EXPECT_FALSE(state().OperationFailed);
             QFile f(QString::fromStdString(file));

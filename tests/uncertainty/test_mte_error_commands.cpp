@@ -448,6 +448,7 @@ TEST_F(CommandsTest, FiguresWrittenWithAnExponentShowTheirDigitsEverywhere) {
 
     ReportDocument doc(std::make_shared<FixedTextMeasurer>());
     doc.StartDoc();
+    s.IncludeMTEBias = 0; // the total printed is the process's alone
     PrintUncertaintyReport(doc, s);
     doc.EndDoc();
     ResetReportPorts();
