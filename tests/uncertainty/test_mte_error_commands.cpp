@@ -428,6 +428,7 @@ TEST_F(CommandsTest, FiguresWrittenWithAnExponentShowTheirDigitsEverywhere) {
     const auto expectCells = [&] {
         EXPECT_EQ(box("LimitsBox", 1)->text(),
                   test::Local(QStringLiteral("0.0000123456789012345")));
+        EXPECT_EQ(box("LimitsBox", 1)->cursorPosition(), 0); // wider than its cell: its beginning
         EXPECT_EQ(box("UncertaintyBox", 1)->text(), test::Local(QStringLiteral("0.0000063")));
         EXPECT_EQ(box("LimitsBox", 2)->text(), test::Local(QStringLiteral("0.0000231")));
         EXPECT_EQ(box("UncertaintyBox", 2)->text(), test::Local(QStringLiteral("0.0000115")));
