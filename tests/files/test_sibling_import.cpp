@@ -220,21 +220,49 @@ TEST_F(SiblingImportTest, LimitsAndUncertaintiesAreExpressedInTheMTEUnits) {
     }
 }
 
-TEST_F(SiblingImportTest, ValueBeyondRangeInTheMTEUnitsTakesNothingOver) {
-    KestriumData d;
-    d.mteScale = 10000;
-    d.rows[2] = {"1E308", "95", "1", "1"};
-    write(d);
-    s().ErrorSourceTable[1][1] = "keep";
-    ui.answers({msg::Yes, msg::No, msg::No});
-    ImportSiblingResults(s());
-    ASSERT_EQ(ui.messages.size(), 4u);
-    EXPECT_EQ(ui.messages[3].text, "Overflow: \"1E308\" cannot be expressed in the MTE units.");
-    EXPECT_EQ(ui.messages[3].title, "Data Import Error");
-    EXPECT_TRUE(s().OperationFailed);
-    EXPECT_EQ(s().ErrorSourceTable[1][1], "keep");
-    EXPECT_EQ(s().SampleSize[1], 0);
-    EXPECT_FALSE(QFile::exists(jzqtemp()));
+// A figure written with an exponent, as the sibling writes small figures (upper or lower case, a
+// sign or none), shows the digits that make it: the decimals of its number written out, less the
+// scale ratio's exponent. Expected texts by hand: 6.3E-6 is 0.0000063 (seven decimals); in mV from
+// V (ratio 1000, e = 3) 0.0063 with four; 1.5E+3 is 1,500 with none. The kept figure is the
+// file's number times the ratio.
+TEST_F(SiblingImportTest, FiguresWrittenWithAnExponentShowTheirDigits) {
+    struct Case {
+        double mteScale, suScale;
+        const char* text;
+        const char* shown;
+        double value;
+        int readingDecimals; // the SU's own, unscaled
+    };
+    const Case cases[] = {
+        {1000, 1000, "6.3E-6", "0.0000063", 6.3e-6, 7},
+        {1000, 1000, "6.3e-6", "0.0000063", 6.3e-6, 7},
+        {1000, 1000, "1.23456789012345E-5", "0.0000123456789012345", 1.23456789012345e-5, 19},
+        {1000, 1000, "4.2E-05", "0.000042", 4.2e-5, 6},
+        {1000, 1000, "1.5E+3", "1,500", 1500, 0},
+        {1000, 1000, "2.5e3", "2,500", 2500, 0},
+        {1000, 1, "6.3E-6", "0.0063", 6.3e-3, 7},
+        {1, 1000, "6.3E-6", "0.0000000063", 6.3e-9, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        KestriumData d;
+        d.mteScale = c.mteScale;
+        d.suScale = c.suScale;
+        d.rows[1] = {c.text, "95", c.text, "1"};
+        d.readings1 = {{c.text, ""}};
+        write(d);
+        test::RecordingUi local;
+        local.answers({msg::Yes, msg::No, msg::No});
+        ImportSiblingResults(s());
+        ASSERT_FALSE(s().OperationFailed);
+        for (const size_t column : {1, 3}) {
+            EXPECT_EQ(s().ErrorSourceTable[1][column], test::Local(c.shown));
+            EXPECT_DOUBLE_EQ(s().ErrorSourceValues[1][column].value, c.value);
+        }
+        // A reading keeps the decimals of its number written out.
+        EXPECT_EQ(s().SampleReadingDecimals[1][1], c.readingDecimals);
+        EXPECT_EQ(CountDecimals(s().SampleReadingFormat[1][1]), c.readingDecimals);
+    }
 }
 
 TEST_F(SiblingImportTest, VersionGateOfTheMTEEntryModeLines) {
@@ -319,6 +347,51 @@ TEST_F(SiblingImportTest, ClearingTheCurrentEntriesStartsANewAnalysis) {
     EXPECT_EQ(s().AnalysisFileName, "(Untitled)");
     EXPECT_DOUBLE_EQ(s().SUPctInTol, 0);
     EXPECT_EQ(s().SampleSize[1], 3); // and the import goes on
+}
+
+// A file refused for one of its figures (no number; a figure no cell can show in the MTE units,
+// in volts as in units ten times smaller) is refused before anything is asked: the Yes that would
+// clear the current entries is never given, and the analysis, its name and the window stay as
+// they were. Once read, the file is deleted.
+TEST_F(SiblingImportTest, AFileRefusedForAFigureAsksNothingAndClearsNothing) {
+    struct Case {
+        double mteScale, suScale;
+        const char* uncertainty; // row 2's, on line 4
+        const char* message;
+    };
+    const Case cases[] = {
+        {1000, 1000, "abc", "Type mismatch: \"abc\" where a number belongs (line 4)"},
+        {1000, 1000, "1e305", "Overflow: \"1e305\" cannot be expressed in the MTE units."},
+        {10000, 1000, "1E308", "Overflow: \"1E308\" cannot be expressed in the MTE units."},
+        {1, 1000, "1E-28",
+         "The exchange file's number \"1E-28\" needs more than 30 decimals in the MTE units."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uncertainty);
+        KestriumData d;
+        d.mteScale = c.mteScale;
+        d.suScale = c.suScale;
+        d.rows[2] = {"1", "95", c.uncertainty, "1"};
+        write(d);
+        state() = AnalysisState{};
+        s().KestriumHomeDirectory = kestriumHome;
+        s().AnalysisFileName = "/data/old.qvz";
+        s().SUPctInTol = 50;
+        s().ErrorSourceTable[1][1] = "keep";
+        test::RecordingUi local;
+        local.answers({msg::Yes, msg::Yes, msg::Yes});
+        EXPECT_FALSE(ImportSiblingResults(s()));
+        ASSERT_EQ(local.messages.size(), 1u);
+        EXPECT_EQ(local.messages[0].text, c.message);
+        EXPECT_EQ(local.messages[0].title, "Data Import Error");
+        EXPECT_TRUE(s().OperationFailed);
+        EXPECT_EQ(s().AnalysisFileName, "/data/old.qvz");
+        EXPECT_DOUBLE_EQ(s().SUPctInTol, 50);
+        EXPECT_EQ(s().ErrorSourceTable[1][1], "keep");
+        EXPECT_EQ(s().SampleSize[1], 0);
+        EXPECT_TRUE(local.captions.empty());
+        EXPECT_FALSE(QFile::exists(jzqtemp()));
+    }
 }
 
 TEST_F(SiblingImportTest, ResetOfTheUncertaintyDataForAnOlderFile) {

@@ -444,6 +444,46 @@ TEST_F(ImportInTheProgramTest, TheSavedAnalysisChangesOnlyWhereTheUserSaidYes) {
     }
 }
 
+// An import refused for a figure, with every question answered Yes ("clear the current entries"
+// too): the message alone, and the analysis as it was, its name, its change flag and the window's
+// caption; saved again it is the same file, byte for byte.
+TEST_F(ImportInTheProgramTest, ARefusedImportLeavesTheAnalysisAsItWas) {
+    for (const char* figure : {"abc", "1e305"}) {
+        SCOPED_TRACE(figure);
+        fresh();
+        EnterReferenceAnalysis(w);
+        test::RunQueuedEvents();
+        const std::string file = (env.root() + QStringLiteral("/kept.qvz")).toStdString();
+        state().AnalysisFileName = file;
+        const bool changed = state().DataChanged;
+        const QString title = w->windowTitle();
+        const auto saved = [&] {
+            state().OperationFailed = false;
+            SaveAnalysisFile(state(), file);
+            EXPECT_FALSE(state().OperationFailed);
+            QFile f(QString::fromStdString(file));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return f.readAll();
+        };
+        const QByteArray before = saved();
+
+        test::SiblingStandIn sibling(kestriumHome.toStdString());
+        sibling.data.mteUnits = sibling.data.suUnits = "V";
+        sibling.data.mteScale = sibling.data.suScale = 1;
+        sibling.data.rows[4] = {"0.004", "99", figure, "1"};
+        ui.messages.clear();
+        ui.answers({msg::Yes, msg::Yes, msg::Yes});
+        EXPECT_FALSE(ImportKestriumData(state()));
+        test::RunQueuedEvents();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Data Import Error");
+        EXPECT_EQ(state().AnalysisFileName, file);
+        EXPECT_EQ(state().DataChanged, changed);
+        EXPECT_EQ(w->windowTitle(), title);
+        EXPECT_EQ(saved(), before);
+    }
+}
+
 // An analysis imported and saved on a comma-decimal desktop is the file the same import and save
 // give on a point-decimal one, byte for byte.
 TEST_F(ImportInTheProgramTest, ACommaDesktopSavesTheSameFile) {

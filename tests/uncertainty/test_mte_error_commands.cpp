@@ -5,15 +5,19 @@
 #include "UncertaintyWorksheetTest.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "files/core/AnalysisFile.h"
+#include "files/core/FileCommands.h"
 #include "files/core/LinkTransport.h"
 #include "files/core/SiblingLink.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/ToolbarImages.h"
+#include "reports/core/PrintSubs.h"
 #include "uncertainty/plain/WorksheetCommands.h"
 
 #include "CommaLocale.h"
 #include "KeyPress.h"
+#include "ReportRecording.h"
 #include "SiblingStandIn.h"
 
 #include <QAction>
@@ -398,6 +402,82 @@ TEST_F(CommandsTest, AWorksheetImportIsTakenWholeAndCancelKeepsIt) {
     EXPECT_TRUE(Near(s.ProcessUncertainty, ImportedProcessUncertainty() / 1e6))
         << s.ProcessUncertainty;
     EXPECT_TRUE(s.DataChanged);
+}
+
+// Figures the sibling writes with an exponent (upper and lower case) show the digits that make
+// them in the worksheet's cells, the totals take them, the printed report shows them, and so does
+// the worksheet of the analysis saved and opened again. Expected texts by hand (the numbers
+// written out); the process total hypot(6.3e-6, 1.15e-5) as a closed form, shown with four
+// significant digits, 0.00001311.
+TEST_F(CommandsTest, FiguresWrittenWithAnExponentShowTheirDigitsEverywhere) {
+    AnalysisState& s = state();
+    test::SiblingStandIn sibling(siblingHome());
+    test::KestriumData& d = sibling.data;
+    d.mteUnits = d.suUnits = "V";
+    d.mteScale = d.suScale = 1;
+    d.suUnitsExponent = 0;
+    for (auto& row : d.rows) {
+        row = {"", "", "", "0"};
+    }
+    d.rows[1] = {"1.23456789012345E-5", "95", "6.3E-6", "1"};
+    d.rows[2] = {"2.31e-5", "95", "1.15e-5", "1"};
+    d.readings1.clear();
+    d.readings2.clear();
+    d.correlation.fill(0);
+    const double process = std::hypot(6.3e-6, 1.15e-5);
+    const auto expectCells = [&] {
+        EXPECT_EQ(box("LimitsBox", 1)->text(),
+                  test::Local(QStringLiteral("0.0000123456789012345")));
+        EXPECT_EQ(box("LimitsBox", 1)->cursorPosition(), 0); // wider than its cell: its beginning
+        EXPECT_EQ(box("UncertaintyBox", 1)->text(), test::Local(QStringLiteral("0.0000063")));
+        EXPECT_EQ(box("LimitsBox", 2)->text(), test::Local(QStringLiteral("0.0000231")));
+        EXPECT_EQ(box("UncertaintyBox", 2)->text(), test::Local(QStringLiteral("0.0000115")));
+        EXPECT_EQ(box("txt_ProcessUncertainty")->text(),
+                  test::Local(QStringLiteral("0.00001311 V")));
+        const std::optional<double> total = ShownFigure(box("txt_ProcessUncertainty"));
+        ASSERT_TRUE(total);
+        EXPECT_TRUE(Near(*total, process)) << *total;
+    };
+    inWorksheet([&](MTEError&) {
+        ui.messages.clear();
+        ui.answers({msg::Yes, msg::No, msg::No});
+        item("mnu_Import")->trigger();
+        ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().text;
+        expectCells();
+    });
+    EXPECT_TRUE(Near(s.ProcessUncertainty, process)) << s.ProcessUncertainty;
+
+    ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+    doc.StartDoc();
+    s.IncludeMTEBias = 0; // the total printed is the process's alone
+    PrintUncertaintyReport(doc, s);
+    doc.EndDoc();
+    ResetReportPorts();
+    std::vector<std::vector<std::string>> printed;
+    for (const ReportOperation& op : doc.Operations()) {
+        if (op.op == ReportOp::Table) {
+            for (const auto& row : op.table->rows) {
+                if (!row.empty() && (row[0] == "MTE Random" || row[0] == "MTE Resolution")) {
+                    printed.push_back(row);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0][1], test::Local("0.0000063"));
+    EXPECT_EQ(printed[0][3], test::Local("0.0000123456789012345"));
+    EXPECT_EQ(printed[1][1], test::Local("0.0000115"));
+    const std::vector<std::string> texts = test::WrittenTexts(doc);
+    const auto label = std::find(texts.begin(), texts.end(), "Total Process Uncertainty:");
+    ASSERT_TRUE(label != texts.end() && label + 1 != texts.end());
+    EXPECT_TRUE(Near(ParseNumber(*(label + 1)), process, 5e-4)) << *(label + 1);
+
+    const std::string file = (env.root() + QStringLiteral("/exponents.qvz")).toStdString();
+    AnalysisState saved = s;
+    SaveAnalysisFile(saved, file);
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
+    ASSERT_TRUE(OpenAnalysisByName(s, file, [this] { w->RefreshMainScreen(); }));
+    inWorksheet([&](MTEError&) { expectCells(); });
 }
 
 // An import with tolerance data in the worksheet: the "MTE Bias" row shows the measuring system's

@@ -132,13 +132,40 @@ int ratioExponent(double ratio) {
 }
 
 // Expresses a value text given in the SU units in the MTE units: the text with the decimals the
-// scale ratio leaves, and the exact conversion it shows rounded.
+// scale ratio leaves, and the exact conversion it shows rounded. The decimals are those of the
+// text's number written out ("6.3E-6" has the seven of 0.0000063, "1.5e+3" none), so that a figure
+// written with an exponent shows its digits, never 0. A figure whose square is no double (the
+// table's totals sum the squares), or that would need more decimals than a mask holds, cannot be
+// shown in a cell: RecordError.
 KeptFigure rescaled(const std::string& text, double ratio, int e) {
     const double value = ParseNumber(text) * ratio;
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(value * value)) {
         throw RecordError("Overflow: \"" + text + "\" cannot be expressed in the MTE units.");
     }
-    return KeptFigure{FormatNumber(value, DecimalFormatMask(CountDecimals(text) - e)), value, true};
+    const int decimals = CountTypedDecimals(text) - e;
+    if (decimals > kMaxMaskDecimals) {
+        throw RecordError("The exchange file's number \"" + text.substr(0, 40) +
+                          (text.size() > 40 ? "..." : "") + "\" needs more than " +
+                          std::to_string(kMaxMaskDecimals) + " decimals in the MTE units.");
+    }
+    return KeptFigure{FormatNumber(value, DecimalFormatMask(decimals)), value, true};
+}
+
+// The factor that expresses the rows' figures, given in the SU units, in the MTE units (a scale
+// of 0 stands for 1).
+double rowRatio(double mteScale, double suScale) {
+    return (mteScale == 0 ? 1 : mteScale) / (suScale == 0 ? 1 : suScale);
+}
+
+// Every row's limit and uncertainty can be expressed in the MTE units: checked with the rest of
+// the file, before anything is asked or cleared.
+void checkRowsExpressible(const SiblingExchangeFile& f) {
+    const double ratio = rowRatio(f.mteOffsetScale, f.suOffsetScale);
+    const int e = ratioExponent(ratio);
+    for (size_t k = 1; k <= 8; ++k) {
+        rescaled(f.rows[k][0], ratio, e);
+        rescaled(f.rows[k][2], ratio, e);
+    }
 }
 
 void checkScales(double mteScale, double suScale) {
@@ -433,6 +460,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
         r.readInteger();
     }
     checkMasks(f);
+    checkRowsExpressible(f);
     return f;
 }
 
@@ -554,7 +582,7 @@ void takeOverRowsAndReadings(AnalysisState& n, const SiblingExchangeFile& f) {
             }
             ++taken;
             n.SampleReadings[size_t(taken)][size_t(k)] = ParseNumber(reading);
-            n.SampleReadingDecimals[size_t(taken)][size_t(k)] = CountDecimals(reading);
+            n.SampleReadingDecimals[size_t(taken)][size_t(k)] = CountTypedDecimals(reading);
             n.SampleReadingFormat[size_t(taken)][size_t(k)] = FormatMaskFromNumberText(reading);
         }
         n.LinkImportSampleCount[size_t(k)] = taken;
@@ -672,8 +700,9 @@ KeptFigure spelled(const std::string& text) {
 }
 
 // Limits and uncertainties come in the sibling's SU units (rowScale of them per mode unit); the
-// table holds them in the MTE units, each text with the exact conversion kept beside it. Throws
-// RecordError when a value cannot be shown in the MTE units.
+// table holds them in the MTE units, each text with the exact conversion kept beside it. The file
+// was refused when a value cannot be shown in the MTE units (ReadSiblingFile), so nothing here
+// fails once the user has been asked and the entries perhaps cleared.
 ImportedFigures rescaleToMeasuringUnits(AnalysisState& n, double rowScale) {
     if (n.SUOffsetScale == 0) {
         n.SUOffsetScale = 1;
@@ -681,7 +710,7 @@ ImportedFigures rescaleToMeasuringUnits(AnalysisState& n, double rowScale) {
     if (n.MTEOffsetScale == 0) {
         n.MTEOffsetScale = 1;
     }
-    const double ratio = n.MTEOffsetScale / (rowScale == 0 ? 1 : rowScale);
+    const double ratio = rowRatio(n.MTEOffsetScale, rowScale);
     const int e = ratioExponent(ratio);
     ImportedFigures figures; // empty by KeptFigure's initialisers; "{}" crashes clang 14
     for (size_t k = 1; k <= 8; ++k) {
@@ -796,15 +825,7 @@ bool ImportSiblingResults(AnalysisState& s) {
         nameOwnToleranceUnits(n);
     }
     nameSiblingCategories(n, f);
-    ImportedFigures figures; // empty by KeptFigure's initialisers; "{}" crashes clang 14
-    try {
-        figures = rescaleToMeasuringUnits(n, f.suOffsetScale);
-    } catch (const RecordError& error) {
-        s.OperationFailed = true; // nothing of the file has been taken over
-        removeExchangeFile(s, path);
-        MsgBox(error.what(), msg::OkOnly, "Data Import Error");
-        return false;
-    }
+    const ImportedFigures figures = rescaleToMeasuringUnits(n, f.suOffsetScale);
     auto& hooks = siblingLinkHooks();
     if (hooks.ConvertFromPpm) {
         hooks.ConvertFromPpm(n);

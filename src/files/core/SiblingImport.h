@@ -70,8 +70,11 @@ std::string SiblingFilePath(const std::string& kestriumHome);
 // Reads and checks the whole file. Throws RecordError (with a description for the user)
 // when it cannot be read (not a plain file, larger than an exchange file can be), ends early,
 // holds an item of the wrong kind, a text taken as a number that does not read as a finite
-// number ("1e999999"), a sample of more than 200 readings, unusable unit scales, or a units
-// exponent or a number with more decimals than a double can show.
+// number ("1e999999"), a sample of more than 200 readings, unusable unit scales, a units
+// exponent or a number with more decimals than a double can show, or a row's limit or uncertainty
+// that no cell can show in the MTE units ("Overflow": a figure whose square is no double, as
+// 1e305 is; or one that needs more decimals there than a mask holds). So nothing the user is
+// asked afterwards, "clear the current entries" included, is followed by a refusal.
 SiblingExchangeFile ReadSiblingFile(const std::string& path);
 
 // Asks the user whether and what to import (available: the file is of the current layout).

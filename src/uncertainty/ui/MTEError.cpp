@@ -72,6 +72,15 @@ void ReadBox(const QLineEdit* box, std::string& text, KeptFigure& figure) {
     figure = shown ? KeptFigure{text, *shown, true} : KeptFigure{text, 0, false, TextIsUsers(box)};
 }
 
+// A figure wider than its box shows its beginning (sign, whole part, leading decimals), not the
+// tail a written text leaves in view ("23456789012345" of 0.0000123456789012345); the box the user
+// is typing in keeps its cursor.
+void ShowBeginning(QLineEdit* box) {
+    if (box && !box->hasFocus()) {
+        box->setCursorPosition(0);
+    }
+}
+
 // Writes a text (when it changed) and keeps the value computed for it beside it.
 void WriteBox(QLineEdit* box, const std::string& text, const KeptFigure& figure) {
     const QString shown = entry::q(text);
@@ -82,6 +91,7 @@ void WriteBox(QLineEdit* box, const std::string& text, const KeptFigure& figure)
         } else {
             box->setText(shown);
         }
+        ShowBeginning(box);
     } else if (value && ShownFigure(box) != *value) {
         KeepFigure(box, *value);
     }
@@ -356,6 +366,11 @@ void MTEError::TakeImport() {
         table_.BlankZeroEntries();
     });
     UncerUnitsBox->setText(entry::q(s.MTEOffsetUnits));
+    for (int r = 0; r < kErrorSourceRows; ++r) {
+        for (const Column column : uncertainty::kNumberColumns) {
+            ShowBeginning(box(column, r)); // the rows the import wrote
+        }
+    }
     RunBiasAnalysis();
     ReadCells();
     uncertainty::SaveErrorTable(table_.cells, s);
