@@ -111,6 +111,42 @@ vx::AnalysisState NearlySymmetricLogNormalTest(double u) {
     return s;
 }
 
+// Two-sided LogNormal 10 +2/-1 at 95 % in tolerance as the SU statistics fit it (origin and
+// shape by the origin search), measurement uncertainty u.
+vx::AnalysisState FittedLogNormalTest(double u) {
+    vx::AnalysisState s;
+    s.ToleranceTwoSided = true;
+    s.SUMode = 10;
+    s.SUUpperLimit = 12;
+    s.SULowerLimit = 9;
+    s.SUUpperOffset = 2;
+    s.SULowerOffset = 1;
+    double sd = 0;
+    vx::ComputeSUStatistics(s, 95, sd);
+    s.SUBiasStdDev = sd;
+    s.TestUncertainty = u;
+    return s;
+}
+
+// Single-sided lower LogNormal in tolerance beyond its limit, away from the physical limit:
+// limit 10, mode 11, physical limit 5, 95 % in tolerance, as the SU statistics fit it.
+vx::AnalysisState BeyondLimitLogNormalTest(double u) {
+    vx::AnalysisState s;
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleLower = true;
+    s.SUMode = 11;
+    s.SULowerLimit = 10;
+    s.SULowerOffset = 1;
+    s.PhysLimitRequired = true;
+    s.PhysLimitEntered = true;
+    s.SUPhysLimit = 5;
+    double sd = 0;
+    vx::ComputeSUStatistics(s, 95, sd);
+    s.SUBiasStdDev = sd;
+    s.TestUncertainty = u;
+    return s;
+}
+
 // ComputeRisks with each acceptance limit at the mode plus multiplier times its offset
 // (1: at the tolerance limits; below 1: guardbands; above 1: acceptance beyond the tolerance).
 void ComputeRisks(benchmark::State& st, vx::AnalysisState s, double multiplier) {
@@ -147,6 +183,8 @@ BENCHMARK_CAPTURE(ComputeRisks, LogNormalTwoSidedTUR1000, TwoSidedLogNormalTest(
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalAHairFromSymmetric, NearlySymmetricLogNormalTest(0.125),
                   1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalSkewedTUR1000Guardband, SkewedLogNormalTest(0.0005), 0.7);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalFitted, FittedLogNormalTest(0.125), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalBeyondLimit, BeyondLimitLogNormalTest(0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, Exponential, ExponentialTest(0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1, ExponentialTest(0.5), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1000, ExponentialTest(0.0005), 1.0);

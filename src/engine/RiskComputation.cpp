@@ -169,8 +169,9 @@ RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double
 
     // J: in tolerance and accepted.
     s.OperationFailed = false;
+    InToleranceIntegral kept;
     const std::optional<double> inTolerance =
-        IntegrateRisk(s, "xy", dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio);
+        IntegrateInTolerance(s, dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio, kept);
     if (!inTolerance) {
         FailQuietly(s);
         return RiskOutcome::Failed;
@@ -202,7 +203,7 @@ RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double
     } else if (dist != "Uniform") {
         s.OperationFailed = false;
         const std::optional<double> accepted =
-            IntegrateRisk(s, "y", dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio);
+            IntegrateAccepted(s, dist, A, B, sd, twoSided, singleUpper, C, D, u, kProbeRatio, kept);
         if (!accepted) {
             FailQuietly(s);
             return RiskOutcome::Failed;

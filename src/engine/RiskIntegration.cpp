@@ -44,6 +44,47 @@ constexpr int kMaxZonePanels = 64;
 
 enum class Dist { Normal, LogNormal, Exponential, Uniform, Other };
 
+// Below this score the normal probability is under 1.2e-19 (Phi(-9) = 1.13e-19) ...
+constexpr double kNegligibleScore = -9;
+// ... and above this one at least 2^-6 (Phi(-2) = 0.0228), whose last place is 2^-58 or more.
+constexpr double kSubstantialScore = -2;
+
+// Normal(b) - Normal(a), the very double the difference gives, without evaluating a Normal(a)
+// that lies below a quarter of the last place of Normal(b): subtracted, it would leave Normal(b)
+// as it is. Far in the tail the error function is the dearest to evaluate, and a sharp
+// acceptance edge puts most points of an integral there.
+double NormalDifference(double b, double a) {
+    const double upper = Normal(b);
+    if (a < kNegligibleScore && b > kSubstantialScore) {
+        return upper;
+    }
+    return upper - Normal(a);
+}
+
+// 1 - Normal(a) likewise: exactly 1 where Normal(a) is below a quarter of the last place
+// below 1 (2^-55).
+double NormalComplement(double a) {
+    return a < kNegligibleScore ? 1.0 : 1.0 - Normal(a);
+}
+
+// The LogNormal integrand, the dearest, takes the scores of its acceptance edges divided by
+// sqrt(2) (h = t / sqrt(2), one product each) straight to the complementary error function:
+// Normal(t) = erfc(-h) / 2. Its differences skip a negligible term as NormalDifference does.
+constexpr double kSqrtHalf = 0.70710678118654752440;
+double NormalOfHalfScore(double h) {
+    return 0.5 * std::erfc(-h);
+}
+double NormalDifferenceOfHalfScores(double hb, double ha) {
+    const double upper = NormalOfHalfScore(hb);
+    if (ha < kNegligibleScore * kSqrtHalf && hb > kSubstantialScore * kSqrtHalf) {
+        return upper;
+    }
+    return upper - NormalOfHalfScore(ha);
+}
+double NormalComplementOfHalfScore(double ha) {
+    return ha < kNegligibleScore * kSqrtHalf ? 1.0 : 1.0 - NormalOfHalfScore(ha);
+}
+
 // A LogNormal model works in normalised offsets from the mode, g = (v - mode) / (mode - phys)
 // (the ratio (v - phys) / (mode - phys) less 1): a tolerance a hair from symmetric has a far
 // origin and a small sigma, and its limits and acceptance limits are small offsets that keep
@@ -93,10 +134,12 @@ struct RiskModel {
     bool withinLimit = false;
     double mode = 0, phys = 0, upperLimit = 0, lowerLimit = 0;
     double sigma = 0, W = 0, lambda = 0;
-    double scale = 0;    // measurement error scale in the integration variable
-    double sqrt2Pi = 0;  // the square root of 2 pi
-    bool failed = false; // zero spread: the integrand has no value (OperationFailed)
-    bool fault = false;  // an arithmetic fault at every x (a zero divisor)
+    double scale = 0;      // measurement error scale in the integration variable
+    double perScale = 0;   // 1 / (scale sqrt(2)) for the LogNormal integrand's half scores
+    double perSqrt2Pi = 0; // 1 / sqrt(2 pi)
+    double sqrt2Pi = 0;    // the square root of 2 pi
+    bool failed = false;   // zero spread: the integrand has no value (OperationFailed)
+    bool fault = false;    // an arithmetic fault at every x (a zero divisor)
 
     double Evaluate(double x) const;
     double Factor(double x) const;
@@ -106,6 +149,7 @@ struct RiskModel {
     double DensityPanel() const;
     double NegligibleBeyond(double direction) const;
     double Density(double x) const;
+    double IntegrandFloor(double x) const;
 };
 
 RiskModel MakeModel(const AnalysisState& s, std::string_view distribution, double A, double B,
@@ -136,6 +180,7 @@ RiskModel MakeModel(const AnalysisState& s, std::string_view distribution, doubl
     m.W = s.SULogNormalW;
     m.lambda = s.SUExpRateNorm;
     m.sqrt2Pi = std::sqrt(s.Pi * 2.0);
+    m.perSqrt2Pi = 1.0 / m.sqrt2Pi;
 
     switch (m.dist) {
     case Dist::Normal:
@@ -154,6 +199,7 @@ RiskModel MakeModel(const AnalysisState& s, std::string_view distribution, doubl
         }
         const double span = std::fabs(m.mode - m.phys);
         m.scale = span == 0 ? 0 : u / span;
+        m.perScale = kSqrtHalf / m.scale;
         m.fault = !(m.scale != 0 && std::isfinite(m.scale) && std::isfinite(m.W));
         break;
     }
@@ -178,7 +224,7 @@ double RiskModel::Evaluate(double x) const {
     case Dist::Normal: {
         const double density = std::exp(-x * x / 2.0) / sqrt2Pi;
         if (twoSided) {
-            return density * (Normal((B - x) / scale) - Normal((A - x) / scale));
+            return density * NormalDifference((B - x) / scale, (A - x) / scale);
         }
         if (singleUpper) {
             return density * Normal((B - x) / scale);
@@ -190,11 +236,12 @@ double RiskModel::Evaluate(double x) const {
         if (!std::isfinite(g)) {
             return kNaN; // overflow of the exponential
         }
-        const double density = std::exp(-x * x / 2.0) / sqrt2Pi;
+        // The model's dearest integrand: products in place of quotients.
+        const double density = std::exp(-x * x / 2.0) * perSqrt2Pi;
         if (beyondLimit) {
-            return density * (1.0 - Normal((A - g) / scale));
+            return density * NormalComplementOfHalfScore((A - g) * perScale);
         }
-        return density * (Normal((B - g) / scale) - Normal((A - g) / scale));
+        return density * NormalDifferenceOfHalfScores((B - g) * perScale, (A - g) * perScale);
     }
     case Dist::Exponential: {
         const double density = lambda * std::exp(-lambda * x);
@@ -203,17 +250,35 @@ double RiskModel::Evaluate(double x) const {
             return density * (Normal((B - x) / scale) + Normal(x / scale) - 1.0);
         }
         // Measured beyond the acceptance limit A.
-        return density * (1.0 - Normal((A - x) / scale));
+        return density * NormalComplement((A - x) / scale);
     }
     case Dist::Uniform:
         if (x > D || x < -C) {
             return 0;
         }
-        return (Normal((B - x) / scale) - Normal((A - x) / scale)) / (2.0 * D);
+        return NormalDifference((B - x) / scale, (A - x) / scale) / (2.0 * D);
     case Dist::Other:
         break;
     }
     return 0;
+}
+
+// A lower bound of the integrand at x that takes no error function, or 0. A LogNormal unit whose
+// normalised value lies at or above the lower acceptance edge (a <= 0) and, unless it is
+// accepted beyond that edge alone, more than six half scores below the upper one (Normal(b)
+// rounds to 1 there) is accepted with a probability of at least 1/2; a quarter of the density
+// is taken, clear of any rounding. An outward walk passes the points where this bound exceeds
+// its threshold without the integrand's value.
+double RiskModel::IntegrandFloor(double x) const {
+    if (dist != Dist::LogNormal) {
+        return 0;
+    }
+    const double g = LogNormalGrowth(sigma, x);
+    if (!std::isfinite(g) || !(perScale > 0) || !((A - g) * perScale <= 0) ||
+        !(beyondLimit || (B - g) * perScale > 6)) {
+        return 0;
+    }
+    return 0.25 * std::exp(-x * x / 2.0) * perSqrt2Pi;
 }
 
 // The probability that a unit at x is accepted: the integrand without the density.
@@ -221,23 +286,23 @@ double RiskModel::Factor(double x) const {
     switch (dist) {
     case Dist::Normal:
         if (twoSided) {
-            return Normal((B - x) / scale) - Normal((A - x) / scale);
+            return NormalDifference((B - x) / scale, (A - x) / scale);
         }
         return singleUpper ? Normal((B - x) / scale) : Normal((x - A) / scale);
     case Dist::LogNormal: {
         const double g = LogNormalGrowth(sigma, x);
         if (beyondLimit) {
-            return 1.0 - Normal((A - g) / scale);
+            return NormalComplementOfHalfScore((A - g) * perScale);
         }
-        return Normal((B - g) / scale) - Normal((A - g) / scale);
+        return NormalDifferenceOfHalfScores((B - g) * perScale, (A - g) * perScale);
     }
     case Dist::Exponential:
         if (withinLimit) {
             return Normal((B - x) / scale) + Normal(x / scale) - 1.0;
         }
-        return 1.0 - Normal((A - x) / scale);
+        return NormalComplement((A - x) / scale);
     case Dist::Uniform:
-        return Normal((B - x) / scale) - Normal((A - x) / scale);
+        return NormalDifference((B - x) / scale, (A - x) / scale);
     case Dist::Other:
         break;
     }
@@ -357,8 +422,12 @@ Outcome Walk(const RiskModel& m, double x0, double xr, double h, double dir, dou
     for (int n = 0;; ++n) {
         const int gap = GapOf(zones, zoneCount, x);
         double f = 0;
+        // Above the threshold by a bound of the integrand, whose value is then not needed.
+        const bool above = x != xr && gap < 0 && m.IntegrandFloor(x) > threshold;
         if (x == xr) {
             f = f0;
+        } else if (above) {
+            f = threshold;
         } else if (gap >= 0 && gap == cachedGap) {
             f = cachedFactor * m.Density(x);
         } else {
@@ -371,7 +440,7 @@ Outcome Walk(const RiskModel& m, double x0, double xr, double h, double dir, dou
         if (!std::isfinite(f)) {
             return Outcome::Fault;
         }
-        if (!(threshold < f) || m.DensityBound(x) < kNegligibleDensity) {
+        if (!(above || threshold < f) || m.DensityBound(x) < kNegligibleDensity) {
             end = x;
             return Outcome::Ok;
         }
@@ -609,6 +678,40 @@ Outcome FullRangeLimits(const RiskModel& m, double probeRatio, double& lower, do
     case Dist::Other:
         break;
     }
+    return Outcome::Ok;
+}
+
+// The full range's interval beside the in-tolerance interval [keptLower, keptUpper] of the same
+// model. Where that interval ends in an outward walk, the full range ends there too: its own walk
+// from the same start ends within a step of it (the same point, for the walks that share their
+// reference), and the integrand beyond either end is negligible. The other end is walked as
+// FullRangeLimits walks it; every other configuration takes FullRangeLimits itself.
+Outcome FullRangeBeside(const RiskModel& m, double probeRatio, double keptLower, double keptUpper,
+                        double& lower, double& upper) {
+    const bool walkedSingle = (m.dist == Dist::LogNormal && !m.twoSided && m.sigma != 0 &&
+                               (m.beyondLimit || m.withinLimit)) ||
+                              (m.dist == Dist::Exponential && !m.twoSided && m.beyondLimit);
+    if (!walkedSingle) {
+        return FullRangeLimits(m, probeRatio, lower, upper);
+    }
+    if (m.dist == Dist::Exponential) {
+        lower = 0; // from the bound; the walk is the in-tolerance interval's own
+        upper = keptUpper;
+        return Outcome::Ok;
+    }
+    double r = 0, z = 0;
+    if (!LogOffset(m, m.singleUpper ? m.upperLimit : m.lowerLimit, r) ||
+        !LogScore(AbsoluteOffset(r), m.sigma, z)) {
+        return Outcome::Fault;
+    }
+    const double start = m.beyondLimit ? -std::fabs(z) : std::fabs(z);
+    double end = 0;
+    const Outcome o = WalkFrom(m, start, start, m.beyondLimit ? -1 : 1, probeRatio, end);
+    if (o != Outcome::Ok) {
+        return o;
+    }
+    lower = m.beyondLimit ? -std::fabs(end) : keptLower;
+    upper = m.beyondLimit ? keptUpper : std::fabs(end);
     return Outcome::Ok;
 }
 
@@ -955,6 +1058,37 @@ bool FindFullRangeLimits(AnalysisState& s, std::string_view distribution, double
     return o == Outcome::Ok;
 }
 
+namespace {
+
+// The failures of an interval (see IntegrateRisk); true when the integral may go ahead.
+bool IntervalReady(AnalysisState& s, const RiskModel& m, Outcome o) {
+    if (o == Outcome::Fault) {
+        ReportIntegrationFault();
+        return false;
+    }
+    if (o == Outcome::Failed || m.failed) {
+        s.OperationFailed = true;
+        return false;
+    }
+    if (m.fault) {
+        ReportIntegrationFault();
+        return false;
+    }
+    return true;
+}
+
+// A finite sum as the integral's value; any other reports the fault.
+std::optional<double> IntegralValue(AnalysisState& s, double sum) {
+    if (!std::isfinite(sum)) {
+        ReportIntegrationFault();
+        return std::nullopt;
+    }
+    s.OperationFailed = false;
+    return sum;
+}
+
+} // namespace
+
 std::optional<double> IntegrateRisk(AnalysisState& s, std::string_view mode,
                                     std::string_view distribution, double A, double B, double sd,
                                     bool twoSided, bool singleUpper, double C, double D, double u,
@@ -964,25 +1098,44 @@ std::optional<double> IntegrateRisk(AnalysisState& s, std::string_view mode,
     double upper = 0;
     const Outcome o = (mode == "xy") ? InToleranceLimits(m, probeRatio, lower, upper)
                                      : FullRangeLimits(m, probeRatio, lower, upper);
-    if (o == Outcome::Fault) {
-        ReportIntegrationFault();
+    if (!IntervalReady(s, m, o)) {
         return std::nullopt;
     }
-    if (o == Outcome::Failed || m.failed) {
-        s.OperationFailed = true;
+    return IntegralValue(s, IntegrateModel(m, lower, upper));
+}
+
+std::optional<double> IntegrateInTolerance(AnalysisState& s, std::string_view distribution,
+                                           double A, double B, double sd, bool twoSided,
+                                           bool singleUpper, double C, double D, double u,
+                                           double probeRatio, InToleranceIntegral& kept) {
+    const RiskModel m = MakeModel(s, distribution, A, B, sd, twoSided, singleUpper, C, D, u);
+    double lower = 0;
+    double upper = 0;
+    if (!IntervalReady(s, m, InToleranceLimits(m, probeRatio, lower, upper))) {
         return std::nullopt;
     }
-    if (m.fault) {
-        ReportIntegrationFault();
+    const std::optional<double> value = IntegralValue(s, IntegrateModel(m, lower, upper));
+    if (value) {
+        kept = {*value, lower, upper};
+    }
+    return value;
+}
+
+std::optional<double> IntegrateAccepted(AnalysisState& s, std::string_view distribution, double A,
+                                        double B, double sd, bool twoSided, bool singleUpper,
+                                        double C, double D, double u, double probeRatio,
+                                        const InToleranceIntegral& kept) {
+    const RiskModel m = MakeModel(s, distribution, A, B, sd, twoSided, singleUpper, C, D, u);
+    double lower = 0;
+    double upper = 0;
+    if (!IntervalReady(s, m,
+                       FullRangeBeside(m, probeRatio, kept.lower, kept.upper, lower, upper))) {
         return std::nullopt;
     }
-    const double sum = IntegrateModel(m, lower, upper);
-    if (!std::isfinite(sum)) {
-        ReportIntegrationFault();
-        return std::nullopt;
-    }
-    s.OperationFailed = false;
-    return sum;
+    // The full range less the in-tolerance interval: the signed integrals from each end of the
+    // range to the in-tolerance interval's end on its side.
+    return IntegralValue(s, kept.value + IntegrateModel(m, lower, kept.lower) +
+                                IntegrateModel(m, kept.upper, upper));
 }
 
 std::optional<double> IntegrateNormalRisk(AnalysisState& s, double ratio, double zSU, double zMTE) {

@@ -100,6 +100,31 @@ std::optional<double> IntegrateRisk(AnalysisState& s, std::string_view mode,
                                     bool twoSided, bool singleUpper, double C, double D, double u,
                                     double probeRatio);
 
+// The in-tolerance integral of one analysis, with its interval, kept for the accepted integral.
+struct InToleranceIntegral {
+    double value = 0;
+    double lower = 0;
+    double upper = 0;
+};
+
+// IntegrateRisk over the in-tolerance interval (mode "xy"), keeping the integral and its
+// interval in kept on success.
+std::optional<double> IntegrateInTolerance(AnalysisState& s, std::string_view distribution,
+                                           double A, double B, double sd, bool twoSided,
+                                           bool singleUpper, double C, double D, double u,
+                                           double probeRatio, InToleranceIntegral& kept);
+
+// IntegrateRisk over the full range (any mode but "xy") for the same model as kept: kept's
+// integral plus the integrand over the rest of the full range, which takes no second look at
+// the in-tolerance interval. Where the in-tolerance interval ends in an outward walk (a
+// single-sided LogNormal, an Exponential in tolerance beyond its limit), the full range ends
+// there too instead of at a walk of its own from the same start: that walk ends within a step
+// of it, where the integrand is negligible either way. The same failures as IntegrateRisk.
+std::optional<double> IntegrateAccepted(AnalysisState& s, std::string_view distribution, double A,
+                                        double B, double sd, bool twoSided, bool singleUpper,
+                                        double C, double D, double u, double probeRatio,
+                                        const InToleranceIntegral& kept);
+
 // The baseline model's probability that a unit is in tolerance and accepted: SU Normal with
 // the tolerance at +-zSU standard deviations, acceptance at the tolerance limits, measurement
 // error Normal with (tolerance / uncertainty) = ratio * zMTE. Yields to the event loop once at

@@ -25,11 +25,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -227,11 +226,13 @@ public:
         EXPECT_GT(state().ProcessUncertainty, 0);
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
         if (throughFile) {
-            const std::string file = QDir(QDir::tempPath()).filePath("held.qvz").toStdString();
+            // A folder of this run's own: the C and de_DE runs of this test go side by side.
+            const QTemporaryDir folder;
+            EXPECT_TRUE(folder.isValid());
+            const std::string file = folder.filePath(QStringLiteral("held.qvz")).toStdString();
             AnalysisState saved = state();
             SaveAnalysisFile(saved, file);
             EXPECT_TRUE(OpenAnalysisByName(state(), file, [this] { main->RefreshMainScreen(); }));
-            QFile::remove(QString::fromStdString(file));
             analysis(held, "reopened: ");
         }
         inWorksheet([&](MTEError& m) {

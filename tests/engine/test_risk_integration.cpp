@@ -141,6 +141,23 @@ TEST(RiskIntegration, LogNormalSingleSidedIntervalsStartOrEndAtTheToleranceScore
             EXPECT_DOUBLE_EQ(lower, z) << k.name;
             EXPECT_GT(upper, 7) << k.name;
         }
+        // The walked end is the first point of the walk (from |z| outward in steps of |z| / 10,
+        // doubled every 100 steps) whose integrand is at or below 1e-14 of the reference: the
+        // integrand at z for the walk down, at the start for the walk up. A walk that passes
+        // points by a bound of the integrand ends there all the same.
+        const double sign = k.code2 ? -1 : 1;
+        const double reference = kProbe * c.F(s, k.code2 ? z : std::fabs(z));
+        double x = std::fabs(z);
+        double step = x / 10;
+        double previous = x;
+        for (int n = 1; std::fabs(x - std::fabs(k.code2 ? lower : upper)) > 1e-9 && n < 1000; ++n) {
+            previous = x;
+            x += step;
+            step *= n % 100 == 0 ? 2 : 1;
+        }
+        EXPECT_NEAR(x, std::fabs(k.code2 ? lower : upper), 1e-9) << k.name;
+        EXPECT_LE(c.F(s, sign * x), reference) << k.name;
+        EXPECT_GT(c.F(s, sign * previous), reference) << k.name;
         // The in-tolerance probability is Phi(z) (code 2) or 1 - Phi(z) (code 1), p itself;
         // with a sharp measurement J comes close to it.
         EXPECT_NEAR(k.code2 ? test::Phi(z) : 1 - test::Phi(z), k.p, 1e-9) << k.name;

@@ -56,6 +56,11 @@ const Analysis kAnalyses[] = {
     {"lognormal nearly symmetric", Side::Two, 10, 11, 8.999, 95, false, 0.25, 95, 1, "LogNormal",
      3},
     {"lognormal guardbanded", Side::Two, 10, 12, 9, 95, false, 0.25, 95, 0.9, "LogNormal", 3},
+    // At a low % in tolerance the origin search starts and floors its distances close to the
+    // near limit (e = exp(-10 / 3) = 3.6 % of the span): lengths that do not scale with the
+    // figures pass the root in a small unit or never reach it in a large one.
+    {"lognormal at 10 %", Side::Two, 10, 12, 9, 10, false, 0.25, 95, 1, "LogNormal", 3},
+    {"lognormal mirrored at 10 %", Side::Two, 10, 11, 8, 10, false, 0.25, 95, 1, "LogNormal", 3},
     {"normal single upper", Side::Upper, 10, 11, 0, 95, false, 0.25, 95, 1, "Normal", 5},
     {"normal single lower", Side::Lower, 10, 0, 9, 90, false, 0.2, 95, 1, "Normal", 4},
     {"lognormal single, physical limit inside", Side::Upper, 10, 11, 9, 95, true, 0.25, 95, 1,

@@ -79,6 +79,26 @@ TEST(ObservedPct, AnOscillatingEstimateEndsWhereObservedCrossesTheTypedValue) {
     EXPECT_EQ(IterateTruePct(0.9, 1e-5, 0, failing).outcome, TruePctOutcome::StepFailed);
 }
 
+// Where observed barely moves with true, each step goes a small fraction of the way to the root
+// (next = p + rate (root - p) in the producer's convention) and the very first one is shorter
+// than the tolerance, though the root lies 0.1 away, above or below. A short step is no answer:
+// the estimate is the root's, to the tolerance, only once a bracket holds it.
+TEST(ObservedPct, AShortStepFarFromTheRootIsNoAnswer) {
+    for (const double root : {0.6, 0.4}) {
+        for (const double rate : {0.1, 0.03}) {
+            SCOPED_TRACE(testing::Message() << "root " << root << ", rate " << rate);
+            const TrueRiskStep slow = [&](double p, double& FA, double& FR) {
+                FA = 0;
+                FR = p - 0.5 + rate * (root - p);
+                return true;
+            };
+            const TruePctResult r = IterateTruePct(0.5, 1e-5, 1, slow);
+            EXPECT_EQ(r.outcome, TruePctOutcome::Converged);
+            EXPECT_NEAR(r.p, root, 1e-5);
+        }
+    }
+}
+
 TEST(ObservedPct, RealEngineTrueToObservedAndBack) {
     test::RecordingUi ui;
     for (int convention : {0, 1}) {
