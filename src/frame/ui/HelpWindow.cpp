@@ -5,6 +5,7 @@
 #include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ToolbarImages.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <map>
 
@@ -75,7 +77,25 @@ HelpWindow::HelpWindow(QString helpFile) : helpFile_(std::move(helpFile)) {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { updateTitle(); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
+    browser_->setFocus(); // the page takes the keys: the arrows and Page Down scroll it
     resize(560, 640);
+}
+
+void HelpWindow::followModalWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal && modal != this ? modal->window()->windowHandle() : nullptr;
+    winId(); // the window system's window, to carry its owner
+    if (QWindow* own = windowHandle(); own && own->transientParent() != owner) {
+        own->setTransientParent(owner);
+    }
+}
+
+bool HelpWindow::event(QEvent* event) {
+    // A modal window opened after the viewer becomes its owner, so the viewer is not held.
+    if (event->type() == QEvent::WindowBlocked) {
+        followModalWindow();
+    }
+    return QWidget::event(event);
 }
 
 QUrl HelpWindow::currentPage() const {
@@ -161,6 +181,7 @@ void ShowHelpViewer(const std::string& helpFile, int command, int context) {
         }
         break;
     }
+    viewer->followModalWindow();
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

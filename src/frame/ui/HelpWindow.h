@@ -1,7 +1,11 @@
 // The help viewer: a window beside the program that shows the help pages shipped with it. Each
 // help file has at most one viewer; the program's help file shows the program's topics by
 // context number, the help on using help ("usinghelp.hlp", the page usinghelp.html) shows how to
-// use the viewer.
+// use the viewer. Like a program of its own, the viewer is never held by the program's modal
+// windows: it is owned (its window system's transient parent) by the modal window open when a
+// help command shows it, and by any modal window that opens later, so it stays on top of that
+// window, takes keys and clicks, scrolls and closes while the window stays open; closing it
+// leaves the window as it was.
 #pragma once
 
 #include <QUrl>
@@ -26,6 +30,13 @@ public:
     void showTopic(int context);
     void showContents();
     void showHelpOnHelp();
+
+    // Makes the window the viewer's owner: the modal window the program shows (the top one), or
+    // no window when none is shown. The viewer is no child of its owner and outlives it.
+    void followModalWindow();
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void showPage(const QUrl& page);
