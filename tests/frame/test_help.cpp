@@ -213,7 +213,7 @@ TEST(HelpViewer, IsUsableOverTheModalWindowsAndOutlivesThem) {
     EXPECT_TRUE(viewer->isVisible());
     {
         ModalWindow next;
-        test::UseAndCloseHelpViewer(file, "a modal window opened while the viewer is open");
+        test::UseAndCloseHelpViewer(file, "a modal window opened while the viewer is open", true);
         next.expectAsItWas("after the viewer opened before it closed");
     }
     setUi(previous);

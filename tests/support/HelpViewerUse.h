@@ -23,11 +23,17 @@
 
 namespace vx::test {
 
-// Uses and closes the viewer of the help file; the failures name `where`.
-inline void UseAndCloseHelpViewer(const std::string& helpFile, const std::string& where) {
+// Uses and closes the viewer of the help file, which a help command has just brought to the front
+// or, `behind`, which the user brings to the front (as a click on its frame does); the failures
+// name `where`.
+inline void UseAndCloseHelpViewer(const std::string& helpFile, const std::string& where,
+                                  bool behind = false) {
     HelpWindow* viewer = HelpViewer(helpFile);
     ASSERT_NE(viewer, nullptr) << where;
     ASSERT_TRUE(viewer->isVisible()) << where;
+    if (behind) {
+        viewer->activateWindow();
+    }
     EXPECT_TRUE(QTest::qWaitForWindowActive(viewer, 1000)) << where << ": not in front";
     auto* browser = viewer->findChild<QTextBrowser*>(QStringLiteral("txt_Topic"));
     auto* contents = viewer->findChild<QPushButton*>(QStringLiteral("cmd_Contents"));
@@ -50,7 +56,7 @@ inline void UseAndCloseHelpViewer(const std::string& helpFile, const std::string
 
     QCloseEvent closeBox;
     QSpontaneKeyEvent::setSpontaneous(&closeBox);
-    QCoreApplication::instance()->notify(viewer, &closeBox); // as the window system sends it
+    QCoreApplication::instance()->notify(window, &closeBox); // as the window system sends it
     RunQueuedEvents();
     EXPECT_EQ(HelpViewer(helpFile), nullptr) << where << ": the viewer did not close";
 }
