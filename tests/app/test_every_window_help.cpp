@@ -27,9 +27,14 @@
 namespace vx::test {
 namespace {
 
-// The scripted service over the real windows, with the program's own help viewer.
+// The scripted service over the real windows, with the program's own help viewer and the
+// progress window (COMPUTE RISKS is enabled).
 class ViewerUi : public ModalMessageUi {
 public:
+    ViewerUi() {
+        qt().registerWindow(
+            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+    }
     void showHelp(const std::string& helpFile, int command, int context) override {
         ModalMessageUi::showHelp(helpFile, command, context);
         ShowHelpViewer(helpFile, command, context);
@@ -127,6 +132,7 @@ using EveryWindowHelp = EveryWindowFixture;
 
 TEST_F(EveryWindowHelp, OpensAViewerUsableWhileTheWindowStaysOpenAsItWas) {
     ViewerUi viewerUi;
+    main->UpdateCommandStates();
     state().HelpFilePath = HelpFilePathFor(env.root().toStdString());
     const AnalysisState example = state();
     const QString file = env.root() + QStringLiteral("/help.vlx");
