@@ -1,19 +1,28 @@
 // Context help: the topic of each window, the risk plot's topic by its variable, the F1 test,
-// the closing at exit, and the help viewer with the pages shipped with the program.
+// the closing at exit, and the help viewer with the pages shipped with the program, usable over
+// the modal windows of the program.
+#include "HelpViewerUse.h"
+#include "ModalMessageUi.h"
 #include "RecordingUi.h"
 #include "engine/AnalysisState.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/ui/HelpWindow.h"
 #include "frame/ui/QtUiService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace vx {
 namespace {
@@ -150,6 +159,63 @@ TEST(HelpViewer, OpensAtTheContextAndClosesPerHelpFile) {
     EXPECT_EQ(HelpViewer(file), nullptr);
     EXPECT_EQ(HelpViewer(kHelpOnHelpFile), nullptr);
     CloseHelp(); // nothing open: nothing happens
+    setUi(previous);
+}
+
+// A modal window with a box being typed in, shown as the program shows its worksheets.
+struct ModalWindow {
+    ModalWindow() {
+        window->setModal(true);
+        box->setText(QStringLiteral("12.5"));
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        test::BackTo(window.get());
+        box->setFocus();
+        box->setCursorPosition(2);
+    }
+    // The window open, modal and active again with its box, text and cursor as they were.
+    void expectAsItWas(const char* where) {
+        EXPECT_TRUE(window->isVisible()) << where;
+        EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << where;
+        test::BackTo(window.get());
+        EXPECT_EQ(QApplication::focusWidget(), box) << where;
+        EXPECT_EQ(box->text(), QStringLiteral("12.5")) << where;
+        EXPECT_EQ(box->cursorPosition(), 2) << where;
+    }
+    std::unique_ptr<QDialog> window = std::make_unique<QDialog>();
+    QLineEdit* box = new QLineEdit(window.get());
+};
+
+// The viewer is never held by a modal window: one open when help is asked for, or one opened
+// later over the viewer; the window it was asked from stays open as it was, and the viewer
+// outlives it.
+TEST(HelpViewer, IsUsableOverTheModalWindowsAndOutlivesThem) {
+    QtUiService service;
+    UiService* previous = setUi(&service);
+    const std::string file = "/tmp/Veltrax/Help/morvane.hlp";
+    {
+        ModalWindow worksheet;
+        ui().showHelp(file, help::ShowTopic, 20);
+        test::UseAndCloseHelpViewer(file, "help asked for in a modal window");
+        worksheet.expectAsItWas("after help asked for in it");
+    }
+    ui().showHelp(file, help::Contents, 0);
+    QPointer<HelpWindow> viewer = HelpViewer(file);
+    {
+        ModalWindow later; // opened over the viewer
+        test::BackTo(later.window.get());
+        ui().showHelp(file, help::ShowTopic, 1094); // the same viewer, a topic of the window
+        EXPECT_EQ(HelpViewer(file), viewer.data());
+    }
+    // The window that owned the viewer is gone; the viewer stays, and a modal window opened
+    // next holds it no more than the one before.
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_TRUE(viewer->isVisible());
+    {
+        ModalWindow next;
+        test::UseAndCloseHelpViewer(file, "a modal window opened while the viewer is open", true);
+        next.expectAsItWas("after the viewer opened before it closed");
+    }
     setUi(previous);
 }
 

@@ -5,13 +5,16 @@
 #include "frame/ui/FocusedEdit.h"
 #include "frame/ui/ToolbarImages.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <map>
 
@@ -45,7 +48,10 @@ HelpWindow::HelpWindow(QString helpFile) : helpFile_(std::move(helpFile)) {
     InitFrameResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::Window);
+    // A dialog to the window system, so that it stays above its owner (with no owner, above the
+    // program's windows), with the buttons of a window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
     auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
     contents->setObjectName(QStringLiteral("cmd_Contents"));
@@ -75,7 +81,45 @@ HelpWindow::HelpWindow(QString helpFile) : helpFile_(std::move(helpFile)) {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { updateTitle(); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
+    browser_->setFocus(); // the page takes the keys: the arrows and Page Down scroll it
     resize(560, 640);
+}
+
+bool HelpWindow::ownBy(QWidget* window) {
+    if (window == this || dynamic_cast<HelpWindow*>(window)) {
+        return false; // a viewer owns no viewer: the owner stays
+    }
+    QWindow* owner = window ? window->window()->windowHandle() : nullptr;
+    winId(); // the window system's window, to carry its owner
+    QWindow* own = windowHandle();
+    if (!own || own->transientParent() == owner) {
+        return false;
+    }
+    own->setTransientParent(owner);
+    return true;
+}
+
+void HelpWindow::showOwnedBy(QWidget* window) {
+    ownBy(window);
+    QWindow* owner = windowHandle()->transientParent();
+    if (isVisible() && owner != shownOwner_) {
+        // The window system learns of a new owner when the viewer is shown again, in its place.
+        const QRect place = geometry();
+        hide();
+        setGeometry(place);
+    }
+    shownOwner_ = owner;
+    show();
+    raise();
+    activateWindow();
+}
+
+bool HelpWindow::event(QEvent* event) {
+    // A modal window opened after the viewer becomes its owner, so the viewer is not held.
+    if (event->type() == QEvent::WindowBlocked) {
+        ownBy(QApplication::activeModalWidget());
+    }
+    return QWidget::event(event);
 }
 
 QUrl HelpWindow::currentPage() const {
@@ -161,9 +205,9 @@ void ShowHelpViewer(const std::string& helpFile, int command, int context) {
         }
         break;
     }
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    // The owner is the window help was asked from: the modal window shown, else the active one.
+    QWidget* owner = QApplication::activeModalWidget();
+    viewer->showOwnedBy(owner ? owner : QApplication::activeWindow());
 }
 
 bool HelpKeyPressed(const QKeyEvent* event) {

@@ -1,9 +1,14 @@
 // The help viewer: a window beside the program that shows the help pages shipped with it. Each
 // help file has at most one viewer; the program's help file shows the program's topics by
 // context number, the help on using help ("usinghelp.hlp", the page usinghelp.html) shows how to
-// use the viewer.
+// use the viewer. Like a program of its own, the viewer is never held by the program's modal
+// windows: it is owned (its window system's transient parent) by the window a help command is
+// given in (the modal window shown, else the active window), and by any modal window that opens
+// later, so it stays on top of that window, takes keys and clicks, scrolls and closes while the
+// window stays open; closing it leaves the window as it was.
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,6 +17,7 @@
 class QKeyEvent;
 class QPushButton;
 class QTextBrowser;
+class QWindow;
 
 namespace vx {
 
@@ -27,6 +33,16 @@ public:
     void showContents();
     void showHelpOnHelp();
 
+    // Makes the window (nullptr: none) the viewer's owner, its window system's transient parent,
+    // which it stays above and whose modality does not hold it; true when the owner changed. The
+    // viewer is no child of its owner and outlives it.
+    bool ownBy(QWidget* window);
+    // Owned by the window (see ownBy), shown in front and active.
+    void showOwnedBy(QWidget* window);
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void showPage(const QUrl& page);
     void updateTitle();
@@ -35,6 +51,7 @@ private:
     QTextBrowser* browser_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
+    QPointer<QWindow> shownOwner_; // the owner the window system was told of
 };
 
 // The address of the page of a context number; empty when the help has no such topic.

@@ -114,15 +114,17 @@ QFrame* shape(const QString& name, QFrame::Shape kind) {
     return f;
 }
 
-// The program window behind a window handle; the toolkit's own windows are none, and neither
-// is a window that has closed by the time the window system reports its focus.
+// The program window behind a window handle; the toolkit's own windows are none, nor is the
+// help viewer (a return from it leaves an edit under way as it was), and neither is a window
+// that has closed by the time the window system reports its focus.
 bool isProgramWindow(QWindow* window) {
     if (!window) {
         return false;
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->windowHandle() == window) {
-            return w->isVisible() && !entry::isToolkitWindow(w);
+            return w->isVisible() && !entry::isToolkitWindow(w) &&
+                   !dynamic_cast<const HelpWindow*>(w);
         }
     }
     return false;

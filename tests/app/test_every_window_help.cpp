@@ -1,0 +1,199 @@
+// Help from every window (EveryWindow.h), each shown modally as the worksheets are (the main
+// window aside): each of its help commands (its Help menu item or tool button, F1 in its listed
+// boxes), given while a number is being typed in one of its value boxes, opens the viewer at the
+// window's topic (F1 at the contents); the viewer comes to the front, takes a key and a click
+// and closes, while the window stays open; then the window is as it was: the same box has the
+// focus with the same text, the analysis is unchanged and nothing was said. The windows that
+// open no help have no help command.
+#include "EveryWindowFixture.h"
+
+#include "EventQueue.h"
+#include "HelpViewerUse.h"
+#include "ModalMessageUi.h"
+
+#include "frame/plain/HelpContexts.h"
+#include "frame/ui/HelpWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vx::test {
+namespace {
+
+// The scripted service over the real windows, with the program's own help viewer and the
+// progress window (COMPUTE RISKS is enabled).
+class ViewerUi : public ModalMessageUi {
+public:
+    ViewerUi() {
+        qt().registerWindow(
+            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
+    }
+    void showHelp(const std::string& helpFile, int command, int context) override {
+        ModalMessageUi::showHelp(helpFile, command, context);
+        ShowHelpViewer(helpFile, command, context);
+    }
+};
+
+// A help command of a window: a menu item, a tool button, or F1 in a box (the contents).
+struct HelpCommand {
+    const char* name;
+    enum Kind { MenuItem, ToolButton, F1 } kind = MenuItem;
+};
+
+std::vector<HelpCommand> HelpCommandsOf(const std::string& window) {
+    using K = HelpCommand;
+    if (window == "Veltrax") {
+        return {{"mnu_Help_MainScreen"},
+                {"mnu_HelpContents"},
+                {"SystemIDBox", K::F1},
+                {"ComputeResults", K::F1}};
+    }
+    if (window == "BaselineAnalysis") {
+        return {{"mnu_Help"}, {"BaseAccRat1", K::F1}};
+    }
+    if (window == "MTEError" || window == "OffsetCalc") {
+        return {{"mnu_Help"}, {"help", K::ToolButton}};
+    }
+    if (window == "PrintDialog") {
+        return {{"mnuHelp"}};
+    }
+    if (window == "BiasCalcOption") {
+        return {{"mnu(4)"}};
+    }
+    if (window == "SUPlot" || window == "MTEPlot" || window == "ErrorPlot" ||
+        window == "Print_SS" || window == "AboutBox" || window == "Computing") {
+        return {};
+    }
+    return {{"mnu_Help"}};
+}
+
+// The page the command opens.
+QUrl PageOf(const std::string& window, const HelpCommand& command) {
+    if (command.kind == HelpCommand::F1 || std::string(command.name) == "mnu_HelpContents") {
+        return QUrl(QStringLiteral("qrc:/frame/help/contents.html"));
+    }
+    return HelpTopicPage(window == "GuardPlot" ? GuardPlotHelpContext(state().RiskPlotVariable)
+                                               : WindowHelpContext(window));
+}
+
+// Makes ready for the command: the focus in its box for F1, else a number being typed in the
+// first value box, not yet left.
+void PrepareFor(QWidget* w, const WindowRow& row, const HelpCommand& c) {
+    QWidget* box =
+        c.kind == HelpCommand::F1 ? w->findChild<QWidget*>(QLatin1String(c.name)) : nullptr;
+    const std::vector<QLineEdit*> boxes = ValueBoxes(w, row);
+    if (c.kind != HelpCommand::F1 && !boxes.empty()) {
+        box = boxes.front();
+    }
+    if (!box) {
+        return;
+    }
+    box->setFocus(Qt::TabFocusReason);
+    RunQueuedEvents();
+    if (c.kind != HelpCommand::F1) {
+        boxes.front()->selectAll();
+        QTest::keyClicks(boxes.front(), OtherNumberFor(boxes.front()));
+    }
+}
+
+// Gives the command; false when the window has no such command enabled.
+bool Give(QWidget* w, const HelpCommand& c) {
+    if (c.kind == HelpCommand::F1) {
+        QWidget* box = w->findChild<QWidget*>(QLatin1String(c.name));
+        if (!box || QApplication::focusWidget() != box) {
+            return false;
+        }
+        QTest::keyClick(box, Qt::Key_F1);
+        return true;
+    }
+    return c.kind == HelpCommand::ToolButton ? TriggerToolButton(w, c.name)
+                                             : TriggerMenuItem(w, c.name);
+}
+
+// The texts of the window's boxes, each as "name=text".
+std::vector<std::string> BoxTexts(QWidget* w) {
+    std::vector<std::string> texts;
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (OwnControl(w, box)) {
+            texts.push_back(box->objectName().toStdString() + "=" + box->text().toStdString());
+        }
+    }
+    return texts;
+}
+
+using EveryWindowHelp = EveryWindowFixture;
+
+TEST_F(EveryWindowHelp, OpensAViewerUsableWhileTheWindowStaysOpenAsItWas) {
+    ViewerUi viewerUi;
+    main->UpdateCommandStates();
+    state().HelpFilePath = HelpFilePathFor(env.root().toStdString());
+    const AnalysisState example = state();
+    const QString file = env.root() + QStringLiteral("/help.vlx");
+    for (const WindowRow& row : EveryWindow()) {
+        const std::string name = row.name;
+        if (HelpCommandsOf(name).empty()) {
+            QWidget* w = show(row);
+            ASSERT_NE(w, nullptr) << name;
+            for (QAction* a : w->findChildren<QAction*>()) {
+                EXPECT_FALSE(a->objectName().contains(QStringLiteral("help"), Qt::CaseInsensitive))
+                    << name << " " << a->objectName().toStdString();
+            }
+            row.unload();
+            continue;
+        }
+        for (const HelpCommand& command : HelpCommandsOf(name)) {
+            const std::string where = name + " " + command.name;
+            RunQueuedEvents();
+            state() = example;
+            main->RefreshMainScreen();
+            if (row.opensOver) {
+                row.opensOver(state());
+            }
+            QWidget* w = row.load();
+            ASSERT_NE(w, nullptr) << where;
+            if (name != "Veltrax") {
+                w->setWindowModality(Qt::ApplicationModal);
+            }
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << where;
+            RunQueuedEvents();
+            BackTo(w);
+            PrepareFor(w, row, command);
+            QWidget* focus = QApplication::focusWidget();
+            const std::vector<std::string> texts = BoxTexts(w);
+            const QByteArray saved = SavedAnalysis(file);
+            const std::size_t messages = viewerUi.messages.size();
+
+            ASSERT_TRUE(Give(w, command)) << where;
+            RunQueuedEvents();
+            HelpWindow* viewer = HelpViewer(state().HelpFilePath);
+            ASSERT_NE(viewer, nullptr) << where;
+            EXPECT_EQ(viewer->currentPage(), PageOf(name, command)) << where;
+            UseAndCloseHelpViewer(state().HelpFilePath, where);
+
+            EXPECT_TRUE(w->isVisible()) << where;
+            if (name != "Veltrax") {
+                EXPECT_EQ(QApplication::activeModalWidget(), w) << where;
+            }
+            BackTo(w);
+            EXPECT_EQ(QApplication::focusWidget(), focus) << where;
+            EXPECT_EQ(BoxTexts(w), texts) << where;
+            EXPECT_EQ(SavedAnalysis(file), saved)
+                << where << Differences(saved, SavedAnalysis(file));
+            EXPECT_EQ(viewerUi.messages.size(), messages) << where << Messages(viewerUi.messages);
+            if (name != "Veltrax") {
+                row.unload();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vx::test
