@@ -16,6 +16,16 @@
 // itself), else 0 and figure 0. The record is always written: in a file that holds it, the
 // table's lines hold the texts as shown (never a figure in place of a text), and a cell without
 // a line of the record is its line's text.
+//
+// The record adds to the layout and never stands in its way: a record that cannot be read whole
+// (a count beyond the lines it holds, negative or above kMaxShownTexts, a file that ends inside
+// it, an item of the wrong kind) is set aside and the analysis opens from the lines before it, as
+// a file written without it. A line of the record is taken only where it shows its figure: a
+// text beside a figure only where it spells that figure at the digits it shows
+// (ShownTextSpellsFigure), a text alone only where it is its table line's number
+// (ShownTextIsLine), a mask only where it shows its figure (ShownMaskShowsFigure); any other
+// line is set aside, the cell shown from its figure and the mask made from its figure
+// (FigureMask). The reader says once when it set aside any of the record.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -52,5 +62,23 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
 // does not spell exactly, or a form the table's line does not give back (grouping).
 std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& kept,
                                    NumberSeparators seps);
+
+// Whether a text of the record (in the file's form) spells figure at the digits it shows: a
+// number text alone (a sign, digits grouped in threes, a point, an exponent) whose number is the
+// figure to within half a unit of its last digit ("0.001214" spells 0.0012144, "0.002000" does
+// not).
+bool ShownTextSpellsFigure(const std::string& text, double figure);
+
+// Whether a text of the record without a figure (in the file's form) is the number its table
+// line holds ("1,234.5000" beside a line's "1234.5000").
+bool ShownTextIsLine(const std::string& text, const std::string& line);
+
+// Whether a mask of the record shows figure: a number mask ('#', '0', grouping commas, at most
+// one point and kMaxMaskDecimals decimals) that shows a figure other than 0 as other than 0
+// ("#,##0" does not show 0.031).
+bool ShownMaskShowsFigure(const std::string& mask, double figure);
+
+// The mask made from a figure: the decimals of its general text (0.031 gives "#,##0.000").
+std::string FigureMask(double figure);
 
 } // namespace vx
