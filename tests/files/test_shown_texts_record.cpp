@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace vx {
@@ -47,7 +48,7 @@ protected:
         s.ErrorSourceValues[1][3] = KeptFigure{s.ErrorSourceTable[1][3], 0.0012144, true};
         s.ErrorSourceTable[2] = {"", Local("1,234.5000"), "95", "", "0", "Drift", ""};
         s.SUPctInTol = 95.45;
-        s.SUPctInTolFormat = "#,##0.00";
+        s.SUPctInTolFormat = "##0.000"; // typed 95.450
         s.MTEPctOfReading = 0.031;
         s.MTEPctOfReadingFormat = "#,##0.000";
         s.MTETotalFormat = "#,##0.00";
@@ -94,6 +95,11 @@ protected:
         std::string uncertainty, limits, suMask, mteMask, pctOfReadingBox;
         double uncertaintyFigure = 0, limitsFigure = 0;
         bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& s, std::ostream* os) {
+            *os << s.uncertainty << " | " << s.limits << " | " << s.suMask << " | " << s.mteMask
+                << " | " << s.pctOfReadingBox << " | " << s.uncertaintyFigure << " | "
+                << s.limitsFigure;
+        }
     };
     Shown shown(const AnalysisState& s) {
         return {
@@ -120,7 +126,7 @@ TEST_F(ShownTextsRecordTest, TheProgramsFileOpensAsShownWithoutAWord) {
     const AnalysisState opened = open("saved.qvz");
     ASSERT_FALSE(opened.OperationFailed);
     EXPECT_TRUE(ui.messages.empty());
-    const Shown expected{Local("0.001214"), Local("1,234.5000"), "#,##0.00", "#,##0.000",
+    const Shown expected{Local("0.001214"), Local("1,234.5000"), "##0.000", "#,##0.000",
                          Local("0.031"),    0.0012144,           1234.5};
     EXPECT_EQ(shown(opened), expected);
 }
@@ -172,16 +178,16 @@ TEST_F(ShownTextsRecordTest, ADamagedRecordOpensTheAnalysisFromTheLayout) {
     }
 }
 
-// A line of the record that does not show its figure is set aside alone: the cell shows its
-// figure as a file without the record does, the mask is made from the figure, and the rest of
-// the record is taken.
+// A line of the record that does not show its figure is set aside alone, with one message: the
+// cell shows its figure as a file without the record does, the mask is made from the figure, and
+// the rest of the record is taken.
 TEST_F(ShownTextsRecordTest, ALineThatContradictsItsFigureIsSetAside) {
     ASSERT_TRUE(saved[record + 1].startsWith("\"ErrorSourceTable(1,3)\",\"0.001214\",-1,"));
     ASSERT_TRUE(saved[record + 2].startsWith("\"ErrorSourceTable(2,1)\",\"1,234.5000\",0,"));
-    ASSERT_EQ(saved[record + 3], "\"SUPctInTolFormat\",\"#,##0.00\",0,0\r");
+    ASSERT_EQ(saved[record + 3], "\"SUPctInTolFormat\",\"##0.000\",0,0\r");
     ASSERT_EQ(saved[record + 5], "\"MTEPctOfReadingFormat\",\"#,##0.000\",0,0\r");
     const QByteArray figure = saved[record + 1].mid(saved[record + 1].lastIndexOf(',') + 1);
-    const Shown asSaved{Local("0.001214"), Local("1,234.5000"), "#,##0.00", "#,##0.000",
+    const Shown asSaved{Local("0.001214"), Local("1,234.5000"), "##0.000", "#,##0.000",
                         Local("0.031"),    0.0012144,           1234.5};
 
     struct Case {
@@ -189,6 +195,7 @@ TEST_F(ShownTextsRecordTest, ALineThatContradictsItsFigureIsSetAside) {
         int line;
         QByteArray text;
         std::function<void(Shown&)> expect; // what differs from the analysis as saved
+        bool said = true;                   // the line was set aside, and that is said
     };
     const Case cases[] = {
         {"a text that spells another figure", 1,
@@ -197,8 +204,10 @@ TEST_F(ShownTextsRecordTest, ALineThatContradictsItsFigureIsSetAside) {
         {"a grouped text of another number than its line's", 2,
          "\"ErrorSourceTable(2,1)\",\"9,999.0000\",0,0",
          [](Shown& e) { e.limits = Local("1234.5000"); }},
+        // A number mask that shows the % of reading as 0 gives way to the figure's, as a mask
+        // the layout gives does.
         {"a mask that shows the % of reading as 0", 5, "\"MTEPctOfReadingFormat\",\"#,##0\",0,0",
-         [](Shown&) {}},
+         [](Shown&) {}, false},
         {"a mask that is no number mask", 3, "\"SUPctInTolFormat\",\"Scientific\",0,0",
          [](Shown& e) { e.suMask = "#,##0.00"; }},
         {"a mask of 40 decimals", 3, "\"SUPctInTolFormat\",\"0." + QByteArray(40, '0') + "\",0,0",
@@ -208,7 +217,11 @@ TEST_F(ShownTextsRecordTest, ALineThatContradictsItsFigureIsSetAside) {
         SCOPED_TRACE(c.what);
         const AnalysisState opened = open(withRecordLine(c.line, c.text));
         ASSERT_FALSE(opened.OperationFailed);
-        expectSetAsideOnce("opened.qvz");
+        if (c.said) {
+            expectSetAsideOnce("opened.qvz");
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+        }
         Shown expected = asSaved;
         c.expect(expected);
         Shown got = shown(opened);
@@ -254,9 +267,11 @@ TEST(ShownTexts, ATextSpellsItsFigureAtTheDigitsItShows) {
     for (const Case& c : cases) {
         EXPECT_EQ(ShownTextSpellsFigure(c.text, c.figure), c.spells) << c.text << " " << c.figure;
     }
-    EXPECT_TRUE(ShownMaskShowsFigure("#,##0.000", 0.031));
-    EXPECT_FALSE(ShownMaskShowsFigure("#,##0", 0.031));
-    EXPECT_TRUE(ShownMaskShowsFigure("#,##0", 0));
+    EXPECT_TRUE(MaskShowsFigure("#,##0.000", 0.031));
+    EXPECT_FALSE(MaskShowsFigure("#,##0", 0.031));
+    EXPECT_TRUE(MaskShowsFigure("#,##0", 0));
+    EXPECT_TRUE(IsShownNumberMask("##0.0000"));
+    EXPECT_FALSE(IsShownNumberMask("0.0.0"));
     EXPECT_EQ(FigureMask(0.031), "#,##0.000");
     EXPECT_EQ(FigureMask(1.5e-5), "#,##0.000000");
 }

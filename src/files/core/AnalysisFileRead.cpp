@@ -389,16 +389,12 @@ void Reader::entryOptions() {
 }
 
 // The MTE % of reading shows as many decimals as the total error limit has beyond the fixed
-// part's, less the two of a percentage, unless these show it as 0 (the decimals of the value
-// then); failing that, the value as it stands.
+// part's, less the two of a percentage; failing that, the value as it stands.
 void Reader::rebuildMTEPctOfReading(bool typedDecimals) {
     const int d1 = CountDecimals(n_.MTETotalFormat, kPointSeparators);
     const int d2 = CountDecimals(n_.MTEFixedFormat, kPointSeparators);
     if (d1 > d2) {
         n_.MTEPctOfReadingFormat = DecimalFormatMask(d1 - 2);
-        if (!ShownMaskShowsFigure(n_.MTEPctOfReadingFormat, n_.MTEPctOfReading)) {
-            n_.MTEPctOfReadingFormat = FigureMask(n_.MTEPctOfReading);
-        }
         screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
     } else {
         screen_.mtePctOfReading = GeneralNumberText(n_.MTEPctOfReading);
@@ -603,20 +599,17 @@ const ShownText* Reader::shown(const std::string& key) const {
     return it == shown_->end() ? nullptr : &it->second;
 }
 
-// The masks the analysis showed its % in-tolerance and MTE % of reading with, where they show
-// their figures; in place of another, the mask made from the figure.
+// The masks the analysis showed its % in-tolerance and MTE % of reading with, where they are
+// number masks; in place of another, said once, the mask made from the figure.
 void Reader::showShownTexts() {
     const auto take = [&](const char* key, std::string& format, double figure) {
         const ShownText* mask = shown(key);
         if (!mask) {
             return false;
         }
-        if (ShownMaskShowsFigure(mask->text, figure)) {
-            format = mask->text;
-        } else {
-            format = FigureMask(figure);
-            setAside_ = true;
-        }
+        const bool numberMask = IsShownNumberMask(mask->text);
+        format = numberMask ? mask->text : FigureMask(figure);
+        setAside_ = setAside_ || !numberMask;
         return true;
     };
     take("SUPctInTolFormat", n_.SUPctInTolFormat, n_.SUPctInTol);
@@ -797,6 +790,23 @@ void refuse(const std::string& text, const std::string& fileName) {
     MsgBox(text, msg::Information, fileName);
 }
 
+// A mask of the % in-tolerance or the MTE % of reading that would show its figure, not 0, as 0
+// gives way to the mask made from the figure, whether the record held it, the layout gave it or
+// the analysis kept its own.
+void keepFiguresVisible(ReadAnalysis& read) {
+    AnalysisState& n = read.analysis;
+    for (const auto& [format, figure] : {std::pair{&n.SUPctInTolFormat, n.SUPctInTol},
+                                         std::pair{&n.MTEPctInTolFormat, n.MTEPctInTol}}) {
+        if (!MaskShowsFigure(*format, figure)) {
+            *format = FigureMask(figure);
+        }
+    }
+    if (!MaskShowsFigure(n.MTEPctOfReadingFormat, n.MTEPctOfReading)) {
+        n.MTEPctOfReadingFormat = FigureMask(n.MTEPctOfReading);
+        read.screen.mtePctOfReading = FormatNumber(n.MTEPctOfReading, n.MTEPctOfReadingFormat);
+    }
+}
+
 } // namespace
 
 void SplitIdentification(std::string& text, std::string& part1, std::string& part2,
@@ -898,6 +908,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
         return std::nullopt;
     }
 
+    keepFiguresVisible(read);
     read.analysis.AnalysisFileVersion = version;
     if (version == kVersion10 || version == kVersion11) {
         read.analysis.DataChanged = true; // saving converts the file to the current format

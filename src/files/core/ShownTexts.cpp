@@ -108,16 +108,18 @@ bool ShownTextIsLine(const std::string& text, const std::string& line) {
     return ErrorSourceNumberToFile(text, kPointSeparators) == line;
 }
 
-bool ShownMaskShowsFigure(const std::string& mask, double figure) {
+bool IsShownNumberMask(const std::string& mask) {
     if (mask.find_first_not_of("#0,.") != std::string::npos ||
         std::count(mask.begin(), mask.end(), '.') > 1) {
         return false;
     }
     const size_t point = mask.find('.');
+    return point == std::string::npos || mask.size() - point - 1 <= size_t(kMaxMaskDecimals);
+}
+
+bool MaskShowsFigure(const std::string& mask, double figure) {
+    const size_t point = mask.find('.');
     const size_t decimals = point == std::string::npos ? 0 : mask.size() - point - 1;
-    if (decimals > size_t(kMaxMaskDecimals)) {
-        return false;
-    }
     return figure == 0 || RoundedToDecimals(figure, int(decimals)) != 0;
 }
 

@@ -23,9 +23,11 @@
 // a file written without it. A line of the record is taken only where it shows its figure: a
 // text beside a figure only where it spells that figure at the digits it shows
 // (ShownTextSpellsFigure), a text alone only where it is its table line's number
-// (ShownTextIsLine), a mask only where it shows its figure (ShownMaskShowsFigure); any other
-// line is set aside, the cell shown from its figure and the mask made from its figure
-// (FigureMask). The reader says once when it set aside any of the record.
+// (ShownTextIsLine), a mask only where it is a number mask (IsShownNumberMask); any other line
+// is set aside, the cell shown from its figure and the mask made from its figure (FigureMask).
+// The reader says once when it set aside any of the record. A number mask that would show its
+// figure, not 0, as 0 gives way to the figure's mask (MaskShowsFigure) without a word, wherever
+// the mask comes from.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -73,10 +75,13 @@ bool ShownTextSpellsFigure(const std::string& text, double figure);
 // line holds ("1,234.5000" beside a line's "1234.5000").
 bool ShownTextIsLine(const std::string& text, const std::string& line);
 
-// Whether a mask of the record shows figure: a number mask ('#', '0', grouping commas, at most
-// one point and kMaxMaskDecimals decimals) that shows a figure other than 0 as other than 0
-// ("#,##0" does not show 0.031).
-bool ShownMaskShowsFigure(const std::string& mask, double figure);
+// Whether a mask of the record is a number mask the program shows a figure with: '#', '0',
+// grouping commas and at most one point, with at most kMaxMaskDecimals decimals.
+bool IsShownNumberMask(const std::string& mask);
+
+// Whether a number mask shows figure: a figure other than 0 as other than 0 ("#,##0" does not
+// show 0.031).
+bool MaskShowsFigure(const std::string& mask, double figure);
 
 // The mask made from a figure: the decimals of its general text (0.031 gives "#,##0.000").
 std::string FigureMask(double figure);
