@@ -8,6 +8,7 @@
 #include "engine/UiService.h"
 #include "files/core/AnalysisFile.h"
 #include "files/core/NewAnalysis.h"
+#include "files/core/RecordText.h"
 #include "files/core/ShownTexts.h"
 
 #include "FileBytes.h"

@@ -4,9 +4,6 @@
 #include "frame/plain/NumberText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 namespace vx {
 
@@ -79,29 +76,6 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
         RecordLine().text(kShownTextsMarker).integer(static_cast<long long>(entries.size())).str()};
     lines.insert(lines.end(), entries.begin(), entries.end());
     return lines;
-}
-
-bool ShownTextSpellsFigure(const std::string& text, double figure) {
-    double value = 0;
-    if (text.empty() || text.find_first_not_of("+-0123456789.,EeDd") != std::string::npos ||
-        !ReadTypedNumber(text, value, kPointSeparators)) {
-        return false;
-    }
-    const size_t e = text.find_first_of("EeDd");
-    const std::string mantissa = text.substr(0, e);
-    long exponent = 0;
-    if (e != std::string::npos) {
-        errno = 0;
-        exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
-        if (errno != 0 || std::labs(exponent) > 2 * kMaxMaskExponent) {
-            return false; // no digit of such a text is one a double holds
-        }
-    }
-    const size_t point = mantissa.find('.');
-    const long decimals = point == std::string::npos ? 0 : long(mantissa.size() - point - 1);
-    const double halfUnit = 0.5 * std::pow(10.0, double(exponent - decimals));
-    // The slack keeps a figure that came back from a file at 15 digits on the side it was shown.
-    return std::fabs(value - figure) <= halfUnit + 1e-15 * std::fabs(figure);
 }
 
 bool ShownTextIsLine(const std::string& text, const std::string& line) {

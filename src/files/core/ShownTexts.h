@@ -22,7 +22,7 @@
 // it, an item of the wrong kind) is set aside and the analysis opens from the lines before it, as
 // a file written without it. A line of the record is taken only where it shows its figure: a
 // text beside a figure only where it spells that figure at the digits it shows
-// (ShownTextSpellsFigure), a text alone only where it is its table line's number
+// (ShownTextSpellsFigure, RecordText.h), a text alone only where it is its table line's number
 // (ShownTextIsLine), a mask only where it is a number mask (IsShownNumberMask); any other line
 // is set aside, the cell shown from its figure and the mask made from its figure (FigureMask).
 // The reader says once when it set aside any of the record. A number mask that would show its
@@ -64,12 +64,6 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
 // does not spell exactly, or a form the table's line does not give back (grouping).
 std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& kept,
                                    NumberSeparators seps);
-
-// Whether a text of the record (in the file's form) spells figure at the digits it shows: a
-// number text alone (a sign, digits grouped in threes, a point, an exponent) whose number is the
-// figure to within half a unit of its last digit ("0.001214" spells 0.0012144, "0.002000" does
-// not).
-bool ShownTextSpellsFigure(const std::string& text, double figure);
 
 // Whether a text of the record without a figure (in the file's form) is the number its table
 // line holds ("1,234.5000" beside a line's "1234.5000").
