@@ -354,6 +354,7 @@ AnalysisState populatedState(RecordingUi& ui) {
     s.SUMode = 1.23456789012345E+20;
     s.SUPctInTol = 99.999999999999;
     s.MTEPctInTol = 0.000012345;
+    s.MTEPctInTolFormat = "#,##0.000000000"; // shows it: opening keeps a non-zero % from 0
     s.SUOffsetUnits = "mV";
     s.ModeUnits = "V";
     s.MeasurementArea = "DC Voltage";
@@ -1095,7 +1096,9 @@ TEST_F(AnalysisFileTest, FailedReadLeavesTheAnalysisUntouched) {
         const QList<QByteArray> file = olderFile(current, version, text, 3, 2);
         for (int keep = 1; keep < file.size(); ++keep) {
             if (file[keep].startsWith("\"Shown\",")) {
-                continue; // a whole file without the record of the texts shown, as written before
+                // The layout is whole: a file cut inside the record of the texts shown opens from
+                // it (test_shown_texts_record.cpp).
+                break;
             }
             expectUntouched(file.mid(0, keep), "version " + std::string(text) + " cut after line " +
                                                    std::to_string(keep));

@@ -54,13 +54,23 @@ struct ReadAnalysis {
     AnalysisFileScreen screen;
 };
 
+// What opening says, once, when it set aside the record of the texts shown that follows the
+// report heading, or a line of it (files/core/ShownTexts.h): the analysis is then what the
+// lines before it hold, its texts and masks made from its figures.
+inline constexpr const char* kShownTextsSetAsideMessage =
+    "Some of the texts this analysis was shown with could not be read back from the file. The "
+    "analysis has been opened from its stored figures; some values may show other decimals than "
+    "when it was saved.";
+
 // Reads the analysis file fileName over start (the analysis the caller has reset): every line
 // the file lacks keeps start's value. Refuses a file that is not an analysis file ("Not a
 // valid Analysis file.") or of an unknown version ("Invalid file structure."), asks before
 // converting a version 1.0 file, and reports a file it cannot read whole ("Error Reading
-// Analysis Data"); each of these gives nothing. Shows only those messages and the busy
-// pointer: neither the analysis nor the window is touched. After a version 1.0 or 1.1 file the
-// analysis read has DataChanged True, so that saving converts it.
+// Analysis Data"); each of these gives nothing. A record of the texts shown that is damaged or
+// contradicts its figures is set aside with one message (kShownTextsSetAsideMessage, exclamation,
+// the path as title) and the analysis read. Shows only those messages and the busy pointer: neither
+// the analysis nor the window is touched. After a version 1.0 or 1.1 file the analysis read has
+// DataChanged True, so that saving converts it.
 std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
                                              const std::string& fileName);
 

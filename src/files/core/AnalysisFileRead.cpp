@@ -106,8 +106,11 @@ public:
     void readCurrent(); // versions 1.11 to 1.512
     void readVersion11();
     void readVersion10();
-    // The record of the texts shown, when the file holds one.
+    // The record of the texts shown, when the file holds one that reads whole.
     const std::optional<ShownTexts>& shownTexts() const { return found_; }
+    // Whether a record was there and any of it was set aside: one that does not read whole, or
+    // (read with it) a line that does not show its figure.
+    bool shownTextsSetAside() const { return setAside_; }
 
 private:
     void sidednessAndPhysicalLimit();
@@ -146,6 +149,7 @@ private:
     float version_;
     const ShownTexts* shown_;
     std::optional<ShownTexts> found_;
+    bool setAside_ = false;
 };
 
 void Reader::sidednessAndPhysicalLimit() {
@@ -208,9 +212,13 @@ void Reader::errorSourceRows(int columns) {
             // the texts shown holds the texts, and the figures in that record.
             const std::string text = in_.text();
             const ShownText* given = c != 4 && c != 5 ? shown(ErrorSourceCellKey(r, c)) : nullptr;
-            if (shown_ && given && !given->figure) {
-                n_.ErrorSourceTable[r][c] = ShownTextFromFile(given->text, LocaleSeparators());
-                continue;
+            if (given && !given->figure) {
+                if (ShownTextIsLine(given->text, text)) {
+                    n_.ErrorSourceTable[r][c] = ShownTextFromFile(given->text, LocaleSeparators());
+                    continue;
+                }
+                setAside_ = true; // another number than the line's: the line's text
+                given = nullptr;
             }
             double figure = 0;
             if (shown_ && given) {
@@ -256,11 +264,14 @@ void Reader::copyToReport(bool numbersOnly) {
 void Reader::keepComputedValues() {
     uncertainty::KeepSampleFiguresFromReadings(n_);
     uncertainty::KeepComputedValues(n_);
-    // The texts shown beside the figures, as they were shown.
+    // The texts shown beside the figures, as they were shown, where they spell them; another
+    // text stays as the figure shows.
     for (int r = 1; shown_ && r <= 8; ++r) {
         for (const int c : {1, 2, 3, 6}) {
             const ShownText* given = shown(ErrorSourceCellKey(r, c));
-            if (given && given->figure) {
+            if (given && given->figure && !ShownTextSpellsFigure(given->text, *given->figure)) {
+                setAside_ = true;
+            } else if (given && given->figure) {
                 n_.ErrorSourceTable[r][c] = ShownTextFromFile(given->text, LocaleSeparators());
                 n_.ErrorSourceValues[r][c] =
                     KeptFigure{n_.ErrorSourceTable[r][c], *given->figure, true};
@@ -551,27 +562,33 @@ void Reader::reportHeading() {
 }
 
 // The record of the texts shown after the report heading. Anything else there (no file of the
-// program's) is left unread, as before the record was written.
+// program's) is left unread, as before the record was written. A record that does not read
+// whole is set aside: the analysis is what the lines before it hold.
 void Reader::readShownTexts() {
-    if (in_.atEnd() || in_.text() != kShownTextsMarker) {
-        return;
-    }
-    const int count = in_.integer16();
-    if (count < 0 || count > kMaxShownTexts) {
-        throw RecordError("Overflow");
-    }
-    ShownTexts texts;
-    for (int i = 0; i < count; ++i) {
-        std::string key = in_.text();
-        ShownText entry{in_.text(), std::nullopt};
-        const bool withFigure = in_.flag();
-        const double figure = in_.number();
-        if (withFigure) {
-            entry.figure = figure;
+    try {
+        if (in_.atEnd() || in_.text() != kShownTextsMarker) {
+            return;
         }
-        texts[std::move(key)] = std::move(entry);
+        const int count = in_.integer16();
+        if (count < 0 || count > kMaxShownTexts) {
+            throw RecordError("Overflow");
+        }
+        ShownTexts texts;
+        for (int i = 0; i < count; ++i) {
+            std::string key = in_.text();
+            ShownText entry{in_.text(), std::nullopt};
+            const bool withFigure = in_.flag();
+            const double figure = in_.number();
+            if (withFigure) {
+                entry.figure = figure;
+            }
+            texts[std::move(key)] = std::move(entry);
+        }
+        found_ = std::move(texts);
+    } catch (const RecordError&) {
+        found_.reset();
+        setAside_ = true;
     }
-    found_ = std::move(texts);
 }
 
 const ShownText* Reader::shown(const std::string& key) const {
@@ -582,16 +599,22 @@ const ShownText* Reader::shown(const std::string& key) const {
     return it == shown_->end() ? nullptr : &it->second;
 }
 
-// The masks the analysis showed its % in-tolerance and MTE % of reading with.
+// The masks the analysis showed its % in-tolerance and MTE % of reading with, where they are
+// number masks; in place of another, said once, the mask made from the figure.
 void Reader::showShownTexts() {
-    if (const ShownText* mask = shown("SUPctInTolFormat")) {
-        n_.SUPctInTolFormat = mask->text;
-    }
-    if (const ShownText* mask = shown("MTEPctInTolFormat")) {
-        n_.MTEPctInTolFormat = mask->text;
-    }
-    if (const ShownText* mask = shown("MTEPctOfReadingFormat")) {
-        n_.MTEPctOfReadingFormat = mask->text;
+    const auto take = [&](const char* key, std::string& format, double figure) {
+        const ShownText* mask = shown(key);
+        if (!mask) {
+            return false;
+        }
+        const bool numberMask = IsShownNumberMask(mask->text);
+        format = numberMask ? mask->text : FigureMask(figure);
+        setAside_ = setAside_ || !numberMask;
+        return true;
+    };
+    take("SUPctInTolFormat", n_.SUPctInTolFormat, n_.SUPctInTol);
+    take("MTEPctInTolFormat", n_.MTEPctInTolFormat, n_.MTEPctInTol);
+    if (take("MTEPctOfReadingFormat", n_.MTEPctOfReadingFormat, n_.MTEPctOfReading)) {
         screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
     }
 }
@@ -767,6 +790,23 @@ void refuse(const std::string& text, const std::string& fileName) {
     MsgBox(text, msg::Information, fileName);
 }
 
+// A mask of the % in-tolerance or the MTE % of reading that would show its figure, not 0, as 0
+// gives way to the mask made from the figure, whether the record held it, the layout gave it or
+// the analysis kept its own.
+void keepFiguresVisible(ReadAnalysis& read) {
+    AnalysisState& n = read.analysis;
+    for (const auto& [format, figure] : {std::pair{&n.SUPctInTolFormat, n.SUPctInTol},
+                                         std::pair{&n.MTEPctInTolFormat, n.MTEPctInTol}}) {
+        if (!MaskShowsFigure(*format, figure)) {
+            *format = FigureMask(figure);
+        }
+    }
+    if (!MaskShowsFigure(n.MTEPctOfReadingFormat, n.MTEPctOfReading)) {
+        n.MTEPctOfReadingFormat = FigureMask(n.MTEPctOfReading);
+        read.screen.mtePctOfReading = FormatNumber(n.MTEPctOfReading, n.MTEPctOfReadingFormat);
+    }
+}
+
 } // namespace
 
 void SplitIdentification(std::string& text, std::string& part1, std::string& part2,
@@ -840,6 +880,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
     }
 
     ReadAnalysis read{start, {}};
+    bool setAside = false;
     try {
         Reader reader(in, read.analysis, read.screen, version);
         if (version == kVersion10) {
@@ -851,23 +892,31 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
         }
         // The record of the texts shown comes last: with it, the file is read again from the
         // start, the table's cells and the masks taken as shown.
+        // A record set aside, or a line of it, is said once.
+        setAside = reader.shownTextsSetAside();
         if (const std::optional<ShownTexts> shown = reader.shownTexts()) {
             ItemReader again(RecordReader::OfText(whole));
             again.text();
             again.single();
             read = ReadAnalysis{start, {}};
-            Reader(again, read.analysis, read.screen, version, &*shown).readCurrent();
+            Reader withShown(again, read.analysis, read.screen, version, &*shown);
+            withShown.readCurrent();
+            setAside = withShown.shownTextsSetAside();
         }
     } catch (const RecordError&) {
         readError();
         return std::nullopt;
     }
 
+    keepFiguresVisible(read);
     read.analysis.AnalysisFileVersion = version;
     if (version == kVersion10 || version == kVersion11) {
         read.analysis.DataChanged = true; // saving converts the file to the current format
     }
     ui().setBusy(false);
+    if (setAside) {
+        MsgBox(kShownTextsSetAsideMessage, msg::Exclamation, fileName);
+    }
     return read;
 }
 

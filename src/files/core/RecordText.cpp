@@ -8,7 +8,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace vx {
 
@@ -512,6 +514,52 @@ bool RecordReader::readLogical() {
         return false;
     }
     mismatch(it, "a logical value");
+}
+
+namespace {
+
+// The number of a shown number text and the power of ten of its last digit ("0.001214" gives
+// -6, "1.5E-05" -6, "2E+03" 3); false for anything but a number text alone, or an exponent beyond
+// twice a double's.
+bool ReadShownNumberText(std::string_view text, double& value, int& lastDigit) {
+    double number = 0;
+    if (text.empty() || text.find_first_not_of("+-0123456789.,EeDd") != std::string_view::npos ||
+        !ReadTypedNumber(text, number, kPointSeparators)) {
+        return false;
+    }
+    const size_t e = text.find_first_of("EeDd");
+    const std::string_view mantissa = text.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+            digits.remove_prefix(1);
+        }
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (error != std::errc() || std::labs(exponent) > 2 * kMaxMaskExponent) {
+            return false; // no digit of such a text is one a double holds
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const size_t point = mantissa.find('.');
+    const long decimals = point == std::string_view::npos ? 0 : long(mantissa.size() - point - 1);
+    value = number;
+    lastDigit = int(exponent - std::min(decimals, 4L * kMaxMaskExponent));
+    return true;
+}
+
+} // namespace
+
+bool ShownTextSpellsFigure(const std::string& text, double figure) {
+    double value = 0;
+    int lastDigit = 0;
+    if (!ReadShownNumberText(text, value, lastDigit)) {
+        return false;
+    }
+    // The slack keeps a figure that came back from a file at 15 digits on the side it was shown.
+    return std::fabs(value - figure) <= 0.5 * std::pow(10.0, lastDigit) + 1e-15 * std::fabs(figure);
 }
 
 } // namespace vx

@@ -74,6 +74,13 @@ std::string ErrorSourceCellToFile(const std::string& text, const KeptFigure& fig
 // value left alone.
 bool ReadRecordNumber(std::string_view text, double& value);
 
+// Whether a number text a data file keeps as shown (the record of the texts shown,
+// files/core/ShownTexts.h), in its point form, spells figure at the digits it shows: a sign,
+// digits grouped in threes by commas, a point and an exponent (E or D), nothing else, read
+// strictly (ReadTypedNumber), whose number is the figure to within half a unit of its last
+// digit ("0.001214" spells 0.0012144, "0.002000" does not, nor do "12.5 mV" or "1,2345").
+bool ShownTextSpellsFigure(const std::string& text, double figure);
+
 // The largest power of ten and the most decimals a display mask built from a file's data may
 // take: beyond them a double has nothing to show, and a mask would only eat memory.
 inline constexpr int kMaxMaskExponent = 308;

@@ -1,6 +1,9 @@
 #include "files/core/ShownTexts.h"
 
 #include "files/core/RecordText.h"
+#include "frame/plain/NumberText.h"
+
+#include <algorithm>
 
 namespace vx {
 
@@ -73,6 +76,31 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
         RecordLine().text(kShownTextsMarker).integer(static_cast<long long>(entries.size())).str()};
     lines.insert(lines.end(), entries.begin(), entries.end());
     return lines;
+}
+
+bool ShownTextIsLine(const std::string& text, const std::string& line) {
+    return ErrorSourceNumberToFile(text, kPointSeparators) == line;
+}
+
+bool IsShownNumberMask(const std::string& mask) {
+    if (mask.find_first_not_of("#0,.") != std::string::npos ||
+        std::count(mask.begin(), mask.end(), '.') > 1) {
+        return false;
+    }
+    const size_t point = mask.find('.');
+    return point == std::string::npos || mask.size() - point - 1 <= size_t(kMaxMaskDecimals);
+}
+
+bool MaskShowsFigure(const std::string& mask, double figure) {
+    const size_t point = mask.find('.');
+    const size_t decimals = point == std::string::npos ? 0 : mask.size() - point - 1;
+    return figure == 0 || RoundedToDecimals(figure, int(decimals)) != 0;
+}
+
+std::string FigureMask(double figure) {
+    const int decimals =
+        CountTypedDecimals(GeneralNumberText(figure, kPointSeparators), kPointSeparators);
+    return DecimalFormatMask(std::min(decimals, kMaxMaskDecimals));
 }
 
 } // namespace vx

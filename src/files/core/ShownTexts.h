@@ -16,6 +16,18 @@
 // itself), else 0 and figure 0. The record is always written: in a file that holds it, the
 // table's lines hold the texts as shown (never a figure in place of a text), and a cell without
 // a line of the record is its line's text.
+//
+// The record adds to the layout and never stands in its way: a record that cannot be read whole
+// (a count beyond the lines it holds, negative or above kMaxShownTexts, a file that ends inside
+// it, an item of the wrong kind) is set aside and the analysis opens from the lines before it, as
+// a file written without it. A line of the record is taken only where it shows its figure: a
+// text beside a figure only where it spells that figure at the digits it shows
+// (ShownTextSpellsFigure, RecordText.h), a text alone only where it is its table line's number
+// (ShownTextIsLine), a mask only where it is a number mask (IsShownNumberMask); any other line
+// is set aside, the cell shown from its figure and the mask made from its figure (FigureMask).
+// The reader says once when it set aside any of the record. A number mask that would show its
+// figure, not 0, as 0 gives way to the figure's mask (MaskShowsFigure) without a word, wherever
+// the mask comes from.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -52,5 +64,20 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
 // does not spell exactly, or a form the table's line does not give back (grouping).
 std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& kept,
                                    NumberSeparators seps);
+
+// Whether a text of the record without a figure (in the file's form) is the number its table
+// line holds ("1,234.5000" beside a line's "1234.5000").
+bool ShownTextIsLine(const std::string& text, const std::string& line);
+
+// Whether a mask of the record is a number mask the program shows a figure with: '#', '0',
+// grouping commas and at most one point, with at most kMaxMaskDecimals decimals.
+bool IsShownNumberMask(const std::string& mask);
+
+// Whether a number mask shows figure: a figure other than 0 as other than 0 ("#,##0" does not
+// show 0.031).
+bool MaskShowsFigure(const std::string& mask, double figure);
+
+// The mask made from a figure: the decimals of its general text (0.031 gives "#,##0.000").
+std::string FigureMask(double figure);
 
 } // namespace vx
