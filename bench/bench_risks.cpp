@@ -94,33 +94,16 @@ vx::AnalysisState SkewedLogNormalTest(double u) {
     return s;
 }
 
-// Two-sided LogNormal a hair from symmetric: 10 +1/-1.00000001 at 95 % in tolerance (origin
-// about 1.5e8 offsets beyond the upper limit, shape about 3e-9), as the SU statistics fit it.
-vx::AnalysisState NearlySymmetricLogNormalTest(double u) {
+// Two-sided LogNormal about 10 at 95 % in tolerance as the SU statistics fit it (origin and shape
+// by the origin search), offsets above and below, measurement uncertainty u.
+vx::AnalysisState FittedLogNormalTest(double above, double below, double u) {
     vx::AnalysisState s;
     s.ToleranceTwoSided = true;
     s.SUMode = 10;
-    s.SUUpperLimit = 11;
-    s.SULowerLimit = 8.99999999;
-    s.SUUpperOffset = 1;
-    s.SULowerOffset = 1.00000001;
-    double sd = 0;
-    vx::ComputeSUStatistics(s, 95, sd);
-    s.SUBiasStdDev = sd;
-    s.TestUncertainty = u;
-    return s;
-}
-
-// Two-sided LogNormal 10 +2/-1 at 95 % in tolerance as the SU statistics fit it (origin and
-// shape by the origin search), measurement uncertainty u.
-vx::AnalysisState FittedLogNormalTest(double u) {
-    vx::AnalysisState s;
-    s.ToleranceTwoSided = true;
-    s.SUMode = 10;
-    s.SUUpperLimit = 12;
-    s.SULowerLimit = 9;
-    s.SUUpperOffset = 2;
-    s.SULowerOffset = 1;
+    s.SUUpperLimit = 10 + above;
+    s.SULowerLimit = 10 - below;
+    s.SUUpperOffset = above;
+    s.SULowerOffset = below;
     double sd = 0;
     vx::ComputeSUStatistics(s, 95, sd);
     s.SUBiasStdDev = sd;
@@ -180,10 +163,10 @@ BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000, LogNormalTest(0.0005), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Guardband, LogNormalTest(0.0005), 0.9);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTUR1000Beyond, LogNormalTest(0.0005), 1.001);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalTwoSidedTUR1000, TwoSidedLogNormalTest(0.00025), 1.0);
-BENCHMARK_CAPTURE(ComputeRisks, LogNormalAHairFromSymmetric, NearlySymmetricLogNormalTest(0.125),
-                  1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalAHairFromSymmetric,
+                  FittedLogNormalTest(1, 1.00000001, 0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalSkewedTUR1000Guardband, SkewedLogNormalTest(0.0005), 0.7);
-BENCHMARK_CAPTURE(ComputeRisks, LogNormalFitted, FittedLogNormalTest(0.125), 1.0);
+BENCHMARK_CAPTURE(ComputeRisks, LogNormalFitted, FittedLogNormalTest(2, 1, 0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, LogNormalBeyondLimit, BeyondLimitLogNormalTest(0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, Exponential, ExponentialTest(0.125), 1.0);
 BENCHMARK_CAPTURE(ComputeRisks, ExponentialTUR1, ExponentialTest(0.5), 1.0);

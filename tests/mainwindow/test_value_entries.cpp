@@ -1269,7 +1269,7 @@ TEST_F(ValueEntryTest, ALimitShowsTheDecimalsOfTheNominalAndOfItsOffset) {
         {"7", "2", "2", true, "9", "5", "2"},
         {"121.5", "123", "120", false, "123.0", "120.0", "1.5"},
         // 2 ppm of 10.5 V is 0.000021 V: six decimals, where the units' exponent counts five.
-        {"10.5", "2", "2", true, "10.500021 V", "10.499979 V", "2.0 ppm"},
+        {"10.5", "2", "2", true, "10.500021 V", "10.499979 V", "2 ppm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.nominal) + " / " + c.upper);

@@ -3,6 +3,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <stdexcept>
@@ -29,18 +30,27 @@ std::string LowerLimitText(const AnalysisState& s) {
 }
 
 namespace {
-std::string offsetNumber(double offset, const std::string& limitMask, const AnalysisState& s) {
-    const std::string mask = DecimalFormatMask(CountDecimals(limitMask) - s.SUUnitsExponent);
-    return FormatFinite(offset * s.SUOffsetScale, mask);
+// The offset in its units with the limit's decimals less the units' exponent. An offset in ppm
+// of the nominal value shows no more of them than its figure needs beyond the fixed part's: the
+// limit in nominal units may need more (2 ppm of 1,000,010 V is 2.00002 V), the 2 ppm do not.
+std::string offsetNumber(double offset, const std::string& limitMask, const std::string& fixedMask,
+                         const AnalysisState& s) {
+    int decimals = CountDecimals(limitMask) - s.SUUnitsExponent;
+    const double shown = offset * s.SUOffsetScale;
+    if (s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm" && decimals > 0) {
+        decimals =
+            std::min(decimals, std::max(CountDecimals(fixedMask), ExactDecimals(shown, decimals)));
+    }
+    return FormatFinite(shown, DecimalFormatMask(decimals));
 }
 } // namespace
 
 std::string UpperOffsetNumber(const AnalysisState& s) {
-    return offsetNumber(s.SUUpperOffset, s.UpperLimitFormat, s);
+    return offsetNumber(s.SUUpperOffset, s.UpperLimitFormat, s.SUUpperFixedFormat, s);
 }
 
 std::string LowerOffsetNumber(const AnalysisState& s) {
-    return offsetNumber(s.SULowerOffset, s.LowerLimitFormat, s);
+    return offsetNumber(s.SULowerOffset, s.LowerLimitFormat, s.SULowerFixedFormat, s);
 }
 
 std::string UpperOffsetText(const AnalysisState& s) {
