@@ -1093,12 +1093,15 @@ std::optional<double> IntegrateRisk(AnalysisState& s, std::string_view mode,
                                     std::string_view distribution, double A, double B, double sd,
                                     bool twoSided, bool singleUpper, double C, double D, double u,
                                     double probeRatio) {
+    if (mode == "xy") {
+        InToleranceIntegral kept;
+        return IntegrateInTolerance(s, distribution, A, B, sd, twoSided, singleUpper, C, D, u,
+                                    probeRatio, kept);
+    }
     const RiskModel m = MakeModel(s, distribution, A, B, sd, twoSided, singleUpper, C, D, u);
     double lower = 0;
     double upper = 0;
-    const Outcome o = (mode == "xy") ? InToleranceLimits(m, probeRatio, lower, upper)
-                                     : FullRangeLimits(m, probeRatio, lower, upper);
-    if (!IntervalReady(s, m, o)) {
+    if (!IntervalReady(s, m, FullRangeLimits(m, probeRatio, lower, upper))) {
         return std::nullopt;
     }
     return IntegralValue(s, IntegrateModel(m, lower, upper));
