@@ -265,7 +265,9 @@ TEST_F(ShownTextsRecordTest, ALayoutTextIsTakenBesideItsFigureByTheRecordsRule) 
         AnalysisState opened = open(lines, "layout row.qvz");
         ASSERT_FALSE(opened.OperationFailed);
         EXPECT_TRUE(ui.messages.empty());
-        EXPECT_EQ(opened.ErrorSourceTable[3][3], Local(c.text.toStdString()));
+        // The line's text in the user's separators ("x0.1276" has no number at its start).
+        EXPECT_EQ(opened.ErrorSourceTable[3][3],
+                  ErrorSourceNumberFromFile(c.text.toStdString(), LocaleSeparators()));
         EXPECT_EQ(opened.ErrorSourceValues[3][3].kept, c.withFigure);
         if (c.withFigure) {
             EXPECT_NEAR(ErrorSourceCell(opened, 3, 3), 0.25 / 1.959963984540054, 1e-15);
