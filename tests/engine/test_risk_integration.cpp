@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace vx {
@@ -164,6 +165,53 @@ TEST(RiskIntegration, LogNormalSingleSidedIntervalsStartOrEndAtTheToleranceScore
         const std::optional<double> J = c.Integrate(s, "xy");
         ASSERT_TRUE(J.has_value()) << k.name;
         EXPECT_NEAR(*J, k.p, 0.01) << k.name;
+    }
+}
+
+// A single-sided LogNormal accepted beyond its tolerance limit (code 1, 95 % in tolerance, TUR 4)
+// with the acceptance edge guardbanded half an offset beyond the limit (multiplier 1.5): the full
+// range's walk down from the limit's score crosses the edge into the units rejected. It ends at
+// the first point of its walk whose integrand is at or below 1e-14 of the integrand at its start,
+// the integrand computed here in parameter units (the normal density of the score times the
+// probability that a Normal measurement of the unit's value falls beyond the edge), and the full
+// range's integral is the independent reference's accepted probability.
+TEST(RiskIntegration, AFullRangeWalkAcrossAGuardbandedEdgeEndsAtItsFirstPointBelowTheProbe) {
+    for (const bool upper : {false, true}) {
+        const double sign = upper ? -1 : 1; // the upper tolerance is the mirror image
+        AnalysisState s = test::LogNormalSingle(upper, 11 * sign, 10 * sign, 5 * sign, 0.95, 0.125);
+        ASSERT_EQ(s.SUDistributionCase, 1);
+        const double edge = 9.5 * sign;
+        const Call c{"LogNormal", (edge - s.SUPhysLimit) / (s.SUMode - s.SUPhysLimit), 7.9};
+        const double sigma = s.SULogNormalSigma;
+        const auto integrand = [&](double x) {
+            const double v =
+                s.SUPhysLimit + (s.SUMode - s.SUPhysLimit) * s.SULogNormalW * std::exp(sigma * x);
+            const double beyond = upper ? test::Phi((edge - v) / s.TestUncertainty)
+                                        : 1 - test::Phi((edge - v) / s.TestUncertainty);
+            return std::exp(-x * x / 2) / std::sqrt(2 * std::numbers::pi) * beyond;
+        };
+        double lower = 0, top = 0;
+        ASSERT_TRUE(c.FullRange(s, lower, top)) << upper;
+        // The walk: from the limit's score z in steps of z / 10, doubled every 100 steps.
+        const double z = std::log((10.0 - 5.0) / (11.0 - 5.0) / s.SULogNormalW) / sigma;
+        const double reference = kProbe * integrand(z);
+        double x = z;
+        double step = z / 10;
+        double previous = x;
+        for (int n = 0; x - lower > 1e-9 && n < 1000; ++n) {
+            if (n > 0 && n % 100 == 0) {
+                step *= 2;
+            }
+            previous = x;
+            x += step;
+        }
+        EXPECT_NEAR(x, lower, 1e-9) << upper;
+        EXPECT_LT(lower, std::log((9.5 - 5.0) / (11.0 - 5.0) / s.SULogNormalW) / sigma) << upper;
+        EXPECT_LE(integrand(lower), reference) << upper;
+        EXPECT_GT(integrand(previous), reference) << upper;
+        EXPECT_NEAR(*c.Integrate(s, "y"),
+                    test::Reference(s, upper ? 0 : edge, upper ? edge : 0).Pacc, 1e-10)
+            << upper;
     }
 }
 

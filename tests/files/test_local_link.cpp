@@ -8,6 +8,7 @@
 #include "TempEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -546,6 +547,83 @@ TEST(LocalLink, DestroyingTheServerClosesItsConnections) {
     }
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 2000));
+}
+
+// A socket that a program which ended without closing left behind: bound, and answering nobody.
+void LeaveSocketBehind(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(name.size()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+}
+
+// Copies of a program share its address, each serving a socket of its own: the address leads to
+// the copy that started first, to a copy that asks for it, and, when the copy it leads to closes,
+// to a copy still running; with none left it is removed. A copy that ended without closing (its
+// socket left, the address leading to it) answers nobody until the next copy starts, which takes
+// the address and removes the socket left behind.
+TEST(LocalLink, CopiesOfAProgramShareItsAddress) {
+    test::TempEnvironment env;
+    const std::string address = "Veltrax|DDE_Form";
+    Received a, b, c;
+    LocalLinkTransport transport;
+    const auto poke = [&](const std::string& text) {
+        LinkStatus status = LinkStatus::Failed;
+        auto conversation = transport.initiate(address, status);
+        return conversation ? conversation->poke("txt_ReceiveRequest", text) : status;
+    };
+    using P = std::pair<std::string, std::string>;
+    const auto got = [](const Received& r) {
+        std::vector<std::string> texts;
+        for (const P& p : r.pokes) {
+            texts.push_back(p.second);
+        }
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+
+    LocalLinkServer first(a.handler());
+    LocalLinkServer second(b.handler());
+    ASSERT_TRUE(first.listenAsCopy(address));
+    ASSERT_TRUE(second.listenAsCopy(address));
+    EXPECT_NE(first.socketPath(), second.socketPath());
+    EXPECT_TRUE(first.addressLeadsHere());
+    EXPECT_FALSE(second.addressLeadsHere());
+    EXPECT_EQ(poke("1"), LinkStatus::Ok);
+    EXPECT_TRUE(second.leadAddressHere());
+    EXPECT_FALSE(first.addressLeadsHere());
+    EXPECT_EQ(poke("2"), LinkStatus::Ok);
+    second.close();
+    EXPECT_TRUE(first.addressLeadsHere());
+    EXPECT_EQ(poke("3"), LinkStatus::Ok);
+    EXPECT_EQ(got(a), (Texts{"1", "3"}));
+    EXPECT_EQ(got(b), (Texts{"2"}));
+
+    // The first copy ends without closing: its socket stays and the address leads to it.
+    const QString left = LinkSocketPath(address + "#999999-1");
+    first.close();
+    LeaveSocketBehind(left);
+    ASSERT_EQ(::symlink("Veltrax|DDE_Form#999999-1",
+                        QFile::encodeName(LinkSocketPath(address)).constData()),
+              0);
+    EXPECT_EQ(poke("4"), LinkStatus::NoApplication);
+    LocalLinkServer third(c.handler());
+    ASSERT_TRUE(third.listenAsCopy(address));
+    EXPECT_TRUE(third.addressLeadsHere());
+    EXPECT_FALSE(QFileInfo(left).exists() || QFileInfo(left).isSymLink());
+    EXPECT_EQ(poke("5"), LinkStatus::Ok);
+    EXPECT_EQ(got(c), (Texts{"5"}));
+    third.close();
+    EXPECT_FALSE(QFileInfo(LinkSocketPath(address)).isSymLink());
+    EXPECT_EQ(poke("6"), LinkStatus::NoApplication);
+    EXPECT_EQ(QDir(LinkSocketFolder())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 } // namespace

@@ -39,8 +39,9 @@ class ShownTextsRecordTest : public ::testing::Test {
 protected:
     // An analysis whose record holds each kind of line: a rounded text beside its figure
     // (0.001214 beside 0.0012144), a grouped text the line holds without grouping, and the masks
-    // of 95.45 % in tolerance and of 0.031 % of reading. Its MTE limit formats give the
-    // % of reading no decimal, which would show it as 0.
+    // of 95.45 % in tolerance and of 0.031 % of reading. Its MTE limits (fixed 0.01, total 0.0131
+    // at 10 V) have two decimals more in the total than in the fixed part, which the layout's
+    // rule of old took for the decimals of the % of reading ("0.03").
     void SetUp() override {
         AnalysisState& s = state();
         s = AnalysisState{};
@@ -52,8 +53,8 @@ protected:
         s.SUPctInTolFormat = "##0.000"; // typed 95.450
         s.MTEPctOfReading = 0.031;
         s.MTEPctOfReadingFormat = "#,##0.000";
-        s.MTETotalFormat = "#,##0.00";
-        s.MTEFixedFormat = "#,##0";
+        s.MTETotalFormat = "#,##0.0000";
+        s.MTEFixedFormat = "#,##0.00";
         SaveAnalysisFile(s, file("saved.qvz"));
         ASSERT_FALSE(s.OperationFailed);
         saved = test::fileBytes(path("saved.qvz")).split('\n');
@@ -134,15 +135,19 @@ TEST_F(ShownTextsRecordTest, TheProgramsFileOpensAsShownWithoutAWord) {
 
 // Damaged in every way the record can be: it is set aside whole, and the analysis is what the
 // lines before it hold, exactly as the file without the record opens (which says nothing). The
-// % of reading then shows its decimals, not the 0 its limit formats would give it.
+// % of reading, whose mask no line holds, then shows the decimals of its figure, and a save
+// files that mask.
 TEST_F(ShownTextsRecordTest, ADamagedRecordOpensTheAnalysisFromTheLayout) {
-    const AnalysisState layout = open("layout.qvz");
+    AnalysisState layout = open("layout.qvz");
     ASSERT_FALSE(layout.OperationFailed);
     EXPECT_TRUE(ui.messages.empty());
     const Shown fromLayout = shown(layout);
     const Shown expected{Local("0.001214"), Local("1234.5000"), "##0.0000", "#,##0.000",
                          Local("0.031"),    0.001214,           1234.5};
     EXPECT_EQ(fromLayout, expected);
+    SaveAnalysisFile(layout, file("layout saved.qvz"));
+    EXPECT_TRUE(test::fileBytes(path("layout saved.qvz"))
+                    .contains("\"MTEPctOfReadingFormat\",\"#,##0.000\",0,0\r\n"));
 
     struct Case {
         const char* what;
@@ -235,6 +240,44 @@ TEST_F(ShownTextsRecordTest, ALineThatContradictsItsFigureIsSetAside) {
         }
         EXPECT_EQ(got, expected);
         EXPECT_EQ(opened.ReportErrorSourceTable[1][3], got.uncertainty); // what is printed
+    }
+}
+
+// A file without the record whose table text is no number text alone ("0.1276 " with a blank
+// after it, "0.1276 mV", "x0.1276"), though a rounding of what the row derives (0.25 / 1.96 =
+// 0.12755...): the reader's rule for a text beside its figure is the record's, so the text stays
+// the text it is, and the analysis saved opens without a word and saves the same bytes. The
+// rounding alone is taken beside the figure the row derives.
+TEST_F(ShownTextsRecordTest, ALayoutTextIsTakenBesideItsFigureByTheRecordsRule) {
+    const int row3 = 22 + 2; // the line of error-source row 3
+    struct Case {
+        QByteArray text; // in the file
+        bool withFigure; // shown beside the derived uncertainty
+    };
+    const Case cases[] = {
+        {"0.1276", true},     {"0.1276 ", false}, {"0.1276  ", false},
+        {"0.1276 mV", false}, {"x0.1276", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QList<QByteArray> lines = saved.mid(0, record);
+        lines[row3] = "\"0.25\",\"95\",\"" + c.text + "\",\" 1\",\"Drift\",\"\"\r";
+        AnalysisState opened = open(lines, "layout row.qvz");
+        ASSERT_FALSE(opened.OperationFailed);
+        EXPECT_TRUE(ui.messages.empty());
+        // The line's text in the user's separators ("x0.1276" has no number at its start).
+        EXPECT_EQ(opened.ErrorSourceTable[3][3],
+                  ErrorSourceNumberFromFile(c.text.toStdString(), LocaleSeparators()));
+        EXPECT_EQ(opened.ErrorSourceValues[3][3].kept, c.withFigure);
+        if (c.withFigure) {
+            EXPECT_NEAR(ErrorSourceCell(opened, 3, 3), 0.25 / 1.959963984540054, 1e-15);
+        }
+        SaveAnalysisFile(opened, file("first.qvz"));
+        AnalysisState again = open("first.qvz");
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(again.ErrorSourceTable[3][3], opened.ErrorSourceTable[3][3]);
+        SaveAnalysisFile(again, file("second.qvz"));
+        EXPECT_EQ(test::fileBytes(path("second.qvz")), test::fileBytes(path("first.qvz")));
     }
 }
 

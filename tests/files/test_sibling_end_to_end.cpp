@@ -119,6 +119,43 @@ TEST_F(SiblingEndToEnd, PullAndPushWithTheSiblingAsASecondProcess) {
     EXPECT_EQ(ui.messages.size(), 3u); // the push shows nothing
 }
 
+// Two running copies of the program: this one started second, while the address the sibling
+// answers at leads to the first. This copy imports what it asked for (the sibling's
+// acknowledgement reaches it, and JZQTEMP is taken); and when the first copy, having taken the
+// address back, closes, the sibling's push reaches this copy still running.
+TEST_F(SiblingEndToEnd, ASecondCopyImportsWhatItAskedForAndKeepsTheLinkWhenTheFirstCloses) {
+    AnalysisState& s = state();
+    UnloadLinkWindow();
+    std::vector<std::string> firstCopyPokes;
+    LocalLinkServer firstCopy([&](const std::string& item, const std::string& text) {
+        firstCopyPokes.push_back(item + " " + text);
+        return true;
+    });
+    ASSERT_TRUE(firstCopy.listenAsCopy(kVeltraxLinkAddress));
+    ASSERT_TRUE(LoadLinkWindow());
+    ASSERT_TRUE(firstCopy.addressLeadsHere());
+
+    SiblingProcess sibling({QStringLiteral("--home"), QString::fromStdString(kestriumHome)});
+    ASSERT_EQ(sibling.waitFor("READY"), "READY");
+    ui.answers({msg::Yes, msg::No, msg::No}); // import the uncertainty data only
+    EXPECT_TRUE(RequestSiblingData(s));
+    EXPECT_EQ(s.KestriumHomeDirectory, kestriumHome);
+    EXPECT_EQ(ui.titles(),
+              (std::vector<std::string>{"Uncertainty Data Link", "Uncertainty Data Available",
+                                        "New Analysis"}));
+    EXPECT_EQ(s.ErrorSourceTable[1][1], test::Local("0.015"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(kestriumHome + "/JZQTEMP")));
+    EXPECT_TRUE(firstCopyPokes.empty());
+
+    ASSERT_TRUE(firstCopy.leadAddressHere());
+    firstCopy.close();
+    sibling.send("push\n");
+    EXPECT_EQ(sibling.waitFor("VXTEMP").substr(0, 7), "VXTEMP ");
+    EXPECT_EQ(DDE_FormInstance().txt_Response, s.HomeDirectory);
+    EXPECT_TRUE(firstCopyPokes.empty());
+    EXPECT_EQ(ui.messages.size(), 3u);
+}
+
 // The sibling's acknowledgement reaches this program's link window just before the answer to
 // the request poke: the pull's one pass of the message loop takes it in, so the pull imports at
 // the first request and leaves the acknowledgement box empty.

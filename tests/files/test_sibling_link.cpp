@@ -190,6 +190,29 @@ TEST_F(SiblingLinkTest, NoSiblingRunningShowsLinkFailedExceptAtStartUp) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A copy of the program whose link window cannot be served (here a runtime folder whose path
+// leaves no room for a socket's name) cannot take the sibling's answer: a pull says so and asks
+// the sibling nothing (at start-up it says nothing).
+TEST_F(SiblingLinkTest, ACopyThatCannotServeItsLinkWindowSaysSoAndAsksNothing) {
+    const QString runtime = env.root() + QStringLiteral("/") + QString(120, QLatin1Char('r'));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    EXPECT_FALSE(LoadLinkWindow());
+    fake.running = {K2, K3};
+    behaveAsKestrium();
+    EXPECT_FALSE(RequestSiblingData(s()));
+    EXPECT_TRUE(fake.log.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Veltrax could not open its link window, so Kestrium's "
+                                   "answer\r\ncannot reach this copy of Veltrax.");
+    EXPECT_EQ(ui.messages[0].title, "Link Failed");
+    s().StartupPending = true;
+    EXPECT_FALSE(RequestSiblingData(s()));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    UnloadLinkWindow();
+}
+
 TEST_F(SiblingLinkTest, FailedPokeWithASiblingRunningIsSilent) {
     fake.running = {K2, K3};
     fake.pokeResults[K2] = LinkStatus::Failed;

@@ -1,5 +1,6 @@
 // The analysis file reader on any bytes. What it accepts is saved, opened again and saved
-// again: the second save must read back and give the same file as the first.
+// again: the file the program wrote opens without a message, and the second save gives the same
+// file as the first.
 #include "engine/AnalysisState.h"
 #include "files/core/AnalysisFile.h"
 
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     run.newAnalysis(a);
     a.OperationFailed = false;
+    const size_t messages = run.ui.messages.size();
     OpenAnalysisFile(a, first);
-    fuzz::require(!a.OperationFailed); // what the program wrote, it reads
+    fuzz::require(!a.OperationFailed);                 // what the program wrote, it reads
+    fuzz::require(run.ui.messages.size() == messages); // whole, as it wrote it
     SaveAnalysisFile(a, second);
     fuzz::require(!a.OperationFailed);
     fuzz::require(fuzz::readAll(QString::fromStdString(first)) ==

@@ -129,7 +129,7 @@ private:
     void plotOptionsAndConvention();
     void toleranceUnits();
     void entryOptions();
-    void rebuildMTEPctOfReading(bool typedDecimals);
+    void rebuildMTEPctOfReading();
     void deriveSUUnitsExponent();
     void modeUnitsAgain();
     void samples();
@@ -263,7 +263,11 @@ void Reader::copyToReport(bool numbersOnly) {
 // them; the report's copy shows those texts.
 void Reader::keepComputedValues() {
     uncertainty::KeepSampleFiguresFromReadings(n_);
-    uncertainty::KeepComputedValues(n_);
+    // A text of the lines is taken beside a figure by the rule a text of the record is: one rule
+    // for a text, wherever it comes from, so that the analysis saved reads back as it was read.
+    uncertainty::KeepComputedValues(n_, [](const std::string& text, double figure) {
+        return ShownTextSpellsFigure(ShownTextToFile(text, LocaleSeparators()), figure);
+    });
     // The texts shown beside the figures, as they were shown, where they spell them; another
     // text stays as the figure shows.
     for (int r = 1; shown_ && r <= 8; ++r) {
@@ -388,20 +392,13 @@ void Reader::entryOptions() {
     n_.SUUnitsExponent = in_.exponent();
 }
 
-// The MTE % of reading shows as many decimals as the total error limit has beyond the fixed
-// part's, less the two of a percentage; failing that, the value as it stands.
-void Reader::rebuildMTEPctOfReading(bool typedDecimals) {
-    const int d1 = CountDecimals(n_.MTETotalFormat, kPointSeparators);
-    const int d2 = CountDecimals(n_.MTEFixedFormat, kPointSeparators);
-    if (d1 > d2) {
-        n_.MTEPctOfReadingFormat = DecimalFormatMask(d1 - 2);
-        screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
-    } else {
-        screen_.mtePctOfReading = GeneralNumberText(n_.MTEPctOfReading);
-        n_.MTEPctOfReadingFormat =
-            typedDecimals ? DecimalFormatMask(CountTypedDecimals(screen_.mtePctOfReading))
-                          : FormatMaskFromText(screen_.mtePctOfReading);
-    }
+// The layout holds no mask for the MTE % of reading: it shows the decimals of its figure (the
+// decimals the total error limit has beyond the fixed part's tell them only at a nominal of
+// order 1: 0.031 % of 10 V adds four decimals to a fixed 0.01 and would show "0.03"). A file
+// with the record of the texts shown gives the mask it was shown with.
+void Reader::rebuildMTEPctOfReading() {
+    n_.MTEPctOfReadingFormat = FigureMask(n_.MTEPctOfReading);
+    screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
 }
 
 // The SU units exponent from the SU offset units and scale (a zero scale becomes 1). An
@@ -671,7 +668,7 @@ void Reader::readCurrent() {
     if (n_.ToleranceTwoSided) {
         screen_.lowerLimitEnabled = !n_.SymmetricTolerances;
     }
-    rebuildMTEPctOfReading(false);
+    rebuildMTEPctOfReading();
     modeUnitsAgain();
     // Files before 1.14 do not store the SU units exponent. It is derived from the units the
     // analysis keeps, those read last (a file of the program holds the same units in both
@@ -718,7 +715,7 @@ void Reader::readVersion11() {
     plotOptionsAndConvention();
     n_.BaselineOption = "User";
     toleranceUnits();
-    rebuildMTEPctOfReading(false);
+    rebuildMTEPctOfReading();
     modeUnitsAgain();
     samples();
     keepComputedValues();
@@ -741,7 +738,7 @@ void Reader::readVersion10() {
     n_.BaselineOption = "User";
     toleranceUnits();
     deriveSUUnitsExponent();
-    rebuildMTEPctOfReading(true);
+    rebuildMTEPctOfReading();
 }
 
 // Shows on the main window what the file holds: the tolerance options and the physical limit

@@ -1,6 +1,7 @@
 #include "files/core/LocalLink.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -201,6 +204,52 @@ bool PeerWaiting(int listenFd) {
     return ::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
 }
 
+// Whether a running program answers at the socket path (the connection is closed at once).
+bool AnswersAt(const QString& path) {
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool answered = probe.waitForConnected(kConnectTimeoutMs);
+    probe.abort();
+    return answered;
+}
+
+bool IsSocketFile(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// The name a symbolic link at path leads to, as written; empty for anything else.
+QString LinkTarget(const QString& path) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return n > 0 && size_t(n) < sizeof target ? QFile::decodeName(QByteArray(target, n))
+                                              : QString();
+}
+
+// The sockets of the other copies that share the address at sharedPath and answer there, in
+// the order of their names. A copy's socket that answers nobody (a copy that ended without
+// closing) is removed.
+QStringList RunningCopies(const QString& sharedPath, const QString& ownName) {
+    const QFileInfo shared(sharedPath);
+    const QString prefix = shared.fileName() + QLatin1Char('#');
+    QStringList running;
+    QDirIterator it(shared.absolutePath(), QDir::System | QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (!name.startsWith(prefix) || name == ownName || !IsSocketFile(path)) {
+            continue;
+        }
+        if (AnswersAt(path)) {
+            running.append(name);
+        } else {
+            ::unlink(QFile::encodeName(path).constData());
+        }
+    }
+    running.sort();
+    return running;
+}
+
 } // namespace
 
 struct LocalLinkServer::Connection {
@@ -272,7 +321,72 @@ bool LocalLinkServer::listen(const std::string& address) {
     return true;
 }
 
+bool LocalLinkServer::listenAsCopy(const std::string& address) {
+    static int servers = 0; // the servers of this process, for names of their own
+    const std::string own =
+        address + '#' + std::to_string(::getpid()) + '-' + std::to_string(++servers);
+    if (!listen(own)) {
+        return false;
+    }
+    sharedPath_ = LinkSocketPath(address);
+    // Sockets left by copies that ended without closing go, and the address comes here when
+    // no running copy answers at it (none runs, or the one it led to ended so).
+    RunningCopies(sharedPath_, QFileInfo(path_).fileName());
+    if (!AnswersAt(sharedPath_)) {
+        leadAddressHere();
+    }
+    return true;
+}
+
+bool LocalLinkServer::addressLeadsHere() const {
+    return !sharedPath_.isEmpty() && listenFd_ >= 0 &&
+           LinkTarget(sharedPath_) == QFileInfo(path_).fileName();
+}
+
+bool LocalLinkServer::leadAddressHere() {
+    if (sharedPath_.isEmpty() || listenFd_ < 0 || !IsSocketFile(path_)) {
+        return false; // not a copy, or its socket is gone
+    }
+    return addressLeadsHere() || leadAddressTo(QFileInfo(path_).fileName());
+}
+
+// The address becomes a symbolic link to the socket of that name in the same folder: made under
+// a temporary name and moved over the address, so a peer finds the address at every moment.
+bool LocalLinkServer::leadAddressTo(const QString& socketName) {
+    const QByteArray temporary = QFile::encodeName(QFileInfo(sharedPath_).absolutePath()) +
+                                 "/.lead-" + QByteArray::number(::getpid());
+    ::unlink(temporary.constData());
+    if (::symlink(QFile::encodeName(socketName).constData(), temporary.constData()) != 0) {
+        return false;
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(sharedPath_).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+// A copy that closes while the address leads to it, or to no running copy, leads it to another
+// running copy; with none, the address is removed.
+void LocalLinkServer::handOverAddress() {
+    const bool ledHere = addressLeadsHere();
+    if (!ledHere && AnswersAt(sharedPath_)) {
+        RunningCopies(sharedPath_, QFileInfo(path_).fileName()); // only the leftovers go
+        return;
+    }
+    const QStringList running = RunningCopies(sharedPath_, QFileInfo(path_).fileName());
+    if (running.isEmpty() || !leadAddressTo(running.front())) {
+        if (ledHere || QFileInfo(sharedPath_).isSymLink()) {
+            ::unlink(QFile::encodeName(sharedPath_).constData());
+        }
+    }
+}
+
 void LocalLinkServer::close() {
+    if (!sharedPath_.isEmpty() && listenFd_ >= 0) {
+        handOverAddress();
+    }
+    sharedPath_.clear();
     // Every open connection goes with the server.
     for (auto& [socket, connection] : connections_) {
         QObject::disconnect(socket, nullptr, this, nullptr);

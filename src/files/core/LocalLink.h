@@ -3,6 +3,15 @@
 //     $XDG_RUNTIME_DIR/dde-link/<application>|<topic>     e.g. .../dde-link/Veltrax|DDE_Form
 // The folder is private to the user (0700), the sockets are user-only, and both ends check
 // that the peer runs as the same user. The wire format is described in docs/ARCHITECTURE.md.
+//
+// A program of which several copies may run serves each copy's link window at a name of its
+// own, the address followed by "#" and the copy's process and server numbers
+// ("Veltrax|DDE_Form#4711-1"); the address itself is then a symbolic link to one copy's socket,
+// through which a peer that knows only the address (the sibling program) reaches that copy. A
+// copy takes the address when it starts and no running copy answers there, and whenever it
+// asks the sibling for data (the sibling answers at the address); a copy that ends hands the
+// address to another running copy, and removes the sockets that copies which ended without
+// closing left behind.
 #pragma once
 
 #include "files/core/LinkTransport.h"
@@ -81,6 +90,17 @@ public:
     // Starts listening at the address. False when another running program already serves it
     // or the socket cannot be made. A socket left behind by a program that ended is replaced.
     bool listen(const std::string& address);
+    // Starts listening as one of the running copies that share the address: at a name of its
+    // own, the address leading here when no other running copy answers at it. False when the
+    // socket cannot be made.
+    bool listenAsCopy(const std::string& address);
+    // Makes the shared address lead to this copy, whatever copy it led to. False when it cannot
+    // (not listening as a copy, its socket gone, or the link cannot be made).
+    bool leadAddressHere();
+    // Whether the shared address leads to this copy.
+    bool addressLeadsHere() const;
+    // Stops listening; a copy whose address led here hands it to another running copy, or
+    // removes it when none runs.
     void close();
     bool isListening() const;
     QString socketPath() const;
@@ -112,12 +132,15 @@ private:
     void closeWith(Connection* connection, const char* reply);
     void discard(Connection* connection);
     void pauseAccepting();
+    bool leadAddressTo(const QString& socketName);
+    void handOverAddress();
 
     PokeHandler handler_;
     int listenFd_ = -1;
     int spareFd_ = -1; // kept free to turn a peer away when the process has no descriptor left
     QSocketNotifier* notifier_ = nullptr;
     QString path_;
+    QString sharedPath_; // the address copies share (listenAsCopy), else empty
     std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
     int idleTimeoutMs_ = kDefaultLinkIdleTimeoutMs;
     int frameTimeoutMs_ = kDefaultLinkFrameTimeoutMs;

@@ -57,6 +57,25 @@ LinkStatus pokeSibling(const char* item, std::initializer_list<std::string> text
     return pokeThrough(kKestrium3LinkAddress, item, texts);
 }
 
+// The sibling answers a pull at "Veltrax|DDE_Form", which leads to one of the running copies
+// of the program: this one, for the pull it makes. A link window whose socket is gone (its
+// folder emptied while the program ran) or was never made is served again. False, with the
+// user told why, when it cannot be served here (without a link window loaded, the link's
+// transport is the test's own and the answer needs no socket).
+bool AnswerComesHere(const AnalysisState& s) {
+    const auto& server = linkServer();
+    if (!server || (server->isListening() && server->leadAddressHere()) ||
+        (server->listenAsCopy(kVeltraxLinkAddress) && server->leadAddressHere())) {
+        return true;
+    }
+    if (!s.StartupPending) {
+        MsgBox(std::string("Veltrax could not open its link window, so Kestrium's answer") + kCrLf +
+                   "cannot reach this copy of Veltrax.",
+               msg::Information, "Link Failed");
+    }
+    return false;
+}
+
 // The pull's one pass of the message loop: what is pending runs once, and the link window
 // takes in every poke that has reached it by then (an acknowledgement that Kestrium sent
 // before it answered the request may still wait on its socket after the pass).
@@ -126,7 +145,7 @@ bool LoadLinkWindow() {
                 return DDE_FormInstance().Poke(item, text);
             });
     }
-    return server->listen(kVeltraxLinkAddress);
+    return server->listenAsCopy(kVeltraxLinkAddress);
 }
 
 void UnloadLinkWindow() {
@@ -141,6 +160,9 @@ bool IsUsableSiblingFolder(const std::string& text) {
 // --------------------------------------------------------------------------------- procedures
 
 bool RequestSiblingData(AnalysisState& s) {
+    if (!AnswerComesHere(s)) {
+        return false;
+    }
     DDE_Form& form = DDE_FormInstance();
     const std::string home = s.HomeDirectory;
     form.txt_SendRequest = home;

@@ -42,9 +42,11 @@ public:
 
 DDE_Form& DDE_FormInstance();
 
-// Loads the link window at start-up: empties its boxes and serves the link under
-// "Veltrax|DDE_Form". False when the link cannot be served (another running Veltrax holds
-// it); the program runs on without answering pushes.
+// Loads the link window at start-up: empties its boxes and serves the link as one of the
+// running copies of the program that share "Veltrax|DDE_Form" (LocalLinkServer::listenAsCopy):
+// the address leads here when no other copy answers at it, and a pull leads it here. False
+// when the link cannot be served; the program runs on without answering pushes, and a pull
+// tries again and says why when it cannot.
 bool LoadLinkWindow();
 // Stops serving the link (at exit).
 void UnloadLinkWindow();
@@ -54,7 +56,9 @@ void UnloadLinkWindow();
 bool IsUsableSiblingFolder(const std::string& text);
 
 // One pull. Callers learn the outcome from KestriumHomeDirectory and from what the import did;
-// true when the sibling's data were taken over.
+// true when the sibling's data were taken over. The sibling's answer comes to this copy of the
+// program (the shared link address leads here first); a copy whose link window cannot be served
+// says so ("Link Failed") and asks nothing.
 bool RequestSiblingData(AnalysisState& s);
 // Answers a push: writes VXTemp and pokes the home folder back (a failed poke shows nothing).
 // When VXTemp cannot be written nothing is poked back and the user is told why.

@@ -71,15 +71,18 @@ std::string ConfidenceText(double percent, double k, double nu, NumberSeparators
 // Whether a text of the table is what a derivation showed for value: the decimals its text has
 // (derivedText), and the value to within half a unit of the last of them. The slack for a value
 // that came back from a file (15 significant digits) keeps a rounding at the last decimal apart.
+// The text must also be one the reader takes beside that value (showsFigure), wherever it comes
+// from, so that the analysis saved with the value beside it reads back the same.
 bool ShowsDerived(const std::string& text, const std::string& derivedText, double value,
-                  NumberSeparators seps) {
+                  NumberSeparators seps, const ShowsFigureRule& showsFigure) {
     if (TrimBlanks(text).empty()) {
         return false;
     }
     const int decimals = CountTypedDecimals(text, seps);
     return decimals == CountTypedDecimals(derivedText, seps) &&
            std::fabs(ParseNumber(text, seps) - value) <=
-               0.5 * std::pow(10.0, -decimals) + 1e-15 * std::fabs(value);
+               0.5 * std::pow(10.0, -decimals) + 1e-15 * std::fabs(value) &&
+           showsFigure(text, value);
 }
 
 // The limits derived from a typed uncertainty: the decimals typed in the uncertainty (more while
@@ -407,11 +410,13 @@ std::string SampleFigureText(const AnalysisState& s, int row, double value, Numb
 }
 
 // Row 1 or 7 shows its sample's standard deviation as the data entry's OK wrote it: the sample.
-void KeepSampleUncertainty(AnalysisState& s, int row, NumberSeparators seps) {
+void KeepSampleUncertainty(AnalysisState& s, int row, NumberSeparators seps,
+                           const ShowsFigureRule& showsFigure) {
     const int k = SampleOfRow(row);
     const double sd = k != 0 ? s.SampleStdDev[k] : 0;
     const std::string& text = s.ErrorSourceTable[row][3];
-    if (SampleDriven(s, row) && ShowsDerived(text, SampleFigureText(s, row, sd, seps), sd, seps)) {
+    if (SampleDriven(s, row) &&
+        ShowsDerived(text, SampleFigureText(s, row, sd, seps), sd, seps, showsFigure)) {
         s.ErrorSourceValues[row][3] = KeptFigure{text, sd, true};
     }
 }
@@ -419,10 +424,11 @@ void KeepSampleUncertainty(AnalysisState& s, int row, NumberSeparators seps) {
 // A row of a file that holds only texts (written before the figures were kept, or a row in which
 // the worksheet derived nothing): the values the worksheet computed behind them, as far as the
 // texts tell them.
-void KeepShownDerivations(AnalysisState& s, int row, NumberSeparators seps) {
+void KeepShownDerivations(AnalysisState& s, int row, NumberSeparators seps,
+                          const ShowsFigureRule& showsFigure) {
     auto& line = s.ErrorSourceTable[row];
     auto& kept = s.ErrorSourceValues[row];
-    KeepSampleUncertainty(s, row, seps);
+    KeepSampleUncertainty(s, row, seps, showsFigure);
     const double u = ErrorSourceCell(s, row, 3);
     const double limits = ErrorSourceCell(s, row, 1);
     const double p = ErrorSourceCell(s, row, 2) / 100.0;
@@ -432,11 +438,12 @@ void KeepShownDerivations(AnalysisState& s, int row, NumberSeparators seps) {
     // Which of the limits and the uncertainty the worksheet derived from the other: the one
     // whose text is what the derivation shows.
     const double k = RowCoverageFactor(p, ErrorSourceCell(s, row, 6)).k;
-    if (ShowsDerived(line[1], DerivedLimitsText(k * u, u, line[3], seps), k * u, seps)) {
+    if (ShowsDerived(line[1], DerivedLimitsText(k * u, u, line[3], seps), k * u, seps,
+                     showsFigure)) {
         kept[1] = KeptFigure{line[1], k * u, true};
     } else if (!kept[3].kept &&
                ShowsDerived(line[3], DerivedUncertaintyText(limits / k, line[1], seps), limits / k,
-                            seps)) {
+                            seps, showsFigure)) {
         kept[3] = KeptFigure{line[3], limits / k, true};
     }
 }
@@ -578,7 +585,7 @@ bool HeldRow::keep() {
 
 } // namespace
 
-void KeepComputedValues(AnalysisState& s) {
+void KeepComputedValues(AnalysisState& s, const ShowsFigureRule& showsFigure) {
     const NumberSeparators seps = Separators(s);
     s.RowUncertaintyEntered.fill(false);
     for (int row = 1; row < kErrorSourceRows; ++row) {
@@ -599,7 +606,7 @@ void KeepComputedValues(AnalysisState& s) {
             for (const int c : {1, 2, 3}) {
                 kept[c] = KeptFigure{};
             }
-            KeepShownDerivations(s, row, seps);
+            KeepShownDerivations(s, row, seps, showsFigure);
             s.RowUncertaintyEntered[row] = kept[1].kept;
         }
     }

@@ -97,9 +97,12 @@ RowCoverage RowCoverageFactor(double p, double nu);
 // were kept) keeps what its texts tell: a random row showing its sample's standard deviation (not
 // typed) is that standard deviation; limits or an uncertainty whose text is what the row's
 // conversion derives from the other (and its % confidence and degrees of freedom) are that
-// derived value. Degrees of freedom shown as "> 5000" are infinitely many; every other text reads
-// as it is written.
-void KeepComputedValues(AnalysisState& s);
+// derived value, where the reader's rule for a text beside its figure (showsFigure: the rule
+// it holds a text of the record of the texts shown to) takes that text beside that value, so a
+// text such as "0.1276 " or "0.1276 mV" reads as it is written. Degrees of freedom shown as
+// "> 5000" are infinitely many; every other text reads as it is written.
+using ShowsFigureRule = std::function<bool(const std::string& text, double figure)>;
+void KeepComputedValues(AnalysisState& s, const ShowsFigureRule& showsFigure);
 
 // What a box shows for infinite degrees of freedom: the infinity sign while the Symbol font is
 // installed (SymbolFontName set), else "> 5000".
