@@ -8,6 +8,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "reports/core/PrintSubs.h"
 
 #include "../units/UnitsTestSupport.h"
 #include "FreshMainWindow.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,31 @@ protected:
     void type(QLineEdit* box, const char* typed, bool asTyped = false) {
         typeIn(box, typed, asTyped);
         leave();
+    }
+
+    // The rows of the printed summary's tables, as label and value.
+    static std::vector<std::vector<std::string>> printedRows() {
+        ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+        doc.StartDoc();
+        PrintSummaryReport(doc, state());
+        doc.EndDoc();
+        std::vector<std::vector<std::string>> rows;
+        for (const ReportOperation& op : doc.Operations()) {
+            if (op.op == ReportOp::Table) {
+                rows.insert(rows.end(), op.table->rows.begin(), op.table->rows.end());
+            }
+        }
+        return rows;
+    }
+    // Whether the printed summary has the row.
+    static bool printed(const std::vector<std::vector<std::string>>& rows, const std::string& label,
+                        const std::string& value) {
+        for (const auto& r : rows) {
+            if (r.size() >= 2 && r[0] == label && r[1] == value) {
+                return true;
+            }
+        }
+        return false;
     }
 
     TempEnvironment env;

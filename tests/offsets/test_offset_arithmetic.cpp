@@ -347,15 +347,15 @@ TEST_F(UncertaintyMode, ExpandedUncertaintyAsTheFixedPart) {
 
 TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
     s.ModeUnits = "V";
-    // To tolerance units (mV): x 1000, decimals less 3, trailing zeros dropped.
+    // To tolerance units (mV): x 1000, decimals less 3; a zero typed is a digit of the figure.
     auto t =
         ConvertMTEDisplayUnits(s, Units(V, V, mV, true), {0.0025, "0.0025 V"}, {0.001, "0.0010 V"});
     EXPECT_EQ(t.expanded, "2.5 mV");
-    EXPECT_EQ(t.standard, "1 mV");
+    EXPECT_EQ(t.standard, "1.0 mV");
     EXPECT_EQ(t.displayExponent, 3);
-    // Back to mode units.
+    // Back to mode units, with the digits the figures had.
     t = ConvertMTEDisplayUnits(s, Units(V, V, mV, false), {2, "2.0 mV"}, {1.5, "1.5 mV"});
-    EXPECT_EQ(t.expanded, "0.002 V");
+    EXPECT_EQ(t.expanded, "0.0020 V");
     EXPECT_EQ(t.standard, "0.0015 V");
     // "ppm" MTE units: the power of ten of 1E6 / 10, as the SU's; no area: numbers unchanged.
     EXPECT_EQ(ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), {1, "1"}, {1, "1"}).displayExponent,

@@ -4,14 +4,15 @@
 // uncertainties, the uncertainty ratio, and after OK the main window, the printed summary, the
 // data summary, the analysis saved and opened again and the risks, which are those of the same
 // figures at 10 V. The figure typed before the nominal or after it alike, the MTE given as an
-// error limit, an expanded uncertainty or a standard uncertainty.
+// error limit, an expanded uncertainty (typed, or a limit computed in tolerance mode and read as
+// U) or a standard uncertainty; the nominal typed, and OK given, with the offsets shown in the
+// tolerance units or in the nominal's units.
 #include "OffsetWindowTest.h"
 
 #include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "frame/plain/NumberText.h"
-#include "reports/core/PrintSubs.h"
 #include "reports/core/SummaryFile.h"
 
 #include "EventQueue.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ std::string str(const QString& text) {
 }
 
 // How the MTE figure is given, what is typed and what the worksheet and the main window show
-// for it (point texts).
+// for it (point texts, in ppm).
 struct MTEFigure {
     const char* name;
     bool uncertainty;     // "Error Containment Limits / Uncertainties"
@@ -47,6 +49,7 @@ struct MTEFigure {
     const char* u;        // the MTE bias (standard) uncertainty box (ppm)
     const char* mainU;    // U (or the limit) and u in the main window, the reports, the file
     const char* mainStd;
+    bool limitReadAsU = false; // typed as the limit's fixed part, then the mode switched to U
 };
 
 // The SU tolerance typed, +-T ppm at 95 %: its bias uncertainty T / 1.959964 and the uncertainty
@@ -64,17 +67,77 @@ const MTEFigure kFigures[] = {
     {"limit", false, false, "0.25", "0.25", "0.1276", "0.25", nullptr},
     {"expanded uncertainty", true, false, "0.25", "0.25", "0.1276", "0.25", "0.1276"},
     {"standard uncertainty", true, true, "0.12755", "0.24999", "0.12755", "0.24999", "0.12755"},
+    // The limit the worksheet computed at 10 V is read as U after the new nominal: the value it
+    // was computed with at 10 V is no longer what its text stands for.
+    {"limit read as U", true, false, "0.25", "0.25", "0.1276", "0.25", "0.1276", true},
 };
+
+// The nominal typed in the worksheet, in the units of an analysis at 10 of them.
+struct Nominal {
+    const char* typed;
+    const char* area;
+    const char* units;
+};
+const Nominal kNominals[] = {{"100", "DC Voltage", "V"},   {"1000", "DC Voltage", "V"},
+                             {"0.001", "DC Voltage", "V"}, {"1000010", "DC Voltage", "V"},
+                             {"-100", "DC Voltage", "V"},  {"5", "Frequency", "MHz"}};
+
+// What a box shows in the nominal's units for a figure of ppmText ppm: a blank and the units
+// after that figure x |nominal| / 1E6 to the digits shown (and to those of ppmText, itself
+// rounded), with at least the decimals that give back those of the ppm text (log10 of
+// 1E6 / |nominal| more, to the nearest power) and no more than four significant digits need
+// beyond them. A derived bias uncertainty shows four significant digits.
+void expectInNominalUnits(const QLineEdit* box, const char* ppmText, double nominal,
+                          const char* units, bool derived = false) {
+    const std::string text = str(box->text());
+    SCOPED_TRACE(text);
+    const std::string suffix = std::string(" ") + units;
+    ASSERT_GT(text.size(), suffix.size());
+    EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
+    const double shownValue = ParseNumber(text.substr(0, text.size() - suffix.size()));
+    const QString ppm = QString::fromLatin1(ppmText);
+    const double value = ppm.toDouble() * std::fabs(nominal) / 1e6;
+    if (derived) {
+        EXPECT_NEAR(shownValue, value, 6e-4 * value);
+        return;
+    }
+    const QString number = QString::fromStdString(text.substr(0, text.size() - suffix.size()));
+    const int separator = number.indexOf(Local(QStringLiteral(".")));
+    const int shown = separator < 0 ? 0 : int(number.size() - separator - 1);
+    const int dot = ppm.indexOf(QLatin1Char('.'));
+    const int ppmDecimals = dot < 0 ? 0 : int(ppm.size() - dot - 1);
+    const int typed = ppmDecimals + int(std::nearbyint(std::log10(1e6 / std::fabs(nominal))));
+    const int significant = 3 - int(std::floor(std::log10(value)));
+    EXPECT_GE(shown, typed);
+    EXPECT_LE(shown, std::max(typed, significant));
+    EXPECT_NEAR(shownValue, value,
+                0.5000001 * (std::pow(10.0, -shown) +
+                             std::pow(10.0, -ppmDecimals) * std::fabs(nominal) / 1e6));
+}
 
 class WorksheetNominalPpmTest : public OffsetWindowTest {
 protected:
     void SetUp() override {
         OffsetWindowTest::SetUp();
         AnalysisState& s = state();
+        // The fixture's units and a frequency area (an analysis at 10 MHz).
+        static int databases = 0;
+        s.UnitsDatabasePath = test::buildDatabase(
+            env.root() + QStringLiteral("/nominal%1.db").arg(++databases),
+            {test::unitRow("DC Voltage", "uV", 0.000001), test::unitRow("DC Voltage", "mV", 0.001),
+             test::unitRow("DC Voltage", "V", 1), test::unitRow("DC Voltage", "ppm", 1),
+             test::unitRow("Frequency", "Hz", 1), test::unitRow("Frequency", "kHz", 1000),
+             test::unitRow("Frequency", "MHz", 1e6), test::unitRow("Frequency", "ppm", 1)});
         s.OffsetDisplayToleranceUnits = true;
         // An MTE limit other than the figure typed, so that the ratio shown must follow it.
         s.MTEFixedErrorLimit = 0.5;
         s.MTETotalErrorLimit = 0.5;
+    }
+    // The analysis at 10 of the nominal's units.
+    void inUnitsOf(const Nominal& n) {
+        AnalysisState& s = state();
+        s.MeasurementArea = n.area;
+        s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = n.units;
     }
     void pick(QComboBox* list, const char* unit) {
         list->setFocus(Qt::TabFocusReason);
@@ -82,13 +145,18 @@ protected:
         leave();
         test::RunQueuedEvents();
     }
-    // The SU tolerance in ppm and the MTE figure, typed in the open worksheet.
+    // The SU tolerance in ppm and the MTE figure, typed in the open worksheet with the offsets
+    // shown in the tolerance units.
     void typeFigures(const MTEFigure& f) {
+        o->OffsetUnitsButton->click();
         pick(o->SUOffsetUnitsBox, "ppm");
         type(o->SUUpperFixedBox, su->typed);
         type(o->SULowerFixedBox, su->typed);
         pick(o->MTEOffsetUnitsBox, "ppm");
-        if (f.uncertainty) {
+        if (f.limitReadAsU) {
+            type(o->MTEFixedBox, f.typed);
+            o->opt_MTETolerance[1]->click();
+        } else if (f.uncertainty) {
             o->opt_MTETolerance[1]->click();
             type(f.standard ? o->txt_MTEBiasUncertainty : o->MTEOffsetBox, f.typed);
         } else {
@@ -106,19 +174,6 @@ protected:
         EXPECT_TRUE(ComputeRisks(s, s.SULowerLimit, s.SUUpperLimit, fa, fr));
         return {fa * 100, fr * 100};
     }
-    std::vector<std::vector<std::string>> printedRows() {
-        ReportDocument doc(std::make_shared<FixedTextMeasurer>());
-        doc.StartDoc();
-        PrintSummaryReport(doc, state());
-        doc.EndDoc();
-        std::vector<std::vector<std::string>> rows;
-        for (const ReportOperation& op : doc.Operations()) {
-            if (op.op == ReportOp::Table) {
-                rows.insert(rows.end(), op.table->rows.begin(), op.table->rows.end());
-            }
-        }
-        return rows;
-    }
     // The main window, the printed summary and the data summary show the figures typed.
     void expectReported(const MTEFigure& f) {
         activateMain();
@@ -133,12 +188,7 @@ protected:
         EXPECT_EQ(str(w->pnl_UncRatio->text()), su->ratio);
         const auto rows = printedRows();
         const auto has = [&rows](const std::string& label, const std::string& value) {
-            for (const auto& r : rows) {
-                if (r.size() >= 2 && r[0] == label && r[1] == value) {
-                    return true;
-                }
-            }
-            return false;
+            return printed(rows, label, value);
         };
         EXPECT_TRUE(has("Upper Tolerance Limit:", tolerance));
         EXPECT_TRUE(has("Lower Tolerance Limit:", tolerance));
@@ -155,17 +205,27 @@ protected:
                   std::string::npos)
             << summary;
     }
-    void expectWorksheet(const MTEFigure& f) {
-        EXPECT_EQ(str(o->txt_SUBiasUncertainty->text()), Local(su->bias) + " ppm");
-        EXPECT_EQ(str(o->MTEOffsetBox->text()), Local(f.expanded) + " ppm");
-        EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), Local(f.u) + " ppm");
+    // The worksheet's boxes: the figures in ppm, or in the nominal's units what they stand for.
+    void expectWorksheet(const MTEFigure& f, bool toleranceDisplay, const Nominal& n) {
+        if (toleranceDisplay) {
+            const std::string ppm = " ppm";
+            EXPECT_EQ(str(o->SUUpperOffsetBox->text()), su->typed + ppm);
+            EXPECT_EQ(str(o->MTEOffsetBox->text()), Local(f.expanded) + ppm);
+            EXPECT_EQ(str(o->txt_MTEBiasUncertainty->text()), Local(f.u) + ppm);
+            EXPECT_EQ(str(o->txt_SUBiasUncertainty->text()), Local(su->bias) + ppm);
+            return;
+        }
+        const double nominal = state().SUMode;
+        expectInNominalUnits(o->SUUpperOffsetBox, su->typed, nominal, n.units);
+        expectInNominalUnits(o->MTEOffsetBox, f.expanded, nominal, n.units);
+        expectInNominalUnits(o->txt_MTEBiasUncertainty, f.u, nominal, n.units, !f.uncertainty);
+        expectInNominalUnits(o->txt_SUBiasUncertainty, su->bias, nominal, n.units, true);
     }
 
     const SUTolerance* su = nullptr;
 };
 
 TEST_F(WorksheetNominalPpmTest, PpmFiguresStayWhenTheNominalIsTypedInTheWorksheet) {
-    const char* nominals[] = {"100", "1000", "0.001", "1000010", "-100"};
     for (const SUTolerance& tolerance : kTolerances) {
         su = &tolerance;
         for (const MTEFigure& f : kFigures) {
@@ -193,58 +253,69 @@ TEST_F(WorksheetNominalPpmTest, PpmFiguresStayWhenTheNominalIsTypedInTheWorkshee
                 EXPECT_NEAR(fa, atTen.first, 1e-6 * atTen.first);
                 EXPECT_NEAR(fr, atTen.second, 1e-6 * atTen.second);
             };
-            for (const char* nominal : nominals) {
+            for (const Nominal& n : kNominals) {
                 for (const bool figureFirst : {true, false}) {
-                    SCOPED_TRACE(std::string(f.name) + ", +-" + su->typed + " ppm, 10 V to " +
-                                 nominal + " V, " +
-                                 (figureFirst ? "figure first" : "nominal first"));
-                    SetUp();
-                    openFromMain();
-                    ASSERT_NE(o, nullptr);
-                    if (figureFirst) {
-                        typeFigures(f);
+                    if (f.limitReadAsU && !figureFirst) {
+                        continue; // a limit computed at the new nominal is U's figure there
                     }
-                    type(o->txt_Mode, nominal);
-                    if (!figureFirst) {
-                        typeFigures(f);
+                    for (const bool toleranceDisplay : {true, false}) {
+                        SCOPED_TRACE(std::string(f.name) + ", +-" + su->typed + " ppm, 10 " +
+                                     n.units + " to " + n.typed + ", " +
+                                     (figureFirst ? "figure first" : "nominal first") + ", " +
+                                     (toleranceDisplay ? "tolerance units" : "nominal units"));
+                        SetUp();
+                        inUnitsOf(n);
+                        openFromMain();
+                        ASSERT_NE(o, nullptr);
+                        QRadioButton* display =
+                            toleranceDisplay ? o->OffsetUnitsButton : o->ModeUnitsButton;
+                        if (figureFirst) {
+                            typeFigures(f);
+                        }
+                        display->click();
+                        type(o->txt_Mode, n.typed);
+                        if (!figureFirst) {
+                            typeFigures(f);
+                            display->click();
+                        }
+                        AnalysisState& s = state();
+                        ASSERT_EQ(s.SUMode, ParseNumber(n.typed, kPointSeparators));
+                        // At once: the boxes, both bias uncertainties and the ratio.
+                        expectWorksheet(f, toleranceDisplay, n);
+                        EXPECT_EQ(str(w->pnl_UncRatio->text()), su->ratio);
+
+                        o->mnu_OK_Click();
+                        ASSERT_FALSE(OffsetCalcLoaded());
+                        test::RunQueuedEvents();
+                        w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
+                        // Held in nominal units: the figures in ppm of the nominal now.
+                        const double ppm = 1e-6 * std::fabs(s.SUMode);
+                        const double tolerancePpm = ParseNumber(su->typed, kPointSeparators);
+                        const double expanded = f.standard ? 1.959963985 * 0.12755 : 0.25;
+                        EXPECT_NEAR(s.SUUpperOffset, tolerancePpm * ppm, 1e-12 * ppm);
+                        EXPECT_NEAR(s.MTETotalErrorLimit, expanded * ppm, 1e-9 * ppm);
+                        expectReported(f);
+                        expectRisks();
+
+                        const std::string file =
+                            QDir(env.root()).filePath(QStringLiteral("nominal.qvz")).toStdString();
+                        SaveAnalysisFile(s, file);
+                        ASSERT_FALSE(s.OperationFailed);
+                        OpenAnalysisFile(state(), file);
+                        ASSERT_FALSE(state().OperationFailed);
+                        activateMain();
+                        test::RunQueuedEvents();
+                        w->optOffsets[1]->click();
+                        expectReported(f);
+                        expectRisks();
+
+                        // The worksheet opened again shows the figures typed, in the display
+                        // it was left in.
+                        openFromMain();
+                        ASSERT_NE(o, nullptr);
+                        expectWorksheet(f, toleranceDisplay, n);
+                        TearDown();
                     }
-                    AnalysisState& s = state();
-                    ASSERT_EQ(s.SUMode, ParseNumber(nominal, kPointSeparators));
-                    // At once: the boxes, both bias uncertainties and the ratio.
-                    EXPECT_EQ(str(o->SUUpperOffsetBox->text()), su->typed + std::string(" ppm"));
-                    expectWorksheet(f);
-                    EXPECT_EQ(str(w->pnl_UncRatio->text()), su->ratio);
-
-                    o->mnu_OK_Click();
-                    ASSERT_FALSE(OffsetCalcLoaded());
-                    test::RunQueuedEvents();
-                    w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
-                    // Held in nominal units: the figures in ppm of the nominal now.
-                    const double ppm = 1e-6 * std::fabs(s.SUMode);
-                    const double tolerancePpm = ParseNumber(su->typed, kPointSeparators);
-                    const double expanded = f.standard ? 1.959963985 * 0.12755 : 0.25;
-                    EXPECT_NEAR(s.SUUpperOffset, tolerancePpm * ppm, 1e-12 * ppm);
-                    EXPECT_NEAR(s.MTETotalErrorLimit, expanded * ppm, 1e-9 * ppm);
-                    expectReported(f);
-                    expectRisks();
-
-                    const std::string file =
-                        QDir(env.root()).filePath(QStringLiteral("nominal.qvz")).toStdString();
-                    SaveAnalysisFile(s, file);
-                    ASSERT_FALSE(s.OperationFailed);
-                    OpenAnalysisFile(state(), file);
-                    ASSERT_FALSE(state().OperationFailed);
-                    activateMain();
-                    test::RunQueuedEvents();
-                    w->optOffsets[1]->click();
-                    expectReported(f);
-                    expectRisks();
-
-                    // The worksheet opened again shows the figures typed.
-                    openFromMain();
-                    ASSERT_NE(o, nullptr);
-                    expectWorksheet(f);
-                    TearDown();
                 }
             }
         }

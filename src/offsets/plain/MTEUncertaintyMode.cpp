@@ -38,20 +38,26 @@ std::string ShownUnits(const UnitsView& units) {
 }
 
 // One uncertainty re-expressed: value / f into mode units or x f into the MTE units, shown with
-// the typed decimals shifted by the exponent, trailing zeros of that text then dropped; the text
-// and the figure.
+// the typed decimals shifted by the exponent; the text and the figure. No zero of that text is
+// dropped: it stands for a digit of the figure (0.24999 ppm at 1,000,010 V is 0.25000 V), and
+// the way back gives the figure its digits again.
 std::pair<std::string, double> Reexpressed(const ShownNumber& shown, double f, int exponent,
                                            bool toleranceUnits, const std::string& unitsText) {
     const double v = toleranceUnits ? shown.value * f : shown.value / f;
     const int typed = CountTypedDecimals(shown.text);
-    const std::string provisional =
-        FormatNumber(v, DecimalFormatMask(toleranceUnits ? typed - exponent : typed + exponent));
-    return {FormatNumber(v, DecimalFormatMask(CountSignificantDecimals(provisional))) + " " +
-                unitsText,
-            v};
+    return {
+        FormatNumber(v, DecimalFormatMask(toleranceUnits ? typed - exponent : typed + exponent)) +
+            " " + unitsText,
+        v};
 }
 
 } // namespace
+
+std::string DerivedUncertaintyText(double shown, const std::string& fromText,
+                                   const std::string& unitsText) {
+    return FormatNumber(shown, DerivedValueMask(shown, FormatMaskFromText(fromText))) + " " +
+           unitsText;
+}
 
 std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
                                                          const ShownNumber& coverage,
@@ -105,9 +111,7 @@ UncertaintyText ExpandedFromStandardUncertainty(AnalysisState& s, const UnitsVie
     r.shownValue = units.toleranceUnits ? expanded * f : expanded;
     // The decimals of u, more for four significant digits of U (OK stores U itself and takes
     // its display decimals from this text).
-    r.text = FormatNumber(r.shownValue,
-                          DerivedValueMask(r.shownValue, FormatMaskFromText(standard.text))) +
-             " " + ShownUnits(units);
+    r.text = DerivedUncertaintyText(r.shownValue, standard.text, ShownUnits(units));
     return r;
 }
 
@@ -128,8 +132,8 @@ StandardUncertaintyText StandardFromExpandedUncertainty(AnalysisState& s, const 
         units.toleranceUnits ? s.MTEStandardUncertainty * f : s.MTEStandardUncertainty;
     r.shownValue = shown;
     // The decimals of U, more for four significant digits of u (OK stores u itself).
-    r.text = FormatNumber(shown, DerivedValueMask(shown, FormatMaskFromText(expandedText))) + " " +
-             (units.toleranceUnits ? s.MTEOffsetUnits : s.ModeUnits);
+    r.text = DerivedUncertaintyText(shown, expandedText,
+                                    units.toleranceUnits ? s.MTEOffsetUnits : s.ModeUnits);
     r.distribution = MTEDistributionCaption(s);
     return r;
 }
@@ -171,6 +175,19 @@ FixedPartText FixedPartFromExpanded(const AnalysisState& s, const UnitsView& uni
     const std::string provisional =
         FormatNumber(value, FixedDecimalsMask(CountTypedDecimals(expanded.text) - exponent));
     return {FormatNumber(value, FixedDecimalsMask(CountSignificantDecimals(provisional))), value};
+}
+
+DisplayUnitsTexts UncertaintiesInToleranceUnits(const AnalysisState& s, UnitsView units,
+                                                const ShownNumber& expanded,
+                                                const ShownNumber& standard) {
+    units.toleranceUnits = true;
+    DisplayUnitsTexts t = ConvertMTEDisplayUnits(s, units, expanded, standard);
+    if (s.MTEStandardUncertaintyEntered) {
+        t.expanded = DerivedUncertaintyText(t.expandedValue, t.standard, units.mte.text);
+    } else {
+        t.standard = DerivedUncertaintyText(t.standardValue, t.expanded, units.mte.text);
+    }
+    return t;
 }
 
 } // namespace vx::offsets

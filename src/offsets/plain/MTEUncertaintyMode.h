@@ -55,6 +55,11 @@ struct FixedPartText {
 FixedPartText FixedPartFromExpanded(const AnalysisState& s, const UnitsView& units,
                                     const ShownNumber& expanded);
 
+// A derived U or u as a box shows it: the decimals of the text it is derived from (fromText, the
+// other's), more for four significant digits, a blank and the units.
+std::string DerivedUncertaintyText(double shown, const std::string& fromText,
+                                   const std::string& unitsText);
+
 struct UncertaintyText {
     std::optional<std::string> text; // the box to write
     double shownValue = 0;           // the figure it shows, in the units shown
@@ -98,5 +103,14 @@ struct DisplayUnitsTexts {
 };
 DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView& units,
                                          const ShownNumber& expanded, const ShownNumber& standard);
+
+// U and u as the tolerance units show them, from the boxes (of whichever display units is
+// shown): the one typed last (MTEStandardUncertaintyEntered) re-expressed with its digits, the
+// other derived from it as the tolerance units derive it (DerivedUncertaintyText). In the
+// nominal's units a derived figure shows four significant digits there, which are not its digits
+// in the MTE units.
+DisplayUnitsTexts UncertaintiesInToleranceUnits(const AnalysisState& s, UnitsView units,
+                                                const ShownNumber& expanded,
+                                                const ShownNumber& standard);
 
 } // namespace vx::offsets

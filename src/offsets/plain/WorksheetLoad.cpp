@@ -12,6 +12,14 @@ std::string MaskOfShown(const std::string& held, double value, const std::string
     return FormatNumber(value, held) == shown ? held : fromText;
 }
 
+std::string HeldFixedPartMask(const AnalysisState& s) {
+    if (s.MTEFixedErrorLimit == 0) {
+        return {};
+    }
+    return FixedDecimalsMask(CountDecimals(s.MTEFixedFormat, kPointSeparators) -
+                             s.MTEUnitsExponent);
+}
+
 namespace {
 
 bool NoFactor(const UnitsView& units) {

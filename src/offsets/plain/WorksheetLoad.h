@@ -17,6 +17,10 @@ namespace vx::offsets {
 std::string MaskOfShown(const std::string& held, double value, const std::string& shown,
                         const std::string& fromText);
 
+// The mask of the MTE fixed part in the MTE units: empty for a fixed part of 0, else the decimals
+// of MTEFixedFormat (held in mode units) less MTEUnitsExponent, as the main window shows it.
+std::string HeldFixedPartMask(const AnalysisState& s);
+
 // SUUnitsExponent of the lists shown: 0 with "ppm" mode units or no area; for "ppm" SU units
 // 6 for a zero mode, else log10(1,000,000 / |mode|) rounded half to even; otherwise the power
 // of ten of the mode unit's multiplier over the SU unit's, cut toward zero when negative.

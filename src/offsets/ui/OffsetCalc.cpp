@@ -9,6 +9,7 @@
 #include "frame/ui/ScreenScaling.h"
 #include "frame/ui/ToolbarImages.h"
 #include "frame/ui/WindowInstance.h"
+#include "mainwindow/plain/MainScreenText.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
 #include "offsets/plain/WorksheetLoad.h"
 #include "units/ui/UnitsLists.h"
@@ -24,6 +25,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <exception>
 
 namespace vx {
 
@@ -40,6 +42,22 @@ UnitListChoice choice(const QComboBox* list) {
 // The text of a main window control (a text box's text), empty without a main window.
 std::string mainText(const char* control) {
     return ui().caption(control);
+}
+
+// The text a main window box shows once the main window is active: the text its refresh writes
+// from the analysis (its box itself may still show what it showed before an earlier OK of this
+// worksheet: opened again from the uncertainty worksheet, the main window is not activated in
+// between). A figure the refresh cannot write leaves the box's own text.
+std::string shownInMain(const char* control, std::string (*shown)(const AnalysisState&)) {
+    try {
+        return shown(state());
+    } catch (const std::exception&) {
+        return mainText(control);
+    }
+}
+
+std::string nominalText(const AnalysisState& s) {
+    return ValueWithUnits(s.SUMode, s.SUModeFormat, s.ModeUnits);
 }
 
 } // namespace
@@ -295,11 +313,41 @@ void OffsetCalc::StandardFromExpandedUncertainty() {
 }
 
 void OffsetCalc::ConvertMTEDisplayUnits() {
-    const offsets::DisplayUnitsTexts t = offsets::ConvertMTEDisplayUnits(
-        state(), unitsView(), shownNumber(MTEOffsetBox), shownNumber(txt_MTEBiasUncertainty));
+    reexpressMTEFigures(shownNumber(MTEOffsetBox), shownNumber(txt_MTEBiasUncertainty));
+}
+
+void OffsetCalc::reexpressMTEFigures(const offsets::ShownNumber& expanded,
+                                     const offsets::ShownNumber& standard) {
+    const offsets::DisplayUnitsTexts t =
+        offsets::ConvertMTEDisplayUnits(state(), unitsView(), expanded, standard);
     MTEOffsetDisplayExponent = t.displayExponent;
     showFigure(MTEOffsetBox, t.expandedValue, t.expanded);
     showFigure(txt_MTEBiasUncertainty, t.standardValue, t.standard);
+}
+
+offsets::DisplayUnitsTexts OffsetCalc::mteFiguresInToleranceUnits() const {
+    const offsets::ShownNumber expanded = shownNumber(MTEOffsetBox);
+    const offsets::ShownNumber standard = shownNumber(txt_MTEBiasUncertainty);
+    if (toleranceUnitsShown()) {
+        return {expanded.text, standard.text, MTEOffsetDisplayExponent, expanded.value,
+                standard.value};
+    }
+    if (opt_MTETolerance[1]->isChecked()) {
+        return offsets::UncertaintiesInToleranceUnits(state(), unitsView(), expanded, standard);
+    }
+    offsets::UnitsView view = unitsView();
+    view.toleranceUnits = true;
+    if (const auto r = offsets::ComputeMTEOffset(state(), view, partsOf(MTEFixedBox, MTEPctBox),
+                                                 text(txt_Mode))) {
+        return {r->boxText, standard.text, r->displayExponent, r->boxFigure, standard.value};
+    }
+    return {expanded.text, standard.text, 0, expanded.value, standard.value};
+}
+
+std::string OffsetCalc::mteFigureMask(bool standard) const {
+    const offsets::DisplayUnitsTexts t = mteFiguresInToleranceUnits();
+    return DecimalFormatMask(CountTypedDecimals(standard ? t.standard : t.expanded) +
+                             t.displayExponent);
 }
 
 // ------------------------------------------------------------------------------ load
@@ -365,7 +413,7 @@ void OffsetCalc::LoadWorksheetValues() {
     }
     LoadUnitLists();
     showFigure(txt_Mode, s.SUMode, FormatNumber(s.SUMode, s.SUModeFormat));
-    s.ModeDecimals = CountTypedDecimals(mainText("ModeBox"));
+    s.ModeDecimals = CountTypedDecimals(shownInMain("ModeBox", nominalText));
     showFigure(txt_PctInTol[0], s.SUPctInTol, FormatNumber(s.SUPctInTol, s.SUPctInTolFormat));
     showFigure(txt_PctInTol[1], s.MTEPctInTol, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat));
     LoadScales();
@@ -458,8 +506,8 @@ void OffsetCalc::LoadScales() {
 void OffsetCalc::LoadRows() {
     AnalysisState& s = state();
     const bool offsetsInMain = ui().controlValue("optOffsets(1)") != 0;
-    const std::string upperText = mainText("UpperLimitBox");
-    const std::string lowerText = mainText("LowerLimitBox");
+    const std::string upperText = shownInMain("UpperLimitBox", UpperSideText);
+    const std::string lowerText = shownInMain("LowerLimitBox", LowerSideText);
     auto format = [&](double fixed, double pct, const std::string& limitText) {
         return offsets::FixedPartFormat(
             {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals});
@@ -499,21 +547,19 @@ void OffsetCalc::LoadRows() {
 // box shows the fixed part stored: the texts kept beside the main window's MTE boxes are those
 // of an uncertainty (U and u, written by an OK in uncertainty mode), never a fixed part typed
 // (a fixed part typed in the main window equal to the U kept brought back u's text as the
-// fixed part, and OK stored it).
+// fixed part, and OK stored it). The fixed part and the % of reading show the decimals of the
+// masks the analysis holds for them (which an entry in the main window stores too), as the main
+// window shows them once it is active: its boxes may still show what they showed before an
+// earlier OK of this worksheet (opened again from the uncertainty worksheet, the main window is
+// not activated in between), and their decimals made 0.05 + 0.0005 % "0.05 + 0" and a fixed
+// part 0.00005 "0.0001".
 void OffsetCalc::LoadMTERow() {
     AnalysisState& s = state();
     MTEOffsetDisplayExponent = offsets::MTEDisplayExponentOfLists(s, unitsView());
     if (s.MTESpecMode == 0) {
-        const std::string mainFixed = mainText("MTEFixedOffsetBox");
-        MTEFixedMask = s.MTEFixedErrorLimit == 0
-                           ? std::string()
-                           : offsets::FixedDecimalsMask(CountTypedDecimals(mainFixed));
+        MTEFixedMask = offsets::HeldFixedPartMask(s);
         const double fixed = s.MTEFixedErrorLimit * s.MTEOffsetScale;
         showFigure(MTEFixedBox, fixed, FormatNumber(fixed, MTEFixedMask));
-        const std::string mainPct = mainText("MTEPctOfReadingBox");
-        s.MTEPctOfReadingFormat =
-            offsets::MaskOfShown(s.MTEPctOfReadingFormat, s.MTEPctOfReading, mainPct,
-                                 offsets::FixedDecimalsMask(CountTypedDecimals(mainPct)));
         showFigure(MTEPctBox, s.MTEPctOfReading,
                    FormatNumber(s.MTEPctOfReading, s.MTEPctOfReadingFormat));
         return;

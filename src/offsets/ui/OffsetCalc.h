@@ -259,6 +259,18 @@ private:
     void showFigure(QLineEdit* box, double value, const std::string& text);
     // The box's number as the worksheet reads it (its figure, or the number typed) and its text.
     offsets::ShownNumber shownNumber(const QLineEdit* box) const;
+    // The MTE figures as the tolerance units show them, whatever the display: the limit (or U)
+    // and u with the decimals they have in the MTE units, the figures in those units and their
+    // display exponent. Shown in the nominal's units, the boxes' figures are re-expressed (the
+    // limit computed again from its parts): the decimals a box shows there are the display's,
+    // not the figure's.
+    offsets::DisplayUnitsTexts mteFiguresInToleranceUnits() const;
+    // The mask the analysis holds for the MTE limit or U (standard: for u): the decimals of the
+    // figure in the MTE units plus their exponent, in either display.
+    std::string mteFigureMask(bool standard) const;
+    // U and u re-expressed in the display units chosen, from figures in the units they are given.
+    void reexpressMTEFigures(const offsets::ShownNumber& expanded,
+                             const offsets::ShownNumber& standard);
     // The number a box holds: its figure or the number typed (GetControlValue), and while a
     // figure is being written, that figure (the box's change handler runs inside the write).
     double valueOf(const QLineEdit* box) const;

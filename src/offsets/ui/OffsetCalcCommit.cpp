@@ -160,14 +160,10 @@ void OffsetCalc::CommitMainWindow() {
 // Step 10: the shown results back in mode units.
 bool OffsetCalc::CommitReadBack() {
     AnalysisState& s = state();
-    const bool tol = toleranceUnitsShown();
     s.MTETotalErrorLimit = shownOffsetValue(MTEOffsetBox, s.MTEOffsetScale);
     if (s.MTESpecMode == 1) {
         s.MTEStandardUncertainty = shownOffsetValue(txt_MTEBiasUncertainty, s.MTEOffsetScale);
-        s.MTEStandardUncertaintyFormat =
-            tol ? DecimalFormatMask(CountTypedDecimals(text(txt_MTEBiasUncertainty)) +
-                                    MTEOffsetDisplayExponent)
-                : FormatMaskFromText(text(txt_MTEBiasUncertainty));
+        s.MTEStandardUncertaintyFormat = mteFigureMask(true);
         // A typed k is the k the box holds (a derivation from p since may have moved it by
         // its last bit). A typed u gives U = k u at full precision, not the rounded U on screen;
         // a typed U gives u = U / k likewise (the uncertainty worksheet's "MTE Bias" row reads
@@ -213,8 +209,7 @@ void OffsetCalc::CommitFormats() {
     }
     s.UpperLimitFormat = limitFormat(SUUpperOffsetBox);
     s.LowerLimitFormat = limitFormat(SULowerOffsetBox);
-    s.MTETotalFormat =
-        DecimalFormatMask(CountTypedDecimals(text(MTEOffsetBox)) + MTEOffsetDisplayExponent);
+    s.MTETotalFormat = mteFigureMask(false);
     s.MTEUpperLimit = s.SUMode + s.MTETotalErrorLimit;
     s.MTELowerLimit = s.SUMode - s.MTETotalErrorLimit;
 }

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <optional>
 
 namespace vx {
 
@@ -472,6 +473,14 @@ void OffsetCalc::txt_Mode_LostFocus() {
         s.OperationFailed = true;
         return;
     }
+    // In uncertainty mode U and u are figures of the MTE units: shown in the nominal's units,
+    // they are taken in the MTE units at the nominal before, and shown again for the new one
+    // (read back as shown, 0.25 ppm at 10 V became 0.025 ppm at 100 V).
+    const bool tolerance = opt_MTETolerance[0]->isChecked();
+    std::optional<offsets::DisplayUnitsTexts> held;
+    if (!tolerance && !toleranceUnitsShown()) {
+        held = mteFiguresInToleranceUnits();
+    }
     entry::step([&] { reformat(txt_Mode); });
     s.ModeChanged = true;
     entry::step([&] {
@@ -491,10 +500,15 @@ void OffsetCalc::txt_Mode_LostFocus() {
     // exponents, from the boxes with the new nominal's power of ten.
     entry::step([&] { refreshUnitFactors(false); });
     computedOffsets_.clear();
+    if (held) {
+        entry::step([&] {
+            reexpressMTEFigures({held->expandedValue, held->expanded},
+                                {held->standardValue, held->standard});
+        });
+    }
     // In uncertainty mode the MTE boxes hold the degrees of freedom and k, no limit parts: U and
     // u are taken again from the figures shown, and the MTE statistics follow them before the SU
     // side derives the ratio.
-    const bool tolerance = opt_MTETolerance[0]->isChecked();
     if (!tolerance) {
         entry::step([&] { followUncertaintyFigures(); });
     }

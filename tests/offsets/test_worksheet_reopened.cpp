@@ -1,0 +1,166 @@
+// The tolerance offset worksheet opened from the uncertainty worksheet's "MTE Bias" row, accepted
+// and opened again while the uncertainty worksheet stays open (the main window, under it, is not
+// activated in between and still shows what it showed before the first opening): every opening
+// shows the MTE parts with the digits they were typed with, and hands them back so to the main
+// window, the printed summary and the masks the analysis file keeps. Typed with the limits shown
+// in either display, with or without a fixed limit typed in the main window first; the nominal and
+// the SU tolerance typed in the first opening likewise.
+#include "OffsetWindowTest.h"
+
+#include "files/core/AnalysisFile.h"
+#include "uncertainty/ui/MTEError.h"
+
+#include "EventQueue.h"
+#include "LocalNumber.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <string>
+
+namespace vx {
+namespace {
+
+using test::Local;
+
+std::string str(const QString& text) {
+    return text.toStdString();
+}
+
+// The MTE parts typed in the worksheet (point texts, in the MTE units), and the limit they make
+// at 10 V: the fixed part plus the % of reading of 10, with the decimals of the % (4) and of the
+// nominal (0) and two more for the percentage.
+struct MTEParts {
+    const char* units;
+    const char* mainFixed; // typed in the main window before the first opening, or none
+    const char* fixed;
+    const char* pct;
+    const char* limit; // as the main window shows it, in the MTE units
+};
+const MTEParts kParts[] = {
+    {"V", nullptr, "0.05", "0.0005", "0.050050"},     // 0.05 + 0.00005 V
+    {"V", "0.0001", "0.00005", "0.0005", "0.000100"}, // 0.00005 + 0.00005 V
+    {"mV", nullptr, "50", "0.0005", "50.050"},        // 50 + 0.05 mV
+};
+
+class ReopenedWorksheetTest : public test::OffsetWindowTest {
+protected:
+    void SetUp() override {
+        OffsetWindowTest::SetUp();
+        ui.qt().registerWindow(
+            "OffsetCalc", [] { OffsetCalcInstance()->show(); }, [] { UnloadOffsetCalc(); });
+        ui.qt().registerWindow(
+            "MTEError", [] {}, [] { UnloadMTEError(); });
+    }
+    void TearDown() override {
+        OffsetWindowTest::TearDown();
+        UnloadMTEError();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The worksheet through the "MTE Bias" row of the uncertainty worksheet, made active.
+    void openFromBiasRow() {
+        MTEError* m = MTEErrorInstance();
+        m->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+        auto* row = m->findChild<QLabel*>(QStringLiteral("cmd_Tolerances(1)"));
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        test::RunQueuedEvents(); // the click is taken once the mouse event is over
+        o = WindowInstance<OffsetCalc>();
+        ASSERT_NE(o, nullptr);
+        o->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    }
+    void expectParts(const MTEParts& p) {
+        EXPECT_EQ(str(o->MTEFixedBox->text()), Local(p.fixed));
+        EXPECT_EQ(str(o->MTEPctBox->text()), Local(p.pct));
+    }
+    // The main window, the printed summary and the analysis state show the parts as typed.
+    void expectReported(const MTEParts& p) {
+        activateMain();
+        // The limits with the nominal's decimals.
+        EXPECT_EQ(str(w->UpperLimitBox->text()), Local("11.000") + " V");
+        EXPECT_EQ(str(w->LowerLimitBox->text()), Local("9.000") + " V");
+        EXPECT_EQ(str(w->MTEFixedOffsetBox->text()), Local(p.fixed));
+        EXPECT_EQ(str(w->MTEPctOfReadingBox->text()), Local(p.pct));
+        EXPECT_EQ(str(w->MTEOffsetBox->text()), Local(p.limit));
+        const auto rows = printedRows();
+        const std::string units = std::string(" ") + p.units;
+        EXPECT_TRUE(printed(rows, "Fixed Limit:", Local(p.fixed) + units));
+        EXPECT_TRUE(printed(rows, "Percent of Reading:", Local(p.pct)));
+        EXPECT_TRUE(printed(rows, "Tolerance Limit:", Local(p.limit) + units));
+    }
+};
+
+TEST_F(ReopenedWorksheetTest, EveryOpeningShowsAndHandsBackThePartsAsTyped) {
+    for (const MTEParts& p : kParts) {
+        for (const bool toleranceDisplay : {true, false}) {
+            SCOPED_TRACE(std::string(p.fixed) + " " + p.units + " + " + p.pct + " %" +
+                         (p.mainFixed ? ", a fixed limit typed in the main window first" : "") +
+                         (toleranceDisplay ? ", tolerance units" : ", nominal units"));
+            SetUp();
+            AnalysisState& s = state();
+            s.MTEOffsetUnits = p.units;
+            s.UpperLimitFormat = s.LowerLimitFormat = "0.000";
+            s.SUUpperLimit = 10.001;
+            s.SULowerLimit = 9.999;
+            activateMain();
+            if (p.mainFixed) {
+                typeIn(w->MTEFixedOffsetBox, p.mainFixed);
+                w->ParameterIDBox->setFocus(Qt::TabFocusReason);
+                test::RunQueuedEvents();
+            }
+            MTEErrorInstance()->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(MTEErrorInstance()));
+            test::RunQueuedEvents();
+
+            openFromBiasRow();
+            (toleranceDisplay ? o->OffsetUnitsButton : o->ModeUnitsButton)->click();
+            // The nominal with three decimals, the SU tolerance +-1 V typed with one.
+            type(o->txt_Mode, "10.000");
+            o->chk_Symmetric->setChecked(true);
+            type(o->SUUpperFixedBox, "1.0");
+            type(o->MTEFixedBox, p.fixed);
+            type(o->MTEPctBox, p.pct);
+            const std::string limit = str(o->MTEOffsetBox->text());
+            o->mnu_OK_Click();
+            ASSERT_FALSE(OffsetCalcLoaded());
+            test::RunQueuedEvents();
+            for (int opening = 2; opening <= 3; ++opening) {
+                SCOPED_TRACE(opening);
+                openFromBiasRow();
+                expectParts(p);
+                EXPECT_EQ(str(o->MTEOffsetBox->text()), limit);
+                // The nominal and the SU part as typed (the texts typed come back while the
+                // limits are those they gave).
+                EXPECT_EQ(str(o->txt_Mode->text()), Local("10.000"));
+                EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local("1.0"));
+                o->mnu_OK_Click();
+                ASSERT_FALSE(OffsetCalcLoaded());
+                test::RunQueuedEvents();
+            }
+            MTEErrorInstance()->mnu_Exit_Click(1);
+            ASSERT_FALSE(MTEErrorLoaded());
+            test::RunQueuedEvents();
+            expectReported(p);
+
+            // The masks the file keeps give the same texts once it is opened again.
+            const std::string file =
+                QDir(env.root()).filePath(QStringLiteral("reopened.qvz")).toStdString();
+            SaveAnalysisFile(s, file);
+            ASSERT_FALSE(s.OperationFailed);
+            OpenAnalysisFile(state(), file);
+            ASSERT_FALSE(state().OperationFailed);
+            expectReported(p);
+            openFromMain();
+            ASSERT_NE(o, nullptr);
+            expectParts(p);
+            TearDown();
+        }
+    }
+}
+
+} // namespace
+} // namespace vx
