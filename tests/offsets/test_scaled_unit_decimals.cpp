@@ -415,6 +415,20 @@ TEST_F(ScaledUnitDecimalsTest, ALimitShowsTheDecimalsOfItsOffsetInTheNominalsUni
                     }
                 };
                 expectLimits(c.upper, c.lower);
+                // The worksheet opened again shows the figure typed; Cancel keeps the analysis.
+                openFromMain();
+                ASSERT_NE(o, nullptr);
+                EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local(c.typed));
+                if (toleranceUnits) {
+                    EXPECT_EQ(str(o->SUUpperOffsetBox->text()), (sides == SingleLower ? "-" : "") +
+                                                                    Local(c.typed) + " " +
+                                                                    c.toleranceUnits);
+                }
+                ui.answer(msg::No);
+                o->mnu_Cancel_Click();
+                ASSERT_FALSE(OffsetCalcLoaded());
+                activateMain();
+                expectLimits(c.upper, c.lower);
                 // The offset in its own units as typed, in the "Limits" display and the data
                 // summary; typed there again, in the main window, it gives the same limits.
                 w->optOffsets[1]->click();
