@@ -1,9 +1,11 @@
 // Help from every window (EveryWindow.h), each shown modally as the worksheets are (the main
 // window aside): each of its help commands (its Help menu item or tool button, F1 in its listed
-// boxes), given while a number is being typed in one of its value boxes, opens the viewer at the
-// window's topic (F1 at the contents); the viewer comes to the front, takes a key and a click
-// and closes, while the window stays open; then the window is as it was: the same box has the
-// focus with the same text, the analysis is unchanged and nothing was said. The windows that
+// boxes), given while a number is being typed in one of its value boxes (a text in its first
+// text box, in a window without value boxes), opens the viewer at the window's topic (F1 at the
+// contents); the viewer comes to the front, takes a key and a click and closes, while the window
+// stays open; then the window is as it was: the same box has the focus with the same text, caret
+// and selection (a key typed next goes on with the text), the analysis is unchanged and nothing
+// was said. The windows that
 // open no help have no help command.
 #include "EveryWindowFixture.h"
 
@@ -83,24 +85,50 @@ QUrl PageOf(const std::string& window, const HelpCommand& command) {
                                                : WindowHelpContext(window));
 }
 
-// Makes ready for the command: the focus in its box for F1, else a number being typed in the
-// first value box, not yet left.
-void PrepareFor(QWidget* w, const WindowRow& row, const HelpCommand& c) {
-    QWidget* box =
-        c.kind == HelpCommand::F1 ? w->findChild<QWidget*>(QLatin1String(c.name)) : nullptr;
+// The box a number (a text, in a window without value boxes) is typed in before help.
+QLineEdit* TypedBox(QWidget* w, const WindowRow& row) {
     const std::vector<QLineEdit*> boxes = ValueBoxes(w, row);
-    if (c.kind != HelpCommand::F1 && !boxes.empty()) {
-        box = boxes.front();
+    if (!boxes.empty()) {
+        return boxes.front();
     }
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (OwnControl(w, box) && box->isEnabled() && !box->isReadOnly() &&
+            row.takesText(box->objectName().toStdString())) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// Makes ready for the command: the focus in its box for F1, else a number (or a text) being
+// typed in the window's first value box (text box), not yet left.
+void PrepareFor(QWidget* w, const WindowRow& row, const HelpCommand& c) {
+    QLineEdit* typed = c.kind == HelpCommand::F1 ? nullptr : TypedBox(w, row);
+    QWidget* box = c.kind == HelpCommand::F1 ? w->findChild<QWidget*>(QLatin1String(c.name))
+                                             : static_cast<QWidget*>(typed);
     if (!box) {
         return;
     }
     box->setFocus(Qt::TabFocusReason);
     RunQueuedEvents();
-    if (c.kind != HelpCommand::F1) {
-        boxes.front()->selectAll();
-        QTest::keyClicks(boxes.front(), OtherNumberFor(boxes.front()));
+    if (typed) {
+        typed->selectAll();
+        QTest::keyClicks(typed, row.takesText(typed->objectName().toStdString())
+                                    ? QStringLiteral("ACME Lab")
+                                    : OtherNumberFor(typed));
     }
+}
+
+// The text, caret and selection of a box.
+struct Caret {
+    QString text;
+    int position = 0;
+    QString selected;
+    bool operator==(const Caret&) const = default;
+};
+
+Caret CaretOf(const QLineEdit* box) {
+    return {box->text(), box->cursorPosition(), box->selectedText()};
 }
 
 // Gives the command; false when the window has no such command enabled.
@@ -167,6 +195,8 @@ TEST_F(EveryWindowHelp, OpensAViewerUsableWhileTheWindowStaysOpenAsItWas) {
             BackTo(w);
             PrepareFor(w, row, command);
             QWidget* focus = QApplication::focusWidget();
+            auto* focusBox = qobject_cast<QLineEdit*>(focus);
+            const Caret caret = focusBox ? CaretOf(focusBox) : Caret{};
             const std::vector<std::string> texts = BoxTexts(w);
             const QByteArray saved = SavedAnalysis(file);
             const std::size_t messages = viewerUi.messages.size();
@@ -185,6 +215,20 @@ TEST_F(EveryWindowHelp, OpensAViewerUsableWhileTheWindowStaysOpenAsItWas) {
             BackTo(w);
             EXPECT_EQ(QApplication::focusWidget(), focus) << where;
             EXPECT_EQ(BoxTexts(w), texts) << where;
+            if (focusBox && QApplication::focusWidget() == focusBox) {
+                // The caret where it was, nothing selected that was not: the next key goes on
+                // with what was being typed (a "5" after "6" gives "65", not "5").
+                EXPECT_TRUE(CaretOf(focusBox) == caret)
+                    << where << " " << focusBox->objectName().toStdString() << " caret "
+                    << focusBox->cursorPosition() << " of " << caret.position << ", selected \""
+                    << focusBox->selectedText().toStdString() << "\"";
+                if (caret.selected.isEmpty()) {
+                    QTest::keyClick(focusBox, Qt::Key_5);
+                    EXPECT_EQ(focusBox->text(), caret.text + QStringLiteral("5")) << where;
+                    QTest::keyClick(focusBox, Qt::Key_Backspace);
+                    EXPECT_EQ(focusBox->text(), caret.text) << where;
+                }
+            }
             EXPECT_EQ(SavedAnalysis(file), saved)
                 << where << Differences(saved, SavedAnalysis(file));
             EXPECT_EQ(viewerUi.messages.size(), messages) << where << Messages(viewerUi.messages);

@@ -708,4 +708,55 @@ TEST_F(OffsetWindowTest, ALimitHandedBackShowsTheDecimalsOfTheNominalAndTheOffse
     }
 }
 
+// A single-sided lower tolerance is typed in the first row, which shows its offset; the lower
+// limit takes its mask from that figure, never from the hidden lower row, whatever that still
+// shows of an earlier two-sided tolerance (-1 V, no decimals) or of none, and after a new
+// nominal. 1.5 ppm of 10 V is 0.000015 V, of 100 V 0.00015 V (hand products).
+TEST_F(OffsetWindowTest, ASingleSidedLowerLimitTakesItsMaskFromTheRowThatShowsIt) {
+    enum Earlier { TwoSided, SingleUpper, SingleLower };
+    struct Case {
+        Earlier earlier;
+        const char* nominal; // typed in the worksheet before the single-sided lower tolerance
+        const char* lower;
+        const char* format;
+    };
+    const Case cases[] = {
+        {TwoSided, nullptr, "9.999985 V", "#,##0.000000"},
+        {SingleUpper, nullptr, "9.999985 V", "#,##0.000000"},
+        {SingleLower, nullptr, "9.999985 V", "#,##0.000000"},
+        {TwoSided, "100", "99.99985 V", "#,##0.00000"},
+        {SingleUpper, "100", "99.99985 V", "#,##0.00000"},
+        {SingleLower, "100", "99.99985 V", "#,##0.00000"},
+    };
+    for (const Case& c : cases) {
+        const char* names[] = {"two-sided", "single-sided upper", "single-sided lower"};
+        SCOPED_TRACE(std::string("after ") + names[c.earlier] + (c.nominal ? ", nominal " : "") +
+                     (c.nominal ? c.nominal : ""));
+        SetUp();
+        AnalysisState& s = state();
+        s.OffsetDisplayToleranceUnits = true;
+        s.ToleranceTwoSided = c.earlier == TwoSided;
+        s.ToleranceSingleUpper = c.earlier == SingleUpper;
+        s.ToleranceSingleLower = c.earlier == SingleLower;
+        s.SymmetricTolerances = false;
+        open();
+        if (c.nominal) {
+            type(o->txt_Mode, c.nominal);
+        }
+        o->opt_Tolerance[2]->click();
+        QComboBox* list = o->SUOffsetUnitsBox;
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->findText(QStringLiteral("ppm")));
+        leave();
+        test::RunQueuedEvents();
+        type(o->SUUpperFixedBox, "1.5");
+        o->mnu_OK_Click();
+        ASSERT_FALSE(OffsetCalcLoaded());
+        EXPECT_EQ(s.LowerLimitFormat, c.format);
+        activateMain();
+        EXPECT_EQ(w->LowerLimitBox->text().trimmed(), test::Local(QString::fromUtf8(c.lower)));
+        TearDown();
+    }
+}
+
 } // namespace vx

@@ -8,9 +8,14 @@
 #include "files/core/AnalysisFile.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/core/ReportDocument.h"
+#include "reports/core/SummaryFile.h"
+#include "units/core/SeedUnits.h"
 
 #include "EventQueue.h"
 #include "LocalNumber.h"
+#include "MainWindowEntry.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,6 +89,33 @@ protected:
     }
     std::string path(const char* name) const {
         return QDir(env.root()).filePath(QString::fromUtf8(name)).toStdString();
+    }
+    // The units database a first start gives the user, for the analysis.
+    void SeedDatabase() {
+        const std::string units = path("seed.db");
+        std::string error;
+        if (!QFile::exists(QString::fromStdString(units))) {
+            ASSERT_TRUE(WriteSeedUnitsDatabase(units, error)) << error;
+        }
+        state().UnitsDatabasePath = units;
+    }
+    // The value the printed summary gives a label, empty when it prints none.
+    std::string Printed(const std::string& label) {
+        ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+        doc.StartDoc();
+        PrintSummaryReport(doc, state());
+        doc.EndDoc();
+        for (const ReportOperation& op : doc.Operations()) {
+            if (op.op != ReportOp::Table) {
+                continue;
+            }
+            for (const auto& r : op.table->rows) {
+                if (r.size() >= 2 && r[0] == label) {
+                    return r[1];
+                }
+            }
+        }
+        return {};
     }
 };
 
@@ -308,6 +340,140 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
         ASSERT_FALSE(state().OperationFailed);
         EXPECT_TRUE(bytes(file) == saved) << "the analysis opened is saved with other bytes";
         TearDown();
+    }
+}
+
+// A tolerance typed in units other than the nominal's: its limit shows at least the decimals of
+// the offset converted into the nominal's units (0.5 °F is 0.2778 °C: 100.2778 °C, not 100.3), on
+// screen, in print and after a reopen, whichever display the worksheet had at OK, for each
+// sidedness, typed again in the main window's "Limits" display and after a new nominal; the
+// offset in its own units keeps the decimals typed (that display and the data summary: 0.5 °F,
+// not 0.5000). The expected limits
+// are the nominal plus or minus the typed figure times the units' exact ratio, rounded by hand.
+TEST_F(ScaledUnitDecimalsTest, ALimitShowsTheDecimalsOfItsOffsetInTheNominalsUnits) {
+    struct Case {
+        const char* area;
+        const char* nominalUnits;
+        const char* toleranceUnits;
+        const char* typed; // the fixed part, in the tolerance units
+        const char* upper; // the limits at the nominal 100 (10 V)
+        const char* lower;
+        const char* upperAt120; // after the nominal 120 (12 V) typed in the main window
+    };
+    const Case cases[] = {
+        {"Temperature", "°C", "°F", "0.5", "100.2778", "99.7222", "120.2778"},  // 0.5 x 5 / 9
+        {"Temperature", "°F", "°C", "0.3", "100.54", "99.46", "120.54"},        // 0.3 x 9 / 5
+        {"Length", "mm", "in", "0.001", "100.0254", "99.9746", "120.0254"},     // x 25.4
+        {"Length", "in", "mm", "0.1", "100.003937", "99.996063", "120.003937"}, // / 25.4
+        // x 0.45359237 x 9.80665 x 0.3048 = 0.677909 N·m
+        {"Torque", "N·m", "lbf·ft", "0.5", "100.6779", "99.3221", "120.6779"},
+        // x 0.45359237 x 9.80665 / 0.0254² = 0.689476 kPa
+        {"Pressure", "kPa", "psi", "0.1", "100.6895", "99.3105", "120.6895"},
+        {"DC Voltage", "V", "ppm", "1.5", "10.000015", "9.999985", "12.000018"},
+    };
+    enum Sides { TwoSided, SingleUpper, SingleLower };
+    for (const Case& c : cases) {
+        for (const Sides sides : {TwoSided, SingleUpper, SingleLower}) {
+            for (const bool toleranceUnits : {true, false}) {
+                const char* sideNames[] = {"two-sided", "single-sided upper", "single-sided lower"};
+                SCOPED_TRACE(
+                    std::string(c.typed) + " " + c.toleranceUnits + " on " + c.nominalUnits + ", " +
+                    sideNames[sides] +
+                    (toleranceUnits ? ", OK in tolerance units" : ", OK in nominal units"));
+                SetUp();
+                SeedDatabase();
+                const bool volts = std::string(c.area) == "DC Voltage";
+                Nominal(volts ? 10 : 100, c.nominalUnits, volts ? "10" : "100");
+                AnalysisState& s = state();
+                s.MeasurementArea = c.area;
+                openFromMain();
+                ASSERT_NE(o, nullptr);
+                o->opt_Tolerance[sides]->click();
+                QComboBox* list = o->SUOffsetUnitsBox;
+                list->setFocus(Qt::TabFocusReason);
+                list->setCurrentIndex(list->findText(QString::fromUtf8(c.toleranceUnits)));
+                leave();
+                test::RunQueuedEvents();
+                type(o->SUUpperFixedBox, c.typed);
+                if (sides == TwoSided) {
+                    type(o->SULowerFixedBox, c.typed);
+                }
+                (toleranceUnits ? o->OffsetUnitsButton : o->ModeUnitsButton)->click();
+                o->mnu_OK_Click();
+                ASSERT_FALSE(OffsetCalcLoaded());
+                test::RunQueuedEvents();
+                activateMain();
+                const std::string units = std::string(" ") + c.nominalUnits;
+                const auto expectLimits = [&](const std::string& upper, const std::string& lower) {
+                    if (sides != SingleLower) {
+                        EXPECT_EQ(str(w->UpperLimitBox->text()), Local(upper) + units);
+                        EXPECT_EQ(Printed("Upper Tolerance:"), Local(upper) + units);
+                    }
+                    if (sides != SingleUpper) {
+                        EXPECT_EQ(str(w->LowerLimitBox->text()), Local(lower) + units);
+                        EXPECT_EQ(Printed("Lower Tolerance:"), Local(lower) + units);
+                    }
+                };
+                expectLimits(c.upper, c.lower);
+                // The worksheet opened again shows the figure typed; Cancel keeps the analysis.
+                openFromMain();
+                ASSERT_NE(o, nullptr);
+                EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local(c.typed));
+                if (toleranceUnits) {
+                    EXPECT_EQ(str(o->SUUpperOffsetBox->text()), (sides == SingleLower ? "-" : "") +
+                                                                    Local(c.typed) + " " +
+                                                                    c.toleranceUnits);
+                }
+                ui.answer(msg::No);
+                o->mnu_Cancel_Click();
+                ASSERT_FALSE(OffsetCalcLoaded());
+                activateMain();
+                expectLimits(c.upper, c.lower);
+                // The offset in its own units as typed, in the "Limits" display and the data
+                // summary; typed there again, in the main window, it gives the same limits.
+                w->optOffsets[1]->click();
+                const std::string offset = Local(c.typed) + " " + c.toleranceUnits;
+                const auto expectOffsets = [&] {
+                    const std::string summary = BuildSummaryText(s, DateTimeFields{});
+                    for (const bool upper : {true, false}) {
+                        if (sides == (upper ? SingleLower : SingleUpper)) {
+                            continue;
+                        }
+                        QLineEdit* box = upper ? w->UpperLimitBox : w->LowerLimitBox;
+                        EXPECT_EQ(str(box->text()), offset);
+                        const std::string line = std::string(upper ? "Upper" : "Lower") +
+                                                 " Tolerance Offset\t" + Local(c.typed) + "\r\n";
+                        EXPECT_NE(summary.find(line), std::string::npos) << summary;
+                    }
+                };
+                expectOffsets();
+                for (QLineEdit* box : {w->UpperLimitBox, w->LowerLimitBox}) {
+                    if (box == w->UpperLimitBox ? sides != SingleLower : sides != SingleUpper) {
+                        test::EnterInMainWindow(w, box, QString::fromUtf8(c.typed));
+                    }
+                }
+                expectOffsets();
+                w->optOffsets[0]->click();
+                expectLimits(c.upper, c.lower);
+
+                const std::string file = path("converted.qvz");
+                SaveAnalysisFile(s, file);
+                ASSERT_FALSE(s.OperationFailed);
+                Open(file);
+                expectLimits(c.upper, c.lower);
+
+                // A new nominal keeps the figure typed and the decimals of its conversion.
+                test::EnterInMainWindow(w, w->ModeBox, QString::fromUtf8(volts ? "12" : "120"));
+                test::RunQueuedEvents();
+                activateMain();
+                const double nominal = volts ? 12 : 120;
+                const double lower = 2 * nominal - ParseNumber(c.upperAt120, kPointSeparators);
+                expectLimits(c.upperAt120,
+                             FormatNumber(lower, FormatMaskFromText(c.upperAt120, kPointSeparators),
+                                          kPointSeparators));
+                TearDown();
+            }
+        }
     }
 }
 

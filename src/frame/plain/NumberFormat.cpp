@@ -465,6 +465,10 @@ int ExactDecimals(double value, int most) {
     return most;
 }
 
+int ConvertedValueDecimals(double value, int decimals) {
+    return std::max(decimals, ExactDecimals(value, DerivedValueDecimals(value, decimals)));
+}
+
 // ---------------------------------------------------------------- dates and times
 
 const DateNames& EnglishDateNames() {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace vx {
@@ -78,6 +79,19 @@ bool entry::EnteredControl::focusOut(const QObject* control, Qt::FocusReason rea
     if (current_ == control) {
         current_ = nullptr;
     }
+    return true;
+}
+
+bool entry::selectTextOnEntry(EnteredControl& entered, QLineEdit* box, Qt::FocusReason reason) {
+    if (!entered.focusIn(box, reason)) {
+        return false;
+    }
+    box->selectAll();
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus()) {
+            box->selectAll();
+        }
+    });
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace vx {
@@ -54,6 +55,14 @@ public:
 private:
     QPointer<const QObject> current_;
 };
+
+// The selection a text box gets when the user enters it, from the box's FocusIn event: its whole
+// text, once a click that brought the focus has placed its cursor. The focus coming back to the
+// box the user is in (from help, a message box, a menu or another window) is no entry and selects
+// nothing, so the text and the caret stay as the user left them and the next key goes on with
+// what was being typed. Returns whether the user entered the box (EnteredControl::focusIn), for
+// what the window keeps from an entry (the text a refusal puts back).
+bool selectTextOnEntry(EnteredControl& entered, QLineEdit* box, Qt::FocusReason reason);
 
 // A modifier key going down alone (Shift, Ctrl, Alt, AltGr, Meta, Caps Lock): no edit of the
 // field that has the focus.

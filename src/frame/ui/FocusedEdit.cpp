@@ -183,6 +183,22 @@ bool IsCancelCommand(const QObject* command) {
            name == QLatin1String("cmd_Cancel");
 }
 
+constexpr const char* kLeavesEditAloneRole = "vxLeavesEditAlone";
+
+void MarkAsLeavingEditAlone(QObject* command) {
+    if (command) {
+        command->setProperty(kLeavesEditAloneRole, true);
+    }
+}
+
+namespace {
+// A command connected through the gate that leaves the edit alone by its mark: a Cancel, or one
+// marked as help or notes.
+bool LeavesEditAloneByMark(const QObject* command) {
+    return IsCancelCommand(command) || command->property(kLeavesEditAloneRole).toBool();
+}
+} // namespace
+
 bool CommandLeavesEditAlone(std::string_view name, bool cancel) {
     for (const std::string_view alone :
          {"mnu_Cancel", "cmd_Cancel", "mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy",
@@ -213,7 +229,7 @@ void ConnectCommand(QAction* action, QWidget* window, std::function<void()> comm
     QObject::connect(action, &QAction::triggered, window,
                      [window, action, command = std::move(command)] {
                          if (CommandMayRun(window, action->objectName().toStdString(),
-                                           IsCancelCommand(action))) {
+                                           LeavesEditAloneByMark(action))) {
                              command();
                          }
                      });
@@ -224,7 +240,7 @@ void ConnectCommand(QAbstractButton* button, QWidget* window, std::function<void
     QObject::connect(button, &QAbstractButton::clicked, window,
                      [window, button, command = std::move(command)] {
                          if (CommandMayRun(window, button->objectName().toStdString(),
-                                           IsCancelCommand(button), button)) {
+                                           LeavesEditAloneByMark(button), button)) {
                              command();
                          }
                      });

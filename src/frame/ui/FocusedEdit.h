@@ -49,13 +49,19 @@ void MarkAsCancel(QObject* command);
 // Whether the command is marked as its window's Cancel, or is named "mnu_Cancel" or "cmd_Cancel".
 bool IsCancelCommand(const QObject* command);
 
+// Marks a command of the kinds CommandLeavesEditAlone lists by name (help, the notes) whose
+// name does not say so (an item named by its index, "mnu(4)"), so that the gate leaves the edit
+// alone for it as for the named ones: the focused box keeps its text, caret and selection.
+void MarkAsLeavingEditAlone(QObject* command);
+
 // Whether the command of that name leaves the focused edit alone: a window's Cancel (cancel
 // true: IsCancelCommand), which takes nothing typed; the edit commands, which act on the focused
 // box's own text ("mnu_Edit_Undo", "mnu_Edit_Cut", "mnu_Edit_Copy", "mnu_Edit_Paste",
 // "mnu_Edit_Delete"; the grids' "CtrlCut", "CtrlCopy", "CtrlPaste", "CtrlDelete",
 // "mnu_Edit_Action(1..4)"); and the commands that neither read nor store the analysis: help
 // ("mnu_Help...", "mnuHelp"), the notes ("mnu_Notes", "mnu_Edit_Notes", "mnu_Edit_Action(6)") and
-// the external programs ("mnu_Run...", "mnu_File_RunExternal"). The one list the gate asks.
+// the external programs ("mnu_Run...", "mnu_File_RunExternal"). The one list the gate asks; the
+// commands the gate connects (ConnectCommand) may carry a mark instead (MarkAsLeavingEditAlone).
 bool CommandLeavesEditAlone(std::string_view name, bool cancel = false);
 
 // The one gate of every command of every window: whether the command (a menu item, tool button,

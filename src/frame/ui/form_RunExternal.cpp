@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,7 +27,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -552,7 +552,7 @@ bool form_RunExternal::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (auto* box = qobject_cast<QLineEdit*>(watched); box && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [] { SelectActiveText(); });
+        entry::selectTextOnEntry(entered_, box, static_cast<QFocusEvent*>(event)->reason());
     }
     if (auto* b = qobject_cast<QPushButton*>(watched); b && buttons_.contains(b)) {
         if (event->type() == QEvent::Enter) {

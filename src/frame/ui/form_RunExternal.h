@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame/core/ExternalApps.h"
+#include "frame/ui/EntryFilter.h"
 
 #include <QDialog>
 
@@ -74,6 +75,7 @@ private:
     QWidget* pnl_AppList_ = nullptr;
     QList<QPushButton*> buttons_;
     QList<QAction*> mnu_Edit_;
+    entry::EnteredControl entered_; // the text box the user is in
 };
 
 // The window's instance, created on first use.

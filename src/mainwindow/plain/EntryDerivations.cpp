@@ -7,6 +7,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
+#include "units/plain/UnitsConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +113,14 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
         offset = newOffset;
     });
 
-    // The decimals the limit needs, those of the figures typed (the parts' masks).
+    // The decimals the limit needs, those of the figures typed (the parts' masks). A fixed part
+    // in units whose factor is no power of ten has those of its figure converted into the
+    // nominal's units (0.5 °F is 0.2778 °C), not the digits a binary fraction runs to.
     const std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
+    const bool converted = s.SUOffsetUnits != "ppm" && !DecimalShiftFactor(s.SUOffsetScale);
+    const auto convertedDecimals = [&](int typed) {
+        return iMax(d, ConvertedValueDecimals(CheckedDivide(fixed, s.SUOffsetScale), typed));
+    };
     int q = 0;
     skipOnFault([&] {
         if (pct != 0) {
@@ -121,10 +128,15 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
             d = CountDecimals(
                     GeneralNumberText(AtTypedDecimals(fixed, CountDecimals(fixedFormat)))) -
                 k;
+            if (converted) {
+                d = convertedDecimals(d);
+            }
             q = PctOfReadingDecimals(CountDecimals(GeneralNumberText(pct)), s.ModeControlDecimals,
                                      s.ModeMagnitude, pct, s.SUMode);
         } else {
-            if (offset > 0) {
+            if (offset > 0 && converted) {
+                d = convertedDecimals(CountDecimals(fixedFormat) + s.SUUnitsExponent);
+            } else if (offset > 0) {
                 // The decimals that reproduce the part the limit was built from, not the
                 // difference limit - nominal, which carries the subtraction's binary rounding
                 // (1001.959964 - 1000 is 1.95996399999992): a fixed part kept without its mask

@@ -2,6 +2,7 @@
 
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "units/plain/UnitsConversion.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -31,13 +32,15 @@ std::string LowerLimitText(const AnalysisState& s) {
 
 namespace {
 // The offset in its units with the limit's decimals less the units' exponent. An offset in ppm
-// of the nominal value shows no more of them than its figure needs beyond the fixed part's: the
-// limit in nominal units may need more (2 ppm of 1,000,010 V is 2.00002 V), the 2 ppm do not.
+// of the nominal value, or in units whose factor is no power of ten, shows no more of them than
+// its figure needs beyond the fixed part's: the limit in nominal units may need more (2 ppm of
+// 1,000,010 V is 2.00002 V; 0.5 °F is 0.2778 °C), the 2 ppm and the 0.5 °F do not.
 std::string offsetNumber(double offset, const std::string& limitMask, const std::string& fixedMask,
                          const AnalysisState& s) {
     int decimals = CountDecimals(limitMask) - s.SUUnitsExponent;
     const double shown = offset * s.SUOffsetScale;
-    if (s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm" && decimals > 0) {
+    const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
+    if ((ppm || !DecimalShiftFactor(s.SUOffsetScale)) && decimals > 0) {
         decimals =
             std::min(decimals, std::max(CountDecimals(fixedMask), ExactDecimals(shown, decimals)));
     }

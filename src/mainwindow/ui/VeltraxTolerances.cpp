@@ -434,18 +434,20 @@ int Veltrax::storeLimitOffset(bool upper, double x, const std::string& mask, int
     const double oldLimit = limit;
     const double oldOffset = offset;
     const std::string oldFormat = format;
-    // The limit is the nominal plus the offset: it shows the decimals of both (of the amount of
-    // an offset in ppm of the nominal).
+    // The limit is the nominal plus the offset: it shows the decimals of both, those of the
+    // offset converted into the nominal's units (0.5 °F is 0.2778 °C; of the amount of an offset
+    // in ppm of the nominal).
     int decimals = iMax(n + s.SUUnitsExponent, s.ModeDecimals);
     if (s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm") {
         decimals = iMax(decimals, PpmOffsetDecimals(n, s.ModeDecimals, x, s.SUMode));
     }
-    format = DecimalFormatMask(decimals);
     step([&] {
         const double shown = RoundedToDecimals(RequireFinite(x), CountDecimals(mask));
         ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.SUOffsetUnits))));
         offset = CheckedDivide(shown, s.SUOffsetScale);
+        decimals = iMax(decimals, ConvertedValueDecimals(offset, n + s.SUUnitsExponent));
     });
+    format = DecimalFormatMask(decimals);
     if (offset < 0) {
         MsgBox("Must be greater than or equal to zero.", msg::Critical,
                upper ? "Upper Tolerance Offset" : "Lower Tolerance Offset");

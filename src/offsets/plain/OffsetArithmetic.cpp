@@ -20,7 +20,8 @@ bool FactorDefined(const AnalysisState& s, const UnitsView& units, bool su) {
 }
 
 // One offset F / f + p / 100 x |mode| of a row, with its box text and mask; the lower offset
-// is shown negative.
+// is shown negative. The mask has the decimals of the entries, or those the figure needs where
+// they round it (ConvertedValueDecimals: 0.3 °C is 0.54 °F, not 0.5400).
 OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
                        const PartTexts& row, const std::string& modeText, bool lower) {
     const double f = UnitFactor(s, units, su);
@@ -30,7 +31,7 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     r.displayExponent = units.toleranceUnits ? (su ? e : MTEMaskExponent(units, f)) : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
-    r.mask = FixedDecimalsMask(DerivedValueDecimals(
+    r.mask = FixedDecimalsMask(ConvertedValueDecimals(
         shown, OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText, !su, lower,
                                row.fixedValue, row.pctValue})));
     const std::string& unitsText =
@@ -89,11 +90,13 @@ int OffsetDecimals(const DecimalsInputs& in) {
 }
 
 std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
-                                int modeDecimals, double ppmOffset) {
+                                int modeDecimals, double offset, bool ppm) {
     const int typed = CountTypedDecimals(offsetText);
+    const int converted = ConvertedValueDecimals(offset, typed + displayExponent);
     // A part per million of a nominal of so many decimals has at most six more than both.
-    const int ppm = ExactDecimals(ppmOffset, std::max(typed, 0) + std::max(modeDecimals, 0) + 6);
-    return DecimalFormatMask(std::max({typed + displayExponent, modeDecimals, ppm}));
+    const int amount =
+        ppm ? ExactDecimals(offset, std::max(typed, 0) + std::max(modeDecimals, 0) + 6) : 0;
+    return DecimalFormatMask(std::max({converted, modeDecimals, amount}));
 }
 
 std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,

@@ -100,13 +100,15 @@ struct DecimalsInputs {
 };
 int OffsetDecimals(const DecimalsInputs& in);
 
-// The mask of a limit from its offset box's text (offset units with displayExponent): the
-// decimals of the offset in mode units and at least those of the nominal value, since the limit
-// is the two added (121.5 + 1 is 122.5, not 123). ppmOffset: for a box in "ppm" of the nominal
-// value, the offset in nominal units, whose decimals are those its amount has (2 ppm of 10.5 is
-// 0.000021, six decimals where the exponent counts five); 0 for other units.
+// The mask of a limit from its offset box's text (offset units with displayExponent) and the
+// offset it stands for in mode units: the decimals of the offset in mode units and at least those
+// of the nominal value, since the limit is the two added (121.5 + 1 is 122.5, not 123). The
+// offset's decimals are those of its figure converted into mode units (ConvertedValueDecimals:
+// 0.5 °F is 0.2778 °C, four decimals where the text's count gives one), and for a box in "ppm" of
+// the nominal value (ppm) those its amount has (2 ppm of 10.5 is 0.000021, six decimals where the
+// exponent counts five; 2 ppm of 1,000,010 is 2.00002, five).
 std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
-                                int modeDecimals, double ppmOffset = 0);
+                                int modeDecimals, double offset, bool ppm);
 
 // SUUpperOffsetBox from the upper row; limit SUMode + U. No result outside the preconditions
 // ("ppm" offset units of a zero mode, a list without selection, a multiplier not positive).

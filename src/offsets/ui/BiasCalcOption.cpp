@@ -60,9 +60,12 @@ void BiasCalcOption::buildMenu() {
         action->setObjectName(QStringLiteral("mnu(%1)").arg(i));
         if (i == 2) {
             MarkAsCancel(action);
+        } else if (i >= 3) {
+            MarkAsLeavingEditAlone(action); // the notes and help, as the other windows' are
         }
         // The one gate: OK first ends the edit of the time box or units list as Tab would (a
-        // refused text stops it); Cancel takes nothing typed.
+        // refused text stops it); Cancel takes nothing typed, the notes and help leave the box
+        // being typed in as it is.
         ConnectCommand(action, this, [this, i] { mnu_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
@@ -258,13 +261,12 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txt_Focus && type == QEvent::FocusIn) {
         txt_Focus_GotFocus();
     } else if (watched == TimeBox && type == QEvent::FocusIn) {
-        // Not when the focus comes back from a message or a menu.
-        if (TimeBoxEntered.focusIn(TimeBox, reason)) {
+        // Not when the focus comes back from help, a message or a menu.
+        if (entry::selectTextOnEntry(TimeBoxEntered, TimeBox, reason)) {
             TimeFocusText = TimeBox->text();
             InTolFocusText = InTolPanel->text();
             InTolFocusFigure = ShownFigure(InTolPanel);
         }
-        QTimer::singleShot(0, this, [] { SelectActiveText(); });
     } else if (watched == TimeBox && type == QEvent::FocusOut &&
                TimeBoxEntered.focusOut(TimeBox, reason)) {
         if (!InLeaveCheck) {

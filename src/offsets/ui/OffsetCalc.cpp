@@ -130,6 +130,18 @@ offsets::Sidedness OffsetCalc::sidedness() const {
                                          : offsets::Sidedness::SingleUpper;
 }
 
+const QLineEdit* OffsetCalc::sideOffsetBox(bool upper) const {
+    switch (sidedness()) {
+    case offsets::Sidedness::TwoSided:
+        return upper ? SUUpperOffsetBox : SULowerOffsetBox;
+    case offsets::Sidedness::SingleUpper:
+        return upper ? SUUpperOffsetBox : nullptr;
+    case offsets::Sidedness::SingleLower:
+        return upper ? nullptr : SUUpperOffsetBox;
+    }
+    return nullptr;
+}
+
 void OffsetCalc::setBoxText(QLineEdit* box, const std::string& value) {
     const QString t = QString::fromStdString(value);
     if (box->text() != t) {

@@ -244,6 +244,9 @@ private:
     // One box's text and figure into another (the symmetric specs' lower row).
     void copyBox(const QLineEdit* from, QLineEdit* to);
     offsets::Sidedness sidedness() const;
+    // The box that shows a side's offset in the sidedness chosen (the first row holds the single
+    // limit of a single-sided lower tolerance); none for the side a single-sided one lacks.
+    const QLineEdit* sideOffsetBox(bool upper) const;
     bool toleranceUnitsShown() const;
     std::string limitFormat(const QLineEdit* box) const;
     void writeOffset(const offsets::OffsetResult& r);

@@ -179,17 +179,11 @@ bool OffsetCalc::CommitReadBack() {
             }
         }
     }
-    switch (sidedness()) {
-    case offsets::Sidedness::TwoSided:
-        s.SUUpperOffset = shownOffsetValue(SUUpperOffsetBox, s.SUOffsetScale);
-        s.SULowerOffset = -shownOffsetValue(SULowerOffsetBox, s.SUOffsetScale);
-        break;
-    case offsets::Sidedness::SingleUpper:
-        s.SUUpperOffset = shownOffsetValue(SUUpperOffsetBox, s.SUOffsetScale);
-        break;
-    case offsets::Sidedness::SingleLower:
-        s.SULowerOffset = -shownOffsetValue(SUUpperOffsetBox, s.SUOffsetScale);
-        break;
+    if (const QLineEdit* box = sideOffsetBox(true)) {
+        s.SUUpperOffset = shownOffsetValue(box, s.SUOffsetScale);
+    }
+    if (const QLineEdit* box = sideOffsetBox(false)) {
+        s.SULowerOffset = -shownOffsetValue(box, s.SUOffsetScale);
     }
     return true;
 }
@@ -207,8 +201,15 @@ void OffsetCalc::CommitFormats() {
         s.MTEPctInTolFormat = offsets::MaskOfShown(s.MTEPctInTolFormat, valueOf(txt_PctInTol[1]),
                                                    shown, FormatMaskFromText(shown));
     }
-    s.UpperLimitFormat = limitFormat(SUUpperOffsetBox);
-    s.LowerLimitFormat = limitFormat(SULowerOffsetBox);
+    // Each side in use takes its mask from the box its offset is read back from (the hidden
+    // lower row of a single-sided lower tolerance may still show an earlier tolerance); a side
+    // not in use keeps its mask, as it keeps its offset.
+    if (const QLineEdit* box = sideOffsetBox(true)) {
+        s.UpperLimitFormat = limitFormat(box);
+    }
+    if (const QLineEdit* box = sideOffsetBox(false)) {
+        s.LowerLimitFormat = limitFormat(box);
+    }
     s.MTETotalFormat = mteFigureMask(false);
     s.MTEUpperLimit = s.SUMode + s.MTETotalErrorLimit;
     s.MTELowerLimit = s.SUMode - s.MTETotalErrorLimit;

@@ -243,14 +243,15 @@ void OffsetCalc::RecomputeSUOffsets() {
     }
 }
 
-// The mask of the limit an SU offset box gives (offsets::LimitFormatOfOffset), an offset shown
-// in "ppm" of the nominal value with the decimals of its amount.
+// The mask of the limit an SU offset box gives (offsets::LimitFormatOfOffset): the decimals of
+// the offset it shows in mode units, an offset shown in "ppm" of the nominal value with the
+// decimals of its amount.
 std::string OffsetCalc::limitFormat(const QLineEdit* box) const {
     const AnalysisState& s = state();
     const bool ppm = toleranceUnitsShown() && SUOffsetUnitsBox->currentText() == "ppm" &&
                      ModeUnitsBox->currentText() != "ppm";
     return offsets::LimitFormatOfOffset(text(box), SUOffsetDisplayExponent, s.ModeDecimals,
-                                        ppm ? shownOffsetValue(box, nonZero(s.SUOffsetScale)) : 0);
+                                        shownOffsetValue(box, nonZero(s.SUOffsetScale)), ppm);
 }
 
 // Step S: the SU offsets of the sides in use, in mode units, with their masks; the limits of

@@ -5,7 +5,6 @@
 #include "engine/UiService.h"
 #include "frame/core/QtText.h"
 #include "frame/plain/HelpContexts.h"
-#include "frame/ui/FocusHelpers.h"
 #include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/PrinterChooser.h"
@@ -18,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
@@ -32,7 +32,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -203,14 +202,15 @@ void GuardPlot::mnu_Help_Click() {
 
 bool GuardPlot::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if ((box == txt_SUPctInTol || box == txt_MTEPctInTol) && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, this, [] { SelectActiveText(); });
-    }
+    // Entered, not come back to from help, a message or a menu: the text is selected and a range
+    // box keeps what it held.
+    const bool entered =
+        box && event->type() == QEvent::FocusIn &&
+        entry::selectTextOnEntry(entered_, box, static_cast<QFocusEvent*>(event)->reason());
     if (box != LowerLimitBox && box != UpperLimitBox) {
         return QDialog::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, this, [] { SelectActiveText(); });
+    if (entered) {
         SavedLimitText = box->text().toStdString();
         savedLimitFigure_ = ShownFigure(box);
         savedLimitUsers_ = TextIsUsers(box);

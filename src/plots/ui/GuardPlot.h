@@ -11,6 +11,8 @@
 #include "plots/plain/RiskCurve.h"
 #include "plots/plain/RiskPlotText.h"
 
+#include "frame/ui/EntryFilter.h"
+
 #include <QDialog>
 
 #include <array>
@@ -133,6 +135,7 @@ private:
     // What the range box whose text SavedLimitText holds stood for when it took the focus.
     std::optional<double> savedLimitFigure_;
     bool savedLimitUsers_ = false;
+    entry::EnteredControl entered_; // the box of the four the user is in
     int pointsKept_ = 0; // the points of the last complete sweep, as NumberPointsBox shows them
     std::string processCaption_; // pnl_ProcessUncertainty's caption (CR LF between lines)
     QChart* chart_ = nullptr;

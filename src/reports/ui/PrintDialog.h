@@ -124,6 +124,7 @@ private:
 
     std::string currentFontName_;
     entry::ActivationWatch activation_;
+    entry::EnteredControl entered_; // the margin box the user is in
     bool unloading_ = false;
 };
 

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -260,8 +261,8 @@ void PrintDialog::Chk_FontDefault_Click(bool checked) {
 
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == Txt_LMargin || watched == Txt_TMargin)) {
-        // Selected once the click that brought the focus has placed its cursor.
-        QTimer::singleShot(0, this, [] { SelectActiveText(); });
+        entry::selectTextOnEntry(entered_, static_cast<QLineEdit*>(watched),
+                                 static_cast<QFocusEvent*>(event)->reason());
     }
     return QDialog::eventFilter(watched, event);
 }

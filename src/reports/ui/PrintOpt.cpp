@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -311,8 +311,7 @@ void PrintOpt::updateCommandStates() {
 bool PrintOpt::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::FocusIn) {
-        // Selected once the click that brought the focus has placed its cursor.
-        QTimer::singleShot(0, this, [] { SelectActiveText(); });
+        entry::selectTextOnEntry(entered_, box, static_cast<QFocusEvent*>(event)->reason());
     }
     return QDialog::eventFilter(watched, event);
 }

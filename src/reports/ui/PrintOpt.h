@@ -111,6 +111,7 @@ private:
     bool showing_ = false; // while ShowHeaderFields runs: the controls' handlers store nothing
     ReportHeadingTexts defaultsCopy_;
     entry::ActivationWatch activation_;
+    entry::EnteredControl entered_; // the text box the user is in
     // From the opening that took the copies until OK, Cancel or Print / Preview closes the window.
     bool open_ = false;
     bool unloading_ = false;

@@ -82,6 +82,17 @@ int UnitsExponentOf(double factor) {
     return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
 }
 
+bool DecimalShiftFactor(double factor) {
+    if (factor == 0) {
+        return true;
+    }
+    if (!std::isfinite(factor)) {
+        return false;
+    }
+    const double e = std::log10(std::fabs(factor));
+    return std::fabs(e - std::nearbyint(e)) <= 1e-9;
+}
+
 bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
                              const UnitMultiplierList& multipliers, const UnitListChoice& modeUnits,
                              const UnitListChoice& offsetUnits) {

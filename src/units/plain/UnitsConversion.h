@@ -42,6 +42,12 @@ int PpmUnitsExponent(double mode);
 // not positive.
 int UnitsExponentOf(double factor);
 
+// Whether a unit factor only moves the decimal point (a power of ten, to the rounding of the
+// units' multipliers; 0 counts as 1): mV on V does, so a figure keeps its digits in either unit.
+// °F on °C (1.8), in on mm (0.0394) or "ppm" of 10.5 V do not: a figure typed in the one takes
+// decimals of its own in the other.
+bool DecimalShiftFactor(double factor);
+
 // SUOffsetScale and MTEOffsetScale from the three units lists of the tolerance offset
 // worksheet, filled for one area (their positions index UnitMultipliers): OffsetUnitFactor of
 // MeasurementArea and SUMode for each offset list. Nothing changes unless both offset units
