@@ -244,6 +244,37 @@ TEST(GuardbandModel, LoadTexts) {
     EXPECT_EQ(t.guardband[0].limit, "11.60 V");
 }
 
+// The process uncertainty is a derived figure: it shows at least four decimals and at least
+// four significant digits of the test uncertainty it is made of (here an MTE limit at 95 %,
+// u = limit / 1.959964), as the uncertainty worksheet shows its totals (DerivedValueMask), never
+// a figure rounded to the MTE limit's text (0.0001 for 0.000051).
+TEST(GuardbandModel, TheProcessUncertaintyShowsItsSignificantDigits) {
+    const test::PointSeparators points;
+    for (const double limit : {1e-9, 3e-7, 1e-4, 0.0123, 1.0, 47.0, 1234.5, 1e6}) {
+        AnalysisState s = TwoSided();
+        s.SUOffsetUnits = "V";
+        s.SUOffsetScale = 1;
+        s.TestUncertainty = limit / 1.959964;
+        const std::string text =
+            GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"%", "%"}).processUncertainty;
+        ASSERT_EQ(text.substr(text.size() - 2), " V") << text;
+        const std::string number = text.substr(0, text.size() - 2);
+        // At least four significant digits and four decimals, right to the last one shown.
+        const int exponent = static_cast<int>(std::floor(std::log10(s.TestUncertainty)));
+        const int decimals = CountDecimals(number);
+        EXPECT_GE(decimals, std::max(4, 3 - exponent)) << text;
+        EXPECT_NEAR(ParseNumber(number), s.TestUncertainty, 0.5 * std::pow(10.0, -decimals))
+            << text;
+    }
+    // The example: 0.0001 V at 95 % is u = 0.000051021 V, not the limit's 0.0001.
+    AnalysisState s = TwoSided();
+    s.SUOffsetUnits = "V";
+    s.SUOffsetScale = 1;
+    s.TestUncertainty = 0.0001 / 1.959964;
+    EXPECT_EQ(GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"%", "%"}).processUncertainty,
+              "0.000051021 V");
+}
+
 TEST(GuardbandModel, LoadShowsTheDerivedBoxWithFourSignificantDigits) {
     const test::PointSeparators points;
     struct Case {

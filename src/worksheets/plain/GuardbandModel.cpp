@@ -82,13 +82,11 @@ void toleranceTexts(const AnalysisState& s, GuardbandWorksheetTexts& t) {
     }
 }
 
+// The process uncertainty in the offset units: a derived figure, with at least four decimals
+// and at least four significant digits (0.000051 V shows 0.00005102, never 0.0001).
 std::string processUncertaintyText(const AnalysisState& s) {
     const double x = s.TestUncertainty * s.SUOffsetScale;
-    std::string mask = kFourDecimals;
-    if (RoundedToDecimals(x, CountDecimals(kFourDecimals)) == 0 && x != 0) {
-        EnsureVisibleDecimals(x, kFourDecimals, mask);
-    }
-    return withUnits(x, mask, s.SUOffsetUnits);
+    return withUnits(x, DerivedValueMask(x, kFourDecimals), s.SUOffsetUnits);
 }
 
 // One side's multiplier and k-factor texts, the leading value's mask given to both.
