@@ -307,14 +307,20 @@ TEST(GuardbandSolvers, KFactorSearchStaysBelowWhereTheLimitsMeet) {
 
 // ------------------------------------------------------------------ the sweep of setups
 
-// A two-sided analysis prepared by the engine: mode 10, limits 10 - L and 10 + U (unequal
-// offsets take the LogNormal model), the SU % in tolerance, and the MTE +-limit at 95 %.
-AnalysisState Prepared(double L, double U, double pct, double limit, int convention) {
+// An analysis prepared by the engine: mode 10, limits 10 - L and 10 + U (unequal offsets take
+// the LogNormal model), the SU % in tolerance, and the MTE +-limit at 95 %; singleUpper: the
+// upper limit alone, without a physical limit (Normal).
+AnalysisState Prepared(double L, double U, double pct, double limit, int convention,
+                       bool singleUpper = false) {
     AnalysisState s;
+    s.ToleranceTwoSided = !singleUpper;
+    s.ToleranceSingleUpper = singleUpper;
     s.SUMode = 10;
-    s.SULowerLimit = 10 - L;
+    if (!singleUpper) {
+        s.SULowerLimit = 10 - L;
+        s.SULowerOffset = L;
+    }
     s.SUUpperLimit = 10 + U;
-    s.SULowerOffset = L;
     s.SUUpperOffset = U;
     s.SUPctInTol = pct;
     s.MTENominal = 10;
@@ -323,26 +329,6 @@ AnalysisState Prepared(double L, double U, double pct, double limit, int convent
     s.MTETotalErrorLimit = s.MTEFixedErrorLimit = limit;
     s.MTEPctInTol = 95;
     s.FalseAcceptConvention = convention;
-    s.InputsChanged = true;
-    ValidateAndPrepare(s);
-    return s;
-}
-
-// A single-sided upper analysis prepared by the engine: mode 10, upper limit 10 + U without a
-// physical limit (Normal), the SU % in tolerance, and the MTE +-limit at 95 %.
-AnalysisState PreparedSingleUpper(double U, double pct, double limit) {
-    AnalysisState s;
-    s.ToleranceTwoSided = false;
-    s.ToleranceSingleUpper = true;
-    s.SUMode = 10;
-    s.SUUpperLimit = 10 + U;
-    s.SUUpperOffset = U;
-    s.SUPctInTol = pct;
-    s.MTENominal = 10;
-    s.MTEUpperLimit = 10 + limit;
-    s.MTELowerLimit = 10 - limit;
-    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = limit;
-    s.MTEPctInTol = 95;
     s.InputsChanged = true;
     ValidateAndPrepare(s);
     return s;
@@ -376,7 +362,7 @@ TEST(GuardbandSolvers, SolvedGuardbandsShowOnlyRightDigits) {
                      std::to_string(static_cast<int>(c.solve)) + (c.key == FA ? " FA " : " FR ") +
                      std::to_string(c.target));
         AnalysisState s =
-            c.twoSided ? Prepared(1, 1, 95, 0.25, 0) : PreparedSingleUpper(1, 95, 0.25);
+            c.twoSided ? Prepared(1, 1, 95, 0.25, 0) : Prepared(0, 1, 95, 0.25, 0, true);
         ASSERT_FALSE(s.OperationFailed);
         const RiskEvaluator evaluate = StateRiskEvaluator(s);
         const bool inK = c.solve == Solve::EqualKFactors || c.solve == Solve::RiskKFactors;
