@@ -185,6 +185,10 @@ protected:
         }
         o->mnu_OK_Click();
         ASSERT_FALSE(OffsetCalcLoaded());
+        // Back in the main window, which shows the analysis when it is activated.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        main->Activate();
         main->chk_IncludeGuardbands->setChecked(true);
     }
 
@@ -250,6 +254,9 @@ TEST_F(GuardbandLimitDecimalsTest, AGuardbandLimitShowsItsTolerancesDecimalsAndT
                 main->optOffsets[0]->click();
                 const QString upperLimit = main->UpperLimitBox->text();
                 const QString lowerLimit = main->LowerLimitBox->text();
+                ASSERT_NEAR(ParseNumber(NumberPart(upperLimit)), nominalValue + Value(T),
+                            0.5 * std::pow(10.0, -CountDecimals(NumberPart(upperLimit))))
+                    << "the main window shows the tolerance entered";
                 main->optGuardbands[1]->click();
                 const QString gbLimitsDisplay = main->txt_GuardbandMultiplier[0]->text();
                 main->optOffsets[1]->click();
