@@ -567,8 +567,8 @@ TEST_F(MainWindowTest, RefreshShowsTheAnalysisState) {
              s.LowerGuardbandFormat = "#,##0.0";
              s.LowerLimitFormat = "#,##0.00";
          },
-         // lower: 0.8 x 0.5 = 0.4; decimals 2 - 0 + 1 - round(log10 0.5) = 3
-         {{"txt_GuardbandMultiplier(0)", "0"}, {"txt_GuardbandMultiplier(1)", "0.400"}}},
+         // lower: 0.8 x 0.5 = 0.4 with the two decimals of the tolerance offset (0.50)
+         {{"txt_GuardbandMultiplier(0)", "0"}, {"txt_GuardbandMultiplier(1)", "0.40"}}},
         {"guardband multipliers",
          [](AnalysisState& s, Veltrax*) {
              s.UpperGuardbandMultiplier = 0.85;

@@ -1498,8 +1498,8 @@ TEST_F(ValueEntryTest, GuardbandLimitsInTheOffsetUnits) {
     s.UpperGuardbandMultiplier = 0.8;
     show();
     w->optGuardbands[1]->setChecked(true);
-    // 0.8 x 0.5 with 2 - 0 + 1 - round(log10 0.5) = 3 decimals.
-    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("0.400 V"));
+    // 0.8 x 0.5 = 0.4 with the two decimals of the tolerance offset (0.50 V), no zero more.
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("0.40 V"));
 
     enter(w->txt_GuardbandMultiplier[0], QStringLiteral("0.25"));
     EXPECT_EQ(s.UpperGuardbandMultiplier, 0.5);
@@ -1577,13 +1577,13 @@ TEST_F(ValueEntryTest, SymmetricGuardbandStatesAreExclusive) {
     EXPECT_TRUE(w->txt_GuardbandMultiplier[1]->isEnabled());
     EXPECT_TRUE(s.SymmetricGuardbandLimits) << "kept for the multiplier display";
 
-    // Checking it in the limit display: the lower limit copies the upper one (0.7 x 0.5 V with
-    // 2 + 1 - 0 decimals) and gives the lower multiplier 0.35 V / 0.25 V = 1.4.
-    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("0.350 V"));
+    // Checking it in the limit display: the lower limit copies the upper one (0.7 x 0.5 V =
+    // 0.35 V, the tolerance's two decimals) and gives the lower multiplier 0.35 V / 0.25 V = 1.4.
+    EXPECT_EQ(w->txt_GuardbandMultiplier[0]->text(), LocalText("0.35 V"));
     w->chk_SymmetricGBands->setChecked(true);
     EXPECT_TRUE(s.SymmetricGuardbandMultipliers);
     EXPECT_FALSE(s.SymmetricGuardbandLimits);
-    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("0.350 V"));
+    EXPECT_EQ(w->txt_GuardbandMultiplier[1]->text(), LocalText("0.35 V"));
     EXPECT_NEAR(s.LowerGuardbandMultiplier, 1.4, 1e-12);
     EXPECT_FALSE(w->txt_GuardbandMultiplier[1]->isEnabled());
 

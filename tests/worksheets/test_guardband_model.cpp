@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace vx {
 namespace {
 
@@ -102,56 +106,32 @@ TEST(GuardbandModel, GuardbandLimitAndOffsetTexts) {
     s.LowerLimitFormat = "#,##0.00";
     s.LowerGuardbandMultiplier = 0.9;
     s.SUOffsetScale = 0; // read as 1
-    // d = round(log10 2) = 0; n = 2 + 1 typed - 0 = 3.
+    // The tolerance's two decimals (8.00 V); 0.9 x 2 = 1.8 needs fewer.
     auto t = GuardbandLimitTexts(s, GuardSide::Lower, "0.9");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->limit, "8.200 V");
-    EXPECT_EQ(t->offset, "-1.800 mV");
+    EXPECT_EQ(t->limit, "8.20 V");
+    EXPECT_EQ(t->offset, "-1.80 mV");
     EXPECT_EQ(s.SUOffsetScale, 1);
 
-    // Offsets shown in millivolts: d = round(log10 2000) = 3, n = 0; the offset text has
-    // n - 3 decimals, none.
+    // Offsets shown in millivolts: the tolerance offset 2,000 mV shows none of the limit's two
+    // decimals (2 - 3), nor does the guardband 1,800 mV.
     s.SUOffsetScale = 1000;
     s.SUUnitsExponent = 3;
     t = GuardbandLimitTexts(s, GuardSide::Lower, "0.9");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->limit, "8 V");
+    EXPECT_EQ(t->limit, "8.20 V");
     EXPECT_EQ(t->offset, "-1,800 mV");
+
+    // A multiplier typed with more decimals than the limit needs: the whole product, no zero
+    // beyond it (0.8250 x 2 = 1.65).
+    s.LowerGuardbandMultiplier = 0.825;
+    t = GuardbandLimitTexts(s, GuardSide::Lower, "0.8250");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->limit, "8.35 V");
 
     s.ToleranceTwoSided = false;
     s.ToleranceSingleUpper = true;
     EXPECT_FALSE(GuardbandLimitTexts(s, GuardSide::Lower, "0.9"));
-}
-
-TEST(GuardbandModel, SolvedMultiplierGivesTheLimitNoMoreThanFourOfItsDecimals) {
-    const test::PointSeparators points;
-    // Decimals: the limit's, the multiplier's up to four, less round(log10 of the offset).
-    struct Case {
-        int limit, multiplier;
-        double offset;
-        int decimals;
-    };
-    const Case cases[] = {
-        {6, 8, 1.959964, 10}, // a solved multiplier: 6 + 4 - 0, not 14
-        {6, 1, 1.959964, 7},  // typed 0.9
-        {4, 4, 1959.964, 5},  // log10 = 3.29
-        {4, 8, 0.002, 11},    // log10 = -2.70 gives -3
-        {2, 0, 5000, -2},     // log10 = 3.70 gives 4: no decimals shown
-        {2, 3, 0, 5},         // no offset: log10 taken as 0
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(GuardbandLimitDecimals(c.limit, c.multiplier, c.offset), c.decimals)
-            << c.limit << " " << c.multiplier << " " << c.offset;
-    }
-    // The reference case solved: 10 + 0.847 x 1.959964 = 11.660089508 with 4 + 4 decimals.
-    AnalysisState s = TwoSided();
-    s.SUMode = 10;
-    s.SUUpperOffset = 1.959964;
-    s.UpperLimitFormat = "#,##0.0000";
-    s.UpperGuardbandMultiplier = 0.847;
-    auto t = GuardbandLimitTexts(s, GuardSide::Upper, "0.84700000");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->limit, "11.66008951 ");
 }
 
 TEST(GuardbandModel, DisplayedResolutionIsAWholeNumberFrom0To15) {
@@ -238,13 +218,13 @@ TEST(GuardbandModel, LoadTexts) {
     s.WorksheetFalseRejectRisk = 150;
     s.WorksheetFalseRejectUnits = "ppm";
     s.WorksheetEqRatio = 4.256;
-    GuardbandMainWindowTexts main{"12.00", "8.000", "%", "%"};
+    GuardbandMainWindowTexts main{"%", "%"};
     const GuardbandWorksheetTexts t = GuardbandWorksheetLoadTexts(s, main);
     EXPECT_EQ(t.mode, "10.0 V");
     EXPECT_EQ(t.processUncertainty, "0.000020000 V");
     EXPECT_EQ(t.upperTolLimit, "12.00 V");
     EXPECT_EQ(t.upperTolOffset, "2.00 V");
-    EXPECT_EQ(t.lowerTolOffset, "-2.000 V");
+    EXPECT_EQ(t.lowerTolOffset, "-2.00 V") << "as the main window shows the offset";
     // Upper: the multiplier leads; k = 0.2 x 2 / 0.00002 = 20000, shown with the multiplier's
     // one decimal.
     EXPECT_EQ(t.multiplier[0], "0.8");
@@ -260,8 +240,39 @@ TEST(GuardbandModel, LoadTexts) {
     EXPECT_EQ(t.frUnits, "ppm");
     EXPECT_EQ(t.eqRatio, "4.26");
     EXPECT_EQ(t.eqRatio2, "1");
-    // Upper guardband: 10 + 0.8 x 2 with 2 + 1 - 0 decimals.
-    EXPECT_EQ(t.guardband[0].limit, "11.600 V");
+    // Upper guardband: 10 + 0.8 x 2 with the tolerance's two decimals.
+    EXPECT_EQ(t.guardband[0].limit, "11.60 V");
+}
+
+// The process uncertainty is a derived figure: it shows at least four decimals and at least
+// four significant digits of the test uncertainty it is made of (here an MTE limit at 95 %,
+// u = limit / 1.959964), as the uncertainty worksheet shows its totals (DerivedValueMask), never
+// a figure rounded to the MTE limit's text (0.0001 for 0.000051).
+TEST(GuardbandModel, TheProcessUncertaintyShowsItsSignificantDigits) {
+    const test::PointSeparators points;
+    for (const double limit : {1e-9, 3e-7, 1e-4, 0.0123, 1.0, 47.0, 1234.5, 1e6}) {
+        AnalysisState s = TwoSided();
+        s.SUOffsetUnits = "V";
+        s.SUOffsetScale = 1;
+        s.TestUncertainty = limit / 1.959964;
+        const std::string text =
+            GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"%", "%"}).processUncertainty;
+        ASSERT_EQ(text.substr(text.size() - 2), " V") << text;
+        const std::string number = text.substr(0, text.size() - 2);
+        // At least four significant digits and four decimals, right to the last one shown.
+        const int exponent = static_cast<int>(std::floor(std::log10(s.TestUncertainty)));
+        const int decimals = CountDecimals(number);
+        EXPECT_GE(decimals, std::max(4, 3 - exponent)) << text;
+        EXPECT_NEAR(ParseNumber(number), s.TestUncertainty, 0.5 * std::pow(10.0, -decimals))
+            << text;
+    }
+    // The example: 0.0001 V at 95 % is u = 0.000051021 V, not the limit's 0.0001.
+    AnalysisState s = TwoSided();
+    s.SUOffsetUnits = "V";
+    s.SUOffsetScale = 1;
+    s.TestUncertainty = 0.0001 / 1.959964;
+    EXPECT_EQ(GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"%", "%"}).processUncertainty,
+              "0.000051021 V");
 }
 
 TEST(GuardbandModel, LoadShowsTheDerivedBoxWithFourSignificantDigits) {
@@ -291,7 +302,7 @@ TEST(GuardbandModel, LoadShowsTheDerivedBoxWithFourSignificantDigits) {
         (c.kLeads ? s.UpperKFactor : s.UpperGuardbandMultiplier) = c.value;
         (c.kLeads ? s.UpperKFactorFormat : s.UpperGuardbandFormat) = c.mask;
         const GuardbandWorksheetTexts t =
-            GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"12.00", "8.00", "%", "%"});
+            GuardbandWorksheetLoadTexts(s, GuardbandMainWindowTexts{"%", "%"});
         EXPECT_EQ(t.multiplier[0], c.multiplier) << c.value;
         EXPECT_EQ(t.kFactor[0], c.kFactor) << c.value;
     }

@@ -6,6 +6,8 @@
 #include "engine/MathLibrary.h"
 #include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberFormat.h"
+#include "worksheets/plain/GuardbandModel.h"
 
 #include "RecordingUi.h"
 
@@ -79,17 +81,31 @@ TEST(GuardbandSolvers, BracketExpansionAndBisectionOnFakes) {
     }
     const RiskDifference line = [](double x, double& v) { return v = x - 1, true; };
     double r = -1;
-    // d exactly 0 at the second end: the bracket is accepted and bisected to it.
+    // d exactly 0 at an end: that end at once.
     EXPECT_EQ(Bisect(line, 0, -1, 1, 0, r), SolveStatus::Solved);
-    EXPECT_NEAR(r, 1, 1e-8);
-    // |d(B)| below 1e-8: B at once.
-    EXPECT_EQ(Bisect(line, 0.7, 5e-9, 0, -1, r), SolveStatus::Solved);
-    EXPECT_EQ(r, 0.7);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(Bisect(line, 1, 0, 3, 2, r), SolveStatus::Solved);
+    EXPECT_EQ(r, 1);
     EXPECT_EQ(Bisect(line, 0, -1, 2, -0.5, r), SolveStatus::NoSignChange);
-    // One halving of a 1.5e-10 bracket lands on the root and takes the step below 1e-10 at
-    // once: not a precise solve.
-    const RiskDifference atMid = [](double x, double& v) { return v = x - 7.5e-11, true; };
-    EXPECT_EQ(Bisect(atMid, 0, -1, 1.5e-10, 1, r), SolveStatus::Imprecise);
+    // A bracket too wide for 100 halvings to settle, and a difference that jumps across 0: not
+    // a precise solve.
+    EXPECT_EQ(Bisect(line, 0, -1, 1e20, 1e20, r), SolveStatus::Imprecise);
+    const RiskDifference jump = [](double x, double& v) {
+        return v = x < 0.7 ? -0.01 : 0.01, true;
+    };
+    EXPECT_EQ(Bisect(jump, 1.5, 0.01, 0.5, -0.01, r), SolveStatus::Imprecise);
+    // The root is settled to 1e-14 whatever the size of the difference: a risk difference of
+    // 1e-12 per unit (a difference below 1e-8 everywhere) and one of 1e6 per unit alike.
+    // Reference: the root the fakes are built on.
+    const double root = 0.943054421736;
+    for (const double slope : {1e-12, 1.0, 1e6}) {
+        const RiskDifference d = [&](double x, double& v) { return v = slope * (x - root), true; };
+        double dA = 0, dB = 0;
+        d(0.5, dA);
+        d(1.5, dB);
+        ASSERT_EQ(Bisect(d, 1.5, dB, 0.5, dA, r), SolveStatus::Solved) << slope;
+        EXPECT_NEAR(r, root, 2e-14) << slope;
+    }
 }
 
 TEST(GuardbandSolvers, SolverMessagesAndTheStopAtTheFirstFailedEvaluation) {
@@ -291,14 +307,20 @@ TEST(GuardbandSolvers, KFactorSearchStaysBelowWhereTheLimitsMeet) {
 
 // ------------------------------------------------------------------ the sweep of setups
 
-// A two-sided analysis prepared by the engine: mode 10, limits 10 - L and 10 + U (unequal
-// offsets take the LogNormal model), the SU % in tolerance, and the MTE +-limit at 95 %.
-AnalysisState Prepared(double L, double U, double pct, double limit, int convention) {
+// An analysis prepared by the engine: mode 10, limits 10 - L and 10 + U (unequal offsets take
+// the LogNormal model), the SU % in tolerance, and the MTE +-limit at 95 %; singleUpper: the
+// upper limit alone, without a physical limit (Normal).
+AnalysisState Prepared(double L, double U, double pct, double limit, int convention,
+                       bool singleUpper = false) {
     AnalysisState s;
+    s.ToleranceTwoSided = !singleUpper;
+    s.ToleranceSingleUpper = singleUpper;
     s.SUMode = 10;
-    s.SULowerLimit = 10 - L;
+    if (!singleUpper) {
+        s.SULowerLimit = 10 - L;
+        s.SULowerOffset = L;
+    }
     s.SUUpperLimit = 10 + U;
-    s.SULowerOffset = L;
     s.SUUpperOffset = U;
     s.SUPctInTol = pct;
     s.MTENominal = 10;
@@ -310,6 +332,111 @@ AnalysisState Prepared(double L, double U, double pct, double limit, int convent
     s.InputsChanged = true;
     ValidateAndPrepare(s);
     return s;
+}
+
+// A solved guardband shows only right digits: the multipliers with the eight decimals the
+// worksheet shows them with, and the k-factors it derives from them, are those of the test's own
+// root of the engine's risks (a bisection to 1e-15), and the risks at the multiplier shown meet
+// their target to the digits the worksheet shows risks with. A risk difference of 1e-8 as the
+// end of the search left a multiplier for a 0.1 % risk wrong in its seventh decimal.
+TEST(GuardbandSolvers, SolvedGuardbandsShowOnlyRightDigits) {
+    test::RecordingUi ui;
+    enum class Solve { EqualMultipliers, EqualKFactors, RiskMultipliers, RiskKFactors };
+    struct Case {
+        bool twoSided;
+        Solve solve;
+        RiskKey key;
+        double target; // the entered risk (fraction); unused for equal risks
+    };
+    constexpr RiskKey FA = RiskKey::FalseAccept, FR = RiskKey::FalseReject;
+    const Case cases[] = {
+        {true, Solve::EqualMultipliers, FA, 0},    {true, Solve::EqualKFactors, FA, 0},
+        {true, Solve::RiskMultipliers, FA, 1e-3},  {true, Solve::RiskMultipliers, FR, 0.01},
+        {true, Solve::RiskKFactors, FA, 1e-3},     {true, Solve::RiskKFactors, FR, 0.01},
+        {false, Solve::EqualMultipliers, FA, 0},   {false, Solve::RiskMultipliers, FA, 1e-3},
+        {false, Solve::RiskMultipliers, FR, 0.01},
+    };
+    const char* kSolvedMask = "#,##0.00000000";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.twoSided ? "two-sided " : "single-sided upper ") +
+                     std::to_string(static_cast<int>(c.solve)) + (c.key == FA ? " FA " : " FR ") +
+                     std::to_string(c.target));
+        AnalysisState s =
+            c.twoSided ? Prepared(1, 1, 95, 0.25, 0) : Prepared(0, 1, 95, 0.25, 0, true);
+        ASSERT_FALSE(s.OperationFailed);
+        const RiskEvaluator evaluate = StateRiskEvaluator(s);
+        const bool inK = c.solve == Solve::EqualKFactors || c.solve == Solve::RiskKFactors;
+        const bool equal = c.solve == Solve::EqualMultipliers || c.solve == Solve::EqualKFactors;
+        double lower = 0, upper = 0;
+        bool zero = false;
+        switch (c.solve) {
+        case Solve::EqualMultipliers:
+            ASSERT_TRUE(SolveEqualRiskMultipliers(s, evaluate, lower, upper));
+            break;
+        case Solve::EqualKFactors:
+            ASSERT_TRUE(SolveEqualRiskKFactors(s, evaluate, lower, upper));
+            break;
+        case Solve::RiskMultipliers:
+            ASSERT_TRUE(SolveMultipliersForRisk(s, evaluate, c.key, c.target, lower, upper));
+            break;
+        case Solve::RiskKFactors:
+            ASSERT_TRUE(SolveKFactorsForRisk(s, evaluate, c.key, c.target, lower, upper, zero));
+            lower = 1 - lower * s.TestUncertainty / s.SULowerOffset;
+            upper = 1 - upper * s.TestUncertainty / s.SUUpperOffset;
+            break;
+        }
+        // The reference: the difference as a function of the multiplier or k-factor, bisected
+        // from a bracket of the test's own.
+        const auto risksAt = [&](double x, double& fa, double& fr) {
+            const double lo = inK ? s.SULowerOffset - x * s.TestUncertainty : x * s.SULowerOffset;
+            const double up = inK ? s.SUUpperOffset - x * s.TestUncertainty : x * s.SUUpperOffset;
+            ASSERT_TRUE(ComputeRisks(s, s.SUMode - lo, s.SUMode + up, fa, fr));
+            fa = std::max(fa, 0.0);
+            fr = std::max(fr, 0.0);
+        };
+        const auto difference = [&](double x) {
+            double fa = 0, fr = 0;
+            risksAt(x, fa, fr);
+            return equal ? fa - fr : (c.key == FA ? fa : fr) - c.target;
+        };
+        double a = inK ? -2.0 : 0.2;
+        double b =
+            inK ? (s.SULowerOffset + s.SUUpperOffset) / (2 * s.TestUncertainty) * 0.999 : 2.0;
+        const bool negativeAtA = difference(a) < 0;
+        ASSERT_NE(negativeAtA, difference(b) < 0) << "the reference bracket holds the root";
+        while (b - a > 1e-15 * std::max(1.0, std::fabs(a))) {
+            const double mid = (a + b) / 2;
+            ((difference(mid) < 0) == negativeAtA ? a : b) = mid;
+        }
+        const double root = (a + b) / 2;
+        const double refUpper = inK ? 1 - root * s.TestUncertainty / s.SUUpperOffset : root;
+        const double refLower = inK ? 1 - root * s.TestUncertainty / s.SULowerOffset : root;
+
+        // Every digit shown right: the multipliers, and the k-factors derived from them.
+        const std::string shownUpper = FormatNumber(upper, kSolvedMask);
+        EXPECT_EQ(shownUpper, FormatNumber(refUpper, kSolvedMask));
+        AnalysisState ref = s;
+        s.UpperGuardbandMultiplier = upper;
+        ref.UpperGuardbandMultiplier = refUpper;
+        EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, shownUpper),
+                  KFactorFromMultiplier(ref, GuardSide::Upper, shownUpper));
+        if (c.twoSided) {
+            const std::string shownLower = FormatNumber(lower, kSolvedMask);
+            EXPECT_EQ(shownLower, FormatNumber(refLower, kSolvedMask));
+            s.LowerGuardbandMultiplier = lower;
+            ref.LowerGuardbandMultiplier = refLower;
+            EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Lower, shownLower),
+                      KFactorFromMultiplier(ref, GuardSide::Lower, shownLower));
+        }
+        // The risks at the multipliers shown meet the target as the worksheet shows risks.
+        double fa = 0, fr = 0;
+        ASSERT_TRUE(ComputeRisks(s, s.SUMode - RoundedToDecimals(lower, 8) * s.SULowerOffset,
+                                 s.SUMode + RoundedToDecimals(upper, 8) * s.SUUpperOffset, fa, fr));
+        const WorksheetRiskDisplay shown = ComputedRiskDisplay(c.key == FA ? fa : fr);
+        const WorksheetRiskDisplay wanted = ComputedRiskDisplay(equal ? fr : c.target);
+        EXPECT_EQ(shown.text + shown.units, wanted.text + wanted.units);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // A risk as a function of the k-factor, from ComputeRisks (a negative risk counts as 0).

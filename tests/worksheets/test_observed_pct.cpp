@@ -394,7 +394,7 @@ TEST(ObservedPct, GuardbandTexts) {
     s.SUOffsetUnits = "mV";
     s.MTEOffsetUnits = "mV";
     s.UpperLimitFormat = "#,##0";
-    // e = round(log10 10) = 1; decimals 0 + 1 - 1 = 0.
+    // The tolerance shows no decimals, nor needs 0.8 x 10 = 8 any.
     EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, false), "8 mV");
     EXPECT_EQ(ObservedGuardbandText(s, GuardSide::Upper, true), "108 V");
     s.ToleranceTwoSided = false;
@@ -404,9 +404,9 @@ TEST(ObservedPct, GuardbandTexts) {
     EXPECT_EQ(ObservingUnitsCaption(s), " mV");
 }
 
-// The guardband panels take the guardband worksheet's decimals: the limit format's, plus the
-// multiplier's up to four, less the power of ten of the shown offset, never a solved
-// multiplier's seven decimals on top of the limit's (12.0151047844).
+// The guardband panels take the guardband worksheet's decimals: the tolerance's, and four more
+// for a solved multiplier (seven decimals held with more digits), never its seven on top of the
+// limit's (12.0151047844).
 TEST(ObservedPct, GuardbandTextsShowTheGuardbandWorksheetsDecimals) {
     const test::PointSeparators points;
     struct Case {
@@ -420,12 +420,12 @@ TEST(ObservedPct, GuardbandTextsShowTheGuardbandWorksheetsDecimals) {
     };
     // Mode 10, T = 2, limit formats "#,##0.000"; 10 + 2 x 1.0075523922 = 12.0151047844.
     const Case cases[] = {
-        // 3 + min(7, 4) - 0 = 7 decimals.
+        // 3 + 4 decimals.
         {GuardSide::Upper, 1.0075523922, "#,##0.0000000", 1, 0, "12.0151048 V", "2.0151048 V"},
-        // Offsets in mV: e = round(log10 2000) = 3, 3 + 4 - 3 = 4; the offset 4 - 3 = 1.
-        {GuardSide::Upper, 1.0075523922, "#,##0.0000000", 1000, 3, "12.0151 V", "2,015.1 mV"},
-        // 3 + 1 - 0 = 4: 10 - 0.8 x 2.
-        {GuardSide::Lower, 0.8, "#,##0.0", 1, 0, "8.4000 V", "1.6000 V"},
+        // Offsets in mV: the tolerance offset 2,000 mV has none, the guardband 0 + 4.
+        {GuardSide::Upper, 1.0075523922, "#,##0.0000000", 1000, 3, "12.0151048 V", "2,015.1048 mV"},
+        // 0.8 x 2 = 1.6 with the tolerance's three decimals.
+        {GuardSide::Lower, 0.8, "#,##0.0", 1, 0, "8.400 V", "1.600 V"},
     };
     for (const Case& c : cases) {
         AnalysisState s;

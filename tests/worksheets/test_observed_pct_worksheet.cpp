@@ -193,6 +193,68 @@ TEST_F(ObservedWorksheetTest, OtherObservingParameter) {
     EXPECT_FALSE(s.WorksheetActive);
 }
 
+// Compute with an entry it needs empty says which entry and where ("Missing Data", the
+// exclamation icon), puts the focus there and computes nothing: the other observing parameter's
+// two statistics, and the % the computation starts from.
+TEST_F(ObservedWorksheetTest, ComputeWithAMissingEntrySaysWhichAndWhere) {
+    struct Case {
+        const char* limit;      // the other observing parameter's +- limit typed ("" empty)
+        const char* confidence; // its error confidence level
+        const char* truePct;    // typed over the true box (nullptr: left as loaded)
+        const char* observed;   // typed over the observed box last (nullptr: not typed)
+        const char* message;
+        int box; // 0, 1 the statistics, 2 the true box, 3 the observed box
+    };
+    const Case cases[] = {
+        {"0.1", "", nullptr, nullptr,
+         "Please input an Error Confidence Level under Observing Parameter Statistics.", 1},
+        {"", "95", nullptr, nullptr, "Please input a ± Limit under Observing Parameter Statistics.",
+         0},
+        {"0.1", "95", "", nullptr, "Please input a True % In-Tolerance.", 2},
+        {"0.1", "95", "", "", "Please input an Observed % In-Tolerance.", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ObservedPctWorksheet* w = open();
+        ui.answer(msg::No);
+        w->ObservingUnitOption[1]->click();
+        QLineEdit* boxes[] = {w->StatsData[0], w->StatsData[1], w->TruePctBox, w->ObservedPctBox};
+        // Types the text over the box's, or empties it.
+        const auto enter = [](QLineEdit* box, const char* text) {
+            if (*text) {
+                type(box, QString::fromUtf8(text));
+            } else {
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+            }
+        };
+        enter(w->StatsData[0], c.limit);
+        enter(w->StatsData[1], c.confidence);
+        if (c.truePct) {
+            enter(w->TruePctBox, c.truePct);
+        }
+        if (c.observed) {
+            enter(w->ObservedPctBox, c.observed);
+        }
+        const QString observedBefore = w->ObservedPctBox->text();
+        const double pctBefore = state().SUPctInTol;
+        ui.messages.clear();
+        w->CmdCompute->click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].title, "Missing Data");
+        EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+        EXPECT_TRUE(boxes[c.box]->hasFocus());
+        // Nothing computed; the observed % of the current MTE no longer shows beside an
+        // observing parameter without its statistics.
+        EXPECT_EQ(w->ObservedPctBox->text(), c.box < 2 ? QString() : observedBefore);
+        EXPECT_EQ(state().SUPctInTol, pctBefore);
+        UnloadObservedPctWorksheet();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ObservedWorksheetTest, OtherAnsweredYesShowsEmptyWhiteBoxes) {
     state().ObsManufacturer = "Fluke";
     ObservedPctWorksheet* w = open();
@@ -546,9 +608,9 @@ TEST_F(ObservedWorksheetTest, CancelLeavesTheAnalysisFileAsItWas) {
 }
 
 // Within one opening, Compute computes while the box shows no observed % of the true % with the
-// inputs shown: after the observing parameter was chosen again, and after a computation that
-// gave none (another instrument without a limit), which empties the box rather than leave the
-// figure of the earlier inputs beside the true %.
+// inputs shown: after the observing parameter was chosen again, and after a Compute that gave
+// none (another instrument without a limit, which it asks for), which empties the box rather
+// than leave the figure of the earlier inputs beside the true %.
 TEST_F(ObservedWorksheetTest, ComputeComputesWhileTheBoxShowsNoObservedPctOfTheTruePct) {
     ObservedPctWorksheet* w = open();
     const QString observed = w->ObservedPctBox->text();
@@ -558,6 +620,8 @@ TEST_F(ObservedWorksheetTest, ComputeComputesWhileTheBoxShowsNoObservedPctOfTheT
     ui.messages.clear();
     w->CmdCompute->click();
     EXPECT_TRUE(w->ObservedPctBox->text().isEmpty()) << "nothing observes without a limit";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Missing Data");
     w->ObservingUnitOption[0]->click();
     EXPECT_EQ(w->actionText(), QStringLiteral("Compute Observed %"));
     ui.messages.clear();

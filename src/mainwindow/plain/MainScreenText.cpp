@@ -35,8 +35,8 @@ namespace {
 // of the nominal value, or in units whose factor is no power of ten, shows no more of them than
 // its figure needs beyond the fixed part's: the limit in nominal units may need more (2 ppm of
 // 1,000,010 V is 2.00002 V; 0.5 °F is 0.2778 °C), the 2 ppm and the 0.5 °F do not.
-std::string offsetNumber(double offset, const std::string& limitMask, const std::string& fixedMask,
-                         const AnalysisState& s) {
+int offsetDecimals(double offset, const std::string& limitMask, const std::string& fixedMask,
+                   const AnalysisState& s) {
     int decimals = CountDecimals(limitMask) - s.SUUnitsExponent;
     const double shown = offset * s.SUOffsetScale;
     const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
@@ -44,16 +44,26 @@ std::string offsetNumber(double offset, const std::string& limitMask, const std:
         decimals =
             std::min(decimals, std::max(CountDecimals(fixedMask), ExactDecimals(shown, decimals)));
     }
-    return FormatFinite(shown, DecimalFormatMask(decimals));
+    return decimals;
 }
 } // namespace
 
+int UpperOffsetDecimals(const AnalysisState& s) {
+    return offsetDecimals(s.SUUpperOffset, s.UpperLimitFormat, s.SUUpperFixedFormat, s);
+}
+
+int LowerOffsetDecimals(const AnalysisState& s) {
+    return offsetDecimals(s.SULowerOffset, s.LowerLimitFormat, s.SULowerFixedFormat, s);
+}
+
 std::string UpperOffsetNumber(const AnalysisState& s) {
-    return offsetNumber(s.SUUpperOffset, s.UpperLimitFormat, s.SUUpperFixedFormat, s);
+    return FormatFinite(s.SUUpperOffset * s.SUOffsetScale,
+                        DecimalFormatMask(UpperOffsetDecimals(s)));
 }
 
 std::string LowerOffsetNumber(const AnalysisState& s) {
-    return offsetNumber(s.SULowerOffset, s.LowerLimitFormat, s.SULowerFixedFormat, s);
+    return FormatFinite(s.SULowerOffset * s.SUOffsetScale,
+                        DecimalFormatMask(LowerOffsetDecimals(s)));
 }
 
 std::string UpperOffsetText(const AnalysisState& s) {

@@ -30,6 +30,10 @@ std::string LowerOffsetText(const AnalysisState& s);
 // The number of that text alone.
 std::string UpperOffsetNumber(const AnalysisState& s);
 std::string LowerOffsetNumber(const AnalysisState& s);
+// The decimals that number shows (fewer than the limit's for an offset in ppm whose figure
+// needs fewer; below 1 for none).
+int UpperOffsetDecimals(const AnalysisState& s);
+int LowerOffsetDecimals(const AnalysisState& s);
 
 // The MTE error limit (the expanded uncertainty in the uncertainty mode) as MTEOffsetBox shows
 // it: in the MTE offset units, with the decimals of MTETotalFormat less MTEUnitsExponent.

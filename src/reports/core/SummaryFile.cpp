@@ -225,8 +225,6 @@ void BiasAnalysis(SummaryLines& out, AnalysisState& c) {
 void Guardbands(SummaryLines& out, AnalysisState& c) {
     PrepareGuardbandWorksheet(c, GuardbandsIncluded());
     GuardbandMainWindowTexts main;
-    main.upperLimitBox = Shown("UpperLimitBox");
-    main.lowerLimitBox = Shown("LowerLimitBox");
     main.acceptUnits = Shown("AcceptUnits");
     main.rejectUnits = Shown("RejectUnits");
     GuardbandWorksheetTexts t = GuardbandWorksheetLoadTexts(c, main);

@@ -1,28 +1,45 @@
 #include "units/plain/GuardbandOffsets.h"
 
-#include "engine/StatisticsPrimitives.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
 
 namespace {
-// The base-10 power of a shown offset, rounded to the nearest whole number with halves to the
-// even neighbour (the default rounding of nearbyint); 0 for a value that is not positive.
-int powerOfTen(double shownOffset) {
-    return int(std::nearbyint(Log10(shownOffset)));
-}
+// The further decimals a multiplier held with more digits than it shows gives a guardband: those
+// a multiplier box shows by default.
+constexpr int kHeldMultiplierDecimals = 4;
 
-void side(double multiplier, double offset, double scale, const std::string& limitFormat,
-          const std::string& multiplierFormat, int unitsExponent, double& distance,
-          std::string& format) {
-    distance = multiplier * offset * scale;
-    const int k = powerOfTen(offset * scale);
-    const int d = CountDecimals(limitFormat) - unitsExponent + CountDecimals(multiplierFormat) - k;
-    format = DecimalFormatMask(d);
+// Whether the multiplier is the figure its decimals show (its binary rounding aside).
+bool shownWhole(double multiplier, int decimals) {
+    return std::fabs(RoundedToDecimals(multiplier, decimals) - multiplier) <=
+           1e-12 * std::fabs(multiplier);
 }
 } // namespace
+
+int GuardbandDecimals(int toleranceDecimals, double multiplier, int multiplierDecimals,
+                      double offset) {
+    const int floor = std::max(toleranceDecimals, 0);
+    multiplierDecimals = std::max(multiplierDecimals, 0);
+    const int further = shownWhole(multiplier, multiplierDecimals)
+                            ? multiplierDecimals
+                            : std::min(multiplierDecimals, kHeldMultiplierDecimals);
+    return std::max(floor, ExactDecimals(multiplier * offset, floor + further));
+}
+
+GuardbandMasks GuardbandSideMasks(const AnalysisState& s, bool upper, int multiplierDecimals) {
+    const double scale = s.SUOffsetScale == 0 ? 1 : s.SUOffsetScale;
+    const double T = upper ? s.SUUpperOffset : s.SULowerOffset;
+    const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
+    const int limitDecimals = CountDecimals(upper ? s.UpperLimitFormat : s.LowerLimitFormat);
+    const int offsetDecimals = upper ? UpperOffsetDecimals(s) : LowerOffsetDecimals(s);
+    return {DecimalFormatMask(GuardbandDecimals(limitDecimals, m, multiplierDecimals, T)),
+            DecimalFormatMask(GuardbandDecimals(offsetDecimals, m, multiplierDecimals, T * scale))};
+}
 
 void ComputeGuardbandOffsets(AnalysisState& s, double& upper, std::string& upperFormat,
                              double& lower, std::string& lowerFormat) {
@@ -30,12 +47,12 @@ void ComputeGuardbandOffsets(AnalysisState& s, double& upper, std::string& upper
         s.SUOffsetScale = 1;
     }
     if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
-        side(s.UpperGuardbandMultiplier, s.SUUpperOffset, s.SUOffsetScale, s.UpperLimitFormat,
-             s.UpperGuardbandFormat, s.SUUnitsExponent, upper, upperFormat);
+        upper = s.UpperGuardbandMultiplier * s.SUUpperOffset * s.SUOffsetScale;
+        upperFormat = GuardbandSideMasks(s, true, CountDecimals(s.UpperGuardbandFormat)).distance;
     }
     if (s.ToleranceTwoSided || s.ToleranceSingleLower) {
-        side(s.LowerGuardbandMultiplier, s.SULowerOffset, s.SUOffsetScale, s.LowerLimitFormat,
-             s.LowerGuardbandFormat, s.SUUnitsExponent, lower, lowerFormat);
+        lower = s.LowerGuardbandMultiplier * s.SULowerOffset * s.SUOffsetScale;
+        lowerFormat = GuardbandSideMasks(s, false, CountDecimals(s.LowerGuardbandFormat)).distance;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
+#include "units/plain/GuardbandOffsets.h"
 #include "units/plain/UnitsConversion.h"
 
 #include <algorithm>
@@ -65,29 +66,27 @@ void storedResults(AnalysisState& s, bool includeGuardbands) {
     }
 }
 
-void toleranceTexts(const AnalysisState& s, const GuardbandMainWindowTexts& main,
-                    GuardbandWorksheetTexts& t) {
+// The tolerance limits and offsets as the main window shows them in its two displays (the
+// offsets with UpperOffsetDecimals, whichever display its boxes are in), so that the guardbands
+// beside them take the same decimals.
+void toleranceTexts(const AnalysisState& s, GuardbandWorksheetTexts& t) {
     if (HasGuardSide(s, GuardSide::Upper)) {
-        const std::string format =
-            DecimalFormatMask(CountTypedDecimals(main.upperLimitBox) - s.SUUnitsExponent);
         t.upperTolLimit = withUnits(s.SUUpperLimit, s.UpperLimitFormat, s.ModeUnits);
-        t.upperTolOffset = withUnits(s.SUOffsetScale * s.SUUpperOffset, format, s.SUOffsetUnits);
+        t.upperTolOffset = withUnits(s.SUOffsetScale * s.SUUpperOffset,
+                                     DecimalFormatMask(UpperOffsetDecimals(s)), s.SUOffsetUnits);
     }
     if (HasGuardSide(s, GuardSide::Lower)) {
-        const std::string format =
-            DecimalFormatMask(CountTypedDecimals(main.lowerLimitBox) - s.SUUnitsExponent);
         t.lowerTolLimit = withUnits(s.SULowerLimit, s.LowerLimitFormat, s.ModeUnits);
-        t.lowerTolOffset = withUnits(-s.SULowerOffset * s.SUOffsetScale, format, s.SUOffsetUnits);
+        t.lowerTolOffset = withUnits(-s.SULowerOffset * s.SUOffsetScale,
+                                     DecimalFormatMask(LowerOffsetDecimals(s)), s.SUOffsetUnits);
     }
 }
 
+// The process uncertainty in the offset units: a derived figure, with at least four decimals
+// and at least four significant digits (0.000051 V shows 0.00005102, never 0.0001).
 std::string processUncertaintyText(const AnalysisState& s) {
     const double x = s.TestUncertainty * s.SUOffsetScale;
-    std::string mask = kFourDecimals;
-    if (RoundedToDecimals(x, CountDecimals(kFourDecimals)) == 0 && x != 0) {
-        EnsureVisibleDecimals(x, kFourDecimals, mask);
-    }
-    return withUnits(x, mask, s.SUOffsetUnits);
+    return withUnits(x, DerivedValueMask(x, kFourDecimals), s.SUOffsetUnits);
 }
 
 // One side's multiplier and k-factor texts, the leading value's mask given to both.
@@ -189,20 +188,11 @@ std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSid
     const bool upper = side == GuardSide::Upper;
     const double T = offsetOf(s, side);
     const double m = multiplierOf(s, side);
-    const int n =
-        GuardbandLimitDecimals(CountDecimals(upper ? s.UpperLimitFormat : s.LowerLimitFormat),
-                               CountTypedDecimals(multiplierText), T * s.SUOffsetScale);
+    const GuardbandMasks masks = GuardbandSideMasks(s, upper, CountTypedDecimals(multiplierText));
     const double limit = upper ? s.SUMode + m * T : s.SUMode - m * T;
     const double offset = (upper ? 1 : -1) * T * s.SUOffsetScale * m;
-    return GuardbandSideTexts{
-        withUnits(limit, DecimalFormatMask(n), s.ModeUnits),
-        withUnits(offset, DecimalFormatMask(n - s.SUUnitsExponent), s.SUOffsetUnits)};
-}
-
-int GuardbandLimitDecimals(int limitDecimals, int multiplierDecimals, double offset) {
-    constexpr int kMultiplierDecimals = 4;
-    const int d = static_cast<int>(RoundHalfEven(Log10(offset)));
-    return limitDecimals + std::min(multiplierDecimals, kMultiplierDecimals) - d;
+    return GuardbandSideTexts{withUnits(limit, masks.limit, s.ModeUnits),
+                              withUnits(offset, masks.distance, s.SUOffsetUnits)};
 }
 
 int DisplayedResolution(double value) {
@@ -242,7 +232,7 @@ GuardbandWorksheetTexts GuardbandWorksheetLoadTexts(AnalysisState& s,
     GuardbandWorksheetTexts t;
     ComputeSUUnitsExponent(s);
     t.mode = withUnits(s.SUMode, s.SUModeFormat, s.ModeUnits);
-    toleranceTexts(s, main, t);
+    toleranceTexts(s, t);
     t.processUncertainty = processUncertaintyText(s);
     sideTexts(s, GuardSide::Upper, t);
     sideTexts(s, GuardSide::Lower, t);

@@ -50,16 +50,11 @@ struct GuardbandSideTexts {
     std::string offset;
 };
 
-// The decimals of a guardband limit: those of the tolerance limit plus those of the multiplier,
-// less the power of ten of the shown offset (offset = the side's offset x SUOffsetScale; halves
-// to even, 0 for an offset of 0 or less). The multiplier counts with at most the four decimals
-// its box shows by default, so that a solved multiplier (eight decimals) does not lengthen the
-// limit to digits that no entry gave it.
-int GuardbandLimitDecimals(int limitDecimals, int multiplierDecimals, double offset);
-
-// The side's guardband texts for its multiplier variable: GuardbandLimitDecimals of the side's
-// limit mask and the decimals in multiplierText (the offset text also less SUUnitsExponent). A
-// zero SUOffsetScale becomes 1 (stored). No value for a side the tolerance does not have.
+// The side's guardband texts for its multiplier variable, with the masks of GuardbandSideMasks
+// (units/plain/GuardbandOffsets.h) for the decimals in multiplierText: at least those of the
+// tolerance limit and offset beside them, more where the product of the multiplier and the
+// offset needs them. A zero SUOffsetScale becomes 1 (stored). No value for a side the tolerance
+// does not have.
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
                                                       std::string_view multiplierText);
 
@@ -83,10 +78,8 @@ WorksheetRiskDisplay ComputedRiskDisplay(double fraction);
 
 // What the worksheet reads of the main window when it loads.
 struct GuardbandMainWindowTexts {
-    std::string upperLimitBox; // UpperLimitBox's text
-    std::string lowerLimitBox; // LowerLimitBox's text
-    std::string acceptUnits;   // AcceptUnits' caption
-    std::string rejectUnits;   // RejectUnits' caption
+    std::string acceptUnits; // AcceptUnits' caption
+    std::string rejectUnits; // RejectUnits' caption
 };
 
 // The texts of the worksheet's boxes and panels right after it loads ([0] upper, [1] lower),

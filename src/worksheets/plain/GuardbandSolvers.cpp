@@ -164,33 +164,46 @@ SolveStatus Bisect(const RiskDifference& d, double B, double dB, double A, doubl
     if (dA * dB > 0) {
         return SolveStatus::NoSignChange;
     }
+    if (dB == 0 || dA == 0) {
+        result = dB == 0 ? B : A;
+        return SolveStatus::Solved;
+    }
+    // The root lies in [start, start + step]: the difference dLow < 0 at start, dHigh > 0 at
+    // the other end.
     double start = dA < 0 ? A : B;
     double step = dA < 0 ? B - A : A - B;
-    double current = dB;
+    double dLow = std::min(dA, dB), dHigh = std::max(dA, dB);
     double x = B;
     int count = 0;
-    while (std::fabs(current) >= kDifferenceTolerance && count <= kMaxHalvings &&
-           std::fabs(step) >= kStepTolerance) {
+    while (std::fabs(step) > SettledRootWidth(start) && count <= kMaxHalvings) {
         step /= 2;
         ++count;
         x = start + step;
+        double current = 0;
         if (!d(x, current)) {
             return SolveStatus::EvaluationFailed;
         }
+        if (current == 0) {
+            result = x;
+            return SolveStatus::Solved;
+        }
+        (current < 0 ? dLow : dHigh) = current;
         if (current < 0) {
             start = x;
         }
     }
-    if (count == 0 && std::fabs(dB) < kDifferenceTolerance) {
-        result = B;
-        return SolveStatus::Solved;
+    // A bracket that the halvings could not settle, or one whose differences do not close with
+    // it (the difference jumps there, no root).
+    if (std::fabs(step) > SettledRootWidth(start) ||
+        dHigh - dLow > kJumpRatio * (std::fabs(dA) + std::fabs(dB))) {
+        return SolveStatus::Imprecise;
     }
-    if (std::fabs(step) >= kStepTolerance &&
-        (std::fabs(current) <= kDifferenceTolerance || count <= kMaxHalvings)) {
-        result = x;
-        return SolveStatus::Solved;
-    }
-    return SolveStatus::Imprecise;
+    result = x;
+    return SolveStatus::Solved;
+}
+
+double SettledRootWidth(double x) {
+    return kRootResolution * std::max(1.0, std::fabs(x));
 }
 
 double TargetRisk(double boxValue, const std::string& unitsText) {

@@ -33,9 +33,15 @@ RiskEvaluator StateRiskEvaluator(AnalysisState& s);
 // A risk difference at a trial value; false when it could not be computed.
 using RiskDifference = std::function<bool(double x, double& d)>;
 
-inline constexpr double kDifferenceTolerance = 1e-8;
-inline constexpr double kStepTolerance = kDifferenceTolerance / 100;
+// A root is settled when its bracket is narrower than kRootResolution times its size (at least
+// 1): far below the last of the eight decimals a solved multiplier or the k-factor derived from
+// it shows, whatever the risk's size (a difference of risks is no measure of how well the root
+// is known: 1e-8 left a multiplier for a 0.1 % risk wrong in its seventh decimal).
+inline constexpr double kRootResolution = 1e-14;
 inline constexpr int kMaxHalvings = 100;
+// A settled bracket whose ends' differences still lie further apart than this share of the
+// first bracket's is a jump of the difference, not a root.
+inline constexpr double kJumpRatio = 1e-6;
 inline constexpr int kMaxBracketSteps = 50; // tested before each step: at most 51 steps
 inline constexpr double kExpansionFactor = 1.6;
 inline constexpr double kEndFloor = 1e-7;
@@ -49,11 +55,17 @@ enum class SolveStatus { Solved, NoSignChange, Imprecise, EvaluationFailed };
 bool ExpandBracket(const RiskDifference& d, double& x1, double& x2, bool& failed);
 
 // The shared bisection of the bracket [B, A] whose differences are dB (evaluated first) and
-// dA: halves from the negative end until |d| < 1e-8, at most 100 halvings, while the step is
-// at least 1e-10. A product of the two differences of exactly 0 is accepted. result receives
-// the root when Solved.
+// dA: halves from the negative end until the bracket is settled (SettledRootWidth) or a
+// difference is exactly 0, at most 100 halvings. Imprecise when they run out first, or when the
+// settled bracket's differences still differ by more than kJumpRatio of the first bracket's (the
+// difference jumps across it: no root). An end whose difference is exactly 0 is the root at
+// once. result receives the root when Solved: the last point evaluated, within the settled
+// width of the root.
 SolveStatus Bisect(const RiskDifference& d, double B, double dB, double A, double dA,
                    double& result);
+
+// The bracket width that settles a root near x: kRootResolution x max(1, |x|).
+double SettledRootWidth(double x);
 
 // Which risk an entered-risk solver matches.
 enum class RiskKey { FalseAccept, FalseReject };

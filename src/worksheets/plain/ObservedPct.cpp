@@ -7,6 +7,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
+#include "units/plain/GuardbandOffsets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,14 +323,12 @@ std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGua
     const double T = upper ? s.SUUpperOffset : s.SULowerOffset;
     const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
-    const std::string& L = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
-    const int n = GuardbandLimitDecimals(CountDecimals(L), CountDecimals(G), T * s.SUOffsetScale);
+    const GuardbandMasks masks = GuardbandSideMasks(s, upper, CountDecimals(G));
     if (showGuardbands) {
         const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
-        return FormatNumber(value, DecimalFormatMask(n)) + " " + s.ModeUnits;
+        return FormatNumber(value, masks.limit) + " " + s.ModeUnits;
     }
-    return FormatNumber(m * T * s.SUOffsetScale, DecimalFormatMask(n - s.SUUnitsExponent)) + " " +
-           s.SUOffsetUnits;
+    return FormatNumber(m * T * s.SUOffsetScale, masks.distance) + " " + s.SUOffsetUnits;
 }
 
 std::string ObservedMultiplierText(const AnalysisState& s, GuardSide side) {

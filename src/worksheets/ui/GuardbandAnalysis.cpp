@@ -339,8 +339,6 @@ void GuardbandAnalysis::Form_Load() {
     ratioComputedHere_ = false;
 
     GuardbandMainWindowTexts main;
-    main.upperLimitBox = ui().caption("UpperLimitBox");
-    main.lowerLimitBox = ui().caption("LowerLimitBox");
     main.acceptUnits = ui().caption("AcceptUnits");
     main.rejectUnits = ui().caption("RejectUnits");
     LoadTexts(GuardbandWorksheetLoadTexts(s, main));

@@ -235,11 +235,45 @@ ObservingValues ObservedPctWorksheet::Observing() const {
     return {GetControlValue(StatsData[0]), GetControlValue(StatsData[1])};
 }
 
+// An entry the Compute needs that holds no figure above 0, said with where it is (true when
+// one is missing): the other observing parameter's two statistics (no observed % belongs to it
+// then: the box is emptied), and the % the computation starts from when neither % box holds one
+// (the observed % when it was edited last and the guardbands are not being equalized, else the
+// true %). The current MTE's statistics are the main window's, which checks them.
+bool ObservedPctWorksheet::EntryMissing() {
+    if (ObservingUnitOption[1]->isChecked()) {
+        const int empty = !(GetControlValue(StatsData[0]) > 0)   ? 0
+                          : !(GetControlValue(StatsData[1]) > 0) ? 1
+                                                                 : -1;
+        if (empty >= 0) {
+            ShowObserved(false);
+            MissingData(empty == 0 ? "Please input a ± Limit under Observing Parameter Statistics."
+                                   : "Please input an Error Confidence Level under Observing "
+                                     "Parameter Statistics.",
+                        StatsData[empty]);
+            return true;
+        }
+    }
+    const bool equalize = GuardbandOption() == ObservedGuardbands::EqualizeObsToTrue;
+    if (GetControlValue(TruePctBox) > 0 || (!equalize && GetControlValue(ObservedPctBox) > 0)) {
+        return false;
+    }
+    if (!equalize && ObservedBoxEdited) {
+        MissingData("Please input an Observed % In-Tolerance.", ObservedPctBox);
+    } else {
+        MissingData("Please input a True % In-Tolerance.", TruePctBox);
+    }
+    return true;
+}
+
 void ObservedPctWorksheet::CmdCompute_Click() {
     AnalysisState& s = state();
     if (NoChange && observedCurrent_) {
         MsgBox("No changes have been made.", msg::Information, "No Change");
         CmdCompute->setToolTip(QString());
+        return;
+    }
+    if (EntryMissing()) {
         return;
     }
     if (s.SUDistribution.empty()) {

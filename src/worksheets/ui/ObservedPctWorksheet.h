@@ -82,6 +82,7 @@ private:
     // ---- computations
     ObservedGuardbands GuardbandOption() const;
     ObservingValues Observing() const;
+    bool EntryMissing();
     void ComputeFromTruePct();
     void ComputeTruePct();
     // Shows ObservedPctInTol in its format when it is the observed % of the true % shown with

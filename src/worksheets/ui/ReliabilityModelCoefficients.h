@@ -119,7 +119,6 @@ private:
     void ShowProbability(int i, double fraction, const std::string& fractionFormat);
     double ProbabilityIn(int i) const;
     void ShowPlot();
-    void MissingData(const char* message, QWidget* focus);
     void RunOK();
     bool RunCancel(); // false when the window stays open
 

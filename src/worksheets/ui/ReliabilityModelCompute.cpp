@@ -9,6 +9,7 @@
 #include "frame/ui/NumberControls.h"
 #include "worksheets/plain/ReliabilityPlot.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
+#include "worksheets/ui/WorksheetControls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,11 +36,6 @@ struct ClearOnExit {
 };
 
 } // namespace
-
-void ReliabilityModelCoefficients::MissingData(const char* message, QWidget* focus) {
-    ui().messageBox(message, msg::Exclamation, "Missing Data");
-    focus->setFocus();
-}
 
 // The checks the fit and the probabilities share, in order: a model, an interval above 0,
 // interval units. A missing model is silent when noModelQuiet; the other two while

@@ -1,5 +1,7 @@
 #include "worksheets/ui/WorksheetControls.h"
 
+#include "engine/UiService.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,13 @@
 #include <utility>
 
 namespace vx {
+
+void MissingData(const char* message, QWidget* focus) {
+    ui().messageBox(message, msg::Exclamation, "Missing Data");
+    if (focus) {
+        focus->setFocus();
+    }
+}
 
 QLabel* CaptionLabel(const QString& name, const char* text) {
     return Named(new QLabel(Utf8(text)), name);

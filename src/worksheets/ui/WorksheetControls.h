@@ -42,6 +42,10 @@ void HoldPanelHeightFor(QLabel* panel, QWidget* control);
 // moment (the screen scaling sets the fonts after building), so that none of them is cut.
 void HoldWidthForTexts(QLabel* label, const QStringList& texts);
 
+// A command that misses an entry says which and where: the message titled "Missing Data" with
+// the exclamation icon, then the focus in the box that wants it (none: the focus stays).
+void MissingData(const char* message, QWidget* focus);
+
 // The procedure text as rich text: paragraphs kept, line breaks as breaks, headings and bold
 // runs in bold, links as anchors.
 QString ProcedureHtml(std::string_view markup);
