@@ -501,6 +501,9 @@ struct AnalysisState {
     // keep earlier sweeps' values), and the range texts it was swept over.
     int RiskPlotPointCount = 0;
     std::array<double, 32> RiskPlotX{};
+    // The x values of a % in-tolerance sweep are the parameter's standard uncertainty (in its
+    // display units) rather than the % in-tolerance: the sweep's "Show Uncertainty".
+    bool RiskPlotXIsUncertainty = false;
     std::array<float, 32> RiskPlotFalseAccept{};
     std::array<float, 32> RiskPlotFalseReject{};
     std::string RiskPlotLowerText;

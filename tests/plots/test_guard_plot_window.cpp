@@ -8,6 +8,8 @@
 #include "PlotWindowTestSupport.h"
 #include "ToolOutput.h"
 
+#include "engine/BaselineRisks.h"
+#include "engine/RiskComputation.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/ui/PrinterChooser.h"
 #include "frame/ui/WindowInstance.h"
@@ -24,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,7 +37,10 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vx::test {
 namespace {
@@ -502,6 +508,205 @@ TEST_F(GuardPlotWindow, AxisNumbersAreInTheProgramsSeparators) {
                                 [&](const QString& l) { return l.contains(decimal); }));
         EXPECT_TRUE(std::none_of(labels.begin(), labels.end(),
                                  [&](const QString& l) { return l.contains(other); }));
+    }
+}
+
+// ---------------------------------------------------------------- copied data and chart
+
+// The standard normal quantile by bisection on erfc: a reference that shares nothing with the
+// engine's InvNorm.
+double NormalQuantile(double p) {
+    double lo = -40;
+    double hi = 40;
+    for (int k = 0; k < 200; ++k) {
+        const double mid = (lo + hi) / 2;
+        (0.5 * std::erfc(-mid / std::sqrt(2.0)) < p ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+// A risk copied (percent, seven significant digits of a single-precision value) is the risk
+// computed to its digits: within half a unit of its seventh digit and the single precision's
+// rounding.
+void ExpectCopiedRisk(double copied, double percent, const std::string& what) {
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(percent))) - 6);
+    EXPECT_NEAR(copied, percent, 0.5 * unit + 1e-7 * std::fabs(percent)) << what;
+}
+
+struct PlotCase {
+    const char* variable;
+    bool singleSided;
+    bool guardbands;  // chk_IncludeGuardbands (multipliers 0.9)
+    bool uncertainty; // optShowSigma
+    bool process = false;
+};
+
+// The analysis's own risks at one input of a plot: the input set, the analysis prepared and
+// computed as COMPUTE RISKS computes it (the guardband limits when they are included).
+std::pair<double, double> AnalysisRisks(const PlotCase& c, double input) {
+    auto d = std::make_unique<AnalysisState>(state());
+    const std::string v = c.variable;
+    double FA = 0;
+    double FR = 0;
+    if (v == "Veltrax") {
+        EXPECT_TRUE(ComputeBaselineRisk(*d, input, 0.72, 0.85, FA, FR));
+        return {100 * FA, 100 * FR};
+    }
+    if (v == "SUPctInTol" || v == "MTEPctInTol") {
+        (v == "SUPctInTol" ? d->SUPctInTol : d->MTEPctInTol) = input;
+    }
+    d->InputsChanged = true;
+    d->AnalysisScope = "Both";
+    ValidateAndPrepare(*d);
+    EXPECT_FALSE(d->OperationFailed);
+    double mL = c.guardbands ? d->LowerGuardbandMultiplier : 1;
+    double mU = c.guardbands ? d->UpperGuardbandMultiplier : 1;
+    if (v == "Guardbands") {
+        mL = mU = input;
+    } else if (v == "kFactors") {
+        mL = 1 - input * d->TestUncertainty / d->SULowerOffset;
+        mU = 1 - input * d->TestUncertainty / d->SUUpperOffset;
+    }
+    EXPECT_TRUE(ComputeRisks(*d, d->SUMode - d->SULowerOffset * mL,
+                             d->SUMode + d->SUUpperOffset * mU, FA, FR));
+    return {100 * FA, 100 * FR};
+}
+
+// Every plot's Copy Data against the analysis's own risks at each point's input, one- and
+// two-sided, with and without guardbands, and the % plots with either x: the % in-tolerance,
+// written so that it is the input (80.66333.., not 80.663), or the parameter's standard
+// uncertainty (tolerance / z, in its units, with a leading zero), drawn on an axis of its own.
+// Reference: 10 V within 9 and 11 V (single-sided: below 11 V) at 95 %, MTE +-0.25 V at 95 %.
+TEST_F(GuardPlotWindow, CopiedDataAreTheAnalysisRisksAtEachInput) {
+    std::vector<PlotCase> cases = {
+        {"Guardbands", false, false, false},       {"Guardbands", true, false, false},
+        {"kFactors", false, false, false},         {"Veltrax", false, false, false},
+        {"SUPctInTol", false, false, false, true}, // the process uncertainty included
+    };
+    for (const char* variable : {"SUPctInTol", "MTEPctInTol"}) {
+        for (const bool single : {false, true}) {
+            for (const bool guardbands : {false, true}) {
+                for (const bool uncertainty : {false, true}) {
+                    cases.push_back({variable, single, guardbands, uncertainty});
+                }
+            }
+        }
+    }
+    const AnalysisState start = state();
+    const QChar decimal = QLatin1Char(state().DecimalSeparator);
+    for (const PlotCase& c : cases) {
+        const std::string v = c.variable;
+        const std::string what = v + (c.singleSided ? " single-sided" : " two-sided") +
+                                 (c.guardbands ? ", guardbands" : "") +
+                                 (c.uncertainty ? ", uncertainty" : "") +
+                                 (c.process ? ", process" : "");
+        SCOPED_TRACE(what);
+        AnalysisState& s = state();
+        s = start;
+        s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.9;
+        if (c.singleSided) {
+            s.ToleranceTwoSided = false;
+            s.ToleranceSingleUpper = true;
+            s.SULowerLimit = 0;
+            s.SULowerOffset = 0;
+        }
+        if (c.process) {
+            s.ErrorSourceTable[1][3] = test::Local("0.1");
+            s.ErrorSourceTable[1][4] = "1";
+            s.IncludeProcessUncertainty = 1;
+        }
+        s.InputsChanged = true;
+        ValidateAndPrepare(s);
+        ASSERT_FALSE(s.OperationFailed);
+
+        const bool pct = v == "SUPctInTol" || v == "MTEPctInTol";
+        const double from = pct ? 80 : v == "kFactors" ? -0.5 : v == "Veltrax" ? 1 : 0.8;
+        const double to = pct ? 99.9 : v == "kFactors" ? 0.5 : v == "Veltrax" ? 4 : 1.2;
+        GuardPlot* w = open(c.variable);
+        if (v == "Veltrax") {
+            type(w->txt_SUPctInTol, "72");
+            type(w->txt_MTEPctInTol, "85");
+        }
+        if (c.guardbands) {
+            w->chk_IncludeGuardbands->click();
+        }
+        (c.uncertainty ? w->optShowSigma : w->optShowPct)->click();
+        type(w->LowerLimitBox, QString::number(from).toLatin1().constData());
+        type(w->UpperLimitBox, QString::number(to).toLatin1().constData());
+        w->CmdPlotGraph->click();
+        ASSERT_EQ(state().RiskPlotPointCount, 31);
+        if (c.process) { // the measurement uncertainty swept with: sqrt(0.1275516^2 + 0.1^2)
+            EXPECT_EQ(w->pnl_ProcessUncertainty->text(),
+                      test::Local(QStringLiteral("Measurement Uncertainty:  0.1621 V")));
+        }
+        w->mnu_CopyData->trigger();
+        const QStringList lines =
+            QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 32);
+
+        // The x column: its head, and each x the point's input or its uncertainty.
+        const bool su = v == "SUPctInTol";
+        const char* heads[] = {"SU Standard Uncertainty (V)", "MTE Standard Uncertainty (V)"};
+        if (c.uncertainty) {
+            EXPECT_EQ(lines[0].section(QLatin1Char('\t'), 0, 0).toStdString(), heads[su ? 0 : 1]);
+        }
+        std::vector<double> xs;
+        for (int i = 1; i <= 31; ++i) {
+            const QStringList f = lines[i].split(QLatin1Char('\t'));
+            ASSERT_EQ(f.size(), 3) << lines[i].toStdString();
+            const auto number = [decimal](QString text) {
+                return text.replace(decimal, QLatin1Char('.')).toDouble();
+            };
+            const double input = from + (i - 1) * (to - from) / 30;
+            const double x = number(f[0]);
+            xs.push_back(x);
+            if (c.uncertainty) {
+                // 1 V over z(p) (single-sided z(p), two-sided z((1 + p) / 2)); 0.25 V over
+                // z((1 + p) / 2).
+                const double p = input / 100;
+                const double expected = su ? 1 / NormalQuantile(c.singleSided ? p : (1 + p) / 2)
+                                           : 0.25 / NormalQuantile((1 + p) / 2);
+                EXPECT_NEAR(x, expected, 1e-9 * expected) << f[0].toStdString();
+                EXPECT_FALSE(f[0].startsWith(decimal)) << f[0].toStdString();
+            } else {
+                EXPECT_NEAR(x, input, 1e-9 * std::max(1.0, std::fabs(input))) << f[0].toStdString();
+            }
+            const auto [fa, fr] = AnalysisRisks(c, c.uncertainty ? input : x);
+            ExpectCopiedRisk(number(f[1]), fa, "FA at " + f[0].toStdString());
+            ExpectCopiedRisk(number(f[2]), fr, "FR at " + f[0].toStdString());
+        }
+
+        // The chart: every point inside the axes, on an x axis of the swept range or of the
+        // uncertainties with their title.
+        QValueAxis* x = nullptr;
+        QValueAxis* y = nullptr;
+        for (QAbstractAxis* a : w->Graph1->chart()->axes()) {
+            (a->orientation() == Qt::Horizontal ? x : y) = qobject_cast<QValueAxis*>(a);
+        }
+        ASSERT_TRUE(x && y);
+        const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
+        if (c.uncertainty) {
+            EXPECT_EQ(x->titleText().toStdString(),
+                      su ? "Subject Parameter Standard Uncertainty (V)"
+                         : "Measuring Parameter Standard Uncertainty (V)");
+            EXPECT_GT(x->min(), *low - (*high - *low)); // the axis the points span
+            EXPECT_LT(x->max(), *high + (*high - *low));
+        } else {
+            EXPECT_EQ(x->min(), from);
+            EXPECT_EQ(x->max(), to);
+        }
+        int drawn = 0;
+        for (QAbstractSeries* series : w->Graph1->chart()->series()) {
+            for (const QPointF& p : qobject_cast<QLineSeries*>(series)->points()) {
+                ++drawn;
+                EXPECT_TRUE(p.x() >= x->min() && p.x() <= x->max() && p.y() >= y->min() &&
+                            p.y() <= y->max())
+                    << p.x() << ", " << p.y();
+            }
+        }
+        EXPECT_EQ(drawn, 62);
+        w->mnu_Exit_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

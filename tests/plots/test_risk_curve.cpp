@@ -300,6 +300,7 @@ TEST_F(RiskCurve, UncertaintyTexts) {
               "Measurement Process Uncertainty:  0.0000 V");
     s.RiskPlotVariable = "SUPctInTol";
     s.MTEStandardUncertainty = 0.00012345;
+    s.TestUncertainty = 0.00012345; // the analysis's: the MTE's while it includes no process
     EXPECT_EQ(LoadProcessUncertaintyText(s), "Measuring Parameter Bias Uncertainty:  0.0001 V");
     // Without other sources the combined uncertainty is the MTE one.
     EXPECT_EQ(FormatProcessUncertainty(s, false), "Measurement Uncertainty:  0.0001 V\r\n");
@@ -408,7 +409,8 @@ TEST(RiskChart, NothingToDraw) {
 namespace vx {
 namespace {
 
-// Three guardband points: 0.25, 0.5 and 1.2345 (written ".250", ".500", "1.235").
+// Three guardband points: 0.25, 0.5 and 1.2345 (written ".250", ".500" and "1.2345": the
+// risks beside a value are the risks at the value written, not at 1.235).
 AnalysisState ThreePoints(const char* variable) {
     AnalysisState s;
     s.RiskPlotVariable = variable;
@@ -431,7 +433,7 @@ AnalysisState ThreePoints(const char* variable) {
 
 const std::string kDataLines = ".250\t0.3155\t3.9906\r\n"
                                ".500\t0.9239\t1.5954\r\n"
-                               "1.235\t12.5\t1.25E-05\r\n";
+                               "1.2345\t12.5\t1.25E-05\r\n";
 
 TEST(RiskPlotData, GuardbandPointsUnderTheConsumerConvention) {
     const test::PointRunSeparators points; // the texts as on a point-decimal desktop
@@ -497,6 +499,28 @@ TEST(RiskPlotData, HeadsAndFootersByVariable) {
     }
 }
 
+// x as written: the Part's three decimals where they show it, else the decimals of the value
+// itself; an uncertainty with a leading zero, under a head with its units.
+TEST(RiskPlotData, XValuesAreWrittenAsTheyWereSwept) {
+    const NumberSeparators seps = kPointSeparators;
+    EXPECT_EQ(RiskPlotXText(0.25, false, seps), ".250");
+    EXPECT_EQ(RiskPlotXText(80, false, seps), "80.000");
+    EXPECT_EQ(RiskPlotXText(80 + 28 * (19.9 / 30), false, seps), "98.5733333");
+    EXPECT_EQ(RiskPlotXText(0.0001 + (1.5 - 0.0001) / 30, false, seps), ".0500966667");
+    EXPECT_EQ(RiskPlotXText(1.959964 / 2.5758293035489, true, seps), "0.760906011");
+    EXPECT_EQ(RiskPlotXText(0.5, true, seps), "0.500");
+
+    const test::PointRunSeparators points;
+    AnalysisState s = ThreePoints("MTEPctInTol");
+    s.RiskPlotXIsUncertainty = true;
+    EXPECT_TRUE(RiskPlotDataText(s, false, "").starts_with("MTE Standard Uncertainty (V)\tFalse"));
+    s.RiskPlotVariable = "SUPctInTol";
+    EXPECT_EQ(RiskPlotDataText(s, false, "caption"),
+              "SU Standard Uncertainty (mV)\tFalse Accept Risk (Consumer Option)\tFalse Reject "
+              "Risk\r\n0.250\t0.3155\t3.9906\r\n0.500\t0.9239\t1.5954\r\n"
+              "1.2345\t12.5\t1.25E-05\r\n\r\ncaption");
+}
+
 TEST(RiskPlotData, CommaDecimalLocale) {
     AnalysisState& s = state();
     const AnalysisState kept = s;
@@ -507,7 +531,7 @@ TEST(RiskPlotData, CommaDecimalLocale) {
               "Baseline Accuracy Ratio\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n"
               ",250\t0,3155\t3,9906\r\n"
               ",500\t0,9239\t1,5954\r\n"
-              "1,235\t12,5\t1,25E-05\r\n");
+              "1,2345\t12,5\t1,25E-05\r\n");
     s = kept;
 }
 

@@ -1,6 +1,7 @@
 #include "plots/plain/RiskChart.h"
 
 #include "plots/plain/Plots.h"
+#include "plots/plain/RiskPlotText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,19 @@ std::optional<RiskChartModel> BuildRiskChart(const AnalysisState& s, const RiskC
     m.yDecimals = axis.decimals;
     m.xMin = in.lower;
     m.xMax = in.upper;
-    m.bottomTitle = in.bottomTitle;
+    if (s.RiskPlotXIsUncertainty) {
+        // Uncertainties, not the % range typed: the axis the points span.
+        const auto [first, last] =
+            std::minmax_element(s.RiskPlotX.begin() + 1, s.RiskPlotX.begin() + n + 1);
+        const bool flat = !(*last > *first); // one point: a range about it, as for the risks
+        const RoundAxis x = RoundAxisRange(flat ? 0.9 * *first : *first,
+                                           flat ? 1.1 * *last + (*last == 0 ? 1.0 : 0.0) : *last);
+        m.xMin = x.lower;
+        m.xMax = x.upper;
+        m.tickCount = x.divisions + 1;
+        m.xDecimals = x.decimals;
+    }
+    m.bottomTitle = RiskPlotXTitle(s, in.bottomTitle);
     m.thickLines = in.thickLines;
     const std::string unit = m.ppm ? "(ppm)" : "(%)";
     if (in.choice == RiskCurveChoice::Both) {

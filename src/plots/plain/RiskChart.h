@@ -5,7 +5,9 @@
 // The y axis covers 0.9 times the smallest to 1.1 times the largest plotted risk, in percent,
 // or in ppm (times 10,000) when the largest plotted risk is below 0.1 %, widened to round
 // numbers (RoundAxisRange, plots/plain/Plots.h) so that every division is labelled at one;
-// the x axis runs over the swept range in five divisions. Both curves: the false accept curve in
+// the x axis runs over the swept range in five divisions, or, where the stored x values are
+// uncertainties ("Show Uncertainty"), over the points' own range widened to round numbers, with
+// the uncertainty's title (RiskPlotXTitle). Both curves: the false accept curve in
 // colour 9, the false reject curve in colour 4, legend "FA" and "FR", the vertical title "Risk (%)"
 // or "Risk (ppm)", and with normal lines the two told apart by their patterns (solid and dotted).
 // One curve: "FA Risk" or "FR Risk" over its unit as the vertical title, a solid line, no legend.
@@ -40,6 +42,7 @@ struct RiskChartModel {
     int yTickCount = 6; // its divisions + 1
     int yDecimals = 0;  // the decimals its labels need
     int tickCount = 6;  // the x axis: five divisions
+    int xDecimals = -1; // the decimals its labels need; -1: the swept values' own digits
     bool ppm = false;
     std::string leftTitle;
     std::string bottomTitle;

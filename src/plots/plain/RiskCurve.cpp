@@ -93,7 +93,8 @@ public:
             if (c_.MTEOffsetScale == 0) {
                 c_.MTEOffsetScale = 1;
             }
-            testUncertainty_ = c_.MTEStandardUncertainty;
+            // The analysis's test uncertainty, with the process uncertainty it includes: the
+            // MTE's alone left out the process uncertainty the analysis computes with.
             if (request.includeMTESigma) {
                 const std::optional<double> combined =
                     CombineOtherUncertainty(c_, c_.MTEStandardUncertainty);
@@ -142,6 +143,7 @@ private:
             if (!DeriveMTEStatistics(v)) {
                 return {PointOutcome::Dropped, v, 0, 0};
             }
+            x = request_.showPct ? v : c_.MTEStandardUncertainty * c_.MTEOffsetScale;
         } else {
             return {PointOutcome::Dropped, v, 0, 0};
         }
@@ -204,12 +206,16 @@ private:
 RiskSweepResult SweepRiskCurve(const AnalysisState& s, const RiskSweepRequest& request,
                                RiskSweepProgress& progress) {
     AnalysisSweep sweep(s, request);
-    return SweepPoints(request, progress, [&sweep](int, double v) { return sweep(v); });
+    RiskSweepResult result =
+        SweepPoints(request, progress, [&sweep](int, double v) { return sweep(v); });
+    result.xIsUncertainty = IsPctSweep(request.variable) && !request.showPct;
+    return result;
 }
 
 void StoreRiskCurve(AnalysisState& s, const RiskSweepResult& result, const std::string& lowerText,
                     const std::string& upperText) {
     s.RiskPlotPointCount = result.count;
+    s.RiskPlotXIsUncertainty = result.xIsUncertainty;
     for (int i = 1; i <= result.count; ++i) {
         s.RiskPlotX[i] = result.x[i];
         s.RiskPlotFalseAccept[i] = result.falseAccept[i];
@@ -283,7 +289,7 @@ std::string FormatProcessUncertainty(const AnalysisState& s, bool includeMTESigm
     const double scale = s.MTEOffsetScale == 0 ? 1.0 : s.MTEOffsetScale;
     const double u = includeMTESigma
                          ? CombineOtherUncertainty(s, s.MTEStandardUncertainty).value_or(0)
-                         : s.MTEStandardUncertainty;
+                         : s.TestUncertainty;
     UncertaintyFormatter F;
     std::string text = "Measurement Uncertainty:  " + F(scale * u) + " " + s.MTEOffsetUnits;
     if (!includeMTESigma) {

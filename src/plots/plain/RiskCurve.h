@@ -6,10 +6,14 @@
 // The sweep works on a copy of the analysis state: every point gets its own acceptance limits,
 // SU standard deviation and test uncertainty (SweepTestUncertainty), the % sweeps re-derive the
 // statistics on the copy, and the analysis itself is left exactly as it was. Each point's
-// risks come from ComputeSweepRisks (ComputeBaselineRisk for "Veltrax"); a point that gives no
-// risk (no probability of acceptance, no in-tolerance probability, an arithmetic fault,
-// statistics that cannot be derived, a negative risk) is dropped, while a failure of the
-// model itself (zero spread, an integration fault) ends the sweep as Cancel does.
+// risks come from ComputeSweepRisks (ComputeBaselineRisk for "Veltrax"), the routine of the
+// analysis's own computation, with what the analysis would take at that value: its test
+// uncertainty (the process uncertainty in it as the analysis includes it; with the other
+// process uncertainty ticked, the MTE's combined with every other source) and, with the
+// guardbands ticked, its guardband multipliers. A point that gives no risk (no probability of
+// acceptance, no in-tolerance probability, an arithmetic fault, statistics that cannot be
+// derived, a negative risk) is dropped, while a failure of the model itself (zero spread, an
+// integration fault) ends the sweep as Cancel does.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -40,16 +44,16 @@ struct RiskSweepRequest {
     double upper = 0;               // To
     bool includeGuardbands = false; // chk_IncludeGuardbands (% sweeps)
     bool includeMTESigma = false;   // chk_IncludeMTESigma (% sweeps)
-    bool showPct = true;            // optShowPct (SU % sweep: x is the %, else the SU sigma)
-    double suPctInTol = 0;          // "Veltrax": txt_SUPctInTol's number (percent)
-    double mtePctInTol = 0;         // "Veltrax": txt_MTEPctInTol's number (percent)
+    bool showPct = true;    // optShowPct (% sweeps: x is the %, else the parameter's uncertainty)
+    double suPctInTol = 0;  // "Veltrax": txt_SUPctInTol's number (percent)
+    double mtePctInTol = 0; // "Veltrax": txt_MTEPctInTol's number (percent)
 };
 
 // One point's result as the evaluator gives it.
 enum class PointOutcome { Computed, Dropped, Failed };
 struct PointRisks {
     PointOutcome outcome = PointOutcome::Dropped;
-    double x = 0;  // the value stored for the point (the SU sigma for a sigma-axis SU sweep)
+    double x = 0;  // the value stored for the point (an uncertainty for "Show Uncertainty")
     double FA = 0; // fractions
     double FR = 0;
 };
@@ -67,6 +71,9 @@ struct RiskSweepResult {
     std::array<float, 32> falseReject{};
     double lower = 0; // From after the sweep: moved past a leading run of dropped points
     bool dropped = false;
+    // x is the swept parameter's standard uncertainty in its display units (a % sweep with
+    // "Show Uncertainty"): the SU bias standard deviation, or the MTE standard uncertainty.
+    bool xIsUncertainty = false;
 };
 
 // The value of point i (1..31) of a range: lower + (i - 1) (upper - lower) / 30, the last one
@@ -84,7 +91,8 @@ RiskSweepResult SweepPoints(const RiskSweepRequest& request, RiskSweepProgress& 
 RiskSweepResult SweepRiskCurve(const AnalysisState& s, const RiskSweepRequest& request,
                                RiskSweepProgress& progress);
 
-// Stores a completed sweep's curve (count, points, range texts) and clears RiskPlotStale.
+// Stores a completed sweep's curve (count, points and what their x values are, range texts)
+// and clears RiskPlotStale.
 void StoreRiskCurve(AnalysisState& s, const RiskSweepResult& result, const std::string& lowerText,
                     const std::string& upperText);
 
@@ -133,8 +141,9 @@ private:
     std::string mask_;
 };
 
-// The caption of pnl_ProcessUncertainty in the SU % sweep ("Measurement Uncertainty:  " ...),
-// with or without the other process uncertainty.
+// The caption of pnl_ProcessUncertainty in the SU % sweep ("Measurement Uncertainty:  " ...):
+// the measurement uncertainty the sweep takes, with the other process uncertainty or the
+// analysis's own.
 std::string FormatProcessUncertainty(const AnalysisState& s, bool includeMTESigma);
 // ProcessUncertaintyText as the window's load builds it for "SUPctInTol" and "MTEPctInTol"
 // (empty for any other variable).

@@ -49,8 +49,20 @@ const char* RiskHeaderPrefix(int curveOption) {
 
 namespace {
 
+// " (units)", or nothing without units.
+std::string InBrackets(const std::string& units) {
+    return units.empty() ? std::string() : " (" + units + ")";
+}
+
 // The column head of the swept variable; empty for a variable no opener sets.
-std::string ColumnHead(const std::string& variable) {
+std::string ColumnHead(const AnalysisState& s) {
+    const std::string& variable = s.RiskPlotVariable;
+    if (s.RiskPlotXIsUncertainty && variable == "SUPctInTol") {
+        return "SU Standard Uncertainty" + InBrackets(s.SUOffsetUnits);
+    }
+    if (s.RiskPlotXIsUncertainty && variable == "MTEPctInTol") {
+        return "MTE Standard Uncertainty" + InBrackets(s.MTEOffsetUnits);
+    }
     if (variable == "Guardbands") {
         return "Guardband Multiplier";
     }
@@ -105,11 +117,11 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
         return {};
     }
     const NumberSeparators seps = LocaleSeparators();
-    std::string text = ColumnHead(s.RiskPlotVariable) + "\tFalse Accept Risk " +
+    std::string text = ColumnHead(s) + "\tFalse Accept Risk " +
                        (s.FalseAcceptConvention == 0 ? "(Consumer Option)" : "(Producer Option)") +
                        "\tFalse Reject Risk" + kCrLf;
     for (int i = 1; i <= n; ++i) {
-        text += FormatNumber(s.RiskPlotX[i], "#.##0", seps) + "\t" +
+        text += RiskPlotXText(s.RiskPlotX[i], s.RiskPlotXIsUncertainty, seps) + "\t" +
                 GeneralNumberText(s.RiskPlotFalseAccept[i], seps, 7) + "\t" +
                 GeneralNumberText(s.RiskPlotFalseReject[i], seps, 7) + kCrLf;
     }
@@ -118,6 +130,23 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
         text += kCrLf + footer;
     }
     return text;
+}
+
+std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle) {
+    if (s.RiskPlotXIsUncertainty && s.RiskPlotVariable == "SUPctInTol") {
+        return "Subject Parameter Standard Uncertainty" + InBrackets(s.SUOffsetUnits);
+    }
+    if (s.RiskPlotXIsUncertainty && s.RiskPlotVariable == "MTEPctInTol") {
+        return "Measuring Parameter Standard Uncertainty" + InBrackets(s.MTEOffsetUnits);
+    }
+    return longTitle;
+}
+
+std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps) {
+    const int decimals = std::max(3, ExactDecimals(x, 15));
+    const std::string mask =
+        std::string(uncertainty ? "0.000" : "#.##0") + std::string(decimals - 3, '#');
+    return FormatNumber(x, mask, seps);
 }
 
 std::string ConventionSuffix(int falseAcceptConvention) {

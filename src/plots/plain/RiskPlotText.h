@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "frame/plain/NumberFormat.h"
 
 #include <string>
 
@@ -26,12 +27,26 @@ const char* RiskHeaderPrefix(int curveOption); // 0 both, 1 false accept, 2 fals
 // " (Consumer Option)" for the consumer's convention (0), else " (Producer Option)".
 std::string ConventionSuffix(int falseAcceptConvention);
 
+// The title of the chart's horizontal axis for the stored curve: longTitle (the variable's),
+// or for x values that are uncertainties (RiskPlotXIsUncertainty) "Subject Parameter Standard
+// Uncertainty" or "Measuring Parameter Standard Uncertainty" with the parameter's display units
+// in brackets.
+std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle);
+
+// An x value as Copy Data writes it: with "#.##0" (no digit before the separator below 1), or
+// "0.000" for an uncertainty (a leading zero), and, where three decimals would round it, with
+// the decimals that show the value itself (ExactDecimals), so that the risks beside it are the
+// risks at the value written.
+std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps);
+
 // The Copy Data text of the stored curve (RiskPlotPointCount points; empty when there are
-// none): the column heads, one line per point (x with "#.##0", the two risks in percent as the
-// general text of a single-precision value, seven significant digits), each ending in CR LF,
-// fields separated by TAB; then, when the variable has one, an empty line and the footer (no
-// line end after it). The footer reads the include box of the other process uncertainty
-// (includeMTESigma) and the caption of pnl_ProcessUncertainty (processCaption).
+// none): the column heads (an uncertainty column headed "SU Standard Uncertainty" or "MTE
+// Standard Uncertainty" with its units in brackets), one line per point (x by RiskPlotXText, the
+// two risks in percent as the general text of a single-precision value, seven significant
+// digits), each ending in CR LF, fields separated by TAB; then, when the variable has one, an
+// empty line and the footer (no line end after it). The footer reads the include box of the
+// other process uncertainty (includeMTESigma) and the caption of pnl_ProcessUncertainty
+// (processCaption).
 std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
                              const std::string& processCaption);
 

@@ -428,8 +428,9 @@ void GuardPlot::ApplyChart(const RiskChartModel& model) {
         chart_->removeAxis(axis);
         delete axis;
     }
-    QValueAxis* x =
-        Axis(model.xMin, model.xMax, model.tickCount, QStringLiteral("%.4g"), model.bottomTitle);
+    const QString xFormat =
+        model.xDecimals < 0 ? QStringLiteral("%.4g") : QStringLiteral("%.%1f").arg(model.xDecimals);
+    QValueAxis* x = Axis(model.xMin, model.xMax, model.tickCount, xFormat, model.bottomTitle);
     QValueAxis* y = Axis(model.yMin, model.yMax, model.yTickCount,
                          QStringLiteral("%.%1f").arg(model.yDecimals), model.leftTitle);
     chart_->setLocale(ChartNumberLocale(state().DecimalSeparator));
