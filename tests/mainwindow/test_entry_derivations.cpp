@@ -26,28 +26,26 @@ TEST(EntryDerivations, MagnitudeAndPowersOfTenRoundLikeTheDisplays) {
     EXPECT_THROW(CheckedDivide(1, 0), ArithmeticFault);
 }
 
-// The running decimal count of the nominal entry: a side without a % of reading part raises it
-// to the decimals that reproduce its offset, and the lower side starts from what the upper
-// side left.
-TEST(EntryDerivations, ToleranceSidesCarryTheirDecimalCount) {
+// Each side re-derived after a new nominal value shows the decimals that reproduce its own
+// offset, never those another side or the measuring system's total left (the lower side of
+// 20 +/- 0.125 / 0.5 showed 19.500).
+TEST(EntryDerivations, EachToleranceSideKeepsItsOwnDecimals) {
     AnalysisState s;
     s.SUMode = 20;
     s.SUOffsetScale = 1;
     s.ModeDecimals = 0;
     s.SUUpperFixedOffset = 0.125;
     s.SULowerFixedOffset = 0.5;
-    int d = 1;
-    RederiveToleranceSide(s, true, d);
+    RederiveToleranceSide(s, true);
     EXPECT_DOUBLE_EQ(s.SUUpperLimit, 20.125);
-    EXPECT_EQ(d, 3);
     EXPECT_EQ(s.UpperLimitFormat, "#,##0.000");
-    RederiveToleranceSide(s, false, d);
+    RederiveToleranceSide(s, false);
     EXPECT_DOUBLE_EQ(s.SULowerLimit, 19.5);
-    EXPECT_EQ(s.LowerLimitFormat, "#,##0.000") << "d = 3 carried from the upper side";
+    EXPECT_EQ(s.LowerLimitFormat, "#,##0.0");
 
     // A zero scale cannot divide: the limit keeps its value, the rest goes on.
     s.SUOffsetScale = 0;
-    RederiveToleranceSide(s, true, d);
+    RederiveToleranceSide(s, true);
     EXPECT_DOUBLE_EQ(s.SUUpperLimit, 20.125);
 }
 

@@ -605,6 +605,13 @@ TEST_F(MainWindowTest, RefreshShowsTheAnalysisState) {
              s.MTEOffsetUnits = "V";
          },
          {{"pnl_ProcessUncertainty", "0.5000 V"}}},
+        {"a small process uncertainty shows four significant digits, not a rounded 0.0001",
+         [](AnalysisState& s, Veltrax*) {
+             s.ErrorSourceTable[1][3] = test::Local("0.00012346");
+             s.ErrorSourceTable[1][4] = "1";
+             s.MTEOffsetUnits = "V";
+         },
+         {{"pnl_ProcessUncertainty", "0.0001235 V"}}},
         {"the baseline panel has no less-than-one rule",
          [](AnalysisState& s, Veltrax*) {
              s.BaselineFalseAcceptRisk = 0.4;

@@ -1226,16 +1226,20 @@ TEST_F(ValueEntryTest, ANewAnalysisTypedThroughShowsBothRatios) {
 
 // A limit re-derived from a new nominal value and the offset typed shows the decimals of the
 // figures typed, never the rounding of the subtraction (1001.959964 - 1000 is
-// 1.95996399999991 in binary): written, stored as the side's mask and so saved and printed.
+// 1.95996399999991 in binary), nor a neighbour's decimals (the measuring system's total of six
+// decimals padded 100.0002 to 100.000200): written, stored as the side's mask and so saved and
+// printed.
 TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
     struct Case {
-        const char *nominal, *upper, *lower, *newNominal, *upperShown, *lowerShown, *format;
+        const char *nominal, *upper, *lower, *mte, *newNominal, *upperShown, *lowerShown,
+            *format;
     };
     const Case cases[] = {
-        {"10", "11.959964", "8.040036", "1000", "1,001.959964", "998.040036", "#,##0.000000"},
-        {"1000", "1001.959964", "998.040036", "10", "11.959964", "8.040036", "#,##0.000000"},
-        // Four decimals at least, those of the measuring system's total (0.0000 shown).
-        {"0.1", "0.3", "-0.1", "1000", "1,000.2000", "999.8000", "#,##0.0000"},
+        {"10", "11.959964", "8.040036", "", "1000", "1,001.959964", "998.040036",
+         "#,##0.000000"},
+        {"1000", "1001.959964", "998.040036", "", "10", "11.959964", "8.040036", "#,##0.000000"},
+        {"0.1", "0.3", "-0.1", "", "1000", "1,000.2", "999.8", "#,##0.0"},
+        {"10", "10.0002", "9.9998", "0.000025", "100", "100.0002", "99.9998", "#,##0.0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newNominal);
@@ -1243,6 +1247,9 @@ TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
         enter(w->ModeBox, QString::fromUtf8(c.nominal));
         enter(w->UpperLimitBox, QString::fromUtf8(c.upper));
         enter(w->LowerLimitBox, QString::fromUtf8(c.lower));
+        if (*c.mte != 0) {
+            enter(w->MTEFixedOffsetBox, QString::fromUtf8(c.mte));
+        }
         enter(w->ModeBox, QString::fromUtf8(c.newNominal));
         EXPECT_EQ(w->UpperLimitBox->text().trimmed(), LocalText(c.upperShown));
         EXPECT_EQ(w->LowerLimitBox->text().trimmed(), LocalText(c.lowerShown));

@@ -96,7 +96,7 @@ void UpdateSUOffsetScale(AnalysisState& s) {
     }
 }
 
-void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
+void RederiveToleranceSide(AnalysisState& s, bool upper) {
     const double fixed = upper ? s.SUUpperFixedOffset : s.SULowerFixedOffset;
     const double pct = upper ? s.SUUpperPctOfReading : s.SULowerPctOfReading;
     double& limit = upper ? s.SUUpperLimit : s.SULowerLimit;
@@ -118,6 +118,7 @@ void RederiveToleranceSide(AnalysisState& s, bool upper, int& d) {
     // nominal's units (0.5 °F is 0.2778 °C), not the digits a binary fraction runs to.
     const std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
     const bool converted = s.SUOffsetUnits != "ppm" && !DecimalShiftFactor(s.SUOffsetScale);
+    int d = 0;
     const auto convertedDecimals = [&](int typed) {
         return iMax(d, ConvertedValueDecimals(CheckedDivide(fixed, s.SUOffsetScale), typed));
     };

@@ -58,11 +58,11 @@ void UpdateSUOffsetScale(AnalysisState& s);
 
 // Re-derives one tolerance side (upper true) from the parts of its offset after a change of
 // the nominal value: the limit SUMode +/- fixed / SUOffsetScale +/- (% / 100) x |SUMode|, the
-// offset, and the side's limit mask. d is the running decimal count of the nominal entry: the
-// fixed part's decimals in offset units (when the side has a % of reading part), or raised to
-// the decimals that reproduce the offset; the mask gets the largest of d, the % of reading
-// decimals and ModeDecimals. Each of the three steps that fails is skipped.
-void RederiveToleranceSide(AnalysisState& s, bool upper, int& d);
+// offset, and the side's limit mask: the largest of the decimals of the side's own parts (the
+// fixed part's, and those that reproduce it in the nominal's units), the % of reading part's
+// and ModeDecimals, never a neighbour's (the measuring system's total does not pad a limit:
+// 10 V +/- 2 ppm taken to 100 V is 100.0002 V). Each of the three steps that fails is skipped.
+void RederiveToleranceSide(AnalysisState& s, bool upper);
 
 // A symmetric two-sided tolerance: the lower side takes the upper side's offset, its fixed and
 // % of reading parts with their texts, and its limit mask; the lower limit becomes SUMode less

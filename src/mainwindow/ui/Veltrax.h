@@ -247,7 +247,7 @@ private:
     NominalBefore storeTypedNominal();
     bool nominalRefusedInPpm(const NominalBefore& before);
     void nominalMovesTheAnalysis(double oldMode);
-    int showMTETotalForNominal();
+    void showMTETotalForNominal();
     void nominalMovesMeasuringSystem(double oldMode);
     // The MTE error limit built from its parts, with T decimals in nominal units (more when
     // they round it, for four significant digits), its mask kept in MTETotalFormat.

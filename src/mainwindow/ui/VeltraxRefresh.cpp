@@ -230,9 +230,10 @@ void Veltrax::refreshProcessUncertainty() {
         s.OperationFailed = failed;
     });
     step([&] {
+        // A derived figure: at least four decimals, and four significant digits (0.00012346
+        // shows 0.0001235, not a rounded 0.0001).
         const double shown = s.ProcessUncertainty * s.MTEOffsetScale;
-        std::string mask = "#,##0.0000";
-        EnsureVisibleDecimals(shown, "#,##0.0000", mask);
+        const std::string mask = DerivedValueMask(shown, "#,##0.0000");
         pnl_ProcessUncertainty->setText(q(ValueWithUnits(shown, mask, s.MTEOffsetUnits)));
     });
 }

@@ -185,18 +185,17 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
     // power of ten from here on.
     step([&] { BringPpmUnitsExponentsToNominal(s); });
     nominalMovesMeasuringSystem(oldMode);
-    const int d = showMTETotalForNominal();
+    showMTETotalForNominal();
     rememberMTEBoxTexts();
     step([&] { UpdateSUOffsetScale(s); });
 
     // The tolerance sides from the parts of their offsets; a physical limit stays.
-    int sideDecimals = d;
     const auto upperSide = [&] {
-        RederiveToleranceSide(s, true, sideDecimals);
+        RederiveToleranceSide(s, true);
         step([&] { showUpperSide(); });
     };
     const auto lowerSide = [&] {
-        RederiveToleranceSide(s, false, sideDecimals);
+        RederiveToleranceSide(s, false);
         step([&] { showLowerSide(); });
     };
     if (TwoSideOption->isChecked()) {
@@ -215,10 +214,9 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
 }
 
 // The MTE total's display after a nominal change: the largest of the decimals of the fixed part,
-// of the % of reading part and of the nominal value, in the units shown; these decimals run on
-// into the tolerance sides. An expanded uncertainty keeps the decimals it was given or derived
+// of the % of reading part and of the nominal value, in the units shown. An expanded uncertainty keeps the decimals it was given or derived
 // with (its box holds no total of parts, and the % of reading box holds degrees of freedom).
-int Veltrax::showMTETotalForNominal() {
+void Veltrax::showMTETotalForNominal() {
     AnalysisState& s = state();
     int d = 0;
     step([&] {
@@ -240,7 +238,6 @@ int Veltrax::showMTETotalForNominal() {
                        q(MTETotalNumber(s)));
         });
     }
-    return d - s.MTEUnitsExponent;
 }
 
 // The measuring system follows a new nominal value. Its parts are held in nominal units, so a
