@@ -214,8 +214,9 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
 }
 
 // The MTE total's display after a nominal change: the largest of the decimals of the fixed part,
-// of the % of reading part and of the nominal value, in the units shown. An expanded uncertainty keeps the decimals it was given or derived
-// with (its box holds no total of parts, and the % of reading box holds degrees of freedom).
+// of the % of reading part and of the nominal value, in the units shown. An expanded uncertainty
+// keeps the decimals it was given or derived with (its box holds no total of parts, and the % of
+// reading box holds degrees of freedom).
 void Veltrax::showMTETotalForNominal() {
     AnalysisState& s = state();
     int d = 0;
