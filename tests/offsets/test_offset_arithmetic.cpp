@@ -1,6 +1,7 @@
 // The tolerance offset worksheet's arithmetic over its box texts: unit factors, offsets and
 // their decimals, the MTE uncertainty conversions, the bias uncertainties and the change
 // detection against the load copy.
+#include "frame/plain/NumberText.h"
 #include "offsets/plain/BiasUncertainty.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
 #include "offsets/plain/OffsetArithmetic.h"
@@ -347,16 +348,21 @@ TEST_F(UncertaintyMode, ExpandedUncertaintyAsTheFixedPart) {
 
 TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
     s.ModeUnits = "V";
-    // To tolerance units (mV): x 1000, decimals less 3; a zero typed is a digit of the figure.
+    // The one typed last (here U) keeps its digits: to tolerance units (mV) x 1000, decimals less
+    // 3, a zero typed a digit of the figure; u is derived from it as the entries derive it (its
+    // decimals, four significant digits at least).
     auto t =
         ConvertMTEDisplayUnits(s, Units(V, V, mV, true), {0.0025, "0.0025 V"}, {0.001, "0.0010 V"});
     EXPECT_EQ(t.expanded, "2.5 mV");
-    EXPECT_EQ(t.standard, "1.0 mV");
+    EXPECT_EQ(t.standard, "1.000 mV");
     EXPECT_EQ(t.displayExponent, 3);
-    // Back to mode units, with the digits the figures had.
-    t = ConvertMTEDisplayUnits(s, Units(V, V, mV, false), {2, "2.0 mV"}, {1.5, "1.5 mV"});
-    EXPECT_EQ(t.expanded, "0.0020 V");
-    EXPECT_EQ(t.standard, "0.0015 V");
+    // Back to mode units, with the digits the figures had; u typed last, U derived.
+    s.MTEStandardUncertaintyEntered = true;
+    t = ConvertMTEDisplayUnits(s, Units(V, V, mV, false), {2.94, "2.94 mV"}, {1.50, "1.50 mV"});
+    EXPECT_EQ(t.expanded, "0.002940 V");
+    EXPECT_EQ(t.standard, "0.00150 V");
+    EXPECT_DOUBLE_EQ(t.standardValue, 0.0015);
+    s.MTEStandardUncertaintyEntered = false;
     // "ppm" MTE units: the power of ten of 1E6 / 10, as the SU's; no area: numbers unchanged.
     EXPECT_EQ(ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), {1, "1"}, {1, "1"}).displayExponent,
               5);
@@ -367,6 +373,61 @@ TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(V, V, ppm, true)), 5);
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, true)), -2);
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, false)), 0);
+}
+
+// A figure in "ppm" of the nominal shows every digit of its amount in the nominal's units, where
+// the power of ten of 1E6 / |nominal| (rounded) counts fewer, and switched back it is the figure
+// typed with its decimals, a zero typed among them. Amounts are the decimal products (closed
+// forms): 0.25 x 5 / 1E6 = 0.00000125.
+TEST_F(UncertaintyMode, PpmFigureShowsEveryDigitInTheNominalUnits) {
+    s.ModeUnits = "V";
+    struct Case {
+        double nominal;
+        const char* ppmText;
+        double ppm;
+        const char* inNominalUnits; // the amount, every digit of it and the zeros typed
+    };
+    const Case cases[] = {
+        {5, "0.25", 0.25, "0.00000125"},      // log10 200,000 = 5.30 counts 7 decimals
+        {250, "0.25", 0.25, "0.0000625"},     // log10 4,000 = 3.60 counts 6
+        {3, "0.25", 0.25, "0.00000075"},      // 5.52 counts 8, the amount has 8
+        {3, "0.125", 0.125, "0.000000375"},   // 9
+        {1000010, "0.25", 0.25, "0.2500025"}, // -0.000004 counts 2
+        {10, "0.20", 0.2, "0.0000020"},       // a power of ten: the zero typed is a digit
+        {5, "0.2", 0.2, "0.000001"},          // the amount has 6, the exponent counts 6
+        {5, "0.20", 0.2, "0.0000010"},        // and the zero typed one more
+        {-100, "2", 2, "0.0002"},             // the magnitude
+        {10.5, "2", 2, "0.000021"},           // 5 counted, the amount has 6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ppmText) + " ppm of " + std::to_string(c.nominal));
+        s.SUMode = c.nominal;
+        const double amount = c.ppm * std::fabs(c.nominal) / 1e6;
+        // Typed as U, u derived from it.
+        s.MTEStandardUncertaintyEntered = false;
+        const std::string typed = std::string(c.ppmText) + " ppm";
+        auto t = ConvertMTEDisplayUnits(s, Units(V, V, ppm, false), {c.ppm, typed}, {c.ppm, typed});
+        EXPECT_EQ(t.expanded, std::string(c.inNominalUnits) + " V");
+        EXPECT_NEAR(t.expandedValue, amount, 1e-12 * amount);
+        t = ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), {t.expandedValue, t.expanded},
+                                   {t.standardValue, t.standard});
+        EXPECT_EQ(t.expanded, typed);
+        // Typed as u: the same digits, U derived.
+        s.MTEStandardUncertaintyEntered = true;
+        t = ConvertMTEDisplayUnits(s, Units(V, V, ppm, false), {c.ppm, typed}, {c.ppm, typed});
+        EXPECT_EQ(t.standard, std::string(c.inNominalUnits) + " V");
+        t = ConvertMTEDisplayUnits(s, Units(V, V, ppm, true), {t.expandedValue, t.expanded},
+                                   {t.standardValue, t.standard});
+        EXPECT_EQ(t.standard, typed);
+        // The fixed part of a limit likewise, and the limit's own figure.
+        const auto r =
+            ComputeMTEOffset(s, Units(V, V, ppm, false), {c.ppmText, "", c.ppm, 0}, "10");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->boxText, std::string(c.inNominalUnits) + " V");
+        // A figure typed in the nominal's units is the ppm figure with those digits.
+        EXPECT_EQ(PpmDecimalsOfModeUnits(amount, CountTypedDecimals(c.inNominalUnits), c.nominal),
+                  CountTypedDecimals(c.ppmText));
+    }
 }
 
 struct Bias : ::testing::Test {
@@ -471,9 +532,9 @@ TEST_F(Bias, RefusalsLeaveTheBiasBox) {
 TEST_F(Bias, MTEBiasUncertainty) {
     s.MeasurementArea = "DC Voltage";
     // Mode units: decimals of the offset box, at least 4 and four significant digits; the limit
-    // stored as shown.
-    auto r =
-        ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, {"0.00200 V", 0.002}, 0);
+    // stored as shown, with the mask of its figure the window hands (OK's).
+    auto r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, {"0.00200 V", 0.002},
+                                       "#,##0.00000");
     ASSERT_FALSE(s.OperationFailed);
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.002);
     EXPECT_EQ(s.MTETotalFormat, "#,##0.00000");
@@ -482,7 +543,7 @@ TEST_F(Bias, MTEBiasUncertainty) {
     EXPECT_EQ(r.distribution, "Normal");
     EXPECT_DOUBLE_EQ(s.MTEOffsetScale, 1000);
     // Tolerance units: always four decimals, x the scale; the limit / the scale.
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, true), entries, {"2 mV", 2}, 3);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, true), entries, {"2 mV", 2}, "#,##0.000");
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.002);
     EXPECT_EQ(s.MTETotalFormat, "#,##0.000");
     EXPECT_EQ(r.biasText, "1.0204 mV");
@@ -491,20 +552,23 @@ TEST_F(Bias, MTEBiasUncertainty) {
     // A limit of 85 uV shown in V: u = 4.3368E-5 V shows four significant digits, not
     // "0.0000 V"; in uV (tolerance units) four decimals are plenty.
     s.MTEOffsetUnits = "uV";
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, uV, false), entries, {"0.000085 V", 85e-6}, 0);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, uV, false), entries, {"0.000085 V", 85e-6},
+                                  "#,##0.000000");
     EXPECT_NEAR(s.MTEStandardUncertainty, 85e-6 / NormalFactor(0.95), 1e-18);
     EXPECT_EQ(r.biasText, "0.00004337 V");
     EXPECT_NEAR(r.biasFigure, 85e-6 / NormalFactor(0.95), 1e-18);
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, uV, true), entries, {"85 uV", 85}, 6);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, uV, true), entries, {"85 uV", 85},
+                                  "#,##0.000000");
     EXPECT_EQ(r.biasText, "43.3681 uV");
 
     // Without an area both scales are 1.
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false, ""), entries, {"0.002 V", 0.002}, 0);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false, ""), entries, {"0.002 V", 0.002},
+                                  "#,##0.000");
     EXPECT_EQ(s.SUOffsetScale, 1);
     EXPECT_EQ(s.MTEOffsetScale, 1);
 
     s.MTEPctInTol = 0;
-    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, {"9 V", 9}, 0);
+    r = ComputeMTEBiasUncertainty(s, Units(V, mV, mV, false), entries, {"9 V", 9}, "#,##0");
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_FALSE(r.biasText);
     EXPECT_DOUBLE_EQ(s.MTETotalErrorLimit, 0.002);

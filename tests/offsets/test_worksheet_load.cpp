@@ -52,6 +52,12 @@ TEST(WorksheetLoad, FixedPartFormats) {
         {{1, 0, "10.25", false, 3, 0}, "0"},    // 2 - 3 decimals in mV
         {{1, 0, "0.25", true, 3, 0}, "0.00"},   // an offset shown in mV: 2 + 3 - 3
         {{1, 0.1, "10.25", false, 0, 0}, ""},   // a % part: d is 0
+        // A part in ppm of the nominal: the ppm decimals its limit shows, the amount's digits
+        // more than the exponent counts (25 ppm of 5 is 0.000125; 2.5 ppm of 5 0.0000125).
+        {{25, 0, "4.999875", false, 5, 0, 5.0}, "0"},
+        {{2.5, 0, "4.9999875", false, 5, 0, 5.0}, "0.0"},
+        {{25, 0, "9.99975", false, 5, 0, 10.0}, "0"},
+        {{25, 0, "9.9997500", false, 5, 0, 10.0}, "0.00"}, // the nominal's decimals
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FixedPartFormat(c.in), c.format) << c.in.mainLimitText;

@@ -6,7 +6,9 @@
 // figures at 10 V. The figure typed before the nominal or after it alike, the MTE given as an
 // error limit, an expanded uncertainty (typed, or a limit computed in tolerance mode and read as
 // U) or a standard uncertainty; the nominal typed, and OK given, with the offsets shown in the
-// tolerance units or in the nominal's units.
+// tolerance units or in the nominal's units (the figures typed before the display is switched, or
+// typed in that display): in the nominal's units a figure shows every digit of its amount, and
+// the plots of the values not yet accepted hand the analysis the masks OK files.
 #include "OffsetWindowTest.h"
 
 #include "engine/RiskComputation.h"
@@ -80,39 +82,79 @@ struct Nominal {
 };
 const Nominal kNominals[] = {{"100", "DC Voltage", "V"},   {"1000", "DC Voltage", "V"},
                              {"0.001", "DC Voltage", "V"}, {"1000010", "DC Voltage", "V"},
-                             {"-100", "DC Voltage", "V"},  {"5", "Frequency", "MHz"}};
+                             {"-100", "DC Voltage", "V"},  {"5", "Frequency", "MHz"},
+                             {"3", "DC Voltage", "V"},     {"250", "Pressure", "kPa"}};
 
-// What a box shows in the nominal's units for a figure of ppmText ppm: a blank and the units
-// after that figure x |nominal| / 1E6 to the digits shown (and to those of ppmText, itself
-// rounded), with at least the decimals that give back those of the ppm text (log10 of
-// 1E6 / |nominal| more, to the nearest power) and no more than four significant digits need
-// beyond them. A derived bias uncertainty shows four significant digits.
-void expectInNominalUnits(const QLineEdit* box, const char* ppmText, double nominal,
-                          const char* units, bool derived = false) {
+// How the figures are given: in ppm with the offsets shown in the tolerance units, the display
+// then switched to the one of the row; or typed with the offsets shown in the nominal's units
+// (an uncertainty then typed as the nominal's units show it).
+enum class Display { Tolerance, Nominal, TypedInNominal };
+
+// A decimal text as its digits and the count of decimals among them (its magnitude).
+struct Decimal {
+    unsigned long long digits = 0;
+    int decimals = 0;
+};
+Decimal decimalOf(const std::string& text) {
+    Decimal d;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            d.digits = d.digits * 10 + static_cast<unsigned long long>(c - '0');
+            d.decimals += point ? 1 : 0;
+        }
+    }
+    return d;
+}
+
+// The amount of ppmText ppm of the nominal (point texts) in the nominal's units, by decimal
+// arithmetic: every digit of the product ppm x |nominal| / 1E6, and no fewer decimals than those
+// of ppmText plus the power of ten of 1E6 / |nominal| (to the nearest), a zero typed a digit:
+// 0.25 ppm of 5 is 0.00000125, 0.20 ppm of 10 is 0.0000020.
+std::string amountText(const std::string& ppmText, const std::string& nominalText) {
+    const Decimal ppm = decimalOf(ppmText);
+    const Decimal nominal = decimalOf(nominalText);
+    unsigned long long digits = ppm.digits * nominal.digits;
+    int decimals = ppm.decimals + nominal.decimals + 6;
+    const double magnitude = std::fabs(QString::fromStdString(nominalText).toDouble());
+    const int least = ppm.decimals + int(std::nearbyint(std::log10(1e6 / magnitude)));
+    while (decimals > least && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+    }
+    std::string text = std::to_string(digits);
+    for (; decimals < least; ++decimals) {
+        text += '0';
+    }
+    if (decimals > 0) {
+        if (int(text.size()) <= decimals) {
+            text.insert(0, std::string(std::size_t(decimals - int(text.size()) + 1), '0'));
+        }
+        text.insert(text.size() - std::size_t(decimals), ".");
+    }
+    return text;
+}
+
+// What a box shows in the nominal's units for a figure of ppmText ppm: the amount with every
+// digit (amountText), a blank and the units; a figure derived there (a bias uncertainty, one of
+// U and u derived from the other) shows that amount to four significant digits.
+void expectInNominalUnits(const QLineEdit* box, const char* ppmText, const Nominal& n,
+                          bool derived = false) {
     const std::string text = str(box->text());
+    if (!derived) {
+        EXPECT_EQ(text, Local(amountText(ppmText, n.typed)) + " " + n.units);
+        return;
+    }
     SCOPED_TRACE(text);
-    const std::string suffix = std::string(" ") + units;
+    const std::string suffix = std::string(" ") + n.units;
     ASSERT_GT(text.size(), suffix.size());
     EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
     const double shownValue = ParseNumber(text.substr(0, text.size() - suffix.size()));
-    const QString ppm = QString::fromLatin1(ppmText);
-    const double value = ppm.toDouble() * std::fabs(nominal) / 1e6;
-    if (derived) {
-        EXPECT_NEAR(shownValue, value, 6e-4 * value);
-        return;
-    }
-    const QString number = QString::fromStdString(text.substr(0, text.size() - suffix.size()));
-    const int separator = number.indexOf(Local(QStringLiteral(".")));
-    const int shown = separator < 0 ? 0 : int(number.size() - separator - 1);
-    const int dot = ppm.indexOf(QLatin1Char('.'));
-    const int ppmDecimals = dot < 0 ? 0 : int(ppm.size() - dot - 1);
-    const int typed = ppmDecimals + int(std::nearbyint(std::log10(1e6 / std::fabs(nominal))));
-    const int significant = 3 - int(std::floor(std::log10(value)));
-    EXPECT_GE(shown, typed);
-    EXPECT_LE(shown, std::max(typed, significant));
-    EXPECT_NEAR(shownValue, value,
-                0.5000001 * (std::pow(10.0, -shown) +
-                             std::pow(10.0, -ppmDecimals) * std::fabs(nominal) / 1e6));
+    const double value = QString::fromLatin1(ppmText).toDouble() *
+                         std::fabs(QString::fromLatin1(n.typed).toDouble()) / 1e6;
+    EXPECT_NEAR(shownValue, value, 6e-4 * value);
 }
 
 class WorksheetNominalPpmTest : public OffsetWindowTest {
@@ -127,8 +169,14 @@ protected:
             {test::unitRow("DC Voltage", "uV", 0.000001), test::unitRow("DC Voltage", "mV", 0.001),
              test::unitRow("DC Voltage", "V", 1), test::unitRow("DC Voltage", "ppm", 1),
              test::unitRow("Frequency", "Hz", 1), test::unitRow("Frequency", "kHz", 1000),
-             test::unitRow("Frequency", "MHz", 1e6), test::unitRow("Frequency", "ppm", 1)});
+             test::unitRow("Frequency", "MHz", 1e6), test::unitRow("Frequency", "ppm", 1),
+             test::unitRow("Pressure", "Pa", 1), test::unitRow("Pressure", "kPa", 1000),
+             test::unitRow("Pressure", "ppm", 1)});
         s.OffsetDisplayToleranceUnits = true;
+        // The plots of the values not yet accepted, which hand them to the analysis first.
+        for (const char* plot : {"SUPlot", "MTEPlot"}) {
+            ui.qt().registerWindow(plot, [] {});
+        }
         // An MTE limit other than the figure typed, so that the ratio shown must follow it.
         s.MTEFixedErrorLimit = 0.5;
         s.MTETotalErrorLimit = 0.5;
@@ -146,9 +194,10 @@ protected:
         test::RunQueuedEvents();
     }
     // The SU tolerance in ppm and the MTE figure, typed in the open worksheet with the offsets
-    // shown in the tolerance units.
-    void typeFigures(const MTEFigure& f) {
-        o->OffsetUnitsButton->click();
+    // shown in the tolerance units, or in the nominal's units (nominal: the nominal typed, whose
+    // units then show an uncertainty typed).
+    void typeFigures(const MTEFigure& f, const Nominal* nominal = nullptr) {
+        (nominal ? o->ModeUnitsButton : o->OffsetUnitsButton)->click();
         pick(o->SUOffsetUnitsBox, "ppm");
         type(o->SUUpperFixedBox, su->typed);
         type(o->SULowerFixedBox, su->typed);
@@ -158,10 +207,16 @@ protected:
             o->opt_MTETolerance[1]->click();
         } else if (f.uncertainty) {
             o->opt_MTETolerance[1]->click();
-            type(f.standard ? o->txt_MTEBiasUncertainty : o->MTEOffsetBox, f.typed);
+            const std::string typed = nominal ? amountText(f.typed, nominal->typed) : f.typed;
+            type(f.standard ? o->txt_MTEBiasUncertainty : o->MTEOffsetBox, typed.c_str());
         } else {
             type(o->MTEFixedBox, f.typed);
         }
+    }
+    // The masks of the limits the analysis holds.
+    static std::vector<std::string> limitMasks() {
+        const AnalysisState& s = state();
+        return {s.MTETotalFormat, s.UpperLimitFormat, s.LowerLimitFormat};
     }
     // The risks of the analysis as it stands, in %.
     std::pair<double, double> risks() {
@@ -207,6 +262,8 @@ protected:
     }
     // The worksheet's boxes: the figures in ppm, or in the nominal's units what they stand for.
     void expectWorksheet(const MTEFigure& f, bool toleranceDisplay, const Nominal& n) {
+        EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local(su->typed));
+        EXPECT_EQ(str(o->SULowerFixedBox->text()), Local(su->typed));
         if (toleranceDisplay) {
             const std::string ppm = " ppm";
             EXPECT_EQ(str(o->SUUpperOffsetBox->text()), su->typed + ppm);
@@ -215,11 +272,10 @@ protected:
             EXPECT_EQ(str(o->txt_SUBiasUncertainty->text()), Local(su->bias) + ppm);
             return;
         }
-        const double nominal = state().SUMode;
-        expectInNominalUnits(o->SUUpperOffsetBox, su->typed, nominal, n.units);
-        expectInNominalUnits(o->MTEOffsetBox, f.expanded, nominal, n.units);
-        expectInNominalUnits(o->txt_MTEBiasUncertainty, f.u, nominal, n.units, !f.uncertainty);
-        expectInNominalUnits(o->txt_SUBiasUncertainty, su->bias, nominal, n.units, true);
+        expectInNominalUnits(o->SUUpperOffsetBox, su->typed, n);
+        expectInNominalUnits(o->MTEOffsetBox, f.expanded, n, f.standard);
+        expectInNominalUnits(o->txt_MTEBiasUncertainty, f.u, n, !f.standard);
+        expectInNominalUnits(o->txt_SUBiasUncertainty, su->bias, n, true);
     }
 
     const SUTolerance* su = nullptr;
@@ -254,29 +310,41 @@ TEST_F(WorksheetNominalPpmTest, PpmFiguresStayWhenTheNominalIsTypedInTheWorkshee
                 EXPECT_NEAR(fr, atTen.second, 1e-6 * atTen.second);
             };
             for (const Nominal& n : kNominals) {
-                for (const bool figureFirst : {true, false}) {
-                    if (f.limitReadAsU && !figureFirst) {
-                        continue; // a limit computed at the new nominal is U's figure there
-                    }
-                    for (const bool toleranceDisplay : {true, false}) {
+                for (const Display display :
+                     {Display::Tolerance, Display::Nominal, Display::TypedInNominal}) {
+                    for (const bool figureFirst : {true, false}) {
+                        if (f.limitReadAsU && !figureFirst) {
+                            continue; // a limit computed at the new nominal is U's figure there
+                        }
+                        if (display == Display::TypedInNominal && figureFirst) {
+                            continue; // typed as the nominal's units show it
+                        }
+                        const bool toleranceDisplay = display == Display::Tolerance;
+                        const char* displays[] = {"tolerance units", "nominal units",
+                                                  "typed in nominal units"};
                         SCOPED_TRACE(std::string(f.name) + ", +-" + su->typed + " ppm, 10 " +
                                      n.units + " to " + n.typed + ", " +
                                      (figureFirst ? "figure first" : "nominal first") + ", " +
-                                     (toleranceDisplay ? "tolerance units" : "nominal units"));
+                                     displays[int(display)]);
                         SetUp();
                         inUnitsOf(n);
                         openFromMain();
                         ASSERT_NE(o, nullptr);
-                        QRadioButton* display =
+                        QRadioButton* shown =
                             toleranceDisplay ? o->OffsetUnitsButton : o->ModeUnitsButton;
-                        if (figureFirst) {
+                        if (display == Display::TypedInNominal) {
+                            shown->click();
+                            type(o->txt_Mode, n.typed);
+                            typeFigures(f, &n);
+                        } else if (figureFirst) {
                             typeFigures(f);
-                        }
-                        display->click();
-                        type(o->txt_Mode, n.typed);
-                        if (!figureFirst) {
+                            shown->click();
+                            type(o->txt_Mode, n.typed);
+                        } else {
+                            shown->click();
+                            type(o->txt_Mode, n.typed);
                             typeFigures(f);
-                            display->click();
+                            shown->click();
                         }
                         AnalysisState& s = state();
                         ASSERT_EQ(s.SUMode, ParseNumber(n.typed, kPointSeparators));
@@ -284,8 +352,26 @@ TEST_F(WorksheetNominalPpmTest, PpmFiguresStayWhenTheNominalIsTypedInTheWorkshee
                         expectWorksheet(f, toleranceDisplay, n);
                         EXPECT_EQ(str(w->pnl_UncRatio->text()), su->ratio);
 
+                        // Either plot hands the analysis the masks OK files.
+                        o->PlotSUBiasDistribution();
+                        ASSERT_FALSE(s.OperationFailed);
+                        const std::vector<std::string> suPlotMasks = limitMasks();
+                        o->PlotMTEBiasDistribution();
+                        ASSERT_FALSE(s.OperationFailed);
+                        const std::vector<std::string> mtePlotMasks = limitMasks();
                         o->mnu_OK_Click();
                         ASSERT_FALSE(OffsetCalcLoaded());
+                        EXPECT_EQ(suPlotMasks, limitMasks());
+                        EXPECT_EQ(mtePlotMasks, limitMasks());
+                        // The SU limits show every digit of the nominal and the tolerance's
+                        // amount, in either display.
+                        const int limitDecimals = std::max(
+                            CountDecimals(n.typed, kPointSeparators),
+                            CountDecimals(amountText(su->typed, n.typed), kPointSeparators));
+                        EXPECT_EQ(CountDecimals(s.UpperLimitFormat, kPointSeparators),
+                                  limitDecimals);
+                        EXPECT_EQ(CountDecimals(s.LowerLimitFormat, kPointSeparators),
+                                  limitDecimals);
                         test::RunQueuedEvents();
                         w->optOffsets[1]->click(); // the SU tolerance as offsets, in ppm
                         // Held in nominal units: the figures in ppm of the nominal now.
@@ -310,7 +396,9 @@ TEST_F(WorksheetNominalPpmTest, PpmFiguresStayWhenTheNominalIsTypedInTheWorkshee
                         expectRisks();
 
                         // The worksheet opened again shows the figures typed, in the display
-                        // it was left in.
+                        // it was left in, while the main window shows the limits (the lower
+                        // part comes back from its limit's digits).
+                        w->optOffsets[0]->click();
                         openFromMain();
                         ASSERT_NE(o, nullptr);
                         expectWorksheet(f, toleranceDisplay, n);

@@ -117,7 +117,7 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
 
 BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
                                      const PartEntries& entries, const ShownOffset& mteOffset,
-                                     int mteDisplayExponent) {
+                                     const std::string& totalFormat) {
     BiasResult result;
     result.focus = ValidateOffsetEntries(s, entries);
     if (s.MTEPctInTol <= 0) {
@@ -141,7 +141,7 @@ BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
     const bool tol = units.toleranceUnits;
     StoreShown(s.MTETotalErrorLimit, mteOffset, 1, tol, s.MTEOffsetScale);
     const int typed = CountTypedDecimals(mteOffset.text);
-    s.MTETotalFormat = DecimalFormatMask(typed + mteDisplayExponent);
+    s.MTETotalFormat = totalFormat;
 
     s.AnalysisScope = "MTE";
     s.InputsChanged = false;

@@ -58,11 +58,12 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
 // The MTE counterpart: validates, MTEPctInTol > 0; stores OffsetsInUse, MeasurementArea,
 // ModeUnits, MTENominal, MTEOffsetUnits, both scales (ComputeOffsetScales, 1 without an area),
 // MTETotalErrorLimit from MTEOffsetBox (its computed value while it shows it) and MTETotalFormat
-// (its typed decimals plus mteDisplayExponent); derives the MTE statistics; shows
+// (totalFormat: the mask of the limit's figure in the MTE units, which the window takes as OK
+// does, never from the decimals the nominal's units show); derives the MTE statistics; shows
 // MTEStandardUncertainty.
 BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
                                      const PartEntries& entries, const ShownOffset& mteOffset,
-                                     int mteDisplayExponent);
+                                     const std::string& totalFormat);
 
 // The SU distribution as the worksheet names it: "Lognormal" for the engine's "LogNormal" (any
 // case), else the engine's name.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace vx::offsets {
@@ -37,18 +38,42 @@ std::string ShownUnits(const UnitsView& units) {
     return units.toleranceUnits ? units.mte.text : units.mode.text;
 }
 
-// One uncertainty re-expressed: value / f into mode units or x f into the MTE units, shown with
-// the typed decimals shifted by the exponent; the text and the figure. No zero of that text is
-// dropped: it stands for a digit of the figure (0.24999 ppm at 1,000,010 V is 0.25000 V), and
-// the way back gives the figure its digits again.
-std::pair<std::string, double> Reexpressed(const ShownNumber& shown, double f, int exponent,
+// The MTE unit factor and its exponent as the display switch takes them (no area or "ppm" mode
+// units: 1 and 0), and for "ppm" MTE units the nominal value they are parts of.
+struct DisplayFactor {
+    double f = 1;
+    int exponent = 0;
+    std::optional<double> ppmOf;
+};
+DisplayFactor DisplayFactorOf(const AnalysisState& s, const UnitsView& units) {
+    DisplayFactor d;
+    if (!TrimBlanks(units.area).empty() && TrimBlanks(units.mode.text) != "ppm") {
+        d.f = ConversionFactor(s, units);
+        if (TrimBlanks(units.mte.text) == "ppm") {
+            d.exponent = PpmUnitsExponent(s.SUMode);
+            d.ppmOf = s.SUMode;
+        } else {
+            d.exponent = UnitsExponentOf(d.f);
+        }
+    }
+    return d;
+}
+
+// One uncertainty re-expressed: value / f into mode units or x f into the MTE units, with the
+// decimals of its text shifted by the exponent (for "ppm" of the nominal, every digit of its
+// amount: PpmDecimalsInModeUnits, and back PpmDecimalsOfModeUnits); the text and the figure. No
+// zero of that text is dropped: it stands for a digit of the figure, and the way back gives the
+// figure its digits again.
+std::pair<std::string, double> Reexpressed(const ShownNumber& shown, const DisplayFactor& d,
                                            bool toleranceUnits, const std::string& unitsText) {
-    const double v = toleranceUnits ? shown.value * f : shown.value / f;
+    const double v = toleranceUnits ? shown.value * d.f : shown.value / d.f;
     const int typed = CountTypedDecimals(shown.text);
-    return {
-        FormatNumber(v, DecimalFormatMask(toleranceUnits ? typed - exponent : typed + exponent)) +
-            " " + unitsText,
-        v};
+    int decimals = toleranceUnits ? typed - d.exponent : typed + d.exponent;
+    if (d.ppmOf) {
+        decimals = toleranceUnits ? PpmDecimalsOfModeUnits(shown.value, typed, *d.ppmOf)
+                                  : PpmDecimalsInModeUnits(shown.value, typed, *d.ppmOf);
+    }
+    return {FormatNumber(v, DecimalFormatMask(decimals)) + " " + unitsText, v};
 }
 
 } // namespace
@@ -148,22 +173,20 @@ std::string MTEDistributionCaption(const AnalysisState& s) {
 
 DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView& units,
                                          const ShownNumber& expanded, const ShownNumber& standard) {
-    double f = 1;
-    int exponent = 0;
-    if (!TrimBlanks(units.area).empty() && TrimBlanks(units.mode.text) != "ppm") {
-        f = ConversionFactor(s, units);
-        if (TrimBlanks(units.mte.text) == "ppm") {
-            exponent = PpmUnitsExponent(s.SUMode);
-        } else {
-            exponent = UnitsExponentOf(f);
-        }
-    }
+    const DisplayFactor d = DisplayFactorOf(s, units);
     const std::string unitsText = units.toleranceUnits ? units.mte.text : s.ModeUnits;
-    const auto [expandedText, expandedValue] =
-        Reexpressed(expanded, f, exponent, units.toleranceUnits, unitsText);
-    const auto [standardText, standardValue] =
-        Reexpressed(standard, f, exponent, units.toleranceUnits, unitsText);
-    return {expandedText, standardText, exponent, expandedValue, standardValue};
+    // The one typed last keeps its digits; the other is derived from it again, as the units
+    // shown derive it (re-expressed, its digits would be those of the other units).
+    const bool standardTyped = s.MTEStandardUncertaintyEntered;
+    const auto [typedText, typedValue] =
+        Reexpressed(standardTyped ? standard : expanded, d, units.toleranceUnits, unitsText);
+    const ShownNumber& derived = standardTyped ? expanded : standard;
+    const double derivedValue = units.toleranceUnits ? derived.value * d.f : derived.value / d.f;
+    const std::string derivedText = DerivedUncertaintyText(derivedValue, typedText, unitsText);
+    if (standardTyped) {
+        return {derivedText, typedText, d.exponent, derivedValue, typedValue};
+    }
+    return {typedText, derivedText, d.exponent, typedValue, derivedValue};
 }
 
 FixedPartText FixedPartFromExpanded(const AnalysisState& s, const UnitsView& units,
@@ -175,19 +198,6 @@ FixedPartText FixedPartFromExpanded(const AnalysisState& s, const UnitsView& uni
     const std::string provisional =
         FormatNumber(value, FixedDecimalsMask(CountTypedDecimals(expanded.text) - exponent));
     return {FormatNumber(value, FixedDecimalsMask(CountSignificantDecimals(provisional))), value};
-}
-
-DisplayUnitsTexts UncertaintiesInToleranceUnits(const AnalysisState& s, UnitsView units,
-                                                const ShownNumber& expanded,
-                                                const ShownNumber& standard) {
-    units.toleranceUnits = true;
-    DisplayUnitsTexts t = ConvertMTEDisplayUnits(s, units, expanded, standard);
-    if (s.MTEStandardUncertaintyEntered) {
-        t.expanded = DerivedUncertaintyText(t.expandedValue, t.standard, units.mte.text);
-    } else {
-        t.standard = DerivedUncertaintyText(t.standardValue, t.expanded, units.mte.text);
-    }
-    return t;
 }
 
 } // namespace vx::offsets

@@ -93,7 +93,12 @@ std::string MTEDistributionCaption(const AnalysisState& s);
 // The numbers of MTEOffsetBox and txt_MTEBiasUncertainty re-expressed in the display units now
 // chosen (units.toleranceUnits), with the exponent of the MTE unit factor (0 without an area or
 // with "ppm" mode units, PpmUnitsExponent of the mode for "ppm" MTE units, else log10 f cut
-// toward zero when negative): the texts and the figures they show.
+// toward zero when negative): the texts and the figures they show. The one typed last
+// (MTEStandardUncertaintyEntered) keeps its digits: its decimals shifted by the exponent, and for
+// "ppm" of the nominal every digit of its amount in the nominal's units (0.25 ppm of 5 MHz is
+// 0.00000125 MHz, and back 0.25 ppm: PpmDecimalsInModeUnits, PpmDecimalsOfModeUnits); the other
+// is derived from it as the units shown derive it (DerivedUncertaintyText). Taken in the tolerance
+// units, these are the figures whose decimals the MTE masks count, whatever the display.
 struct DisplayUnitsTexts {
     std::string expanded;
     std::string standard;
@@ -103,14 +108,5 @@ struct DisplayUnitsTexts {
 };
 DisplayUnitsTexts ConvertMTEDisplayUnits(const AnalysisState& s, const UnitsView& units,
                                          const ShownNumber& expanded, const ShownNumber& standard);
-
-// U and u as the tolerance units show them, from the boxes (of whichever display units is
-// shown): the one typed last (MTEStandardUncertaintyEntered) re-expressed with its digits, the
-// other derived from it as the tolerance units derive it (DerivedUncertaintyText). In the
-// nominal's units a derived figure shows four significant digits there, which are not its digits
-// in the MTE units.
-DisplayUnitsTexts UncertaintiesInToleranceUnits(const AnalysisState& s, UnitsView units,
-                                                const ShownNumber& expanded,
-                                                const ShownNumber& standard);
 
 } // namespace vx::offsets

@@ -2,6 +2,7 @@
 
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/EntryDerivations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +32,10 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     r.displayExponent = units.toleranceUnits ? (su ? e : MTEMaskExponent(units, f)) : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
+    const std::optional<double> ppmOf = PpmNominal(s, units, su);
     r.mask = FixedDecimalsMask(ConvertedValueDecimals(
         shown, OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText, !su, lower,
-                               row.fixedValue, row.pctValue})));
+                               row.fixedValue, row.pctValue, ppmOf})));
     const std::string& unitsText =
         units.toleranceUnits ? OffsetList(units, su).text : units.mode.text;
     r.boxText = FormatNumber(shown, r.mask) + " " + unitsText;
@@ -59,6 +61,14 @@ double UnitFactor(const AnalysisState& s, const UnitsView& units, bool su) {
                             OffsetList(units, su));
 }
 
+std::optional<double> PpmNominal(const AnalysisState& s, const UnitsView& units, bool su) {
+    if (TrimBlanks(units.area).empty() || units.mode.text == "ppm" ||
+        OffsetList(units, su).text != "ppm") {
+        return std::nullopt;
+    }
+    return s.SUMode;
+}
+
 int RoundedExponent(double f) {
     if (!(f > 0) || !std::isfinite(f)) {
         return 0;
@@ -71,10 +81,43 @@ int MTEMaskExponent(const UnitsView& units, double f) {
     return units.mte.text == "ppm" ? RoundedExponent(f) : UnitsExponentOf(f);
 }
 
+int PpmDecimalsInModeUnits(double ppm, int ppmDecimals, double mode) {
+    const int least = ppmDecimals + PpmUnitsExponent(mode);
+    if (mode == 0 || !std::isfinite(ppm) || ppmDecimals < 0) {
+        return least;
+    }
+    // The amount of the figure as shown in ppm, whose digits the nominal's units show.
+    return std::max(least, PpmOffsetDecimals(ppmDecimals, ExactDecimals(mode, 15),
+                                             RoundedToDecimals(ppm, ppmDecimals), mode));
+}
+
+int PpmDecimalsOfModeUnits(double value, int shownDecimals, double mode) {
+    const int exponent = PpmUnitsExponent(mode);
+    if (mode == 0 || !std::isfinite(value)) {
+        return shownDecimals - exponent;
+    }
+    const double perPpm = std::fabs(mode) / 1000000.0;
+    const double ppm = value / perPpm;
+    const double shown = RoundedToDecimals(value, shownDecimals);
+    for (int n = 0; n <= std::min(shownDecimals - exponent, 15); ++n) {
+        const double figure = RoundedToDecimals(ppm, n);
+        if (PpmDecimalsInModeUnits(figure, n, mode) == shownDecimals &&
+            std::fabs(RoundedToDecimals(figure * perPpm, shownDecimals) - shown) <=
+                1e-9 * std::fabs(shown)) {
+            return n;
+        }
+    }
+    return shownDecimals - exponent;
+}
+
 int OffsetDecimals(const DecimalsInputs& in) {
     const double fixed = in.fixed;
     const double pct = in.pct;
-    int fixedDecimals = CountTypedDecimals(in.fixedText) + (in.toleranceUnits ? 0 : in.e);
+    const int typedFixed = CountTypedDecimals(in.fixedText);
+    int fixedDecimals = typedFixed + (in.toleranceUnits ? 0 : in.e);
+    if (in.ppmOf && !in.toleranceUnits) {
+        fixedDecimals = PpmDecimalsInModeUnits(fixed, typedFixed, *in.ppmOf);
+    }
     if (in.mte && fixed == 0) {
         fixedDecimals = 0;
     }

@@ -74,6 +74,10 @@ std::string FixedDecimalsMask(int n);
 // The unit factor f of the SU (su true) or the MTE offset units as the worksheet shows them.
 double UnitFactor(const AnalysisState& s, const UnitsView& units, bool su);
 
+// The nominal value while the SU (su true) or the MTE offset units are "ppm" of it, as the unit
+// factor takes them (an area, mode units other than "ppm"); none otherwise.
+std::optional<double> PpmNominal(const AnalysisState& s, const UnitsView& units, bool su);
+
 // log10 f (natural logarithms) rounded to the nearest integer, ties to even.
 int RoundedExponent(double f);
 
@@ -84,9 +88,23 @@ int RoundedExponent(double f);
 // when negative (0.001 gives -2, as MTEUnitsExponent; rounded, -3 lost a decimal there).
 int MTEMaskExponent(const UnitsView& units, double f);
 
-// The decimals of a computed offset: fixed-part decimals d + e (mode units) or d (tolerance
-// units), 0 for an MTE fixed part of exactly 0; % part decimals q + m + 2 (- e in tolerance
-// units), none for a % of 0 (a lower % of 0 or less); the larger of the two.
+// The decimals in the nominal's units of a figure of "ppm" of the nominal value mode given with
+// ppmDecimals decimals: every digit of its amount (PpmOffsetDecimals: 0.25 ppm of 5 MHz is
+// 0.00000125 MHz, eight decimals where the power of ten of 1E6 / 5, rounded, counts seven; 0.25
+// ppm of 250 kPa is 0.0000625 kPa), and no fewer than ppmDecimals + PpmUnitsExponent(mode), so a
+// zero typed stays a digit (0.20 ppm of 10 V is 0.0000020 V).
+int PpmDecimalsInModeUnits(double ppm, int ppmDecimals, double mode);
+
+// The reverse, for a figure shown in the nominal's units (value) with shownDecimals decimals: the
+// fewest decimals of a ppm figure that PpmDecimalsInModeUnits shows as that text (0.00000125 MHz
+// at 5 MHz is 0.25 ppm, 0.0000020 V at 10 V 0.20 ppm); shownDecimals less PpmUnitsExponent(mode)
+// when no ppm figure is shown so (a figure derived with four significant digits).
+int PpmDecimalsOfModeUnits(double value, int shownDecimals, double mode);
+
+// The decimals of a computed offset: fixed-part decimals d + e (mode units; for a fixed part in
+// "ppm" of the nominal, PpmDecimalsInModeUnits) or d (tolerance units), 0 for an MTE fixed part
+// of exactly 0; % part decimals q + m + 2 (- e in tolerance units), none for a % of 0 (a lower %
+// of 0 or less); the larger of the two.
 struct DecimalsInputs {
     int e = 0; // RoundedExponent of the unit factor
     bool toleranceUnits = false;
@@ -95,8 +113,9 @@ struct DecimalsInputs {
     std::string modeText;  // txt_Mode
     bool mte = false;
     bool lower = false;
-    double fixed = 0; // the fixed part's number
-    double pct = 0;   // the % of reading's number
+    double fixed = 0;                 // the fixed part's number
+    double pct = 0;                   // the % of reading's number
+    std::optional<double> ppmOf = {}; // the nominal value, for a fixed part in "ppm" of it
 };
 int OffsetDecimals(const DecimalsInputs& in);
 

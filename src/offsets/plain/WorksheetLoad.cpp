@@ -67,6 +67,12 @@ std::string FixedPartFormat(const FixedFormatInputs& in) {
     }
     const std::string mask = FixedDecimalsMask(d - in.unitsExponent);
     if (in.pct == 0) {
+        if (in.ppmOf && !in.mainShowsOffsets) {
+            // The limit shows every digit of the part's amount in the nominal's units, more
+            // than the power of ten counts where it is rounded (5.000125 MHz for 25 ppm of 5).
+            return FixedDecimalsMask(
+                PpmDecimalsOfModeUnits(in.fixed * std::fabs(*in.ppmOf) / 1000000.0, d, *in.ppmOf));
+        }
         return mask;
     }
     const int x = in.modeDecimals - in.unitsExponent +

@@ -6,6 +6,7 @@
 #include "engine/AnalysisState.h"
 #include "offsets/plain/OffsetArithmetic.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,16 +35,19 @@ int MTEDisplayExponentOfLists(const AnalysisState& s, const UnitsView& units);
 
 // One side's fixed-part format: d is 0 when the side's % is not 0, else the decimals typed in
 // the main window's limit box of the side (plus the SU units exponent while that box shows an
-// offset). A fixed part of 0 has the general format ""; a % of 0 FixedDecimalsMask(d - exp);
-// otherwise "" when ModeDecimals - exp + (decimals of the % as text) + 2 reaches d, else the
-// same mask.
+// offset). A fixed part of 0 has the general format ""; a % of 0 FixedDecimalsMask(d - exp),
+// for a part in "ppm" of the nominal shown as a limit the decimals in ppm that show so
+// (PpmDecimalsOfModeUnits: 25 ppm of 5 MHz is 5.000125 MHz, six decimals where the exponent
+// counts five, and 25, not 25.0); otherwise "" when ModeDecimals - exp + (decimals of the % as
+// text) + 2 reaches d, else the same mask.
 struct FixedFormatInputs {
     double fixed = 0;
     double pct = 0;
-    std::string mainLimitText;     // UpperLimitBox / LowerLimitBox
-    bool mainShowsOffsets = false; // the main window's optOffsets(1)
-    int unitsExponent = 0;         // SUUnitsExponent
-    int modeDecimals = 0;          // ModeDecimals
+    std::string mainLimitText;        // UpperLimitBox / LowerLimitBox
+    bool mainShowsOffsets = false;    // the main window's optOffsets(1)
+    int unitsExponent = 0;            // SUUnitsExponent
+    int modeDecimals = 0;             // ModeDecimals
+    std::optional<double> ppmOf = {}; // the nominal value, for SU units in "ppm" of it
 };
 std::string FixedPartFormat(const FixedFormatInputs& in);
 

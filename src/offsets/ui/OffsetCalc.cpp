@@ -267,7 +267,7 @@ void OffsetCalc::ComputeMTEBiasUncertainty() {
         return;
     }
     const offsets::BiasResult r = offsets::ComputeMTEBiasUncertainty(
-        state(), unitsView(), partEntries(), shownOffset(MTEOffsetBox), MTEOffsetDisplayExponent);
+        state(), unitsView(), partEntries(), shownOffset(MTEOffsetBox), mteFigureMask(false));
     showBias(r, txt_MTEBiasUncertainty, pnl_Distribution[1]);
 }
 
@@ -344,11 +344,11 @@ offsets::DisplayUnitsTexts OffsetCalc::mteFiguresInToleranceUnits() const {
         return {expanded.text, standard.text, MTEOffsetDisplayExponent, expanded.value,
                 standard.value};
     }
-    if (opt_MTETolerance[1]->isChecked()) {
-        return offsets::UncertaintiesInToleranceUnits(state(), unitsView(), expanded, standard);
-    }
     offsets::UnitsView view = unitsView();
     view.toleranceUnits = true;
+    if (opt_MTETolerance[1]->isChecked()) {
+        return offsets::ConvertMTEDisplayUnits(state(), view, expanded, standard);
+    }
     if (const auto r = offsets::ComputeMTEOffset(state(), view, partsOf(MTEFixedBox, MTEPctBox),
                                                  text(txt_Mode))) {
         return {r->boxText, standard.text, r->displayExponent, r->boxFigure, standard.value};
@@ -520,9 +520,10 @@ void OffsetCalc::LoadRows() {
     const bool offsetsInMain = ui().controlValue("optOffsets(1)") != 0;
     const std::string upperText = shownInMain("UpperLimitBox", UpperSideText);
     const std::string lowerText = shownInMain("LowerLimitBox", LowerSideText);
+    const std::optional<double> ppmOf = offsets::PpmNominal(s, unitsView(), true);
     auto format = [&](double fixed, double pct, const std::string& limitText) {
         return offsets::FixedPartFormat(
-            {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals});
+            {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals, ppmOf});
     };
     if (!s.ToleranceSingleLower) {
         s.SUUpperFixedFormat = format(s.SUUpperFixedOffset, s.SUUpperPctOfReading, upperText);
@@ -612,13 +613,21 @@ void OffsetCalc::LoadUncertaintyValues() {
     }
     const bool tol = s.OffsetDisplayToleranceUnits;
     // The stored figure, in the units shown, with its value kept: what the other box derives from
-    // it, and what OK stores, is the figure itself.
+    // it, and what OK stores, is the figure itself. The mask counts its decimals in the MTE units
+    // with the exponent; in the nominal's units a figure in "ppm" of the nominal shows every digit
+    // of its amount (0.25 ppm of 5 MHz is 0.00000125 MHz, which the mask's seven decimals round).
+    const std::optional<double> ppmOf = offsets::PpmNominal(s, unitsView(), false);
     auto show = [&](QLineEdit* box, double value, const std::string& format) {
-        const double shown = tol ? value * s.MTEOffsetScale : value;
-        const std::string number =
-            tol ? FormatNumber(shown,
-                               DecimalFormatMask(CountDecimals(format) - MTEOffsetDisplayExponent))
-                : FormatNumber(shown, format);
+        const double inMTEUnits = value * s.MTEOffsetScale;
+        const int decimals = CountDecimals(format) - MTEOffsetDisplayExponent;
+        const double shown = tol ? inMTEUnits : value;
+        std::string number = FormatNumber(shown, format);
+        if (tol) {
+            number = FormatNumber(shown, DecimalFormatMask(decimals));
+        } else if (ppmOf) {
+            number = FormatNumber(shown, DecimalFormatMask(offsets::PpmDecimalsInModeUnits(
+                                             inMTEUnits, decimals, *ppmOf)));
+        }
         showFigure(box, shown, number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits));
     };
     if (s.MTEStandardUncertaintyEntered) {

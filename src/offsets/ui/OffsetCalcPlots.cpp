@@ -217,11 +217,12 @@ void OffsetCalc::StoreMTELimit() {
     s.MTETotalErrorLimit = shownOffsetValue(MTEOffsetBox, nonZero(s.MTEOffsetScale));
 }
 
-// Step M, second half: the MTE limits and their mask.
+// Step M, second half: the MTE limits and their mask, the one OK files (mteFigureMask: the
+// decimals of the figure in the MTE units, whatever the display; in the nominal's units the box
+// shows the display's decimals, and a typed 0.25 ppm at 1,000,010 V had the mask of 0.2500025 V).
 void OffsetCalc::StoreMTELimits() {
     AnalysisState& s = state();
-    const std::string mask =
-        DecimalFormatMask(CountTypedDecimals(text(MTEOffsetBox)) + MTEOffsetDisplayExponent);
+    const std::string mask = mteFigureMask(false);
     s.MTEUpperLimit = s.SUMode + s.MTETotalErrorLimit;
     s.MTELowerLimit = s.SUMode - s.MTETotalErrorLimit;
     s.MTETotalFormat = mask;
