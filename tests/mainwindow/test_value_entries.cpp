@@ -1231,12 +1231,10 @@ TEST_F(ValueEntryTest, ANewAnalysisTypedThroughShowsBothRatios) {
 // printed.
 TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
     struct Case {
-        const char *nominal, *upper, *lower, *mte, *newNominal, *upperShown, *lowerShown,
-            *format;
+        const char *nominal, *upper, *lower, *mte, *newNominal, *upperShown, *lowerShown, *format;
     };
     const Case cases[] = {
-        {"10", "11.959964", "8.040036", "", "1000", "1,001.959964", "998.040036",
-         "#,##0.000000"},
+        {"10", "11.959964", "8.040036", "", "1000", "1,001.959964", "998.040036", "#,##0.000000"},
         {"1000", "1001.959964", "998.040036", "", "10", "11.959964", "8.040036", "#,##0.000000"},
         {"0.1", "0.3", "-0.1", "", "1000", "1,000.2", "999.8", "#,##0.0"},
         {"10", "10.0002", "9.9998", "0.000025", "100", "100.0002", "99.9998", "#,##0.0000"},

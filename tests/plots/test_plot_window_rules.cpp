@@ -1,6 +1,8 @@
 // The zoom table and the menu state of the distribution plot windows' stack commands.
 #include "plots/plain/PlotWindowRules.h"
 
+#include "engine/AnalysisState.h"
+
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -104,6 +106,49 @@ TEST(PlotWindowRules, MenuStateOfTheStackCommands) {
         EXPECT_EQ(m.errorCaption.value_or("(kept)"), c.errorCaption ? c.errorCaption : "(kept)")
             << c.what;
         EXPECT_EQ(m.optionsEnabled, c.options) << c.what;
+    }
+}
+
+// The MTE plot's reference limits are the figures as the main window shows them, in nominal
+// units: rounded in the display units (0.25 ppm of 5 MHz is 0.00000125 MHz, which a mask of
+// seven decimals in MHz rounded to 0.0000013, drawn as 0.26 ppm), still rounded where the figure
+// has more digits than it shows. References: hand products.
+TEST(PlotWindowRules, MTEPlotReferenceLimitsAreTheFiguresShown) {
+    struct Case {
+        const char* what;
+        bool suTolerances;
+        double mode, offset, scale;
+        int unitsExponent;
+        const char* format;
+        double expectedOffset;
+    };
+    const Case cases[] = {
+        {"0.25 ppm of 5 MHz", false, 5, 1.25e-6, 200000, 5, "#,##0.0000000", 1.25e-6},
+        {"25 ppm of 10 V", false, 10, 2.5e-4, 100000, 5, "#,##0.00000", 2.5e-4},
+        {"a volt figure shown with three decimals", false, 10, 0.01305, 1, 0, "#,##0.000", 0.013},
+        {"SU 0.25 ppm of 5 MHz", true, 5, 1.25e-6, 200000, 5, "#,##0.00000000", 1.25e-6},
+        {"SU 0.01 V", true, 10, 0.01, 1, 0, "#,##0.00", 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnalysisState s;
+        s.SUMode = c.mode;
+        s.ModeDecimals = 0;
+        s.MTEPlotUseSUTols = c.suTolerances;
+        s.MTETotalErrorLimit = c.offset;
+        s.MTEOffsetScale = c.scale;
+        s.MTEUnitsExponent = c.unitsExponent;
+        s.MTETotalFormat = c.format;
+        s.MTEOffsetUnits = c.scale == 1 ? "V" : "ppm";
+        s.SUUpperOffset = s.SULowerOffset = c.offset;
+        s.SUOffsetScale = c.scale;
+        s.SUUnitsExponent = c.unitsExponent;
+        s.UpperLimitFormat = s.LowerLimitFormat = c.format;
+        s.SUOffsetUnits = s.MTEOffsetUnits;
+        s.ModeUnits = "V";
+        const MTEPlotReference r = MTEPlotReferenceLimits(s);
+        EXPECT_NEAR(r.upper - r.centre, c.expectedOffset, 1e-9 * c.expectedOffset);
+        EXPECT_NEAR(r.centre - r.lower, c.expectedOffset, 1e-9 * c.expectedOffset);
     }
 }
 

@@ -368,15 +368,16 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
 
 TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
     // Centre 10.0004 typed with 3 decimals: 10.000. SU offsets 0.04 and 0.0456 with the masks
-    // "#,##0.00" and "#,##0.000": 0.04 and 0.046, shown in mV (x 1000). The MTE's own limit
-    // 0.2345 with "#,##0.00": 0.23, in ppm of 10 V (x 100000).
+    // "#,##0.00" and "#,##0.000" in V, so shown in mV (x 1000, exponent 3) with no decimals: 40
+    // and 46. The MTE's own limit 0.234567 with "#,##0.00000" in V, shown in ppm of 10 V
+    // (x 100000, exponent 5) with no decimals: 23,457, as the main window shows it.
     struct Case {
         bool useSU;
         const char* upper;
         const char* lower;
     };
     const Case cases[] = {{true, "+40.0 mV", "-46.0 mV"},
-                          {false, "+23,000.0 ppm", "-23,000.0 ppm"}};
+                          {false, "+23,457.0 ppm", "-23,457.0 ppm"}};
     for (const Case& c : cases) {
         PlotPages p;
         p.s.SUMode = 10.0004;
@@ -389,17 +390,19 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
         p.s.LowerLimitFormat = "#,##0.000";
         p.s.MTETotalFormat = "#,##0.0"; // the MTE mask would show the SU offset 0.04 as 0.0
         p.s.MTENominal = 10.0004;
-        p.s.MTETotalErrorLimit = 0.2345;
-        p.s.MTEFixedErrorLimit = 0.2345;
-        p.s.MTEUpperLimit = 10.2349;
-        p.s.MTELowerLimit = 9.7659;
+        p.s.MTETotalErrorLimit = 0.234567;
+        p.s.MTEFixedErrorLimit = 0.234567;
+        p.s.MTEUpperLimit = 10.234967;
+        p.s.MTELowerLimit = 9.765833;
         if (!c.useSU) {
-            p.s.MTETotalFormat = "#,##0.00";
+            p.s.MTETotalFormat = "#,##0.00000";
         }
         p.s.SUOffsetUnits = "mV";
         p.s.SUOffsetScale = 1000;
+        p.s.SUUnitsExponent = 3;
         p.s.MTEOffsetUnits = "ppm";
         p.s.MTEOffsetScale = 100000;
+        p.s.MTEUnitsExponent = 5;
         p.s.MTEPlotShowLimits = true;
         p.s.MTEPlotUseSUTols = c.useSU;
         p.s.SUUpperOffsetText = "typed upper";

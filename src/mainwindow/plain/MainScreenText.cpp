@@ -74,10 +74,13 @@ std::string LowerOffsetText(const AnalysisState& s) {
     return LowerOffsetNumber(s) + " " + s.SUOffsetUnits;
 }
 
+int MTETotalDecimals(const AnalysisState& s) {
+    return CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent;
+}
+
 std::string MTETotalNumber(const AnalysisState& s) {
-    const std::string mask =
-        DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent);
-    return FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale, mask);
+    return FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
+                        DecimalFormatMask(MTETotalDecimals(s)));
 }
 
 std::string MTEStandardNumber(const AnalysisState& s) {

@@ -36,8 +36,10 @@ int UpperOffsetDecimals(const AnalysisState& s);
 int LowerOffsetDecimals(const AnalysisState& s);
 
 // The MTE error limit (the expanded uncertainty in the uncertainty mode) as MTEOffsetBox shows
-// it: in the MTE offset units, with the decimals of MTETotalFormat less MTEUnitsExponent.
+// it: in the MTE offset units, with the decimals of MTETotalFormat less MTEUnitsExponent
+// (MTETotalDecimals).
 std::string MTETotalNumber(const AnalysisState& s);
+int MTETotalDecimals(const AnalysisState& s);
 // The MTE standard uncertainty as MTEFixedOffsetBox shows it in the uncertainty mode: in the MTE
 // offset units, with the decimals of MTEStandardUncertaintyFormat less MTEUnitsExponent.
 std::string MTEStandardNumber(const AnalysisState& s);

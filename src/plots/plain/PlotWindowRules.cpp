@@ -9,6 +9,7 @@
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/MainScreenText.h"
 
 #include <array>
 
@@ -144,16 +145,29 @@ bool DataPass(AnalysisState& s, void (*validate)(AnalysisState&)) {
 
 } // namespace
 
+namespace {
+// A figure rounded to the decimals it shows in its display units, back in nominal units: a mask
+// counted in nominal units can hold fewer digits than the figure shows where the scale is no
+// power of ten (0.25 ppm of 5 MHz is 0.00000125 MHz, seven decimals rounding it to 0.26 ppm).
+double RoundedAsShown(double value, double scale, int shownDecimals) {
+    const double k = scale == 0 ? 1 : scale;
+    return Rounded(value * k, DecimalFormatMask(shownDecimals)) / k;
+}
+} // namespace
+
 MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
     MTEPlotReference r;
     r.centre = Rounded(s.SUMode, DecimalFormatMask(s.ModeDecimals));
     if (s.MTEPlotUseSUTols) {
-        r.upper = r.centre + Rounded(s.SUUpperOffset, s.UpperLimitFormat);
-        r.lower = r.centre - Rounded(s.SULowerOffset, s.LowerLimitFormat);
+        r.upper =
+            r.centre + RoundedAsShown(s.SUUpperOffset, s.SUOffsetScale, UpperOffsetDecimals(s));
+        r.lower =
+            r.centre - RoundedAsShown(s.SULowerOffset, s.SUOffsetScale, LowerOffsetDecimals(s));
         r.offsetUnits = s.SUOffsetUnits;
         r.offsetScale = s.SUOffsetScale;
     } else {
-        const double e = Rounded(s.MTETotalErrorLimit, s.MTETotalFormat);
+        const double e =
+            RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, MTETotalDecimals(s));
         r.upper = r.centre + e;
         r.lower = r.centre - e;
         r.offsetUnits = s.MTEOffsetUnits;

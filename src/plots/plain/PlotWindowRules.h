@@ -65,8 +65,9 @@ bool PrepareOtherDistribution(AnalysisState& s, bool otherSU);
 const char* PlotDistributionName(double df);
 
 // The MTE plot's centre (the mode rounded to the decimals typed in it) and its reference
-// limits: with MTEPlotUseSUTols the SU offsets, each rounded with its own limit's mask, in SU
-// units; otherwise the MTE total error limit rounded with MTETotalFormat, in MTE units.
+// limits: with MTEPlotUseSUTols the SU offsets, each rounded to the decimals the main window
+// shows it with in the SU offset units; otherwise the MTE total error limit rounded to the
+// decimals it shows in the MTE units. Both are held in nominal units.
 struct MTEPlotReference {
     double centre = 0;
     double lower = 0;
