@@ -301,10 +301,11 @@ TEST_F(RiskCurve, UncertaintyTexts) {
     s.RiskPlotVariable = "SUPctInTol";
     s.MTEStandardUncertainty = 0.00012345;
     s.TestUncertainty = 0.00012345; // the analysis's: the MTE's while it includes no process
-    EXPECT_EQ(LoadProcessUncertaintyText(s), "Measuring Parameter Bias Uncertainty:  0.0001 V");
+    // Four significant digits of a derived figure, never a rounded 0.0001.
+    EXPECT_EQ(LoadProcessUncertaintyText(s), "Measuring Parameter Bias Uncertainty:  0.0001235 V");
     // Without other sources the combined uncertainty is the MTE one.
-    EXPECT_EQ(FormatProcessUncertainty(s, false), "Measurement Uncertainty:  0.0001 V\r\n");
-    EXPECT_EQ(FormatProcessUncertainty(s, true), "Measurement Uncertainty:  0.0001 V");
+    EXPECT_EQ(FormatProcessUncertainty(s, false), "Measurement Uncertainty:  0.0001235 V\r\n");
+    EXPECT_EQ(FormatProcessUncertainty(s, true), "Measurement Uncertainty:  0.0001235 V");
     // Two uncorrelated sources of 0.3 and 0.4 with the MTE's 0 give 0.5.
     s.ErrorSourceTable[1][3] = "0.3";
     s.ErrorSourceTable[1][4] = "1";
@@ -446,13 +447,13 @@ TEST(RiskPlotData, GuardbandPointsUnderTheConsumerConvention) {
                   "\r\nSubject Parameter Standard Uncertainty:  0 mV\r\n"
                   "Measurement Uncertainty:  0.1250 V");
     // A zero second value takes the first one's mask.
-    s.SUBiasStdDev = 0.0000005; // 0.0005 mV
+    s.SUBiasStdDev = 0.0000005; // 0.0005 mV, four significant digits
     s.MTEStandardUncertainty = 0;
     EXPECT_EQ(RiskPlotDataText(s, false, ""),
               "Guardband Multiplier\tFalse Accept Risk (Consumer Option)\tFalse Reject Risk\r\n" +
                   kDataLines +
-                  "\r\nSubject Parameter Standard Uncertainty:  0.0005 mV\r\n"
-                  "Measurement Uncertainty:  0.0000 V");
+                  "\r\nSubject Parameter Standard Uncertainty:  0.0005000 mV\r\n"
+                  "Measurement Uncertainty:  0.0000000 V");
     s.RiskPlotPointCount = 0;
     EXPECT_EQ(RiskPlotDataText(s, false, ""), "");
 }

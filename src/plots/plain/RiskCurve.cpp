@@ -281,7 +281,11 @@ std::optional<double> CombineOtherUncertainty(const AnalysisState& s, double u) 
 }
 
 std::string UncertaintyFormatter::operator()(double v) {
-    EnsureVisibleDecimals(v, "#,##0.0000", mask_);
+    // A derived figure: four decimals at least, and four significant digits (0.04472, not
+    // 0.0447); a zero keeps the mask the last figure left.
+    if (v != 0) {
+        mask_ = DerivedValueMask(v, "#,##0.0000");
+    }
     return FormatNumber(v, mask_);
 }
 
