@@ -294,6 +294,9 @@ TEST(ShownTexts, ATextSpellsItsFigureAtTheDigitsItShows) {
         {"0.002000", 0.0012144, false},
         {"0.0012", 0.0012144, true},
         {"1,234.5000", 1234.5, true},
+        // At most 15 significant digits of a figure show, the mask's further decimals as zeros.
+        {"1.0302765035409700", 1.0302765035409747, true},
+        {"1.0302765035409800", 1.0302765035409747, false},
         {"1,234.5001", 1234.5, false},
         {"-0.50", -0.5, true},
         {"0.012", 0.0125, true},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace vx {
 
@@ -64,40 +65,88 @@ std::string ErrorSourceTextFromFile(const std::string& text) {
 
 namespace {
 
-// Where the number at the start of a text lies: after blanks, an optional sign, then a run of
-// digits, points, commas and the given grouping character holding at least one digit. An
-// exponent and the rest of the text follow `end`.
+// Where the number of a text lies, as the reading of a number text finds it (ParseNumber): in the
+// first blank-separated piece that is made as a number is (a "$" or a sign, digits with "." and
+// ",", an exponent), else anywhere in the text ("x0.1276"); there, its first run of digits, with
+// a separator ("." or "," or the given grouping character) between two digits or directly before
+// a digit; a separator that no digit follows ends it. What stands before begin (blanks, a sign, a
+// word or a letter) and from end on (an exponent, a unit, a word) is the text's own. A blank
+// grouping character joins digits across a blank.
 struct NumberRun {
     size_t begin = 0;
     size_t end = 0;
     bool found = false;
 };
 
-NumberRun FindNumberRun(const std::string& text, char grouping) {
-    NumberRun run;
-    size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) {
-        return run;
-    }
-    if (text[i] == '-' || text[i] == '+') {
+bool IsDigitAt(std::string_view text, size_t i) {
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
+// Whether a piece is made as a number is: "$" and a sign, digits with "." and ",", an exponent.
+bool NumberLikePiece(std::string_view piece, char grouping) {
+    size_t i = 0;
+    while (i < piece.size() && (piece[i] == '$' || piece[i] == '-' || piece[i] == '+')) {
         ++i;
     }
-    run.begin = i;
     bool digit = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+    for (; i < piece.size(); ++i) {
+        if (IsDigitAt(piece, i)) {
             digit = true;
-        } else if (c != '.' && c != ',' && c != grouping) {
+        } else if (piece[i] != '.' && piece[i] != ',' && piece[i] != grouping) {
             break;
         }
     }
-    // A grouping blank after the number belongs to what follows ("12,5 mV").
-    while (i > run.begin && text[i - 1] == grouping && grouping != '.' && grouping != ',') {
-        --i;
+    if (digit && i < piece.size() &&
+        std::string_view("EeDd").find(piece[i]) != std::string_view::npos) {
+        i += i + 1 < piece.size() && (piece[i + 1] == '-' || piece[i + 1] == '+') ? 2 : 1;
+        const size_t exponent = i;
+        while (IsDigitAt(piece, i)) {
+            ++i;
+        }
+        digit = i > exponent;
+    }
+    return digit && i == piece.size();
+}
+
+// The first blank-separated piece made as a number is, as [begin, end); the whole text when none.
+std::pair<size_t, size_t> NumberPiece(std::string_view text, char grouping) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t stop = start;
+        while (stop < text.size() &&
+               (text[stop] != ' ' || (grouping == ' ' && IsDigitAt(text, stop + 1) &&
+                                      stop > start && IsDigitAt(text, stop - 1)))) {
+            ++stop;
+        }
+        if (stop > start && NumberLikePiece(text.substr(start, stop - start), grouping)) {
+            return {start, stop};
+        }
+        start = stop + 1;
+    }
+    return {0, text.size()};
+}
+
+NumberRun FindNumberRun(const std::string& text, char grouping) {
+    const auto [first, last] = NumberPiece(text, grouping);
+    const auto digit = [&](size_t i) { return i < last && IsDigitAt(text, i); };
+    const auto separator = [&](size_t i) {
+        return text[i] == '.' || text[i] == ',' || (text[i] == grouping && grouping != ' ');
+    };
+    const auto grouped = [&](size_t i) { return text[i] == grouping || separator(i); };
+    NumberRun run;
+    size_t i = first;
+    while (i < last && !digit(i) && !(separator(i) && digit(i + 1))) {
+        ++i;
+    }
+    if (i == last) {
+        return run;
+    }
+    run.begin = i;
+    while (i < last && (digit(i) || (grouped(i) && digit(i + 1)))) {
+        ++i;
     }
     run.end = i;
-    run.found = digit;
+    run.found = true;
     return run;
 }
 
@@ -167,29 +216,137 @@ std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators se
            text.substr(run.end);
 }
 
-std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps) {
+namespace {
+
+// The decimal separator a run of digits and separators shows by itself (nothing for a run without
+// separators, one that spells no number, or one that can be read both ways, "1,276"), and its
+// separator's count. A run with both separators shows its last; a separator more than once
+// groups thousands and shows the other; a separator once shows itself where the run cannot be a
+// number grouped by it.
+struct RunSeparators {
+    std::optional<char> decimal;
+    bool twoReadings = false; // one separator, once, in a run that can be grouped by it
+    bool spellsNone = false;
+};
+
+RunSeparators SeparatorsOfRun(std::string_view run) {
+    RunSeparators r;
+    const size_t point = run.rfind('.');
+    const size_t comma = run.rfind(',');
+    if (point == std::string_view::npos && comma == std::string_view::npos) {
+        return r;
+    }
+    if (point != std::string_view::npos && comma != std::string_view::npos) {
+        const char decimal = run[std::max(point, comma)];
+        if (SpellsOneNumber(run, decimal, decimal == '.' ? ',' : '.')) {
+            r.decimal = decimal;
+        } else {
+            r.spellsNone = true;
+        }
+        return r;
+    }
+    const char separator = point != std::string_view::npos ? '.' : ',';
+    const char other = separator == '.' ? ',' : '.';
+    if (std::count(run.begin(), run.end(), separator) > 1) {
+        if (SpellsOneNumber(run, other, separator)) {
+            r.decimal = other; // thousands only
+        } else {
+            r.spellsNone = true;
+        }
+    } else if (SpellsOneNumber(run, other, separator)) {
+        r.twoReadings = true; // "1,276": a decimal separator, or a number grouped by it
+    } else {
+        r.decimal = separator;
+    }
+    return r;
+}
+
+std::string_view RunOf(const std::string& text, const NumberRun& run) {
+    return std::string_view(text).substr(run.begin, run.end - run.begin);
+}
+
+// The run of a file's number text in the files' own form (digits, at most one point), by the
+// rule of FileNumberText; nothing when the run spells no number, or two.
+std::optional<std::string> RunInFileForm(std::string_view run, WriterDecimal writer,
+                                         bool& ambiguous) {
+    const RunSeparators seps = SeparatorsOfRun(run);
+    if (seps.spellsNone) {
+        return std::nullopt;
+    }
+    std::optional<char> decimal = seps.decimal;
+    if (seps.twoReadings) {
+        const char separator = run.find('.') != std::string_view::npos ? '.' : ',';
+        if (writer != WriterDecimal::Unknown) {
+            decimal = writer == WriterDecimal::Point ? '.' : ',';
+        } else if (separator == '.') {
+            decimal = '.'; // the files' own decimal point
+        } else {
+            ambiguous = true;
+            return std::nullopt;
+        }
+    }
+    const size_t mark = decimal ? run.rfind(*decimal) : std::string_view::npos;
+    return Rejoined(run, mark, mark != std::string_view::npos, '.');
+}
+
+} // namespace
+
+std::optional<std::string> FileNumberText(const std::string& text, WriterDecimal writer,
+                                          bool* ambiguous) {
+    bool twoReadings = false;
     const NumberRun run = FindNumberRun(text, '.');
+    std::optional<std::string> number;
+    if (run.found) {
+        number = RunInFileForm(RunOf(text, run), writer, twoReadings);
+    }
+    if (ambiguous) {
+        *ambiguous = twoReadings;
+    }
+    if (!run.found) {
+        return text;
+    }
+    if (!number) {
+        return std::nullopt;
+    }
+    return text.substr(0, run.begin) + *number + text.substr(run.end);
+}
+
+WriterDecimal WriterDecimalOf(const std::vector<std::string>& texts) {
+    bool point = false;
+    bool comma = false;
+    for (const std::string& text : texts) {
+        double held = 0;
+        const NumberRun run = FindNumberRun(text, '.');
+        if (!run.found || ReadHeldFigure(TrimBlanks(text), held)) {
+            continue;
+        }
+        const std::optional<char> decimal = SeparatorsOfRun(RunOf(text, run)).decimal;
+        point = point || decimal == '.';
+        comma = comma || decimal == ',';
+    }
+    return point == comma ? WriterDecimal::Unknown
+                          : (point ? WriterDecimal::Point : WriterDecimal::Comma);
+}
+
+std::optional<std::string> ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps,
+                                                     WriterDecimal writer) {
+    const std::optional<std::string> inFileForm = FileNumberText(text, writer);
+    if (!inFileForm) {
+        return std::nullopt;
+    }
+    const NumberRun run = FindNumberRun(*inFileForm, '.');
     if (!run.found) {
         return ErrorSourceTextFromFile(text);
     }
-    const std::string_view digits(text.data() + run.begin, run.end - run.begin);
-    const size_t point = digits.rfind('.');
-    const size_t comma = digits.rfind(',');
-    if (point == std::string_view::npos && comma == std::string_view::npos) {
-        return text; // a whole number
+    std::string shown = *inFileForm;
+    std::replace(shown.begin() + std::ptrdiff_t(run.begin), shown.begin() + std::ptrdiff_t(run.end),
+                 '.', seps.decimal);
+    // The text is the figure its writer meant only where the user's separators read it so, as
+    // every reader of the table reads it (whatever else it holds: "1,5 2,5", "V2 0.5").
+    if (ParseNumber(shown, seps) != ParseNumber(*inFileForm, kPointSeparators)) {
+        return std::nullopt;
     }
-    if (point == std::string_view::npos) {
-        return text; // commas alone: read by the user's separators
-    }
-    // The decimal separator is the last separator, the other one groups; a run that does not
-    // spell one number so ("10.5.0", "0.063,901", ",97.8") is left to the reading of the
-    // user's separators, which refuses what is no number, and saved again as it stands.
-    const size_t mark = comma == std::string_view::npos ? point : std::max(point, comma);
-    if (!SpellsOneNumber(digits, digits[mark], digits[mark] == '.' ? ',' : '.')) {
-        return text;
-    }
-    return text.substr(0, run.begin) + Rejoined(digits, mark, true, seps.decimal) +
-           text.substr(run.end);
+    return shown;
 }
 
 namespace {
@@ -559,7 +716,13 @@ bool ShownTextSpellsFigure(const std::string& text, double figure) {
         return false;
     }
     // The slack keeps a figure that came back from a file at 15 digits on the side it was shown.
-    return std::fabs(value - figure) <= 0.5 * std::pow(10.0, lastDigit) + 1e-15 * std::fabs(figure);
+    // A text shows at most 15 significant digits of its figure, the mask's further decimals as
+    // zeros (FormatNumber rounds there: 1.0302765035409746 with 16 decimals is
+    // "1.0302765035409700"), so it spells its figure to half a unit of its 15th digit too.
+    const double fifteenth =
+        figure == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(figure))) - 14);
+    return std::fabs(value - figure) <=
+           0.5 * std::pow(10.0, lastDigit) + std::max(fifteenth, 1e-15 * std::fabs(figure));
 }
 
 } // namespace vx
