@@ -527,8 +527,8 @@ TEST_F(AnalysisFileTest, SamplesWriteTwoLinesPerReadingAndNumbersUseAPoint) {
 // The error-source table holds the texts the uncertainty worksheet shows, in the user's
 // separators; the file holds its numbers with a point and no grouping, so that an analysis
 // opens with the same figures where the other separators are used, shown in the reader's. A
-// text with both separators reads by the last one, a point alone as a point, a comma alone
-// (older files of comma locales) by the reader's separators.
+// text with both separators reads by the last one, a point alone as a point, a comma alone that
+// cannot group thousands (older files of comma locales) as a decimal comma.
 TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
     const NumberSeparators point{'.', ','};
     const NumberSeparators comma{',', '.'};

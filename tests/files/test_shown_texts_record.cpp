@@ -265,7 +265,7 @@ TEST_F(ShownTextsRecordTest, ALayoutTextIsTakenBesideItsFigureByTheRecordsRule) 
         AnalysisState opened = open(lines, "layout row.qvz");
         ASSERT_FALSE(opened.OperationFailed);
         EXPECT_TRUE(ui.messages.empty());
-        // The line's text in the user's separators ("x0.1276" has no number at its start).
+        // The line's text, its number in the user's separators ("x0,1276" on a comma desktop).
         EXPECT_EQ(opened.ErrorSourceTable[3][3],
                   ErrorSourceNumberFromFile(c.text.toStdString(), LocaleSeparators()));
         EXPECT_EQ(opened.ErrorSourceValues[3][3].kept, c.withFigure);
