@@ -62,6 +62,8 @@ const Reading kReadings[] = {
     {"0.1276", "", 0.1276},
     {"12.0.5", "", std::nullopt},
     {"0.063,901", "", std::nullopt},
+    {"V2 0,5", "", 0.5},
+    {"+/- 0,5 mV", "", 0.5},
 };
 
 // A stray point after a number is the table's (where the sibling's numbers are read strictly).
@@ -225,6 +227,50 @@ TEST_F(FileNumberTextsTest, ACommaDesktopsExchangeRowKeepsItsFigures) {
     }
 }
 
+// A version text of a comma desktop ("1,2") is 1.2: the lines of the MTE entry mode follow it.
+TEST_F(FileNumberTextsTest, AnExchangeVersionWithADecimalCommaIsReadAsWritten) {
+    test::KestriumData d;
+    d.mteSpecMode = 1;
+    d.mteDegreesOfFreedom = 24;
+    std::vector<std::string> lines = test::KestriumExchangeLines(d); // version "1.2"
+    lines[0] = "#TRUE#,\"1,2\"";
+    ASSERT_TRUE(WriteRecordLines(path("JZQTEMP"), lines));
+    const SiblingExchangeFile f = ReadSiblingFile(path("JZQTEMP").toStdString());
+    EXPECT_TRUE(f.hasSpecMode);
+    EXPECT_EQ(f.mteSpecMode, 1);
+    EXPECT_EQ(f.mteDegreesOfFreedom, 24);
+}
+
+// A file with the record of the texts shown whose table line and record both hold a comma text
+// ("0,1276"): the record's text is no number of the line's form and is set aside, the line read
+// as its writer meant it, on either desktop.
+TEST_F(FileNumberTextsTest, ARecordTextBesideACommaLineIsSetAside) {
+    AnalysisState s;
+    SaveAnalysisFile(s, path("record.qvz").toStdString());
+    QList<QByteArray> lines = test::fileBytes(path("record.qvz")).split('\n');
+    lines[22] = "\"\",\"95\",\"0,1276\",\" 1\",\"\",\"\"\r";
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith("\"Shown\",")) {
+            const int count = lines[i].mid(8).trimmed().toInt();
+            lines[i] = "\"Shown\"," + QByteArray::number(count + 1) + "\r";
+            lines.insert(i + 1, "\"ErrorSourceTable(1,3)\",\"0,1276\",0,0\r");
+            break;
+        }
+    }
+    test::putBytes(path("record.qvz"), lines.join('\n'));
+    for (const NumberSeparators seps : {kPoint, kComma}) {
+        SCOPED_TRACE(seps.decimal);
+        use(seps);
+        test::RecordingUi local;
+        AnalysisState opened = state();
+        OpenAnalysisFile(opened, path("record.qvz").toStdString());
+        ASSERT_FALSE(opened.OperationFailed);
+        EXPECT_DOUBLE_EQ(ErrorSourceCell(opened, 1, 3), 0.1276);
+        ASSERT_EQ(local.messages.size(), 1u);
+        EXPECT_EQ(local.messages[0].text, kShownTextsSetAsideMessage);
+    }
+}
+
 // The writer's decimal separator as a file's texts tell it.
 TEST(FileNumberText, TheTextsOfAFileTellTheirWritersDecimalSeparator) {
     EXPECT_EQ(WriterDecimalOf({"95", " 1", "1,276", "1.276", ""}), WriterDecimal::Unknown);
@@ -241,6 +287,10 @@ TEST(FileNumberText, TheTextsOfAFileTellTheirWritersDecimalSeparator) {
     EXPECT_EQ(FileNumberText("12.0.5", WriterDecimal::Unknown, &ambiguous), std::nullopt);
     EXPECT_FALSE(ambiguous);
     EXPECT_EQ(FileNumberText("-1.276,5E-3 mV"), "-1276.5E-3 mV");
+    // A text the user's separators would read as another figure than its writer's is set aside:
+    // where a blank groups thousands, "1,5 2.5" would join into 1.52.
+    EXPECT_EQ(ErrorSourceNumberFromFile("1.5 2.5", NumberSeparators{',', ' '}), std::nullopt);
+    EXPECT_EQ(ErrorSourceNumberFromFile("1.5 2.5", kComma), "1,5 2.5");
 }
 
 } // namespace
