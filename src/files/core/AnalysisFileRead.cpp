@@ -209,7 +209,7 @@ void Reader::measuringValues() {
 void Reader::errorSourceRows(int columns) {
     // The number texts of the lines are read as their writer meant them: by the decimal
     // separator the texts tell together (WriterDecimalOf), where one of them can be read two ways.
-    std::array<std::array<std::string, 7>, 9> texts{};
+    std::vector<std::vector<std::string>> texts(9, std::vector<std::string>(7));
     std::vector<std::string> numberTexts;
     for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= columns; ++c) {

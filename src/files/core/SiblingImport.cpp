@@ -375,6 +375,41 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
     return d;
 }
 
+// The SU tolerance's parts and the symmetric SU and MTE figures, with the items between them
+// that are not used.
+void readToleranceParts(RecordReader& r, SiblingExchangeFile& f) {
+    f.suUpperFixed = r.readNumber();
+    f.suUpperFixedFormat = r.readText();
+    readPast(r, "ntnt");
+    f.suUpperPct = r.readNumber();
+    f.suUpperPctFormat = r.readText();
+    readPast(r, "nt**");
+    f.suLowerFixed = r.readNumber();
+    f.suLowerFixedFormat = r.readText();
+    readPast(r, "ntnt");
+    f.suLowerPct = r.readNumber();
+    f.suLowerPctFormat = r.readText();
+    readPast(r, "ntnt");
+    readPast(r, "**ntnt");
+    readPast(r, "**nt**");
+    readPast(r, "**ntnt");
+    readPast(r, "**ntnt");
+
+    r.readInteger();
+    readPast(r, "ntntntntnt");
+    f.symmetricTolerance = r.readNumber();
+    f.symmetricToleranceFormat = r.readText();
+
+    r.readInteger();
+    f.mteCoverageFactor = r.readNumber();
+    r.readText();
+    f.mteStandardUncertainty = r.readNumber();
+    f.mteStandardUncertaintyFormat = r.readText();
+    readPast(r, "ntntnt");
+    f.symmetricMTELimit = r.readNumber();
+    f.symmetricMTELimitFormat = r.readText();
+}
+
 } // namespace
 
 std::string SiblingFilePath(const std::string& kestriumHome) {
@@ -451,36 +486,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     f.physLimitEntered = r.readInteger();
     f.suUnitsExponent = r.readInteger();
 
-    f.suUpperFixed = r.readNumber();
-    f.suUpperFixedFormat = r.readText();
-    readPast(r, "ntnt");
-    f.suUpperPct = r.readNumber();
-    f.suUpperPctFormat = r.readText();
-    readPast(r, "nt**");
-    f.suLowerFixed = r.readNumber();
-    f.suLowerFixedFormat = r.readText();
-    readPast(r, "ntnt");
-    f.suLowerPct = r.readNumber();
-    f.suLowerPctFormat = r.readText();
-    readPast(r, "ntnt");
-    readPast(r, "**ntnt");
-    readPast(r, "**nt**");
-    readPast(r, "**ntnt");
-    readPast(r, "**ntnt");
-
-    r.readInteger();
-    readPast(r, "ntntntntnt");
-    f.symmetricTolerance = r.readNumber();
-    f.symmetricToleranceFormat = r.readText();
-
-    r.readInteger();
-    f.mteCoverageFactor = r.readNumber();
-    r.readText();
-    f.mteStandardUncertainty = r.readNumber();
-    f.mteStandardUncertaintyFormat = r.readText();
-    readPast(r, "ntntnt");
-    f.symmetricMTELimit = r.readNumber();
-    f.symmetricMTELimitFormat = r.readText();
+    readToleranceParts(r, f);
 
     f.suSymmetric = r.readInteger();
     f.mteSymmetric = r.readInteger();
