@@ -127,7 +127,9 @@ std::pair<size_t, size_t> NumberPiece(std::string_view text, char grouping) {
 }
 
 NumberRun FindNumberRun(const std::string& text, char grouping) {
-    const auto [first, last] = NumberPiece(text, grouping);
+    const std::pair<size_t, size_t> piece = NumberPiece(text, grouping);
+    const size_t first = piece.first;
+    const size_t last = piece.second;
     const auto digit = [&](size_t i) { return i < last && IsDigitAt(text, i); };
     const auto separator = [&](size_t i) {
         return text[i] == '.' || text[i] == ',' || (text[i] == grouping && grouping != ' ');
