@@ -108,28 +108,36 @@ bool NumberLikePiece(std::string_view piece, char grouping) {
     return digit && i == piece.size();
 }
 
-// The first blank-separated piece made as a number is, as [begin, end); the whole text when none.
-std::pair<size_t, size_t> NumberPiece(std::string_view text, char grouping) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t stop = start;
-        while (stop < text.size() &&
-               (text[stop] != ' ' || (grouping == ' ' && IsDigitAt(text, stop + 1) &&
-                                      stop > start && IsDigitAt(text, stop - 1)))) {
-            ++stop;
+// The first blank-separated piece made as a number is, as [begin, end); nothing when none.
+// Where a blank groups thousands, the piece goes on over a blank between two digits while it
+// stays made as a number ("1 234,5").
+std::optional<std::pair<size_t, size_t>> NumberPiece(std::string_view text, char grouping) {
+    const auto pieceEnd = [&](size_t start) {
+        const size_t blank = text.find(' ', start);
+        return blank == std::string_view::npos ? text.size() : blank;
+    };
+    for (size_t start = 0; start < text.size(); start = pieceEnd(start) + 1) {
+        size_t stop = pieceEnd(start);
+        if (stop == start || !NumberLikePiece(text.substr(start, stop - start), grouping)) {
+            continue;
         }
-        if (stop > start && NumberLikePiece(text.substr(start, stop - start), grouping)) {
-            return {start, stop};
+        while (grouping == ' ' && IsDigitAt(text, stop - 1) && IsDigitAt(text, stop + 1) &&
+               NumberLikePiece(text.substr(start, pieceEnd(stop + 1) - start), grouping)) {
+            stop = pieceEnd(stop + 1);
         }
-        start = stop + 1;
+        return std::pair{start, stop};
     }
-    return {0, text.size()};
+    return std::nullopt;
 }
 
 NumberRun FindNumberRun(const std::string& text, char grouping) {
-    const std::pair<size_t, size_t> piece = NumberPiece(text, grouping);
-    const size_t first = piece.first;
-    const size_t last = piece.second;
+    const std::optional<std::pair<size_t, size_t>> piece = NumberPiece(text, grouping);
+    const size_t first = piece ? piece->first : 0;
+    const size_t last = piece ? piece->second : text.size();
+    // Outside a piece made as a number, a blank groups nothing.
+    if (!piece && grouping == ' ') {
+        grouping = '.';
+    }
     const auto digit = [&](size_t i) { return i < last && IsDigitAt(text, i); };
     const auto separator = [&](size_t i) {
         return text[i] == '.' || text[i] == ',' || (text[i] == grouping && grouping != ' ');
@@ -202,20 +210,25 @@ bool SpellsOneNumber(std::string_view run, char decimal, char grouping) {
 } // namespace
 
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps) {
-    const NumberRun run = FindNumberRun(text, seps.thousands);
-    if (!run.found) {
+    if (!FindNumberRun(text, seps.thousands).found) {
         return ErrorSourceTextToFile(text);
     }
-    const std::string_view digits(text.data() + run.begin, run.end - run.begin);
-    // Only a number as the user's separators spell it goes into the file's form; any other run
-    // ("12.0.", "0.063,901") is kept as it stands, for dropping its separators would write
-    // another number.
-    if (!SpellsOneNumber(digits, seps.decimal, seps.thousands)) {
-        return text;
+    // The run with the user's grouping, else (where a blank or another character groups) the run
+    // of digits, points and commas alone: "1,5 0,5" where a blank groups is "1,5" and "0,5".
+    for (const char grouping : {seps.thousands, '.'}) {
+        const NumberRun run = FindNumberRun(text, grouping);
+        const std::string_view digits(text.data() + run.begin, run.end - run.begin);
+        // Only a number as the user's separators spell it goes into the file's form; any other
+        // run ("12.0.", "0.063,901") is kept as it stands, for dropping its separators would
+        // write another number.
+        if (run.found && SpellsOneNumber(digits, seps.decimal, seps.thousands)) {
+            const size_t mark = digits.rfind(seps.decimal);
+            return text.substr(0, run.begin) +
+                   Rejoined(digits, mark, mark != std::string_view::npos, '.') +
+                   text.substr(run.end);
+        }
     }
-    const size_t mark = digits.rfind(seps.decimal);
-    return text.substr(0, run.begin) + Rejoined(digits, mark, mark != std::string_view::npos, '.') +
-           text.substr(run.end);
+    return text;
 }
 
 namespace {
@@ -337,14 +350,13 @@ std::optional<std::string> ErrorSourceNumberFromFile(const std::string& text, Nu
         return std::nullopt;
     }
     const NumberRun run = FindNumberRun(*inFileForm, '.');
-    if (!run.found) {
-        return ErrorSourceTextFromFile(text);
+    std::string shown = ErrorSourceTextFromFile(*inFileForm);
+    if (run.found) {
+        std::replace(shown.begin() + std::ptrdiff_t(run.begin),
+                     shown.begin() + std::ptrdiff_t(run.end), '.', seps.decimal);
     }
-    std::string shown = *inFileForm;
-    std::replace(shown.begin() + std::ptrdiff_t(run.begin), shown.begin() + std::ptrdiff_t(run.end),
-                 '.', seps.decimal);
     // The text is the figure its writer meant only where the user's separators read it so, as
-    // every reader of the table reads it (whatever else it holds: "1,5 2,5", "V2 0.5").
+    // every reader of the table reads it (whatever else it holds: "1,5 2,5", "V2 0.5", "&Hb..").
     if (ParseNumber(shown, seps) != ParseNumber(*inFileForm, kPointSeparators)) {
         return std::nullopt;
     }
