@@ -356,8 +356,11 @@ std::optional<std::string> ErrorSourceNumberFromFile(const std::string& text, Nu
                      shown.begin() + std::ptrdiff_t(run.end), '.', seps.decimal);
     }
     // The text is the figure its writer meant only where the user's separators read it so, as
-    // every reader of the table reads it (whatever else it holds: "1,5 2,5", "V2 0.5", "&Hb..").
-    if (ParseNumber(shown, seps) != ParseNumber(*inFileForm, kPointSeparators)) {
+    // every reader of the table reads it (whatever else it holds: "1,5 2,5", "V2 0.5", "&Hb.."),
+    // and where it goes back into the file as it came ("1 505" where a blank groups thousands
+    // is one number of the user's, two of the file's).
+    if (ParseNumber(shown, seps) != ParseNumber(*inFileForm, kPointSeparators) ||
+        ErrorSourceNumberToFile(shown, seps) != ErrorSourceTextToFile(*inFileForm)) {
         return std::nullopt;
     }
     return shown;
