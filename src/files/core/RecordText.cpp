@@ -306,8 +306,13 @@ std::optional<std::string> RunInFileForm(std::string_view run, WriterDecimal wri
 
 } // namespace
 
-std::optional<std::string> FileNumberText(const std::string& text, WriterDecimal writer,
+std::optional<std::string> FileNumberText(const std::string& held, WriterDecimal writer,
                                           bool* ambiguous) {
+    // A line break in a text is a blank once the text is written again (RecordLine::text), and
+    // the text is read as it will then stand.
+    std::string text = held;
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     bool twoReadings = false;
     const NumberRun run = FindNumberRun(text, '.');
     std::optional<std::string> number;
