@@ -196,6 +196,27 @@ void FindCoefficientRoot(AnalysisState& s, double BOP, double EOP, double AOP, d
             lo = x;
         }
     }
+    if (!fail && !s.OperationFailed) {
+        // The same halving on, until the bracket [lo, lo + d] holds no double between its ends:
+        // a residual below tol still leaves the root uncertain in its tenth digit, and the
+        // coefficients are shown with every digit the objective resolves.
+        while (f != 0) {
+            d /= 2.0;
+            const double mid = lo + d;
+            if (mid <= lo || mid >= lo + 2.0 * d) {
+                break;
+            }
+            f = F(mid);
+            if (s.OperationFailed) {
+                break;
+            }
+            x = mid;
+            f *= sign;
+            if (f < 0) {
+                lo = mid;
+            }
+        }
+    }
     if (x < 0) {
         fail = true;
     }
