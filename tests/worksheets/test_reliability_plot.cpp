@@ -59,7 +59,7 @@ struct SpanCase {
 // - Exponential b = 0: the estimate fails, the previous 30 stays: widened 36; R(18) = 0.95.
 // - Restricted Random Walk b = 0: previous 30 kept, widened 36, R(18) = 2 Phi(sqrt 2) - 1 =
 //   0.843 stops.
-// - No model: previous 30 widened to 36, then the routine ends.
+// - No model, or no coefficients: previous 30 widened to 36, then the routine ends.
 TEST(ComputePlotData, SpanByModel) {
     const double ln50 = std::log(50.0);
     const double q = 0.0125334695080693;
@@ -73,6 +73,8 @@ TEST(ComputePlotData, SpanByModel) {
         {"no rate", "Exponential", 0.95, 0, 0, 12, 30, 36},
         {"restricted b 0", "Restricted Random Walk", 1, 0, 1, 12, 30, 36},
         {"no model", "", 0.95, 0.1, 0, 12, 30, 36},
+        // No coefficients yet: no estimate, and the Warranty's BOP held stays (not 1/2).
+        {"warranty without coefficients", "Warranty", 0, 0, 0, 12, 30, 36, 0.95},
     };
     for (const SpanCase& c : cases) {
         test::RecordingUi ui;

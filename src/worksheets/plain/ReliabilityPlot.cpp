@@ -121,14 +121,16 @@ void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w) {
     const int p = w.ShownParameter;
     w.PlotSpanFormat.clear();
     const std::string& model = s.RelModelName[p];
-    if (!FirstEstimate(s, w, model)) {
+    // No coefficients yet give no estimate (a division by 0 for every model), and the Warranty's
+    // would write a BOP of 1/2 that no model gave over the BOP held.
+    const bool noCoefficients = w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0;
+    if (!noCoefficients && !FirstEstimate(s, w, model)) {
         return;
     }
     ui().setBusy(true);
     const double T = w.PlotTime;
     Step([&] { w.PlotSpan = Fin(dMax(w.PlotSpan, T) * kWidening); });
-    if (TrimBlanks(model).empty() || w.PlotSpan < kSpanFloor ||
-        (w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0)) {
+    if (TrimBlanks(model).empty() || w.PlotSpan < kSpanFloor || noCoefficients) {
         ui().setBusy(false);
         return;
     }
