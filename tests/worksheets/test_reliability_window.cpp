@@ -690,11 +690,23 @@ TEST_F(ReliabilityWindowTest, CoefficientsTypedInEveryOrderKeyByKey) {
     }
 }
 
-// Coefficients the model cannot take (a Weibull with b < 0 raises a negative number to the
-// power c) say so once, when the box typed last is left, never while it is typed.
+// Coefficients that give no probabilities show none (a Weibull whose c is still 0 after a and
+// b: empty boxes and nothing held, not the probabilities of the coefficients before), and the
+// model cannot take (a Weibull with b < 0 raises a negative number to the power c) say so once,
+// when the box typed last is left, never while it is typed.
 TEST_F(ReliabilityWindowTest, CoefficientsOutsideTheModelAreSaidWhenTheBoxIsLeft) {
-    ModelOnly(state(), 3);
+    test::EnterWeibullRecord(state());
     openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        ASSERT_FALSE(w->EOPBox->text().isEmpty());
+        w->thetaBox[2]->setFocus(Qt::TabFocusReason);
+        w->thetaBox[2]->selectAll();
+        QTest::keyClick(w->thetaBox[2], Qt::Key_0);
+        QTest::keyClick(w->thetaBox[2], Qt::Key_Tab);
+        EXPECT_TRUE(ui.messages.empty());
+        for (QLineEdit* box : {w->BOPBox, w->AOPBox, w->EOPBox}) {
+            EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(state().RelEOP[0], 0);
         for (const auto& [i, text] : {std::pair{0, "1"}, {2, "0.8"}, {1, "-0.03"}}) {
             w->thetaBox[size_t(i)]->setFocus(Qt::TabFocusReason);
             w->thetaBox[size_t(i)]->selectAll();
@@ -705,6 +717,7 @@ TEST_F(ReliabilityWindowTest, CoefficientsOutsideTheModelAreSaidWhenTheBoxIsLeft
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Reliability Function Error");
         EXPECT_EQ(w->thetaBox[1]->text(), test::Local(QStringLiteral("-0.03")));
+        EXPECT_TRUE(w->EOPBox->text().isEmpty());
     });
 }
 

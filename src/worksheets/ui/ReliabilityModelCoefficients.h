@@ -41,8 +41,8 @@ public:
     void Compute_Click();              // the coefficient fit
     void cmdComputePct_Click();        // probabilities from the typed coefficients, then a refit
     bool ComputePctFromCoefficients(); // false when a check stopped it
-    // The same while a coefficient is being typed: without a message, the probabilities shown
-    // only where the model gives them; false when it gave none.
+    // The same while a coefficient is being typed: without a message; the probabilities the
+    // model gives, or none (empty boxes, 0 held); false when it gave none.
     bool ComputePctWhileTyping();
     void ShowModelValues();
     void TakeDisplaySnapshot();

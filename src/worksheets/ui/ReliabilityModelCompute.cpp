@@ -196,6 +196,13 @@ bool ReliabilityModelCoefficients::ComputePctWhileTyping() {
     const std::optional<ModelProbabilities> derived =
         ProbabilitiesOfCoefficients(S, p, ReliabilityModelNumber(S.RelModelName[p]));
     if (!derived) {
+        // The coefficients as they stand give none: no probabilities of others stay shown or
+        // held (OK would commit them).
+        for (int i = 0; i < 3; ++i) {
+            ProbabilityBox(i)->clear();
+        }
+        ShownFraction = {};
+        S.RelBOP[p] = S.RelAOP[p] = S.RelEOP[p] = 0;
         return false;
     }
     S.RelBOP[p] = derived->BOP;

@@ -193,10 +193,10 @@ void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
     }
 }
 
-// The leave of a coefficient box whose typed coefficients gave no probabilities: with the
-// model, interval and units given and every coefficient the model uses typed (none still 0, as
-// c is while the natural order a, b, c has not reached it), the evaluation runs again with its
-// message, which says why.
+// The leave of a coefficient box whose typed coefficients gave no probabilities (the boxes are
+// empty): with the model, interval and units given and every coefficient the model uses typed
+// (none still 0, as c is while the natural order a, b, c has not reached it), the model is
+// evaluated again with its message, which says why; the boxes stay empty.
 void ReliabilityModelCoefficients::SayCoefficientFailure() {
     if (!UnsaidCoefficientFailure) {
         return;
@@ -209,7 +209,9 @@ void ReliabilityModelCoefficients::SayCoefficientFailure() {
         S.RelIntervalUnits[p].empty() || c[1] == 0 || c[2] == 0 || (usesC && c[3] == 0)) {
         return;
     }
-    ComputePctFromCoefficients();
+    double bop = 0, aop = 0, eop = 0;
+    EvaluateReliabilityModel(S, S.RelModelName[p], c[1], c[2], c[3], S.RelInterval[p], bop, aop,
+                             eop);
 }
 
 void ReliabilityModelCoefficients::IntervalUnitsChanged() {
