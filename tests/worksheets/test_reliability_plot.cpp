@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -202,6 +203,26 @@ TEST(DrawReliabilityPlot, FailingStepsAreSkipped) {
     for (const auto& l : surface.lines) {
         EXPECT_EQ(l.x2 == 1 ? 0.0f : l.x2, 0.0f); // the time axis alone reaches 1
     }
+}
+
+// A rising model (the Warranty with a = -0.5, b = 10 from 0.67 % at t = 0 to 90 % at 14.4) is
+// scaled to the top it reaches, not to R(0): every segment lies under the marker's top, the
+// axis maximum.
+TEST(DrawReliabilityPlot, ARisingCurveStaysInsideItsScale) {
+    test::RecordingUi ui;
+    Curve k("Warranty", -0.5, 10, 0, 12);
+    k.w.PlotSpan = 14.4;
+    test::RecordingSurface surface;
+    DrawReliabilityPlot(k.s, k.w, surface);
+    ASSERT_EQ(surface.lines.size(), 103u);
+    const float axisMax = surface.lines[100].y2;
+    float highest = 0;
+    for (int i = 0; i < 100; ++i) {
+        highest = std::max(highest, surface.lines[size_t(i)].y2);
+    }
+    EXPECT_NEAR(highest, 1 / (1 + std::exp(-0.5 * (14.4 - 10))), 1e-6) << "R(14.4), unscaled";
+    EXPECT_LE(highest, axisMax);
+    EXPECT_GT(highest, 0.5f * axisMax);
 }
 
 TEST(DrawReliabilityPlot, NoCurveLeavesTheSurfaceUntouched) {
