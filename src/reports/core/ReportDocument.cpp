@@ -213,8 +213,13 @@ std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
     const ColumnNeeds needs = MeasureColumns(measurer, columns.size(), parts);
     columns = WidenToWords(std::move(columns), needs);
     const double total = TotalWidth(columns);
-    if (total > room.limit && total > room.width) {
-        TakeRoomInTwoSteps(columns, needs, columns.size(), total - std::max(0.0, room.width));
+    if (total > room.limit && total > room.width && room.width > 0) {
+        // Every column in proportion, so that tables of one design keep one grid; then a column
+        // narrower than its widest word widens to it again, from the others' room.
+        for (ReportTableColumn& column : columns) {
+            column.width = std::floor(column.width * room.width / total);
+        }
+        columns = WidenToWords(std::move(columns), needs);
     }
     return columns;
 }

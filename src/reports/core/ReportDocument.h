@@ -122,9 +122,9 @@ std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
                                                const std::vector<ReportTablePart>& parts);
 // The room a table has on its page, from its left edge: a table fitted so that it would reach
 // past limit (the paper's edge less a gutter) is narrowed to width (the body's right margin),
-// taking the room from its columns' space beyond their longest line, then beyond their longest
-// word, from the first column on; no word is broken for it (the table stays as wide as its
-// words need). A table within the limit keeps its fitted widths.
+// every column in proportion (tables of one design keep one grid), and a column then narrower
+// than its widest word widened to it again as above; no word is broken for it. A table within
+// the limit keeps its fitted widths.
 struct TableRoom {
     double limit = 0;
     double width = 0;
