@@ -18,6 +18,7 @@
 #include "FreshMainWindow.h"
 #include "LocalNumber.h"
 #include "PlotAnalysis.h"
+#include "PointSeparators.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
 #include "WindowRecordingUi.h"
@@ -83,14 +84,12 @@ protected:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
-        // The default font and the separators live for the whole run: an earlier test's must not
-        // carry over (the margins show in the point separators).
+        // The default font, the font chosen and the margins live for the whole run: an earlier
+        // test's must not carry over.
         state().DefaultReportFont.clear();
         state().ReportFontName.clear();
         state().LeftMargin = kReportMarginLeft / 1440;
         state().TopMargin = kReportMarginTop / 1440;
-        state().DecimalSeparator = '.';
-        state().ThousandSeparator = ',';
         ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         QApplication::processEvents();
         w->UpdateCommandStates();
@@ -140,6 +139,8 @@ protected:
     }
 
     test::TempEnvironment env;
+    // The margins show in the point separators; the run's come back when the test ends.
+    test::PointSeparators point;
     QTemporaryDir home;
     QTemporaryDir files;
     test::WindowRecordingUi ui;
