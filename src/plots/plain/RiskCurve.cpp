@@ -36,8 +36,8 @@ RiskSweepResult SweepPoints(const RiskSweepRequest& request, RiskSweepProgress& 
         if (p.outcome == PointOutcome::Computed && p.FA >= 0 && p.FR >= 0) {
             const int c = ++result.count;
             result.x[c] = p.x;
-            result.falseAccept[c] = static_cast<float>(p.FA * 100.0);
-            result.falseReject[c] = static_cast<float>(p.FR * 100.0);
+            result.falseAccept[c] = p.FA * 100.0;
+            result.falseReject[c] = p.FR * 100.0;
         } else {
             result.dropped = true;
             leadingDropped += result.count == 0 ? 1 : 0;

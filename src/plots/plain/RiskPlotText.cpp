@@ -5,6 +5,7 @@
 #include "plots/plain/RiskCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -122,14 +123,27 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
                        "\tFalse Reject Risk" + kCrLf;
     for (int i = 1; i <= n; ++i) {
         text += RiskPlotXText(s.RiskPlotX[i], s.RiskPlotXIsUncertainty, seps) + "\t" +
-                GeneralNumberText(s.RiskPlotFalseAccept[i], seps, 7) + "\t" +
-                GeneralNumberText(s.RiskPlotFalseReject[i], seps, 7) + kCrLf;
+                RiskPlotRiskText(s.RiskPlotFalseAccept[i], seps) + "\t" +
+                RiskPlotRiskText(s.RiskPlotFalseReject[i], seps) + kCrLf;
     }
     const std::string footer = Footer(s, includeMTESigma, processCaption);
     if (!footer.empty()) {
         text += kCrLf + footer;
     }
     return text;
+}
+
+std::string RiskPlotRiskText(double percent, NumberSeparators seps) {
+    if (percent == 0 || !std::isfinite(percent)) {
+        return GeneralNumberText(percent, seps);
+    }
+    if (std::fabs(percent) < kRiskResolutionPercent) {
+        return kBelowRiskResolutionText;
+    }
+    // The digits from the leading one down to the resolution's place.
+    const int held =
+        static_cast<int>(std::floor(std::log10(std::fabs(percent) / kRiskResolutionPercent))) + 1;
+    return GeneralNumberText(percent, seps, std::clamp(held, 1, kRiskCopyDigits));
 }
 
 std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle) {
