@@ -443,15 +443,15 @@ TEST_F(GuardPlotWindow, RiskAxisIsLabelledAtRoundNumbers) {
         axis = qobject_cast<QValueAxis*>(a);
     }
     ASSERT_NE(axis, nullptr);
-    float low = 100;
-    float high = 0;
+    double low = 100;
+    double high = 0;
     for (int i = 1; i <= 31; ++i) {
-        for (const float r : {state().RiskPlotFalseAccept[i], state().RiskPlotFalseReject[i]}) {
+        for (const double r : {state().RiskPlotFalseAccept[i], state().RiskPlotFalseReject[i]}) {
             low = std::min(low, r);
             high = std::max(high, r);
         }
     }
-    ASSERT_GE(high, 0.1F) << "percent";
+    ASSERT_GE(high, 0.1) << "percent";
     EXPECT_LE(axis->min(), 0.9 * low);
     EXPECT_GE(axis->max(), 1.1 * high);
     const int divisions = axis->tickCount() - 1;
@@ -525,12 +525,11 @@ double NormalQuantile(double p) {
     return (lo + hi) / 2;
 }
 
-// A risk copied (percent, seven significant digits of a single-precision value) is the risk
-// computed to its digits: within half a unit of its seventh digit and the single precision's
-// rounding.
+// A risk copied (percent, seven significant digits: these risks lie far above the integration's
+// resolution) is the risk computed to its digits: within half a unit of its seventh digit.
 void ExpectCopiedRisk(double copied, double percent, const std::string& what) {
     const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(percent))) - 6);
-    EXPECT_NEAR(copied, percent, 0.5 * unit + 1e-7 * std::fabs(percent)) << what;
+    EXPECT_NEAR(copied, percent, 0.5 * unit * (1 + 1e-9)) << what;
 }
 
 struct PlotCase {
