@@ -195,7 +195,9 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_EQ(ui.messages[0].title, "Automatic Plot Modifications");
     ASSERT_EQ(state().RiskPlotPointCount, 30);
-    const double moved = 0.0001 + (1.5 - 0.0001) / 30; // the second point of the range
+    // The second point of the range, 0.0001 + 1.4999 / 30 = 0.05009666..., as Copy Data writes
+    // it (the risks beside it are those at the value written).
+    const double moved = 0.0500966667;
     EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
     EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.05010")));
     const auto chartFrom = [w] {
@@ -222,7 +224,8 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
         EXPECT_TRUE(ui.messages.empty());
         ASSERT_EQ(state().RiskPlotPointCount, 31);
         EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
-        EXPECT_NEAR(state().RiskPlotX[2], moved + (1.5 - moved) / 30, 1e-15);
+        // moved + (1.5 - moved) / 30 = 0.098426777..., as written.
+        EXPECT_NEAR(state().RiskPlotX[2], 0.0984267778, 1e-15);
     }
 }
 
@@ -657,12 +660,13 @@ TEST_F(GuardPlotWindow, CopiedDataAreTheAnalysisRisksAtEachInput) {
                 return text.replace(decimal, QLatin1Char('.')).toDouble();
             };
             const double input = from + (i - 1) * (to - from) / 30;
+            const double written = std::round(input * 1e7) / 1e7;
             const double x = number(f[0]);
             xs.push_back(x);
             if (c.uncertainty) {
                 // 1 V over z(p) (single-sided z(p), two-sided z((1 + p) / 2)); 0.25 V over
-                // z((1 + p) / 2).
-                const double p = input / 100;
+                // z((1 + p) / 2), p the % swept as it is written (80.6633333).
+                const double p = written / 100;
                 const double expected = su ? 1 / NormalQuantile(c.singleSided ? p : (1 + p) / 2)
                                            : 0.25 / NormalQuantile((1 + p) / 2);
                 EXPECT_NEAR(x, expected, 1e-9 * expected) << f[0].toStdString();
@@ -670,7 +674,7 @@ TEST_F(GuardPlotWindow, CopiedDataAreTheAnalysisRisksAtEachInput) {
             } else {
                 EXPECT_NEAR(x, input, 1e-9 * std::max(1.0, std::fabs(input))) << f[0].toStdString();
             }
-            const auto [fa, fr] = AnalysisRisks(c, c.uncertainty ? input : x);
+            const auto [fa, fr] = AnalysisRisks(c, c.uncertainty ? written : x);
             ExpectCopiedRisk(number(f[1]), fa, "FA at " + f[0].toStdString());
             ExpectCopiedRisk(number(f[2]), fr, "FR at " + f[0].toStdString());
         }

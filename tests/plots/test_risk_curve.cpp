@@ -122,7 +122,8 @@ TEST_F(RiskCurve, SUPercentSweepMatchesAnIndependentComputation) {
     const RiskSweepResult r = Sweep(s, "SUPctInTol", 80, 99);
     ASSERT_EQ(r.count, 31);
     for (int i = 1; i <= 31; i += 5) {
-        const double p = 80 + (i - 1) * 19.0 / 30;
+        // The % swept as Copy Data writes it: seven decimals (83.1666667).
+        const double p = std::round((80 + (i - 1) * 19.0 / 30) * 1e7) / 1e7;
         EXPECT_NEAR(r.x[i], p, 1e-12);
         double lo = 0.01;
         double hi = 10;

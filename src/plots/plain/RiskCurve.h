@@ -77,7 +77,8 @@ struct RiskSweepResult {
 };
 
 // The value of point i (1..31) of a range: lower + (i - 1) (upper - lower) / 30, the last one
-// exactly upper.
+// exactly upper, each as Copy Data writes it (RiskPlotXDecimals: the risks of a point are the
+// risks at the value written).
 double SweepValue(double lower, double upper, int index);
 
 // The sweep over the range with any evaluator: progress once per point (none for "Veltrax",

@@ -156,8 +156,12 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
     return longTitle;
 }
 
+int RiskPlotXDecimals(double x) {
+    return std::max(3, ExactDecimals(x, 15));
+}
+
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps) {
-    const int decimals = std::max(3, ExactDecimals(x, 15));
+    const int decimals = RiskPlotXDecimals(x);
     const std::string mask =
         std::string(uncertainty ? "0.000" : "#.##0") + std::string(decimals - 3, '#');
     return FormatNumber(x, mask, seps);

@@ -38,6 +38,8 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
 // the decimals that show the value itself (ExactDecimals), so that the risks beside it are the
 // risks at the value written.
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps);
+// The decimals RiskPlotXText writes x with: three, or those that show the value itself.
+int RiskPlotXDecimals(double x);
 
 // The resolution of a computed risk, in percent: the risk integrals agree with an independent
 // rule to about 1e-14 absolute (engine/RiskIntegration.h), and a false reject risk is the
