@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -115,9 +115,10 @@ double Read(std::string text) {
             ch = '.';
         }
     }
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    EXPECT_EQ(*end, '\0') << text;
+    double v = 0; // from_chars knows no locale
+
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
     return v;
 }
 
