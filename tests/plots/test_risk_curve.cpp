@@ -523,6 +523,31 @@ TEST(RiskPlotData, XValuesAreWrittenAsTheyWereSwept) {
               "1.2345\t12.5\t1.25E-05\r\n\r\ncaption");
 }
 
+// A risk is written with the digits it holds: seven significant digits at most (the risks of
+// the reference cases), none below 1E-12 % (the integration's resolution), and a risk
+// below it, one computed as 0 included, as such; a uniform distribution's false accept risk is
+// 0 by its model.
+TEST(RiskPlotData, RisksWithTheDigitsTheyHold) {
+    const NumberSeparators seps = kPointSeparators;
+    const std::pair<double, const char*> cases[] = {
+        {0.71286127, "0.7128613"}, {0.82045834, "0.8204583"},       {2.0773025001, "2.077303"},
+        {0.0000125, "1.25E-05"},   {1.2345678912e-8, "1.2346E-08"}, {1.137644e-12, "1E-12"},
+        {1.273447e-11, "1.3E-11"}, {6.934363e-14, "< 1E-12"},       {0, "< 1E-12"},
+    };
+    for (const auto& [percent, text] : cases) {
+        EXPECT_EQ(RiskPlotRiskText(percent, seps), text) << percent;
+    }
+    const test::PointRunSeparators points;
+    AnalysisState s = ThreePoints("Guardbands");
+    s.RiskPlotPointCount = 1;
+    s.RiskPlotFalseAccept[1] = 0;
+    s.SUDistribution = "Normal";
+    EXPECT_NE(RiskPlotDataText(s, false, "").find("\n.250\t< 1E-12\t3.9906\r\n"),
+              std::string::npos);
+    s.SUDistribution = "Uniform";
+    EXPECT_NE(RiskPlotDataText(s, false, "").find("\n.250\t0\t3.9906\r\n"), std::string::npos);
+}
+
 TEST(RiskPlotData, CommaDecimalLocale) {
     AnalysisState& s = state();
     const AnalysisState kept = s;

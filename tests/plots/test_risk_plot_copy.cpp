@@ -197,7 +197,7 @@ TEST(RiskPlotCopy, EachCopiedRiskIsTheAnalysisRiskAtItsInput) {
                 ++compared;
                 if (risk < 1e-12) {
                     ++belowResolution;
-                    EXPECT_EQ(text, risk == 0 ? "0" : "< 1E-12") << where << " " << risk;
+                    EXPECT_EQ(text, "< 1E-12") << where << " " << risk;
                     continue;
                 }
                 const int held =

@@ -122,8 +122,11 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
                        (s.FalseAcceptConvention == 0 ? "(Consumer Option)" : "(Producer Option)") +
                        "\tFalse Reject Risk" + kCrLf;
     for (int i = 1; i <= n; ++i) {
+        // A uniform distribution's false accept risk is 0 by its model, not a computed figure.
+        const double fa = s.RiskPlotFalseAccept[i];
+        const bool modelZero = fa == 0 && s.SUDistribution == "Uniform";
         text += RiskPlotXText(s.RiskPlotX[i], s.RiskPlotXIsUncertainty, seps) + "\t" +
-                RiskPlotRiskText(s.RiskPlotFalseAccept[i], seps) + "\t" +
+                (modelZero ? std::string("0") : RiskPlotRiskText(fa, seps)) + "\t" +
                 RiskPlotRiskText(s.RiskPlotFalseReject[i], seps) + kCrLf;
     }
     const std::string footer = Footer(s, includeMTESigma, processCaption);
@@ -134,7 +137,7 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
 }
 
 std::string RiskPlotRiskText(double percent, NumberSeparators seps) {
-    if (percent == 0 || !std::isfinite(percent)) {
+    if (!std::isfinite(percent)) {
         return GeneralNumberText(percent, seps);
     }
     if (std::fabs(percent) < kRiskResolutionPercent) {

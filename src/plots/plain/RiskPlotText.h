@@ -53,15 +53,15 @@ inline constexpr int kRiskCopyDigits = 7;
 
 // A risk in percent as Copy Data writes it: its general text (GeneralNumberText) with the
 // significant digits it holds, kRiskCopyDigits at most and none past kRiskResolutionPercent
-// (1.137644E-12 is written 1E-12, 0.71286127 as 0.7128613); a risk of exactly 0 (a uniform
-// distribution's false accept risk) "0"; a risk above 0 but below the resolution
-// kBelowRiskResolutionText.
+// (1.137644E-12 is written 1E-12, 0.71286127 as 0.7128613); a risk below the resolution, one
+// computed as 0 included, kBelowRiskResolutionText.
 std::string RiskPlotRiskText(double percent, NumberSeparators seps);
 
 // The Copy Data text of the stored curve (RiskPlotPointCount points; empty when there are
 // none): the column heads (an uncertainty column headed "SU Standard Uncertainty" or "MTE
 // Standard Uncertainty" with its units in brackets), one line per point (x by RiskPlotXText, the
-// two risks in percent by RiskPlotRiskText), each ending in CR LF, fields separated by TAB; then,
+// two risks in percent by RiskPlotRiskText; a uniform SU distribution's false accept risk, 0 by
+// its model, "0"), each ending in CR LF, fields separated by TAB; then,
 // when the variable has one, an
 // empty line and the footer (no line end after it). The footer reads the include box of the
 // other process uncertainty (includeMTESigma) and the caption of pnl_ProcessUncertainty
