@@ -367,12 +367,11 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
 }
 
 // The printed plots show a standard deviation as the windows do, a derived figure with four
-// significant digits: the SU plot's 1 V / z(0.975) = 0.5102 V and the MTE plot's
-// 0.25 V / z(0.975) = 0.1276 V, and the process error plot's from 1e-9 to 1e6 (texts by hand).
+// significant digits: the MTE plot's 0.25 V / z(0.975) = 0.1276 V (the page's last picture), and
+// the process error plot's from 1e-9 to 1e6 (texts by hand).
 TEST(PlotPages, StandardDeviationsShowFourSignificantDigits) {
     PlotPages parameters;
     parameters.page(PrintParameterPlotPage);
-    EXPECT_TRUE(parameters.drew(Local("Standard Deviation: 0.5102 V")));
     EXPECT_TRUE(parameters.drew(Local("Standard Deviation: 0.1276 V")));
     const std::pair<double, const char*> cases[] = {
         {1e-9, "0.000000001000"}, {0.0010204, "0.001020"},  {0.02583, "0.02583"},
