@@ -533,8 +533,8 @@ TEST_F(OffsetUnitsTest, UnitsTheDatabaseNoLongerHoldsKeepTheirSizes) {
         o->activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == o; }));
         const bool changed = *c.sql != 0;
-        ASSERT_EQ(ui.messages.size(), changed ? 1u : 0u);
-        if (changed) {
+        EXPECT_EQ(ui.messages.size(), changed ? 1u : 0u);
+        if (changed && !ui.messages.empty()) {
             EXPECT_EQ(ui.messages[0].title, "Measurement Units");
         }
         EXPECT_EQ(o->SUOffsetUnitsBox->currentText(), QStringLiteral("mV"));
