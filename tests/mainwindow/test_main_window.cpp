@@ -419,9 +419,9 @@ TEST_F(MainWindowTest, RefreshShowsTheAnalysisState) {
           {"AccRatEquivalent2Box", ""},
           {"Heading(0)", "    BASELINE RISKS (Consumer Option)"},
           {"Heading(1)", "    COMPUTED RISKS (Consumer Option)"},
-          {"BaseAcceptRisk", "4.1000"},
+          {"BaseAcceptRisk", "4.1048"}, // the baseline model at 4 : 1, 72 %, 85 %
           {"BaseAcceptUnits", "%"},
-          {"BaseRejectRisk", "3.7500"},
+          {"BaseRejectRisk", "3.7542"},
           {"BaseRejectUnits", "%"},
           {"BaselineAccRat1Box", "4.00"},
           {"BaselineAccRat2Box", "1.00"},

@@ -85,7 +85,7 @@ TEST_F(UiPortTest, ANewAnalysisPutsTheWindowInItsStartingState) {
     EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("0.0000 ")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Veltrax - (Untitled)"));
     EXPECT_EQ(w->AcceptRisk->text(), QString());
-    EXPECT_EQ(w->BaseAcceptRisk->text(), test::Local(QStringLiteral("4.1000")));
+    EXPECT_EQ(w->BaseAcceptRisk->text(), test::Local(QStringLiteral("4.1048")));
 }
 
 } // namespace

@@ -470,14 +470,14 @@ void OffsetCalc::LoadUnitLists() {
         s.SUOffsetScale = 1;
         s.MTEOffsetScale = 1;
     } else {
+        // The analysis's area and units as it was made with them, whatever the units database
+        // holds now (a unit deleted, renamed or sized otherwise since).
         const bool dataChanged = s.DataChanged;
-        std::string area = s.MeasurementArea;
-        RestoreComboSelection(MeasAreaBox, area);
+        SelectHeldArea(MeasAreaBox, s.MeasurementArea);
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
-        std::string mode = s.ModeUnits, su = s.SUOffsetUnits, mte = s.MTEOffsetUnits;
-        LoadUnitsCombo(ModeUnitsBox, s.MeasurementArea, mode);
-        LoadUnitsCombo(SUOffsetUnitsBox, s.MeasurementArea, su);
-        LoadUnitsCombo(MTEOffsetUnitsBox, s.MeasurementArea, mte);
+        LoadHeldUnitLists(
+            ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox, s.MeasurementArea,
+            {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits, s.SUOffsetScale, s.MTEOffsetScale});
         s.DataChanged = dataChanged;
     }
     UnitListsReloading = false;

@@ -144,46 +144,24 @@ void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
 // ------------------------------------------------------------------------------ units reload
 
 // After the units editor: the area and the three lists filled again for the units the
-// analysis holds; nothing is recomputed. A unit the editor removed or renamed is reported and
-// leaves its list without a selection.
+// analysis holds; nothing is recomputed. A unit or an area the editor left out or sized
+// otherwise keeps its name and size (LoadHeldUnitLists, which says so), so the worksheet's
+// factors stay the analysis's.
 void OffsetCalc::ReloadUnits() {
     AnalysisState& s = state();
     UnitListsReloading = true;
     const std::string area = s.MeasurementArea;
-    const std::string units[] = {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits};
     LoadMeasurementAreas(MeasAreaBox);
     s.MeasurementArea = area;
     if (!s.MeasurementArea.empty()) {
         const bool dataChanged = s.DataChanged;
-        const QString shown = QString::fromStdString(s.MeasurementArea);
-        if (MeasAreaBox->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
-            std::string shownArea = s.MeasurementArea;
-            RestoreComboSelection(MeasAreaBox, shownArea);
-            MeasAreaBox->setPlaceholderText(QString());
-        } else {
-            // An area the editor removed or renamed cannot be selected: the box keeps its name,
-            // which the analysis still holds and later entries read (areaText).
-            MeasAreaBox->setCurrentIndex(-1);
-            MeasAreaBox->setPlaceholderText(shown);
-        }
+        SelectHeldArea(MeasAreaBox, s.MeasurementArea);
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
-        QComboBox* lists[] = {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox};
-        bool noUnitsReported = false;
-        for (int i = 0; i < 3; ++i) {
-            std::string wanted = units[i];
-            LoadUnitsCombo(lists[i], std::string(s.MeasurementArea), wanted);
-            if (lists[i]->count() == 0) {
-                // The database holds no units for the area: one message for the three lists.
-                lists[i]->setCurrentIndex(-1);
-                if (!noUnitsReported) {
-                    noUnitsReported = true;
-                    MsgBox("No units found", msg::Information, "No Units Available");
-                }
-            } else if (!wanted.empty() && lists[i]->currentText().toStdString() != wanted) {
-                lists[i]->setCurrentIndex(-1);
-                MsgBox("Units not found in (" + s.MeasurementArea + ").", msg::OkOnly,
-                       "Units Loading Error");
-            }
+        LoadHeldUnitLists(
+            ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox, s.MeasurementArea,
+            {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits, s.SUOffsetScale, s.MTEOffsetScale});
+        if (ModeUnitsBox->count() == 0) {
+            MsgBox("No units found", msg::Information, "No Units Available");
         }
         s.DataChanged = dataChanged;
     } else {
