@@ -96,7 +96,7 @@ std::string MTEDistributionCaption(const AnalysisState& s);
 // toward zero when negative): the texts and the figures they show. The one typed last
 // (MTEStandardUncertaintyEntered) keeps its digits: its decimals shifted by the exponent, and for
 // "ppm" of the nominal every digit of its amount in the nominal's units (0.25 ppm of 5 MHz is
-// 0.00000125 MHz, and back 0.25 ppm: PpmDecimalsInModeUnits, PpmDecimalsOfModeUnits); the other
+// 0.00000125 MHz, and back 0.25 ppm: decimals::PpmInNominalUnits, PpmOfNominalUnits); the other
 // is derived from it as the units shown derive it (DerivedUncertaintyText). Taken in the tolerance
 // units, these are the figures whose decimals the MTE masks count, whatever the display.
 struct DisplayUnitsTexts {

@@ -7,6 +7,7 @@
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -159,15 +160,15 @@ MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
     MTEPlotReference r;
     r.centre = Rounded(s.SUMode, DecimalFormatMask(s.ModeDecimals));
     if (s.MTEPlotUseSUTols) {
-        r.upper =
-            r.centre + RoundedAsShown(s.SUUpperOffset, s.SUOffsetScale, UpperOffsetDecimals(s));
-        r.lower =
-            r.centre - RoundedAsShown(s.SULowerOffset, s.SUOffsetScale, LowerOffsetDecimals(s));
+        r.upper = r.centre +
+                  RoundedAsShown(s.SUUpperOffset, s.SUOffsetScale, decimals::SUOffset(s, true));
+        r.lower = r.centre -
+                  RoundedAsShown(s.SULowerOffset, s.SUOffsetScale, decimals::SUOffset(s, false));
         r.offsetUnits = s.SUOffsetUnits;
         r.offsetScale = s.SUOffsetScale;
     } else {
         const double e =
-            RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, MTETotalDecimals(s));
+            RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, decimals::MTETotal(s));
         r.upper = r.centre + e;
         r.lower = r.centre - e;
         r.offsetUnits = s.MTEOffsetUnits;

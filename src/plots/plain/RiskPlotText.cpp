@@ -1,6 +1,7 @@
 #include "plots/plain/RiskPlotText.h"
 
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "plots/plain/RiskCurve.h"
 
@@ -143,7 +144,7 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
 }
 
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps) {
-    const int decimals = std::max(3, ExactDecimals(x, 15));
+    const int decimals = std::max(3, decimals::Within(x, 1e-9, decimals::kMost));
     const std::string mask =
         std::string(uncertainty ? "0.000" : "#.##0") + std::string(decimals - 3, '#');
     return FormatNumber(x, mask, seps);

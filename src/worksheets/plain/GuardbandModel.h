@@ -50,9 +50,9 @@ struct GuardbandSideTexts {
     std::string offset;
 };
 
-// The side's guardband texts for its multiplier variable, with the masks of GuardbandSideMasks
-// (units/plain/GuardbandOffsets.h) for the decimals in multiplierText: at least those of the
-// tolerance limit and offset beside them, more where the product of the multiplier and the
+// The side's guardband texts for its multiplier variable, with the decimals decimals::
+// GuardbandLimit and GuardbandDistance give for the decimals in multiplierText: at least those of
+// the tolerance limit and offset beside them, more where the product of the multiplier and the
 // offset needs them. A zero SUOffsetScale becomes 1 (stored). No value for a side the tolerance
 // does not have.
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,
