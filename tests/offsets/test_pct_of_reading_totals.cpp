@@ -94,6 +94,8 @@ const Typed kFixed[] = {
     {"2", {2, 0}}, {"0.5", {5, 1}}, {"0.25", {25, 2}}, {"0.125", {125, 3}}, {"0.0625", {625, 4}}};
 const Typed kPct[] = {
     {"1", {1, 0}}, {"0.2", {2, 1}}, {"0.05", {5, 2}}, {"0.025", {25, 3}}, {"0.0235", {235, 4}}};
+// The same figures typed with a zero more: the % part's amount needs no more decimals for it.
+const char* const kPctWithZero[] = {"1.0", "0.20", "0.050", "0.0250", "0.02350"};
 const std::int64_t kNominals[] = {1, 10, 250, 260, 1000010};
 
 class PctOfReadingTotalsTest : public OffsetWindowTest {
@@ -198,7 +200,8 @@ TEST_F(PctOfReadingTotalsTest, TotalsShowTheDecimalsOfTheirExactSum) {
                 const Typed& mteFixed = kFixed[(f + 2) % 5];
                 const Typed& mtePct = kPct[(p + 3) % 5];
                 test::EnterInMainWindow(w, w->MTEFixedOffsetBox, QString::fromUtf8(mteFixed.text));
-                test::EnterInMainWindow(w, w->MTEPctOfReadingBox, QString::fromUtf8(mtePct.text));
+                test::EnterInMainWindow(w, w->MTEPctOfReadingBox,
+                                        QString::fromUtf8(kPctWithZero[(p + 3) % 5]));
                 EXPECT_EQ(str(w->MTEOffsetBox->text()),
                           Text(Plus(mteFixed.value, Trimmed({mtePct.value.mantissa * next,
                                                              mtePct.value.decimals + 2}))));
