@@ -134,6 +134,10 @@ int Solved(double tolerance);
 // thousandth of the unit of its last digit (10^-(decimals + 3)).
 double SolvedTolerance(int decimals);
 
+// A figure fitted to within about 5E-14 of itself (a reliability model's coefficients, whose
+// double objective resolves no more): the significant digits of its general text that are right.
+inline constexpr int kFittedDigits = 12;
+
 // ---- the analysis's figures as they are shown
 //
 // The stored masks count decimals in the nominal's (mode) units; a figure shown in the SU offset

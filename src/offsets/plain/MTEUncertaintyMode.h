@@ -36,7 +36,7 @@ std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
                                                          double degreesOfFreedom);
 
 // The mask of a coverage factor derived from a confidence level: the decimals typed in the
-// confidence text plus 2, more for four significant digits (DerivedValueMask).
+// confidence text plus 2, more for four significant digits (decimals::Derived).
 std::string CoverageFactorMask(double k, const std::string& confidenceText);
 
 // For MTEPctInTol > 0, MTECoverageFactor by the coverage rule; returns the text of MTEPctBox

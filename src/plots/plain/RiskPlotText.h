@@ -35,7 +35,7 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
 
 // An x value as Copy Data writes it: with "#.##0" (no digit before the separator below 1), or
 // "0.000" for an uncertainty (a leading zero), and, where three decimals would round it, with
-// the decimals that show the value itself (ExactDecimals), so that the risks beside it are the
+// the decimals that show the value itself (decimals::Within), so that the risks beside it are the
 // risks at the value written.
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps);
 

@@ -27,7 +27,7 @@ bool HasGuardSide(const AnalysisState& s, GuardSide side);
 // The side's k-factor from its multiplier variable, as its k-factor box shows it; stored in the
 // side's k-factor variable. multiplierText is the multiplier box's text: its typed decimals give
 // the k-factor's decimals (more, up to 11, when a small k would show as zero), raised until k
-// shows at least four significant digits (DerivedValueMask). A zero test
+// shows at least four significant digits (decimals::Derived). A zero test
 // uncertainty gives "0.0000" and stores nothing; a multiplier of 1 (within 1e-12) gives k = 0,
 // shown "0.0000" on the upper side and as an empty box on the lower side. No value (the box
 // keeps its text) for a side the tolerance does not have.
