@@ -155,6 +155,15 @@ const Case kCases[] = {
     {"a root settled to 4E-12", [] { return Solved(4e-12); }, 9},
     {"a root settled to 0.5", [] { return Solved(0.5); }, 0},
     {"an exact root", [] { return Solved(0); }, kMost},
+    // Computed to a resolution: the significant digits down to it (a risk to 1E-12 %).
+    {"a risk of 0.71286127 % to 1E-12, at most 7", [] { return Resolved(0.71286127, 1e-12, 7); },
+     7},
+    {"a risk of 1.137644E-12 % holds one digit", [] { return Resolved(1.137644e-12, 1e-12, 7); },
+     1},
+    {"a risk of 6.93E-11 % holds two", [] { return Resolved(6.934363e-11, 1e-12, 7); }, 2},
+    {"a risk below the resolution holds none", [] { return Resolved(6.9e-14, 1e-12, 7); }, 0},
+    {"a risk of 0 holds none", [] { return Resolved(0, 1e-12, 7); }, 0},
+    {"a risk not finite holds none", [] { return Resolved(std::nan(""), 1e-12, 7); }, 0},
 };
 
 TEST(FigureDecimals, OneRuleFromHowTheFigureWasMade) {

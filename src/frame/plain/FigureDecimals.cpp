@@ -183,6 +183,15 @@ double SolvedTolerance(int decimals) {
     return std::pow(10.0, -(decimals + 3));
 }
 
+int Resolved(double value, double resolution, int most) {
+    const double a = std::fabs(value);
+    if (!std::isfinite(a) || !(a >= resolution) || !(resolution > 0)) {
+        return 0;
+    }
+    const int held = static_cast<int>(std::floor(std::log10(a / resolution))) + 1;
+    return std::clamp(held, 1, std::max(most, 1));
+}
+
 int MTETotal(const AnalysisState& s) {
     return Shifted(CountDecimals(s.MTETotalFormat, kPointSeparators), s.MTEUnitsExponent);
 }

@@ -19,7 +19,9 @@
 //   derived (an uncertainty, a ratio,
 //   a deviation, a coverage factor)  at least four significant digits: Derived
 //   solved or fitted                 the digits its solution holds: Solved, and the tolerance a
-//                                    solution needs for the digits it is to show: SolvedTolerance
+//                                    solution needs for the digits it is to show: SolvedTolerance;
+//                                    fitted: kFittedDigits significant digits
+//   computed to a resolution         the significant digits down to it: Resolved (a risk)
 //
 // A figure never shows fewer decimals than it is made of, nor a zero it does not need. Every
 // rule gives at most kMost decimals (the digits of a double) unless it is handed more.
@@ -133,6 +135,12 @@ int Solved(double tolerance);
 // The reverse: the tolerance to which a figure is solved that is to show decimals decimals right, a
 // thousandth of the unit of its last digit (10^-(decimals + 3)).
 double SolvedTolerance(int decimals);
+
+// A computed figure resolved to within resolution (absolute, in its units; a risk integral's
+// 1E-12 %): the significant digits from its leading one down to the resolution's place, 1 to
+// most (1.137644E-12 holds 1, 0.71286127 at 7 most 7); 0 when it is below the resolution or not
+// finite: it holds none.
+int Resolved(double value, double resolution, int most);
 
 // A figure fitted to within about 5E-14 of itself (a reliability model's coefficients, whose
 // double objective resolves no more): the significant digits of its general text that are right.

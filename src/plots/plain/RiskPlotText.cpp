@@ -6,6 +6,7 @@
 #include "plots/plain/RiskCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -122,15 +123,27 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
                        (s.FalseAcceptConvention == 0 ? "(Consumer Option)" : "(Producer Option)") +
                        "\tFalse Reject Risk" + kCrLf;
     for (int i = 1; i <= n; ++i) {
+        // A uniform distribution's false accept risk is 0 by its model, not a computed figure.
+        const double fa = s.RiskPlotFalseAccept[i];
+        const bool modelZero = fa == 0 && s.SUDistribution == "Uniform";
         text += RiskPlotXText(s.RiskPlotX[i], s.RiskPlotXIsUncertainty, seps) + "\t" +
-                GeneralNumberText(s.RiskPlotFalseAccept[i], seps, 7) + "\t" +
-                GeneralNumberText(s.RiskPlotFalseReject[i], seps, 7) + kCrLf;
+                (modelZero ? std::string("0") : RiskPlotRiskText(fa, seps)) + "\t" +
+                RiskPlotRiskText(s.RiskPlotFalseReject[i], seps) + kCrLf;
     }
     const std::string footer = Footer(s, includeMTESigma, processCaption);
     if (!footer.empty()) {
         text += kCrLf + footer;
     }
     return text;
+}
+
+std::string RiskPlotRiskText(double percent, NumberSeparators seps) {
+    if (!std::isfinite(percent)) {
+        return GeneralNumberText(percent, seps);
+    }
+    const int held = decimals::Resolved(percent, kRiskResolutionPercent, kRiskCopyDigits);
+    return held == 0 ? std::string(kBelowRiskResolutionText)
+                     : GeneralNumberText(percent, seps, held);
 }
 
 std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle) {
@@ -143,8 +156,12 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
     return longTitle;
 }
 
+int RiskPlotXDecimals(double x) {
+    return std::max(3, decimals::Within(x, 1e-9, decimals::kMost));
+}
+
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps) {
-    const int decimals = std::max(3, decimals::Within(x, 1e-9, decimals::kMost));
+    const int decimals = RiskPlotXDecimals(x);
     const std::string mask =
         std::string(uncertainty ? "0.000" : "#.##0") + std::string(decimals - 3, '#');
     return FormatNumber(x, mask, seps);
