@@ -29,18 +29,15 @@ std::string SingleText(double value, const std::string& mask) {
 }
 
 // A marker's value as its label shows it: "#,##0.0###" when that tells the figure (to a
-// billionth of it), else with the further decimals its digits need, up to eight significant
-// digits, so that a limit of 0.000085 reads "0.000085", never "0.0001".
+// billionth of it, decimals::Within), else with the further decimals its digits need, up to eight
+// significant digits, so that a limit of 0.000085 reads "0.000085", never "0.0001".
 std::string TellingText(double value) {
+    constexpr int kLeast = 4;
+    int decimals = kLeast;
     const double magnitude = std::fabs(value);
-    int decimals = 4;
     if (magnitude > 0 && std::isfinite(magnitude)) {
         const int integerDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-        const int most = std::max(decimals, 8 - integerDigits);
-        while (decimals < most &&
-               std::fabs(RoundedToDecimals(value, decimals) - value) > 1e-9 * magnitude) {
-            ++decimals;
-        }
+        decimals = std::max(kLeast, decimals::Within(value, 1e-9, 8 - integerDigits));
     }
     return FormatNumber(value,
                         "#,##0.0" + std::string(static_cast<std::size_t>(decimals - 1), '#'));
