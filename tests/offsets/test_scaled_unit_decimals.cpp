@@ -415,10 +415,14 @@ TEST_F(ScaledUnitDecimalsTest, ALimitShowsTheDecimalsOfItsOffsetInTheNominalsUni
                     }
                 };
                 expectLimits(c.upper, c.lower);
-                // The worksheet opened again shows the figure typed; Cancel keeps the analysis.
+                // The worksheet opened again shows the figure typed in both rows (0.5 °F, never
+                // the 0.5000 of the limit's decimals); Cancel keeps the analysis.
                 openFromMain();
                 ASSERT_NE(o, nullptr);
                 EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local(c.typed));
+                if (sides == TwoSided) {
+                    EXPECT_EQ(str(o->SULowerFixedBox->text()), Local(c.typed));
+                }
                 if (toleranceUnits) {
                     EXPECT_EQ(str(o->SUUpperOffsetBox->text()), (sides == SingleLower ? "-" : "") +
                                                                     Local(c.typed) + " " +

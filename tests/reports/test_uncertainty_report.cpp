@@ -715,9 +715,10 @@ TEST(UncertaintyReport, TwoSourcesFileTotalAsTheIssueQuotes) {
     r.s.SymbolFontName = "Symbol"; // infinite degrees of freedom shown as the sign, printed "-"
     r.print();
     EXPECT_EQ(r.after("Total Process Uncertainty:"), Local("0.2539685 \n"));
-    // The file's point texts in the program's separators.
+    // The "MTE Bias" row as the worksheet shows it, in the program's separators: the MTE limit
+    // with the seven decimals it was typed with (the file's own text rounded it to 0.4900).
     EXPECT_EQ(r.row(kProcessTable, "MTE Bias"),
-              (Row{"MTE Bias", Local("0.2500"), Local("95.0000"), Local("0.4900"), "-", ""}));
+              (Row{"MTE Bias", Local("0.2500"), Local("95.0000"), Local("0.4899910"), "-", ""}));
 }
 
 // ---- The exported report -----------------------------------------------------------------

@@ -131,11 +131,41 @@ TEST_F(GuardbandWorksheetTest, TypedLowerMultiplierGivesTheKFactorAtOnceAndOnLea
     EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QStringLiteral("0.7840")));
     QTest::keyClick(w->LowerMultiplierBox, Qt::Key_5);
     leave(w);
-    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.9500")));
-    EXPECT_EQ(w->txt_kFactor[1]->text(), Fmt((1 - 0.95) * kT / kU, "#,##0.00000000"));
+    // The multiplier as typed (0.95, never 0.9500), the k-factor as it was shown while typing:
+    // k = 0.05 x T / u = 0.3919928, a derived figure of four significant digits.
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.95")));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QStringLiteral("0.3920")));
     EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 0.95);
     EXPECT_NEAR(state().LowerKFactor, 0.05 * kT / kU, 1e-12);
     EXPECT_FALSE(state().LowerKFactorEntered);
+}
+
+// A typed multiplier is shown with the decimals typed, after leaving its box, in the format OK
+// keeps and at the next opening (0.83, never 0.8300); the k-factors it gives, derived figures,
+// show the same digits on both sides each time: k = 0.17 x T / u = 1.33277552 has the
+// multiplier's two decimals raised to four significant digits, 1.333.
+TEST_F(GuardbandWorksheetTest, ATypedMultiplierKeepsItsDecimalsAndBothKFactorsAgree) {
+    state().SymmetricGuardbandLimits = true;
+    GuardbandAnalysis* w = open();
+    ASSERT_TRUE(w->SymmetryCheckBox->isChecked());
+    const QString m = test::Local(QStringLiteral("0.83"));
+    const QString k = Fmt((1 - 0.83) * kT / kU, "#,##0.000");
+    const auto expectShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(w->UpperMultiplierBox->text(), m);
+        EXPECT_EQ(w->LowerMultiplierBox->text(), m);
+        EXPECT_EQ(w->txt_kFactor[0]->text(), k);
+        EXPECT_EQ(w->txt_kFactor[1]->text(), k);
+    };
+    type(w->UpperMultiplierBox, QStringLiteral("0.83"));
+    leave(w);
+    expectShown("left");
+    w->mnu_Exit_Click(0);
+    EXPECT_EQ(state().UpperGuardbandFormat, "#,##0.00");
+    EXPECT_EQ(state().LowerGuardbandFormat, "#,##0.00");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = open();
+    expectShown("opened again");
 }
 
 TEST_F(GuardbandWorksheetTest, SmallKFactorsShowMoreDecimals) {

@@ -1,6 +1,7 @@
 #include "files/core/ShownTexts.h"
 
 #include "files/core/RecordText.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 
 #include <algorithm>
@@ -103,9 +104,7 @@ bool MaskShowsFigure(const std::string& mask, double figure) {
 }
 
 std::string FigureMask(double figure) {
-    const int decimals =
-        CountTypedDecimals(GeneralNumberText(figure, kPointSeparators), kPointSeparators);
-    return DecimalFormatMask(std::min(decimals, kMaxMaskDecimals));
+    return DecimalFormatMask(std::min(decimals::Held(figure), kMaxMaskDecimals));
 }
 
 } // namespace vx

@@ -81,7 +81,8 @@ bool IsShownNumberMask(const std::string& mask);
 // show 0.031).
 bool MaskShowsFigure(const std::string& mask, double figure);
 
-// The mask made from a figure: the decimals of its general text (0.031 gives "#,##0.000").
+// The mask made from a figure: the decimals of a figure held without its text (decimals::Held:
+// 0.031 gives "#,##0.000"), at most kMaxMaskDecimals.
 std::string FigureMask(double figure);
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "files/core/SiblingImport.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "frame/plain/FigureDecimals.h"
 
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
@@ -362,9 +363,8 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         s.MTEPctOfReading = 0;
         s.MTEPctOfReadingFormat = "##0";
         s.MTENominal = s.SUMode;
-        const std::string shown =
-            FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale,
-                         DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent));
+        const std::string shown = FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale,
+                                               DecimalFormatMask(decimals::MTETotal(s)));
         const double value = s.MTETotalErrorLimit * s.MTEOffsetScale;
         d.show("MTEOffsetBox", shown, value);
         d.show("MTEFixedOffsetBox", shown, value);

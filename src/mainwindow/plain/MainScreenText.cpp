@@ -1,5 +1,6 @@
 #include "mainwindow/plain/MainScreenText.h"
 
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "units/plain/UnitsConversion.h"
@@ -30,40 +31,14 @@ std::string LowerLimitText(const AnalysisState& s) {
     return ValueWithUnits(s.SULowerLimit, s.LowerLimitFormat, s.ModeUnits);
 }
 
-namespace {
-// The offset in its units with the limit's decimals less the units' exponent. An offset in ppm
-// of the nominal value, or in units whose factor is no power of ten, shows no more of them than
-// its figure needs beyond the fixed part's: the limit in nominal units may need more (2 ppm of
-// 1,000,010 V is 2.00002 V; 0.5 °F is 0.2778 °C), the 2 ppm and the 0.5 °F do not.
-int offsetDecimals(double offset, const std::string& limitMask, const std::string& fixedMask,
-                   const AnalysisState& s) {
-    int decimals = CountDecimals(limitMask) - s.SUUnitsExponent;
-    const double shown = offset * s.SUOffsetScale;
-    const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
-    if ((ppm || !DecimalShiftFactor(s.SUOffsetScale)) && decimals > 0) {
-        decimals =
-            std::min(decimals, std::max(CountDecimals(fixedMask), ExactDecimals(shown, decimals)));
-    }
-    return decimals;
-}
-} // namespace
-
-int UpperOffsetDecimals(const AnalysisState& s) {
-    return offsetDecimals(s.SUUpperOffset, s.UpperLimitFormat, s.SUUpperFixedFormat, s);
-}
-
-int LowerOffsetDecimals(const AnalysisState& s) {
-    return offsetDecimals(s.SULowerOffset, s.LowerLimitFormat, s.SULowerFixedFormat, s);
-}
-
 std::string UpperOffsetNumber(const AnalysisState& s) {
     return FormatFinite(s.SUUpperOffset * s.SUOffsetScale,
-                        DecimalFormatMask(UpperOffsetDecimals(s)));
+                        DecimalFormatMask(decimals::SUOffset(s, true)));
 }
 
 std::string LowerOffsetNumber(const AnalysisState& s) {
     return FormatFinite(s.SULowerOffset * s.SUOffsetScale,
-                        DecimalFormatMask(LowerOffsetDecimals(s)));
+                        DecimalFormatMask(decimals::SUOffset(s, false)));
 }
 
 std::string UpperOffsetText(const AnalysisState& s) {
@@ -74,19 +49,14 @@ std::string LowerOffsetText(const AnalysisState& s) {
     return LowerOffsetNumber(s) + " " + s.SUOffsetUnits;
 }
 
-int MTETotalDecimals(const AnalysisState& s) {
-    return CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent;
-}
-
 std::string MTETotalNumber(const AnalysisState& s) {
     return FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
-                        DecimalFormatMask(MTETotalDecimals(s)));
+                        DecimalFormatMask(decimals::MTETotal(s)));
 }
 
 std::string MTEStandardNumber(const AnalysisState& s) {
-    const std::string mask =
-        DecimalFormatMask(CountDecimals(s.MTEStandardUncertaintyFormat) - s.MTEUnitsExponent);
-    return FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale, mask);
+    return FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale,
+                        DecimalFormatMask(decimals::MTEStandard(s)));
 }
 
 std::string PhysicalLimitText(const AnalysisState& s) {
