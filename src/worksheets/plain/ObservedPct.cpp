@@ -312,7 +312,7 @@ std::string ObservingUnitsCaption(const AnalysisState& s) {
     return " " + s.MTEOffsetUnits;
 }
 
-std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands) {
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
@@ -324,7 +324,7 @@ std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGua
     const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
     const GuardbandMasks masks = GuardbandSideMasks(s, upper, CountDecimals(G));
-    if (showGuardbands) {
+    if (showLimits) {
         const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
         return FormatNumber(value, masks.limit) + " " + s.ModeUnits;
     }
