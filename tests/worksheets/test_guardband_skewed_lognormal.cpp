@@ -15,7 +15,8 @@
 // limit bounds the tolerance interval, between the physical limit and the acceptance limit (a
 // reading beyond the physical limit is no reading of an in-tolerance unit: it is rejected); for
 // one whose physical limit lies beyond the tolerance limit, on the tolerance's side of the
-// acceptance limit.
+// acceptance limit. (Accepting such readings instead would move the first case's root to
+// 1.0169613488 / k -0.4986544906: the program rejects them, as its risk integrals do everywhere.)
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "frame/plain/NumberFormat.h"
