@@ -47,7 +47,7 @@ std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& ke
         figure && ErrorSourceCellToFile(text, kept, seps) != inFile) {
         return ShownText{ShownTextToFile(text, seps), *figure};
     }
-    if (ErrorSourceNumberFromFile(inFile, seps) != text) {
+    if (ErrorSourceNumberFromFile(inFile, seps) != std::optional<std::string>(text)) {
         return ShownText{ShownTextToFile(text, seps), std::nullopt};
     }
     return std::nullopt;
@@ -82,7 +82,9 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
 }
 
 bool ShownTextIsLine(const std::string& text, const std::string& line) {
-    return ErrorSourceNumberToFile(text, kPointSeparators) == line;
+    // Only a line in the files' own form holds a number the record's text can show.
+    return FileNumberText(line) == std::optional<std::string>(line) &&
+           ErrorSourceNumberToFile(text, kPointSeparators) == line;
 }
 
 bool IsShownNumberMask(const std::string& mask) {
