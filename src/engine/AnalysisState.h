@@ -198,7 +198,7 @@ struct AnalysisState {
     bool SymmetricTolerances = false;
     bool PhysLimitRequired = false;
     bool PhysLimitEntered = false;
-    int ShowLimitsNotOffsets = 0; // 0 "Tolerances", 1 "Limits"
+    int ShowLimitsNotOffsets = 0; // 0 "Limits" (absolute), 1 "Tolerances" (offsets)
     bool WorksheetActive = false;
     bool GuardbandWorksheetOpen = false; // the guardband worksheet is loaded
 

@@ -246,6 +246,11 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
         r.s.MTEStandardUncertainty = 0;               // the MTE part is 0
         r.ui.captions["MTEOffsetBox"] = Local("1.3"); // the main window's text does not print
         r.print();
+        // The columns name what they hold: the offsets of the tolerance (and the MTE's +-limit)
+        // from the nominal are tolerances, not limits.
+        EXPECT_EQ(r.row(kBiasTable, "Parameter"), (Row{"Parameter", "Tolerance", "Tolerance",
+                                                       "Tolerance", "Uncertainty", "Units"}));
+        EXPECT_EQ(r.row(kBiasTable, ""), (Row{"", "Lower", "Upper", "% In-", "Bias", " "}));
         EXPECT_EQ(r.row(kBiasTable, "Subject Parameter"), c.su) << c.name;
         // The MTE limit, 0.00125 V in mV, twice.
         EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),

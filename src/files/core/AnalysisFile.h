@@ -41,7 +41,7 @@ struct AnalysisFileScreen {
     bool singleUpper = false;
     bool singleLower = false;
     bool physLimitRequired = false;
-    std::optional<bool> symmetric;         // chk_Symmetric, with the "Tolerances" display
+    std::optional<bool> symmetric;         // chk_Symmetric, with the "Limits" display
     std::optional<bool> lowerLimitEnabled; // LowerLimitBox
     std::string mtePctOfReading;           // MTEPctOfReadingBox
     bool unloadPrintOpt = false;
@@ -91,7 +91,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
 
 // Puts an analysis read whole in place: the window's tolerance options, physical limit check
 // box and identification boxes (their handlers act on the analysis being replaced), then the
-// analysis itself, then the symmetry check box, the "Tolerances" display and the boxes that
+// analysis itself, then the symmetry check box, the "Limits" display and the boxes that
 // follow from it.
 void ShowReadAnalysis(AnalysisState& s, ReadAnalysis read);
 

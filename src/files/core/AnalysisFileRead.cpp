@@ -793,7 +793,7 @@ void showRest(const Screen& screen) {
     UiService& u = ui();
     if (screen.symmetric) {
         u.setControlValue("chk_Symmetric", *screen.symmetric ? 1 : 0);
-        u.setControlValue("optOffsets(0)", 1); // the "Tolerances" display
+        u.setControlValue("optOffsets(0)", 1); // the "Limits" display
     }
     if (screen.lowerLimitEnabled) {
         u.setControlEnabled("LowerLimitBox", *screen.lowerLimitEnabled);

@@ -64,11 +64,11 @@ std::string PhysicalLimitText(const AnalysisState& s) {
 }
 
 std::string UpperSideCaption(int showLimitsNotOffsets) {
-    return showLimitsNotOffsets == 0 ? "Upper Tolerance" : "Upper Tolerance Limit";
+    return showLimitsNotOffsets == 0 ? "Upper Tolerance Limit" : "Upper Tolerance";
 }
 
 std::string LowerSideCaption(int showLimitsNotOffsets) {
-    return showLimitsNotOffsets == 0 ? "Lower Tolerance" : "Lower Tolerance Limit";
+    return showLimitsNotOffsets == 0 ? "Lower Tolerance Limit" : "Lower Tolerance";
 }
 
 std::string UpperSideText(const AnalysisState& s) {

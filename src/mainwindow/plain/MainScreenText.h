@@ -42,8 +42,10 @@ std::string MTEStandardNumber(const AnalysisState& s);
 // The physical limit with its mask and the nominal value's units.
 std::string PhysicalLimitText(const AnalysisState& s);
 
-// The caption over a limit box: "Upper Tolerance" while limits are displayed
-// (ShowLimitsNotOffsets 0), "Upper Tolerance Limit" while offsets are (any other value).
+// The caption over a limit box, naming what the box holds: "Upper Tolerance Limit" (an
+// absolute value) while limits are displayed (ShowLimitsNotOffsets 0, the "Limits" option),
+// "Upper Tolerance" (an offset from the nominal) while offsets are (any other value, the
+// "Tolerances" option).
 std::string UpperSideCaption(int showLimitsNotOffsets);
 std::string LowerSideCaption(int showLimitsNotOffsets);
 // The box text that goes with that caption: the limit text or the offset text of the side.

@@ -118,7 +118,7 @@ void Veltrax::refreshSubjectUnitValues() {
 }
 
 // The display option and the captions over the limit boxes show how the boxes are read
-// (`ShowLimitsNotOffsets`). A new or opened analysis sets it to "Tolerances" without a click of
+// (`ShowLimitsNotOffsets`). A new or opened analysis sets it to "Limits" without a click of
 // the option, and an option already selected is not clicked again, so the refresh selects the
 // option and names the sides that hold a tolerance; the side of a physical limit keeps its caption.
 void Veltrax::showLimitDisplay() {

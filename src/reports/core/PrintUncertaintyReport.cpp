@@ -193,8 +193,9 @@ void BiasUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.SetFontSize(10);
     doc.Text("\n");
     Font(doc, 10, true);
-    const Rows heading = {{"", "Lower", "Upper", "% In-", "Bias", " "},
-                          {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}};
+    const Rows heading = {
+        {"", "Lower", "Upper", "% In-", "Bias", " "},
+        {"Parameter", "Tolerance", "Tolerance", "Tolerance", "Uncertainty", "Units"}};
     const std::string format = doc.FittedTableFormat(kBiasTable, {{heading, true}, {rows, false}});
     doc.AddTable(format, heading);
     doc.SetFontBold(false);

@@ -310,7 +310,7 @@ std::string ObservingUnitsCaption(const AnalysisState& s) {
     return " " + s.MTEOffsetUnits;
 }
 
-std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands) {
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
@@ -322,7 +322,7 @@ std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGua
     const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
     const int multiplierDecimals = CountDecimals(G);
-    if (showGuardbands) {
+    if (showLimits) {
         const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
         return FormatNumber(value, DecimalFormatMask(
                                        decimals::GuardbandLimit(s, upper, multiplierDecimals))) +

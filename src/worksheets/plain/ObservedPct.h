@@ -125,13 +125,14 @@ bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingVal
 
 // " " followed by MTEOffsetUnits: the units of the observing parameter's limit.
 std::string ObservingUnitsCaption(const AnalysisState& s);
-// A side's guardband text: with showGuardbands the guardband limit (mode +- m x T) in the mode
-// units, else the guardband distance m x T x SUOffsetScale in the offset units; the masks the
-// guardband worksheet gives them (decimals::GuardbandLimit and GuardbandDistance with the
-// multiplier format's decimals), so
-// a solved multiplier's seven decimals add no noise. Empty for a side the tolerance does not
-// have. A zero SUOffsetScale becomes 1 (stored).
-std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands);
+// A side's guardband text: with showLimits ("Show Guardband Limits") the guardband limit (mode
+// +- m x T) in the mode units, else ("Show Guardbands") the guardband distance m x T x
+// SUOffsetScale in the offset units; the masks the guardband worksheet gives them
+// (decimals::GuardbandLimit and GuardbandDistance with the multiplier
+// format's decimals), so a solved multiplier's seven
+// decimals add no noise. Empty for a side the tolerance does not have. A zero SUOffsetScale
+// becomes 1 (stored).
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits);
 // A side's multiplier as the worksheet shows it (empty for a missing side).
 std::string ObservedMultiplierText(const AnalysisState& s, GuardSide side);
 

@@ -582,10 +582,10 @@ void GuardbandAnalysis::LimitsOptionButton_Click(bool value) {
     LowerTolLimitBox->setText(q(LowerTolLimitText));
     ShowUpperGuardbandLimit();
     ShowLowerGuardbandLimit();
-    LowerLimitLabel->setText(QStringLiteral("Lower Tolerance:"));
-    UpperLimitLabel->setText(QStringLiteral("Upper Tolerance:"));
-    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband:"));
-    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband:"));
+    LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
+    UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
+    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
+    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
 }
 
 void GuardbandAnalysis::OffsetsOptionButton_Click(bool value) {
@@ -596,10 +596,10 @@ void GuardbandAnalysis::OffsetsOptionButton_Click(bool value) {
     LowerTolLimitBox->setText(q(LowerTolOffsetText));
     ShowUpperGuardbandLimit();
     ShowLowerGuardbandLimit();
-    LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
-    UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
-    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
-    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
+    LowerLimitLabel->setText(QStringLiteral("Lower Tolerance:"));
+    UpperLimitLabel->setText(QStringLiteral("Upper Tolerance:"));
+    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband:"));
+    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband:"));
 }
 
 void GuardbandAnalysis::IncludeEqAccRatBox_Click(bool checked) {
