@@ -8,6 +8,7 @@
 // it does instead (opens another window, files, closes, starts a program ...), so that a new item
 // is either swept or named.
 #include "EveryWindowFixture.h"
+#include "OpenedWindows.h"
 #include "WindowTexts.h"
 
 #include "EventQueue.h"
@@ -17,7 +18,6 @@
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
 #include "frame/core/AppPaths.h"
-#include "frame/ui/Computing.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/plain/DistributionPlot.h"
 #include "reports/core/PrintSubs.h"
@@ -99,8 +99,6 @@ const std::map<std::string, const char*>& CommonCommands() {
 struct SweepWindow {
     // Inputs the window's options act on, set before it opens (over the table's own).
     std::function<void(AnalysisState&)> prepare = {};
-    // The command of the main window that opens it as the program does, when there is one.
-    const char* openedBy = nullptr;
     // Steps after it has opened (a curve drawn), and after each toggle (the option applied as the
     // window applies it: a curve drawn again).
     std::function<void(QWidget*)> ready = {};
@@ -117,16 +115,6 @@ struct SweepWindow {
     // Options that may change nothing here, and why.
     std::map<std::string, std::string> unchanged = {};
 };
-
-// Types a number into a box of the window and leaves it with Tab.
-void TypeInto(QWidget* w, QLineEdit* box, const char* text) {
-    BackTo(w);
-    box->setFocus(Qt::TabFocusReason);
-    box->selectAll();
-    QTest::keyClicks(box, Local(QLatin1String(text)));
-    QTest::keyClick(box, Qt::Key_Tab);
-    RunQueuedEvents();
-}
 
 SweepWindow SweepOf(const std::string& window);
 
@@ -487,9 +475,6 @@ SweepWindow SweepOf(const std::string& window) {
                                         "options draw nothing of the MTE's limits)";
             }
         }
-        sweep.openedBy = window == "SUPlot"    ? "SUPlotScreenControl"
-                         : window == "MTEPlot" ? "MTEPlotScreenControl"
-                                               : "mnu_Plots_ProcessError";
         for (const char* name :
              {"Cmd_ShowMTEPlot", "Cmd_ShowSUPlot", "mnu_ErrorPlot", "mnu_ComparePlot"}) {
             sweep.commands[name] = kOpens;
@@ -503,16 +488,9 @@ SweepWindow SweepOf(const std::string& window) {
             RunQueuedEvents();
         };
     } else if (window == "GuardPlot") {
-        sweep.openedBy = "mnu_Plot_Risk(1)";
         // The other process uncertainty left out of the analysis, which the option adds.
         sweep.prepare = [](AnalysisState& s) { s.IncludeProcessUncertainty = 0; };
-        sweep.ready = [](QWidget* w) {
-            auto* plot = static_cast<GuardPlot*>(w);
-            TypeInto(w, plot->LowerLimitBox, "60");
-            TypeInto(w, plot->UpperLimitBox, "99");
-            plot->CmdPlotGraph->click();
-            RunQueuedEvents();
-        };
+        sweep.ready = DrawRiskCurve;
         // The x values' option is read by the next sweep.
         sweep.apply = [](QWidget* w) {
             static_cast<GuardPlot*>(w)->CmdPlotGraph->click();
@@ -584,9 +562,7 @@ protected:
         // A caret that does not blink: a picture taken twice shows it alike.
         flashTime = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
-        for (const char* name : {"SUPlot", "MTEPlot", "ErrorPlot", "GuardPlot"}) {
-            ui.qt().registerWindow(name, [this, name] { showRegistered(name); });
-        }
+        RegisterOpenedWindows(ui.qt());
         for (const WindowRow& r : EveryWindow()) {
             if (r.name == GetParam()) {
                 row = r;
@@ -599,8 +575,6 @@ protected:
         }
         // The risks computed as COMPUTE RISKS computes them, so that every figure the windows,
         // the plots and the report derive from them is there.
-        ui.qt().registerWindow(
-            "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
         main->RefreshMainScreen();
         BackTo(main);
         main->ComputeResults->click();
@@ -622,14 +596,6 @@ protected:
     bool isMain() const { return GetParam() == "Veltrax"; }
     bool files() const { return isMain() || row.accept || sweep.ok; }
 
-    void showRegistered(const char* name) {
-        for (const WindowRow& r : EveryWindow()) {
-            if (r.name == std::string(name)) {
-                r.load()->show();
-            }
-        }
-    }
-
     // The window opened afresh over the prepared analysis (and the settings file as it was), as
     // the program opens it.
     QWidget* open() {
@@ -649,27 +615,14 @@ protected:
             }
             return main;
         }
-        row.unload();
-        RunQueuedEvents();
         main->RefreshMainScreen();
         if (sweep.inMain) {
             sweep.inMain(main);
         }
-        QWidget* w = nullptr;
-        if (sweep.openedBy) {
-            BackTo(main);
-            main->RunCommand(QLatin1String(sweep.openedBy));
-            RunQueuedEvents();
-            w = row.load();
-        } else {
-            w = row.load();
-            w->show();
-        }
-        if (!QTest::qWaitForWindowExposed(w)) {
+        QWidget* w = OpenAsTheProgramDoes(row, main);
+        if (!w) {
             return nullptr;
         }
-        RunQueuedEvents();
-        BackTo(w);
         if (sweep.ready) {
             sweep.ready(w);
             BackTo(w);
