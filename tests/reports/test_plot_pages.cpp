@@ -251,48 +251,64 @@ TEST(PlotPages, EveryTextOfEveryPlotLiesWholeInsideItsPicture) {
     }
 }
 
+// With the design margins, and with a left margin of 2.5 inches and a top margin of 1200 twips
+// (the pictures moved with the left margin as far as they stay inside the right one; the MTE
+// plot's place moved down with the top margin).
 TEST(PlotPages, ParameterPageLayout) {
-    PlotPages p;
-    p.page(PrintParameterPlotPage);
-    EXPECT_TRUE(p.ui.messages.empty());
-    ASSERT_EQ(p.doc.Pages().size(), 1u);
-    const ReportPage& page = p.doc.Pages()[0];
-    EXPECT_EQ(page.header, "Measurement Decision Risk Analysis||Parameter Bias Distributions");
-    EXPECT_EQ(page.footer, "|- 1 -|");
-    EXPECT_EQ(p.doc.HdrFontSize(), 9);
-    EXPECT_TRUE(p.doc.HdrFontBold());
+    struct Case {
+        double left, top;
+        double pictureX, measuringTop;
+    };
+    for (const Case& c :
+         {Case{1260, 1080, 2622, 8280}, Case{3600, 1200, 12240 - 1080 - 6996, 8400}}) {
+        SCOPED_TRACE(c.left);
+        PlotPages p;
+        p.doc.SetMargins(c.left, 1080, c.top, 770);
+        p.page(PrintParameterPlotPage);
+        EXPECT_TRUE(p.ui.messages.empty());
+        ASSERT_EQ(p.doc.Pages().size(), 1u);
+        const ReportPage& page = p.doc.Pages()[0];
+        EXPECT_EQ(page.header, "Measurement Decision Risk Analysis||Parameter Bias Distributions");
+        EXPECT_EQ(page.footer, "|- 1 -|");
+        EXPECT_EQ(p.doc.HdrFontSize(), 9);
+        EXPECT_TRUE(p.doc.HdrFontBold());
 
-    std::vector<const ReportItem*> pictures;
-    std::vector<const ReportItem*> captions;
-    for (const ReportItem& item : page.items) {
-        if (item.kind == ReportItem::Kind::Picture) {
-            pictures.push_back(&item);
-        } else if (item.text == "Subject Parameter" || item.text == "Measuring Parameter") {
-            captions.push_back(&item);
+        std::vector<const ReportItem*> pictures;
+        std::vector<const ReportItem*> captions;
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ReportItem::Kind::Picture) {
+                pictures.push_back(&item);
+            } else if (item.text == "Subject Parameter" || item.text == "Measuring Parameter") {
+                captions.push_back(&item);
+                EXPECT_GE(item.x, c.left);
+                EXPECT_LE(item.x2, 12240 - 1080);
+            }
         }
+        ASSERT_EQ(pictures.size(), 2u);
+        ASSERT_EQ(captions.size(), 2u);
+        for (const ReportItem* picture : pictures) {
+            EXPECT_EQ(picture->x, c.pictureX); // (12240 - 6996) / 2 with the design margins
+            EXPECT_EQ(picture->x2 - picture->x, 6996);
+            EXPECT_EQ(picture->y2 - picture->y, 6000);
+        }
+        // Each picture under its caption, the caption centred in 9360 twips from the margin (or
+        // the body, when narrower), in 12 pt.
+        EXPECT_EQ(captions[0]->font.size, 12);
+        EXPECT_GT(pictures[0]->y, captions[0]->y2);
+        EXPECT_GT(pictures[1]->y, captions[1]->y2);
+        // The MTE caption's line starts at 8280 twips (with the design top margin), one line
+        // feed above the caption row.
+        const ReportOperation* y = p.nth(ReportOp::CurrentY, 0);
+        ASSERT_NE(y, nullptr);
+        EXPECT_EQ(y->values[0], c.measuringTop);
+        const ReportOperation* x = p.nth(ReportOp::CurrentX, 0);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->values[0], c.left);
+        EXPECT_EQ(captions[1]->y, c.measuringTop + 12 * 24); // one 12 pt line (fixed: 24 per pt)
+        EXPECT_EQ(p.doc.FontSize(), 10);
+        const std::vector<std::pair<double, double>> sizes = {{6996, 6000}, {6996, 6000}};
+        EXPECT_EQ(p.picPlot.sizes, sizes);
     }
-    ASSERT_EQ(pictures.size(), 2u);
-    ASSERT_EQ(captions.size(), 2u);
-    for (const ReportItem* picture : pictures) {
-        EXPECT_EQ(picture->x, 2622); // (12240 - 6996) / 2
-        EXPECT_EQ(picture->x2 - picture->x, 6996);
-        EXPECT_EQ(picture->y2 - picture->y, 6000);
-    }
-    // Each picture under its caption, the caption centred in 9360 twips from the margin, in 12 pt.
-    EXPECT_EQ(captions[0]->font.size, 12);
-    EXPECT_GT(pictures[0]->y, captions[0]->y2);
-    EXPECT_GT(pictures[1]->y, captions[1]->y2);
-    // The MTE caption's line starts at 8280 twips, one line feed above the caption row.
-    const ReportOperation* y = p.nth(ReportOp::CurrentY, 0);
-    ASSERT_NE(y, nullptr);
-    EXPECT_EQ(y->values[0], 8280);
-    const ReportOperation* x = p.nth(ReportOp::CurrentX, 0);
-    ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->values[0], 1260);
-    EXPECT_EQ(captions[1]->y, 8280 + 12 * 24); // one 12 pt line (fixed measurer: 24 per pt)
-    EXPECT_EQ(p.doc.FontSize(), 10);
-    const std::vector<std::pair<double, double>> sizes = {{6996, 6000}, {6996, 6000}};
-    EXPECT_EQ(p.picPlot.sizes, sizes);
 }
 
 TEST(PlotPages, ErrorPageLayout) {
@@ -351,7 +367,7 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
     on.s.IncludeMTEBias = -1;
     on.page(PrintErrorPlotPage);
     EXPECT_TRUE(on.drew("Distribution: Student's t"));
-    EXPECT_TRUE(on.drew(Local("Standard Deviation: 0.500 V")));
+    EXPECT_TRUE(on.drew(Local("Standard Deviation: 0.5000 V")));
     EXPECT_TRUE(on.drew("Degrees of Freedom: 77"));
     EXPECT_TRUE(on.drew("MTE Bias Uncertainty Included"));
 
@@ -362,8 +378,29 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
     off.s.TotalEffectiveDf = 12;
     off.page(PrintErrorPlotPage);
     EXPECT_TRUE(off.drew("Distribution: Normal"));
-    EXPECT_TRUE(off.drew(Local("Standard Deviation: 0.200 V")));
+    EXPECT_TRUE(off.drew(Local("Standard Deviation: 0.2000 V")));
     EXPECT_TRUE(off.drew("MTE Bias Uncertainty Excluded"));
+}
+
+// The printed plots show a standard deviation as the windows do, a derived figure with four
+// significant digits: the MTE plot's 0.25 V / z(0.975) = 0.1276 V (the page's last picture), and
+// the process error plot's from 1e-9 to 1e6 (texts by hand).
+TEST(PlotPages, StandardDeviationsShowFourSignificantDigits) {
+    PlotPages parameters;
+    parameters.page(PrintParameterPlotPage);
+    EXPECT_TRUE(parameters.drew(Local("Standard Deviation: 0.1276 V")));
+    const std::pair<double, const char*> cases[] = {
+        {1e-9, "0.000000001000"}, {0.0010204, "0.001020"},  {0.02583, "0.02583"},
+        {0.5102, "0.5102"},       {1234.5678, "1,234.568"}, {1e6, "1,000,000.000"},
+    };
+    for (const auto& [sd, text] : cases) {
+        PlotPages error;
+        error.s.IncludeMTEBias = 0;
+        error.s.ProcessUncertainty = sd;
+        error.s.ErrorPlotReference = "Error";
+        error.page(PrintErrorPlotPage);
+        EXPECT_TRUE(error.drew(Local(std::string("Standard Deviation: ") + text + " V"))) << sd;
+    }
 }
 
 TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {

@@ -614,6 +614,9 @@ void Reader::showShownTexts() {
     if (take("MTEPctOfReadingFormat", n_.MTEPctOfReadingFormat, n_.MTEPctOfReading)) {
         screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
     }
+    if (const ShownText* option = shown(kSUPlotTolOptionKey)) {
+        n_.SUPlotUseMTETols = option->text == kSUPlotTolOptionMTE;
+    }
 }
 
 // Row 0 ("MTE Bias") of the report's table, which the file does not hold, from the MTE data.

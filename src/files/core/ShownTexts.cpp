@@ -72,6 +72,9 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
     entry("SUPctInTolFormat", {s.SUPctInTolFormat, std::nullopt});
     entry("MTEPctInTolFormat", {s.MTEPctInTolFormat, std::nullopt});
     entry("MTEPctOfReadingFormat", {s.MTEPctOfReadingFormat, std::nullopt});
+    if (s.SUPlotUseMTETols) {
+        entry(kSUPlotTolOptionKey, {kSUPlotTolOptionMTE, std::nullopt});
+    }
     std::vector<std::string> lines{
         RecordLine().text(kShownTextsMarker).integer(static_cast<long long>(entries.size())).str()};
     lines.insert(lines.end(), entries.begin(), entries.end());
