@@ -462,8 +462,7 @@ const std::map<std::string, std::string>& Pending() {
         for (const char* box :
              {"SUUpperOffsetBox", "SULowerOffsetBox", "SUUpperFixedBox", "SULowerFixedBox"}) {
             p[std::string("PctOfReading|OffsetCalc QLineEdit ") + box] =
-                "pending: issue 117 item 3 (the reopened worksheet shows the remainder of a "
-                "subtraction)";
+                "pending: 117.3 (the reopened worksheet shows the remainder of a subtraction)";
         }
         return p;
     }();

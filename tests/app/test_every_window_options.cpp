@@ -20,9 +20,11 @@
 #include "frame/core/AppPaths.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/plain/DistributionPlot.h"
+#include "offsets/ui/OffsetCalc.h"
 #include "reports/core/PrintSubs.h"
 #include "reports/core/SummaryFile.h"
 #include "reports/ui/ReportPlotImage.h"
+#include "uncertainty/ui/DataEntryWorksheet.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,6 +32,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -38,6 +42,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +69,10 @@ const char* const kHelp = "opens the help or notes (walked by test_every_window_
 const char* const kRuns = "starts another program or chooses it";
 const char* const kCopies = "puts the picture or data on the clipboard";
 const char* const kRedraws = "draws again what is drawn";
+const char* const kDefault = "stores the choices as the defaults of a new analysis";
+
+// What an option changed when it changed nothing but its stored choice.
+const char* const kStoredOnly = "(its stored choice alone)";
 
 // Menu commands by their caption (without the access key mark), in every window.
 const std::map<std::string, const char*>& CommonCommands() {
@@ -114,6 +123,9 @@ struct SweepWindow {
     std::map<std::string, const char*> commands = {};
     // Options that may change nothing here, and why.
     std::map<std::string, std::string> unchanged = {};
+    // Options whose effect may be their stored choice alone (nothing else the window shows, the
+    // report prints, the data summary files or the main window shows changes), and why.
+    std::map<std::string, std::string> storedOnly = {};
 };
 
 SweepWindow SweepOf(const std::string& window);
@@ -224,6 +236,13 @@ std::string Filed(const QString& folder) {
     return "[analysis file]\n" + FileBytes(analysis) + "\n[settings file]\n" +
            FileBytes(SettingsFilePath()) + "\n[data summary]\n" + FileBytes(summary) +
            "\n[report]\n" + ReportText(report);
+}
+
+// What the program files beyond the choices it stores: the data summary, the printed report and
+// the main window.
+std::string Effects(const std::string& filed) {
+    const std::size_t at = filed.find("\n[data summary]\n");
+    return at == std::string::npos ? std::string() : filed.substr(at);
 }
 
 // The first line of what differs between two texts, or empty.
@@ -405,6 +424,8 @@ void PrepareSweep(AnalysisState& s) {
     s.IncludeErrorPlot = true;
 }
 
+void SweepOfPlotsAndReports(const std::string& window, SweepWindow& sweep);
+
 SweepWindow SweepOf(const std::string& window) {
     SweepWindow sweep;
     if (window == "Veltrax") {
@@ -442,7 +463,18 @@ SweepWindow SweepOf(const std::string& window) {
         sweep.shownCommands = {"mnu_ShowDefaults"};
     } else if (window == "GuardbandAnalysis") {
         sweep.shownCommands = {"mnu_Procedure"};
+        sweep.storedOnly["IncludeEqAccRatBox"] = "read by Compute, which then searches the "
+                                                 "equivalent ratio at the guardbands";
     } else if (window == "MTEError") {
+        // A figure, left out, in every row beside the data acquisition's: its Include adds it.
+        sweep.prepare = [](AnalysisState& s) {
+            for (int row = 1; row < kErrorSourceRows; ++row) {
+                if (s.ErrorSourceTable[row][3].empty()) {
+                    s.ErrorSourceTable[row][3] = Local("0.01");
+                    s.ErrorSourceTable[row][4] = "0";
+                }
+            }
+        };
         for (const char* name :
              {"mnu_Data_Specifications", "mnu_Data_Sample_Enter(1)", "mnu_Data_Sample_Enter(2)",
               "mnu_Correlations", "mnu_ViewDistribution"}) {
@@ -453,12 +485,32 @@ SweepWindow SweepOf(const std::string& window) {
         }
     } else if (window == "DataEntryWorksheet") {
         sweep.ok = "mnu_Exit(0)";
+        // Readings pasted into the grid, whose statistics the options act on.
+        sweep.ready = [](QWidget* w) {
+            auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ss"));
+            QApplication::clipboard()->setText(
+                Local(QStringLiteral("10.00012\n9.99998\n10.00005\n10.00001\n9.99996\n")));
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentCell(0, 0);
+            static_cast<DataEntryWorksheet*>(w)->EditCommand("Paste");
+            RunQueuedEvents();
+        };
         for (const char* name : {"CtrlDeleteRow", "CtrlInsert", "CtrlFillDown"}) {
             sweep.commands[name] = kEdits;
         }
     } else if (window == "CorrelationList") {
         sweep.ok = "mnu(0)";
     } else if (window == "OffsetCalc") {
+        // Tolerances in units other than the nominal's, chosen in the worksheet (from the units of
+        // the measurement area), which the units option shows.
+        sweep.prepare = [](AnalysisState& s) { s.MeasurementArea = "DC Voltage"; };
+        sweep.ready = [](QWidget* w) {
+            auto* list = static_cast<OffsetCalc*>(w)->SUOffsetUnitsBox;
+            list->setFocus(Qt::TabFocusReason);
+            list->setCurrentIndex(list->findText(QStringLiteral("mV")));
+            QTest::keyClick(list, Qt::Key_Tab);
+            RunQueuedEvents();
+        };
         for (const char* name : {"mnu_Edit(6)", "mnu_Reliability(1)", "mnu_Reliability(2)",
                                  "mnu_Bias(1)", "mnu_Bias(2)", "mnu_View(1)", "mnu_View(2)"}) {
             sweep.commands[name] = kOpens;
@@ -468,13 +520,15 @@ SweepWindow SweepOf(const std::string& window) {
                                  "mnu_CloseDatabase", "mnu_Add", "mnu_Update"}) {
             sweep.commands[name] = kFiles;
         }
-    } else if (window == "SUPlot" || window == "MTEPlot" || window == "ErrorPlot") {
-        if (window == "SUPlot") {
-            for (const char* name : {"mnu_SUPlotTolOption(0)", "mnu_SUPlotTolOption(1)"}) {
-                sweep.unchanged[name] = "pending: issue 119 item 2 (the SU plot's tolerance "
-                                        "options draw nothing of the MTE's limits)";
-            }
-        }
+    } else {
+        SweepOfPlotsAndReports(window, sweep);
+    }
+    return sweep;
+}
+
+// The plots, the print and options windows.
+void SweepOfPlotsAndReports(const std::string& window, SweepWindow& sweep) {
+    if (window == "SUPlot" || window == "MTEPlot" || window == "ErrorPlot") {
         for (const char* name :
              {"Cmd_ShowMTEPlot", "Cmd_ShowSUPlot", "mnu_ErrorPlot", "mnu_ComparePlot"}) {
             sweep.commands[name] = kOpens;
@@ -519,6 +573,21 @@ SweepWindow SweepOf(const std::string& window) {
         sweep.commands["mnu_Options"] = kOpens;
     } else if (window == "PrintOpt") {
         sweep.ok = "mnu_OK";
+        // Entries other than the defaults, which "Apply Current Defaults" puts back, and a text in
+        // every heading, which its option prints.
+        sweep.prepare = [](AnalysisState& s) {
+            s.TabDelimited = false;
+            s.CommaDelimited = true;
+            s.IncludeFileName = true;
+            s.ReportOrganization = "Standards Laboratory";
+            s.ReportDepartment = "Electrical";
+            s.ReportApprovingDept = "Quality";
+            s.ReportSubmitter = "A. Metrologist";
+            s.ReportApprover = "B. Reviewer";
+            s.ReportRemarks = "Annual calibration.";
+            s.IncludeSubmitter = s.IncludeApprover = true;
+        };
+        sweep.storedOnly["opt_Defaults(1)"] = kDefault;
         sweep.commands["mnu_Print"] = kOpens;
     } else if (window == "Print_SS") {
         sweep.commands["mnu_Export"] = kFiles;
@@ -535,10 +604,12 @@ SweepWindow SweepOf(const std::string& window) {
         sweep.ok = "mnu_Exit(0)";
         // The basis of the search is chosen where the ratio is computed.
         sweep.prepare = [](AnalysisState& s) { s.EqRatioCompute = true; };
+        sweep.storedOnly["BeepOn"] = "a sound when the search ends";
     } else if (window == "FAFORM") {
         sweep.ok = "mnu_Exit(1)";
         // "Set as default" stores a convention that differs from the default.
         sweep.prepare = [](AnalysisState& s) { s.FalseAcceptConvention = 1; };
+        sweep.storedOnly["Chk_SetDefault"] = kDefault;
     } else if (window == "form_RunExternal") {
         sweep.commands["mnu_Edit(0)"] = kFiles;
         for (const char* name : {"mnu_Update(0)", "mnu_Update(1)", "mnu_Update(2)"}) {
@@ -548,7 +619,6 @@ SweepWindow SweepOf(const std::string& window) {
         sweep.unchanged["chk_NewFile"] = "read by the Run button, which starts the program "
                                          "without a file (test_run_external.cpp)";
     }
-    return sweep;
 }
 
 // ---------------------------------------------------------------- the sweep
@@ -756,6 +826,10 @@ std::string EveryWindowOption::toggled(const std::string& name, const std::strin
         const std::string file = FirstDifference(base, filed);
         if (!file.empty()) {
             changed += (changed.empty() ? "" : ", ") + std::string("filed ") + file;
+            if (changed.rfind("filed ", 0) == 0 &&
+                FirstDifference(Effects(base), Effects(filed)).empty()) {
+                changed += std::string(" ") + kStoredOnly;
+            }
         }
     }
     return changed;
@@ -826,6 +900,14 @@ TEST_P(EveryWindowOption, ChangesWhatTheWindowShowsOrFiles) {
         const std::string changed =
             option.enabled ? sweepOption(option.name, option.group) : "(disabled)";
         const bool nothing = changed.empty() || changed[0] == '(';
+        const bool stored = changed.find(kStoredOnly) != std::string::npos;
+        if (stored && !sweep.storedOnly.count(option.name)) {
+            faults << "\n  " << option.name << ": toggled, changes " << changed
+                   << " (nothing shown, printed or filed follows it)";
+        } else if (!nothing && !stored && sweep.storedOnly.count(option.name)) {
+            faults << "\n  " << option.name << ": listed as its stored choice alone ("
+                   << sweep.storedOnly.at(option.name) << "), but changes " << changed;
+        }
         if (report) {
             std::cout << "[sweep] " << GetParam() << " " << option.name << ": "
                       << (changed.empty() ? "(nothing changed)" : changed) << "\n";
