@@ -125,6 +125,29 @@ TEST_F(GuardbandWorksheetTest, OpenedFromTheMainWindowAZeroMultiplierShowsAndSta
     EXPECT_FALSE(s.GuardbandWorksheetOpen);
 }
 
+// A multiplier of 1 (no guardband) on a new analysis: the k-factor boxes show what typing 1
+// leaves in them (the upper 0.0000, the lower empty), not a figure 0 with other decimals.
+TEST_F(GuardbandWorksheetTest, AMultiplierOfOneShowsTheKFactorsAsTypingOneLeavesThem) {
+    main->RunCommand(QStringLiteral("New"));
+    ASSERT_NE(state().TestUncertainty, 0);
+    QStringList opened, typed;
+    QTimer::singleShot(0, [&] {
+        GuardbandAnalysis* w = GuardbandAnalysisInstance();
+        opened = {w->txt_kFactor[0]->text(), w->txt_kFactor[1]->text()};
+        for (QLineEdit* box : {w->UpperMultiplierBox, w->LowerMultiplierBox}) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("1"));
+            w->txt_DisplayedResolution->setFocus(Qt::TabFocusReason);
+        }
+        typed = {w->txt_kFactor[0]->text(), w->txt_kFactor[1]->text()};
+        w->mnu_Exit_Click(1);
+    });
+    ASSERT_TRUE(main->RunCommand(QStringLiteral("CtrlGuardband")));
+    EXPECT_EQ(opened, (QStringList{test::Local(QStringLiteral("0.0000")), QString()}));
+    EXPECT_EQ(opened, typed);
+}
+
 TEST_F(GuardbandWorksheetTest, TypedLowerMultiplierGivesTheKFactorAtOnceAndOnLeaving) {
     GuardbandAnalysis* w = open();
     type(w->LowerMultiplierBox, QStringLiteral("0.9"));

@@ -5,6 +5,7 @@
 
 #include "frame/plain/NumberText.h"
 
+#include "LocalNumber.h"
 #include "PointSeparators.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(GuardbandModel, KFactorFollowsTheMultiplierWithItsTypedDecimals) {
 TEST(GuardbandModel, KFactorOfAUnitMultiplierAZeroUncertaintyAndAMissingSide) {
     AnalysisState s = TwoSided();
     s.UpperKFactor = s.LowerKFactor = 7;
-    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, "1"), "0.0000");
+    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, "1"), test::Local("0.0000"));
     EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Lower, "1"), "");
     EXPECT_EQ(s.UpperKFactor, 0);
     EXPECT_EQ(s.LowerKFactor, 0);
@@ -69,7 +70,7 @@ TEST(GuardbandModel, KFactorOfAUnitMultiplierAZeroUncertaintyAndAMissingSide) {
     s.TestUncertainty = 0;
     s.UpperKFactor = 7;
     s.UpperGuardbandMultiplier = 0.5;
-    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, "0.5"), "0.0000");
+    EXPECT_EQ(KFactorFromMultiplier(s, GuardSide::Upper, "0.5"), test::Local("0.0000"));
     EXPECT_EQ(s.UpperKFactor, 7) << "the stored k-factor is left alone";
 
     s = TwoSided();

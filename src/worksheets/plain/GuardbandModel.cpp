@@ -115,7 +115,11 @@ void sideTexts(AnalysisState& s, GuardSide side, GuardbandWorksheetTexts& t) {
             // The k-factor the multiplier gave (none is stored without a test uncertainty).
             t.kFactorValue[i] = s.TestUncertainty == 0 ? 0.0 : kFactorOf(s, side);
         }
-        t.kFactor[i] = derivedText(t.kFactorValue[i], t.kFactor[i], mMask);
+        // A multiplier of 1 gives no guardband: the lower box is left empty, as typing 1 leaves
+        // it, not the figure 0.
+        if (!t.kFactor[i].empty()) {
+            t.kFactor[i] = derivedText(t.kFactorValue[i], t.kFactor[i], mMask);
+        }
     }
 }
 
@@ -149,7 +153,7 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
                                                  std::string_view multiplierText) {
     const double u = s.TestUncertainty;
     if (u == 0) {
-        return std::string("0.0000");
+        return FormatNumber(0.0, "#,##0.0000");
     }
     if (!HasGuardSide(s, side)) {
         return std::nullopt;
@@ -158,7 +162,7 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
     double& k = kFactorOf(s, side);
     if (std::fabs(m - 1) < 1e-12) {
         k = 0;
-        return side == GuardSide::Upper ? std::string("0.0000") : std::string();
+        return side == GuardSide::Upper ? FormatNumber(0.0, "#,##0.0000") : std::string();
     }
     k = (1 - m) * offsetOf(s, side) / u;
     std::string mask = FormatMaskFromText(multiplierText);

@@ -229,7 +229,7 @@ void GuardbandAnalysis::cmdComputeGuardbands_Click() {
             bool zeroUncertainty = false;
             solved = SolveKFactorsForRisk(s, evaluate, key, target, k, k2, zeroUncertainty);
             if (zeroUncertainty) {
-                ShowFigure(txt_kFactor[1], 0, QStringLiteral("0.0000"));
+                ShowFigure(txt_kFactor[1], 0, q(FormatNumber(0.0, "#,##0.0000")));
             }
             lower = 1 - k * s.TestUncertainty / s.SULowerOffset;
             upper = 1 - k * s.TestUncertainty / s.SUUpperOffset;
