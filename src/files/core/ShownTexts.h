@@ -10,11 +10,12 @@
 //     then n lines of "key","text",flag,figure
 //
 // key is "ErrorSourceTable(r,c)" (row r 1 to 8, column c 1, 2, 3 or 6), "SUPctInTolFormat",
-// "MTEPctInTolFormat" or "MTEPctOfReadingFormat"; text is the cell's text with a point as
-// decimal and a comma as thousands separator, or the mask; flag is -1 when figure is the value
-// kept beside the text (a value the text does not spell exactly, written to read back as
-// itself), else 0 and figure 0. The record is always written: in a file that holds it, the
-// table's lines hold the texts as shown (never a figure in place of a text), and a cell without
+// "MTEPctInTolFormat", "MTEPctOfReadingFormat", or "SUUpperPctFormat" / "SULowerPctFormat" (only
+// for a % of reading part typed with more decimals than its figure has, 0.50); text is the cell's
+// text with a point as decimal and a comma as thousands separator, or the mask; flag is -1 when
+// figure is the value kept beside the text (a value the text does not spell exactly, written to
+// read back as itself), else 0 and figure 0. The record is always written: in a file that holds it,
+// the table's lines hold the texts as shown (never a figure in place of a text), and a cell without
 // a line of the record is its line's text.
 //
 // The record adds to the layout and never stands in its way: a record that cannot be read whole
@@ -76,6 +77,9 @@ bool IsShownNumberMask(const std::string& mask);
 // Whether a number mask shows figure: a figure other than 0 as other than 0 ("#,##0" does not
 // show 0.031).
 bool MaskShowsFigure(const std::string& mask, double figure);
+
+// Whether a number mask shows figure with all its digits (0.5 with "#,##0.00", not with "##0").
+bool MaskShowsFigureWhole(const std::string& mask, double figure);
 
 // The mask made from a figure: the decimals of its general text (0.031 gives "#,##0.000").
 std::string FigureMask(double figure);

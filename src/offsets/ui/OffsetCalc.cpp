@@ -525,6 +525,13 @@ void OffsetCalc::LoadRows() {
         return offsets::FixedPartFormat(
             {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals, ppmOf});
     };
+    // Both sides' fixed parts as the figures their digits make (a part the main window derived
+    // from a typed limit carries the subtraction's remainder), whichever rows show them now: a
+    // sidedness chosen later fills its rows from them.
+    s.SUUpperFixedOffset =
+        offsets::FixedPartFigure(s.SUUpperFixedOffset, s.UpperLimitFormat, s.SUUnitsExponent);
+    s.SULowerFixedOffset =
+        offsets::FixedPartFigure(s.SULowerFixedOffset, s.LowerLimitFormat, s.SUUnitsExponent);
     if (!s.ToleranceSingleLower) {
         s.SUUpperFixedFormat = format(s.SUUpperFixedOffset, s.SUUpperPctOfReading, upperText);
     }
@@ -541,8 +548,8 @@ void OffsetCalc::LoadRows() {
         }
         showParts(SULowerFixedBox, SULowerPctBox,
                   {FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat),
-                   GeneralNumberText(s.SULowerPctOfReading), s.SULowerFixedOffset,
-                   s.SULowerPctOfReading});
+                   offsets::PctPartText(s.SULowerPctOfReading, s.SULowerPctFormat),
+                   s.SULowerFixedOffset, s.SULowerPctOfReading});
         ComputeSULowerOffset();
         chk_PhysicalLimit->hide();
         return;

@@ -16,6 +16,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "offsets/plain/WorksheetLoad.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,7 +316,7 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     }
     const double pctValue = lower ? s.SULowerPctOfReading : s.SUUpperPctOfReading;
     showFigure(pct, pctValue,
-               FormatNumber(pctValue, lower ? s.SULowerPctFormat : s.SUUpperPctFormat));
+               offsets::PctPartText(pctValue, lower ? s.SULowerPctFormat : s.SUUpperPctFormat));
 }
 
 // ------------------------------------------------------------------------------ SU rows
