@@ -31,16 +31,26 @@ std::string LowerLimitText(const AnalysisState& s) {
 }
 
 namespace {
-// The offset in its units with the limit's decimals less the units' exponent. An offset in ppm
-// of the nominal value, or in units whose factor is no power of ten, shows no more of them than
-// its figure needs beyond the fixed part's: the limit in nominal units may need more (2 ppm of
-// 1,000,010 V is 2.00002 V; 0.5 °F is 0.2778 °C), the 2 ppm and the 0.5 °F do not.
+// The offset in its units with the limit's decimals less the units' exponent. An offset shown in
+// other units than the nominal's (in ppm of the nominal value, in units whose factor is no power
+// of ten, or a power of ten other than 1) shows no more of them than its figure needs beyond the
+// fixed part's: the limit in nominal units may need more (2 ppm of 1,000,010 V is 2.00002 V; 0.5
+// °F is 0.2778 °C; 0.5 kPa is 500 Pa, whose limit's decimals would pad 0.5 kPa to 0.500). A power
+// of ten whose exponent counts one too few (the logarithm of 0.001 comes out -2.99... and is cut to
+// -2) counts its own, so that the offset shows the decimal its figure has: 1 mV in V is 0.001, not
+// 0.00.
 int offsetDecimals(double offset, const std::string& limitMask, const std::string& fixedMask,
                    const AnalysisState& s) {
+    const double scale = s.SUOffsetScale;
     int decimals = CountDecimals(limitMask) - s.SUUnitsExponent;
-    const double shown = offset * s.SUOffsetScale;
+    const double shown = offset * scale;
     const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
-    if ((ppm || !DecimalShiftFactor(s.SUOffsetScale)) && decimals > 0) {
+    const bool decimalShift = DecimalShiftFactor(scale);
+    if (!ppm && decimalShift && scale > 0 &&
+        UnitsExponentOf(scale) != std::lround(std::log10(scale))) {
+        decimals = CountDecimals(limitMask) - int(std::lround(std::log10(scale)));
+    }
+    if ((ppm || !decimalShift || scale != 1) && decimals > 0) {
         decimals =
             std::min(decimals, std::max(CountDecimals(fixedMask), ExactDecimals(shown, decimals)));
     }
