@@ -144,11 +144,16 @@ TEST_F(StoredPartsTest, NoBoxShowsTheRemainderOfTheLimitLessTheNominal) {
         ASSERT_FALSE(state().OperationFailed);
         openFromMain();
         expectDigitsOnly("saved and opened");
-        // The fixed part is the figure its digits make (in its units: 0.001 V, 1 mV).
-        const AnalysisState& s = state();
-        const double part = std::string(t.units) == "mV" ? 1 : 0.001;
-        EXPECT_EQ(t.sidedness == 2 ? s.SULowerFixedOffset : s.SUUpperFixedOffset,
-                  RoundedToDecimals(part, 3));
+        // The fixed part shows the figure its digits make (in its units: 0.001 V, 1 mV); the
+        // analysis keeps the figure it holds, so an OK with nothing typed stores nothing new.
+        const std::string part = std::string(t.units) == "mV" ? "1" : "0.001";
+        EXPECT_EQ(o->SUUpperFixedBox->text().toStdString(), Local(part));
+        const AnalysisState before = state();
+        ok();
+        EXPECT_EQ(state().SUUpperFixedOffset, before.SUUpperFixedOffset);
+        EXPECT_EQ(state().SULowerFixedOffset, before.SULowerFixedOffset);
+        EXPECT_EQ(state().SUUpperOffset, before.SUUpperOffset);
+        EXPECT_EQ(state().SULowerOffset, before.SULowerOffset);
         TearDown();
     }
 }

@@ -89,6 +89,11 @@ double FixedPartFigure(double fixed, const std::string& limitFormat, int unitsEx
     return AtTypedDecimals(fixed, std::max(limitDecimals - unitsExponent, 0) + 1);
 }
 
+std::string FixedPartText(double fixed, const std::string& fixedFormat,
+                          const std::string& limitFormat, int unitsExponent) {
+    return FormatNumber(FixedPartFigure(fixed, limitFormat, unitsExponent), fixedFormat);
+}
+
 std::string PctPartText(double pct, const std::string& format) {
     const bool showsWhole = pct != 0 && std::isfinite(pct) &&
                             format.find_first_not_of("#0,.") == std::string::npos &&
@@ -104,8 +109,8 @@ std::string ShownNumberText(std::string_view text) {
 PartTexts RowTexts(const SideTexts& side) {
     if (side.typedFixed == kNoTypedText ||
         side.storedLimitText != ShownNumberText(side.mainLimitText)) {
-        return {FormatNumber(side.fixed, side.fixedFormat), PctPartText(side.pct, side.pctFormat),
-                side.fixed, side.pct};
+        return {FixedPartText(side.fixed, side.fixedFormat, side.limitFormat, side.unitsExponent),
+                PctPartText(side.pct, side.pctFormat), side.fixed, side.pct};
     }
     // The texts typed last time come back with the numbers stored from them beside them.
     return {side.typedFixed, side.typedPct, side.fixed, side.pct};
@@ -114,13 +119,15 @@ PartTexts RowTexts(const SideTexts& side) {
 SideTexts UpperSide(const AnalysisState& s, std::string mainLimitText) {
     return {s.SUUpperFixedText,       s.SUUpperPctText,     s.SUUpperOffsetText,
             std::move(mainLimitText), s.SUUpperFixedOffset, s.SUUpperFixedFormat,
-            s.SUUpperPctOfReading,    s.SUUpperPctFormat};
+            s.SUUpperPctOfReading,    s.SUUpperPctFormat,   s.UpperLimitFormat,
+            s.SUUnitsExponent};
 }
 
 SideTexts LowerSide(const AnalysisState& s, std::string mainLimitText) {
     return {s.SULowerFixedText,       s.SULowerPctText,     s.SULowerOffsetText,
             std::move(mainLimitText), s.SULowerFixedOffset, s.SULowerFixedFormat,
-            s.SULowerPctOfReading,    s.SULowerPctFormat};
+            s.SULowerPctOfReading,    s.SULowerPctFormat,   s.LowerLimitFormat,
+            s.SUUnitsExponent};
 }
 
 } // namespace vx::offsets

@@ -525,13 +525,6 @@ void OffsetCalc::LoadRows() {
         return offsets::FixedPartFormat(
             {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals, ppmOf});
     };
-    // Both sides' fixed parts as the figures their digits make (a part the main window derived
-    // from a typed limit carries the subtraction's remainder), whichever rows show them now: a
-    // sidedness chosen later fills its rows from them.
-    s.SUUpperFixedOffset =
-        offsets::FixedPartFigure(s.SUUpperFixedOffset, s.UpperLimitFormat, s.SUUnitsExponent);
-    s.SULowerFixedOffset =
-        offsets::FixedPartFigure(s.SULowerFixedOffset, s.LowerLimitFormat, s.SUUnitsExponent);
     if (!s.ToleranceSingleLower) {
         s.SUUpperFixedFormat = format(s.SUUpperFixedOffset, s.SUUpperPctOfReading, upperText);
     }
@@ -547,7 +540,8 @@ void OffsetCalc::LoadRows() {
             box->setEnabled(!s.SymmetricTolerances);
         }
         showParts(SULowerFixedBox, SULowerPctBox,
-                  {FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat),
+                  {offsets::FixedPartText(s.SULowerFixedOffset, s.SULowerFixedFormat,
+                                          s.LowerLimitFormat, s.SUUnitsExponent),
                    offsets::PctPartText(s.SULowerPctOfReading, s.SULowerPctFormat),
                    s.SULowerFixedOffset, s.SULowerPctOfReading});
         ComputeSULowerOffset();

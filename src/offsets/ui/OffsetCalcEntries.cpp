@@ -305,7 +305,10 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     const std::string& fixedFormat = lower ? s.SULowerFixedFormat : s.SUUpperFixedFormat;
     const double offsetValue = lower ? s.SULowerOffset : s.SUUpperOffset;
     const std::string& limitFormat = lower ? s.LowerLimitFormat : s.UpperLimitFormat;
-    showFigure(fixed, fixedValue, FormatNumber(fixedValue, fixedFormat));
+    showFigure(fixed, fixedValue,
+               offsets::FixedPartText(fixedValue, fixedFormat,
+                                      lower ? s.LowerLimitFormat : s.UpperLimitFormat,
+                                      s.SUUnitsExponent));
     if (ModeUnitsButton->isChecked()) {
         showFigure(offset, offsetValue, FormatNumber(offsetValue, limitFormat));
     } else {
