@@ -12,6 +12,7 @@
 #include "frame/plain/NumberText.h"
 #include "reports/core/SummaryFile.h"
 #include "uncertainty/plain/MeasurementSample.h"
+#include "uncertainty/plain/ProcessUncertainty.h"
 #include "uncertainty/plain/WorksheetLoad.h"
 
 #include "../units/UnitsTestSupport.h"
@@ -94,6 +95,16 @@ std::string Summary(const AnalysisState& s) {
     return BuildSummaryText(s, {});
 }
 
+// A sample the data entry commits as the uncertainty worksheet takes it: the row's limits derived
+// from its uncertainty for its % confidence and degrees of freedom ("Random").
+void RandomRowAsTheWorksheetTakesIt(AnalysisState& a) {
+    uncertainty::ProcessUncertaintyTable table(a);
+    uncertainty::LoadTableRows(table);
+    table.ComputeRowLimits(1);
+    a.ErrorSourceTable[1][1] = table.cells.LimitsBox[1];
+    a.ErrorSourceValues[1][1] = table.cells.figures[0][1];
+}
+
 class UnitsAfterDataEntryTest : public test::OffsetWindowTest {
 protected:
     void SetUp() override {
@@ -135,6 +146,9 @@ protected:
         const auto r = uncertainty::ComputeStatisticsFromTexts(s, 1, cells,
                                                                uncertainty::MeasuredValues, false);
         uncertainty::CommitSample(s, 1, uncertainty::MeasuredValues, r.maxDecimals);
+        // The row's degrees of freedom (n - 1), which the uncertainty worksheet's OK files.
+        s.ErrorSourceTable[1][6] = FormatNumber(double(c.readings.size() - 1), "#,##0.00");
+        RandomRowAsTheWorksheetTakesIt(s);
         s.ErrorSourceTable[1][4] = "1";
         // "MTE Resolution" typed as its standard uncertainty, a tenth of the MTE limit.
         s.ErrorSourceTable[3][3] = Local(FormatNumber(mte / 10, "0.000000", kPointSeparators));
@@ -189,7 +203,9 @@ TEST_F(UnitsAfterDataEntryTest, EveryFigureOfTheSameReadingsIsInOneUnitAndMagnit
         const auto again = uncertainty::ComputeStatisticsFromCells(
             afresh, 1, cells, uncertainty::MeasuredValues, false);
         uncertainty::CommitSample(afresh, 1, uncertainty::MeasuredValues, again.maxDecimals);
+        RandomRowAsTheWorksheetTakesIt(afresh);
         EXPECT_EQ(s.ErrorSourceTable[1], afresh.ErrorSourceTable[1]);
+        EXPECT_EQ(s.ErrorSourceValues[1][1].value, afresh.ErrorSourceValues[1][1].value);
         EXPECT_EQ(Summary(s), Summary(afresh));
         AnalysisState biasNow = s;
         AnalysisState biasAfresh = afresh;

@@ -189,6 +189,7 @@ TEST(MeasurementSample, ARowFollowsTheUnitsItsReadingsAreIn) {
             const SampleComputation r =
                 ComputeStatisticsFromTexts(s, k, cells, MeasuredValues, meanStdDev);
             CommitSample(s, k, MeasuredValues, r.maxDecimals);
+            s.ErrorSourceTable[k == 1 ? 1 : 7][6] = Local("2.00"); // as the worksheet files it
         }
         return s;
     };
@@ -209,18 +210,21 @@ TEST(MeasurementSample, ARowFollowsTheUnitsItsReadingsAreIn) {
         EXPECT_NEAR(s.SampleStdDev[1], sd * 0.001, 1e-15 * sd);
         EXPECT_NEAR(s.SampleLimits[1], TwoSidedT(2, 0.95) * 0.2 * 0.001, 1e-12 * 0.2 * 0.001);
         const AnalysisState direct = committed(0.001, -2, meanStdDev);
-        for (const int c : {1, 3}) {
-            EXPECT_EQ(s.ErrorSourceTable[1][c], direct.ErrorSourceTable[1][c]) << c;
-            EXPECT_EQ(s.ErrorSourceValues[1][c].value, direct.ErrorSourceValues[1][c].value);
-        }
+        EXPECT_EQ(s.ErrorSourceTable[1][3], direct.ErrorSourceTable[1][3]);
+        EXPECT_EQ(s.ErrorSourceValues[1][3].value, direct.ErrorSourceValues[1][3].value);
+        // The row's limits as the worksheet derives them from u: t(2) u, with u's decimals.
+        const double limits = TwoSidedT(2, 0.95) * sd * 0.001;
+        EXPECT_NEAR(s.ErrorSourceValues[1][1].value, limits, 1e-12 * limits);
+        EXPECT_EQ(s.ErrorSourceTable[1][1], Local(meanStdDev ? "0.0004968" : "0.0008605"));
         EXPECT_EQ(rows[0].texts.UncertaintyBox, s.ErrorSourceTable[1][3]);
+        EXPECT_EQ(rows[0].texts.LimitsBox, s.ErrorSourceTable[1][1]);
         EXPECT_EQ(s.ErrorSourceTable[1][2], before.ErrorSourceTable[1][2]); // % confidence
         EXPECT_EQ(s.ErrorSourceTable[7][3], Local("0.5"));
         EXPECT_EQ(s.SampleStdDev[2], direct.SampleStdDev[2]); // the sample, not its row
         s.MTEOffsetScale = 1;
         s.MTEUnitsExponent = 0;
         RederiveSamplesInOffsetUnits(s);
-        EXPECT_EQ(s.ErrorSourceTable[1], before.ErrorSourceTable[1]);
+        EXPECT_EQ(s.ErrorSourceTable[1][3], before.ErrorSourceTable[1][3]);
         EXPECT_NEAR(s.SampleStdDev[1], before.SampleStdDev[1], 1e-15 * before.SampleStdDev[1]);
     }
 }

@@ -375,6 +375,27 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     return texts;
 }
 
+namespace {
+
+// The row's limits as the uncertainty worksheet derives them from the sample's uncertainty when
+// the data entry hands it over ("Random"): k u for the row's % confidence and degrees of freedom,
+// shown with the uncertainty's decimals, more for four significant digits.
+void RowLimitsFromUncertainty(AnalysisState& s, RederivedSampleRow& r) {
+    const double u = ErrorSourceCell(s, r.row, 3);
+    const double p = ErrorSourceCell(s, r.row, 2) / 100.0;
+    if (!(u > 0) || !(p > 0) || p > 1) {
+        return;
+    }
+    const double limits = RowCoverageFactor(p, ErrorSourceCell(s, r.row, 6)).k * u;
+    auto& line = s.ErrorSourceTable[r.row];
+    line[1] = DerivedLimitsText(limits, u, line[3], Separators(s));
+    s.ErrorSourceValues[r.row][1] = KeptFigure{line[1], limits, true};
+    r.texts.LimitsBox = line[1];
+    r.texts.limits = limits;
+}
+
+} // namespace
+
 bool OffsetUnitsMoved(const AnalysisState& s, double scale, int exponent) {
     const auto effective = [](double x) { return x == 0 ? 1.0 : x; };
     return effective(s.MTEOffsetScale) != effective(scale) || s.MTEUnitsExponent != exponent;
@@ -403,6 +424,7 @@ std::vector<RederivedSampleRow> RederiveSamplesInOffsetUnits(AnalysisState& s) {
         if (!s.SampleUncertaintyTyped[k]) {
             RederivedSampleRow r{SampleRow(k), {}};
             WriteSampleFigures(s, k, r.texts);
+            RowLimitsFromUncertainty(s, r);
             rows.push_back(r);
         }
     }
