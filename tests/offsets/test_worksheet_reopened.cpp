@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <boost/math/distributions/students_t.hpp>
+
 #include <string>
 
 namespace vx {
@@ -214,6 +216,10 @@ TEST_F(ReopenedWorksheetTest, TheSampleRowFollowsAUnitChangeUnderTheUncertaintyW
             };
             EXPECT_EQ(shown("UncertaintyBox(1)"), u.text);
             EXPECT_EQ(shown("LimitsBox(1)"), s.ErrorSourceTable[1][1]);
+            // The limits the worksheet derives from u for 95 % and the 2 degrees of freedom it
+            // shows.
+            const double limits = boost::math::quantile(boost::math::students_t(2), 0.975) * sd;
+            EXPECT_NEAR(s.ErrorSourceValues[1][1].value, limits, 1e-9 * limits);
             EXPECT_EQ(shown("UncerUnitsBox"), mteUnitsToo ? "mV" : "V");
             m->mnu_Exit_Click(cancel ? 2 : 1);
             ASSERT_FALSE(MTEErrorLoaded());

@@ -378,15 +378,16 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
 namespace {
 
 // The row's limits as the uncertainty worksheet derives them from the sample's uncertainty when
-// the data entry hands it over ("Random"): k u for the row's % confidence and degrees of freedom,
-// shown with the uncertainty's decimals, more for four significant digits.
-void RowLimitsFromUncertainty(AnalysisState& s, RederivedSampleRow& r) {
+// the data entry hands it over ("Random"): k u for the row's % confidence and the degrees of
+// freedom the data entry gives the row (n - 1), shown with the uncertainty's decimals, more for
+// four significant digits.
+void RowLimitsFromUncertainty(AnalysisState& s, int k, RederivedSampleRow& r) {
     const double u = ErrorSourceCell(s, r.row, 3);
     const double p = ErrorSourceCell(s, r.row, 2) / 100.0;
     if (!(u > 0) || !(p > 0) || p > 1) {
         return;
     }
-    const double limits = RowCoverageFactor(p, ErrorSourceCell(s, r.row, 6)).k * u;
+    const double limits = RowCoverageFactor(p, std::max(s.SampleSize[k] - 1, 0)).k * u;
     auto& line = s.ErrorSourceTable[r.row];
     line[1] = DerivedLimitsText(limits, u, line[3], Separators(s));
     s.ErrorSourceValues[r.row][1] = KeptFigure{line[1], limits, true};
@@ -424,7 +425,7 @@ std::vector<RederivedSampleRow> RederiveSamplesInOffsetUnits(AnalysisState& s) {
         if (!s.SampleUncertaintyTyped[k]) {
             RederivedSampleRow r{SampleRow(k), {}};
             WriteSampleFigures(s, k, r.texts);
-            RowLimitsFromUncertainty(s, r);
+            RowLimitsFromUncertainty(s, k, r);
             rows.push_back(r);
         }
     }

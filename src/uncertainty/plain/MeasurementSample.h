@@ -150,8 +150,10 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
 // derived from them again, as the data entry's OK derives it: each sample's standard deviation
 // (of the mean where "Use Std Deviation in the Mean" is on) and limits (its coverage factor kept)
 // times MTEOffsetScale, SampleFormat, and the "MTE Random" / "SU Random" row it drives (its
-// uncertainty not typed), the limits and uncertainty texts with the figures kept beside them. A
-// sample without spread derives nothing. Returns the rows rewritten, with their texts.
+// uncertainty not typed): its uncertainty, and its limits as the uncertainty worksheet derives
+// them from it when the data entry hands the sample over (k u for the row's % confidence and n - 1
+// degrees of freedom), the texts with the figures kept beside them. A sample without spread
+// derives nothing. Returns the rows rewritten, with their texts.
 struct RederivedSampleRow {
     int row = 0;
     SampleRowTexts texts;
