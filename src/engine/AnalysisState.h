@@ -118,8 +118,10 @@ struct AnalysisState {
     double Ln10 = 2.302585092994046;
     std::string SymbolFontName;
     bool StartupPending = false;
-    float LeftMargin = 1.0f; // report margins, inches
-    float TopMargin = 0.5f;
+    // The reports' left and top margins, inches from the paper's edges to the body (the print
+    // set-up window's margin boxes); at start-up those the report layout is designed with.
+    double LeftMargin = 0.875;
+    double TopMargin = 0.75;
     // The main window's Print and Print Preview stay off for the rest of the run (the user
     // chose to go on without a printer).
     bool PrintCommandsDisabled = false;
@@ -615,7 +617,7 @@ struct AnalysisState {
     bool IncludeApprover = false;
     bool IncludeRemarks = false;
     bool IncludeFileName = false;
-    bool TabDelimited = false;
+    bool TabDelimited = true; // a new analysis files its data summary with tabs
     bool CommaDelimited = false;
     std::string ReportOrganization = kBlankHeading60;
     std::string ReportDepartment = kBlankHeading60;

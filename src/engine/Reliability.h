@@ -27,6 +27,7 @@
 #include "engine/ArithmeticFault.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -41,20 +42,31 @@ int ReliabilityModelNumber(const std::string& model);
 
 // ---------------------------------------------------------------- model evaluation
 
-// R(t) of the named model in single precision, 0 for a name not in the list. No message:
-// throws ArithmeticFault (a value beyond single precision is an overflow).
+// R(t) of the named model in single precision, 0 for a name not in the list (and for a Random
+// Walk without coefficients; a b of 0 is a flat walk). No message: throws ArithmeticFault (a
+// value beyond single precision is an overflow).
 float ReliabilityFunction(const std::string& model, double t, double a, double b, double c);
 
-// Writes R(t) into R; acts only when t <> 0 and b <> 0 and the name is a model. A Weibull
-// value <= 0 becomes 1e-12; the Mortality Drift gives 0 where its hazard 2 c t + b is negative.
-// An arithmetic fault shows "A fatal error has occurred in computing the selected reliability
-// function. ..." ("Reliability Function Error", critical) and sets OperationFailed; R is then
-// unchanged.
+// Writes R(t), the model's formula for every sign of its coefficients (a Mortality Drift before
+// its peak, a rising Warranty, a b of 0), into R; acts only when t <> 0, the name is a model and
+// the coefficients are not all 0 (none entered). A Weibull value that underflows to 0 becomes
+// 1e-12. An arithmetic fault shows "A fatal error has occurred in computing the selected
+// reliability function. ..." ("Reliability Function Error", critical), a value outside 0..1
+// (no probability) "The reliability model gives no in-tolerance probability at this time ...:
+// its coefficients are outside the model." (the same title, exclamation); either sets
+// OperationFailed and leaves R unchanged.
 void ReliabilityAt(AnalysisState& s, const std::string& model, double a, double b, double c,
                    double t, double& R);
 
-// Writes BOP, EOP and AOP of the named model over the interval T; acts only when T <> 0 and
-// b <> 0 and the name is a model. A fault shows the message of ReliabilityAt, sets
+// The value ReliabilityAt writes, without a message and without OperationFailed; nothing where
+// ReliabilityAt leaves R unchanged.
+std::optional<double> ReliabilityAtQuietly(const std::string& model, double a, double b, double c,
+                                           double t);
+
+// Writes BOP, EOP and AOP of the named model over the interval T, for every sign of the
+// coefficients (the Warranty rising for a < 0, the Mortality Drift before its peak, a b of 0, a
+// Mixed Exponential with a = 0 that is 1 throughout); acts only when T <> 0, the name is a model
+// and the coefficients are not all 0. A fault shows the message of ReliabilityAt, sets
 // OperationFailed and ends the evaluation; outputs written before it keep their values.
 void EvaluateReliabilityModel(AnalysisState& s, const std::string& model, double a, double b,
                               double c, double T, double& BOP, double& AOP, double& EOP);

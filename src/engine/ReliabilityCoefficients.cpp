@@ -100,6 +100,35 @@ void CoefficientObjective(AnalysisState& s, double AOP, double BOP, double EOP, 
     }
 }
 
+namespace {
+
+// The bisection's halving on from its bracket [lo, lo + d] (f the signed residual at the last
+// trial x), until the bracket holds no double between its ends: a residual below the tolerance
+// still leaves the root uncertain in its tenth digit, and the coefficients are shown with every
+// digit the objective resolves. Stops when a trial sets OperationFailed.
+template <class Objective>
+void HalveToTheLastDigit(AnalysisState& s, const Objective& F, double lo, double d, double sign,
+                         double f, double& x) {
+    while (f != 0) {
+        d /= 2.0;
+        const double mid = lo + d;
+        if (mid <= lo || mid >= lo + 2.0 * d) {
+            return;
+        }
+        f = F(mid);
+        if (s.OperationFailed) {
+            return;
+        }
+        x = mid;
+        f *= sign;
+        if (f < 0) {
+            lo = mid;
+        }
+    }
+}
+
+} // namespace
+
 void FindCoefficientRoot(AnalysisState& s, double BOP, double EOP, double AOP, double T, int model,
                          double& tol, double& x, bool& fail) {
     bool recompute = true;
@@ -195,6 +224,9 @@ void FindCoefficientRoot(AnalysisState& s, double BOP, double EOP, double AOP, d
         if (f < 0) {
             lo = x;
         }
+    }
+    if (!fail && !s.OperationFailed) {
+        HalveToTheLastDigit(s, F, lo, d, sign, f, x);
     }
     if (x < 0) {
         fail = true;

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace vx {
 
@@ -39,6 +40,63 @@ double RandomWalkReliability(double D) {
 
 double GammaShape(double u) {
     return 1.0 + u + u * u / 2.0 + u * u * u / 6.0;
+}
+
+// 1 / (1 + e^s), the Warranty's reliability at s = a (t - b), for either sign of a: 1 below
+// s = -250 and 0 above 250, where the exponential alone would overflow.
+double WarrantyValue(double s) {
+    if (s < -250) {
+        return 1.0;
+    }
+    if (s > 250) {
+        return 0.0;
+    }
+    return 1.0 / (1.0 + std::exp(s));
+}
+
+// The random walks' in-tolerance probability at t = 0: 1 for a variance term of 0, else the
+// model's 2 Phi(sqrt(|2 / a|)) - 1.
+double RandomWalkStart(double a) {
+    return a == 0 ? 1.0 : RandomWalkReliability(a);
+}
+
+bool NoCoefficients(double a, double b, double c) {
+    return a == 0 && b == 0 && c == 0;
+}
+
+const char* const kOutsideModel = "The reliability model gives no in-tolerance probability at "
+                                  "this time (a value below 0 % or above 100 %): its "
+                                  "coefficients are outside the model.";
+
+// R(t) of model number 1..8 as ReliabilityAt gives it, for every sign of the coefficients (a
+// Mortality Drift before its peak, a rising Warranty, a b of 0); throws on a fault.
+double ModelValueAt(int model, double a, double b, double c, double t) {
+    switch (model) {
+    case 1:
+        return Fin(a * Exp(-b * t));
+    case 2: {
+        const double y = Div(a * t, b) + 1.0;
+        return y <= 0 ? 0.0 : Div(1.0, Pow(y, b));
+    }
+    case 3: {
+        const double r = Fin(a * Exp(-Pow(b * t, c)));
+        return r == 0 ? 1e-12 : r; // an underflow; a negative value stays outside the model
+    }
+    case 4: {
+        const double u = b * t;
+        return Fin(a * Exp(-u) * GammaShape(u));
+    }
+    case 5:
+        return Fin(a * Exp(-Fin(c * t * t + b * t)));
+    case 6:
+        return WarrantyValue(Fin(a * (t - b)));
+    case 7:
+        return RandomWalkReliability(b * t + a);
+    case 8:
+        return RandomWalkReliability((1.0 - Exp(-c * t)) * b + a);
+    default:
+        return 0.0;
+    }
 }
 
 // The integrand of the averages (throws on a fault). The Mortality Drift is the model's own
@@ -76,10 +134,10 @@ double IntegrandValue(int model, double a, double b, double c, double t) {
         return Normal(Sqrt(std::fabs(Div(2.0, t * b + a))));
     case 8: {
         const double D = (1.0 - Exp(-c * t)) * b + a;
-        if (D <= 0) {
-            return 1.0;
+        if (D == 0) {
+            return 1.0; // the limit of a variance term of 0
         }
-        return Normal(Sqrt(std::fabs(Div(2.0, D))));
+        return Normal(Sqrt(std::fabs(Div(2.0, D)))); // the model's |2 / D|, as its EOP
     }
     default:
         return 0.0;
@@ -123,16 +181,16 @@ double FunctionValue(int model, double t, double a, double b, double c) {
         if (a == 0 && t == 0) {
             return 1.0;
         }
-        if (b == 0) {
-            return 0.0;
+        if (a == 0 && b == 0) {
+            return 0.0; // no coefficients
         }
-        return RandomWalkReliability(t * b + a);
+        return RandomWalkReliability(t * b + a); // a b of 0 is a flat walk
     case 8: {
         if (a == 0 && t == 0) {
             return 1.0;
         }
         const double D = (1.0 - Exp(-c * t)) * b + a;
-        if (D <= 0) {
+        if (D == 0) {
             return 1.0;
         }
         return RandomWalkReliability(D);
@@ -163,57 +221,44 @@ float ReliabilityFunction(const std::string& model, double t, double a, double b
 
 void ReliabilityAt(AnalysisState& s, const std::string& model, double a, double b, double c,
                    double t, double& R) {
-    if (t == 0 || b == 0) {
+    const int number = ReliabilityModelNumber(model);
+    if (t == 0 || number == 0 || NoCoefficients(a, b, c)) {
         return;
     }
     try {
-        switch (ReliabilityModelNumber(model)) {
-        case 1:
-            R = Fin(a * Exp(-b * t));
-            break;
-        case 2: {
-            const double y = Div(a * t, b) + 1.0;
-            R = y <= 0 ? 0.0 : Div(1.0, Pow(y, b));
-            break;
+        const double r = ModelValueAt(number, a, b, c, t);
+        if (r < 0 || r > 1) {
+            MsgBox(kOutsideModel, msg::Exclamation, "Reliability Function Error");
+            s.OperationFailed = true;
+            return;
         }
-        case 3: {
-            const double r = Fin(a * Exp(-Pow(b * t, c)));
-            R = r <= 0 ? 1e-12 : r;
-            break;
-        }
-        case 4: {
-            const double u = b * t;
-            R = Fin(a * Exp(-u) * GammaShape(u));
-            break;
-        }
-        case 5:
-            if (2.0 * c * t + b < 0) {
-                R = 0.0;
-            } else {
-                R = Fin(a * Exp(-Fin(c * t * t + b * t)));
-            }
-            break;
-        case 6:
-            R = Div(1.0, 1.0 + Fin(Exp(a * t) * Exp(-a * b)));
-            break;
-        case 7:
-            R = RandomWalkReliability(b * t + a);
-            break;
-        case 8:
-            R = RandomWalkReliability((1.0 - Exp(-c * t)) * b + a);
-            break;
-        default:
-            break;
-        }
+        R = r;
     } catch (const ArithmeticFault&) {
         ReportEvaluationFault(s);
+    }
+}
+
+std::optional<double> ReliabilityAtQuietly(const std::string& model, double a, double b, double c,
+                                           double t) {
+    const int number = ReliabilityModelNumber(model);
+    if (t == 0 || number == 0 || NoCoefficients(a, b, c)) {
+        return std::nullopt;
+    }
+    try {
+        const double r = ModelValueAt(number, a, b, c, t);
+        if (r < 0 || r > 1) {
+            return std::nullopt;
+        }
+        return r;
+    } catch (const ArithmeticFault&) {
+        return std::nullopt;
     }
 }
 
 void EvaluateReliabilityModel(AnalysisState& s, const std::string& model, double a, double b,
                               double c, double T, double& BOP, double& AOP, double& EOP) {
     const int number = ReliabilityModelNumber(model);
-    if (T == 0 || b == 0 || number == 0) {
+    if (T == 0 || number == 0 || NoCoefficients(a, b, c)) {
         return;
     }
     bool recompute = true;
@@ -240,7 +285,9 @@ void EvaluateReliabilityModel(AnalysisState& s, const std::string& model, double
                 return;
             }
             EOP = Div(1.0, Pow(y, b));
-            if (b == 1) {
+            if (a == 0) {
+                AOP = 1.0; // the model is 1 throughout
+            } else if (b == 1) {
                 AOP = Div(b * Log(y), a * T);
             } else {
                 AOP = Div(b * (y * EOP - 1.0), (1.0 - b) * a * T);
@@ -261,7 +308,8 @@ void EvaluateReliabilityModel(AnalysisState& s, const std::string& model, double
                 L = Log(BOP / EOP);
             }
             const double sh = Div(1.0, c);
-            AOP = Div(sh * BOP * IncompleteGamma(sh, L), Pow(L, sh));
+            // L = 0: a flat model (b = 0, or a = 0), whose average is its value.
+            AOP = L == 0 ? BOP : Div(sh * BOP * IncompleteGamma(sh, L), Pow(L, sh));
             break;
         }
         case 4: {
@@ -273,53 +321,22 @@ void EvaluateReliabilityModel(AnalysisState& s, const std::string& model, double
         }
         case 5:
             BOP = a;
-            if (2.0 * c * T + b < 0) {
-                EOP = 0.0;
-            } else {
-                EOP = Fin(a * Exp(-Fin(c * T * T + b * T)));
-            }
+            EOP = Fin(a * Exp(-Fin(c * T * T + b * T)));
             AOP = Fin(a * average());
             break;
         case 6:
-            if (a <= 0) {
-                BOP = 1.0;
-                AOP = average();
-                break;
-            }
-            {
-                const double m = -a * b;
-                if (m < -250) {
-                    BOP = 1.0;
-                    const double sw = a * T + m;
-                    EOP = sw > 250 ? 0.0 : (sw < -250 ? 1.0 : 1.0 / (1.0 + std::exp(sw)));
-                    AOP = average();
-                } else if (m > 250) {
-                    BOP = 0.0;
-                    AOP = 0.0;
-                    EOP = 0.0;
-                } else {
-                    BOP = 1.0 / (1.0 + std::exp(m));
-                    const double sw = (T - b) * a;
-                    if (sw < -250) {
-                        EOP = 1.0;
-                        AOP = 1.0;
-                    } else if (sw > 250) {
-                        EOP = 0.0;
-                        AOP = average();
-                    } else {
-                        EOP = 1.0 / (1.0 + std::exp(sw));
-                        AOP = average();
-                    }
-                }
-            }
+            // Falling for a > 0, rising for a < 0, 1/2 throughout for a = 0.
+            BOP = WarrantyValue(Fin(-a * b));
+            EOP = WarrantyValue(Fin(a * (T - b)));
+            AOP = average();
             break;
         case 7:
-            BOP = a <= 0 ? 1.0 : RandomWalkReliability(a);
+            BOP = RandomWalkStart(a);
             EOP = RandomWalkReliability(b * T + a);
             AOP = 2.0 * average() - 1.0;
             break;
         case 8:
-            BOP = a <= 0 ? 1.0 : RandomWalkReliability(a);
+            BOP = RandomWalkStart(a);
             EOP = RandomWalkReliability((1.0 - Exp(-c * T)) * b + a);
             AOP = 2.0 * average() - 1.0;
             break;

@@ -110,9 +110,11 @@ double IncompleteGamma(double a, double x) {
         return 0;
     }
     // The alternating power series cancels badly once x grows (its largest term is about
-    // e^x): it is used for small x only, and beyond that the lower incomplete gamma function
-    // is evaluated by Boost's stable method (series or continued fraction as appropriate).
-    if (a > 0 && x > 2.0) {
+    // e^x), and its stop at terms below 1e-12 leaves the sum right to about 1e-13 only, where
+    // the reliability coefficients that are solved through it need every digit: for a > 0 the
+    // lower incomplete gamma function is evaluated by Boost's stable method (series or
+    // continued fraction as appropriate, to the double's precision); the series serves a < 0.
+    if (a > 0 && x >= 0) {
         namespace bmp = boost::math::policies;
         using Quiet = bmp::policy<bmp::overflow_error<bmp::ignore_error>,
                                   bmp::domain_error<bmp::ignore_error>,

@@ -4,11 +4,13 @@
 #include "engine/Reliability.h"
 
 #include "RecordingUi.h"
+#include "ReliabilityReference.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,16 +103,71 @@ TEST(EvaluateReliabilityModel, ClosedForms) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(EvaluateReliabilityModel, WritesNothingWithoutIntervalSlopeOrModel) {
+TEST(EvaluateReliabilityModel, WritesNothingWithoutIntervalCoefficientsOrModel) {
     test::RecordingUi ui;
     AnalysisState s;
-    for (const auto& [model, b, T] :
-         {std::tuple{"Exponential", 0.1, 0.0}, {"Exponential", 0.0, 10.0}, {"Linear", 0.1, 10.0}}) {
+    for (const auto& [model, a, b, T] : {std::tuple{"Exponential", 1.0, 0.1, 0.0},
+                                         {"Warranty", 0.0, 0.0, 10.0},
+                                         {"Random Walk", 0.0, 0.0, 10.0},
+                                         {"Linear", 1.0, 0.1, 10.0}}) {
         double bop = -1, aop = -1, eop = -1;
-        EvaluateReliabilityModel(s, model, 1, b, 0, T, bop, aop, eop);
-        EXPECT_EQ(bop, -1);
-        EXPECT_EQ(aop, -1);
-        EXPECT_EQ(eop, -1);
+        EvaluateReliabilityModel(s, model, a, b, 0, T, bop, aop, eop);
+        EXPECT_EQ(bop, -1) << model;
+        EXPECT_EQ(aop, -1) << model;
+        EXPECT_EQ(eop, -1) << model;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The interval probabilities for every sign of the coefficients, against the formula in long
+// double and its average by tanh-sinh quadrature (test/ReliabilityReference.h): a Warranty
+// with a < 0 rises (12 weeks, a -0.5, b 10: 0.67 / 21.78 / 73.11 %), a Mortality Drift with
+// b < 0 rises to its peak first, a b of 0 is a flat model, a Mixed Exponential with a = 0 is 1
+// throughout, a Random Walk with a < 0 starts where its formula does.
+TEST(EvaluateReliabilityModel, EverySignOfTheCoefficients) {
+    test::RecordingUi ui;
+    struct Case {
+        int model;
+        double a, b, c, T;
+    };
+    const Case cases[] = {
+        {6, -0.5, 10, 0, 12},
+        {6, 0.5, 10, 0, 12},
+        {6, 0, 3, 0, 12},
+        {6, 2, -3, 0, 5},
+        {5, 0.99, -0.0042549308887418, 0.0014133872521470, 12},
+        {5, 0.9, -0.3, 0.01, 12},
+        {5, 0.95, 0.02, -0.001, 12},
+        {1, 0.97, 0, 0, 12},
+        {1, 0.9, -0.005, 0, 12},
+        {3, 0.97, 0, 1.3, 12},
+        {4, 0.97, 0, 0, 12},
+        {7, 0.3, 0, 0, 12},
+        {7, -0.3, -0.01, 0, 12},
+        {8, 0.3, 0, 0.2, 12},
+        {8, -0.3, -0.1, 0.2, 12},
+        {2, 0, 1.5, 0, 12},
+        {2, 0, 1, 0, 12},
+        {2, 0.2, -3, 0, 12},
+    };
+    for (const auto& k : cases) {
+        AnalysisState s;
+        double bop = -1, aop = -1, eop = -1;
+        EvaluateReliabilityModel(s, kReliabilityModelNames[size_t(k.model)], k.a, k.b, k.c, k.T,
+                                 bop, aop, eop);
+        const test::Real at0 = k.model == 2 || ((k.model == 7 || k.model == 8) && k.a == 0)
+                                   ? 1.0L
+                                   : test::ModelR(k.model, k.a, k.b, k.c, 0);
+        const test::Real atT = test::ModelR(k.model, k.a, k.b, k.c, k.T);
+        const test::Real mean =
+            k.model == 2 && k.a == 0 ? 1.0L : test::ModelAverage(k.model, k.a, k.b, k.c, k.T);
+        const auto near = [](double got, test::Real want) {
+            return std::fabs(got - want) <= 1e-13L * std::fabs(want) + 1e-300L;
+        };
+        EXPECT_TRUE(near(bop, at0)) << k.model << " a " << k.a << " b " << k.b << ": " << bop;
+        EXPECT_TRUE(near(eop, atT)) << k.model << " a " << k.a << " b " << k.b << ": " << eop;
+        EXPECT_TRUE(near(aop, mean)) << k.model << " a " << k.a << " b " << k.b << ": " << aop;
+        EXPECT_FALSE(s.OperationFailed) << k.model;
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -203,9 +260,10 @@ TEST(ReliabilityFunction, ValuesAndSpecialCases) {
         {"Restricted Random Walk", 0.2, 0.6, 0.3, 4, 0.92767894636015783783},
         // Special values.
         {"Random Walk", 0, 0.05, 0, 0, 1},
-        {"Random Walk", 0.2, 0, 0, 5, 0},
+        {"Random Walk", 0.2, 0, 0, 5, 0.99843459774199744985}, // flat: R(0) throughout
         {"Restricted Random Walk", 0, 0.6, 0.3, 0, 1},
-        {"Restricted Random Walk", -1, 0.6, 0.3, 1, 1}, // variance term <= 0
+        // A negative variance term: the model's |2 / D| (mpmath), as its EOP takes it.
+        {"Restricted Random Walk", -1, 0.6, 0.3, 1, 0.87617743406995161409},
         {"Mixed Exponential", 0.3, 0, 0, 3, 0},
         {"Mixed Exponential", -1, 1, 0, 3, 0}, // 1 + a t / b <= 0
         {"Warranty", 1, 10, 0, 400, 0},
@@ -222,33 +280,92 @@ TEST(ReliabilityFunction, ValuesAndSpecialCases) {
     EXPECT_THROW(ReliabilityFunction("Exponential", 1, 1e30, -100, 0), ArithmeticFault);
 }
 
-TEST(ReliabilityAt, WritesGuardsAndFaults) {
+// R(t) for every model and every sign of its coefficients is the model's formula (long double,
+// test/ReliabilityReference.h): a Mortality Drift before and after its peak, a rising Warranty, a
+// b of 0, and a Warranty far past its b, where the exponential alone would overflow.
+TEST(ReliabilityAt, TheModelAtEveryTimeAndSign) {
     test::RecordingUi ui;
-    AnalysisState s;
-    double R = -1;
-    ReliabilityAt(s, "Gamma", 0.97, 0.15, 0, 9, R);
-    EXPECT_NEAR(R, 0.92319944913014395822, 1e-15); // mpmath, as above
-    // Weibull values <= 0 become 1e-12; a falling Mortality Drift hazard gives 0.
-    ReliabilityAt(s, "Weibull", 0, 0.1, 1, 5, R);
-    EXPECT_EQ(R, 1e-12);
-    ReliabilityAt(s, "Mortality Drift", 1, 0.1, -1, 1, R);
-    EXPECT_EQ(R, 0);
-    // t = 0, b = 0 or an unknown name leave R unchanged.
-    R = -1;
-    ReliabilityAt(s, "Exponential", 1, 0.1, 0, 0, R);
-    ReliabilityAt(s, "Exponential", 1, 0, 0, 5, R);
-    ReliabilityAt(s, "Linear", 1, 0.1, 0, 5, R);
-    EXPECT_EQ(R, -1);
+    struct Case {
+        int model;
+        double a, b, c, t;
+    };
+    const Case cases[] = {
+        {5, 0.99, -0.0042549308887418, 0.0014133872521470, 0.92}, // before the peak at 1.5
+        {5, 0.99, -0.0042549308887418, 0.0014133872521470, 2},
+        {5, 0.99, 0.0130860452638875, 0.00038931022426430, 7},
+        {5, 0.9, -0.3, 0.01, 40}, // past the peak at 15 and back below
+        {6, -0.5, 10, 0, 4},
+        {6, 0.5, 10, 0, 4},
+        {6, 0.4, -2.7, 0, 11},
+        {6, 1, 0.5, 0, 800},
+        {1, 0.98, 0.05, 0, 7},
+        {1, 0.97, 0, 0, 7},
+        {2, 0.3, 2, 0, 3},
+        {3, 0.99, 0.08, 1.7, 6},
+        {3, 0.97, 0, 1.2, 6},
+        {4, 0.97, 0.15, 0, 9},
+        {7, 0.2, 0.05, 0, 8},
+        {7, 0.3, 0, 0, 8},
+        {8, 0.2, 0.6, 0.3, 4},
+        {8, 0.2, 0, 0.3, 4},
+    };
+    for (const auto& k : cases) {
+        AnalysisState s;
+        const std::string& model = kReliabilityModelNames[size_t(k.model)];
+        double R = -1;
+        ReliabilityAt(s, model, k.a, k.b, k.c, k.t, R);
+        const test::Real want = test::ModelR(k.model, k.a, k.b, k.c, k.t);
+        EXPECT_LE(std::fabs(R - want), 1e-14L * want + 1e-300L) << model << " t " << k.t;
+        const std::optional<double> quiet = ReliabilityAtQuietly(model, k.a, k.b, k.c, k.t);
+        ASSERT_TRUE(quiet.has_value()) << model;
+        EXPECT_EQ(*quiet, R) << model;
+        EXPECT_FALSE(s.OperationFailed) << model;
+    }
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(s.OperationFailed);
-    // The Warranty is not clamped here: e^(a t) overflows.
-    ReliabilityAt(s, "Warranty", 1, 0.5, 0, 800, R);
-    EXPECT_EQ(R, -1);
-    EXPECT_TRUE(s.OperationFailed);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, kEvaluationFault);
-    EXPECT_EQ(ui.messages[0].title, "Reliability Function Error");
-    EXPECT_EQ(ui.messages[0].style, 16);
+}
+
+// Where the model gives no probability (a value above 1 or below 0, or a fault) ReliabilityAt
+// says so and writes nothing; ReliabilityAtQuietly gives nothing and says nothing. Without a
+// model or coefficients, or at t = 0, nothing happens at all.
+TEST(ReliabilityAt, NoProbabilityIsSaidAndNothingWritten) {
+    const std::string outside = "The reliability model gives no in-tolerance probability at this "
+                                "time (a value below 0 % or above 100 %): its coefficients are "
+                                "outside the model.";
+    struct Case {
+        const char* model;
+        double a, b, c, t;
+        std::string text; // empty: nothing is said
+        int style;
+    };
+    const Case cases[] = {
+        {"Mortality Drift", 1, -0.1, 0.05, 1, outside, 48}, // e^0.05 above its peak
+        {"Exponential", -0.5, 0.1, 0, 1, outside, 48},
+        {"Gamma", 0.9, -1, 0, 5, outside, 48},                // e^5 (1 - 5 + 12.5 - 20.8) < 0
+        {"Weibull", 0.9, -0.1, 0.5, 1, kEvaluationFault, 16}, // a root of a negative number
+        {"Random Walk", 1, -1, 0, 1, kEvaluationFault, 16},   // a + b t = 0
+        {"Exponential", 0, 0, 0, 1, "", 0},
+        {"Linear", 1, 0.1, 0, 1, "", 0},
+        {"Exponential", 1, 0.1, 0, 0, "", 0},
+    };
+    for (const auto& k : cases) {
+        test::RecordingUi ui;
+        AnalysisState s;
+        double R = -1;
+        ReliabilityAt(s, k.model, k.a, k.b, k.c, k.t, R);
+        EXPECT_EQ(R, -1) << k.model;
+        EXPECT_EQ(s.OperationFailed, !k.text.empty()) << k.model;
+        if (k.text.empty()) {
+            EXPECT_TRUE(ui.messages.empty()) << k.model;
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << k.model;
+            EXPECT_EQ(ui.messages[0].text, k.text);
+            EXPECT_EQ(ui.messages[0].title, "Reliability Function Error");
+            EXPECT_EQ(ui.messages[0].style, k.style);
+        }
+        ui.messages.clear();
+        EXPECT_FALSE(ReliabilityAtQuietly(k.model, k.a, k.b, k.c, k.t).has_value()) << k.model;
+        EXPECT_TRUE(ui.messages.empty()) << k.model;
+    }
 }
 
 // ---------------------------------------------------------------- coefficient solving
@@ -273,6 +390,52 @@ TEST(SolveReliabilityCoefficients, RoundTripThroughTheIntervalProbabilities) {
         // The solver keeps to its own variables.
         EXPECT_EQ(s.SULowerQuantile, -1.5);
         EXPECT_EQ(s.SUUpperQuantile, 2.5);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Fits from beginning / average / end probabilities for every model (b of both signs, curves
+// with and without a peak inside the interval), against the roots of an independent fit in
+// long double (test/ReliabilityReference.h: the model formula, tanh-sinh averages, bisection
+// to the last bit): every coefficient is right to 5e-14 of itself (the search goes on to the
+// last digit its double objective resolves, not to a residual of 1e-11, which left the tenth
+// digit wrong), so that the 12 significant digits the worksheet shows are right.
+struct FitCase {
+    int model;
+    double bop, aop, eop, T;
+    test::Real lo, hi; // the bracket of the reference's search
+};
+const FitCase kFits[] = {
+    {1, 0.99, 0, 0.985, 12, 0, 0},
+    {2, 1, 0.91, 0.85, 12, 0.01, 50},
+    {3, 0.98, 0.92, 0.85, 12, 0.3, 5},
+    {3, 0.99, 0.95, 0.9, 12, 0.3, 5},
+    {3, 0.98, 0.98 * (1 - 0.54881163609402643263) / 0.6, 0.98 * 0.54881163609402643263, 12, 0.5,
+     2}, // exactly exponential data: c = 1 (e^-0.6 by mpmath)
+    {4, 0.98, 0, 0.85, 12, 0.01, 20},
+    {5, 0.99, 0.95, 0.85, 12, 1e-4, 0.01}, // b < 0: a peak at 1.5 months
+    {5, 0.99, 0.9, 0.8, 12, -0.001, 0.005},
+    {6, 0.95, 0, 0.85, 12, 0, 0},
+    {6, 0.4, 0, 0.1, 12, 0, 0}, // b < 0
+    {7, 0.99, 0, 0.85, 12, 0, 0},
+    {8, 0.99, 0.89, 0.85, 12, 0.001, 5},
+};
+
+TEST(SolveReliabilityCoefficients, EveryDigitOfTheRoot) {
+    test::RecordingUi ui;
+    for (const auto& f : kFits) {
+        AnalysisState s;
+        double bop = f.bop, a = 0, b = 0, c = 0;
+        SolveReliabilityCoefficients(s, bop, f.aop, f.eop, f.T, a, b, c, f.model);
+        const test::Coefficients ref =
+            test::FitReference(f.model, f.bop, f.aop, f.eop, f.T, f.lo, f.hi);
+        const std::array<std::pair<double, test::Real>, 3> pairs{
+            std::pair{a, ref.a}, std::pair{b, ref.b}, std::pair{c, ref.c}};
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const auto [got, want] = pairs[i];
+            EXPECT_LE(std::fabs(got - want), 5e-14L * std::fabs(want))
+                << "model " << f.model << " coefficient " << i + 1 << " BOP " << f.bop;
+        }
     }
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -276,7 +276,7 @@ std::vector<Row> newAnalysisTable() {
         VAR(IncludeApprover, false, 'R'),
         VAR(IncludeRemarks, false, 'R'),
         VAR(IncludeFileName, false, 'R'),
-        VAR(TabDelimited, false, 'R'),
+        VAR(TabDelimited, true, 'R'),
         VAR(CommaDelimited, false, 'R'),
         VAR(ReportOrganization, blank60, 'R'),
         VAR(ReportDepartment, blank60, 'R'),

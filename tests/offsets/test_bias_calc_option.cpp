@@ -3,13 +3,16 @@
 #include "offsets/ui/BiasCalcOption.h"
 
 #include "engine/AnalysisState.h"
+#include "engine/Reliability.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
 #include "LocalNumber.h"
+#include "ReliabilityReference.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -313,6 +316,100 @@ TEST_F(BiasCalcOptionTest, FromTheMainWindowWithoutABasis) {
     EXPECT_EQ(state().SUPctInTol, 95);
     EXPECT_FALSE(state().ResultsStale);
     EXPECT_FALSE(state().OperationFailed);
+}
+
+// The % in-tolerance at a time since calibration for every model fitted from beginning /
+// average / end probabilities (b of both signs; a Mortality Drift rising to a peak inside the
+// interval, as 99 / 95 / 85 % over 12 months gives, and falling from the start), the time typed
+// in hours, days, weeks, months and years against an interval in months, years or weeks: the
+// dialog shows the model at that time (its formula in long double at the time turned into
+// interval units by 1/24, 1, 7, 365/12 and 365 days, test/ReliabilityReference.h) with the
+// two decimals of the format, and OK files it to four decimals. 4 weeks of the peaked drift is
+// 99.27 %, not 0.00.
+TEST_F(BiasCalcOptionTest, AReferenceTimeGivesTheFittedModelThere) {
+    struct Fit {
+        int model;
+        double bop, aop, eop;
+        const char* intervalUnits;
+        int bSign; // the sign of the fitted b
+    };
+    const Fit fits[] = {
+        {5, 0.99, 0.95, 0.85, "Months", -1}, {5, 0.99, 0.9, 0.8, "Months", 1},
+        {1, 0.99, 0, 0.85, "Years", 1},      {2, 1, 0.91, 0.85, "Months", 1},
+        {3, 0.98, 0.92, 0.85, "Weeks", 1},   {4, 0.98, 0, 0.85, "Months", 1},
+        {6, 0.4, 0, 0.1, "Months", -1},      {6, 0.95, 0, 0.85, "Years", 1},
+        {7, 0.99, 0, 0.85, "Months", 1},     {8, 0.99, 0.89, 0.85, "Months", 1},
+    };
+    const double days[] = {0, 1.0 / 24, 1, 7, 365.0 / 12, 365};
+    struct Time {
+        const char* text;
+        int units; // index in the units list
+    };
+    const Time times[] = {{"100", 1}, {"10", 2}, {"4", 3}, {"1.5", 4}, {"0.5", 5}};
+    for (const Fit& f : fits) {
+        AnalysisState fitted;
+        double bop = f.bop, a = 0, b = 0, c = 0;
+        SolveReliabilityCoefficients(fitted, bop, f.aop, f.eop, 12, a, b, c, f.model);
+        ASSERT_FALSE(fitted.OperationFailed) << f.model;
+        ASSERT_EQ(b > 0 ? 1 : -1, f.bSign) << f.model;
+        const double intervalDays = days[TimeUnitIndex(f.intervalUnits)];
+        for (const Time& t : times) {
+            SCOPED_TRACE(testing::Message() << "model " << f.model << " BOP " << f.bop << ", "
+                                            << t.text << " " << t.units);
+            state() = AnalysisState{};
+            Record(state());
+            state().AnalysisScope = "SU";
+            state().RelModelName[0] = kReliabilityModelNames[size_t(f.model)];
+            state().RelCoefficients[0] = {0, a, b, c};
+            state().RelInterval[0] = 12;
+            state().RelIntervalUnits[0] = f.intervalUnits;
+            state().RelBOP[0] = bop;
+            const test::Real elapsed =
+                ParseNumber(t.text, kPointSeparators) * test::Real(days[t.units]) / intervalDays;
+            const double want = double(100 * test::ModelR(f.model, a, b, c, elapsed));
+            open([&](BiasCalcOption* w) {
+                w->BiasOption[2]->click();
+                w->TimeUnitsBox->setCurrentIndex(t.units);
+                typeTime(w, test::Local(t.text).c_str());
+                EXPECT_EQ(w->InTolPanel->text().toStdString(), FormatNumber(want, "#,##0.00"));
+                menu(w, 1);
+            });
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_NEAR(state().SUPctInTol, want, 0.5e-4 + 1e-12);
+            EXPECT_EQ(state().RelPctSource[0], "User");
+            EXPECT_FALSE(state().OperationFailed);
+            if (f.model == 5 && f.bSign < 0 && t.units == 3) {
+                EXPECT_EQ(state().SUPctInTol, 99.2696)
+                    << "4 weeks before the peak: 99.2695623 (mpmath)";
+            }
+        }
+    }
+}
+
+// A time at which the model gives no probability (a Mortality Drift above 100 % before its
+// peak, from a BOP of 100 %): nothing is said while the time is typed, the display is empty,
+// leaving the box says why once, and OK files nothing: the % in-tolerance stays.
+TEST_F(BiasCalcOptionTest, ATimeWithoutAProbabilityFilesNothing) {
+    state().RelModelName[0] = "Mortality Drift";
+    state().RelCoefficients[0] = {0, 1, -0.01, 0.001};
+    state().RelIntervalUnits[0] = "Months";
+    state().RelInterval[0] = 12;
+    open([&](BiasCalcOption* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->BiasOption[2]->click();
+        w->TimeUnitsBox->setCurrentIndex(4);
+        typeTime(w, "3");
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(w->InTolPanel->text().isEmpty()) << "e^(0.03 - 0.009) is above 1";
+        w->BiasOption[2]->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Reliability Function Error");
+        menu(w, 1);
+    });
+    EXPECT_EQ(state().SUPctInTol, 95);
+    EXPECT_EQ(state().ElapsedTime[0], 3);
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 } // namespace

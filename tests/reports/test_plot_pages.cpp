@@ -251,48 +251,64 @@ TEST(PlotPages, EveryTextOfEveryPlotLiesWholeInsideItsPicture) {
     }
 }
 
+// With the design margins, and with a left margin of 2.5 inches and a top margin of 1200 twips
+// (the pictures moved with the left margin as far as they stay inside the right one; the MTE
+// plot's place moved down with the top margin).
 TEST(PlotPages, ParameterPageLayout) {
-    PlotPages p;
-    p.page(PrintParameterPlotPage);
-    EXPECT_TRUE(p.ui.messages.empty());
-    ASSERT_EQ(p.doc.Pages().size(), 1u);
-    const ReportPage& page = p.doc.Pages()[0];
-    EXPECT_EQ(page.header, "Measurement Decision Risk Analysis||Parameter Bias Distributions");
-    EXPECT_EQ(page.footer, "|- 1 -|");
-    EXPECT_EQ(p.doc.HdrFontSize(), 9);
-    EXPECT_TRUE(p.doc.HdrFontBold());
+    struct Case {
+        double left, top;
+        double pictureX, measuringTop;
+    };
+    for (const Case& c :
+         {Case{1260, 1080, 2622, 8280}, Case{3600, 1200, 12240 - 1080 - 6996, 8400}}) {
+        SCOPED_TRACE(c.left);
+        PlotPages p;
+        p.doc.SetMargins(c.left, 1080, c.top, 770);
+        p.page(PrintParameterPlotPage);
+        EXPECT_TRUE(p.ui.messages.empty());
+        ASSERT_EQ(p.doc.Pages().size(), 1u);
+        const ReportPage& page = p.doc.Pages()[0];
+        EXPECT_EQ(page.header, "Measurement Decision Risk Analysis||Parameter Bias Distributions");
+        EXPECT_EQ(page.footer, "|- 1 -|");
+        EXPECT_EQ(p.doc.HdrFontSize(), 9);
+        EXPECT_TRUE(p.doc.HdrFontBold());
 
-    std::vector<const ReportItem*> pictures;
-    std::vector<const ReportItem*> captions;
-    for (const ReportItem& item : page.items) {
-        if (item.kind == ReportItem::Kind::Picture) {
-            pictures.push_back(&item);
-        } else if (item.text == "Subject Parameter" || item.text == "Measuring Parameter") {
-            captions.push_back(&item);
+        std::vector<const ReportItem*> pictures;
+        std::vector<const ReportItem*> captions;
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ReportItem::Kind::Picture) {
+                pictures.push_back(&item);
+            } else if (item.text == "Subject Parameter" || item.text == "Measuring Parameter") {
+                captions.push_back(&item);
+                EXPECT_GE(item.x, c.left);
+                EXPECT_LE(item.x2, 12240 - 1080);
+            }
         }
+        ASSERT_EQ(pictures.size(), 2u);
+        ASSERT_EQ(captions.size(), 2u);
+        for (const ReportItem* picture : pictures) {
+            EXPECT_EQ(picture->x, c.pictureX); // (12240 - 6996) / 2 with the design margins
+            EXPECT_EQ(picture->x2 - picture->x, 6996);
+            EXPECT_EQ(picture->y2 - picture->y, 6000);
+        }
+        // Each picture under its caption, the caption centred in 9360 twips from the margin (or
+        // the body, when narrower), in 12 pt.
+        EXPECT_EQ(captions[0]->font.size, 12);
+        EXPECT_GT(pictures[0]->y, captions[0]->y2);
+        EXPECT_GT(pictures[1]->y, captions[1]->y2);
+        // The MTE caption's line starts at 8280 twips (with the design top margin), one line
+        // feed above the caption row.
+        const ReportOperation* y = p.nth(ReportOp::CurrentY, 0);
+        ASSERT_NE(y, nullptr);
+        EXPECT_EQ(y->values[0], c.measuringTop);
+        const ReportOperation* x = p.nth(ReportOp::CurrentX, 0);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->values[0], c.left);
+        EXPECT_EQ(captions[1]->y, c.measuringTop + 12 * 24); // one 12 pt line (fixed: 24 per pt)
+        EXPECT_EQ(p.doc.FontSize(), 10);
+        const std::vector<std::pair<double, double>> sizes = {{6996, 6000}, {6996, 6000}};
+        EXPECT_EQ(p.picPlot.sizes, sizes);
     }
-    ASSERT_EQ(pictures.size(), 2u);
-    ASSERT_EQ(captions.size(), 2u);
-    for (const ReportItem* picture : pictures) {
-        EXPECT_EQ(picture->x, 2622); // (12240 - 6996) / 2
-        EXPECT_EQ(picture->x2 - picture->x, 6996);
-        EXPECT_EQ(picture->y2 - picture->y, 6000);
-    }
-    // Each picture under its caption, the caption centred in 9360 twips from the margin, in 12 pt.
-    EXPECT_EQ(captions[0]->font.size, 12);
-    EXPECT_GT(pictures[0]->y, captions[0]->y2);
-    EXPECT_GT(pictures[1]->y, captions[1]->y2);
-    // The MTE caption's line starts at 8280 twips, one line feed above the caption row.
-    const ReportOperation* y = p.nth(ReportOp::CurrentY, 0);
-    ASSERT_NE(y, nullptr);
-    EXPECT_EQ(y->values[0], 8280);
-    const ReportOperation* x = p.nth(ReportOp::CurrentX, 0);
-    ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->values[0], 1260);
-    EXPECT_EQ(captions[1]->y, 8280 + 12 * 24); // one 12 pt line (fixed measurer: 24 per pt)
-    EXPECT_EQ(p.doc.FontSize(), 10);
-    const std::vector<std::pair<double, double>> sizes = {{6996, 6000}, {6996, 6000}};
-    EXPECT_EQ(p.picPlot.sizes, sizes);
 }
 
 TEST(PlotPages, ErrorPageLayout) {

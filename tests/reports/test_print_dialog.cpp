@@ -18,7 +18,9 @@
 #include "FreshMainWindow.h"
 #include "LocalNumber.h"
 #include "PlotAnalysis.h"
+#include "PointSeparators.h"
 #include "TempEnvironment.h"
+#include "ToolOutput.h"
 #include "WindowRecordingUi.h"
 
 #include <QAction>
@@ -26,17 +28,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointF>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -77,11 +84,12 @@ protected:
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         state().HomeDirectory = home.path().toStdString();
-        // The default font and the separators live for the whole run: an earlier test's must not
-        // carry over (the margins show in the point separators).
+        // The default font, the font chosen and the margins live for the whole run: an earlier
+        // test's must not carry over.
         state().DefaultReportFont.clear();
-        state().DecimalSeparator = '.';
-        state().ThousandSeparator = ',';
+        state().ReportFontName.clear();
+        state().LeftMargin = kReportMarginLeft / 1440;
+        state().TopMargin = kReportMarginTop / 1440;
         ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
         QApplication::processEvents();
         w->UpdateCommandStates();
@@ -96,6 +104,10 @@ protected:
         ResetReportPorts();
         SetPrinterChooser({});
         state().PrintCommandsDisabled = false;
+        // The font chosen and the margins typed live for the whole run.
+        state().ReportFontName.clear();
+        state().LeftMargin = kReportMarginLeft / 1440;
+        state().TopMargin = kReportMarginTop / 1440;
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -127,6 +139,8 @@ protected:
     }
 
     test::TempEnvironment env;
+    // The margins show in the point separators; the run's come back when the test ends.
+    test::PointSeparators point;
     QTemporaryDir home;
     QTemporaryDir files;
     test::WindowRecordingUi ui;
@@ -175,9 +189,10 @@ TEST_F(PrintDialogTest, LoadSelectsTheDefaultFontAndShowsTheMargins) {
     EXPECT_EQ(given.back(), "Liberation Sans"); // the paint gave the printer the current font
     EXPECT_FALSE(d->Chk_FontDefault->isChecked());
 
-    EXPECT_EQ(d->Txt_LMargin->text(), QStringLiteral("1"));
-    EXPECT_EQ(d->Lbl_LUnits->text(), QStringLiteral("inches"));
-    EXPECT_EQ(d->Txt_TMargin->text(), test::Local(QStringLiteral("0.5")));
+    // The margins the report is printed with (the design's, at start-up).
+    EXPECT_EQ(d->Txt_LMargin->text(), test::Local(QStringLiteral("0.875")));
+    EXPECT_EQ(d->Lbl_LUnits->text(), QStringLiteral("inch"));
+    EXPECT_EQ(d->Txt_TMargin->text(), test::Local(QStringLiteral("0.75")));
     EXPECT_EQ(d->Lbl_TUnits->text(), QStringLiteral("inch"));
     const std::pair<const char*, const char*> margins[] = {
         {"1", "inch"}, {"1.25", "inches"}, {"abc", "inch"}, {"2", "inches"}};
@@ -497,6 +512,151 @@ TEST_F(PrintDialogTest, PreviewOfAllFourSectionsAndPrintFromTheReportOptions) {
     d->mnu_Close->trigger();
     ASSERT_TRUE(w->RunCommand(QStringLiteral("PrintOptions")));
     EXPECT_TRUE(d->isVisible());
+}
+
+// The first text item equal to text on the pages, or nullptr.
+const ReportItem* TextOf(const std::vector<ReportPage>& pages, const std::string& text) {
+    for (const ReportPage& page : pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ReportItem::Kind::Text && item.text == text) {
+                return &item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The place of a word's n-th occurrence (from 0) in a PDF, in points from the page's top-left
+// corner (pdftotext -bbox); x -1 when it is not there.
+QPointF PdfWordAt(const QString& pdf, const QString& word, int n) {
+    const QString boxes = test::ToolOutput(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression at(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>") +
+        QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    QRegularExpressionMatchIterator it = at.globalMatch(boxes);
+    for (int i = 0; it.hasNext(); ++i) {
+        const QRegularExpressionMatch m = it.next();
+        if (i == n) {
+            return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+        }
+    }
+    return {-1, -1};
+}
+
+// A font and margins set in the window are what every job prints with, the main window's too:
+// chosen, typed and the window closed by its close box, the main window's preview lays every
+// text out in that font inside those margins, the title moved by what the margins moved
+// (1260 to 3600 twips across, 1080 to 2880 down); the window loaded again shows them; the PDF
+// printed from it embeds that font and has its words moved alike. A margin outside 0 to 3
+// inches is refused, and the margin stays.
+TEST_F(PrintDialogTest, TheFontAndMarginsSetArePrintedByEveryJob) {
+    ResetPrinterPort(); // the system's fonts
+    const QString serif = QStringLiteral("DejaVu Serif");
+    if (!QFontDatabase::hasFamily(serif)) {
+        GTEST_SKIP() << "DejaVu Serif is not installed";
+    }
+    const bool pdfTools = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+                          !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+    AnalysisState& s = state();
+    test::EnterPlotAnalysis(s);
+    const QString pdfBefore = files.filePath(QStringLiteral("before.pdf"));
+    const QString pdfAfter = files.filePath(QStringLiteral("after.pdf"));
+    const auto printTo = [](const QString& pdf) {
+        SetPrinterChooser([pdf](QPrinter& printer, int& copies) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            copies = 1;
+            return true;
+        });
+    };
+    PrintFromMainWindow(s, true);
+    const std::vector<ReportPage> before = previewPages;
+    const ReportItem* title = TextOf(before, "Risk Analysis Report");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 1260);
+    printTo(pdfBefore);
+    PrintFromMainWindow(s, false);
+
+    PrintDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    const QList<QListWidgetItem*> found = d->Combo1->findItems(serif, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    d->Combo1->setCurrentItem(found.back());
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    const auto type = [&](QLineEdit* box, const char* text) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, test::Local(QLatin1String(text)));
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    type(d->Txt_LMargin, "2.5");
+    type(d->Txt_TMargin, "2");
+    EXPECT_EQ(s.LeftMargin, 2.5);
+    EXPECT_EQ(s.TopMargin, 2);
+    EXPECT_TRUE(ui.messages.empty());
+    for (const char* refused : {"3.5", "-1"}) {
+        type(d->Txt_LMargin, refused);
+        ASSERT_EQ(ui.messages.size(), 1u) << refused;
+        EXPECT_EQ(ui.messages[0].text, "A margin must be from 0 to 3 inches.");
+        EXPECT_EQ(ui.messages[0].title, "Illegal Entry");
+        EXPECT_EQ(d->Txt_LMargin->text(), test::Local(QStringLiteral("2.5")));
+        EXPECT_EQ(d->Lbl_LUnits->text(), QStringLiteral("inches"));
+        EXPECT_EQ(s.LeftMargin, 2.5);
+        ui.messages.clear();
+    }
+    d->close(); // the close box: OK, and the window unloads
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(PrintDialogIfLoaded(), nullptr);
+
+    PrintFromMainWindow(s, true);
+    const ReportItem* moved = TextOf(previewPages, "Risk Analysis Report");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->x, 3600);
+    EXPECT_EQ(moved->y, title->y + 1800);
+    for (const ReportPage& page : previewPages) {
+        std::vector<std::string> furniture = SplitText(page.header, '|');
+        for (const std::string& part : SplitText(page.footer, '|')) {
+            furniture.push_back(part);
+        }
+        for (const ReportItem& item : page.items) {
+            if (item.kind != ReportItem::Kind::Text ||
+                std::find(furniture.begin(), furniture.end(), item.text) != furniture.end()) {
+                continue; // the page header and footer, in their own font
+            }
+            EXPECT_EQ(item.font.name, serif.toStdString()) << item.text;
+            EXPECT_GE(item.x, 3600) << item.text;
+            EXPECT_LE(item.x2, page.width - 1080) << item.text;
+            EXPECT_GE(item.y, 2880) << item.text;
+        }
+    }
+
+    d = open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->Combo1->currentItem(), nullptr);
+    EXPECT_EQ(d->Combo1->currentItem()->text(), serif);
+    EXPECT_EQ(d->Txt_LMargin->text(), test::Local(QStringLiteral("2.5")));
+    EXPECT_EQ(d->Txt_TMargin->text(), QStringLiteral("2"));
+    d->Chk_IncludeRiskAnalysis->setChecked(true);
+    printTo(pdfAfter);
+    d->mnu_Print->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+    if (!pdfTools) {
+        GTEST_SKIP() << "pdftotext or pdffonts is missing: the PDF is not read";
+    }
+    const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {pdfAfter});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSerif"))) << fonts.toStdString();
+    EXPECT_FALSE(test::ToolOutput(QStringLiteral("pdffonts"), {pdfBefore})
+                     .contains(QStringLiteral("DejaVuSerif")));
+    // The title's first word (the page header's "Risk" comes first).
+    const QPointF was = PdfWordAt(pdfBefore, QStringLiteral("Risk"), 1);
+    const QPointF is = PdfWordAt(pdfAfter, QStringLiteral("Risk"), 1);
+    ASSERT_GE(was.x(), 0);
+    ASSERT_GE(is.x(), 0);
+    EXPECT_NEAR(was.x(), 1260 / 20.0, 0.5); // points: twips / 20
+    EXPECT_NEAR(is.x(), 3600 / 20.0, 0.5);
+    EXPECT_NEAR(is.y() - was.y(), 1800 / 20.0, 2); // the two fonts' ascents differ a little
 }
 
 } // namespace

@@ -645,7 +645,8 @@ TEST_F(PrintOptTest, ReportFormatFromTheMainWindow) {
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(o->txt_Organization->text().isEmpty());
     EXPECT_FALSE(o->chk_Organization->isChecked());
-    EXPECT_FALSE(o->Opt_TabDelimited->isChecked());
+    // The data summary's delimiter is always chosen: a new analysis's is the tab.
+    EXPECT_TRUE(o->Opt_TabDelimited->isChecked());
     EXPECT_FALSE(o->Opt_CommaDelimited->isChecked());
 }
 

@@ -40,11 +40,10 @@ TEST(ReportHeader, ChangesAreMarkedAgainstTheCopyAndCancelPutsItBack) {
     s.TabDelimited = true;
     const ReportHeaderCopy copy = KeepHeaderCopy(s);
 
-    // An edit undone before leaving marks nothing; the comma flag alone is no change.
+    // An edit undone before leaving marks nothing.
     const HeaderTextBox& org = *FindHeaderTextBox("txt_Organization");
     StoreHeaderText(s, org, "Acme");
     StoreHeaderText(s, org, "");
-    s.CommaDelimited = true;
     MarkHeaderChanges(s, copy);
     EXPECT_FALSE(s.DataChanged);
 
@@ -56,6 +55,8 @@ TEST(ReportHeader, ChangesAreMarkedAgainstTheCopyAndCancelPutsItBack) {
         [](AnalysisState& a) { a.IncludeFileName = true; },
         [](AnalysisState& a) { a.IncludeApprovingDept = true; },
         [](AnalysisState& a) { a.TabDelimited = false; },
+        // The comma flag alone chooses the data summary's delimiter (a file read with neither).
+        [](AnalysisState& a) { a.CommaDelimited = true; },
     };
     for (Edit edit : edits) {
         AnalysisState t = s;

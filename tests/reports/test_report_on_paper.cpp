@@ -224,6 +224,10 @@ TEST(ReportOnPaper, FullSummaryFitsOnePageInTheDefaultFontOnA4AndLetter) {
 // uncertainty report's 10080-twip process table and 9770-twip bias tables reach into the right
 // margin: their texts stay inside the paper's printable part (a printer's quarter inch from
 // its edge).
+// Every text inside the page's body, with the design margins and with wider left and top margins
+// set: a table may reach into the right margin, up to 360 twips short of the paper's edge (on A4
+// with the design margins; with the wider ones a table that would pass it is narrowed to the
+// body); the sign-off lines close up inside the body.
 TEST(ReportOnPaper, EveryTextLiesWholeInsideThePageBody) {
     const std::string face = DesignFace();
     if (face.empty()) {
@@ -231,35 +235,44 @@ TEST(ReportOnPaper, EveryTextLiesWholeInsideThePageBody) {
     }
     for (const auto& [paper, width, height] : {std::tuple{"Letter", kLetterWidth, kLetterHeight},
                                                std::tuple{"A4", kA4Width, kA4Height}}) {
-        FullReport r;
-        r.s.ReportFontName = face;
-        r.s.CorrelationMatrix[3][5] = 0.25;
-        ReportDocument doc(ReportTextMeasurer());
-        doc.SetPageSize(width, height);
-        doc.SetMargins(1260, 1080, 1080, 770);
-        doc.StartDoc();
-        doc.SetFontName(face);
-        PrintSummaryReport(doc, r.s);
-        doc.NewPage();
-        PrintUncertaintyReport(doc, r.s);
-        doc.EndDoc();
-        EXPECT_TRUE(r.ui.messages.empty());
-        for (const ReportPage& page : doc.Pages()) {
-            std::vector<std::string> furniture = SplitText(page.header, '|');
-            for (const std::string& part : SplitText(page.footer, '|')) {
-                furniture.push_back(part);
-            }
-            for (const ReportItem& item : page.items) {
-                if (item.kind != ReportItem::Kind::Text ||
-                    std::find(furniture.begin(), furniture.end(), item.text) != furniture.end()) {
-                    continue;
+        for (const auto& [left, top] : {std::pair{1260.0, 1080.0}, std::pair{3600.0, 2880.0}}) {
+            FullReport r;
+            r.s.ReportFontName = face;
+            r.s.CorrelationMatrix[3][5] = 0.25;
+            ReportDocument doc(ReportTextMeasurer());
+            doc.SetPageSize(width, height);
+            doc.SetMargins(left, 1080, top, 770);
+            doc.StartDoc();
+            doc.SetFontName(face);
+            PrintSummaryReport(doc, r.s);
+            doc.NewPage();
+            PrintUncertaintyReport(doc, r.s);
+            doc.EndDoc();
+            EXPECT_TRUE(r.ui.messages.empty());
+            const double right = left == 1260 && width == kLetterWidth ? width - 1080 : width - 360;
+            for (const ReportPage& page : doc.Pages()) {
+                std::vector<std::string> furniture = SplitText(page.header, '|');
+                for (const std::string& part : SplitText(page.footer, '|')) {
+                    furniture.push_back(part);
                 }
-                const std::string where = std::string(paper) + ": " + item.text;
-                EXPECT_GE(item.y, doc.MarginTop()) << where;
-                EXPECT_LE(Bottom(doc, item), height - doc.MarginBottom()) << where;
-                EXPECT_GE(item.x, doc.MarginLeft()) << where;
-                const double right = width == kA4Width ? width - 360 : width - doc.MarginRight();
-                EXPECT_LE(item.x2, right) << where;
+                for (const ReportItem& item : page.items) {
+                    const std::string where =
+                        std::string(paper) + " " + std::to_string(left) + ": " + item.text;
+                    if (item.kind == ReportItem::Kind::Line) {
+                        EXPECT_GE(std::min(item.x, item.x2), left) << where;
+                        EXPECT_LE(std::max(item.x, item.x2), width - 1080) << where;
+                        EXPECT_GT(item.x2, item.x) << where;
+                    }
+                    if (item.kind != ReportItem::Kind::Text ||
+                        std::find(furniture.begin(), furniture.end(), item.text) !=
+                            furniture.end()) {
+                        continue;
+                    }
+                    EXPECT_GE(item.y, doc.MarginTop()) << where;
+                    EXPECT_LE(Bottom(doc, item), height - doc.MarginBottom()) << where;
+                    EXPECT_GE(item.x, doc.MarginLeft()) << where;
+                    EXPECT_LE(item.x2, right) << where;
+                }
             }
         }
     }

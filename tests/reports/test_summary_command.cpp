@@ -7,12 +7,14 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/Computing.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "reports/ui/PrintOpt.h"
 #include "uncertainty/ui/MTEError.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "AcceptanceReference.h"
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -99,6 +101,18 @@ protected:
                 return line.substr(line.find('\t') + 1);
             }
         }
+    }
+
+    // The value of the line with that label after the section heading.
+    static std::string valueAfter(const std::string& text, const std::string& heading,
+                                  const std::string& label) {
+        const std::size_t from = text.find(heading + "\r\n");
+        const std::size_t at = text.find("\r\n" + label + "\t", from);
+        if (from == std::string::npos || at == std::string::npos) {
+            return "<none>";
+        }
+        const std::size_t start = at + 3 + label.size();
+        return text.substr(start, text.find("\r\n", start) - start);
     }
 
     // The text of a window's box or panel found by its name.
@@ -276,6 +290,118 @@ TEST_F(SummaryCommandTest, TheObservedPctBelongsToTheTruePctBesideIt) {
     std::tie(observed, truePct) = observedAndTrue();
     EXPECT_EQ(observed, "");
     EXPECT_EQ(ParseNumber(truePct), 90) << truePct;
+}
+
+// The report options' "Comma Delimited" chosen in the window: "Save Data Summary..." writes the
+// file with commas, the label and its value in two cells; a new analysis starts with "Tab
+// Delimited" chosen, and its file is tab-delimited again.
+TEST_F(SummaryCommandTest, TheReportOptionsChooseTheDelimiter) {
+    ui.qt().registerWindow(
+        "PrintOpt", [] { ShowPrintOpt(); }, [] { UnloadPrintOpt(); });
+    ShowPrintOpt();
+    PrintOpt* o = PrintOptInstance();
+    EXPECT_TRUE(o->Opt_TabDelimited->isChecked());
+    o->Opt_CommaDelimited->click();
+    o->mnu_OK_Click();
+    const std::string file = path("commas.sum");
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    const std::string text = read(file);
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+    const std::string risk = w->AcceptRisk->text().toStdString() + " %";
+    const bool quoted = risk.find(',') != std::string::npos; // a decimal comma
+    EXPECT_NE(text.find("\r\nFalse Accept Risk," + (quoted ? '"' + risk + '"' : risk) + "\r\n"),
+              std::string::npos)
+        << text;
+
+    ASSERT_TRUE(test::NewAnalysisOverUnsaved(w));
+    EXPECT_TRUE(state().TabDelimited);
+    EXPECT_FALSE(state().CommaDelimited);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShowPrintOpt();
+    EXPECT_TRUE(PrintOptInstance()->Opt_TabDelimited->isChecked());
+    EXPECT_FALSE(PrintOptInstance()->Opt_CommaDelimited->isChecked());
+    PrintOptInstance()->mnu_OK_Click();
+    test::EnterTenWithinOneAnalysis(w);
+    QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
+    ASSERT_TRUE(test::RunQueuedEvents());
+    ui.messages.clear();
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    EXPECT_NE(read(file).find("\r\nFalse Accept Risk\t" + risk + "\r\n"), std::string::npos);
+    UnloadPrintOpt();
+}
+
+// The risks of a normal SU within +-L at fraction p, accepted within +-L by a measurement with
+// a normal error of standard uncertainty u (consumer's false accept: of the accepted), in %,
+// integrated here (Simpson's rule, 20000 steps) independently of the engine.
+std::pair<double, double> ConsumerRisks(double L, double p, double u) {
+    const boost::math::normal n;
+    const double sd = L / boost::math::quantile(n, (1 + p) / 2);
+    const auto accepted = [&](double x) {
+        return boost::math::cdf(n, (L - x) / u) - boost::math::cdf(n, (-L - x) / u);
+    };
+    const auto simpson = [](const std::function<double(double)>& f, double a, double b) {
+        constexpr int kSteps = 20000;
+        const double h = (b - a) / kSteps;
+        double sum = f(a) + f(b);
+        for (int i = 1; i < kSteps; ++i) {
+            sum += (i % 2 ? 4 : 2) * f(a + i * h);
+        }
+        return sum * h / 3;
+    };
+    const auto density = [&](double x) { return boost::math::pdf(n, x / sd) / sd; };
+    const double outAccepted =
+        2 * simpson([&](double x) { return density(x) * accepted(x); }, L, 12 * sd);
+    const double inRejected =
+        simpson([&](double x) { return density(x) * (1 - accepted(x)); }, -L, L);
+    return {100 * outAccepted / (p - inRejected + outAccepted), 100 * inRejected};
+}
+
+// An MTE given as an expanded uncertainty (10 V within +-0.002 V at 95 %, measured with an
+// expanded uncertainty of 0.00025 V of 5 degrees of freedom at 95 %: k 2.5706, u 0.00009725 V,
+// FA 0.4174 %, FR 0.5004 %): the Measuring System section files its standard uncertainty,
+// degrees of freedom and coverage factor after its expanded uncertainty and confidence, and the
+// risks computed again from the filed figures are the risks the file shows. The expanded
+// uncertainty and confidence alone, read as a normal limit, give other risks.
+TEST_F(SummaryCommandTest, AnMTEGivenAsAnUncertaintyFilesWhatTheRisksCameFrom) {
+    AnalysisState& s = state();
+    test::EnterInMainWindow(w, w->UpperLimitBox, QStringLiteral("10.002"));
+    test::EnterInMainWindow(w, w->LowerLimitBox, QStringLiteral("9.998"));
+    s.MTESpecMode = 1;
+    s.MTEDegreesOfFreedom = 5;
+    s.MTECoverageFactor = 0;
+    w->RefreshMainScreen();
+    test::EnterInMainWindow(w, w->MTEPctInTolBox, QStringLiteral("95"));
+    test::EnterInMainWindow(w, w->MTEOffsetBox, QStringLiteral("0.00025"));
+    QTest::mouseClick(w->ComputeResults, Qt::LeftButton);
+    ASSERT_TRUE(test::RunQueuedEvents());
+    ui.messages.clear();
+    const std::string file = path("uncertainty.sum");
+    ui.chooseFile(file);
+    ASSERT_TRUE(w->RunCommand(QStringLiteral("mnu_FileSaveSummary")));
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    const std::string text = read(file);
+    const std::string mte = "Measuring System Data\t";
+    EXPECT_EQ(valueAfter(text, mte, "Tolerance Offset"), test::Local("0.00025"));
+    EXPECT_EQ(valueAfter(text, mte, "Percent In-Tolerance"), test::Local("95.0000"));
+    EXPECT_EQ(valueAfter(text, mte, "Standard Uncertainty"), test::Local("0.00009725"));
+    EXPECT_EQ(valueAfter(text, mte, "Degrees of Freedom"), "5");
+    EXPECT_EQ(valueAfter(text, mte, "Coverage Factor"), test::Local("2.5706"));
+    EXPECT_NE(text.find(test::Local("Coverage Factor\t2.5706\r\n\r\nRisk Analysis Results")),
+              std::string::npos);
+
+    const std::string fa = valueAfter(text, "Risk Analysis Results\t", "False Accept Risk");
+    const std::string fr = valueAfter(text, "Risk Analysis Results\t", "False Reject Risk");
+    EXPECT_EQ(fa, test::Local("0.4174 %"));
+    EXPECT_EQ(fr, test::Local("0.5004 %"));
+    const double u = ParseNumber(valueAfter(text, mte, "Standard Uncertainty"));
+    const auto [faFiled, frFiled] = ConsumerRisks(0.002, 0.95, u);
+    EXPECT_EQ(FormatNumber(faFiled, "##0.0000") + " %", fa);
+    EXPECT_EQ(FormatNumber(frFiled, "##0.0000") + " %", fr);
+    const double normalU = 0.00025 / boost::math::quantile(boost::math::normal(), 0.975);
+    EXPECT_NE(FormatNumber(ConsumerRisks(0.002, 0.95, normalU).first, "##0.0000") + " %", fa);
 }
 
 } // namespace

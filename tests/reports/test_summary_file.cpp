@@ -12,6 +12,7 @@
 #include "CommaLocale.h"
 #include "FreshMainWindow.h"
 #include "LocalNumber.h"
+#include "PointSeparators.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -368,9 +371,149 @@ TEST_F(SummaryFileTest, FiguresAsTheMainWindowShowsThem) {
     const std::string text = BuildSummaryText(s, kNow);
     EXPECT_EQ(LineAfter(text, "Risk Analysis Results\t", "Equivalent Accuracy Ratio"),
               "Equivalent Accuracy Ratio\t4,00:1,00");
-    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Accept Risk"), "False Accept Risk\t< 1");
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Accept Risk"),
+              "False Accept Risk\t< 1 ppm");
     EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Reject Risk"),
-              "False Reject Risk\t2,5000");
+              "False Reject Risk\t2,5000 %");
+}
+
+// Every risk of the file carries its unit: the guardband worksheet's own risks (a guardband
+// multiplier of 0.8 computed there, the main window's risks other) as the worksheet shows them,
+// each followed by its unit as the risk lines before it write it; none computed, no unit alone.
+TEST_F(SummaryFileTest, EveryRiskCarriesItsUnit) {
+    AnalysisState& s = state();
+    main->chk_IncludeGuardbands->setChecked(true);
+    s.GuardbandsChanged = false;
+    s.GuardbandResultsStale = true;
+    s.FalseAcceptRisk = 1.2345;
+    s.FalseRejectRisk = 2.5;
+    s.FalseAcceptUnits = s.FalseRejectUnits = "%";
+    s.WorksheetFalseAcceptRisk = 3.7;
+    s.WorksheetFalseAcceptUnits = "ppm";
+    s.WorksheetFalseRejectRisk = 6.9744;
+    s.WorksheetFalseRejectUnits = "%";
+    std::string text = BuildSummaryText(s, kNow);
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Accept Risk"),
+              test::Local("False Accept Risk\t3.7 ppm"));
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Reject Risk"),
+              test::Local("False Reject Risk\t6.9744 %"));
+    EXPECT_EQ(LineAfter(text, "Risk Analysis Results\t", "False Accept Risk"),
+              test::Local("False Accept Risk\t1.2345 %"));
+    EXPECT_EQ(LineAfter(text, "Baseline Risk Analysis", "False Reject Risk"),
+              test::Local("False Reject Risk\t3.75 %"));
+
+    s.WorksheetFalseAcceptRisk = s.WorksheetFalseRejectRisk = 0;
+    text = BuildSummaryText(s, kNow);
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Accept Risk"), "False Accept Risk\t");
+    EXPECT_EQ(LineAfter(text, "Guardband Analysis", "False Reject Risk"), "False Reject Risk\t");
+}
+
+// The lines of a tab-delimited text, each split at its tabs.
+std::vector<std::vector<std::string>> TabRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        rows.emplace_back();
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            rows.back().push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) {
+                break;
+            }
+            from = tab + 1;
+        }
+        at = end + 2;
+    }
+    return rows;
+}
+
+// A comma-separated text read as a spreadsheet reads it (records ended by CR LF, fields
+// separated by commas, a field within quotation marks holding commas, line breaks and doubled
+// quotation marks); false when a quoted field is not closed or is followed by anything else.
+bool CsvRows(const std::string& text, std::vector<std::vector<std::string>>& rows) {
+    rows.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::vector<std::string> row;
+        for (;;) {
+            std::string field;
+            if (i < text.size() && text[i] == '"') {
+                for (++i;; ++i) {
+                    if (i >= text.size()) {
+                        return false;
+                    }
+                    if (text[i] == '"' && (i + 1 >= text.size() || text[i + 1] != '"')) {
+                        ++i;
+                        break;
+                    }
+                    i += text[i] == '"' ? 1 : 0;
+                    field += text[i];
+                }
+            } else {
+                while (i < text.size() && text[i] != ',' && text.compare(i, 2, "\r\n") != 0) {
+                    field += text[i++];
+                }
+            }
+            row.push_back(field);
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (text.compare(i, 2, "\r\n") != 0) {
+                return false;
+            }
+            i += 2;
+            break;
+        }
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+// "Comma Delimited": read back by a CSV reader, the file gives the rows and the cells the tab
+// form gives, on a point and on a comma desktop; the cells holding a comma (a grouping or a
+// decimal comma, a name) or a quotation mark are quoted, and no tab is left. A file edited by
+// hand with both delimiter flags is written as the report options show it, with commas.
+TEST_F(SummaryFileTest, CommaDelimitedReadsAsTheColumnsOfTheTabForm) {
+    for (const bool commaDesktop : {false, true}) {
+        SCOPED_TRACE(commaDesktop ? "comma desktop" : "point desktop");
+        std::optional<test::PointSeparators> point;
+        std::optional<test::CommaLocale> comma;
+        if (commaDesktop) {
+            comma.emplace();
+        } else {
+            point.emplace();
+        }
+        AnalysisState& s = state();
+        s.SUMode = 1234.5; // "1,234.50" or "1.234,50"
+        show("SystemIDBox", "Acme, Inc.");
+        show("SUDescriptionBox", "DC \"reference\" meter");
+        show("AcceptRisk", commaDesktop ? "1,2345" : "1.2345");
+        s.TabDelimited = true;
+        s.CommaDelimited = false;
+        const std::string tabs = BuildSummaryText(s, kNow);
+        s.TabDelimited = false;
+        s.CommaDelimited = true;
+        const std::string commas = BuildSummaryText(s, kNow);
+        s.TabDelimited = true;
+        EXPECT_EQ(BuildSummaryText(s, kNow), commas);
+
+        std::vector<std::vector<std::string>> read;
+        ASSERT_TRUE(CsvRows(commas, read)) << commas;
+        EXPECT_EQ(read, TabRows(tabs));
+        EXPECT_EQ(commas.find('\t'), std::string::npos);
+        EXPECT_NE(commas.find("Manufacturer,\"Acme, Inc.\"\r\n"), std::string::npos);
+        EXPECT_NE(commas.find("Description,\"DC \"\"reference\"\" meter\"\r\n"), std::string::npos);
+        EXPECT_NE(commas.find(commaDesktop ? "Mode or Reading Value,\"1.234,50\"\r\n"
+                                           : "Mode or Reading Value,\"1,234.50\"\r\n"),
+                  std::string::npos);
+        EXPECT_NE(commas.find("Measuring System Data,\r\n"), std::string::npos);
+        EXPECT_NE(commas.find("Error Source,Std Uncertainty,Confidence Level,Deg Freedom,Error "
+                              "Limits,Include\r\n"),
+                  std::string::npos);
+        s.CommaDelimited = false;
+    }
 }
 
 // A name outside Windows-1252 makes the whole file UTF-8 after a byte order mark.

@@ -195,7 +195,8 @@ TEST(UncertaintyReport, TitleBlockFurnitureAndFont) {
     r.s.ReportFontName = "   ";
     r.s.OperationFailed = true;
     r.print();
-    EXPECT_EQ(r.s.ReportFontName, "Arial");
+    // Printed in Arial without a report font; no font is chosen for the user by it.
+    EXPECT_EQ(r.s.ReportFontName, "   ");
     EXPECT_FALSE(r.s.OperationFailed);
     EXPECT_EQ(r.doc.FontName(), "Arial");
     EXPECT_EQ(r.doc.Header(), "Measurement Decision Risk Analysis||Uncertainty Analysis Results");
@@ -821,7 +822,7 @@ TEST(ExportedUncertaintyReport, DiffersFromThePrintedOneOnlyAsListed) {
             }
         }
     }
-    EXPECT_EQ(exported.s.ReportFontName, "Arial");
+    EXPECT_EQ(exported.doc.FontName(), "Arial");
 }
 
 TEST(ExportedUncertaintyReport, OneValueMaskAndTheTotalsTable) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -59,7 +60,7 @@ struct SpanCase {
 // - Exponential b = 0: the estimate fails, the previous 30 stays: widened 36; R(18) = 0.95.
 // - Restricted Random Walk b = 0: previous 30 kept, widened 36, R(18) = 2 Phi(sqrt 2) - 1 =
 //   0.843 stops.
-// - No model: previous 30 widened to 36, then the routine ends.
+// - No model, or no coefficients: previous 30 widened to 36, then the routine ends.
 TEST(ComputePlotData, SpanByModel) {
     const double ln50 = std::log(50.0);
     const double q = 0.0125334695080693;
@@ -73,6 +74,8 @@ TEST(ComputePlotData, SpanByModel) {
         {"no rate", "Exponential", 0.95, 0, 0, 12, 30, 36},
         {"restricted b 0", "Restricted Random Walk", 1, 0, 1, 12, 30, 36},
         {"no model", "", 0.95, 0.1, 0, 12, 30, 36},
+        // No coefficients yet: no estimate, and the Warranty's BOP held stays (not 1/2).
+        {"warranty without coefficients", "Warranty", 0, 0, 0, 12, 30, 36, 0.95},
     };
     for (const SpanCase& c : cases) {
         test::RecordingUi ui;
@@ -200,6 +203,26 @@ TEST(DrawReliabilityPlot, FailingStepsAreSkipped) {
     for (const auto& l : surface.lines) {
         EXPECT_EQ(l.x2 == 1 ? 0.0f : l.x2, 0.0f); // the time axis alone reaches 1
     }
+}
+
+// A rising model (the Warranty with a = -0.5, b = 10 from 0.67 % at t = 0 to 90 % at 14.4) is
+// scaled to the top it reaches, not to R(0): every segment lies under the marker's top, the
+// axis maximum.
+TEST(DrawReliabilityPlot, ARisingCurveStaysInsideItsScale) {
+    test::RecordingUi ui;
+    Curve k("Warranty", -0.5, 10, 0, 12);
+    k.w.PlotSpan = 14.4;
+    test::RecordingSurface surface;
+    DrawReliabilityPlot(k.s, k.w, surface);
+    ASSERT_EQ(surface.lines.size(), 103u);
+    const float axisMax = surface.lines[100].y2;
+    float highest = 0;
+    for (int i = 0; i < 100; ++i) {
+        highest = std::max(highest, surface.lines[size_t(i)].y2);
+    }
+    EXPECT_NEAR(highest, 1 / (1 + std::exp(-0.5 * (14.4 - 10))), 1e-6) << "R(14.4), unscaled";
+    EXPECT_LE(highest, axisMax);
+    EXPECT_GT(highest, 0.5f * axisMax);
 }
 
 TEST(DrawReliabilityPlot, NoCurveLeavesTheSurfaceUntouched) {

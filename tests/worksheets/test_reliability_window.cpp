@@ -9,10 +9,12 @@
 #include "frame/plain/NumberText.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/Veltrax.h"
+#include "worksheets/plain/ReliabilityWorksheet.h"
 
 #include "EventQueue.h"
 #include "LocalNumber.h"
 #include "ReliabilityRecord.h"
+#include "ReliabilityReference.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -31,9 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -124,9 +128,9 @@ TEST_F(ReliabilityWindowTest, FitOfTheExponentialModel) {
         EXPECT_EQ(w->thetaBox[0]->text(), test::Local(QStringLiteral(" 0.95")));
         w->Compute->click();
         EXPECT_EQ(w->thetaBox[0]->text(), test::Local(QStringLiteral("0.95")));
-        const std::string b = w->thetaBox[1]->text().toStdString();
-        EXPECT_NEAR(ParseNumber(b), std::log(0.95 / 0.8) / 12, 1e-14);
-        EXPECT_EQ(b, GeneralNumberText(ParseNumber(b))) << "the general format";
+        // The general format with the 12 digits a fit holds.
+        EXPECT_EQ(w->thetaBox[1]->text().toStdString(),
+                  GeneralNumberText(std::log(0.95 / 0.8) / 12, LocaleSeparators(), 12));
         EXPECT_EQ(w->AOPBox->text(), test::Local(QStringLiteral("87.29")));
         EXPECT_FALSE(w->thetaBox[2]->isEnabled());
         EXPECT_FALSE(w->AOPBox->isEnabled());
@@ -156,7 +160,8 @@ TEST_F(ReliabilityWindowTest, AKeyThatChangesNoTextTypesNothing) {
             const auto& c = state().RelCoefficients[0];
             EXPECT_NEAR(c[1], 0.95, 1e-14);
             EXPECT_NEAR(c[2], std::log(0.95 / 0.7) / 12, 1e-14);
-            EXPECT_NEAR(ParseNumber(w->thetaBox[1]->text().toStdString()), c[2], 1e-14);
+            EXPECT_EQ(w->thetaBox[1]->text().toStdString(),
+                      GeneralNumberText(c[2], LocaleSeparators(), kCoefficientDigits));
             EXPECT_TRUE(ui.messages.empty());
         });
     }
@@ -598,6 +603,182 @@ TEST_F(ReliabilityWindowTest, AnOpeningClosedWithOkStoresNothingNew) {
         SaveAnalysisFile(state(), again.toStdString());
         EXPECT_EQ(FileBytes(again), saved) << "read from the file, opened and closed";
         EXPECT_TRUE(ui.messages.empty());
+        ui.messages.clear();
+    }
+}
+
+// The probability box texts of the model's own probabilities over 12 months (long double,
+// test/ReliabilityReference.h), with the two decimals an empty format shows.
+std::array<QString, 3> ModelProbabilityTexts(int model, const std::array<double, 4>& k) {
+    const test::Real T = 12;
+    const test::Real bop = model == 2 ? 1 : test::ModelR(model, k[1], k[2], k[3], 0);
+    const test::Real aop = test::ModelAverage(model, k[1], k[2], k[3], T);
+    const test::Real eop = test::ModelR(model, k[1], k[2], k[3], T);
+    std::array<QString, 3> texts;
+    const std::array<test::Real, 3> values{bop, aop, eop};
+    for (size_t i = 0; i < 3; ++i) {
+        texts[i] = QString::fromStdString(FormatNumber(double(100 * values[i]), "#,##0.00"));
+    }
+    return texts;
+}
+
+// Every model's coefficients typed in every order of its boxes, one key at a time, into a
+// model whose coefficients are still 0: no message while a box is typed in nor when it is left
+// (a Weibull's c still 0 after a and b, a Mixed Exponential's a still 0, a random walk without
+// its a), every key kept, the record holding what was typed; Compute % In-Tolerance then shows
+// the model's probabilities, a Warranty with a negative a rising from 0.67 to 73.11 %.
+TEST_F(ReliabilityWindowTest, CoefficientsTypedInEveryOrderKeyByKey) {
+    struct Case {
+        int model;
+        std::array<const char*, 3> texts; // a, b, c
+    };
+    const Case cases[] = {
+        {1, {"0.98", "0.03", nullptr}},
+        {2, {"0.3", "2", nullptr}},
+        {3, {"1", "0.03", "0.8"}},
+        {4, {"0.97", "0.15", nullptr}},
+        {5, {"0.99", "-0.0042549", "0.0014134"}},
+        {6, {"-0.5", "10", nullptr}},
+        {7, {"0.2", "0.05", nullptr}},
+        {8, {"0.2", "0.6", "0.3"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<int> order{0, 1};
+        if (k.texts[2] != nullptr) {
+            order.push_back(2);
+        }
+        do {
+            SCOPED_TRACE(testing::Message() << "model " << k.model << " order " << order[0]
+                                            << order[1] << (order.size() > 2 ? order[2] : 9));
+            state() = AnalysisState{};
+            ModelOnly(state(), k.model);
+            openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+                std::array<double, 4> typed{};
+                for (int i : order) {
+                    QLineEdit* box = w->thetaBox[size_t(i)];
+                    box->setFocus(Qt::TabFocusReason);
+                    box->selectAll();
+                    const QString text = test::Local(QString::fromLatin1(k.texts[size_t(i)]));
+                    QString sofar;
+                    for (const QChar key : text) {
+                        sofar += key;
+                        QTest::keyClicks(box, QString(key));
+                        ASSERT_TRUE(ui.messages.empty()) << "at " << sofar.toStdString();
+                        ASSERT_EQ(box->text(), sofar);
+                    }
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    EXPECT_TRUE(ui.messages.empty()) << "left";
+                    typed[size_t(i) + 1] = ParseNumber(k.texts[size_t(i)], kPointSeparators);
+                }
+                for (int i = 1; i <= 3; ++i) {
+                    EXPECT_EQ(state().RelCoefficients[0][size_t(i)], typed[size_t(i)]) << i;
+                }
+                w->cmdComputePct->click();
+                EXPECT_TRUE(ui.messages.empty());
+                const std::array<QString, 3> want = ModelProbabilityTexts(k.model, typed);
+                EXPECT_EQ(w->BOPBox->text(), want[0]);
+                EXPECT_EQ(w->AOPBox->text(), want[1]);
+                EXPECT_EQ(w->EOPBox->text(), want[2]);
+                if (k.model == 6) {
+                    EXPECT_EQ(w->BOPBox->text(), test::Local(QStringLiteral("0.67")));
+                    EXPECT_EQ(w->AOPBox->text(), test::Local(QStringLiteral("21.78")));
+                    EXPECT_EQ(w->EOPBox->text(), test::Local(QStringLiteral("73.11")));
+                }
+            });
+            ui.messages.clear();
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+}
+
+// Coefficients that give no probabilities show none (a Weibull whose c is still 0 after a and
+// b: empty boxes and nothing held, not the probabilities of the coefficients before), and the
+// model cannot take (a Weibull with b < 0 raises a negative number to the power c) say so once,
+// when the box typed last is left, never while it is typed.
+TEST_F(ReliabilityWindowTest, CoefficientsOutsideTheModelAreSaidWhenTheBoxIsLeft) {
+    test::EnterWeibullRecord(state());
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        ASSERT_FALSE(w->EOPBox->text().isEmpty());
+        w->thetaBox[2]->setFocus(Qt::TabFocusReason);
+        w->thetaBox[2]->selectAll();
+        QTest::keyClick(w->thetaBox[2], Qt::Key_0);
+        QTest::keyClick(w->thetaBox[2], Qt::Key_Tab);
+        EXPECT_TRUE(ui.messages.empty());
+        for (QLineEdit* box : {w->BOPBox, w->AOPBox, w->EOPBox}) {
+            EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(state().RelEOP[0], 0);
+        for (const auto& [i, text] : {std::pair{0, "1"}, {2, "0.8"}, {1, "-0.03"}}) {
+            w->thetaBox[size_t(i)]->setFocus(Qt::TabFocusReason);
+            w->thetaBox[size_t(i)]->selectAll();
+            QTest::keyClicks(w->thetaBox[size_t(i)], test::Local(QString::fromLatin1(text)));
+            EXPECT_TRUE(ui.messages.empty()) << text;
+        }
+        QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Reliability Function Error");
+        EXPECT_EQ(w->thetaBox[1]->text(), test::Local(QStringLiteral("-0.03")));
+        EXPECT_TRUE(w->EOPBox->text().isEmpty());
+    });
+}
+
+// Half a unit of the last digit a coefficient box shows ("0.0168874658522", "4.2194182971E-04").
+double HalfUnitOfLastDigit(std::string text) {
+    text = TrimBlanks(text);
+    int exponent = 0;
+    if (const auto e = text.find('E'); e != std::string::npos) {
+        exponent = std::stoi(text.substr(e + 1));
+        text.resize(e);
+    }
+    const auto point = text.find(LocaleSeparators().decimal);
+    const int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
+    return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
+// Fitted coefficients show only right digits: against the roots of an independent fit in long
+// double (test/ReliabilityReference.h), each box's text is within half a unit of its last digit
+// (and the reference's 1e-14). Exactly exponential data give a Weibull c of "1", not
+// 0.999999999767169.
+TEST_F(ReliabilityWindowTest, FittedCoefficientsShowOnlyRightDigits) {
+    struct Case {
+        int model;
+        double bop, aop, eop;
+        test::Real lo, hi;
+    };
+    const double e06 = 0.54881163609402643263; // e^-0.6 (mpmath)
+    const Case cases[] = {
+        {1, 0.99, 0, 0.985, 0, 0},          {2, 1, 0.91, 0.85, 0.01, 50},
+        {3, 0.98, 0.92, 0.85, 0.3, 5},      {3, 0.98, 0.98 * (1 - e06) / 0.6, 0.98 * e06, 0.5, 2},
+        {4, 0.98, 0, 0.85, 0.01, 20},       {5, 0.99, 0.95, 0.85, 1e-4, 0.01},
+        {5, 0.99, 0.9, 0.8, -0.001, 0.005}, {6, 0.4, 0, 0.1, 0, 0},
+        {7, 0.99, 0, 0.85, 0, 0},           {8, 0.99, 0.89, 0.85, 0.001, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << k.model << " AOP " << k.aop);
+        state() = AnalysisState{};
+        ModelOnly(state(), k.model);
+        state().RelBOP[0] = k.bop;
+        state().RelAOP[0] = k.aop;
+        state().RelEOP[0] = k.eop;
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            w->Compute->click();
+            EXPECT_TRUE(ui.messages.empty());
+            const test::Coefficients ref =
+                test::FitReference(k.model, k.bop, k.aop, k.eop, 12, k.lo, k.hi);
+            const std::array<test::Real, 3> want{ref.a, ref.b, ref.c};
+            for (size_t i = 0; i < 3; ++i) {
+                if (!w->thetaBox[i]->isEnabled()) {
+                    continue;
+                }
+                const std::string text = w->thetaBox[i]->text().toStdString();
+                const double shown = ParseNumber(text);
+                EXPECT_LE(std::fabs(shown - want[i]),
+                          HalfUnitOfLastDigit(text) + 1e-14L * std::fabs(want[i]))
+                    << "coefficient " << i + 1 << " shown " << text;
+            }
+            if (k.model == 3 && k.aop < 0.92) {
+                EXPECT_EQ(w->thetaBox[2]->text(), QStringLiteral("1")) << "exactly exponential";
+            }
+        });
         ui.messages.clear();
     }
 }

@@ -198,7 +198,7 @@ void resetPrinting(AnalysisState& s) {
     s.IncludeApprover = false;
     s.IncludeRemarks = false;
     s.IncludeFileName = false;
-    s.TabDelimited = false;
+    s.TabDelimited = true; // the data summary's delimiter: one of the two is always chosen
     s.CommaDelimited = false;
     s.ReportOrganization = kBlankHeading60;
     s.ReportDepartment = kBlankHeading60;

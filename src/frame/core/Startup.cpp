@@ -74,8 +74,8 @@ void SetRunDefaults(AnalysisState& s) {
     s.ErrorPlotScale = 1;
     s.PlotShowsSU = false;
     s.PlotShowsMTE = false;
-    s.LeftMargin = 1.0f;
-    s.TopMargin = 0.5f;
+    s.LeftMargin = 0.875; // 1260 twips
+    s.TopMargin = 0.75;   // 1080 twips
     s.EqRatioBeep = true;
     s.EqRatioCompute = true;
     s.EqRatioBasisFalseAccept = true;

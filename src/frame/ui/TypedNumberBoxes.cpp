@@ -76,6 +76,11 @@ void SayNotANumber(const std::string& typed, const std::string& title) {
     MsgBox(NotANumberMessage(typed), msg::Exclamation, title);
 }
 
+void SayRefusal(const std::string& text, int style, const std::string& title) {
+    ++refusalsSaid;
+    MsgBox(text, style, title);
+}
+
 void SayRefusalLater(QObject* context, const std::string& text, int style,
                      const std::string& title) {
     ++refusalsSaid;

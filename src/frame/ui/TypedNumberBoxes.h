@@ -57,6 +57,8 @@ void SayNotANumber(const std::string& typed, const std::string& title);
 // The same refusal counted now and said once the event loop runs: a grid cell refused while the
 // grid is still ending its edit (a message box there would cut the edit short).
 void SayNotANumberLater(QObject* context, const std::string& typed, const std::string& title);
+// Any other refusal of a typed number (one out of range), counted and said now.
+void SayRefusal(const std::string& text, int style, const std::string& title);
 // Any other refusal of a grid cell's text (a number out of range), counted and said alike.
 void SayRefusalLater(QObject* context, const std::string& text, int style,
                      const std::string& title);

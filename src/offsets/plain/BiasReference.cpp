@@ -83,13 +83,20 @@ ElapsedTimeShown NormalisedElapsedTime(const AnalysisState& s, int p) {
     return shown;
 }
 
-double ProbabilityAtElapsedTime(AnalysisState& s, int p, double t) {
+std::optional<double> ProbabilityAtElapsedTime(AnalysisState& s, int p, double t, bool quiet) {
     if (t == 0) {
         return s.RelBOP[p];
     }
-    double probability = 0;
-    ReliabilityAt(s, s.RelModelName[p], s.RelCoefficients[p][1], s.RelCoefficients[p][2],
-                  s.RelCoefficients[p][3], t, probability);
+    const auto& c = s.RelCoefficients[p];
+    if (quiet) {
+        return ReliabilityAtQuietly(s.RelModelName[p], c[1], c[2], c[3], t);
+    }
+    constexpr double kNone = -1; // ReliabilityAt writes no negative value
+    double probability = kNone;
+    ReliabilityAt(s, s.RelModelName[p], c[1], c[2], c[3], t, probability);
+    if (probability == kNone) {
+        return std::nullopt;
+    }
     return probability;
 }
 
@@ -133,7 +140,7 @@ void StoreBiasReference(AnalysisState& s, int p, const BiasReferenceEntry& entry
     s.ElapsedTimeFormat[p] = entry.elapsedTimeFormat;
     s.ElapsedTimeUnits[p] = entry.elapsedTimeUnits;
     s.ElapsedTimeInIntervalUnits[p] = entry.elapsedTime * entry.timeUnitRatio;
-    if (entry.basisIndex != kNoBasis) {
+    if (entry.basisIndex != kNoBasis && entry.pctShown) {
         s.RelPctSource[p] = BasisText(entry.basisIndex);
         WritePctInTol(s, p, entry.shownPct);
         if (entry.shownPct != kept.pctInTolAtLoad) {

@@ -6,6 +6,7 @@
 
 #include "engine/AnalysisState.h"
 
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -52,9 +53,13 @@ struct ElapsedTimeShown {
 ElapsedTimeShown NormalisedElapsedTime(const AnalysisState& s, int p);
 
 // The in-tolerance probability (fraction) of parameter p at t interval units since
-// calibration: RelBOP at t = 0; otherwise its model evaluated at t (ReliabilityAt, with its
-// message and OperationFailed on a fault), 0 when the model cannot be evaluated.
-double ProbabilityAtElapsedTime(AnalysisState& s, int p, double t);
+// calibration: RelBOP at t = 0; otherwise its model evaluated at t for every sign of its
+// coefficients (ReliabilityAt). Nothing where the model gives none: no model or no
+// coefficients (silently), a fault or a value outside 0..1 (ReliabilityAt's message and
+// OperationFailed, unless quiet: a time still being typed says nothing and leaves
+// OperationFailed as it was).
+std::optional<double> ProbabilityAtElapsedTime(AnalysisState& s, int p, double t,
+                                               bool quiet = false);
 
 // What OK reads from the dialog.
 struct BiasReferenceEntry {
@@ -64,6 +69,7 @@ struct BiasReferenceEntry {
     double timeUnitRatio = 1;      // ComputeTimeUnitRatio of both lists
     int basisIndex = kNoBasis;     // the option last acted on
     double shownPct = 0;           // the probability display's number, as shown
+    bool pctShown = true;          // false when the display is empty (no probability to store)
 };
 
 // What the dialog kept when it opened, to tell what OK changed.
@@ -75,7 +81,9 @@ struct BiasReferenceKept {
 };
 
 // OK of the dialog for parameter p (0 SU, 1 MTE): stores the elapsed time, its format, units
-// and time in interval units and the basis; with a basis acted on, writes the percentage held
+// and time in interval units and the basis; with a basis acted on and a probability shown (an
+// empty display, where the model gave none, is no value and acts as no basis), writes the
+// percentage held
 // (StoredPct) as the parameter's % in-tolerance with a four-decimal format (the windows that show
 // it then show the figure stored) and re-derives its statistics when the parameter is defined
 // well enough (the MTE taken as two-sided), the main window's ratio captions following them

@@ -130,7 +130,7 @@ void BiasCalcOption::buildControls() {
     // of its own menu), is recomputed: textEdited comes before the change. A key that changes no
     // text recomputes nothing.
     connect(TimeBox, &QLineEdit::textEdited, this, [this] { RecalcPending = true; });
-    connect(TimeBox, &QLineEdit::textChanged, this, [this] { TimeBox_Change(); });
+    connect(TimeBox, &QLineEdit::textChanged, this, [this] { TimeBox_Change(true); });
     // Units the user chooses (from the drop-down, by a key or the wheel) recompute at once: the
     // probability shown is always the one of the time and units shown.
     connect(TimeUnitsBox, &QComboBox::activated, this, [this] { TimeUnitsBox_Exit(); });
@@ -224,7 +224,7 @@ double BiasCalcOption::TimeUnitRatio() const {
     return ComputeTimeUnitRatio(TimeUnitsBox->currentIndex(), IntervalUnitsBox->currentIndex());
 }
 
-void BiasCalcOption::TimeBox_Change() {
+void BiasCalcOption::TimeBox_Change(bool typing) {
     if (!RecalcPending) {
         return;
     }
@@ -233,7 +233,12 @@ void BiasCalcOption::TimeBox_Change() {
         return; // a text that is no number yet computes nothing (its leave refuses it)
     }
     const double t = GetControlValue(TimeBox) * TimeUnitRatio();
-    showProbability(ProbabilityAtElapsedTime(state(), ParamIndex, t));
+    const std::optional<double> probability =
+        ProbabilityAtElapsedTime(state(), ParamIndex, t, typing);
+    // A model that gives nothing at a time being typed says so once the box is left (a digit
+    // more may still give a probability); no model at all never says anything.
+    UnsaidFailure = typing && !probability;
+    showProbability(probability);
 }
 
 void BiasCalcOption::TimeUnitsBox_Exit() {
@@ -248,9 +253,13 @@ void BiasCalcOption::TimeUnitsBox_Exit() {
 
 // The probability shown with the decimals of the parameter's format, the percentage OK stores
 // kept beside it (StoredPct): OK takes that figure, never the number its text rounds to.
-void BiasCalcOption::showProbability(double fraction) {
-    ShowFigure(InTolPanel, StoredPct(fraction),
-               qs(FormatNumber(100 * fraction, ProbabilityDisplayMask(PctInTolFormat))));
+void BiasCalcOption::showProbability(std::optional<double> fraction) {
+    if (!fraction) {
+        InTolPanel->clear();
+        return;
+    }
+    ShowFigure(InTolPanel, StoredPct(*fraction),
+               qs(FormatNumber(100 * *fraction, ProbabilityDisplayMask(PctInTolFormat))));
 }
 
 bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
@@ -271,7 +280,11 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
                TimeBoxEntered.focusOut(TimeBox, reason)) {
         if (!InLeaveCheck) {
             InLeaveCheck = true;
-            TimeBoxRefused();
+            const bool unsaid = UnsaidFailure;
+            if (!TimeBoxRefused() && unsaid) {
+                RecalcPending = true; // the time typed, evaluated with its message
+                TimeBox_Change();
+            }
             InLeaveCheck = false;
         }
     } else if (watched == TimeUnitsBox && type == QEvent::FocusOut &&
@@ -283,6 +296,7 @@ bool BiasCalcOption::eventFilter(QObject* watched, QEvent* event) {
 
 bool BiasCalcOption::TimeBoxRefused() {
     RecalcPending = false;
+    UnsaidFailure = false;
     if (!TypedNumberRefused(TimeBox, TimeFocusText, "Illegal Entry")) {
         return false;
     }
@@ -326,6 +340,7 @@ void BiasCalcOption::RunOK() {
     entry.timeUnitRatio = TimeUnitRatio();
     entry.basisIndex = BasisIndex;
     entry.shownPct = GetControlValue(InTolPanel);
+    entry.pctShown = !InTolPanel->text().isEmpty();
     StoreBiasReference(s, ParamIndex, entry, Kept);
     unload();
     if (s.CallingFormName == "Veltrax") {

@@ -51,10 +51,14 @@ private:
     void Form_Load();
     void txt_Focus_GotFocus();
     void BiasOption_Click(int index);
-    void TimeBox_Change();
+    // The probability at the time shown when a recompute is pending; while the time is being
+    // typed (typing) the model is evaluated without a message, and a time at which it gives no
+    // probability leaves the display empty until the box is left, which says why.
+    void TimeBox_Change(bool typing = false);
     void TimeUnitsBox_Exit();
     double TimeUnitRatio() const;
-    void showProbability(double fraction);
+    // The probability shown, or an empty display where the model gave none (no value for OK).
+    void showProbability(std::optional<double> fraction);
     // The strict number check of the time box when the user leaves it or presses OK: a refused
     // text puts back the box and the probability shown when it took the focus.
     bool TimeBoxRefused();
@@ -65,6 +69,7 @@ private:
     std::string PctInTolFormat;
     int BasisIndex = kNoBasis;
     bool RecalcPending = false;
+    bool UnsaidFailure = false; // a typed time gave no probability, not yet said
     bool FirstFocusDone = false;
     bool Unloading = false;
     std::string LastTimeUnits;

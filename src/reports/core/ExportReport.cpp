@@ -148,7 +148,10 @@ void ExportReport(ReportDocument& doc, AnalysisState& s) {
     s.OperationFailed = false;
     const std::vector<ReportSectionKind> sections = ExportedSections(s);
     RunExportStep(InitReportFont);
-    RunExportStep([&] { TakePrinterPaper(doc); });
+    RunExportStep([&] {
+        TakePrinterPaper(doc);
+        TakeReportMargins(doc, s);
+    });
     // The pages of the report on show: a block the preview began on a new page begins one in
     // the export too.
     doc.SetBlocksOnNewPage(doc.MovedBlocks());

@@ -36,6 +36,14 @@ const char* MarginUnitsLabel(double value) {
     return value <= 1 ? "inch" : "inches";
 }
 
+bool MarginInRange(double inches) {
+    return inches >= 0 && inches <= kMostMarginInches;
+}
+
+std::string MarginRangeText() {
+    return "A margin must be from 0 to 3 inches.";
+}
+
 const char* MTELimitsCaption(int mteSpecMode) {
     return mteSpecMode == 1 ? "Use MTE Uncertainty Limits" : "Use MTE Tolerance Limits";
 }

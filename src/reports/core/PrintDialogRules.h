@@ -1,7 +1,7 @@
 // The rules of the print set-up window that need no window: whether anything is asked for, the
 // zoom lists (the plot windows' zoom table, both ways, compared exactly), the printer font list
-// entry that a font name selects, the margin units label, the MTE option captions, the error
-// plot reference of each limit option and the MTE bias include cell.
+// entry that a font name selects, the margins' range and units label, the MTE option captions, the
+// error plot reference of each limit option and the MTE bias include cell.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -29,6 +29,13 @@ int FontListIndex(const std::vector<std::string>& fonts, const std::string& name
 // The units label of a margin box whose value is given: "inch" up to 1 (a text that is no
 // number has the value 0), "inches" above.
 const char* MarginUnitsLabel(double value);
+
+// A margin the report can be printed with: from 0 to kMostMarginInches inches (with the
+// design's right and bottom margins this leaves a body on every usual paper); a margin outside
+// is refused with MarginRangeText.
+inline constexpr double kMostMarginInches = 3;
+bool MarginInRange(double inches);
+std::string MarginRangeText();
 
 // The caption of the two MTE limit options: "Use MTE Uncertainty Limits" when the MTE is given
 // by uncertainties (MTESpecMode 1), else "Use MTE Tolerance Limits".

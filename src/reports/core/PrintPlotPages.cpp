@@ -1,12 +1,13 @@
 // The report's plot pages: the parameter page (the SU bias distribution in its upper half, the
-// MTE bias distribution from 8280 twips down) and the process error page. Each plot section
-// derives its distribution as the plot windows do (silent checks, the engine's curve routines),
-// on a copy of the analysis, so that the report leaves the analysis, its flags and the plot
-// windows' navigation flags as they were; has the plot renderer draw on the report plot surface;
-// and writes its caption row and the surface's picture, centred on a 12240-twip page, at the
-// current position. A plot without a curve is left out, caption and all (the drivers leave out a
-// page that has none and say so once). The exported pages take the same steps up to the drawing
-// and write their own captions and pictures.
+// MTE bias distribution from 8280 twips down, with the design top margin) and the process error
+// page. Each plot section derives its distribution as the plot windows do (silent checks, the
+// engine's curve routines), on a copy of the analysis, so that the report leaves the analysis, its
+// flags and the plot windows' navigation flags as they were; has the plot renderer draw on the
+// report plot surface; and writes its caption row and the surface's picture, centred on a
+// 12240-twip page, at the current position, moved with the left margin and kept inside the margins.
+// A plot without a curve is left out, caption and all (the drivers leave out a page that has none
+// and say so once). The exported pages take the same steps up to the drawing and write their own
+// captions and pictures.
 #include "engine/DensityCurves.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberText.h"
@@ -16,6 +17,7 @@
 #include "reports/core/ReportAnalysis.h"
 #include "reports/core/ReportPlotSurface.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -103,6 +105,14 @@ void KeepCaptionWithPlot(ReportDocument& doc, int lineBreaks, bool bold) {
                   (picPlot ? picPlot->Height() : 0));
 }
 
+// A printed plot's left edge: centred on a 12240-twip page with the design margins, moved with
+// the left margin, and kept inside the margins where it fits between them.
+double PictureLeft(const ReportDocument& doc, double width) {
+    const double centred = LayoutX(doc, (kCentringWidth - width) / 2);
+    const double right = doc.PageWidth() - doc.MarginRight() - width;
+    return std::max(doc.MarginLeft(), std::min(centred, right));
+}
+
 // The caption row and the surface's picture under it.
 void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
     KeepCaptionWithPlot(doc, lineBreaks, doc.FontBold());
@@ -111,8 +121,7 @@ void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
     doc.AddTable("^9360;", {{caption}});
     doc.SetFontSize(10);
     if (ReportPlotSurface* picPlot = reportPlotSurface()) {
-        doc.DrawPicture(picPlot->Picture(), (kCentringWidth - picPlot->Width()) / 2,
-                        doc.CurrentY());
+        doc.DrawPicture(picPlot->Picture(), PictureLeft(doc, picPlot->Width()), doc.CurrentY());
     }
     doc.EndKeep();
 }
@@ -206,7 +215,7 @@ void PrintSubjectPlot(ReportDocument& doc, AnalysisState& s) {
 
 void PrintMeasuringPlot(ReportDocument& doc, AnalysisState& s) {
     const bool drawn = DrawStep([&] { return DrawMeasuringPlot(s); }, false);
-    doc.SetCurrentY(kMeasuringPlotTop);
+    doc.SetCurrentY(LayoutY(doc, kMeasuringPlotTop));
     doc.SetCurrentX(doc.MarginLeft());
     if (drawn) {
         PagePart(doc, 1, "Measuring Parameter");
@@ -295,7 +304,7 @@ void ExportSubjectPlot(ReportDocument& doc, AnalysisState& s) {
 
 void ExportMeasuringPlot(ReportDocument& doc, AnalysisState& s) {
     const bool drawn = DrawStep([&] { return DrawMeasuringPlot(s); }, true);
-    doc.SetCurrentY(kMeasuringPlotTop);
+    doc.SetCurrentY(LayoutY(doc, kMeasuringPlotTop));
     doc.SetCurrentX(doc.MarginLeft());
     if (drawn) {
         ExportPagePart(doc, {1, "Measuring Parameter", -1, 11});

@@ -3,10 +3,12 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/core/LocaleInfo.h"
+#include "frame/plain/NumberText.h"
 #include "reports/core/RisksOnShow.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace {
 ReportDocument& OwnDocument() {
     static ReportDocument document = [] {
         ReportDocument d;
-        d.SetMargins(1260, 1080, 1080, 770);
+        d.SetMargins(kReportMarginLeft, kReportMarginRight, kReportMarginTop, kReportMarginBottom);
         return d;
     }();
     return document;
@@ -171,8 +173,9 @@ void RunJob(AnalysisState& s, JobSpec spec) {
                 return;
             }
         }
-        // On the paper of the printer (chosen just now when printing).
+        // On the paper of the printer (chosen just now when printing), in the report margins.
         TakePrinterPaper(ports.document());
+        TakeReportMargins(ports.document(), s);
         for (int copy = 0; copy < copies; ++copy) {
             ReportDocument& doc = ports.document();
             BuildCopy(doc, s, spec);
@@ -240,6 +243,23 @@ void InitReportFont() {
 void TakePrinterPaper(ReportDocument& doc) {
     const ReportPaper paper = reportPorts().paper();
     doc.SetPageSize(paper.width, paper.height);
+}
+
+void TakeReportMargins(ReportDocument& doc, const AnalysisState& s) {
+    constexpr double kTwipsPerInch = 1440;
+    constexpr double kLeastBody = 2 * kTwipsPerInch;
+    const auto margin = [](double inches, double most) {
+        return std::clamp(inches * kTwipsPerInch, 0.0, std::max(0.0, most));
+    };
+    doc.SetMargins(margin(s.LeftMargin, doc.PageWidth() - kReportMarginRight - kLeastBody),
+                   kReportMarginRight,
+                   margin(s.TopMargin, doc.PageHeight() - kReportMarginBottom - kLeastBody),
+                   kReportMarginBottom);
+}
+
+std::string ReportBodyFont(const AnalysisState& s) {
+    const std::string chosen = TrimBlanks(s.ReportFontName);
+    return chosen.empty() ? TrimBlanks(s.DefaultReportFont) : chosen;
 }
 
 bool ReportJobRunning() {

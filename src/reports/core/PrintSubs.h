@@ -100,6 +100,16 @@ void PrintUncertaintyFromWorksheet(AnalysisState& s);
 void InitReportFont();
 // Gives the document the page size of the printer's paper (reportPorts().paper).
 void TakePrinterPaper(ReportDocument& doc);
+// Gives the document the report margins: the print set-up window's left and top margins
+// (LeftMargin, TopMargin, inches from the paper's edges), the right and bottom ones of the
+// design (kReportMarginRight, kReportMarginBottom). A margin that would leave less than two
+// inches of body on the document's paper (the paper changed since it was typed) is cut to leave
+// them. Every job, previewed, printed or exported, takes them after the paper.
+void TakeReportMargins(ReportDocument& doc, const AnalysisState& s);
+// The report's body font: the one chosen in the print set-up window (ReportFontName, which its
+// font choice sets), else the default report font (DefaultReportFont), else none (the builders'
+// own: "Arial"). Every job prints in it, whichever window asked for it.
+std::string ReportBodyFont(const AnalysisState& s);
 // True while a job runs.
 bool ReportJobRunning();
 

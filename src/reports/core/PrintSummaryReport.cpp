@@ -8,6 +8,7 @@
 #include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/PrintSubs.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vx {
@@ -62,13 +63,13 @@ void Furniture(ReportDocument& doc, AnalysisState& s, bool exported) {
         doc.SetHeader("Measurement Decision Risk Analysis||Summary Report");
     }
     doc.SetTextAlign(0);
-    doc.SetFontName(s.ReportFontName);
+    doc.SetFontName(ReportBodyFont(s));
     doc.SetFontSize(10);
     doc.SetFontBold(false);
     if (exported) {
         doc.Text("\n\n");
     } else {
-        doc.SetCurrentY(1080);
+        doc.SetCurrentY(doc.MarginTop());
     }
 }
 
@@ -418,6 +419,22 @@ std::string SignOffName(const std::string& name, bool includeDepartment,
     return includeDepartment && !dept.empty() ? name + ", " + dept : name;
 }
 
+// Where a sign-off block's signature line starts and ends and its date line starts: 2880, 8280
+// and 8820 twips with the design margins, moving with the left margin; on a body too narrow
+// for them and a date line of 1080 twips, closed up in proportion.
+struct SignOffPlaces {
+    double signature;
+    double signatureEnd;
+    double date;
+};
+SignOffPlaces SignOffPlacesOn(const ReportDocument& doc) {
+    constexpr double kDesignRoom = 8820 - kReportMarginLeft + 1080;
+    const double body = doc.PageWidth() - doc.MarginRight() - doc.MarginLeft();
+    const double f = std::clamp(body / kDesignRoom, 0.0, 1.0);
+    const auto at = [&](double x) { return doc.MarginLeft() + (x - kReportMarginLeft) * f; };
+    return {at(2880), at(8280), at(8820)};
+}
+
 // A sign-off block: heading, signature and date lines, the name (and department) and "Date".
 void SignOff(ReportDocument& doc, const char* heading, const std::string& name,
              bool includeDepartment, const std::string& department) {
@@ -428,12 +445,13 @@ void SignOff(ReportDocument& doc, const char* heading, const std::string& name,
     doc.SetFontBold(false);
     doc.SetFontSize(10);
     const double y = doc.CurrentY();
-    doc.DrawLine(2880, y, 8280, y);
-    doc.DrawLine(8820, y, doc.PageWidth() - doc.MarginRight(), y);
-    doc.SetCurrentX(2880);
+    const SignOffPlaces x = SignOffPlacesOn(doc);
+    doc.DrawLine(x.signature, y, x.signatureEnd, y);
+    doc.DrawLine(x.date, y, doc.PageWidth() - doc.MarginRight(), y);
+    doc.SetCurrentX(x.signature);
     doc.SetCurrentY(y + 45);
     doc.Text(SignOffName(name, includeDepartment, department));
-    doc.SetCurrentX(8820);
+    doc.SetCurrentX(x.date);
     doc.Text("Date");
 }
 

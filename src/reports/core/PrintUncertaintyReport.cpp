@@ -96,11 +96,10 @@ void SetUp(ReportDocument& doc, AnalysisState& s, bool exported) {
         doc.SetHeader("Measurement Decision Risk Analysis||Uncertainty Analysis Results");
     }
     doc.SetTextAlign(0);
-    if (TrimBlanks(s.ReportFontName).empty()) {
-        s.ReportFontName = "Arial";
-    }
-    doc.SetFontName(s.ReportFontName);
-    doc.SetCurrentY(1080);
+    // Without a report font the report is in "Arial" (the font the user chose stays as it is).
+    const std::string font = ReportBodyFont(s);
+    doc.SetFontName(TrimBlanks(font).empty() ? std::string("Arial") : font);
+    doc.SetCurrentY(doc.MarginTop());
 }
 
 void TitleBlock(ReportDocument& doc, AnalysisState&, bool exported) {

@@ -135,13 +135,16 @@ double TakeRoom(std::vector<ReportTableColumn>& columns, const std::vector<doubl
 
 } // namespace
 
-std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
-                                               std::vector<ReportTableColumn> columns,
-                                               const std::vector<ReportTablePart>& parts) {
-    const std::size_t n = columns.size();
-    // What each column needs, padding included: for its widest word, and to wrap nothing.
-    std::vector<double> word(n, 0);
-    std::vector<double> line(n, 0);
+namespace {
+
+// What each column needs, padding included: for its widest word, and to wrap nothing.
+struct ColumnNeeds {
+    std::vector<double> word;
+    std::vector<double> line;
+};
+ColumnNeeds MeasureColumns(const TextMeasurer& measurer, std::size_t n,
+                           const std::vector<ReportTablePart>& parts) {
+    ColumnNeeds needs{std::vector<double>(n, 0), std::vector<double>(n, 0)};
     for (const ReportTablePart& part : parts) {
         if (!part.rows) {
             continue;
@@ -150,25 +153,73 @@ std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
             for (std::size_t c = 0; c < n && c < row.size(); ++c) {
                 const CellExtent extent = MeasureCell(measurer, part.font, row[c]);
                 if (extent.line > 0) {
-                    word[c] = std::max(word[c], std::ceil(extent.word) + 2 * kCellPadding);
-                    line[c] = std::max(line[c], std::ceil(extent.line) + 2 * kCellPadding);
+                    needs.word[c] =
+                        std::max(needs.word[c], std::ceil(extent.word) + 2 * kCellPadding);
+                    needs.line[c] =
+                        std::max(needs.line[c], std::ceil(extent.line) + 2 * kCellPadding);
                 }
             }
         }
     }
-    for (std::size_t c = 0; c < n; ++c) {
-        const double wanting = word[c] - columns[c].width;
+    return needs;
+}
+
+// Takes amount twips from the columns, first down to their longest lines, then down to their
+// longest words; returns what is still wanting.
+double TakeRoomInTwoSteps(std::vector<ReportTableColumn>& columns, const ColumnNeeds& needs,
+                          std::size_t skip, double amount) {
+    const std::size_t n = columns.size();
+    std::vector<double> lineFloors(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        lineFloors[j] = std::max(needs.line[j], needs.word[j]);
+    }
+    return TakeRoom(columns, needs.word, skip, TakeRoom(columns, lineFloors, skip, amount));
+}
+
+std::vector<ReportTableColumn> WidenToWords(std::vector<ReportTableColumn> columns,
+                                            const ColumnNeeds& needs) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const double wanting = needs.word[c] - columns[c].width;
         if (wanting <= 0) {
             continue;
         }
-        columns[c].width = word[c];
-        std::vector<double> lineFloors(n);
-        std::vector<double> wordFloors(n);
-        for (std::size_t j = 0; j < n; ++j) {
-            lineFloors[j] = std::max(line[j], word[j]);
-            wordFloors[j] = word[j];
+        columns[c].width = needs.word[c];
+        TakeRoomInTwoSteps(columns, needs, c, wanting);
+    }
+    return columns;
+}
+
+double TotalWidth(const std::vector<ReportTableColumn>& columns) {
+    double total = 0;
+    for (const ReportTableColumn& column : columns) {
+        total += column.width;
+    }
+    return total;
+}
+
+} // namespace
+
+std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
+                                               std::vector<ReportTableColumn> columns,
+                                               const std::vector<ReportTablePart>& parts) {
+    const ColumnNeeds needs = MeasureColumns(measurer, columns.size(), parts);
+    return WidenToWords(std::move(columns), needs);
+}
+
+std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
+                                               std::vector<ReportTableColumn> columns,
+                                               const std::vector<ReportTablePart>& parts,
+                                               const TableRoom& room) {
+    const ColumnNeeds needs = MeasureColumns(measurer, columns.size(), parts);
+    columns = WidenToWords(std::move(columns), needs);
+    const double total = TotalWidth(columns);
+    if (total > room.limit && total > room.width && room.width > 0) {
+        // Every column in proportion, so that tables of one design keep one grid; then a column
+        // narrower than its widest word widens to it again, from the others' room.
+        for (ReportTableColumn& column : columns) {
+            column.width = std::floor(column.width * room.width / total);
         }
-        TakeRoom(columns, wordFloors, c, TakeRoom(columns, lineFloors, c, wanting));
+        columns = WidenToWords(std::move(columns), needs);
     }
     return columns;
 }
@@ -614,7 +665,8 @@ void ReportDocument::AddTable(const std::string& format,
 // and the export show the same grid.
 void ReportDocument::addTable(std::shared_ptr<ReportTable> table, const std::string& text) {
     if (open_) {
-        table->columns = FitTableColumns(*measurer_, table->columns, {{&table->rows, drawFont()}});
+        table->columns =
+            FitTableColumns(*measurer_, table->columns, {{&table->rows, drawFont()}}, tableRoom());
     }
     record(ReportOp::Table, text);
     operations_.back().table = table;
@@ -632,7 +684,11 @@ std::string ReportDocument::FittedTableFormat(const std::string& format,
         measured.push_back({&part.rows, font});
     }
     return TableFormatString(FitTableColumns(
-        *measurer_, ParseTableFormat(format.substr(0, format.find(';'))), measured));
+        *measurer_, ParseTableFormat(format.substr(0, format.find(';'))), measured, tableRoom()));
+}
+
+TableRoom ReportDocument::tableRoom() const {
+    return {pageWidth_ - kTablePaperGutter - lineStart(), rightEdge() - lineStart()};
 }
 
 void ReportDocument::layoutTable(const ReportTable& table) {

@@ -120,6 +120,21 @@ inline constexpr double kTableCellPadding = 60; // twips inside each side of a c
 std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
                                                std::vector<ReportTableColumn> columns,
                                                const std::vector<ReportTablePart>& parts);
+// The room a table has on its page, from its left edge: a table fitted so that it would reach
+// past limit (the paper's edge less a gutter) is narrowed to width (the body's right margin),
+// every column in proportion (tables of one design keep one grid), and a column then narrower
+// than its widest word widened to it again as above; no word is broken for it. A table within
+// the limit keeps its fitted widths.
+struct TableRoom {
+    double limit = 0;
+    double width = 0;
+};
+std::vector<ReportTableColumn> FitTableColumns(const TextMeasurer& measurer,
+                                               std::vector<ReportTableColumn> columns,
+                                               const std::vector<ReportTablePart>& parts,
+                                               const TableRoom& room);
+// The gutter a table keeps from the paper's right edge before it is narrowed to the body.
+inline constexpr double kTablePaperGutter = 360;
 // The format part of columns ("<5200|^1800;"), widths in whole twips.
 std::string TableFormatString(const std::vector<ReportTableColumn>& columns);
 
@@ -215,6 +230,12 @@ std::string ReplaceAllText(std::string text, const std::string& from, const std:
 // The twips of the page sizes and margins the reports are designed for.
 inline constexpr double kLetterWidth = 12240;
 inline constexpr double kLetterHeight = 15840;
+// The margins the report layout is designed with (the preview window's document starts with
+// them): left, right, top, bottom.
+inline constexpr double kReportMarginLeft = 1260;
+inline constexpr double kReportMarginRight = 1080;
+inline constexpr double kReportMarginTop = 1080;
+inline constexpr double kReportMarginBottom = 770;
 
 class ReportDocument {
 public:
@@ -342,6 +363,8 @@ private:
     void record(ReportOp op, std::string text = {}, std::vector<double> values = {});
     double lineStart() const { return marginLeft_ + indent_; }
     double rightEdge() const { return pageWidth_ - marginRight_; }
+    // A table's room from the current line start (FitTableColumns).
+    TableRoom tableRoom() const;
     double bodyBottom() const { return pageHeight_ - marginBottom_; }
     const ReportFont& drawFont() const;
     void writeRun(const std::string& text);
@@ -388,6 +411,15 @@ private:
     double x1_ = 0;
     double x2_ = 0;
 };
+
+// A place of the report layout, designed for the design margins (kReportMarginLeft,
+// kReportMarginTop), on the document: it moves with the document's left and top margins.
+inline double LayoutX(const ReportDocument& doc, double x) {
+    return x + doc.MarginLeft() - kReportMarginLeft;
+}
+inline double LayoutY(const ReportDocument& doc, double y) {
+    return y + doc.MarginTop() - kReportMarginTop;
+}
 
 // The preview's scroll steps from the height and width of the document view in twips: the large
 // step the greater of 1 and the whole part of a fifth, the small step a tenth of the large one.

@@ -76,10 +76,9 @@ void RestoreHeaderCopy(AnalysisState& s, const ReportHeaderCopy& c) {
 }
 
 void MarkHeaderChanges(AnalysisState& s, const ReportHeaderCopy& c) {
-    ReportHeaderCopy now = entriesOf(KeepHeaderCopy(s));
-    // The comma flag follows the tab option.
-    now.CommaDelimited = c.CommaDelimited;
-    if (now != entriesOf(c)) {
+    // Both delimiter flags count: the comma one alone chooses the data summary's delimiter (an
+    // analysis read with neither flag set, given "Comma Delimited").
+    if (entriesOf(KeepHeaderCopy(s)) != entriesOf(c)) {
         s.DataChanged = true;
     }
 }

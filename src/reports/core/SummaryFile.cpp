@@ -19,42 +19,64 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace vx {
 
 namespace {
 
-// The lines of the file: label, tab, value, CR LF; headings without a value.
+// A cell of the comma form: a text that holds the delimiter, a quotation mark or a line break (a
+// decimal comma, a thousands separator, a free text) within quotation marks, each quotation mark
+// in it doubled, so that a spreadsheet reads it as one cell on every desktop.
+std::string CommaCell(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+// The lines of the file: label, delimiter, value, CR LF; headings without a value. The delimiter
+// is the tab, or the comma when the report options choose "Comma Delimited" (then every cell in
+// the comma form, CommaCell).
 class SummaryLines {
 public:
     explicit SummaryLines(const AnalysisState& s)
-        : seps_{s.DecimalSeparator, s.ThousandSeparator} {}
+        : seps_{s.DecimalSeparator, s.ThousandSeparator}, commas_(SummaryInCommas(s)) {}
 
-    void heading(const char* label, bool tab = false) {
-        text_ += label;
-        text_ += tab ? "\t" : "";
-        text_ += kLineEnd;
-    }
-    void line(const char* label, const std::string& value) {
-        text_ += label;
-        text_ += '\t';
-        text_ += value;
-        text_ += kLineEnd;
-    }
+    void heading(const char* label, bool delimited = false) { cells({label}, delimited); }
+    void line(const char* label, const std::string& value) { cells({label, value}); }
     void blank() { text_ += kLineEnd; }
-    void raw(const std::string& cells) {
-        text_ += cells;
+    // One line of cells, delimited; with a delimiter after the last one when asked.
+    void cells(const std::vector<std::string>& row, bool trailingDelimiter = false) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            text_ += i > 0 ? delimiter() : "";
+            text_ += commas_ ? CommaCell(row[i]) : row[i];
+        }
+        text_ += trailingDelimiter ? delimiter() : "";
         text_ += kLineEnd;
     }
     std::string format(double value, const std::string& mask) const {
         return FormatNumber(value, mask, seps_);
     }
     std::string general(double value) const { return GeneralNumberText(value, seps_); }
+    std::string trimmed(double value, const std::string& mask) const {
+        return TrimTrailingZeros(format(value, mask), seps_);
+    }
     std::string take() { return std::move(text_); }
 
 private:
+    const char* delimiter() const { return commas_ ? "," : "\t"; }
+
     static constexpr const char* kLineEnd = "\r\n";
     NumberSeparators seps_;
+    bool commas_;
     std::string text_;
 };
 
@@ -132,6 +154,18 @@ void SubjectUnit(SummaryLines& out, const AnalysisState& c) {
     out.blank();
 }
 
+// An MTE given as an expanded uncertainty (the offset and % lines above are its expanded
+// uncertainty and confidence level): what the risks were computed from, under the printed
+// summary's labels. The standard uncertainty as the main window shows it, in the units of the
+// "Tolerance Units" line; infinite degrees of freedom (held as 0) as "inf", as the uncertainty
+// table writes them.
+void MTEUncertainty(SummaryLines& out, const AnalysisState& c) {
+    out.line("Standard Uncertainty", MTEStandardNumber(c));
+    const double df = RoundHalfEven(c.MTEDegreesOfFreedom);
+    out.line("Degrees of Freedom", df <= 0 ? std::string("inf") : out.general(df));
+    out.line("Coverage Factor", out.trimmed(c.MTECoverageFactor, "##0.####"));
+}
+
 void MeasuringSystem(SummaryLines& out, const AnalysisState& c) {
     out.heading("Measuring System Data", true);
     out.line("Manufacturer", Shown("MTESystemIDBox"));
@@ -143,6 +177,9 @@ void MeasuringSystem(SummaryLines& out, const AnalysisState& c) {
     out.line("Tolerance Offset", MTETotalNumber(c));
     out.line("Tolerance Units", c.MTEOffsetUnits);
     out.line("Percent In-Tolerance", Shown("MTEPctInTolBox"));
+    if (c.MTESpecMode != 0) {
+        MTEUncertainty(out, c);
+    }
     out.blank();
 }
 
@@ -182,12 +219,13 @@ void ReportHeading(SummaryLines& out, const AnalysisState& c, const DateTimeFiel
 void UncertaintyTable(SummaryLines& out, AnalysisState& c) {
     out.heading("Uncertainty Analysis Results");
     out.line("Uncertainty Units", c.MTEOffsetUnits);
-    out.raw("Error Source\tStd Uncertainty\tConfidence Level\tDeg Freedom\tError Limits\tInclude");
+    out.cells({"Error Source", "Std Uncertainty", "Confidence Level", "Deg Freedom", "Error Limits",
+               "Include"});
     FillErrorSourceNameLists(c);
     for (int r = 1; r <= 8; ++r) {
         const auto& row = c.ReportErrorSourceTable[r];
         const std::string df = row[6] == kInfinityText ? "inf" : row[6];
-        out.raw(row[5] + "\t" + row[3] + "\t" + row[2] + "\t" + df + "\t" + row[1] + "\t" + row[4]);
+        out.cells({row[5], row[3], row[2], df, row[1], row[4]});
     }
     out.blank();
 }
@@ -221,6 +259,15 @@ void BiasAnalysis(SummaryLines& out, AnalysisState& c) {
     out.blank();
 }
 
+// A risk and its unit, as the risk lines above write them ("3.7 ppm", "6.9744 %"); a risk not
+// shown (none computed, a uniform distribution's false accept risk) stays empty.
+std::string RiskWithUnits(const std::string& risk, const std::string& units) {
+    if (TrimBlanks(risk).empty()) {
+        return std::string();
+    }
+    return risk + " " + TrimBlanks(units);
+}
+
 // The guardband worksheet's boxes as they show right after loading.
 void Guardbands(SummaryLines& out, AnalysisState& c) {
     PrepareGuardbandWorksheet(c, GuardbandsIncluded());
@@ -249,8 +296,8 @@ void Guardbands(SummaryLines& out, AnalysisState& c) {
     out.heading("Guardband Analysis");
     out.line("Upper Limit Multiplier", t.multiplier[0]);
     out.line("Lower Limit Multiplier", t.multiplier[1]);
-    out.line("False Accept Risk", t.faRisk);
-    out.line("False Reject Risk", t.frRisk);
+    out.line("False Accept Risk", RiskWithUnits(t.faRisk, t.faUnits));
+    out.line("False Reject Risk", RiskWithUnits(t.frRisk, t.frUnits));
     out.line("Equivalent Accuracy Ratio", t.eqRatio);
     out.blank();
 }
@@ -281,6 +328,10 @@ void ShowWriteError(const std::string& path, const std::string& reason) {
 }
 
 } // namespace
+
+bool SummaryInCommas(const AnalysisState& s) {
+    return s.CommaDelimited;
+}
 
 std::string BuildSummaryText(const AnalysisState& s, const DateTimeFields& now) {
     // The worksheets' loads run on a copy, in file order, so a later section sees what an

@@ -18,6 +18,7 @@
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -113,6 +114,7 @@ private:
     void FillFontList();
     void FillZoomLists();
     void ShowMargins();
+    void StoreTypedMargin(QLineEdit* box);
 
     void ActivateAndPaint();
     void StoreIncludeFlags();
@@ -125,6 +127,7 @@ private:
     std::string currentFontName_;
     entry::ActivationWatch activation_;
     entry::EnteredControl entered_; // the margin box the user is in
+    QString marginAtEntry_;         // its text when the user entered it
     bool unloading_ = false;
 };
 

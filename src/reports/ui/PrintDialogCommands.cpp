@@ -11,6 +11,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/PrinterPort.h"
 #include "frame/ui/ScreenScaling.h"
+#include "frame/ui/TypedNumberBoxes.h"
 #include "frame/ui/WindowInstance.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "plots/plain/PlotWindowRules.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -107,9 +109,10 @@ bool PrintDialog::PrinterAvailable() {
     }
 }
 
-// The printer's fonts by their family names, and the default report font selected (the last
-// entry of its exact name, else the first entry), which runs the font choice. With no default
-// stored the report font is the sans family the plots are drawn with (the "Arial" stand-in).
+// The printer's fonts by their family names, and the report font selected (the last entry of its
+// exact name, else the first entry), which runs the font choice: the font chosen in this run
+// (ReportFontName), else the default report font; with neither, the sans family the plots are
+// drawn with (the "Arial" stand-in).
 void PrintDialog::FillFontList() {
     AnalysisState& s = state();
     std::vector<std::string> fonts;
@@ -135,7 +138,8 @@ void PrintDialog::FillFontList() {
         Combo1->setCurrentRow(-1);
     }
     ReadReportFont(s);
-    currentFontName_ = s.DefaultReportFont;
+    // The font chosen earlier in the run (the window closed and loaded again), else the default.
+    currentFontName_ = ReportBodyFont(s);
     if (currentFontName_.empty()) {
         currentFontName_ = ArialFontFamily().toStdString();
     }
@@ -157,15 +161,38 @@ void PrintDialog::FillZoomLists() {
     }
 }
 
-// The margins in general number form, each with its figure kept beside its text; the units
-// labels are set after the texts, so the text handlers' labels give way to "inches" and "inch".
+// The margins the report is printed with, in general number form, each with its figure kept
+// beside its text and its units label for that figure.
 void PrintDialog::ShowMargins() {
     const AnalysisState& s = state();
     ShowFigure(Txt_LMargin, s.LeftMargin,
                q(GeneralNumberText(s.LeftMargin, LocaleSeparators(), 7)));
-    Lbl_LUnits->setText(QStringLiteral("inches"));
+    Lbl_LUnits->setText(QLatin1String(MarginUnitsLabel(s.LeftMargin)));
     ShowFigure(Txt_TMargin, s.TopMargin, q(GeneralNumberText(s.TopMargin, LocaleSeparators(), 7)));
-    Lbl_TUnits->setText(QStringLiteral("inch"));
+    Lbl_TUnits->setText(QLatin1String(MarginUnitsLabel(s.TopMargin)));
+}
+
+// A margin the user typed, once the box is left (a text that is no number has been refused
+// before): from 0 to kMostMarginInches it is the report's margin at once; otherwise it is
+// refused with a message, and the box, its label and the margin are as they were.
+void PrintDialog::StoreTypedMargin(QLineEdit* box) {
+    if (!box->isModified()) {
+        return; // the text the program wrote (or put back after a refusal)
+    }
+    const double value = GetControlValue(box);
+    QLabel* units = box == Txt_LMargin ? Lbl_LUnits : Lbl_TUnits;
+    if (!MarginInRange(value)) {
+        const QPointer<QLineEdit> guarded(box);
+        SayRefusal(MarginRangeText(), msg::Exclamation, "Illegal Entry");
+        if (guarded) {
+            guarded->setText(marginAtEntry_);
+            guarded->setModified(false);
+            RestoreShownFigure(guarded);
+            units->setText(QLatin1String(MarginUnitsLabel(GetControlValue(guarded))));
+        }
+        return;
+    }
+    (box == Txt_LMargin ? state().LeftMargin : state().TopMargin) = value;
 }
 
 // ------------------------------------------------------------------ activation and paint
@@ -231,11 +258,13 @@ void PrintDialog::SelectToleranceOptions() {
 
 // ------------------------------------------------------------------------------ handlers
 
+// A font chosen (also the load's choice) is the report's font from now on, for every job.
 void PrintDialog::Combo1_Click() {
     bool failed = false;
     try {
         const QListWidgetItem* item = Combo1->currentItem();
         currentFontName_ = printerPort().useFont(item ? item->text().toStdString() : "");
+        state().ReportFontName = currentFontName_;
     } catch (const std::exception&) {
         failed = true; // the printer keeps the font it had
     }
@@ -259,10 +288,18 @@ void PrintDialog::Chk_FontDefault_Click(bool checked) {
     }
 }
 
+// The margin boxes: the whole text selected when the user enters one, the margin stored when the
+// user leaves it (after the refusal of a text that is no number, whose filter runs first).
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && (watched == Txt_LMargin || watched == Txt_TMargin)) {
-        entry::selectTextOnEntry(entered_, static_cast<QLineEdit*>(watched),
-                                 static_cast<QFocusEvent*>(event)->reason());
+    if (watched == Txt_LMargin || watched == Txt_TMargin) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn &&
+            entry::selectTextOnEntry(entered_, box, static_cast<QFocusEvent*>(event)->reason())) {
+            marginAtEntry_ = box->text();
+        } else if (event->type() == QEvent::FocusOut &&
+                   entered_.focusOut(box, static_cast<QFocusEvent*>(event)->reason())) {
+            StoreTypedMargin(box);
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

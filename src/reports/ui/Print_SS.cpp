@@ -29,11 +29,11 @@ namespace vx {
 
 namespace {
 
-// The document's margins, in twips.
-constexpr double kMarginLeft = 1260;
-constexpr double kMarginRight = 1080;
-constexpr double kMarginTop = 1080;
-constexpr double kMarginBottom = 770;
+// The document's margins, in twips, until a job gives it the report's.
+constexpr double kMarginLeft = kReportMarginLeft;
+constexpr double kMarginRight = kReportMarginRight;
+constexpr double kMarginTop = kReportMarginTop;
+constexpr double kMarginBottom = kReportMarginBottom;
 // The status panel and its message, in twips.
 constexpr int kStatusWidth = 5652;
 constexpr int kStatusHeight = 804;

@@ -28,7 +28,8 @@ public:
     explicit Print_SS(QWidget* parent = nullptr);
     ~Print_SS() override;
 
-    // The report document (page margins left 1260, right 1080, top 1080, bottom 770 twips).
+    // The report document (page margins left 1260, right 1080, top 1080, bottom 770 twips, until
+    // a job gives it the report's, TakeReportMargins).
     ReportDocument& vs_Print() { return *document_; }
     // Shows the document as it now is, from its first page.
     void RefreshPreview();

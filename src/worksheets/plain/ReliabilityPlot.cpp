@@ -7,6 +7,7 @@
 #include "frame/plain/NumberText.h"
 #include "plots/plain/Plots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -121,14 +122,16 @@ void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w) {
     const int p = w.ShownParameter;
     w.PlotSpanFormat.clear();
     const std::string& model = s.RelModelName[p];
-    if (!FirstEstimate(s, w, model)) {
+    // No coefficients yet give no estimate (a division by 0 for every model), and the Warranty's
+    // would write a BOP of 1/2 that no model gave over the BOP held.
+    const bool noCoefficients = w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0;
+    if (!noCoefficients && !FirstEstimate(s, w, model)) {
         return;
     }
     ui().setBusy(true);
     const double T = w.PlotTime;
     Step([&] { w.PlotSpan = Fin(dMax(w.PlotSpan, T) * kWidening); });
-    if (TrimBlanks(model).empty() || w.PlotSpan < kSpanFloor ||
-        (w.PlotA == 0 && w.PlotB == 0 && w.PlotC == 0)) {
+    if (TrimBlanks(model).empty() || w.PlotSpan < kSpanFloor || noCoefficients) {
         ui().setBusy(false);
         return;
     }
@@ -141,6 +144,29 @@ void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w) {
     ui().setBusy(false);
 }
 
+namespace {
+
+// The highest probability the curve reaches over its span, from R(0) on: a model that rises (a
+// Warranty with a < 0, a Mortality Drift to its peak) is scaled to its top, not to R(0); a value
+// above 1, which is no probability, counts as 1.
+float CurveTop(const std::string& model, const ReliabilityWorksheetState& w, float r0) {
+    float top = r0;
+    if (!(w.PlotSpan > 0) || !std::isfinite(w.PlotSpan)) {
+        return top;
+    }
+    for (int i = 1; i <= 100; ++i) {
+        try {
+            const float r =
+                ReliabilityFunction(model, w.PlotSpan * i / 100, w.PlotA, w.PlotB, w.PlotC);
+            top = std::max(top, std::min(r, 1.0f));
+        } catch (const ArithmeticFault&) {
+        }
+    }
+    return top;
+}
+
+} // namespace
+
 void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
                          DrawingSurface& surface) {
     const std::string& model = s.RelModelName[w.ShownParameter];
@@ -150,7 +176,8 @@ void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
     } catch (const ArithmeticFault&) {
         return; // drawn as nothing, like R(0) = 0
     }
-    if (r0 == 0) {
+    const float top = CurveTop(model, w, r0);
+    if (top == 0) {
         return;
     }
     s.OperationFailed = false;
@@ -158,7 +185,7 @@ void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
     float f = 0;
     float left = 0;
     float right = 0;
-    SetPlotScale(surface, "Control", r0, axisMax, f, left, right);
+    SetPlotScale(surface, "Control", top, axisMax, f, left, right);
     surface.Scale(left, static_cast<float>(1.35 * axisMax), right,
                   static_cast<float>(-0.2 * axisMax));
     DrawReliabilityPlot(surface, model, axisMax, f, w.PlotSpan, w.PlotTime, w.PlotA, w.PlotB,

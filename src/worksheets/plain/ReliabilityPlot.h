@@ -23,8 +23,9 @@ namespace vx {
 // on; reports nothing. The span is a derived value: PlotSpanFormat is emptied.
 void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w);
 
-// Draws the curve on the surface: nothing when R(0) is 0 or fails; otherwise clears
-// OperationFailed, takes the axis maximum M and factor f from SetPlotScale ("Control", R(0)),
+// Draws the curve on the surface: nothing when R(0) fails or the curve is 0 throughout;
+// otherwise clears OperationFailed, takes the axis maximum M and factor f from SetPlotScale
+// ("Control", the highest probability the curve reaches: R(0) for a falling model),
 // scales the surface from 1.35 M at the top to -0.2 M at the bottom and draws
 // (plots/plain/Plots.h), then returns the surface to its own coordinates.
 void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,

@@ -12,6 +12,11 @@
 
 namespace vx {
 
+// The significant digits a coefficient box shows: the fit solves each coefficient to within
+// about 5e-14 of itself (the last digits its double objective resolves), so 12 digits are right,
+// where the 15 of the general number format would show two or three that are not.
+inline constexpr int kCoefficientDigits = 12;
+
 // The percent text of a stored fraction: fraction x 100 with d decimals, d = the decimals of
 // the stored fraction's format less 2, held within 2..4 (an empty format gives 2).
 std::string PercentDisplayText(double fraction, const std::string& fractionFormat);
@@ -62,7 +67,7 @@ struct ModelProbabilities {
 
 // The probabilities the coefficients of parameter p give over its interval for model number
 // 1..8, evaluated without a message; nothing when the model cannot be evaluated (no model, an
-// interval or b of 0, an arithmetic fault).
+// interval of 0, no coefficients, an arithmetic fault).
 std::optional<ModelProbabilities> ProbabilitiesOfCoefficients(const AnalysisState& s, int p,
                                                               int model);
 

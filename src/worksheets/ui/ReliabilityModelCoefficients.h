@@ -41,6 +41,9 @@ public:
     void Compute_Click();              // the coefficient fit
     void cmdComputePct_Click();        // probabilities from the typed coefficients, then a refit
     bool ComputePctFromCoefficients(); // false when a check stopped it
+    // The same while a coefficient is being typed: without a message; the probabilities the
+    // model gives, or none (empty boxes, 0 held); false when it gave none.
+    bool ComputePctWhileTyping();
     void ShowModelValues();
     void TakeDisplaySnapshot();
     void DetectWorksheetChanges();
@@ -143,6 +146,9 @@ private:
         "Illegal Entry", [this](QLineEdit* box) { KeepEntry(box); },
         [this](QLineEdit* box, const QString& text) { PutBackEntry(box, text); }};
     bool Closing = false;
+    // The coefficients typed gave no probabilities, not yet said (the box's leave says it).
+    bool UnsaidCoefficientFailure = false;
+    void SayCoefficientFailure();
 };
 
 // The single instance, created on first use.

@@ -68,7 +68,9 @@ bool ReliabilityModelCoefficients::FitChecks(int p) {
     if (!ModelIntervalUnitsChecks(p, W.Initializing)) {
         return false;
     }
-    if (S.RelBOP[p] < S.RelEOP[p]) {
+    // Compute % In-Tolerance refits the probabilities its coefficients gave, which a rising
+    // model (a Warranty with a < 0) gives in that order: it keeps them, no fit runs.
+    if (S.RelBOP[p] < S.RelEOP[p] && !W.KeepCoefficientTexts) {
         if (!quiet) {
             MissingData("Can't have End-of-Period reliability higher than Beginning-of-Period "
                         "reliability.",
@@ -131,7 +133,8 @@ void ReliabilityModelCoefficients::Compute_Click() {
     }
     if (!W.KeepCoefficientTexts) {
         for (int i = 0; i < 3; ++i) {
-            ShowFigure(thetaBox[i], c[i + 1], Q(GeneralNumberText(c[i + 1])));
+            ShowFigure(thetaBox[i], c[i + 1],
+                       Q(GeneralNumberText(c[i + 1], LocaleSeparators(), kCoefficientDigits)));
         }
     }
     W.KeepCoefficientTexts = false;
@@ -180,6 +183,35 @@ double ReliabilityModelCoefficients::ProbabilityIn(int i) const {
 
 bool ReliabilityModelCoefficients::ComputePctFromCoefficients() {
     return ShowPctFromCoefficients(false);
+}
+
+bool ReliabilityModelCoefficients::ComputePctWhileTyping() {
+    const int p = W.ShownParameter;
+    S.RelInterval[p] = GetControlValue(CalibrationIntervalBox);
+    S.RelIntervalUnits[p] = TrimBlanks(IntervalUnitsBox->currentText().toStdString());
+    if (TrimBlanks(S.RelModelName[p]).empty() || S.RelInterval[p] <= 0 ||
+        S.RelIntervalUnits[p].empty()) {
+        return false;
+    }
+    const std::optional<ModelProbabilities> derived =
+        ProbabilitiesOfCoefficients(S, p, ReliabilityModelNumber(S.RelModelName[p]));
+    if (!derived) {
+        // The coefficients as they stand give none: no probabilities of others stay shown or
+        // held (OK would commit them).
+        for (int i = 0; i < 3; ++i) {
+            ProbabilityBox(i)->clear();
+        }
+        ShownFraction = {};
+        S.RelBOP[p] = S.RelAOP[p] = S.RelEOP[p] = 0;
+        return false;
+    }
+    S.RelBOP[p] = derived->BOP;
+    S.RelAOP[p] = derived->AOP;
+    S.RelEOP[p] = derived->EOP;
+    ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
+    ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
+    ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
+    return true;
 }
 
 // The probabilities of the coefficients as they stand, at full precision; with keepSame a
@@ -253,7 +285,8 @@ void ReliabilityModelCoefficients::ShowModelValues() {
     ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
     for (int i = 0; i < 3; ++i) {
         const double coefficient = S.RelCoefficients[p][i + 1];
-        ShowFigure(thetaBox[i], coefficient, Q(" " + GeneralNumberText(coefficient)));
+        ShowFigure(thetaBox[i], coefficient,
+                   Q(" " + GeneralNumberText(coefficient, LocaleSeparators(), kCoefficientDigits)));
     }
     // No pass of the event loop: the model list's leave shows the values, and a command may
     // read them next.

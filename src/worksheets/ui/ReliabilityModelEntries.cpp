@@ -98,6 +98,8 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
                 txt_RPlotData_LostFocus(plotIndex);
             } else if (box == CalibrationIntervalBox) {
                 W.KeyTyped = false;
+            } else if (box == thetaBox[1] || box == thetaBox[2]) {
+                SayCoefficientFailure();
             }
         });
     }
@@ -184,9 +186,32 @@ void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
             S.RelCoefficients[p][i + 1] = GetControlValue(thetaBox[i]);
         }
         if (box != thetaBox[0]) {
-            ComputePctFromCoefficients();
+            // While it is typed: a coefficient half typed ("0" on the way to "0.8") may leave the
+            // model without probabilities; no message takes the keys that follow.
+            UnsaidCoefficientFailure = !ComputePctWhileTyping();
         }
     }
+}
+
+// The leave of a coefficient box whose typed coefficients gave no probabilities (the boxes are
+// empty): with the model, interval and units given and every coefficient the model uses typed
+// (none still 0, as c is while the natural order a, b, c has not reached it), the model is
+// evaluated again with its message, which says why; the boxes stay empty.
+void ReliabilityModelCoefficients::SayCoefficientFailure() {
+    if (!UnsaidCoefficientFailure) {
+        return;
+    }
+    UnsaidCoefficientFailure = false;
+    const int p = W.ShownParameter;
+    const auto& c = S.RelCoefficients[p];
+    const bool usesC = thetaBox[2]->isEnabled();
+    if (TrimBlanks(S.RelModelName[p]).empty() || S.RelInterval[p] <= 0 ||
+        S.RelIntervalUnits[p].empty() || c[1] == 0 || c[2] == 0 || (usesC && c[3] == 0)) {
+        return;
+    }
+    double bop = 0, aop = 0, eop = 0;
+    EvaluateReliabilityModel(S, S.RelModelName[p], c[1], c[2], c[3], S.RelInterval[p], bop, aop,
+                             eop);
 }
 
 void ReliabilityModelCoefficients::IntervalUnitsChanged() {
