@@ -506,8 +506,8 @@ struct AnalysisState {
     // The x values of a % in-tolerance sweep are the parameter's standard uncertainty (in its
     // display units) rather than the % in-tolerance: the sweep's "Show Uncertainty".
     bool RiskPlotXIsUncertainty = false;
-    std::array<float, 32> RiskPlotFalseAccept{};
-    std::array<float, 32> RiskPlotFalseReject{};
+    std::array<double, 32> RiskPlotFalseAccept{}; // the analysis's risks, in full precision
+    std::array<double, 32> RiskPlotFalseReject{};
     std::string RiskPlotLowerText;
     std::string RiskPlotUpperText;
     bool RiskPlotStale = true;

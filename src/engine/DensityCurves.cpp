@@ -348,12 +348,11 @@ void SetErrorPlotRange(AnalysisState& s, double sigma) {
 
     double extent = 0;
     if (reference == "Error") {
-        // The reference lines sit at two standard deviations as the plot displays them.
+        // The reference lines sit at two standard deviations as the plot displays them: a
+        // derived figure, with four significant digits at least (DerivedValueMask).
         const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
-        const std::string baseMask = "#,##0.000";
-        std::string mask = baseMask;
-        EnsureVisibleDecimals(sigma, baseMask, mask, seps);
-        const double shown = ParseNumber(FormatNumber(sigma, mask, seps), seps);
+        const std::string mask = DerivedValueMask(sigma, "#,##0.000", seps);
+        const double shown = RoundedToDecimals(sigma, CountDecimals(mask, seps));
         s.ErrorPlotUpperRef = mean + 2.0 * shown;
         s.ErrorPlotLowerRef = mean - 2.0 * shown;
         s.ErrorPlotUnits = s.MTEOffsetUnits;

@@ -295,9 +295,9 @@ TEST(SetErrorPlotRange, RangeAndReferenceLinesByReference) {
         {"MTE", "MTE", 0, 0, 1, 9.75, 10.25, 9.2, 10.8, "uV", 1e6},
         // Any other reference: h = 0, extent 1.5 x 0.25.
         {"unknown", "", 0, 0, 1, 9.75, 10.25, 9.625, 10.375, "uV", 1e6},
-        // Error: the lines at 2 sigma as displayed with "#,##0.000" (0.12345 shows 0.123),
-        // the range at 4 sigma.
-        {"Error", "Error", 0, 0.12345, 1, 10 - 0.246, 10 + 0.246, 10 - 0.4938, 10 + 0.4938, "uV",
+        // Error: the lines at 2 sigma as displayed, a derived figure with four significant
+        // digits (0.12345 shows 0.1235), the range at 4 sigma.
+        {"Error", "Error", 0, 0.12345, 1, 10 - 0.247, 10 + 0.247, 10 - 0.4938, 10 + 0.4938, "uV",
          1e6},
         // A small sigma gets enough decimals to show: 0.0001234.
         {"Error small", "Error", 0, 0.0001234, 1, 10 - 0.0002468, 10 + 0.0002468, 10 - 0.0004936,

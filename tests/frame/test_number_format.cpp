@@ -116,6 +116,9 @@ TEST(FormatNumber, GeneralTextAndItsBoundaries) {
         {123456789012345680.0, "", "1.23456789012346E+17", "1,23456789012346E+17"},
     });
     EXPECT_EQ(GeneralNumberText(1e-5, kPoint), "1E-05");
+    // One significant digit asked for: the digit alone.
+    EXPECT_EQ(GeneralNumberText(7.1969655e-12, kPoint, 1), "7E-12");
+    EXPECT_EQ(GeneralNumberText(0.26, kPoint, 1), "0.3");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(FormatNumber(nan, "0.00", kPoint), "NaN");

@@ -33,8 +33,8 @@ protected:
             curve[i][2] = static_cast<float>(std::exp(-0.5 * std::pow((x - 10) / 0.25, 2)) /
                                              (std::sqrt(2 * M_PI) * 0.25));
         }
-        plot = {"SU", curve, 101,      0,    1,    marks, 9,   11, 10,
-                9.5,  10.5,  "Normal", 0.25, true, 1,     "V", "V"};
+        plot = {"SU", curve, 101,      0,    1,    marks, 9,   11,  10,
+                9.5,  10.5,  "Normal", 0.25, true, 1,     "V", "V", false};
     }
 
     // Scales the surface for the axis maximum as the screen plots do, and draws.
@@ -377,7 +377,7 @@ TEST_F(Renderer, LegendLines) {
     s.ProcessEffectiveDf = 20;
     s.IncludeMTEBias = -1;
     const LegendCase cases[] = {
-        {"SU", "Normal", {{"Distribution: Normal", 4.5f}, {"Standard Deviation: 0.250 V", 5.5f}}},
+        {"SU", "Normal", {{"Distribution: Normal", 4.5f}, {"Standard Deviation: 0.2500 V", 5.5f}}},
         {"SU", "LogNormal", {{"Distribution: Lognormal", 4.5f}, {"Physical Limit: 8.5 V", 6.5f}}},
         {"SU", "Exponential", {{"Physical Limit: 8.5 V", 6.5f}}},
         {"SU", "Uniform", {{"Physical Limit: Unlimited", 6.5f}}},
@@ -412,8 +412,40 @@ TEST_F(Renderer, LegendLines) {
     plot.offsetUnits = "mV";
     s.IncludeMTEBias = 0;
     draw(1.63f);
-    EXPECT_TRUE(hasText("Standard Deviation: 0.120 mV"));
+    EXPECT_TRUE(hasText("Standard Deviation: 0.1200 mV"));
     EXPECT_TRUE(hasText("MTE Bias Uncertainty Excluded"));
+}
+
+// The standard deviation is a derived figure: at least three decimals and four significant
+// digits, from 1e-9 to 1e6 (the texts written out by hand), as a value in the centre units or as
+// an offset in the offset units.
+TEST_F(Renderer, StandardDeviationShowsFourSignificantDigits) {
+    const std::pair<double, const char*> cases[] = {
+        {1e-9, "0.000000001000"},
+        {2.5513e-8, "0.00000002551"},
+        {0.0001276, "0.0001276"},
+        {0.0010204, "0.001020"},
+        {0.02551, "0.02551"},
+        {0.5102, "0.5102"},
+        {1, "1.000"},
+        {12.3456, "12.346"},
+        {1234.5678, "1,234.568"},
+        {1e6, "1,000,000.000"},
+    };
+    for (const auto& [sd, text] : cases) {
+        plot.standardDeviation = sd;
+        plot.showOffsets = false;
+        draw(1.63f);
+        EXPECT_TRUE(hasText(std::string("Standard Deviation: ") + text + " V")) << sd;
+        plot.standardDeviation = sd / 1000; // shown in mV
+        plot.showOffsets = true;
+        plot.offsetScale = 1000;
+        plot.offsetUnits = "mV";
+        draw(1.63f);
+        EXPECT_TRUE(hasText(std::string("Standard Deviation: ") + text + " mV")) << sd;
+        plot.offsetScale = 1;
+        plot.offsetUnits = "V";
+    }
 }
 
 // A range so narrow that its ends print alike with four decimals is shown with more.
@@ -437,7 +469,7 @@ TEST_F(Renderer, UnknownDistributionFailsOnceWithoutACurve) {
     EXPECT_TRUE(s.OperationFailed);
     EXPECT_FALSE(ui.busy);
     EXPECT_EQ(linesOfColour(kGrey), 0);
-    EXPECT_TRUE(hasText("Standard Deviation: 0.250 V"));
+    EXPECT_TRUE(hasText("Standard Deviation: 0.2500 V"));
     ASSERT_GE(surface.lines.size(), 2u);
     EXPECT_EQ(surface.lines[0].x2, 1) << "the horizontal axis";
     EXPECT_EQ(surface.lines[1].y2, 1.63f) << "the vertical axis";

@@ -1,6 +1,8 @@
 // The SU and MTE distribution plot windows on the offscreen platform, opened from the main
 // window's commands: placement, the draw-once protocol, zoom, Copy Plot, the options, opening
 // the MTE window from the SU window and its close box, captions, refusals and failures.
+#include "files/core/AnalysisFile.h"
+
 #include "LocalNumber.h"
 #include "PlotWindowTestSupport.h"
 #include "RecordingSurface.h"
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace vx {
 namespace {
@@ -284,6 +288,103 @@ TEST_F(PlotWindowTest, SULimitsOnTheMTEPlotKeepTheirOwnDecimals) {
         EXPECT_NE(surface.findText(test::Local("-0.05 V")), nullptr);
         EXPECT_EQ(surface.findText(test::Local("+0.1 V")), nullptr);
         w->SetDrawingSurface(nullptr);
+    });
+    EXPECT_TRUE(ran);
+}
+
+// The SU window's tolerance source: the item that holds is ticked at every opening, and "Use
+// MTE Tolerances" marks the MTE limits (10 +- 0.25 V) about the SU mode in the SU window's
+// units, where the SU tolerances (10 +- 1 V) were marked; "Use Subject Parameter Tolerances"
+// marks those again.
+TEST_F(PlotWindowTest, SUWindowMarksTheToleranceSourceItNames) {
+    AnalysisState& s = state();
+    s.MTETotalFormat = "#,##0.00";
+    s.SUPlotShowLimits = true;
+    test::RecordingSurface surface;
+    // The dark red limit lines drawn (the centre's aside), at their places in the plot range.
+    const auto limitLines = [&] {
+        std::vector<double> at;
+        for (const test::SurfaceLine& l : surface.lines) {
+            if (l.color == 0x000080 && std::fabs(l.x1 - s.SUCurveMarks[3]) > 1e-6) {
+                at.push_back(s.SUPlotXMin + l.x1 * (s.SUPlotXMax - s.SUPlotXMin));
+            }
+        }
+        return at;
+    };
+    bool ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_TRUE(w->mnu_SUPlotTolOption[0]->isChecked()) << "a new analysis's source";
+        EXPECT_FALSE(w->mnu_SUPlotTolOption[1]->isChecked());
+        w->SetDrawingSurface(&surface);
+        w->mnu_SUPlotTolOption[1]->trigger();
+        EXPECT_TRUE(s.SUPlotUseMTETols);
+        EXPECT_TRUE(w->mnu_SUPlotTolOption[1]->isChecked());
+        EXPECT_FALSE(w->mnu_SUPlotTolOption[0]->isChecked());
+        EXPECT_NE(surface.findText(test::Local("+0.25 V")), nullptr);
+        EXPECT_NE(surface.findText(test::Local("-0.25 V")), nullptr);
+        EXPECT_EQ(surface.findText(test::Local("+1.0 V")), nullptr);
+        const std::vector<double> mte = limitLines();
+        ASSERT_EQ(mte.size(), 2U);
+        EXPECT_NEAR(mte[0], 9.75, 1e-5);
+        EXPECT_NEAR(mte[1], 10.25, 1e-5);
+
+        w->mnu_SUPlotTolOption[0]->trigger();
+        EXPECT_FALSE(s.SUPlotUseMTETols);
+        EXPECT_NE(surface.findText(test::Local("+1.0 V")), nullptr);
+        const std::vector<double> su = limitLines();
+        ASSERT_EQ(su.size(), 2U);
+        EXPECT_NEAR(su[0], 9, 1e-5);
+        EXPECT_NEAR(su[1], 11, 1e-5);
+        w->mnu_SUPlotTolOption[1]->trigger();
+        w->SetDrawingSurface(nullptr);
+    });
+    EXPECT_TRUE(ran);
+    ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_TRUE(w->mnu_SUPlotTolOption[1]->isChecked()) << "held at the next opening";
+        EXPECT_FALSE(w->mnu_SUPlotTolOption[0]->isChecked());
+        w->SetDrawingSurface(&surface);
+        w->redrawCommand->trigger();
+        EXPECT_NE(surface.findText(test::Local("+0.25 V")), nullptr);
+        w->SetDrawingSurface(nullptr);
+    });
+    EXPECT_TRUE(ran);
+    // Held across a reopening of the analysis: saved, read back, opened.
+    const QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("tolerance source.vxa")).toStdString();
+    SaveAnalysisFile(s, path);
+    ASSERT_FALSE(s.OperationFailed);
+    std::optional<ReadAnalysis> read = ReadAnalysisFile(AnalysisState{}, path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->analysis.SUPlotUseMTETols);
+    ShowReadAnalysis(s, std::move(*read));
+    ready();
+    ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_TRUE(w->mnu_SUPlotTolOption[1]->isChecked()) << "held across the reopening";
+        w->SetDrawingSurface(&surface);
+        w->redrawCommand->trigger();
+        EXPECT_NE(surface.findText(test::Local("-0.25 V")), nullptr);
+        w->mnu_SUPlotTolOption[0]->trigger();
+        w->SetDrawingSurface(nullptr);
+    });
+    EXPECT_TRUE(ran);
+    SaveAnalysisFile(s, path);
+    read = ReadAnalysisFile(AnalysisState{}, path);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->analysis.SUPlotUseMTETols) << "the SU tolerances held as well";
+    // Without MTE data there are no MTE limits: the item is off and the SU tolerances hold.
+    s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0;
+    ready();
+    ran = false;
+    openSU([&](SUPlot* w) {
+        ran = true;
+        EXPECT_FALSE(w->mnu_SUPlotTolOption[1]->isEnabled());
+        EXPECT_TRUE(w->mnu_SUPlotTolOption[0]->isChecked());
+        EXPECT_FALSE(s.SUPlotUseMTETols);
     });
     EXPECT_TRUE(ran);
 }

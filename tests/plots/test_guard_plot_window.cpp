@@ -195,7 +195,9 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_EQ(ui.messages[0].title, "Automatic Plot Modifications");
     ASSERT_EQ(state().RiskPlotPointCount, 30);
-    const double moved = 0.0001 + (1.5 - 0.0001) / 30; // the second point of the range
+    // The second point of the range, 0.0001 + 1.4999 / 30 = 0.05009666..., as Copy Data writes
+    // it (the risks beside it are those at the value written).
+    const double moved = 0.0500966667;
     EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
     EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.05010")));
     const auto chartFrom = [w] {
@@ -222,7 +224,8 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
         EXPECT_TRUE(ui.messages.empty());
         ASSERT_EQ(state().RiskPlotPointCount, 31);
         EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
-        EXPECT_NEAR(state().RiskPlotX[2], moved + (1.5 - moved) / 30, 1e-15);
+        // moved + (1.5 - moved) / 30 = 0.098426777..., as written.
+        EXPECT_NEAR(state().RiskPlotX[2], 0.0984267778, 1e-15);
     }
 }
 
@@ -443,15 +446,15 @@ TEST_F(GuardPlotWindow, RiskAxisIsLabelledAtRoundNumbers) {
         axis = qobject_cast<QValueAxis*>(a);
     }
     ASSERT_NE(axis, nullptr);
-    float low = 100;
-    float high = 0;
+    double low = 100;
+    double high = 0;
     for (int i = 1; i <= 31; ++i) {
-        for (const float r : {state().RiskPlotFalseAccept[i], state().RiskPlotFalseReject[i]}) {
+        for (const double r : {state().RiskPlotFalseAccept[i], state().RiskPlotFalseReject[i]}) {
             low = std::min(low, r);
             high = std::max(high, r);
         }
     }
-    ASSERT_GE(high, 0.1F) << "percent";
+    ASSERT_GE(high, 0.1) << "percent";
     EXPECT_LE(axis->min(), 0.9 * low);
     EXPECT_GE(axis->max(), 1.1 * high);
     const int divisions = axis->tickCount() - 1;
@@ -525,12 +528,11 @@ double NormalQuantile(double p) {
     return (lo + hi) / 2;
 }
 
-// A risk copied (percent, seven significant digits of a single-precision value) is the risk
-// computed to its digits: within half a unit of its seventh digit and the single precision's
-// rounding.
+// A risk copied (percent, seven significant digits: these risks lie far above the integration's
+// resolution) is the risk computed to its digits: within half a unit of its seventh digit.
 void ExpectCopiedRisk(double copied, double percent, const std::string& what) {
     const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(percent))) - 6);
-    EXPECT_NEAR(copied, percent, 0.5 * unit + 1e-7 * std::fabs(percent)) << what;
+    EXPECT_NEAR(copied, percent, 0.5 * unit * (1 + 1e-9)) << what;
 }
 
 struct PlotCase {
@@ -658,12 +660,13 @@ TEST_F(GuardPlotWindow, CopiedDataAreTheAnalysisRisksAtEachInput) {
                 return text.replace(decimal, QLatin1Char('.')).toDouble();
             };
             const double input = from + (i - 1) * (to - from) / 30;
+            const double written = std::round(input * 1e7) / 1e7;
             const double x = number(f[0]);
             xs.push_back(x);
             if (c.uncertainty) {
                 // 1 V over z(p) (single-sided z(p), two-sided z((1 + p) / 2)); 0.25 V over
-                // z((1 + p) / 2).
-                const double p = input / 100;
+                // z((1 + p) / 2), p the % swept as it is written (80.6633333).
+                const double p = written / 100;
                 const double expected = su ? 1 / NormalQuantile(c.singleSided ? p : (1 + p) / 2)
                                            : 0.25 / NormalQuantile((1 + p) / 2);
                 EXPECT_NEAR(x, expected, 1e-9 * expected) << f[0].toStdString();
@@ -671,7 +674,7 @@ TEST_F(GuardPlotWindow, CopiedDataAreTheAnalysisRisksAtEachInput) {
             } else {
                 EXPECT_NEAR(x, input, 1e-9 * std::max(1.0, std::fabs(input))) << f[0].toStdString();
             }
-            const auto [fa, fr] = AnalysisRisks(c, c.uncertainty ? input : x);
+            const auto [fa, fr] = AnalysisRisks(c, c.uncertainty ? written : x);
             ExpectCopiedRisk(number(f[1]), fa, "FA at " + f[0].toStdString());
             ExpectCopiedRisk(number(f[2]), fr, "FR at " + f[0].toStdString());
         }

@@ -122,7 +122,8 @@ TEST_F(RiskCurve, SUPercentSweepMatchesAnIndependentComputation) {
     const RiskSweepResult r = Sweep(s, "SUPctInTol", 80, 99);
     ASSERT_EQ(r.count, 31);
     for (int i = 1; i <= 31; i += 5) {
-        const double p = 80 + (i - 1) * 19.0 / 30;
+        // The % swept as Copy Data writes it: seven decimals (83.1666667).
+        const double p = std::round((80 + (i - 1) * 19.0 / 30) * 1e7) / 1e7;
         EXPECT_NEAR(r.x[i], p, 1e-12);
         double lo = 0.01;
         double hi = 10;
@@ -419,12 +420,12 @@ AnalysisState ThreePoints(const char* variable) {
     s.RiskPlotX[1] = 0.25;
     s.RiskPlotX[2] = 0.5;
     s.RiskPlotX[3] = 1.2345;
-    s.RiskPlotFalseAccept[1] = 0.3155F;
-    s.RiskPlotFalseAccept[2] = 0.9239F;
-    s.RiskPlotFalseAccept[3] = 12.5F;
-    s.RiskPlotFalseReject[1] = 3.9906F;
-    s.RiskPlotFalseReject[2] = 1.5954F;
-    s.RiskPlotFalseReject[3] = 0.0000125F;
+    s.RiskPlotFalseAccept[1] = 0.3155;
+    s.RiskPlotFalseAccept[2] = 0.9239;
+    s.RiskPlotFalseAccept[3] = 12.5;
+    s.RiskPlotFalseReject[1] = 3.9906;
+    s.RiskPlotFalseReject[2] = 1.5954;
+    s.RiskPlotFalseReject[3] = 0.0000125;
     s.SUOffsetUnits = "mV";
     s.SUOffsetScale = 1000;
     s.MTEOffsetUnits = "V";
@@ -520,6 +521,31 @@ TEST(RiskPlotData, XValuesAreWrittenAsTheyWereSwept) {
               "SU Standard Uncertainty (mV)\tFalse Accept Risk (Consumer Option)\tFalse Reject "
               "Risk\r\n0.250\t0.3155\t3.9906\r\n0.500\t0.9239\t1.5954\r\n"
               "1.2345\t12.5\t1.25E-05\r\n\r\ncaption");
+}
+
+// A risk is written with the digits it holds: seven significant digits at most (the risks of
+// the reference cases), none below 1E-12 % (the integration's resolution), and a risk
+// below it, one computed as 0 included, as such; a uniform distribution's false accept risk is
+// 0 by its model.
+TEST(RiskPlotData, RisksWithTheDigitsTheyHold) {
+    const NumberSeparators seps = kPointSeparators;
+    const std::pair<double, const char*> cases[] = {
+        {0.71286127, "0.7128613"}, {0.82045834, "0.8204583"},       {2.0773025001, "2.077303"},
+        {0.0000125, "1.25E-05"},   {1.2345678912e-8, "1.2346E-08"}, {1.137644e-12, "1E-12"},
+        {1.273447e-11, "1.3E-11"}, {6.934363e-14, "< 1E-12"},       {0, "< 1E-12"},
+    };
+    for (const auto& [percent, text] : cases) {
+        EXPECT_EQ(RiskPlotRiskText(percent, seps), text) << percent;
+    }
+    const test::PointRunSeparators points;
+    AnalysisState s = ThreePoints("Guardbands");
+    s.RiskPlotPointCount = 1;
+    s.RiskPlotFalseAccept[1] = 0;
+    s.SUDistribution = "Normal";
+    EXPECT_NE(RiskPlotDataText(s, false, "").find("\n.250\t< 1E-12\t3.9906\r\n"),
+              std::string::npos);
+    s.SUDistribution = "Uniform";
+    EXPECT_NE(RiskPlotDataText(s, false, "").find("\n.250\t0\t3.9906\r\n"), std::string::npos);
 }
 
 TEST(RiskPlotData, CommaDecimalLocale) {

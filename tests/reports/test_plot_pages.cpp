@@ -367,7 +367,7 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
     on.s.IncludeMTEBias = -1;
     on.page(PrintErrorPlotPage);
     EXPECT_TRUE(on.drew("Distribution: Student's t"));
-    EXPECT_TRUE(on.drew(Local("Standard Deviation: 0.500 V")));
+    EXPECT_TRUE(on.drew(Local("Standard Deviation: 0.5000 V")));
     EXPECT_TRUE(on.drew("Degrees of Freedom: 77"));
     EXPECT_TRUE(on.drew("MTE Bias Uncertainty Included"));
 
@@ -378,8 +378,29 @@ TEST(PlotPages, ErrorPlotSpreadByMteBiasOption) {
     off.s.TotalEffectiveDf = 12;
     off.page(PrintErrorPlotPage);
     EXPECT_TRUE(off.drew("Distribution: Normal"));
-    EXPECT_TRUE(off.drew(Local("Standard Deviation: 0.200 V")));
+    EXPECT_TRUE(off.drew(Local("Standard Deviation: 0.2000 V")));
     EXPECT_TRUE(off.drew("MTE Bias Uncertainty Excluded"));
+}
+
+// The printed plots show a standard deviation as the windows do, a derived figure with four
+// significant digits: the MTE plot's 0.25 V / z(0.975) = 0.1276 V (the page's last picture), and
+// the process error plot's from 1e-9 to 1e6 (texts by hand).
+TEST(PlotPages, StandardDeviationsShowFourSignificantDigits) {
+    PlotPages parameters;
+    parameters.page(PrintParameterPlotPage);
+    EXPECT_TRUE(parameters.drew(Local("Standard Deviation: 0.1276 V")));
+    const std::pair<double, const char*> cases[] = {
+        {1e-9, "0.000000001000"}, {0.0010204, "0.001020"},  {0.02583, "0.02583"},
+        {0.5102, "0.5102"},       {1234.5678, "1,234.568"}, {1e6, "1,000,000.000"},
+    };
+    for (const auto& [sd, text] : cases) {
+        PlotPages error;
+        error.s.IncludeMTEBias = 0;
+        error.s.ProcessUncertainty = sd;
+        error.s.ErrorPlotReference = "Error";
+        error.page(PrintErrorPlotPage);
+        EXPECT_TRUE(error.drew(Local(std::string("Standard Deviation: ") + text + " V"))) << sd;
+    }
 }
 
 TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {

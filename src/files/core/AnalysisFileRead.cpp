@@ -628,6 +628,9 @@ void Reader::showShownTexts() {
             *format = FigureMask(figure);
         }
     }
+    if (const ShownText* option = shown(kSUPlotTolOptionKey)) {
+        n_.SUPlotUseMTETols = option->text == kSUPlotTolOptionMTE;
+    }
 }
 
 // Row 0 ("MTE Bias") of the report's table, which the file does not hold, from the MTE data.

@@ -85,6 +85,9 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
             entry(key, {*format, std::nullopt});
         }
     }
+    if (s.SUPlotUseMTETols) {
+        entry(kSUPlotTolOptionKey, {kSUPlotTolOptionMTE, std::nullopt});
+    }
     std::vector<std::string> lines{
         RecordLine().text(kShownTextsMarker).integer(static_cast<long long>(entries.size())).str()};
     lines.insert(lines.end(), entries.begin(), entries.end());

@@ -10,13 +10,14 @@
 //     then n lines of "key","text",flag,figure
 //
 // key is "ErrorSourceTable(r,c)" (row r 1 to 8, column c 1, 2, 3 or 6), "SUPctInTolFormat",
-// "MTEPctInTolFormat", "MTEPctOfReadingFormat", or "SUUpperPctFormat" / "SULowerPctFormat" (only
-// for a % of reading part typed with more decimals than its figure has, 0.50); text is the cell's
-// text with a point as decimal and a comma as thousands separator, or the mask; flag is -1 when
-// figure is the value kept beside the text (a value the text does not spell exactly, written to
-// read back as itself), else 0 and figure 0. The record is always written: in a file that holds it,
-// the table's lines hold the texts as shown (never a figure in place of a text), and a cell without
-// a line of the record is its line's text.
+// "MTEPctInTolFormat", "MTEPctOfReadingFormat", "SUUpperPctFormat" / "SULowerPctFormat" (only
+// for a % of reading part typed with more decimals than its figure has, 0.50) or "SUPlotTolOption"
+// (the tolerance source the SU plot marks, written only when it is the MTE's: text "MTE"); text is
+// the cell's text with a point as decimal and a comma as thousands separator, or the mask; flag is
+// -1 when figure is the value kept beside the text (a value the text does not spell exactly,
+// written to read back as itself), else 0 and figure 0. The record is always written: in a file
+// that holds it, the table's lines hold the texts as shown (never a figure in place of a text),
+// and a cell without a line of the record is its line's text.
 //
 // The record adds to the layout and never stands in its way: a record that cannot be read whole
 // (a count beyond the lines it holds, negative or above kMaxShownTexts, a file that ends inside
@@ -42,6 +43,9 @@
 namespace vx {
 
 inline constexpr const char* kShownTextsMarker = "Shown";
+// The SU plot's tolerance source when it is the MTE's (SUPlotUseMTETols); no line: the SU's.
+inline constexpr const char* kSUPlotTolOptionKey = "SUPlotTolOption";
+inline constexpr const char* kSUPlotTolOptionMTE = "MTE";
 // More lines than the record ever holds are no file of the program.
 inline constexpr int kMaxShownTexts = 64;
 

@@ -44,10 +44,12 @@ Decimal ToDecimal(double value, int significantDigits = 15) {
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
                                    std::chars_format::scientific, significantDigits - 1);
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-    // d.dddddddddddddde[+-]x...
+    // d.dddddddddddddde[+-]x..., or de[+-]x... for one significant digit
     const std::size_t e = text.find('e');
     d.digits.push_back(text[0]);
-    d.digits.append(text.substr(2, e - 2));
+    if (e > 2) {
+        d.digits.append(text.substr(2, e - 2));
+    }
     int exponent = 0;
     std::string_view exp = text.substr(e + 1);
     const bool negative = !exp.empty() && exp[0] == '-';

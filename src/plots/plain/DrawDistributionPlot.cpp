@@ -20,6 +20,7 @@ constexpr ColorValue kCurveGrey = 0xA0A0A0; // RGB(160, 160, 160)
 constexpr const char* kValueMask = "#,##0.0###";
 constexpr const char* kFineValueMask = "#,##0.0#########";
 constexpr const char* kScaleNote = "Vertical Scale X 10";
+constexpr const char* kDeviationMask = "#,##0.000";
 
 // A value text as the plot shows it: the value in single precision, formatted.
 std::string SingleText(double value, const std::string& mask) {
@@ -203,7 +204,7 @@ struct LimitMarker {
 LimitMarker MakeLimitMarker(const AnalysisState& s, DrawingSurface& surface,
                             const DistributionPlotData& p, bool upper) {
     LimitMarker m;
-    const bool anyKind = p.plotKind == "MTE" || p.plotKind == "Error";
+    const bool anyKind = p.plotKind == "MTE" || p.plotKind == "Error" || p.bothLimits;
     const bool sideShown = upper ? !s.ToleranceSingleLower : !s.ToleranceSingleUpper;
     const float mark = upper ? Mark(p, 5) : Mark(p, 4);
     if (!(anyKind || sideShown) || !InUnitRange(mark)) {
@@ -320,9 +321,9 @@ void DrawLegendHead(DrawingSurface& surface, const DistributionPlotData& p) {
     const std::string shownName =
         p.distributionName == "LogNormal" ? std::string("Lognormal") : p.distributionName;
     PrintCenteredAt(surface, "Distribution: " + shownName, 0.5f, 0, 4.5f);
+    // A derived figure: three decimals at least, and four significant digits (0.02551, not 0.026).
     const double sd = p.showOffsets ? p.standardDeviation * p.offsetScale : p.standardDeviation;
-    std::string mask;
-    EnsureVisibleDecimals(sd, "#,##0.000", mask);
+    const std::string mask = sd == 0 ? std::string() : DerivedValueMask(sd, kDeviationMask);
     PrintCenteredAt(surface,
                     "Standard Deviation: " + FormatNumber(sd, mask) + " " +
                         (p.showOffsets ? p.offsetUnits : p.centreUnits),
@@ -408,7 +409,7 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface, const std::
     const DistributionPlotData plot{
         plotKind,          curve,       pointCount,  axisMax,     scaleFactor, marks,
         rangeMin,          rangeMax,    centreValue, lowerLimit,  upperLimit,  distributionName,
-        standardDeviation, showOffsets, offsetScale, centreUnits, offsetUnits};
+        standardDeviation, showOffsets, offsetScale, centreUnits, offsetUnits, false};
     DrawDistributionPlot(s, surface, plot);
 }
 

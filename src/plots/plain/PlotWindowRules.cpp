@@ -12,6 +12,7 @@
 #include "mainwindow/plain/MainScreenText.h"
 
 #include <array>
+#include <cmath>
 
 namespace vx {
 
@@ -153,6 +154,19 @@ double RoundedAsShown(double value, double scale, int shownDecimals) {
     const double k = scale == 0 ? 1 : scale;
     return Rounded(value * k, DecimalFormatMask(shownDecimals)) / k;
 }
+
+// The MTE total error limit as the MTE plot marks it: rounded to the decimals it shows in the
+// MTE units.
+double ShownMTEErrorLimit(const AnalysisState& s) {
+    return RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, MTETotalDecimals(s));
+}
+
+// A value's place in a plot range from origin over span, as the curve routines mark it; outside
+// the plot (not drawn) for an empty range.
+float MarkIn(double value, double origin, double span) {
+    const double mark = (value - origin) / span;
+    return std::isfinite(mark) ? static_cast<float>(mark) : -1.0f;
+}
 } // namespace
 
 MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
@@ -166,14 +180,41 @@ MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
         r.offsetUnits = s.SUOffsetUnits;
         r.offsetScale = s.SUOffsetScale;
     } else {
-        const double e =
-            RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, MTETotalDecimals(s));
+        const double e = ShownMTEErrorLimit(s);
         r.upper = r.centre + e;
         r.lower = r.centre - e;
         r.offsetUnits = s.MTEOffsetUnits;
         r.offsetScale = s.MTEOffsetScale;
     }
     return r;
+}
+
+SUPlotReference SUPlotReferenceLimits(const AnalysisState& s) {
+    SUPlotReference r;
+    r.marks = s.SUCurveMarks;
+    r.lower = s.SULowerLimit;
+    r.upper = s.SUUpperLimit;
+    const double e = s.SUPlotUseMTETols ? ShownMTEErrorLimit(s) : 0;
+    if (!(e > 0) || !std::isfinite(e)) {
+        return r; // no MTE limit to mark (no MTE data): the SU tolerances
+    }
+    r.lower = s.SUMode - e;
+    r.upper = s.SUMode + e;
+    const double span = s.SUPlotXMax - s.SUPlotXMin;
+    r.marks[4] = MarkIn(r.lower, s.SUPlotXMin, span);
+    r.marks[5] = MarkIn(r.upper, s.SUPlotXMin, span);
+    r.bothSides = true;
+    return r;
+}
+
+DistributionPlotData SUPlotData(const AnalysisState& s, const SUPlotReference& ref, float axisMax,
+                                float scaleFactor) {
+    return {"SU",           s.SUCurve,          s.SUCurvePoints,
+            axisMax,        scaleFactor,        ref.marks,
+            s.SUPlotXMin,   s.SUPlotXMax,       s.SUMode,
+            ref.lower,      ref.upper,          s.SUDistribution,
+            s.SUBiasStdDev, s.SUPlotShowLimits, s.SUOffsetScale,
+            s.ModeUnits,    s.SUOffsetUnits,    ref.bothSides};
 }
 
 ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/AnalysisState.h"
+#include "plots/plain/Plots.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -76,6 +78,26 @@ struct MTEPlotReference {
     std::string offsetUnits;
 };
 MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s);
+
+// The SU plot's reference limits: the SU tolerance limits where the curve routine marked them,
+// labelled on the sides the tolerance has; or, with SUPlotUseMTETols ("Use MTE Tolerances"), the
+// MTE's limits about the SU mode: the mode plus and minus the MTE total error limit rounded as
+// the MTE plot rounds it (the decimals it shows in the MTE units), marked at their places in the
+// SU plot's range and drawn on both sides (the SU tolerances while there is no MTE limit above
+// 0). Either is labelled in the SU window's units
+// (SUOffsetUnits, SUOffsetScale), as the MTE plot labels the SU limits it marks in its own.
+struct SUPlotReference {
+    double lower = 0;
+    double upper = 0;
+    std::array<float, 6> marks{}; // as SUCurveMarks: 3 the centre, 4 and 5 the limits
+    bool bothSides = false;       // both limits drawn, whatever the SU tolerance's sides
+};
+SUPlotReference SUPlotReferenceLimits(const AnalysisState& s);
+
+// The SU plot as the window and the printed plot page draw it, on a surface scaled for axisMax
+// and scaleFactor (the reference limits from SUPlotReferenceLimits, whose marks ref holds).
+DistributionPlotData SUPlotData(const AnalysisState& s, const SUPlotReference& ref, float axisMax,
+                                float scaleFactor);
 
 // The process error plot's silent checks as it opens: a parameter whose data fail cannot be
 // its reference, which then falls back to 2-sigma limits ("Error"). Returns false for the

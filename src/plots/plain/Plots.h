@@ -117,6 +117,9 @@ struct DistributionPlotData {
     double offsetScale = 1;
     std::string centreUnits;
     std::string offsetUnits;
+    // Both limit markers drawn on an "SU" plot whatever the SU tolerance's sides (the MTE's
+    // limits marked on it); "MTE" and "Error" plots always draw both.
+    bool bothLimits = false;
 };
 
 // Draws one complete probability density plot on a surface that SetPlotScale or

@@ -15,7 +15,7 @@ int PointCount(int count) {
     return std::clamp(count, 0, 31);
 }
 
-RiskChartSeries Series(const AnalysisState& s, bool falseAccept, int n, float factor,
+RiskChartSeries Series(const AnalysisState& s, bool falseAccept, int n, double factor,
                        RiskLinePattern pattern) {
     RiskChartSeries series;
     series.colorIndex = falseAccept ? 9 : 4;
@@ -23,7 +23,7 @@ RiskChartSeries Series(const AnalysisState& s, bool falseAccept, int n, float fa
     series.pattern = pattern;
     const auto& risks = falseAccept ? s.RiskPlotFalseAccept : s.RiskPlotFalseReject;
     for (int i = 1; i <= n; ++i) {
-        series.points.emplace_back(s.RiskPlotX[i], static_cast<double>(factor * risks[i]));
+        series.points.emplace_back(s.RiskPlotX[i], factor * risks[i]);
     }
     return series;
 }
@@ -39,11 +39,11 @@ std::optional<RiskChartModel> BuildRiskChart(const AnalysisState& s, const RiskC
         return std::nullopt;
     }
 
-    // The range of the plotted risks, compared in single precision.
+    // The range of the plotted risks, as computed.
     const bool fa = in.choice != RiskCurveChoice::FalseReject;
     const bool fr = in.choice != RiskCurveChoice::FalseAccept;
-    float ymin = 100;
-    float ymax = 0;
+    double ymin = 100;
+    double ymax = 0;
     for (int i = 1; i <= n; ++i) {
         if (fa) {
             ymin = std::min(ymin, s.RiskPlotFalseAccept[i]);
@@ -56,8 +56,8 @@ std::optional<RiskChartModel> BuildRiskChart(const AnalysisState& s, const RiskC
     }
 
     RiskChartModel m;
-    m.ppm = ymax < 0.1F;
-    const float factor = m.ppm ? 10000.0F : 1.0F;
+    m.ppm = ymax < 0.1;
+    const double factor = m.ppm ? 10000.0 : 1.0;
     double low = 0.9 * ymin * factor;
     double high = 1.1 * ymax * factor;
     if (!(high > low)) {

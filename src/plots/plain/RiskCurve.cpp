@@ -9,6 +9,7 @@
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "plots/plain/RiskPlotText.h"
 
 #include <cmath>
 #include <memory>
@@ -19,7 +20,10 @@ double SweepValue(double lower, double upper, int index) {
     if (index >= kRiskPlotPoints) {
         return upper;
     }
-    return lower + (index - 1) * ((upper - lower) / (kRiskPlotPoints - 1));
+    const double v = lower + (index - 1) * ((upper - lower) / (kRiskPlotPoints - 1));
+    // The value as Copy Data writes it (0.966666667, not 0.96666666666666667), so that the
+    // risks beside it are the risks at the value written to every digit they show.
+    return RoundedToDecimals(v, RiskPlotXDecimals(v));
 }
 
 RiskSweepResult SweepPoints(const RiskSweepRequest& request, RiskSweepProgress& progress,
@@ -36,8 +40,8 @@ RiskSweepResult SweepPoints(const RiskSweepRequest& request, RiskSweepProgress& 
         if (p.outcome == PointOutcome::Computed && p.FA >= 0 && p.FR >= 0) {
             const int c = ++result.count;
             result.x[c] = p.x;
-            result.falseAccept[c] = static_cast<float>(p.FA * 100.0);
-            result.falseReject[c] = static_cast<float>(p.FR * 100.0);
+            result.falseAccept[c] = p.FA * 100.0;
+            result.falseReject[c] = p.FR * 100.0;
         } else {
             result.dropped = true;
             leadingDropped += result.count == 0 ? 1 : 0;

@@ -67,8 +67,8 @@ struct RiskSweepResult {
     SweepEnd end = SweepEnd::Cancelled;
     int count = 0; // points kept, stored at 1..count
     std::array<double, 32> x{};
-    std::array<float, 32> falseAccept{}; // percent
-    std::array<float, 32> falseReject{};
+    std::array<double, 32> falseAccept{}; // percent, as the risk computation gives them
+    std::array<double, 32> falseReject{};
     double lower = 0; // From after the sweep: moved past a leading run of dropped points
     bool dropped = false;
     // x is the swept parameter's standard uncertainty in its display units (a % sweep with
@@ -77,13 +77,14 @@ struct RiskSweepResult {
 };
 
 // The value of point i (1..31) of a range: lower + (i - 1) (upper - lower) / 30, the last one
-// exactly upper.
+// exactly upper, each as Copy Data writes it (RiskPlotXDecimals: the risks of a point are the
+// risks at the value written).
 double SweepValue(double lower, double upper, int index);
 
 // The sweep over the range with any evaluator: progress once per point (none for "Veltrax",
 // whose points are closed forms), a point whose risks are computed but negative dropped as well,
-// risks stored in percent in single precision. A Failed point or a Cancel request ends the sweep
-// as Cancelled with no points.
+// risks stored in percent in full (double) precision. A Failed point or a Cancel request ends the
+// sweep as Cancelled with no points.
 RiskSweepResult SweepPoints(const RiskSweepRequest& request, RiskSweepProgress& progress,
                             const RiskPointEvaluator& evaluate);
 

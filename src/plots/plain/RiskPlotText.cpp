@@ -5,6 +5,7 @@
 #include "plots/plain/RiskCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vx {
 
@@ -121,15 +122,31 @@ std::string RiskPlotDataText(const AnalysisState& s, bool includeMTESigma,
                        (s.FalseAcceptConvention == 0 ? "(Consumer Option)" : "(Producer Option)") +
                        "\tFalse Reject Risk" + kCrLf;
     for (int i = 1; i <= n; ++i) {
+        // A uniform distribution's false accept risk is 0 by its model, not a computed figure.
+        const double fa = s.RiskPlotFalseAccept[i];
+        const bool modelZero = fa == 0 && s.SUDistribution == "Uniform";
         text += RiskPlotXText(s.RiskPlotX[i], s.RiskPlotXIsUncertainty, seps) + "\t" +
-                GeneralNumberText(s.RiskPlotFalseAccept[i], seps, 7) + "\t" +
-                GeneralNumberText(s.RiskPlotFalseReject[i], seps, 7) + kCrLf;
+                (modelZero ? std::string("0") : RiskPlotRiskText(fa, seps)) + "\t" +
+                RiskPlotRiskText(s.RiskPlotFalseReject[i], seps) + kCrLf;
     }
     const std::string footer = Footer(s, includeMTESigma, processCaption);
     if (!footer.empty()) {
         text += kCrLf + footer;
     }
     return text;
+}
+
+std::string RiskPlotRiskText(double percent, NumberSeparators seps) {
+    if (!std::isfinite(percent)) {
+        return GeneralNumberText(percent, seps);
+    }
+    if (std::fabs(percent) < kRiskResolutionPercent) {
+        return kBelowRiskResolutionText;
+    }
+    // The digits from the leading one down to the resolution's place.
+    const int held =
+        static_cast<int>(std::floor(std::log10(std::fabs(percent) / kRiskResolutionPercent))) + 1;
+    return GeneralNumberText(percent, seps, std::clamp(held, 1, kRiskCopyDigits));
 }
 
 std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle) {
@@ -142,8 +159,12 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
     return longTitle;
 }
 
+int RiskPlotXDecimals(double x) {
+    return std::max(3, ExactDecimals(x, 15));
+}
+
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps) {
-    const int decimals = std::max(3, ExactDecimals(x, 15));
+    const int decimals = RiskPlotXDecimals(x);
     const std::string mask =
         std::string(uncertainty ? "0.000" : "#.##0") + std::string(decimals - 3, '#');
     return FormatNumber(x, mask, seps);

@@ -38,12 +38,31 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
 // the decimals that show the value itself (ExactDecimals), so that the risks beside it are the
 // risks at the value written.
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps);
+// The decimals RiskPlotXText writes x with: three, or those that show the value itself.
+int RiskPlotXDecimals(double x);
+
+// The resolution of a computed risk, in percent: the risk integrals agree with an independent
+// rule to about 1e-14 absolute (engine/RiskIntegration.h), and a false reject risk is the
+// difference of two probabilities near 1, whose last bits are rounding. A risk holds its digits
+// down to this place and no further; a smaller one holds none.
+inline constexpr double kRiskResolutionPercent = 1e-12;
+// How Copy Data writes a risk below that resolution.
+inline constexpr const char* kBelowRiskResolutionText = "< 1E-12";
+// The most significant digits Copy Data writes of a risk.
+inline constexpr int kRiskCopyDigits = 7;
+
+// A risk in percent as Copy Data writes it: its general text (GeneralNumberText) with the
+// significant digits it holds, kRiskCopyDigits at most and none past kRiskResolutionPercent
+// (1.137644E-12 is written 1E-12, 0.71286127 as 0.7128613); a risk below the resolution, one
+// computed as 0 included, kBelowRiskResolutionText.
+std::string RiskPlotRiskText(double percent, NumberSeparators seps);
 
 // The Copy Data text of the stored curve (RiskPlotPointCount points; empty when there are
 // none): the column heads (an uncertainty column headed "SU Standard Uncertainty" or "MTE
 // Standard Uncertainty" with its units in brackets), one line per point (x by RiskPlotXText, the
-// two risks in percent as the general text of a single-precision value, seven significant
-// digits), each ending in CR LF, fields separated by TAB; then, when the variable has one, an
+// two risks in percent by RiskPlotRiskText; a uniform SU distribution's false accept risk, 0 by
+// its model, "0"), each ending in CR LF, fields separated by TAB; then,
+// when the variable has one, an
 // empty line and the footer (no line end after it). The footer reads the include box of the
 // other process uncertainty (includeMTESigma) and the caption of pnl_ProcessUncertainty
 // (processCaption).

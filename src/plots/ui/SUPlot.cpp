@@ -50,14 +50,20 @@ SUPlot::SUPlot()
     s.SilentValidation = true;
     ValidateMTEData(s);
     if (s.OperationFailed) {
+        // Without MTE data there are no MTE limits to mark: the SU tolerances are used.
         s.OperationFailed = false;
         otherCommand->setEnabled(false);
+        mnu_SUPlotTolOption[1]->setEnabled(false);
+        s.SUPlotUseMTETols = false;
         OtherPlotAvailable = false;
     } else {
         OtherPlotAvailable = true;
     }
     s.SilentValidation = false;
     CheckLimitItems();
+    // The tolerance-source item that holds is ticked.
+    mnu_SUPlotTolOption[0]->setChecked(!s.SUPlotUseMTETols);
+    mnu_SUPlotTolOption[1]->setChecked(s.SUPlotUseMTETols);
     CheckZoomItems();
     if (s.SUDistribution == "Uniform") {
         mnu_ZoomFactor[0]->setEnabled(false);
@@ -102,10 +108,9 @@ void SUPlot::PaintBody() {
         DrawingSurface& surface = Surface();
         SetPlotScale(surface, "SU", s.SUCurvePeak, axisMax, scaleFactor, leftX, rightX);
         ui().yieldEvents();
-        DrawDistributionPlot(s, surface, "SU", s.SUCurve, s.SUCurvePoints, axisMax, scaleFactor,
-                             s.SUCurveMarks, s.SUPlotXMin, s.SUPlotXMax, s.SUMode, s.SULowerLimit,
-                             s.SUUpperLimit, s.SUDistribution, s.SUBiasStdDev, s.SUPlotShowLimits,
-                             s.SUOffsetScale, s.ModeUnits, s.SUOffsetUnits);
+        // The SU tolerance limits, or the MTE's about the mode ("Use MTE Tolerances").
+        const SUPlotReference ref = SUPlotReferenceLimits(s);
+        DrawDistributionPlot(s, surface, SUPlotData(s, ref, axisMax, scaleFactor));
         if (s.OperationFailed) {
             s.SUPlotRangeFactor = 1.0;
             QueueReturn();

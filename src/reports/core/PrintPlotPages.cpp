@@ -131,13 +131,12 @@ void PagePart(ReportDocument& doc, int lineBreaks, const char* caption) {
 bool DrawSubjectPlot(const AnalysisState& report) {
     AnalysisState s = SubjectPlotAnalysis(report);
     Yield();
+    // The limits the SU window marks: the SU tolerances, or the MTE's ("Use MTE Tolerances").
+    const SUPlotReference ref = SUPlotReferenceLimits(s);
     return DrawOnSurface(s.SUCurvePeak, "SU", kParameterPlotHeight, true,
                          [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                             DrawDistributionPlot(
-                                 s, surface, "SU", s.SUCurve, s.SUCurvePoints, axisMax, scaleFactor,
-                                 s.SUCurveMarks, s.SUPlotXMin, s.SUPlotXMax, s.SUMode,
-                                 s.SULowerLimit, s.SUUpperLimit, s.SUDistribution, s.SUBiasStdDev,
-                                 s.SUPlotShowLimits, s.SUOffsetScale, s.ModeUnits, s.SUOffsetUnits);
+                             DrawDistributionPlot(s, surface,
+                                                  SUPlotData(s, ref, axisMax, scaleFactor));
                          });
 }
 
