@@ -304,6 +304,10 @@ void NewAnalysis(AnalysisState& s) {
     s.SULowerFixedOffset = 0;
     s.SUUpperPctOfReading = 0;
     s.SULowerPctOfReading = 0;
+    // The parts' masks too: those of the analysis before would show the new one's parts with its
+    // decimals (a % of reading typed 0.50 there padded 0.5 typed here).
+    s.SUUpperFixedFormat = s.SULowerFixedFormat = "#,##0.0000";
+    s.SUUpperPctFormat = s.SULowerPctFormat = "##0";
     s.MTETotalErrorLimit = 0;
     s.MTEFixedErrorLimit = 0;
     s.MTEPctOfReading = 0;
