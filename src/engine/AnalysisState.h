@@ -50,6 +50,13 @@ struct KeptFigure {
     }
 };
 
+// The baseline risks, in %, that the baseline model gives for the shipped default baseline (4 : 1,
+// SU 72 %, MTE 85 % in tolerance, the consumer's convention): its figures in full, so that the
+// default baseline shows, prints and files what Compute Baseline Risks gives on the same inputs
+// (4.1048 % and 3.7542 % to four decimals; 1 - J / Pacc and Pin - J of the model at 40 digits).
+inline constexpr double kShippedBaselineFalseAcceptRisk = 4.104775531062354;
+inline constexpr double kShippedBaselineFalseRejectRisk = 3.754195362998549;
+
 // The multipliers of the units listed last for a measurement area, by list position 0..n-1,
 // with element -1 (no selection) always 0. A position outside -1..n-1 also reads 0.
 class UnitMultiplierList {
@@ -191,7 +198,7 @@ struct AnalysisState {
     bool SymmetricTolerances = false;
     bool PhysLimitRequired = false;
     bool PhysLimitEntered = false;
-    int ShowLimitsNotOffsets = 0; // 0 "Tolerances", 1 "Limits"
+    int ShowLimitsNotOffsets = 0; // 0 "Limits" (absolute), 1 "Tolerances" (offsets)
     bool WorksheetActive = false;
     bool GuardbandWorksheetOpen = false; // the guardband worksheet is loaded
 
@@ -320,8 +327,8 @@ struct AnalysisState {
     double BaselineRatioDenominator = 1;
     double BaselineMTEPctInTol = 85;
     double BaselineSUPctInTol = 72;
-    double BaselineFalseAcceptRisk = 4.1;
-    double BaselineFalseRejectRisk = 3.75;
+    double BaselineFalseAcceptRisk = kShippedBaselineFalseAcceptRisk;
+    double BaselineFalseRejectRisk = kShippedBaselineFalseRejectRisk;
     std::string BaselineFalseAcceptUnits = "%";
     std::string BaselineFalseRejectUnits = "%";
     std::string BaselineFalseAcceptFormat = "##0.00";
@@ -343,11 +350,11 @@ struct AnalysisState {
     double DefaultRatioDenominator = 1;
     double DefaultMTEPctInTol = 85;
     double DefaultSUPctInTol = 72;
-    double DefaultFalseAcceptRisk = 4.1;
+    double DefaultFalseAcceptRisk = kShippedBaselineFalseAcceptRisk;
     std::string DefaultFalseAcceptUnits = "%";
     std::string DefaultFalseAcceptFormat = "##0.00";
     int DefaultProducerCriterion = 0; // 0 consumer, 1 producer
-    double DefaultFalseRejectRisk = 3.75;
+    double DefaultFalseRejectRisk = kShippedBaselineFalseRejectRisk;
     std::string DefaultFalseRejectUnits = "%";
     std::string DefaultFalseRejectFormat = "##0.00";
     std::string DefaultBaselineOption = "User";
@@ -657,8 +664,8 @@ struct AnalysisState {
     int SavedIncludeUncertaintyCheck = 0;
     int SavedSymmetric = 0;
     int SavedBiasInclude = -1;
-    double SavedBaselineFalseAcceptRisk = 4.1;
-    double SavedBaselineFalseRejectRisk = 3.75;
+    double SavedBaselineFalseAcceptRisk = kShippedBaselineFalseAcceptRisk;
+    double SavedBaselineFalseRejectRisk = kShippedBaselineFalseRejectRisk;
     double SavedBaselineRatioA = 4;
     double SavedBaselineRatioB = 1;
     double SavedFalseRejectRisk = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/ArithmeticFault.h"
 #include "engine/MathLibrary.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -349,10 +350,8 @@ void SetErrorPlotRange(AnalysisState& s, double sigma) {
     double extent = 0;
     if (reference == "Error") {
         // The reference lines sit at two standard deviations as the plot displays them: a
-        // derived figure, with four significant digits at least (DerivedValueMask).
-        const NumberSeparators seps{s.DecimalSeparator, s.ThousandSeparator};
-        const std::string mask = DerivedValueMask(sigma, "#,##0.000", seps);
-        const double shown = RoundedToDecimals(sigma, CountDecimals(mask, seps));
+        // derived figure, with four significant digits at least (decimals::Derived).
+        const double shown = RoundedToDecimals(sigma, decimals::Derived(sigma, 3));
         s.ErrorPlotUpperRef = mean + 2.0 * shown;
         s.ErrorPlotLowerRef = mean - 2.0 * shown;
         s.ErrorPlotUnits = s.MTEOffsetUnits;

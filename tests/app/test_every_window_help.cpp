@@ -11,6 +11,7 @@
 
 #include "EventQueue.h"
 #include "HelpViewerUse.h"
+#include "LocalNumber.h"
 #include "ModalMessageUi.h"
 
 #include "frame/plain/HelpContexts.h"
@@ -18,7 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -235,6 +239,80 @@ TEST_F(EveryWindowHelp, OpensAViewerUsableWhileTheWindowStaysOpenAsItWas) {
             if (name != "Veltrax") {
                 row.unload();
             }
+        }
+    }
+}
+
+// The editors of a grid window's cells: in the data entry and correlation worksheets the editor
+// each number cell opens, in the uncertainty worksheet every value box of its table.
+std::vector<QPointer<QLineEdit>> CellEditors(QWidget* w, const WindowRow& row) {
+    std::vector<QPointer<QLineEdit>> editors;
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ss"));
+    for (const auto& [r, c] : row.numberCells) {
+        editors.emplace_back(grid ? OpenCellEditor(grid, r, c) : nullptr);
+    }
+    if (row.numberCells.empty()) {
+        for (QLineEdit* box : ValueBoxes(w, row)) {
+            editors.emplace_back(box);
+        }
+    }
+    return editors;
+}
+
+// Help by the window's menu item and by its access key (Alt with the item's letter), given while
+// "10.00" is half typed in a cell, in every cell of every grid window: the viewer opens and
+// closes, and the cell is still being typed in with "10.00" and the caret after it, so that a
+// "1" typed next makes 10.001 (it made 1: help had committed the cell and closed its editor).
+TEST_F(EveryWindowHelp, CellEditorsKeepAHalfTypedNumber) {
+    ViewerUi viewerUi;
+    state().HelpFilePath = HelpFilePathFor(env.root().toStdString());
+    const AnalysisState example = state();
+    const QString typed = Local(QStringLiteral("10.00"));
+    for (const WindowRow& row : EveryWindow()) {
+        const std::string name = row.name;
+        if (name != "MTEError" && name != "DataEntryWorksheet" && name != "CorrelationList") {
+            continue;
+        }
+        for (const bool byKey : {false, true}) {
+            state() = example;
+            main->RefreshMainScreen();
+            QWidget* w = show(row);
+            ASSERT_NE(w, nullptr) << name;
+            auto* help = w->findChild<QAction*>(QStringLiteral("mnu_Help"));
+            ASSERT_NE(help, nullptr) << name;
+            const QKeySequence accessKey = QKeySequence::mnemonic(help->text());
+            ASSERT_FALSE(accessKey.isEmpty()) << name;
+            const std::size_t cells = CellEditors(w, row).size();
+            ASSERT_GT(cells, 0u) << name;
+            for (std::size_t i = 0; i < cells; ++i) {
+                BackTo(w);
+                const QPointer<QLineEdit> editor = CellEditors(w, row)[i];
+                ASSERT_TRUE(editor) << name << " cell " << i;
+                const std::string where = name + " " + editor->objectName().toStdString() +
+                                          " cell " + std::to_string(i) +
+                                          (byKey ? " (access key)" : " (menu)");
+                editor->setFocus(Qt::TabFocusReason);
+                RunQueuedEvents(); // the entry's selection made
+                editor->selectAll();
+                QTest::keyClicks(editor, typed);
+                if (byKey) {
+                    QTest::keySequence(editor, accessKey);
+                } else {
+                    help->trigger();
+                }
+                RunQueuedEvents();
+                ASSERT_NE(HelpViewer(state().HelpFilePath), nullptr) << where;
+                UseAndCloseHelpViewer(state().HelpFilePath, where);
+                BackTo(w);
+                ASSERT_TRUE(editor) << where << ": the cell's editor closed";
+                EXPECT_EQ(QApplication::focusWidget(), editor.data()) << where;
+                EXPECT_EQ(editor->text(), typed) << where;
+                EXPECT_EQ(editor->cursorPosition(), typed.size()) << where;
+                QTest::keyClick(editor, Qt::Key_1);
+                EXPECT_EQ(editor->text(), typed + QStringLiteral("1")) << where;
+            }
+            row.unload();
+            RunQueuedEvents();
         }
     }
 }

@@ -51,7 +51,7 @@ GuardbandAnalysis* OpenWorksheet() {
 }
 
 // Nominal 10 within 10.6 and 9.7 at 95 %, the MTE +-0.1 at 95 %; guardband limits 0.40 and 0.25
-// typed under "Show Limits" (multipliers 2/3 and 5/6 of the offsets 0.6 and 0.3) and included;
+// typed under "Show Guardbands" (multipliers 2/3 and 5/6 of the offsets 0.6 and 0.3) and included;
 // COMPUTE RISKS, "Show Multipliers", then the worksheet's Compute Risks and OK.
 const bool kLimitsShownAsMultipliers = AddHeldFigureScenario(
     "Guardband panel: limits 0.40 / 0.25 shown as multipliers, worksheet Compute Risks and OK", [] {

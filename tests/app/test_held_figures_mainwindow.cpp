@@ -134,7 +134,7 @@ const bool kBaselineDefaults = AddHeldFigureScenario(
         return held;
     });
 
-// Nominal 10 within 10 +/- 1.959964 at 95 %, the MTE +-0.25 at 95 %; "Show Limits", an upper
+// Nominal 10 within 10 +/- 1.959964 at 95 %, the MTE +-0.25 at 95 %; "Show Guardbands", an upper
 // guardband limit of 1.5 typed (a multiplier of 1.5 / 1.959964, shown rounded); the upper limit
 // 13 typed (the limit shown follows: 3 x that multiplier, rounded); "Symmetric" ticked (the lower
 // side takes that limit); included, COMPUTE RISKS.

@@ -3,6 +3,7 @@
 
 #include "engine/RiskComputation.h"
 
+#include "BaselineModel.h"
 #include "RecordingUi.h"
 #include "RiskTestSupport.h"
 
@@ -126,35 +127,76 @@ TEST(BaselineRisk, AZeroIntegralIsReportedUnlessSolvingTheRatio) {
     }
 }
 
+// The shipped default baseline is the model's figure at its inputs (4 : 1, SU 72 %, MTE 85 %,
+// the consumer's convention), so that a new analysis shows, prints and files the baseline that
+// Compute Baseline Risks gives on the same inputs (it showed 4.1000 % / 3.7500 % where the model
+// gives 4.1048 % / 3.7542 %). Reference: the model computed in the test (BaselineModel), itself
+// checked against mpmath at 40 digits.
+TEST(BaselineRisk, TheShippedDefaultsAreTheModelsFigures) {
+    const test::BaselineModelRisks model = test::BaselineModel(4, 0.72, 0.85, 0);
+    EXPECT_NEAR(model.falseAccept, 4.104775531062354574, 1e-12);
+    EXPECT_NEAR(model.falseReject, 3.754195362998549263, 1e-12);
+    const AnalysisState fresh;
+    EXPECT_EQ(fresh.DefaultRatioNumerator / fresh.DefaultRatioDenominator, 4);
+    EXPECT_EQ(fresh.DefaultSUPctInTol, 72);
+    EXPECT_EQ(fresh.DefaultMTEPctInTol, 85);
+    EXPECT_EQ(fresh.DefaultProducerCriterion, 0);
+    for (const double shipped : {fresh.DefaultFalseAcceptRisk, fresh.BaselineFalseAcceptRisk,
+                                 fresh.SavedBaselineFalseAcceptRisk}) {
+        EXPECT_NEAR(shipped, model.falseAccept, 1e-12);
+    }
+    for (const double shipped : {fresh.DefaultFalseRejectRisk, fresh.BaselineFalseRejectRisk,
+                                 fresh.SavedBaselineFalseRejectRisk}) {
+        EXPECT_NEAR(shipped, model.falseReject, 1e-12);
+    }
+    // The engine's own figures on the same inputs, to its integration's precision.
+    test::RecordingUi ui;
+    AnalysisState s;
+    const Risks engine = Baseline(s, 4, 0.72, 0.85, 0);
+    ASSERT_TRUE(engine.ok);
+    EXPECT_NEAR(100 * engine.FA, fresh.DefaultFalseAcceptRisk, 1e-9);
+    EXPECT_NEAR(100 * engine.FR, fresh.DefaultFalseRejectRisk, 1e-9);
+}
+
 TEST(ConvertDefaultFalseAcceptRisk, RoundTripBetweenConventions) {
-    AnalysisState s; // shipped defaults: 4.1 % consumer, 3.75 %, SU 72 %
+    AnalysisState s; // shipped defaults, the consumer's convention
     int writes = 0;
     const auto writer = [&writes](const AnalysisState& st) {
         ++writes;
         EXPECT_EQ(st.DefaultProducerCriterion, st.FalseAcceptConvention);
     };
+    const double consumer = s.DefaultFalseAcceptRisk;
     s.FalseAcceptConvention = 1;
     ASSERT_TRUE(ConvertDefaultFalseAcceptRisk(s, writer));
-    // J = 0.72 - 0.0375; producer's FA = J x 0.041 / 0.959 = 2.9178832 % (closed form).
-    EXPECT_NEAR(s.DefaultFalseAcceptRisk, 2.9178832116788, 1e-10);
+    // The model's producer's figure at the same inputs: 2.9212 % shown, as computed.
+    EXPECT_NEAR(s.DefaultFalseAcceptRisk, test::BaselineModel(4, 0.72, 0.85, 1).falseAccept, 1e-12);
     EXPECT_EQ(s.DefaultFalseAcceptUnits, "%");
     EXPECT_EQ(s.DefaultFalseAcceptFormat, "##0.00");
     EXPECT_EQ(s.DefaultProducerCriterion, 1);
-    EXPECT_EQ(s.DefaultFalseRejectRisk, 3.75);
+    EXPECT_EQ(s.DefaultFalseRejectRisk, kShippedBaselineFalseRejectRisk);
 
     s.FalseAcceptConvention = 0;
     ASSERT_TRUE(ConvertDefaultFalseAcceptRisk(s, writer));
-    EXPECT_NEAR(s.DefaultFalseAcceptRisk, 4.1, 1e-12);
+    EXPECT_NEAR(s.DefaultFalseAcceptRisk, consumer, 1e-12);
     EXPECT_EQ(s.DefaultProducerCriterion, 0);
 
     // Already under the current convention: unchanged, still written.
     ASSERT_TRUE(ConvertDefaultFalseAcceptRisk(s, writer));
-    EXPECT_NEAR(s.DefaultFalseAcceptRisk, 4.1, 1e-12);
+    EXPECT_NEAR(s.DefaultFalseAcceptRisk, consumer, 1e-12);
     EXPECT_EQ(writes, 3);
+
+    // A stored 4.1 % with 3.75 % converts by the closed form: J = 0.72 - 0.0375, the producer's
+    // FA = J x 0.041 / 0.959 = 2.9178832 %.
+    s.DefaultFalseAcceptRisk = 4.1;
+    s.DefaultFalseRejectRisk = 3.75;
+    s.FalseAcceptConvention = 1;
+    ASSERT_TRUE(ConvertDefaultFalseAcceptRisk(s, writer));
+    EXPECT_NEAR(s.DefaultFalseAcceptRisk, 2.9178832116788, 1e-10);
 }
 
 TEST(ConvertDefaultFalseAcceptRisk, UnitsFollowTheThreshold) {
     AnalysisState s;
+    s.DefaultFalseRejectRisk = 3.75;
     s.DefaultFalseAcceptRisk = 0.12; // 0.12 % consumer = 0.0012
     s.FalseAcceptConvention = 1;     // producer's: 0.6825 x 0.0012 / 0.9988 = 0.00082 -> ppm
     ASSERT_TRUE(ConvertDefaultFalseAcceptRisk(s, nullptr));

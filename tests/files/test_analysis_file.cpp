@@ -527,8 +527,8 @@ TEST_F(AnalysisFileTest, SamplesWriteTwoLinesPerReadingAndNumbersUseAPoint) {
 // The error-source table holds the texts the uncertainty worksheet shows, in the user's
 // separators; the file holds its numbers with a point and no grouping, so that an analysis
 // opens with the same figures where the other separators are used, shown in the reader's. A
-// text with both separators reads by the last one, a point alone as a point, a comma alone
-// (older files of comma locales) by the reader's separators.
+// text with both separators reads by the last one, a point alone as a point, a comma alone that
+// cannot group thousands (older files of comma locales) as a decimal comma.
 TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
     const NumberSeparators point{'.', ','};
     const NumberSeparators comma{',', '.'};
@@ -583,59 +583,80 @@ TEST_F(AnalysisFileTest, ErrorSourceNumbersTravelBetweenLocales) {
         EXPECT_NEAR(process, c.value, 1e-12);
     }
 
-    // Older files hold the writer's texts: a comma alone is read by the reader's separators.
+    // Older files hold the writer's texts: a comma that cannot group thousands ("0,0500",
+    // "37,43") is the writer's decimal comma on either desktop.
     AnalysisState s;
     use(s, point);
     SaveAnalysisFile(s, path("old.qvz"));
     QList<QByteArray> l = lines(readBytes(path("old.qvz")));
     l[22] = "\"\",\"95\",\"0,0500\",\"1\",\"\",\"37,43\"";
     writeBytes(path("old.qvz"), joined(l));
-    AnalysisState loaded;
-    use(loaded, comma);
-    OpenAnalysisFile(loaded, path("old.qvz"));
-    EXPECT_EQ(loaded.ErrorSourceTable[1][3], "0,0500");
-    EXPECT_DOUBLE_EQ(ErrorSourceCell(loaded, 1, 3), 0.05);
-    EXPECT_DOUBLE_EQ(loaded.ProcessEffectiveDf, 37.43);
-
-    // Commas alone where the point is the decimal separator: the texts stay as they are and
-    // read as the user's separators read them, the comma grouping thousands. The table's
-    // reading takes "1,5" as 15 and "1,000" as 1000; typed, "1,5" is refused (no group of three
-    // digits), "1,000" is 1000.
-    l[22] = "\"\",\"95\",\"1,5\",\"1\",\"\",\"1,000\"";
-    writeBytes(path("old.qvz"), joined(l));
-    AnalysisState pointReader;
-    use(pointReader, point);
-    OpenAnalysisFile(pointReader, path("old.qvz"));
-    ASSERT_FALSE(pointReader.OperationFailed);
-    EXPECT_EQ(pointReader.ErrorSourceTable[1][3], "1,5");
-    EXPECT_EQ(pointReader.ErrorSourceTable[1][6], "1,000");
-    EXPECT_DOUBLE_EQ(ErrorSourceCell(pointReader, 1, 3), 15);
-    EXPECT_DOUBLE_EQ(ErrorSourceCell(pointReader, 1, 6), 1000);
-    double typed = -1;
-    EXPECT_FALSE(ReadTypedNumber(pointReader.ErrorSourceTable[1][3], typed, point));
-    EXPECT_TRUE(ReadTypedNumber(pointReader.ErrorSourceTable[1][6], typed, point));
-    EXPECT_DOUBLE_EQ(typed, 1000);
+    for (const NumberSeparators seps : {point, comma}) {
+        AnalysisState loaded;
+        use(loaded, seps);
+        OpenAnalysisFile(loaded, path("old.qvz"));
+        ASSERT_FALSE(loaded.OperationFailed);
+        EXPECT_EQ(loaded.ErrorSourceTable[1][3], seps.decimal == ',' ? "0,0500" : "0.0500");
+        EXPECT_DOUBLE_EQ(ErrorSourceCell(loaded, 1, 3), 0.05);
+        EXPECT_DOUBLE_EQ(loaded.ProcessEffectiveDf, 37.43);
+    }
 }
 
 // A number text of the table that spells no one number (two decimal separators, separators in
-// the decimals, groups that are not threes or that begin with 0, a separator first) is kept as
-// it stands into the file and out of it, on either desktop: dropping its separators would make
-// another number of it ("12.0000000000000." would become 1.2e14, "0.050,0000000000000" 50).
-TEST_F(AnalysisFileTest, AnErrorSourceTextThatSpellsNoNumberIsKeptAsItStands) {
+// the decimals, groups that are not threes or that begin with 0, a separator first) is no figure
+// of its writer's: read from a file it is set aside on either desktop, since its separators read
+// by the desktop's make other numbers of it ("12.0.5" 12 or 1205, "0.050,0000000000000" 0.05 or
+// 50). Written, such a text is kept as it stands. Opening says which cells it left empty.
+TEST_F(AnalysisFileTest, AnErrorSourceTextThatSpellsNoNumberIsSetAside) {
     const NumberSeparators point{'.', ','};
     const NumberSeparators comma{',', '.'};
-    for (const char* text : {"12.0000000000000.", "0.0629889125380,901", "0.050,0000000000000",
-                             ",97.8766454560868", "1,5.0", "1.2345,5", "12.0000000000000. mV"}) {
+    const char* texts[] = {"12.0.5",
+                           "0.0629889125380,901",
+                           "0.050,0000000000000",
+                           ",97.8766454560868",
+                           "1,5.0",
+                           "1.2345,5",
+                           "12.0.5 mV"};
+    for (const char* text : texts) {
         for (const NumberSeparators seps : {point, comma}) {
             EXPECT_EQ(ErrorSourceNumberToFile(text, seps), text) << text;
-            EXPECT_EQ(ErrorSourceNumberFromFile(text, seps), text) << text;
+            EXPECT_EQ(ErrorSourceNumberFromFile(text, seps), std::nullopt) << text;
         }
     }
     // A number as the separators spell it still takes the file's form and the reader's.
     EXPECT_EQ(ErrorSourceNumberToFile("1,234,567.5 mV", point), "1234567.5 mV");
     EXPECT_EQ(ErrorSourceNumberToFile("0,05", comma), "0.05");
+    EXPECT_EQ(ErrorSourceNumberToFile("x0,05", comma), "x0.05");
     EXPECT_EQ(ErrorSourceNumberFromFile("1.234.567,5", point), "1234567.5");
     EXPECT_EQ(ErrorSourceNumberFromFile("0.050", comma), "0,050");
+
+    // Opened: the cells stay empty, and one message names each with the text the file holds.
+    const NumberSeparators before = LocaleSeparators();
+    AnalysisState s;
+    SaveAnalysisFile(s, path("spells-none.qvz"));
+    QList<QByteArray> l = lines(readBytes(path("spells-none.qvz")));
+    l[22] = QByteArray("\"") + texts[0] + "\",\"95\",\"" + texts[1] + "\",\" 1\",\"\",\"\"";
+    writeBytes(path("spells-none.qvz"), joined(l));
+    for (const NumberSeparators seps : {point, comma}) {
+        state().DecimalSeparator = seps.decimal;
+        state().ThousandSeparator = seps.thousands;
+        const AnalysisState loaded = readBack(path("spells-none.qvz"));
+        ASSERT_FALSE(loaded.OperationFailed);
+        EXPECT_EQ(loaded.ErrorSourceTable[1][1], "");
+        EXPECT_EQ(loaded.ErrorSourceTable[1][3], "");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  std::string("Some numbers of the uncertainty table could not be read from the "
+                              "file as one figure: a comma or a point in them may separate "
+                              "decimals or thousands, or they hold no number. Their cells have "
+                              "been left empty; please enter them again:\r\n"
+                              "MTE Random, Error Limits: \"") +
+                      texts[0] + "\"\r\nMTE Random, Uncertainty: \"" + texts[1] + "\"");
+        EXPECT_EQ(ui.messages[0].style, msg::Exclamation);
+        EXPECT_EQ(ui.messages[0].title, path("spells-none.qvz"));
+    }
+    state().DecimalSeparator = before.decimal;
+    state().ThousandSeparator = before.thousands;
 }
 
 TEST_F(AnalysisFileTest, RoundTripKeepsEveryVariable) {

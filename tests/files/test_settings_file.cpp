@@ -89,10 +89,10 @@ TEST(SettingsFile, ReadCases) {
              EXPECT_EQ(s.DefaultRatio, 4);
              EXPECT_EQ(s.DefaultMTEPctInTol, 85);
              EXPECT_EQ(s.DefaultSUPctInTol, 72);
-             EXPECT_EQ(s.DefaultFalseAcceptRisk, 4.1);
+             EXPECT_EQ(s.DefaultFalseAcceptRisk, kShippedBaselineFalseAcceptRisk);
              EXPECT_EQ(s.DefaultFalseAcceptUnits, "%");
              EXPECT_EQ(s.DefaultProducerCriterion, 0);
-             EXPECT_EQ(s.DefaultFalseRejectRisk, 3.75);
+             EXPECT_EQ(s.DefaultFalseRejectRisk, kShippedBaselineFalseRejectRisk);
              EXPECT_EQ(s.DefaultFalseRejectUnits, "%");
              EXPECT_EQ(s.DefaultBaselineOption, "User");
              EXPECT_EQ(s.FalseAcceptConvention, 0);
@@ -309,11 +309,12 @@ TEST(SettingsFile, BaselineFiguresThatCannotBeReadAreReportedAndGiveTheDefaults)
         {"FalseAcceptRisk", [](const AnalysisState& s) { return s.DefaultFalseAcceptRisk; }},
         {"FalseRejectRisk", [](const AnalysisState& s) { return s.DefaultFalseRejectRisk; }},
     };
-    const std::map<std::string, double> defaults{{"Veltrax", 4},
-                                                 {"MTEPctInTol", 85},
-                                                 {"SUPctInTol", 72},
-                                                 {"FalseAcceptRisk", 4.1},
-                                                 {"FalseRejectRisk", 3.75}};
+    const std::map<std::string, double> defaults{
+        {"Veltrax", 4},
+        {"MTEPctInTol", 85},
+        {"SUPctInTol", 72},
+        {"FalseAcceptRisk", kShippedBaselineFalseAcceptRisk},
+        {"FalseRejectRisk", kShippedBaselineFalseRejectRisk}};
     for (const bool comma : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.key) + "=" + c.stored +
@@ -392,26 +393,27 @@ TEST(SettingsFile, WritesKeepUnrelatedSectionsAndKeys) {
     WriteBaselineDefaults(s);
     s.FalseAcceptConvention = 1;
     WriteFalseAcceptConvention(s);
-    EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(), "[Home Location]\r\n"
-                                                              "Directory=/data\r\n"
-                                                              "\r\n"
-                                                              "[BaselineDefaults]\r\n"
-                                                              "Veltrax=8:1\r\n"
-                                                              "Comment=kept by hand\r\n"
-                                                              "MTEPctInTol=85.0000\r\n"
-                                                              "SUPctInTol=72.0000\r\n"
-                                                              "FalseAcceptRisk=4.1000\r\n"
-                                                              "FalseAcceptUnits=%\r\n"
-                                                              "FalseAcceptCriterion=Consumer\r\n"
-                                                              "FalseRejectRisk=3.7500\r\n"
-                                                              "FalseRejectUnits=%\r\n"
-                                                              "UserOption=User\r\n"
-                                                              "\r\n"
-                                                              "[Somebody Else]\r\n"
-                                                              "Key=Value\r\n"
-                                                              "\r\n"
-                                                              "[FalseAcceptConvention]\r\n"
-                                                              "RiskOption=Producer\r\n");
+    EXPECT_EQ(readBytes(SettingsFile().path()).toStdString(),
+              "[Home Location]\r\n"
+              "Directory=/data\r\n"
+              "\r\n"
+              "[BaselineDefaults]\r\n"
+              "Veltrax=8:1\r\n"
+              "Comment=kept by hand\r\n"
+              "MTEPctInTol=85.0000\r\n"
+              "SUPctInTol=72.0000\r\n"
+              "FalseAcceptRisk=4.104775531062354\r\n"
+              "FalseAcceptUnits=%\r\n"
+              "FalseAcceptCriterion=Consumer\r\n"
+              "FalseRejectRisk=3.754195362998549\r\n"
+              "FalseRejectUnits=%\r\n"
+              "UserOption=User\r\n"
+              "\r\n"
+              "[Somebody Else]\r\n"
+              "Key=Value\r\n"
+              "\r\n"
+              "[FalseAcceptConvention]\r\n"
+              "RiskOption=Producer\r\n");
 }
 
 TEST(SettingsFile, ColoursAndBoldFlagsWrittenAsPlainNumbers) {

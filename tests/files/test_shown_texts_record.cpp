@@ -265,7 +265,7 @@ TEST_F(ShownTextsRecordTest, ALayoutTextIsTakenBesideItsFigureByTheRecordsRule) 
         AnalysisState opened = open(lines, "layout row.qvz");
         ASSERT_FALSE(opened.OperationFailed);
         EXPECT_TRUE(ui.messages.empty());
-        // The line's text in the user's separators ("x0.1276" has no number at its start).
+        // The line's text, its number in the user's separators ("x0,1276" on a comma desktop).
         EXPECT_EQ(opened.ErrorSourceTable[3][3],
                   ErrorSourceNumberFromFile(c.text.toStdString(), LocaleSeparators()));
         EXPECT_EQ(opened.ErrorSourceValues[3][3].kept, c.withFigure);
@@ -294,6 +294,9 @@ TEST(ShownTexts, ATextSpellsItsFigureAtTheDigitsItShows) {
         {"0.002000", 0.0012144, false},
         {"0.0012", 0.0012144, true},
         {"1,234.5000", 1234.5, true},
+        // At most 15 significant digits of a figure show, the mask's further decimals as zeros.
+        {"1.0302765035409700", 1.0302765035409747, true},
+        {"1.0302765035409800", 1.0302765035409747, false},
         {"1,234.5001", 1234.5, false},
         {"-0.50", -0.5, true},
         {"0.012", 0.0125, true},

@@ -269,7 +269,7 @@ TEST_F(ImportInTheProgramTest, AnImportOfTheUncertaintyDataAloneLeavesEveryFigur
 }
 
 // The analysis typed in the main window before each import: 10 V within 11.959964 and 8.040036 V
-// under "Tolerances", 95 % in-tolerance, the MTE +/-0.489991 V at 95 % (a 4 : 1 ratio).
+// under "Limits", 95 % in-tolerance, the MTE +/-0.489991 V at 95 % (a 4 : 1 ratio).
 void EnterReferenceAnalysis(Veltrax* w) {
     w->TwoSideOption->setChecked(true);
     w->TwoSideOptionClick();

@@ -184,26 +184,6 @@ TEST_P(NumberTextInBothLocales, MasksFromValues) {
     EXPECT_EQ(SignificantFormatMask(1.2345, 0), "#,##0.0000");
     EXPECT_EQ(SignificantFormatMask(1.2345, -1), "#,##0.00000000000000"); // ends anyway
 
-    struct MinRow {
-        double x;
-        int n;
-        double roundedX;
-        int expectedN;
-    };
-    const MinRow min[] = {
-        {0.125, 0, 0.125, 3},   {1234.5, 0, 1234.5, 1},
-        {0.1 + 0.2, 0, 0.3, 1}, // 0.30000000000000004 rounds to 0.3 at 14 decimals
-        {2.5, 3, 2.5, 3},       // never fewer than asked for
-        {1e-20, 2, 0.0, 2},
-    };
-    for (const MinRow& row : min) {
-        double x = row.x;
-        int n = row.n;
-        MinimalDecimals(x, n);
-        EXPECT_EQ(x, row.roundedX) << row.x;
-        EXPECT_EQ(n, row.expectedN) << row.x;
-    }
-
     std::string result = "kept";
     EnsureVisibleDecimals(0, "#,##0.00", result);
     EXPECT_EQ(result, "kept");
@@ -277,11 +257,8 @@ TEST(CleanNumberText, BlankThousandsSeparatorJoinsDigitGroups) {
     }
     EXPECT_FALSE(IsNumericText("1 000 x", blank));
     // What the formatter writes in such a locale reads back.
-    double x = 1234567.25;
-    int n = 0;
-    MinimalDecimals(x, n, blank);
-    EXPECT_EQ(x, 1234567.25);
-    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ParseNumber(FormatNumber(1234567.25, DecimalFormatMask(2), blank), blank),
+              1234567.25);
 }
 
 // The strict reading of typed entries takes what the cleaning of a typed text makes a number (a

@@ -42,28 +42,5 @@ TEST(RoundedToDecimals, IsTheNumberTheMaskShowsWhateverTheShownDecimals) {
               std::numeric_limits<double>::infinity());
 }
 
-// A derived value keeps the decimals its entries give when they show it exactly, else shows
-// four significant digits: 0.12 + 0.01 % of 150 = 0.135 shows 0.1350, not 0.14.
-TEST(DerivedValueDecimals, TheEntriesDecimalsWhenExactElseFourSignificantDigits) {
-    const struct {
-        double value;
-        int decimals;
-        int shown;
-    } rows[] = {
-        {0.135, 2, 4},       // 0.1350
-        {0.14, 2, 2},        // exact with the entries' decimals
-        {1.0 / 3.0, 2, 4},   // 0.3333
-        {0.000043368, 4, 8}, // 0.00004337
-        {12345.678, 0, 0},   // four significant digits without decimals
-        {0.1 + 0.2, 1, 1},   // 0.30000000000000004 shows exactly as 0.3
-        {0, 3, 3},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.value << " with " << row.decimals);
-        EXPECT_EQ(DerivedValueDecimals(row.value, row.decimals), row.shown);
-    }
-    EXPECT_EQ(DerivedValueDecimals(std::numeric_limits<double>::infinity(), 2), 2);
-}
-
 } // namespace
 } // namespace vx

@@ -3,6 +3,7 @@
 // option, using and setting the default baseline, OK and Cancel.
 #include "mainwindow/ui/BaselineAnalysis.h"
 
+#include "BaselineModel.h"
 #include "CommaLocale.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
@@ -10,7 +11,9 @@
 #include "engine/AnalysisState.h"
 #include "engine/ArithmeticFault.h"
 #include "files/core/IniFile.h"
+#include "files/core/NewAnalysis.h"
 #include "files/core/SettingsFile.h"
+#include "frame/plain/NumberFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,9 +181,10 @@ TEST_F(BaselineWindowTest, OpensWithTheAnalysisBaselineAndTheHiddenDefaultPanel)
     EXPECT_EQ(text("BaseAccRat2"), test::Local("1.00"));
     EXPECT_EQ(text("BaselinePctInTol1"), test::Local("85.0000"));
     EXPECT_EQ(text("BaselinePctInTol2"), test::Local("72.0000"));
-    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1000"));
+    // The shipped baseline: the model's 4.1048 % and 3.7542 % at 4 : 1, 72 %, 85 %.
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1048"));
     EXPECT_EQ(text("FalseAcceptRiskUnits"), "%");
-    EXPECT_EQ(text("BaseFalseReject"), test::Local("3.7500"));
+    EXPECT_EQ(text("BaseFalseReject"), test::Local("3.7542"));
     EXPECT_EQ(label("pnl_FAOption"), "Consumer Option");
     EXPECT_TRUE(get<QRadioButton>("optUserBaseline")->isChecked());
     EXPECT_TRUE(box("BaselinePctInTol1")->isVisible());
@@ -298,12 +302,12 @@ TEST_F(BaselineWindowTest, AFailedComputationShowsNoRisksAndKeepsNothing) {
     // again and, failing again, changes nothing.
     menu("mnu_ShowDefaults");
     press("Cmd_SetDefaultBaseline");
-    EXPECT_EQ(text("DefFalseAccept"), test::Local("4.1000"));
+    EXPECT_EQ(text("DefFalseAccept"), test::Local("4.1048"));
     EXPECT_FALSE(window_->defaultChanged());
     menu("mnu_Exit(0)");
     EXPECT_FALSE(unloaded());
     EXPECT_TRUE(window_->keepOpen());
-    EXPECT_EQ(state().BaselineFalseAcceptRisk, 4.1);
+    EXPECT_EQ(state().BaselineFalseAcceptRisk, kShippedBaselineFalseAcceptRisk);
     EXPECT_EQ(main_.formPresses, 0);
     EXPECT_EQ(calls_.size(), 3u);
 
@@ -448,7 +452,7 @@ TEST_F(BaselineWindowTest, ComputeRefusesARatioOrPercentOfZero) {
     EXPECT_EQ(text("BaseAccRat2"), test::Local("1.00")); // the last accepted text
     EXPECT_EQ(QApplication::focusWidget(), box("BaseAccRat2"));
     EXPECT_TRUE(calls_.empty());
-    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1000"));
+    EXPECT_EQ(text("BaseFalseAccept"), test::Local("4.1048"));
 }
 
 // ------------------------------------------------------------------------ Z540.3 and user
@@ -697,6 +701,39 @@ TEST_F(BaselineWindowTest, TheDefaultBaselineKeepsTheRisksComputed) {
     EXPECT_DOUBLE_EQ(s.BaselineMTEPctInTol, 99.2);
 }
 
+// A default baseline set from the window is the model's figure at its inputs, in the session and
+// once the settings file is read again: a new analysis shows what Compute Baseline Risks gives
+// (the figures with every digit, so that the four shown and a conversion to the other
+// convention are the model's). Reference: the model computed in the test (BaselineModel).
+TEST_F(BaselineWindowTest, ANewAnalysisShowsTheDefaultBaselineAsTheModelGivesIt) {
+    AnalysisState& s = state();
+    open();
+    typeAndLeave("BaseAccRat1", QStringLiteral("3"));
+    typeAndLeave("BaselinePctInTol1", QStringLiteral("90.5"));
+    typeAndLeave("BaselinePctInTol2", QStringLiteral("80"));
+    menu("mnu_ShowDefaults");
+    press("Cmd_SetDefaultBaseline");
+    menu("mnu_Exit(0)");
+    ASSERT_TRUE(unloaded());
+    ASSERT_TRUE(ui_.messages.empty());
+    const test::BaselineModelRisks model = test::BaselineModel(3, 0.80, 0.905, 0);
+
+    NewAnalysis(s);
+    ui_.busy = false;
+    EXPECT_EQ(s.BaselineRatioNumerator / s.BaselineRatioDenominator, 3);
+    EXPECT_NEAR(s.BaselineFalseAcceptRisk, model.falseAccept, 1e-9 * model.falseAccept);
+    EXPECT_NEAR(s.BaselineFalseRejectRisk, model.falseReject, 1e-9 * model.falseReject);
+    EXPECT_EQ(FormatNumber(s.BaselineFalseAcceptRisk, "##0.0000"),
+              FormatNumber(model.falseAccept, "##0.0000"));
+    EXPECT_EQ(FormatNumber(s.BaselineFalseRejectRisk, "##0.0000"),
+              FormatNumber(model.falseReject, "##0.0000"));
+    // The settings file holds the figures the window computed, as they were.
+    AnalysisState read;
+    ReadBaselineDefaults(read);
+    EXPECT_EQ(read.DefaultFalseAcceptRisk, s.DefaultFalseAcceptRisk);
+    EXPECT_EQ(read.DefaultFalseRejectRisk, s.DefaultFalseRejectRisk);
+}
+
 // ------------------------------------------------------------------------------ OK
 
 TEST_F(BaselineWindowTest, OkWithNothingChangedStoresAndRepaintsOnly) {
@@ -798,8 +835,8 @@ TEST_F(BaselineWindowTest, CancelRestoresTheOpeningCopy) {
     EXPECT_FALSE(s.RiskOptionChanged);
     EXPECT_FALSE(s.BaselineComputed);
     EXPECT_FALSE(s.RiskPlotStale);
-    EXPECT_EQ(s.BaselineFalseAcceptRisk, 4.1);
-    EXPECT_EQ(s.DefaultFalseAcceptRisk, 4.1);
+    EXPECT_EQ(s.BaselineFalseAcceptRisk, kShippedBaselineFalseAcceptRisk);
+    EXPECT_EQ(s.DefaultFalseAcceptRisk, kShippedBaselineFalseAcceptRisk);
     EXPECT_EQ(main_.formPresses, 0);
 }
 

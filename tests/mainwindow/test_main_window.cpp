@@ -112,13 +112,13 @@ TEST_F(MainWindowTest, OpensWithItsControlsAndCaptions) {
         {"pnl_Lbl(6)", " Manufacturer"},
         {"pnl_Lbl(11)", " Qualifier 2"},
         {"pnl_NominalValueLabel", "Nominal or Reading Value"},
-        {"pnl_SUUpper", "Upper Tolerance"},
-        {"pnl_SULower", "Lower Tolerance"},
+        {"pnl_SUUpper", "Upper Tolerance Limit"},
+        {"pnl_SULower", "Lower Tolerance Limit"},
         {"Lbl_SUPctInTol", "% In-Tolerance"},
         {"pnl_LblSUTolerances", "Subject Parameter Tolerance Options"},
         {"pnlOffsets", "Display\nOption"},
-        {"optOffsets(0)", "Tolerances"},
-        {"optOffsets(1)", "Limits"},
+        {"optOffsets(0)", "Limits"},
+        {"optOffsets(1)", "Tolerances"},
         {"PhysLimitRequired", " Enter Physical Limit?"},
         {"TwoSideOption", "Two-Sided"},
         {"SingleUpperOption", "Single-Sided Upper"},
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, OpensWithItsControlsAndCaptions) {
         {"Lbl_Guardbands(0)", "Upper"},
         {"Lbl_Guardbands(1)", "Lower"},
         {"optGuardbands(0)", "Show Multipliers"},
-        {"optGuardbands(1)", "Show Limits"},
+        {"optGuardbands(1)", "Show Guardbands"},
         {"chk_IncludeGuardbands", "Include "},
         {"chk_SymmetricGBands", "Symmetric"},
         {"pnl_UncertaintyLabel", "Process Uncertainty"},
@@ -419,9 +419,9 @@ TEST_F(MainWindowTest, RefreshShowsTheAnalysisState) {
           {"AccRatEquivalent2Box", ""},
           {"Heading(0)", "    BASELINE RISKS (Consumer Option)"},
           {"Heading(1)", "    COMPUTED RISKS (Consumer Option)"},
-          {"BaseAcceptRisk", "4.1000"},
+          {"BaseAcceptRisk", "4.1048"}, // the baseline model at 4 : 1, 72 %, 85 %
           {"BaseAcceptUnits", "%"},
-          {"BaseRejectRisk", "3.7500"},
+          {"BaseRejectRisk", "3.7542"},
           {"BaseRejectUnits", "%"},
           {"BaselineAccRat1Box", "4.00"},
           {"BaselineAccRat2Box", "1.00"},
@@ -864,8 +864,8 @@ TEST_F(MainWindowTest, TwoSidedForgetsThePhysicalLimit) {
     EXPECT_FALSE(s.PhysLimitEntered);
     EXPECT_TRUE(s.InputsChanged);
     EXPECT_TRUE(s.DataChanged);
-    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
-    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance"));
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
+    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance Limit"));
     EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.0000 V")));
     EXPECT_TRUE(w->LowerLimitBox->isEnabled());
 
@@ -889,7 +889,7 @@ TEST_F(MainWindowTest, SingleSidedSwitchKeepsThePhysicalLimit) {
     EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("5.0000 V")));
     EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Physical Limit"));
     EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("8.0000 V")));
-    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance"));
+    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance Limit"));
     EXPECT_EQ(s.SUPhysLimit, 5);
     EXPECT_TRUE(s.PhysLimitEntered);
 }
@@ -907,16 +907,16 @@ TEST_F(MainWindowTest, SidednessShowsOffsetsLikeTheRefresh) {
     s.ShowLimitsNotOffsets = 1;
     w->optOffsets[1]->setChecked(true);
     w->SingleUpperOption->setChecked(true);
-    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
     EXPECT_EQ(w->UpperLimitBox->text(), test::Local(QStringLiteral("100.0 ppm")));
     const QString shown = w->UpperLimitBox->text();
     w->RefreshMainScreen();
     EXPECT_EQ(w->UpperLimitBox->text(), shown);
 }
 
-// A new or opened analysis reads the limit boxes as tolerances again (ShowLimitsNotOffsets 0)
-// without a click of the display option: the refresh must select "Tolerances" and name the
-// sides so, or the boxes take absolute limits under "Limits" and offset captions.
+// A new or opened analysis reads the limit boxes as absolute limits again (ShowLimitsNotOffsets 0)
+// without a click of the display option: the refresh must select "Limits" and name the
+// sides so, or the boxes take absolute limits under "Tolerances" and offset captions.
 TEST_F(MainWindowTest, RefreshShowsTheLimitDisplayTheBoxesAreReadBy) {
     struct Case {
         QRadioButton* sidedness;
@@ -924,9 +924,9 @@ TEST_F(MainWindowTest, RefreshShowsTheLimitDisplayTheBoxesAreReadBy) {
         const char* lower;
     };
     const Case cases[] = {
-        {w->TwoSideOption, "Upper Tolerance", "Lower Tolerance"},
-        {w->SingleUpperOption, "Upper Tolerance", "Physical Limit"},
-        {w->SingleLowerOption, "Physical Limit", "Lower Tolerance"},
+        {w->TwoSideOption, "Upper Tolerance Limit", "Lower Tolerance Limit"},
+        {w->SingleUpperOption, "Upper Tolerance Limit", "Physical Limit"},
+        {w->SingleLowerOption, "Physical Limit", "Lower Tolerance Limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.upper + std::string(" / ") + c.lower);
@@ -940,13 +940,13 @@ TEST_F(MainWindowTest, RefreshShowsTheLimitDisplayTheBoxesAreReadBy) {
         EXPECT_EQ(w->pnl_SULower->text(), QString::fromLatin1(c.lower));
         EXPECT_EQ(state().ShowLimitsNotOffsets, 0);
     }
-    // And back: a state that shows offsets selects "Limits".
+    // And back: a state that shows offsets selects "Tolerances".
     w->TwoSideOption->setChecked(true);
     state().ShowLimitsNotOffsets = 1;
     w->RefreshMainScreen();
     EXPECT_TRUE(w->optOffsets[1]->isChecked());
-    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
-    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance Limit"));
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
+    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance"));
 }
 
 TEST_F(MainWindowTest, SymmetricCopiesTheUpperTolerance) {

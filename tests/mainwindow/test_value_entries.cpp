@@ -327,19 +327,19 @@ TEST_F(ValueEntryTest, TypedLimitsAndOffsets) {
 }
 
 // The two limit boxes read a typed number with one meaning, the one the selected "Display"
-// option gives: "Tolerances" (index 0) shows and takes absolute limits in the nominal value's
-// units, "Limits" (index 1) offsets from the nominal value. A user's path: the option clicked,
-// 10 typed as the nominal value, 1 into each limit box. Expected limits by hand: absolute
-// 1 and 1 (offsets -9 and 9); as offsets 10 + 1 and 10 - 1.
-TEST_F(ValueEntryTest, BothLimitBoxesReadTheSelectedDisplayMeaning) {
+// option and the captions over the boxes name: "Limits" (index 0) shows and takes the absolute
+// tolerance limits in the nominal value's units, "Tolerances" (index 1) the offsets from the
+// nominal value. A user's path: the option clicked, 10 typed as the nominal value, and into each
+// box what its caption asks for: the limits 11 and 9, or the tolerances 1 and 1. Either way the
+// analysis meant, 10 +- 1: limits 11 and 9, offsets 1 and 1.
+TEST_F(ValueEntryTest, BothLimitBoxesReadWhatTheirCaptionsName) {
     struct Case {
         int option;
-        const char* upperCaption;
-        double upper, lower, upperOffset, lowerOffset;
+        const char *optionCaption, *upperCaption, *lowerCaption, *upperTyped, *lowerTyped;
     };
     const Case cases[] = {
-        {0, "Upper Tolerance", 1, 1, -9, 9},
-        {1, "Upper Tolerance Limit", 11, 9, 1, 1},
+        {0, "Limits", "Upper Tolerance Limit", "Lower Tolerance Limit", "11", "9"},
+        {1, "Tolerances", "Upper Tolerance", "Lower Tolerance", "1", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -348,16 +348,18 @@ TEST_F(ValueEntryTest, BothLimitBoxesReadTheSelectedDisplayMeaning) {
         w->optOffsets[size_t(1 - c.option)]->click();
         w->optOffsets[size_t(c.option)]->click();
         ASSERT_EQ(state().ShowLimitsNotOffsets, c.option);
+        EXPECT_EQ(w->optOffsets[size_t(c.option)]->text(), QString::fromUtf8(c.optionCaption));
         EXPECT_EQ(w->pnl_SUUpper->text(), QString::fromUtf8(c.upperCaption));
+        EXPECT_EQ(w->pnl_SULower->text(), QString::fromUtf8(c.lowerCaption));
         enter(w->ModeBox, QStringLiteral("10"));
-        enter(w->UpperLimitBox, QStringLiteral("1"));
-        enter(w->LowerLimitBox, QStringLiteral("1"));
+        enter(w->UpperLimitBox, QString::fromUtf8(c.upperTyped));
+        enter(w->LowerLimitBox, QString::fromUtf8(c.lowerTyped));
         const AnalysisState& s = state();
-        EXPECT_EQ(s.SUUpperLimit, c.upper);
-        EXPECT_EQ(s.SULowerLimit, c.lower);
-        EXPECT_EQ(s.SUUpperOffset, c.upperOffset);
-        EXPECT_EQ(s.SULowerOffset, c.lowerOffset);
-        EXPECT_TRUE(ui.messages.empty()) << "no limit is checked against the nominal here";
+        EXPECT_EQ(s.SUUpperLimit, 11);
+        EXPECT_EQ(s.SULowerLimit, 9);
+        EXPECT_EQ(s.SUUpperOffset, 1);
+        EXPECT_EQ(s.SULowerOffset, 1);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     }
 }
 
@@ -390,8 +392,8 @@ TEST_F(ValueEntryTest, ANegativeOffsetIsRefused) {
 }
 
 // The greyed lower box of a symmetric tolerance shows the lower side as the display option
-// shows sides: with "Tolerances" its absolute limit (nominal less the offset: 10 - 1.959964 =
-// 8.040036, not the upper limit typed), with "Limits" the offset, which both sides share.
+// shows sides: with "Limits" its absolute limit (nominal less the offset: 10 - 1.959964 =
+// 8.040036, not the upper limit typed), with "Tolerances" the offset, which both sides share.
 TEST_F(ValueEntryTest, SymmetricToleranceCopiesEveryUpperVisit) {
     struct Case {
         int display;
@@ -515,14 +517,14 @@ TEST_F(ValueEntryTest, DisplayOptionShowsOffsetsInTheOffsetUnits) {
     const std::string oldText = w->UpperLimitBoxOldText;
     w->optOffsets[1]->setChecked(true);
     EXPECT_EQ(s.ShowLimitsNotOffsets, 1);
-    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
-    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance Limit"));
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
+    EXPECT_EQ(w->pnl_SULower->text(), QStringLiteral("Lower Tolerance"));
     EXPECT_EQ(w->UpperLimitBox->text(), QStringLiteral("100 ppm"));
     EXPECT_EQ(w->LowerLimitBox->text(), QStringLiteral("100 ppm"));
     EXPECT_EQ(w->UpperLimitBoxOldText, oldText) << "the switch stores nothing";
 
     w->optOffsets[0]->setChecked(true);
-    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
+    EXPECT_EQ(w->pnl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
     EXPECT_EQ(w->UpperLimitBox->text(), LocalText("10.001 V"));
 
     // Nothing happens while the window loads.
@@ -1257,7 +1259,7 @@ TEST_F(ValueEntryTest, ANominalChangeKeepsTheDecimalsOfTheFiguresTyped) {
 }
 
 // A limit is the nominal value and its offset: it shows, prints and files the decimals of both,
-// typed as offsets ("Limits" display) or as limits, and after a new nominal value with a % of
+// typed as offsets ("Tolerances" display) or as limits, and after a new nominal value with a % of
 // reading part (hand sums). 121.5 +/- 1 showed 123 / 121, the offset's decimals alone; the
 // limits typed 123 / 120 about 121.5 showed the offsets 1.5 / 1.5 as "2".
 TEST_F(ValueEntryTest, ALimitShowsTheDecimalsOfTheNominalAndOfItsOffset) {
@@ -1360,7 +1362,7 @@ TEST_F(ValueEntryTest, APctInToleranceIsFiledAsTyped) {
     EXPECT_EQ(s.SUPctInTolFormat, "#,##0.0000");
 }
 
-// A user who means +/- 1 types the limits 1 and -1 of the nominal value 150 ("Tolerances"
+// A user who means +/- 1 types the limits 1 and -1 of the nominal value 150 ("Limits"
 // display), SU 95 %, MTE 0.12 at 95 %: COMPUTE RISKS refuses the upper limit ("Must be greater
 // than or equal to the mode."), so neither ratio panel shows a figure (the uncertainty ratio
 // showed a number of dozens of digits). Typed correctly, both come back: 1 / 0.12 = 8.33

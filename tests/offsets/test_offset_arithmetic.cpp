@@ -1,6 +1,7 @@
 // The tolerance offset worksheet's arithmetic over its box texts: unit factors, offsets and
 // their decimals, the MTE uncertainty conversions, the bias uncertainties and the change
 // detection against the load copy.
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "offsets/plain/BiasUncertainty.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
@@ -92,22 +93,23 @@ TEST(OffsetArithmetic, OffsetsTheirTextsAndLimits) {
         int exponent;
     };
     const Case cases[] = {
-        // d 0 + e 3 against q 2 + m 0 + 2: four decimals.
+        // The sum's parts: 5 mV is 0.005 V (0 + e 3 decimals), 0.01 % of 10 is 0.001 (three):
+        // three decimals, no zero the sum does not need (never 0.0060).
         {"mode units",
          Units(V, mV, V, false),
          10,
          "10",
          {"5", "0.01", 5, 0.01},
-         "0.0060 V",
+         "0.006 V",
          0.006,
          0},
-        // d 0 against 2 + 0 + 2 - 3: one decimal.
+        // 5 mV and 1 mV: none (never 6.0).
         {"tolerance units",
          Units(V, mV, V, true),
          10,
          "10",
          {"5", "0.01", 5, 0.01},
-         "6.0 mV",
+         "6 mV",
          0.006,
          3},
         {"8 ppm of 250", Units(V, ppm, V, true), 250, "250", {"8", "", 8, 0}, "8 ppm", 0.002, 4},
@@ -125,7 +127,7 @@ TEST(OffsetArithmetic, OffsetsTheirTextsAndLimits) {
          10,
          "10",
          {"", "1", 0, 1},
-         "0.00010 V",
+         "0.0001 V", // 1 % of 10 mV is 0.1 mV
          0.1,
          -3},
         {"no area",
@@ -193,8 +195,8 @@ TEST(OffsetArithmetic, MTEOffsetDecimals) {
     // A fixed part of 0 gives no fixed decimals; a % of 0 none either.
     auto r = ComputeMTEOffset(s, Units(V, V, mV, false), {"0", "0.05", 0, 0.05}, "10");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->boxText, "0.0050 V"); // 2 + 0 + 2
-    EXPECT_EQ(r->mask, "0.0000");
+    EXPECT_EQ(r->boxText, "0.005 V"); // 0.05 % of 10: the amount's three decimals
+    EXPECT_EQ(r->mask, "0.000");
     r = ComputeMTEOffset(s, Units(V, V, mV, true), {"1.5", "", 1.5, 0}, "10");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->boxText, "1.5 mV");
@@ -425,8 +427,9 @@ TEST_F(UncertaintyMode, PpmFigureShowsEveryDigitInTheNominalUnits) {
         ASSERT_TRUE(r);
         EXPECT_EQ(r->boxText, std::string(c.inNominalUnits) + " V");
         // A figure typed in the nominal's units is the ppm figure with those digits.
-        EXPECT_EQ(PpmDecimalsOfModeUnits(amount, CountTypedDecimals(c.inNominalUnits), c.nominal),
-                  CountTypedDecimals(c.ppmText));
+        EXPECT_EQ(
+            decimals::PpmOfNominalUnits(amount, CountTypedDecimals(c.inNominalUnits), c.nominal),
+            CountTypedDecimals(c.ppmText));
     }
 }
 

@@ -173,7 +173,8 @@ TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheEditor) {
     EXPECT_EQ(o->MeasAreaBox->currentIndex(), -1);
     TearDown();
 
-    // The editor renames the volt: the lists lose their selection, with the message.
+    // The editor renames the volt: the lists keep the volt the analysis holds at its size, with
+    // one message, and the database's "Volt" beside it.
     SetUp();
     const QString path = QString::fromStdString(state().UnitsDatabasePath);
     ui.qt().registerWindow("UnitsRevision", [path] {
@@ -185,10 +186,14 @@ TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheEditor) {
         ui.messages.clear();
         state().DataChanged = changed;
         click("units");
-        EXPECT_EQ(o->ModeUnitsBox->currentIndex(), -1);
-        ASSERT_FALSE(ui.messages.empty());
-        EXPECT_EQ(ui.messages[0].title, "Units Loading Error");
-        EXPECT_EQ(ui.messages[0].text, "Units not found in (DC Voltage).");
+        EXPECT_EQ(o->ModeUnitsBox->currentText(), QStringLiteral("V"));
+        EXPECT_EQ(state().UnitMultipliers[o->ModeUnitsBox->currentIndex()], 1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Measurement Units");
+        EXPECT_EQ(ui.messages[0].text,
+                  "The units database does not hold these units of the analysis (DC Voltage) at "
+                  "the sizes the analysis was made with: V.\r\nThe analysis keeps its own sizes "
+                  "for them, so its figures do not change.");
         EXPECT_EQ(o->MeasAreaBox->currentText(), QStringLiteral("DC Voltage"));
         EXPECT_EQ(o->ModeUnitsBox->findText(QStringLiteral("Volt")), 2);
         EXPECT_EQ(state().DataChanged, changed);
@@ -196,8 +201,8 @@ TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheEditor) {
 }
 
 // The editor removes or renames the area in use: the area box keeps its name without a
-// selection (the "Ratio" area, first in the list, is not taken), the three units lists stay empty
-// after one "No units found", and an entry afterwards reads the area the analysis holds.
+// selection (the "Ratio" area, first in the list, is not taken), the three units lists keep the
+// analysis's volt after one message, and an entry afterwards reads the area the analysis holds.
 TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheAreaInUseIsGone) {
     const char* edits[] = {
         "DELETE FROM Units WHERE [Measurement Area] = 'DC Voltage';"
@@ -222,12 +227,11 @@ TEST_F(OffsetToolbarTest, ReloadUnitsAfterTheAreaInUseIsGone) {
         EXPECT_EQ(o->MeasAreaBox->placeholderText(), QStringLiteral("DC Voltage"));
         EXPECT_EQ(o->MeasAreaBox->findText(QStringLiteral("DC Voltage")), -1);
         for (QComboBox* list : {o->ModeUnitsBox, o->SUOffsetUnitsBox, o->MTEOffsetUnitsBox}) {
-            EXPECT_EQ(list->count(), 0);
-            EXPECT_EQ(list->currentIndex(), -1);
+            EXPECT_EQ(list->count(), 1);
+            EXPECT_EQ(list->currentText(), QStringLiteral("V"));
         }
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "No units found");
-        EXPECT_EQ(ui.messages[0].title, "No Units Available");
+        EXPECT_EQ(ui.messages[0].title, "Measurement Units");
         EXPECT_EQ(state().MeasurementArea, "DC Voltage");
         EXPECT_FALSE(state().DataChanged);
 

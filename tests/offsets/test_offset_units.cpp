@@ -7,6 +7,7 @@
 #include "frame/ui/NumberControls.h"
 
 #include "EventQueue.h"
+#include "frame/ui/WindowInstance.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -475,6 +476,90 @@ TEST_F(OffsetUnitsTest, BackToTolerancesTakesTheExpandedUncertaintyAsTheLimit) {
     EXPECT_EQ(s.MTESpecMode, 1);
     EXPECT_EQ(s.MTETotalErrorLimit, 0.5);
     EXPECT_NEAR(s.MTEStandardUncertainty, 0.5 / 1.959963984540054, 1e-15);
+}
+
+// An analysis made with units the database has since lost or sized otherwise (a unit deleted,
+// renamed or given another multiplier in the units editor while the analysis was saved, the area
+// gone, or another units database): the worksheet opened over it says so once, shows the
+// analysis's units, and its OK with nothing typed changes no figure. It took a tolerance typed in
+// mV as V (1,000 times wider) once mV was gone.
+TEST_F(OffsetUnitsTest, UnitsTheDatabaseNoLongerHoldsKeepTheirSizes) {
+    struct Case {
+        const char* what;
+        const char* sql; // statements separated by ";"; none for the database as it was
+    };
+    const Case cases[] = {
+        {"as it was", ""},
+        {"mV deleted", "DELETE FROM Units WHERE Units = 'mV'"},
+        {"mV renamed", "UPDATE Units SET Units = 'millivolt' WHERE Units = 'mV'"},
+        {"mV given another multiplier", "UPDATE Units SET Multipliers = 0.01 WHERE Units = 'mV'"},
+        {"V deleted", "DELETE FROM Units WHERE Units = 'V'"},
+        {"V given another multiplier", "UPDATE Units SET Multipliers = 2 WHERE Units = 'V'"},
+        {"the area deleted", "DELETE FROM Units WHERE [Measurement Area] = 'DC Voltage';"
+                             "DELETE FROM Areas WHERE [Measurement Area] = 'DC Voltage'"},
+        {"the area renamed",
+         "UPDATE Units SET [Measurement Area] = 'DC Volts' WHERE [Measurement Area] = 'DC Voltage';"
+         "UPDATE Areas SET [Measurement Area] = 'DC Volts' WHERE [Measurement Area] = 'DC "
+         "Voltage'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AnalysisState& s = state();
+        openFromMain();
+        choose(o->SUOffsetUnitsBox, "mV");
+        choose(o->MTEOffsetUnitsBox, "uV");
+        type(o->SUUpperFixedBox, "1.959964");
+        type(o->SULowerFixedBox, "1.959964");
+        type(o->MTEFixedBox, "250");
+        o->mnu_OK_Click();
+        ASSERT_TRUE(ui.messages.empty());
+        ASSERT_NEAR(s.SUUpperLimit, 10.001959964, 1e-15);
+        const AnalysisState made = s;
+
+        const QString path = QString::fromStdString(s.UnitsDatabasePath);
+        for (const QString& sql : QString::fromLatin1(c.sql).split(QLatin1Char(';'))) {
+            if (!sql.isEmpty()) {
+                test::RawDatabase(path).exec(sql);
+            }
+        }
+        // Opened as openFromMain opens it, keeping the messages of the load.
+        ui.messages.clear();
+        activateMain();
+        EXPECT_TRUE(w->RunCommand(QStringLiteral("mnu_ToleranceLimits")));
+        o = WindowInstance<OffsetCalc>();
+        ASSERT_NE(o, nullptr);
+        o->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == o; }));
+        const bool changed = *c.sql != 0;
+        EXPECT_EQ(ui.messages.size(), changed ? 1u : 0u);
+        if (changed && !ui.messages.empty()) {
+            EXPECT_EQ(ui.messages[0].title, "Measurement Units");
+        }
+        EXPECT_EQ(o->SUOffsetUnitsBox->currentText(), QStringLiteral("mV"));
+        EXPECT_EQ(o->MTEOffsetUnitsBox->currentText(), QStringLiteral("uV"));
+        EXPECT_EQ(o->ModeUnitsBox->currentText(), QStringLiteral("V"));
+        o->mnu_OK_Click();
+
+        EXPECT_EQ(s.MeasurementArea, made.MeasurementArea);
+        EXPECT_EQ(s.ModeUnits + s.SUOffsetUnits + s.MTEOffsetUnits,
+                  made.ModeUnits + made.SUOffsetUnits + made.MTEOffsetUnits);
+        const std::pair<const char*, double AnalysisState::*> figures[] = {
+            {"SUUpperLimit", &AnalysisState::SUUpperLimit},
+            {"SULowerLimit", &AnalysisState::SULowerLimit},
+            {"SUUpperOffset", &AnalysisState::SUUpperOffset},
+            {"SULowerOffset", &AnalysisState::SULowerOffset},
+            {"SUUpperFixedOffset", &AnalysisState::SUUpperFixedOffset},
+            {"SUOffsetScale", &AnalysisState::SUOffsetScale},
+            {"MTETotalErrorLimit", &AnalysisState::MTETotalErrorLimit},
+            {"MTEFixedErrorLimit", &AnalysisState::MTEFixedErrorLimit},
+            {"MTEOffsetScale", &AnalysisState::MTEOffsetScale},
+        };
+        for (const auto& [name, figure] : figures) {
+            EXPECT_NEAR(s.*figure, made.*figure, 1e-12 * std::fabs(made.*figure)) << name;
+        }
+    }
 }
 
 } // namespace

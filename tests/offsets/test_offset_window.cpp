@@ -187,14 +187,14 @@ TEST_F(OffsetWindowTest, SymmetricSpecsCopiesTheUpperRow) {
     s.SUUpperPctOfReading = 0.1;
     open();
     EXPECT_EQ(o->SUUpperOffsetBox->text(),
-              test::Local(QStringLiteral("0.510 V"))); // 0.5 + 0.1 % of 10
+              test::Local(QStringLiteral("0.51 V"))); // 0.5 + 0.1 % of 10, no zero added
     o->chk_Symmetric->setChecked(true);
     EXPECT_TRUE(s.SymmetricTolerances);
     EXPECT_EQ(o->SULowerFixedBox->text(), o->SUUpperFixedBox->text());
     EXPECT_EQ(o->SULowerPctBox->text(), o->SUUpperPctBox->text());
     EXPECT_FALSE(o->SULowerFixedBox->isEnabled());
     EXPECT_DOUBLE_EQ(s.SULowerLimit, 10 - 0.51);
-    EXPECT_EQ(o->SULowerOffsetBox->text(), test::Local(QStringLiteral("-0.510 V")));
+    EXPECT_EQ(o->SULowerOffsetBox->text(), test::Local(QStringLiteral("-0.51 V")));
     o->chk_Symmetric->setChecked(false);
     EXPECT_TRUE(o->SULowerFixedBox->isEnabled());
     EXPECT_EQ(o->SULowerFixedBox->text(), o->SUUpperFixedBox->text());

@@ -346,7 +346,7 @@ TEST_F(ScaledUnitDecimalsTest, APpmFigureKeepsItsDecimalsWhenTheNominalChanges) 
 // A tolerance typed in units other than the nominal's: its limit shows at least the decimals of
 // the offset converted into the nominal's units (0.5 °F is 0.2778 °C: 100.2778 °C, not 100.3), on
 // screen, in print and after a reopen, whichever display the worksheet had at OK, for each
-// sidedness, typed again in the main window's "Limits" display and after a new nominal; the
+// sidedness, typed again in the main window's "Tolerances" display and after a new nominal; the
 // offset in its own units keeps the decimals typed (that display and the data summary: 0.5 °F,
 // not 0.5000). The expected limits
 // are the nominal plus or minus the typed figure times the units' exact ratio, rounded by hand.
@@ -407,18 +407,22 @@ TEST_F(ScaledUnitDecimalsTest, ALimitShowsTheDecimalsOfItsOffsetInTheNominalsUni
                 const auto expectLimits = [&](const std::string& upper, const std::string& lower) {
                     if (sides != SingleLower) {
                         EXPECT_EQ(str(w->UpperLimitBox->text()), Local(upper) + units);
-                        EXPECT_EQ(Printed("Upper Tolerance:"), Local(upper) + units);
+                        EXPECT_EQ(Printed("Upper Tolerance Limit:"), Local(upper) + units);
                     }
                     if (sides != SingleUpper) {
                         EXPECT_EQ(str(w->LowerLimitBox->text()), Local(lower) + units);
-                        EXPECT_EQ(Printed("Lower Tolerance:"), Local(lower) + units);
+                        EXPECT_EQ(Printed("Lower Tolerance Limit:"), Local(lower) + units);
                     }
                 };
                 expectLimits(c.upper, c.lower);
-                // The worksheet opened again shows the figure typed; Cancel keeps the analysis.
+                // The worksheet opened again shows the figure typed in both rows (0.5 °F, never
+                // the 0.5000 of the limit's decimals); Cancel keeps the analysis.
                 openFromMain();
                 ASSERT_NE(o, nullptr);
                 EXPECT_EQ(str(o->SUUpperFixedBox->text()), Local(c.typed));
+                if (sides == TwoSided) {
+                    EXPECT_EQ(str(o->SULowerFixedBox->text()), Local(c.typed));
+                }
                 if (toleranceUnits) {
                     EXPECT_EQ(str(o->SUUpperOffsetBox->text()), (sides == SingleLower ? "-" : "") +
                                                                     Local(c.typed) + " " +
@@ -429,7 +433,7 @@ TEST_F(ScaledUnitDecimalsTest, ALimitShowsTheDecimalsOfItsOffsetInTheNominalsUni
                 ASSERT_FALSE(OffsetCalcLoaded());
                 activateMain();
                 expectLimits(c.upper, c.lower);
-                // The offset in its own units as typed, in the "Limits" display and the data
+                // The offset in its own units as typed, in the "Tolerances" display and the data
                 // summary; typed there again, in the main window, it gives the same limits.
                 w->optOffsets[1]->click();
                 const std::string offset = Local(c.typed) + " " + c.toleranceUnits;

@@ -58,6 +58,11 @@ TEST(WorksheetLoad, FixedPartFormats) {
         {{2.5, 0, "4.9999875", false, 5, 0, 5.0}, "0.0"},
         {{25, 0, "9.99975", false, 5, 0, 10.0}, "0"},
         {{25, 0, "9.9997500", false, 5, 0, 10.0}, "0.00"}, // the nominal's decimals
+        // A part in units whose factor is no power of ten (0.5 °F beside a limit of 20.2778 °C):
+        // the decimals it was held with and those its figure needs, not the limit's four.
+        {{0.5, 0, "20.2778", false, 0, 0, {}, false, ""}, "0.0"},
+        {{0.5, 0, "20.2778", false, 0, 0, {}, false, "#,##0.00"}, "0.00"}, // typed 0.50
+        {{0.3, 0, "20.1667", false, 0, 0, {}, false, "#,##0.0"}, "0.0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FixedPartFormat(c.in), c.format) << c.in.mainLimitText;

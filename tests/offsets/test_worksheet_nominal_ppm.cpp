@@ -245,8 +245,8 @@ protected:
         const auto has = [&rows](const std::string& label, const std::string& value) {
             return printed(rows, label, value);
         };
-        EXPECT_TRUE(has("Upper Tolerance Limit:", tolerance));
-        EXPECT_TRUE(has("Lower Tolerance Limit:", tolerance));
+        EXPECT_TRUE(has("Upper Tolerance:", tolerance));
+        EXPECT_TRUE(has("Lower Tolerance:", tolerance));
         if (f.uncertainty) {
             EXPECT_TRUE(has("Expanded Uncertainty:", Local(f.mainU) + ppm)) << f.mainU;
             EXPECT_TRUE(has("Standard Uncertainty:", Local(f.mainStd) + ppm)) << f.mainStd;

@@ -34,8 +34,8 @@ std::string str(const QString& text) {
 }
 
 // The MTE parts typed in the worksheet (point texts, in the MTE units), and the limit they make
-// at 10 V: the fixed part plus the % of reading of 10, with the decimals of the % (4) and of the
-// nominal (0) and two more for the percentage.
+// at 10 V: the fixed part plus the % of reading of 10, with the decimals of the sum: the fixed
+// part's and those of the % part's amount (0.0005 % of 10 V is 0.00005 V), no more.
 struct MTEParts {
     const char* units;
     const char* mainFixed; // typed in the main window before the first opening, or none
@@ -44,9 +44,9 @@ struct MTEParts {
     const char* limit; // as the main window shows it, in the MTE units
 };
 const MTEParts kParts[] = {
-    {"V", nullptr, "0.05", "0.0005", "0.050050"},     // 0.05 + 0.00005 V
-    {"V", "0.0001", "0.00005", "0.0005", "0.000100"}, // 0.00005 + 0.00005 V
-    {"mV", nullptr, "50", "0.0005", "50.050"},        // 50 + 0.05 mV
+    {"V", nullptr, "0.05", "0.0005", "0.05005"},     // 0.05 + 0.00005 V
+    {"V", "0.0001", "0.00005", "0.0005", "0.00010"}, // 0.00005 + 0.00005 V
+    {"mV", nullptr, "50", "0.0005", "50.05"},        // 50 + 0.05 mV
 };
 
 class ReopenedWorksheetTest : public test::OffsetWindowTest {

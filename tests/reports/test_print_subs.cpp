@@ -175,7 +175,7 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
         const char* name;
         bool twoSided, upper;
         const char* distribution;
-        int limitsShown; // optOffsets(0)
+        int limitsShown; // optOffsets(0): the "Limits" display, the boxes hold absolute limits
         std::vector<Row> expected;
     };
     const Case cases[] = {
@@ -187,8 +187,8 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
          {{"Distribution:", "Normal"},
           {"Physical Limit:", "Unlimited"},
           {"Nominal or Reading Value:", Local("10.000 V")},
-          {"Upper Tolerance:", Local("10.5 V")},
-          {"Lower Tolerance:", Local("9.5 V")}}},
+          {"Upper Tolerance Limit:", Local("10.5 V")},
+          {"Lower Tolerance Limit:", Local("9.5 V")}}},
         {"two-sided uniform has no physical limit",
          true,
          false,
@@ -207,16 +207,16 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
          "Normal",
          0,
          {{"Physical Limit:", Local("9.5 V")},
-          {"Upper Tolerance Limit:", Local("10.5 V")},
-          {"Lower Tolerance Limit:"}}},
+          {"Upper Tolerance:", Local("10.5 V")},
+          {"Lower Tolerance:"}}},
         {"single-sided lower",
          false,
          false,
          "Exponential",
          1,
          {{"Physical Limit:", Local(" 10.5 V ")},
-          {"Lower Tolerance:", Local("9.5 V")},
-          {"Upper Tolerance:"}}},
+          {"Lower Tolerance Limit:", Local("9.5 V")},
+          {"Upper Tolerance Limit:"}}},
     };
     for (const Case& c : cases) {
         Summary t;

@@ -590,7 +590,7 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
     // Table headings stand whole on their lines, not wrapped inside a word.
     for (const char* heading : {
              "Lower\\s+Upper\\s+% In-\\s+Bias",
-             "Parameter\\s+Limit\\s+Limit\\s+Tolerance\\s+Uncertainty\\s+Units",
+             "Parameter\\s+Tolerance\\s+Tolerance\\s+Tolerance\\s+Uncertainty\\s+Units",
              "Description\\s+Uncertainty\\s+Confidence\\s+Error Limits\\s+Deg Freedom\\s+Units",
              "Acceptable\\s+Computed",
              "Baseline\\s+Values",

@@ -246,6 +246,11 @@ TEST(UncertaintyReport, BiasRowsBySidednessAndMteBiasUncertainty) {
         r.s.MTEStandardUncertainty = 0;               // the MTE part is 0
         r.ui.captions["MTEOffsetBox"] = Local("1.3"); // the main window's text does not print
         r.print();
+        // The columns name what they hold: the offsets of the tolerance (and the MTE's +-limit)
+        // from the nominal are tolerances, not limits.
+        EXPECT_EQ(r.row(kBiasTable, "Parameter"), (Row{"Parameter", "Tolerance", "Tolerance",
+                                                       "Tolerance", "Uncertainty", "Units"}));
+        EXPECT_EQ(r.row(kBiasTable, ""), (Row{"", "Lower", "Upper", "% In-", "Bias", " "}));
         EXPECT_EQ(r.row(kBiasTable, "Subject Parameter"), c.su) << c.name;
         // The MTE limit, 0.00125 V in mV, twice.
         EXPECT_EQ(r.row(kBiasTable, "Measuring Parameter"),
@@ -715,9 +720,10 @@ TEST(UncertaintyReport, TwoSourcesFileTotalAsTheIssueQuotes) {
     r.s.SymbolFontName = "Symbol"; // infinite degrees of freedom shown as the sign, printed "-"
     r.print();
     EXPECT_EQ(r.after("Total Process Uncertainty:"), Local("0.2539685 \n"));
-    // The file's point texts in the program's separators.
+    // The "MTE Bias" row as the worksheet shows it, in the program's separators: the MTE limit
+    // with the seven decimals it was typed with (the file's own text rounded it to 0.4900).
     EXPECT_EQ(r.row(kProcessTable, "MTE Bias"),
-              (Row{"MTE Bias", Local("0.2500"), Local("95.0000"), Local("0.4900"), "-", ""}));
+              (Row{"MTE Bias", Local("0.2500"), Local("95.0000"), Local("0.4899910"), "-", ""}));
 }
 
 // ---- The exported report -----------------------------------------------------------------

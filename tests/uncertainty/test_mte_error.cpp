@@ -47,9 +47,9 @@ using WorksheetTest = test::UncertaintyWorksheetTest;
 TEST_F(WorksheetTest, CellsCheckTheirTextsAndConvertTheirRow) {
     inWorksheet([&](MTEError& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Measurement Process Uncertainty Worksheet"));
-        // The MTE bias row comes from the MTE: 0.25 / 1.959964 = 0.127553.
+        // The MTE bias row comes from the MTE: 0.25 / 1.959964 = 0.127553, and the limit as typed.
         EXPECT_EQ(box("UncertaintyBox", 0)->text(), test::Local(QStringLiteral("0.1276")));
-        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.2500")));
+        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.25")));
 
         type(box("ConfidenceBox", 3), "95");
         type(box("UncertaintyBox", 3), "0.0123");

@@ -204,7 +204,7 @@ TEST_F(CommandsTest, BiasPanelRewritesRowZeroAndTheTotalsHoweverTheOffsetsWereLe
         };
         clickPanel(panel);
         EXPECT_TRUE(pending);
-        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.2500")));
+        EXPECT_EQ(box("LimitsBox", 0)->text(), test::Local(QStringLiteral("0.25"))); // as typed
         EXPECT_EQ(box("UncertaintyBox", 0)->text(),
                   test::Local(QStringLiteral("0.1276"))); // 0.25 / 1.96
         EXPECT_NEAR(ParseNumber(box("MTEErrorSigmaBox")->text().toStdString()), 0.1276, 1e-4);

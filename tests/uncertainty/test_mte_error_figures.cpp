@@ -172,6 +172,25 @@ TEST_F(FiguresTest, TotalsCombineEachRowAsComputedBeforeAndAfterTheFileIsOpenedA
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A typed MTE error limit shows the digits it was typed with in the "MTE Bias" row's Error Limits,
+// never rounded (0.4900) or padded (0.0001000, 0.2500), and so the row is kept for the reports'
+// table of process uncertainties; its standard uncertainty, derived, shows four significant
+// digits.
+TEST_F(FiguresTest, TheMTEBiasRowShowsTheErrorLimitAsTyped) {
+    for (const char* typed : {"0.4899910", "0.0001", "0.25"}) {
+        SCOPED_TRACE(typed);
+        w->activateWindow(); // the worksheet that closed left no window active
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        enterMain(w->MTEFixedOffsetBox, typed);
+        const QString limit = test::Local(QLatin1String(typed));
+        inWorksheet([&](MTEError& sheet) {
+            EXPECT_EQ(box("LimitsBox", 0)->text(), limit);
+            sheet.mnu_Exit_Click(1); // OK keeps the row's texts
+        });
+        EXPECT_EQ(state().ErrorSourceTable[0][1], limit.toStdString());
+    }
+}
+
 // A row given only its standard uncertainty, included: a new uncertainty, or 0, brings the totals
 // up to date at once (hypot(u0, 0.2) = 0.23721269090562558, hypot(u0, 0.25) =
 // 0.28065968846039835, u0 = 0.12755336423116348 alone; closed forms).

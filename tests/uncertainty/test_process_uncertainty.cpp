@@ -478,26 +478,34 @@ TEST_F(Table, DegreesOfFreedomDisplayAndItsReadingBack) {
     EXPECT_EQ(t.cells.txt_DegreesFreedom[2], "");
 }
 
-// The "MTE Bias" row is the MTE's standard uncertainty and limits in the display units, with
-// four decimals or as many more as four significant digits need, and the total reads it back.
-TEST_F(Table, TheMTEBiasRowShowsFourSignificantDigitsOfTheMTE) {
+// The "MTE Bias" row is the MTE's standard uncertainty and limits in the display units: the
+// uncertainty, derived, with four decimals or as many more as four significant digits need, the
+// limits with the decimals they were typed with (MTETotalFormat, in mode units, less the units'
+// power of ten), never rounded or padded to four; and the total reads the row back.
+TEST_F(Table, TheMTEBiasRowShowsTheMTEsLimitsAsTypedAndItsUncertaintyDerived) {
     const double z = NormalFactor(0.95);
     struct Case {
         double limits, scale;
+        int exponent;
+        const char* format; // MTETotalFormat, in mode units
         std::string uncertainty, limitsText;
     };
     const Case cases[] = {
-        {0.25, 1, Local("0.1276"), Local("0.2500")}, // 0.25 / 1.959964 = 0.127553
-        {0.025, 1, Local("0.01276"), Local("0.02500")},
-        {0.00025, 1, Local("0.0001276"), Local("0.0002500")},
-        {0.000025, 1000, Local("0.01276"), Local("0.02500")}, // volts shown in millivolts
-        {2500, 1, Local("1,275.5336"), Local("2,500.0000")},
+        {0.25, 1, 0, "#,##0.00", Local("0.1276"), Local("0.25")}, // 0.25 / 1.959964 = 0.127553
+        {0.025, 1, 0, "#,##0.000", Local("0.01276"), Local("0.025")},
+        {0.00025, 1, 0, "#,##0.00000", Local("0.0001276"), Local("0.00025")},
+        {0.000025, 1000, 3, "#,##0.000000", Local("0.01276"), Local("0.025")}, // V shown in mV
+        {2500, 1, 0, "#,##0", Local("1,275.5336"), Local("2,500")},
+        {0.4899910, 1, 0, "#,##0.0000000", Local("0.2500"), Local("0.4899910")}, // 0.2500003
+        {0.0001, 1, 0, "#,##0.0000", Local("0.000051021"), Local("0.0001")},
     };
     s.MTEPctInTol = 95;
     s.MTEPctInTolFormat = "#,##0.00";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.uncertainty);
+        SCOPED_TRACE(c.limitsText);
         s.MTEOffsetScale = c.scale;
+        s.MTEUnitsExponent = c.exponent;
+        s.MTETotalFormat = c.format;
         s.MTETotalErrorLimit = c.limits;
         s.MTEStandardUncertainty = c.limits / z;
         LoadMTEBiasRow(t, true);

@@ -6,6 +6,7 @@
 #include "frame/ui/WindowInstance.h"
 #include "units/core/SeedUnits.h"
 #include "units/core/UnitsDatabaseEdits.h"
+#include "units/plain/UnitsInUse.h"
 #include "units/ui/UnitsRevision.h"
 
 #include "EventQueue.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,11 @@ protected:
         ASSERT_TRUE(WriteSeedUnitsDatabase(path_, error)) << error;
         state().UnitsDatabasePath = path_;
         state().UnitsDatabaseOpen = true;
+        // No analysis holds units of the database (a test that means one sets them).
+        state().MeasurementArea.clear();
+        state().ModeUnits.clear();
+        state().SUOffsetUnits.clear();
+        state().MTEOffsetUnits.clear();
         open();
     }
     void TearDown() override {
@@ -439,6 +446,137 @@ TEST_F(UnitsEditorCommandsTest, DeleteUnitsAndAreas) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Areas")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Units")), 0);
     EXPECT_EQ(list(0)->currentRow(), -1);
+}
+
+// The units the analysis holds (mode V, tolerances in mV of DC Voltage; the MTE in the mV an open
+// tolerance offset worksheet shows, not yet taken) are kept from every change that would change
+// its figures: Delete, a new name, a new multiplier of such a unit, Delete or a new name of the
+// area are refused before anything is asked or written, with a message saying what the analysis
+// gives in them. A group or description, another unit, another area change as before.
+TEST_F(UnitsEditorCommandsTest, UnitsAndAreasInUseAreKeptFromChangesOfTheirFigures) {
+    AnalysisState& s = state();
+    s.MeasurementArea = "DC Voltage";
+    s.ModeUnits = "V";
+    s.SUOffsetUnits = "mV";
+    s.MTEOffsetUnits = "V";
+    QWidget worksheet; // the open worksheet's lists, as the editor reads them
+    worksheet.setObjectName(QStringLiteral("OffsetCalc"));
+    const std::pair<const char*, const char*> lists[] = {{"MeasAreaBox", "DC Voltage"},
+                                                         {"ModeUnitsBox", "V"},
+                                                         {"SUOffsetUnitsBox", "mV"},
+                                                         {"MTEOffsetUnitsBox", "kV"}};
+    for (const auto& [name, text] : lists) {
+        auto* list = new QComboBox(&worksheet);
+        list->setObjectName(QLatin1String(name));
+        list->addItem(QString::fromUtf8(text));
+    }
+    worksheet.show();
+
+    const auto selectUnit = [&](const char* unit) {
+        selectArea("Mass"); // a pending edit of a refused command dropped
+        selectArea("DC Voltage");
+        list(1)->setCurrentRow(column(1).indexOf(QString::fromUtf8(unit)));
+        box("UnitsBox")->setFocus();
+        w_->EditTarget = "Units";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        const char* title;
+        std::string text; // its first line
+    };
+    const Case cases[] = {
+        {"mV deleted",
+         [&] {
+             selectUnit("mV");
+             w_->mnu_Delete_Click();
+         },
+         kUnitInUseTitle,
+         "The unit mV cannot be deleted: the analysis gives the subject parameter tolerances "
+         "in it."},
+        {"V renamed",
+         [&] {
+             selectUnit("V");
+             type("UnitsBox", "Volt");
+             w_->mnu_Update_Click();
+         },
+         kUnitInUseTitle,
+         "The unit V cannot be renamed: the analysis gives the nominal value and the measuring "
+         "parameter's limits and uncertainty in it."},
+        {"kV given another multiplier (the worksheet's MTE units)",
+         [&] {
+             selectUnit("kV");
+             type("MultipliersBox", "1001");
+             w_->mnu_Update_Click();
+         },
+         kUnitInUseTitle,
+         "The unit kV cannot be given another multiplier: the analysis gives the measuring "
+         "parameter's limits and uncertainty in it."},
+        {"area deleted",
+         [&] {
+             selectArea("DC Voltage");
+             w_->EditTarget = "Area";
+             w_->mnu_Delete_Click();
+         },
+         kAreaInUseTitle,
+         "The measurement area DC Voltage cannot be deleted: the analysis gives the nominal "
+         "value, the subject parameter tolerances and the measuring parameter's limits and "
+         "uncertainty in its units."},
+        {"area renamed",
+         [&] {
+             selectArea("DC Voltage");
+             type("MeasAreaBox", "DC Volts");
+             w_->mnu_Update_Click();
+         },
+         kAreaInUseTitle,
+         "The measurement area DC Voltage cannot be renamed: the analysis gives the nominal "
+         "value, the subject parameter tolerances and the measuring parameter's limits and "
+         "uncertainty in its units."},
+    };
+    const QByteArray before = fileHash();
+    for (const Case& c : cases) {
+        ui_.messages.clear();
+        ui_.answer(msg::Yes);
+        c.command();
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui_.messages[0].title, c.title) << c.what;
+        EXPECT_EQ(ui_.messages[0].style, msg::Exclamation) << c.what;
+        const bool area = c.title == std::string(kAreaInUseTitle);
+        EXPECT_EQ(ui_.messages[0].text,
+                  c.text + "\r\n" +
+                      (area ? "Choose another measurement area for the analysis in the Tolerance "
+                              "Limits worksheet first."
+                            : "Choose other units for the analysis in the Tolerance Limits "
+                              "worksheet first."))
+            << c.what;
+        EXPECT_FALSE(w_->UnitsDatabaseEdited) << c.what;
+        EXPECT_EQ(fileHash(), before) << c.what;
+    }
+
+    // What changes no figure goes on: a description of a unit in use, a unit nobody uses.
+    selectUnit("mV");
+    type("txt_Description", "thousandth of a volt");
+    ui_.messages.clear();
+    w_->mnu_Update_Click();
+    EXPECT_TRUE(ui_.messages.empty()) << (ui_.messages.empty() ? "" : ui_.messages[0].text);
+    const QStringList described = unitRows(path_);
+    EXPECT_TRUE(described.contains(QStringLiteral("DC Voltage/mV/thousandth of a volt")));
+    selectUnit("µV");
+    ui_.answer(msg::Yes);
+    w_->mnu_Delete_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Confirm Action");
+    EXPECT_FALSE(column(1).contains(QStringLiteral("µV")));
+
+    // Once the worksheet is closed and the analysis holds other units, kV and mV may go.
+    worksheet.hide();
+    s.SUOffsetUnits = "V";
+    for (const char* unit : {"kV", "mV"}) {
+        selectUnit(unit);
+        ui_.answer(msg::Yes);
+        w_->mnu_Delete_Click();
+        EXPECT_FALSE(column(1).contains(QString::fromUtf8(unit))) << unit;
+    }
 }
 
 TEST_F(UnitsEditorCommandsTest, DatabaseFileNames) {

@@ -72,7 +72,14 @@ protected:
         // refreshes it from the analysis state) runs now, before this fixture's analysis.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        // The tolerance options as the program's New leaves them (two-sided, neither
+        // "Symmetric Tolerances" nor "Enter Physical Limit?" ticked, so that both limit boxes
+        // take entries): a tick an earlier test left would keep the lower box disabled and
+        // following the upper one. Their handlers act on a new analysis, then the fixture's own.
+        state() = AnalysisState{};
         main->TwoSideOption->setChecked(true);
+        main->chk_Symmetric->setChecked(false);
+        main->PhysLimitRequired->setChecked(false);
         main->chk_IncludeGuardbands->setChecked(false);
         state() = AnalysisState{};
         // The commands as this fixture's windows make them: an earlier test's fixture without

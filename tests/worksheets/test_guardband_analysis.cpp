@@ -4,6 +4,7 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include "LocalNumber.h"
@@ -131,11 +132,41 @@ TEST_F(GuardbandWorksheetTest, TypedLowerMultiplierGivesTheKFactorAtOnceAndOnLea
     EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QStringLiteral("0.7840")));
     QTest::keyClick(w->LowerMultiplierBox, Qt::Key_5);
     leave(w);
-    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.9500")));
-    EXPECT_EQ(w->txt_kFactor[1]->text(), Fmt((1 - 0.95) * kT / kU, "#,##0.00000000"));
+    // The multiplier as typed (0.95, never 0.9500), the k-factor as it was shown while typing:
+    // k = 0.05 x T / u = 0.3919928, a derived figure of four significant digits.
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.95")));
+    EXPECT_EQ(w->txt_kFactor[1]->text(), test::Local(QStringLiteral("0.3920")));
     EXPECT_DOUBLE_EQ(state().LowerGuardbandMultiplier, 0.95);
     EXPECT_NEAR(state().LowerKFactor, 0.05 * kT / kU, 1e-12);
     EXPECT_FALSE(state().LowerKFactorEntered);
+}
+
+// A typed multiplier is shown with the decimals typed, after leaving its box, in the format OK
+// keeps and at the next opening (0.83, never 0.8300); the k-factors it gives, derived figures,
+// show the same digits on both sides each time: k = 0.17 x T / u = 1.33277552 has the
+// multiplier's two decimals raised to four significant digits, 1.333.
+TEST_F(GuardbandWorksheetTest, ATypedMultiplierKeepsItsDecimalsAndBothKFactorsAgree) {
+    state().SymmetricGuardbandLimits = true;
+    GuardbandAnalysis* w = open();
+    ASSERT_TRUE(w->SymmetryCheckBox->isChecked());
+    const QString m = test::Local(QStringLiteral("0.83"));
+    const QString k = Fmt((1 - 0.83) * kT / kU, "#,##0.000");
+    const auto expectShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(w->UpperMultiplierBox->text(), m);
+        EXPECT_EQ(w->LowerMultiplierBox->text(), m);
+        EXPECT_EQ(w->txt_kFactor[0]->text(), k);
+        EXPECT_EQ(w->txt_kFactor[1]->text(), k);
+    };
+    type(w->UpperMultiplierBox, QStringLiteral("0.83"));
+    leave(w);
+    expectShown("left");
+    w->mnu_Exit_Click(0);
+    EXPECT_EQ(state().UpperGuardbandFormat, "#,##0.00");
+    EXPECT_EQ(state().LowerGuardbandFormat, "#,##0.00");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = open();
+    expectShown("opened again");
 }
 
 TEST_F(GuardbandWorksheetTest, SmallKFactorsShowMoreDecimals) {
@@ -364,20 +395,52 @@ TEST_F(GuardbandWorksheetTest, FitsTheScreenAndScrollsToEveryPanel) {
     w->mnu_Exit_Click(1);
 }
 
-TEST_F(GuardbandWorksheetTest, LimitOptionCaptions) {
-    state().GuardbandLimitsOption = true;
-    GuardbandAnalysis* w = open();
-    EXPECT_EQ(w->UpperLimitLabel->text(), QStringLiteral("Upper Limit"));
-    EXPECT_EQ(w->LowerGuardbandLabel->text(), QStringLiteral("Lower Guardband Limit"));
-    w->OffsetsOptionButton->click();
-    EXPECT_EQ(w->UpperLimitLabel->text(), QStringLiteral("Upper Limit:"));
-    EXPECT_FALSE(state().GuardbandLimitsOption);
-    w->LimitsOptionButton->click();
-    EXPECT_EQ(w->UpperLimitLabel->text(), QStringLiteral("Upper Tolerance:"));
-    EXPECT_EQ(w->LowerLimitLabel->text(), QStringLiteral("Lower Tolerance:"));
-    EXPECT_EQ(w->UpperGuardbandLabel->text(), QStringLiteral("Upper Guardband:"));
-    EXPECT_EQ(w->LowerGuardbandLabel->text(), QStringLiteral("Lower Guardband:"));
-    EXPECT_TRUE(state().GuardbandLimitsOption);
+// Each view names what its panels hold, whichever way the window opens: "Limits" the absolute
+// limits (the tolerance limit 11.959964 and the guardband limit mode + m x T beside it),
+// "Tolerances" the offsets from the mode (1.959964 and m x T); a label names a limit only where
+// its panel holds an absolute value.
+TEST_F(GuardbandWorksheetTest, EachViewNamesWhatItsPanelsHold) {
+    struct Labels {
+        const char *upper, *lower, *upperGuardband, *lowerGuardband;
+    };
+    const Labels limitsAtLoad{"Upper Limit", "Lower Limit", "Upper Guardband Limit",
+                              "Lower Guardband Limit"};
+    const Labels limits{
+        "Upper Limit:", "Lower Limit:", "Upper Guardband Limit:", "Lower Guardband Limit:"};
+    const Labels tolerances{
+        "Upper Tolerance:", "Lower Tolerance:", "Upper Guardband:", "Lower Guardband:"};
+    state().UpperGuardbandMultiplier = state().LowerGuardbandMultiplier = 0.5;
+    const auto expectView = [](GuardbandAnalysis* w, const Labels& l, bool absolute) {
+        EXPECT_EQ(w->UpperLimitLabel->text(), QLatin1String(l.upper));
+        EXPECT_EQ(w->LowerLimitLabel->text(), QLatin1String(l.lower));
+        EXPECT_EQ(w->UpperGuardbandLabel->text(), QLatin1String(l.upperGuardband));
+        EXPECT_EQ(w->LowerGuardbandLabel->text(), QLatin1String(l.lowerGuardband));
+        const auto number = [](QLabel* panel) {
+            const std::string t = TrimBlanks(panel->text().toStdString());
+            return ParseNumber(t.substr(0, t.find(' ')));
+        };
+        // (each with the decimals of the limits entered: close enough to tell the two apart)
+        EXPECT_NEAR(number(w->UpperTolLimitBox), absolute ? 10 + kT : kT, 0.01);
+        EXPECT_NEAR(number(w->LowerTolLimitBox), absolute ? 10 - kT : -kT, 0.01);
+        EXPECT_NEAR(number(w->UpperGuardbandBox), absolute ? 10 + 0.5 * kT : 0.5 * kT, 0.01);
+        EXPECT_NEAR(number(w->LowerGuardbandBox), absolute ? 10 - 0.5 * kT : -0.5 * kT, 0.01);
+    };
+    for (const bool limitsOption : {true, false}) {
+        SCOPED_TRACE(limitsOption ? "opened on Limits" : "opened on Tolerances");
+        state().GuardbandLimitsOption = limitsOption;
+        GuardbandAnalysis* w = open();
+        EXPECT_EQ(w->LimitsOptionButton->text(), QStringLiteral("&Limits"));
+        EXPECT_EQ(w->OffsetsOptionButton->text(), QStringLiteral("Tolerances"));
+        EXPECT_EQ(w->LimitsOptionButton->isChecked(), limitsOption);
+        expectView(w, limitsOption ? limitsAtLoad : tolerances, limitsOption);
+        w->OffsetsOptionButton->click();
+        EXPECT_FALSE(state().GuardbandLimitsOption);
+        expectView(w, tolerances, false);
+        w->LimitsOptionButton->click();
+        EXPECT_TRUE(state().GuardbandLimitsOption);
+        expectView(w, limits, true);
+        UnloadGuardbandAnalysis();
+    }
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // typed multiplier and its tolerance, and no zero beyond what it needs: tolerances typed in the
 // Tolerance Limits worksheet with 0 to 4 decimals (degrees Celsius; ppm of 10 V; kPa with a %
 // of reading) under multipliers 1, a typed 0.83 and a solved one, in the main window's "Show
-// Limits" under both tolerance displays, both views of the guardband worksheet and both panels
-// of the % in-tolerance worksheet. The printed summary and the data summary print the
+// Guardbands" under both tolerance displays, both views of the guardband worksheet and both
+// panels of the % in-tolerance worksheet. The printed summary and the data summary print the
 // multipliers (no guardband limit), as the main window shows them.
 #include "offsets/ui/OffsetCalc.h"
 #include "reports/core/PrintSubs.h"
@@ -276,26 +276,26 @@ TEST_F(GuardbandLimitDecimalsTest, AGuardbandLimitShowsItsTolerancesDecimalsAndT
                 // The guardband worksheet's two views.
                 GuardbandAnalysis* g = openWindow(GuardbandAnalysisInstance());
                 g->LimitsOptionButton->click();
-                ExpectGuardband("worksheet, Tolerances", g->UpperGuardbandBox->text(),
+                ExpectGuardband("worksheet, Limits", g->UpperGuardbandBox->text(),
                                 g->UpperTolLimitBox->text(), upper, nominalValue + mT);
-                ExpectGuardband("worksheet, Tolerances, lower", g->LowerGuardbandBox->text(),
+                ExpectGuardband("worksheet, Limits, lower", g->LowerGuardbandBox->text(),
                                 g->LowerTolLimitBox->text(), lower, nominalValue - mT);
                 g->OffsetsOptionButton->click();
-                ExpectGuardband("worksheet, Tol. Limits", g->UpperGuardbandBox->text(),
+                ExpectGuardband("worksheet, Tolerances", g->UpperGuardbandBox->text(),
                                 g->UpperTolLimitBox->text(), distance, mShownT);
-                ExpectGuardband("worksheet, Tol. Limits, lower", g->LowerGuardbandBox->text(),
+                ExpectGuardband("worksheet, Tolerances, lower", g->LowerGuardbandBox->text(),
                                 g->LowerTolLimitBox->text(), distance, mShownT);
                 UnloadGuardbandAnalysis();
 
                 // The % in-tolerance worksheet's two panels.
                 ObservedPctWorksheet* w = openWindow(ObservedPctWorksheetInstance());
                 w->opt_Limits[0]->click();
-                ExpectGuardband("% in-tolerance, Show Guardbands", w->pnl_Limit[0]->text(),
-                                upperLimit, upper, nominalValue + mT);
-                ExpectGuardband("% in-tolerance, Show Guardbands, lower", w->pnl_Limit[1]->text(),
-                                lowerLimit, lower, nominalValue - mT);
-                w->opt_Limits[1]->click();
                 ExpectGuardband("% in-tolerance, Show Guardband Limits", w->pnl_Limit[0]->text(),
+                                upperLimit, upper, nominalValue + mT);
+                ExpectGuardband("% in-tolerance, Show Guardband Limits, lower",
+                                w->pnl_Limit[1]->text(), lowerLimit, lower, nominalValue - mT);
+                w->opt_Limits[1]->click();
+                ExpectGuardband("% in-tolerance, Show Guardbands", w->pnl_Limit[0]->text(),
                                 upperOffset, distance, mShownT);
                 UnloadObservedPctWorksheet();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -246,7 +246,7 @@ TEST(GuardbandModel, LoadTexts) {
 
 // The process uncertainty is a derived figure: it shows at least four decimals and at least
 // four significant digits of the test uncertainty it is made of (here an MTE limit at 95 %,
-// u = limit / 1.959964), as the uncertainty worksheet shows its totals (DerivedValueMask), never
+// u = limit / 1.959964), as the uncertainty worksheet shows its totals (decimals::Derived), never
 // a figure rounded to the MTE limit's text (0.0001 for 0.000051).
 TEST(GuardbandModel, TheProcessUncertaintyShowsItsSignificantDigits) {
     const test::PointSeparators points;

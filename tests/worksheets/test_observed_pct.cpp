@@ -4,6 +4,7 @@
 #include "worksheets/plain/ObservedPct.h"
 
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/NumberText.h"
 
 #include "AcceptanceReference.h"
 #include "LocalNumber.h"
@@ -45,9 +46,7 @@ TEST(ObservedPct, RelationsAndTolerance) {
     EXPECT_DOUBLE_EQ(TrueFromObserved(8.0 / 9.0, 0.01, 0.02, 0), 0.9);
     EXPECT_DOUBLE_EQ(TrueFromObserved(0.89, 0.01, 0.02, 1), 0.9);
     // A thousandth of the last digit the true % is shown in (four decimals at least).
-    EXPECT_EQ(TruePctDecimals(test::Local("90.5")), 4);
     EXPECT_DOUBLE_EQ(TruePctTolerance(test::Local("90.5")), 1e-9);
-    EXPECT_EQ(TruePctDecimals(test::Local("90.123456")), 6);
     EXPECT_DOUBLE_EQ(TruePctTolerance(test::Local("90.123456")), 1e-11);
     EXPECT_DOUBLE_EQ(TruePctTolerance("90"), 1e-9);
     EXPECT_DOUBLE_EQ(TruePctTolerance(test::Local("90.123456789012")), 1e-15);
@@ -255,7 +254,8 @@ TEST(ObservedPct, TrueFromObservedIsRightToEveryDigitShown) {
                     s, c.multiplier == 1 ? ObservedGuardbands::Ignore : ObservedGuardbands::Use,
                     false, mte));
             ASSERT_EQ(r.outcome, TruePctOutcome::Converged);
-            const double digit = std::pow(10.0, -TruePctDecimals(typed));
+            // The true % shows the observed %'s decimals, at least four.
+            const double digit = std::pow(10.0, -std::max(4, CountTypedDecimals(typed)));
             EXPECT_EQ(std::round(100 * r.p / digit), std::round(c.truePct / digit));
             EXPECT_NEAR(100 * r.p, c.truePct, 1e-3 * digit);
         }

@@ -304,14 +304,17 @@ TEST_F(ObservedWorksheetTest, GuardbandWorksheetOkFillsTheGuardbandPanels) {
     // k = 0.2 x T / u = 1.5679712 with four significant digits (the multiplier has one decimal).
     EXPECT_EQ(w->pnl_kFactor[0]->text(), test::Local(QStringLiteral("1.568")));
     EXPECT_EQ(w->pnl_kFactor[1]->text(), test::Local(QStringLiteral("1.568")));
-    // "Show Guardbands": the guardband limits, 10 +- 0.8 x T with 4 + 1 decimals, no mode units.
+    // "Show Guardband Limits": the guardband limits, 10 +- 0.8 x T with 4 + 1 decimals, no mode
+    // units.
     EXPECT_EQ(w->pnl_Limit[0]->text(), test::Local(QStringLiteral("11.56797 ")));
     EXPECT_EQ(w->pnl_Limit[1]->text(), test::Local(QStringLiteral("8.43203 ")));
 }
 
 TEST_F(ObservedWorksheetTest, GuardbandPanelsShowTheGuardbandWorksheetsLimitTexts) {
     // A solved multiplier's seven decimals: the panels show the limit and offset as the
-    // guardband worksheet shows them, whatever the main window's limit box holds.
+    // guardband worksheet shows them, whatever the main window's limit box holds; the option and
+    // the labels name a limit where the panels hold the absolute guardband limits, guardbands
+    // where they hold the offsets from the mode.
     AnalysisState& s = state();
     s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 1.0075523922;
     s.UpperGuardbandFormat = s.LowerGuardbandFormat = "#,##0.0000000";
@@ -321,9 +324,21 @@ TEST_F(ObservedWorksheetTest, GuardbandPanelsShowTheGuardbandWorksheetsLimitText
     AnalysisState c = state();
     const auto worksheet = GuardbandLimitTexts(c, GuardSide::Upper, test::Local("1.0075524"));
     ASSERT_TRUE(worksheet);
+    EXPECT_EQ(w->opt_Limits[0]->text(), QStringLiteral("Show Guardband Limits"));
+    EXPECT_EQ(w->opt_Limits[1]->text(), QStringLiteral("Show Guardbands"));
+    const auto expectLabels = [w](const char* upper, const char* lower) {
+        EXPECT_EQ(w->UpperGuardbandLabel->text(), QLatin1String(upper));
+        EXPECT_EQ(w->LowerGuardbandLabel->text(), QLatin1String(lower));
+    };
+    ASSERT_TRUE(w->opt_Limits[0]->isChecked());
+    expectLabels("Upper Guardband Limit", "Lower Guardband Limit");
     EXPECT_EQ(w->pnl_Limit[0]->text().toStdString(), worksheet->limit);
     w->opt_Limits[1]->click();
+    expectLabels("Upper Guardband", "Lower Guardband");
     EXPECT_EQ(w->pnl_Limit[0]->text().toStdString(), worksheet->offset);
+    w->opt_Limits[0]->click();
+    expectLabels("Upper Guardband Limit", "Lower Guardband Limit");
+    EXPECT_EQ(w->pnl_Limit[0]->text().toStdString(), worksheet->limit);
 }
 
 TEST_F(ObservedWorksheetTest, UnloadedWithoutOkOrCancelPutsTheMteBack) {

@@ -5,6 +5,7 @@
 
 #include "engine/Reliability.h"
 #include "files/core/AnalysisFile.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/WindowInstance.h"
@@ -161,7 +162,7 @@ TEST_F(ReliabilityWindowTest, AKeyThatChangesNoTextTypesNothing) {
             EXPECT_NEAR(c[1], 0.95, 1e-14);
             EXPECT_NEAR(c[2], std::log(0.95 / 0.7) / 12, 1e-14);
             EXPECT_EQ(w->thetaBox[1]->text().toStdString(),
-                      GeneralNumberText(c[2], LocaleSeparators(), kCoefficientDigits));
+                      GeneralNumberText(c[2], LocaleSeparators(), decimals::kFittedDigits));
             EXPECT_TRUE(ui.messages.empty());
         });
     }

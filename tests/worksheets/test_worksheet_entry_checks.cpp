@@ -126,7 +126,7 @@ TEST_F(WorksheetEntryTest, GuardbandBoxesRefuseWhatIsNoNumber) {
     type(w->LowerMultiplierBox, QStringLiteral("0.9"));
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(state().LowerGuardbandMultiplier, 0.9);
-    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.9000")));
+    EXPECT_EQ(w->LowerMultiplierBox->text(), test::Local(QStringLiteral("0.9"))); // as typed
 }
 
 TEST_F(WorksheetEntryTest, RefusedEntryStopsOkAndTheCommands) {
@@ -362,7 +362,8 @@ TEST_F(WorksheetEntryTest, SymmetricMultipliersKeepTheLowerKFactorInStep) {
     EXPECT_EQ(w->UpperMultiplierBox->text().toStdString(), FormatNumber(m, "#,##0.0000"));
     EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));
     w->FARiskUnitsBox->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w->txt_kFactor[0]->text(), test::Local(QStringLiteral("1.5000")));
+    // Left: the typed k-factor as typed, the lower one still as derived from its multiplier.
+    EXPECT_EQ(w->txt_kFactor[0]->text(), test::Local(QStringLiteral("1.5")));
     EXPECT_EQ(w->txt_kFactor[1]->text().toStdString(), FormatNumber(lowerK, "#,##0.0000"));
 }
 

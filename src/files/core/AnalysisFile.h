@@ -41,7 +41,7 @@ struct AnalysisFileScreen {
     bool singleUpper = false;
     bool singleLower = false;
     bool physLimitRequired = false;
-    std::optional<bool> symmetric;         // chk_Symmetric, with the "Tolerances" display
+    std::optional<bool> symmetric;         // chk_Symmetric, with the "Limits" display
     std::optional<bool> lowerLimitEnabled; // LowerLimitBox
     std::string mtePctOfReading;           // MTEPctOfReadingBox
     bool unloadPrintOpt = false;
@@ -62,13 +62,28 @@ inline constexpr const char* kShownTextsSetAsideMessage =
     "analysis has been opened from its stored figures; some values may show other decimals than "
     "when it was saved.";
 
+// A number text of the uncertainty table's lines that opening set aside (FileNumberText,
+// RecordText.h): one no figure can be read from as its writer meant it on every desktop
+// ("1,276", a decimal comma or a thousands one; "12.0.", no number). Its cell is left empty.
+struct SetAsideTableText {
+    int row = 0;    // 1 to 8
+    int column = 0; // 1 limits, 2 % confidence, 3 uncertainty, 4 include flag, 6 degrees of freedom
+    std::string text; // as the file holds it
+};
+
+// What opening says, once, when it set aside such texts: each cell (the row's name, the
+// column's heading) and the text the file holds.
+std::string TableTextsSetAsideMessage(const AnalysisState& s,
+                                      const std::vector<SetAsideTableText>& texts);
+
 // Reads the analysis file fileName over start (the analysis the caller has reset): every line
 // the file lacks keeps start's value. Refuses a file that is not an analysis file ("Not a
 // valid Analysis file.") or of an unknown version ("Invalid file structure."), asks before
 // converting a version 1.0 file, and reports a file it cannot read whole ("Error Reading
 // Analysis Data"); each of these gives nothing. A record of the texts shown that is damaged or
-// contradicts its figures is set aside with one message (kShownTextsSetAsideMessage, exclamation,
-// the path as title) and the analysis read. Shows only those messages and the busy pointer: neither
+// contradicts its figures, and a number text of the table that reads as no one figure, are set
+// aside with one message (kShownTextsSetAsideMessage, TableTextsSetAsideMessage; exclamation, the
+// path as title) and the analysis read. Shows only those messages and the busy pointer: neither
 // the analysis nor the window is touched. After a version 1.0 or 1.1 file the analysis read has
 // DataChanged True, so that saving converts it.
 std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
@@ -76,7 +91,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
 
 // Puts an analysis read whole in place: the window's tolerance options, physical limit check
 // box and identification boxes (their handlers act on the analysis being replaced), then the
-// analysis itself, then the symmetry check box, the "Tolerances" display and the boxes that
+// analysis itself, then the symmetry check box, the "Limits" display and the boxes that
 // follow from it.
 void ShowReadAnalysis(AnalysisState& s, ReadAnalysis read);
 

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -112,6 +113,8 @@ public:
     // Whether a record was there and any of it was set aside: one that does not read whole, or
     // (read with it) a line that does not show its figure.
     bool shownTextsSetAside() const { return setAside_; }
+    // The number texts of the table's lines that were set aside, their cells left empty.
+    const std::vector<SetAsideTableText>& tableTextsSetAside() const { return tableTextsSetAside_; }
 
 private:
     void sidednessAndPhysicalLimit();
@@ -151,6 +154,7 @@ private:
     const ShownTexts* shown_;
     std::optional<ShownTexts> found_;
     bool setAside_ = false;
+    std::vector<SetAsideTableText> tableTextsSetAside_;
 };
 
 void Reader::sidednessAndPhysicalLimit() {
@@ -204,6 +208,19 @@ void Reader::measuringValues() {
 }
 
 void Reader::errorSourceRows(int columns) {
+    // The number texts of the lines are read as their writer meant them: by the decimal
+    // separator the texts tell together (WriterDecimalOf), where one of them can be read two ways.
+    std::vector<std::vector<std::string>> texts(9, std::vector<std::string>(7));
+    std::vector<std::string> numberTexts;
+    for (int r = 1; r <= 8; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            texts[r][c] = in_.text();
+            if (c != 5) {
+                numberTexts.push_back(texts[r][c]);
+            }
+        }
+    }
+    const WriterDecimal writer = WriterDecimalOf(numberTexts);
     for (int r = 1; r <= 8; ++r) {
         ForgetErrorSourceValues(n_, r);
         for (int c = 1; c <= columns; ++c) {
@@ -211,7 +228,7 @@ void Reader::errorSourceRows(int columns) {
             // figures the worksheet computed behind the texts it showed (shown again once the
             // rows are read whole: uncertainty::KeepComputedValues). A file with the record of
             // the texts shown holds the texts, and the figures in that record.
-            const std::string text = in_.text();
+            const std::string& text = texts[r][c];
             const ShownText* given = c != 4 && c != 5 ? shown(ErrorSourceCellKey(r, c)) : nullptr;
             if (given && !given->figure) {
                 if (ShownTextIsLine(given->text, text)) {
@@ -228,10 +245,15 @@ void Reader::errorSourceRows(int columns) {
             if (c != 4 && c != 5 && (given || (!shown_ && ReadHeldFigure(text, figure)))) {
                 n_.ErrorSourceTable[r][c] = GeneralNumberText(figure, LocaleSeparators());
                 n_.ErrorSourceValues[r][c] = KeptFigure{n_.ErrorSourceTable[r][c], figure, true};
+            } else if (c == 5) {
+                n_.ErrorSourceTable[r][c] = ErrorSourceTextFromFile(text);
+            } else if (auto number = ErrorSourceNumberFromFile(text, LocaleSeparators(), writer)) {
+                n_.ErrorSourceTable[r][c] = std::move(*number);
             } else {
-                n_.ErrorSourceTable[r][c] =
-                    c == 5 ? ErrorSourceTextFromFile(text)
-                           : ErrorSourceNumberFromFile(text, LocaleSeparators());
+                // A text no figure can be taken from as its writer meant it, whatever the
+                // desktop: the cell stays empty, and the user is told.
+                n_.ErrorSourceTable[r][c].clear();
+                tableTextsSetAside_.push_back(SetAsideTableText{r, c, text});
             }
         }
     }
@@ -785,7 +807,7 @@ void showRest(const Screen& screen) {
     UiService& u = ui();
     if (screen.symmetric) {
         u.setControlValue("chk_Symmetric", *screen.symmetric ? 1 : 0);
-        u.setControlValue("optOffsets(0)", 1); // the "Tolerances" display
+        u.setControlValue("optOffsets(0)", 1); // the "Limits" display
     }
     if (screen.lowerLimitEnabled) {
         u.setControlEnabled("LowerLimitBox", *screen.lowerLimitEnabled);
@@ -821,7 +843,34 @@ void keepFiguresVisible(ReadAnalysis& read) {
     }
 }
 
+// The name a row of the table shows: its own, else its default name.
+std::string tableRowName(const AnalysisState& s, int row) {
+    static const char* const defaults[] = {
+        "",          "MTE Random",    "MTE Resolution", "Data Acquisition", "Stress Response",
+        "Ancillary", "Miscellaneous", "SU Random",      "SU Resolution"};
+    if (row == 1 || row == 7) {
+        return defaults[row];
+    }
+    const std::string name = TrimBlanks(s.ErrorSourceNames[size_t(row)]);
+    return name.empty() ? defaults[row] : name;
+}
+
 } // namespace
+
+std::string TableTextsSetAsideMessage(const AnalysisState& s,
+                                      const std::vector<SetAsideTableText>& texts) {
+    static const char* const headings[] = {
+        "", "Error Limits", "% Confidence", "Uncertainty", "Include", "", "Degrees of Freedom"};
+    std::string message =
+        "Some numbers of the uncertainty table could not be read from the file as one figure: a "
+        "comma or a point in them may separate decimals or thousands, or they hold no number. "
+        "Their cells have been left empty; please enter them again:";
+    for (const SetAsideTableText& t : texts) {
+        message += std::string(kCrLf) + tableRowName(s, t.row) + ", " +
+                   headings[std::clamp(t.column, 0, 6)] + ": \"" + t.text + "\"";
+    }
+    return message;
+}
 
 void SplitIdentification(std::string& text, std::string& part1, std::string& part2,
                          std::string& part3) {
@@ -895,6 +944,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
 
     ReadAnalysis read{start, {}};
     bool setAside = false;
+    std::vector<SetAsideTableText> tableTexts;
     try {
         Reader reader(in, read.analysis, read.screen, version);
         if (version == kVersion10) {
@@ -908,6 +958,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
         // start, the table's cells and the masks taken as shown.
         // A record set aside, or a line of it, is said once.
         setAside = reader.shownTextsSetAside();
+        tableTexts = reader.tableTextsSetAside();
         if (const std::optional<ShownTexts> shown = reader.shownTexts()) {
             ItemReader again(RecordReader::OfText(whole));
             again.text();
@@ -916,6 +967,7 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
             Reader withShown(again, read.analysis, read.screen, version, &*shown);
             withShown.readCurrent();
             setAside = withShown.shownTextsSetAside();
+            tableTexts = withShown.tableTextsSetAside();
         }
     } catch (const RecordError&) {
         readError();
@@ -928,8 +980,17 @@ std::optional<ReadAnalysis> ReadAnalysisFile(const AnalysisState& start,
         read.analysis.DataChanged = true; // saving converts the file to the current format
     }
     ui().setBusy(false);
+    // What was set aside is said once.
+    std::vector<std::string> said;
+    if (!tableTexts.empty()) {
+        said.push_back(TableTextsSetAsideMessage(read.analysis, tableTexts));
+    }
     if (setAside) {
-        MsgBox(kShownTextsSetAsideMessage, msg::Exclamation, fileName);
+        said.emplace_back(kShownTextsSetAsideMessage);
+    }
+    if (!said.empty()) {
+        MsgBox(said.size() == 1 ? said[0] : said[0] + kCrLf + kCrLf + said[1], msg::Exclamation,
+               fileName);
     }
     return read;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace vx {
 
@@ -64,40 +65,98 @@ std::string ErrorSourceTextFromFile(const std::string& text) {
 
 namespace {
 
-// Where the number at the start of a text lies: after blanks, an optional sign, then a run of
-// digits, points, commas and the given grouping character holding at least one digit. An
-// exponent and the rest of the text follow `end`.
+// Where the number of a text lies, as the reading of a number text finds it (ParseNumber): in the
+// first blank-separated piece that is made as a number is (a "$" or a sign, digits with "." and
+// ",", an exponent), else anywhere in the text ("x0.1276"); there, its first run of digits, with
+// a separator ("." or "," or the given grouping character) between two digits or directly before
+// a digit; a separator that no digit follows ends it. What stands before begin (blanks, a sign, a
+// word or a letter) and from end on (an exponent, a unit, a word) is the text's own. A blank
+// grouping character joins digits across a blank.
 struct NumberRun {
     size_t begin = 0;
     size_t end = 0;
     bool found = false;
 };
 
-NumberRun FindNumberRun(const std::string& text, char grouping) {
-    NumberRun run;
-    size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) {
-        return run;
-    }
-    if (text[i] == '-' || text[i] == '+') {
+bool IsDigitAt(std::string_view text, size_t i) {
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
+// Whether a piece is made as a number is: "$" and a sign, digits with "." and ",", an exponent.
+bool NumberLikePiece(std::string_view piece, char grouping) {
+    size_t i = 0;
+    while (i < piece.size() && (piece[i] == '$' || piece[i] == '-' || piece[i] == '+')) {
         ++i;
     }
-    run.begin = i;
     bool digit = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+    for (; i < piece.size(); ++i) {
+        if (IsDigitAt(piece, i)) {
             digit = true;
-        } else if (c != '.' && c != ',' && c != grouping) {
+        } else if (piece[i] != '.' && piece[i] != ',' && piece[i] != grouping) {
             break;
         }
     }
-    // A grouping blank after the number belongs to what follows ("12,5 mV").
-    while (i > run.begin && text[i - 1] == grouping && grouping != '.' && grouping != ',') {
-        --i;
+    if (digit && i < piece.size() &&
+        std::string_view("EeDd").find(piece[i]) != std::string_view::npos) {
+        i += i + 1 < piece.size() && (piece[i + 1] == '-' || piece[i + 1] == '+') ? 2 : 1;
+        const size_t exponent = i;
+        while (IsDigitAt(piece, i)) {
+            ++i;
+        }
+        digit = i > exponent;
+    }
+    return digit && i == piece.size();
+}
+
+// The first blank-separated piece made as a number is, as [begin, end); nothing when none.
+// Where a blank groups thousands, the piece goes on over a blank between two digits while it
+// stays made as a number ("1 234,5").
+std::optional<std::pair<size_t, size_t>> NumberPiece(std::string_view text, char grouping) {
+    const auto pieceEnd = [&](size_t start) {
+        const size_t blank = text.find(' ', start);
+        return blank == std::string_view::npos ? text.size() : blank;
+    };
+    for (size_t start = 0; start < text.size(); start = pieceEnd(start) + 1) {
+        size_t stop = pieceEnd(start);
+        if (stop == start || !NumberLikePiece(text.substr(start, stop - start), grouping)) {
+            continue;
+        }
+        while (grouping == ' ' && IsDigitAt(text, stop - 1) && IsDigitAt(text, stop + 1) &&
+               NumberLikePiece(text.substr(start, pieceEnd(stop + 1) - start), grouping)) {
+            stop = pieceEnd(stop + 1);
+        }
+        return std::pair{start, stop};
+    }
+    return std::nullopt;
+}
+
+NumberRun FindNumberRun(const std::string& text, char grouping) {
+    const std::optional<std::pair<size_t, size_t>> piece = NumberPiece(text, grouping);
+    const size_t first = piece ? piece->first : 0;
+    const size_t last = piece ? piece->second : text.size();
+    // Outside a piece made as a number, a blank groups nothing.
+    if (!piece && grouping == ' ') {
+        grouping = '.';
+    }
+    const auto digit = [&](size_t i) { return i < last && IsDigitAt(text, i); };
+    const auto separator = [&](size_t i) {
+        return text[i] == '.' || text[i] == ',' || (text[i] == grouping && grouping != ' ');
+    };
+    const auto grouped = [&](size_t i) { return text[i] == grouping || separator(i); };
+    NumberRun run;
+    size_t i = first;
+    while (i < last && !digit(i) && !(separator(i) && digit(i + 1))) {
+        ++i;
+    }
+    if (i == last) {
+        return run;
+    }
+    run.begin = i;
+    while (i < last && (digit(i) || (grouped(i) && digit(i + 1)))) {
+        ++i;
     }
     run.end = i;
-    run.found = digit;
+    run.found = true;
     return run;
 }
 
@@ -151,45 +210,165 @@ bool SpellsOneNumber(std::string_view run, char decimal, char grouping) {
 } // namespace
 
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps) {
-    const NumberRun run = FindNumberRun(text, seps.thousands);
-    if (!run.found) {
+    if (!FindNumberRun(text, seps.thousands).found) {
         return ErrorSourceTextToFile(text);
     }
-    const std::string_view digits(text.data() + run.begin, run.end - run.begin);
-    // Only a number as the user's separators spell it goes into the file's form; any other run
-    // ("12.0.", "0.063,901") is kept as it stands, for dropping its separators would write
-    // another number.
-    if (!SpellsOneNumber(digits, seps.decimal, seps.thousands)) {
-        return text;
+    // The run with the user's grouping, else (where a blank or another character groups) the run
+    // of digits, points and commas alone: "1,5 0,5" where a blank groups is "1,5" and "0,5".
+    for (const char grouping : {seps.thousands, '.'}) {
+        const NumberRun run = FindNumberRun(text, grouping);
+        const std::string_view digits(text.data() + run.begin, run.end - run.begin);
+        // Only a number as the user's separators spell it goes into the file's form; any other
+        // run ("12.0.", "0.063,901") is kept as it stands, for dropping its separators would
+        // write another number.
+        if (run.found && SpellsOneNumber(digits, seps.decimal, seps.thousands)) {
+            const size_t mark = digits.rfind(seps.decimal);
+            return text.substr(0, run.begin) +
+                   Rejoined(digits, mark, mark != std::string_view::npos, '.') +
+                   text.substr(run.end);
+        }
     }
-    const size_t mark = digits.rfind(seps.decimal);
-    return text.substr(0, run.begin) + Rejoined(digits, mark, mark != std::string_view::npos, '.') +
-           text.substr(run.end);
+    return text;
 }
 
-std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps) {
-    const NumberRun run = FindNumberRun(text, '.');
-    if (!run.found) {
-        return ErrorSourceTextFromFile(text);
-    }
-    const std::string_view digits(text.data() + run.begin, run.end - run.begin);
-    const size_t point = digits.rfind('.');
-    const size_t comma = digits.rfind(',');
+namespace {
+
+// The decimal separator a run of digits and separators shows by itself (nothing for a run without
+// separators, one that spells no number, or one that can be read both ways, "1,276"), and its
+// separator's count. A run with both separators shows its last; a separator more than once
+// groups thousands and shows the other; a separator once shows itself where the run cannot be a
+// number grouped by it.
+struct RunSeparators {
+    std::optional<char> decimal;
+    bool twoReadings = false; // one separator, once, in a run that can be grouped by it
+    bool spellsNone = false;
+};
+
+RunSeparators SeparatorsOfRun(std::string_view run) {
+    RunSeparators r;
+    const size_t point = run.rfind('.');
+    const size_t comma = run.rfind(',');
     if (point == std::string_view::npos && comma == std::string_view::npos) {
-        return text; // a whole number
+        return r;
     }
-    if (point == std::string_view::npos) {
-        return text; // commas alone: read by the user's separators
+    if (point != std::string_view::npos && comma != std::string_view::npos) {
+        const char decimal = run[std::max(point, comma)];
+        if (SpellsOneNumber(run, decimal, decimal == '.' ? ',' : '.')) {
+            r.decimal = decimal;
+        } else {
+            r.spellsNone = true;
+        }
+        return r;
     }
-    // The decimal separator is the last separator, the other one groups; a run that does not
-    // spell one number so ("10.5.0", "0.063,901", ",97.8") is left to the reading of the
-    // user's separators, which refuses what is no number, and saved again as it stands.
-    const size_t mark = comma == std::string_view::npos ? point : std::max(point, comma);
-    if (!SpellsOneNumber(digits, digits[mark], digits[mark] == '.' ? ',' : '.')) {
+    const char separator = point != std::string_view::npos ? '.' : ',';
+    const char other = separator == '.' ? ',' : '.';
+    if (std::count(run.begin(), run.end(), separator) > 1) {
+        if (SpellsOneNumber(run, other, separator)) {
+            r.decimal = other; // thousands only
+        } else {
+            r.spellsNone = true;
+        }
+    } else if (SpellsOneNumber(run, other, separator)) {
+        r.twoReadings = true; // "1,276": a decimal separator, or a number grouped by it
+    } else {
+        r.decimal = separator;
+    }
+    return r;
+}
+
+std::string_view RunOf(const std::string& text, const NumberRun& run) {
+    return std::string_view(text).substr(run.begin, run.end - run.begin);
+}
+
+// The run of a file's number text in the files' own form (digits, at most one point), by the
+// rule of FileNumberText; nothing when the run spells no number, or two.
+std::optional<std::string> RunInFileForm(std::string_view run, WriterDecimal writer,
+                                         bool& ambiguous) {
+    const RunSeparators seps = SeparatorsOfRun(run);
+    if (seps.spellsNone) {
+        return std::nullopt;
+    }
+    std::optional<char> decimal = seps.decimal;
+    if (seps.twoReadings) {
+        const char separator = run.find('.') != std::string_view::npos ? '.' : ',';
+        if (writer != WriterDecimal::Unknown) {
+            decimal = writer == WriterDecimal::Point ? '.' : ',';
+        } else if (separator == '.') {
+            decimal = '.'; // the files' own decimal point
+        } else {
+            ambiguous = true;
+            return std::nullopt;
+        }
+    }
+    const size_t mark = decimal ? run.rfind(*decimal) : std::string_view::npos;
+    return Rejoined(run, mark, mark != std::string_view::npos, '.');
+}
+
+} // namespace
+
+std::optional<std::string> FileNumberText(const std::string& held, WriterDecimal writer,
+                                          bool* ambiguous) {
+    // A line break in a text is a blank once the text is written again (RecordLine::text), and
+    // the text is read as it will then stand.
+    std::string text = held;
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    bool twoReadings = false;
+    const NumberRun run = FindNumberRun(text, '.');
+    std::optional<std::string> number;
+    if (run.found) {
+        number = RunInFileForm(RunOf(text, run), writer, twoReadings);
+    }
+    if (ambiguous) {
+        *ambiguous = twoReadings;
+    }
+    if (!run.found) {
         return text;
     }
-    return text.substr(0, run.begin) + Rejoined(digits, mark, true, seps.decimal) +
-           text.substr(run.end);
+    if (!number) {
+        return std::nullopt;
+    }
+    return text.substr(0, run.begin) + *number + text.substr(run.end);
+}
+
+WriterDecimal WriterDecimalOf(const std::vector<std::string>& texts) {
+    bool point = false;
+    bool comma = false;
+    for (const std::string& text : texts) {
+        double held = 0;
+        const NumberRun run = FindNumberRun(text, '.');
+        if (!run.found || ReadHeldFigure(TrimBlanks(text), held)) {
+            continue;
+        }
+        const std::optional<char> decimal = SeparatorsOfRun(RunOf(text, run)).decimal;
+        point = point || decimal == '.';
+        comma = comma || decimal == ',';
+    }
+    return point == comma ? WriterDecimal::Unknown
+                          : (point ? WriterDecimal::Point : WriterDecimal::Comma);
+}
+
+std::optional<std::string> ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps,
+                                                     WriterDecimal writer) {
+    const std::optional<std::string> inFileForm = FileNumberText(text, writer);
+    if (!inFileForm) {
+        return std::nullopt;
+    }
+    const NumberRun run = FindNumberRun(*inFileForm, '.');
+    std::string shown = ErrorSourceTextFromFile(*inFileForm);
+    if (run.found) {
+        std::replace(shown.begin() + std::ptrdiff_t(run.begin),
+                     shown.begin() + std::ptrdiff_t(run.end), '.', seps.decimal);
+    }
+    // The text is the figure its writer meant only where the user's separators read it so, as
+    // every reader of the table reads it (whatever else it holds: "1,5 2,5", "V2 0.5", "&Hb.."),
+    // and where it goes back into the file as it came ("1 505" where a blank groups thousands
+    // is one number of the user's, two of the file's).
+    if (ParseNumber(shown, seps) != ParseNumber(*inFileForm, kPointSeparators) ||
+        ErrorSourceNumberToFile(shown, seps) != ErrorSourceTextToFile(*inFileForm)) {
+        return std::nullopt;
+    }
+    return shown;
 }
 
 namespace {
@@ -559,7 +738,13 @@ bool ShownTextSpellsFigure(const std::string& text, double figure) {
         return false;
     }
     // The slack keeps a figure that came back from a file at 15 digits on the side it was shown.
-    return std::fabs(value - figure) <= 0.5 * std::pow(10.0, lastDigit) + 1e-15 * std::fabs(figure);
+    // A text shows at most 15 significant digits of its figure, the mask's further decimals as
+    // zeros (FormatNumber rounds there: 1.0302765035409746 with 16 decimals is
+    // "1.0302765035409700"), so it spells its figure to half a unit of its 15th digit too.
+    const double fifteenth =
+        figure == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(figure))) - 14);
+    return std::fabs(value - figure) <=
+           0.5 * std::pow(10.0, lastDigit) + std::max(fifteenth, 1e-15 * std::fabs(figure));
 }
 
 } // namespace vx

@@ -10,6 +10,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/plain/NumberFormat.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,19 +35,43 @@ std::string ErrorSourceTextFromFile(const std::string& text);
 // degrees of freedom) as a data file keeps it, and back. The state holds the texts the
 // uncertainty worksheet shows, in the user's separators; a file holds the number in its own
 // form, a point and no grouping, so that the file reads back with the same figures wherever
-// it is opened. Writing, the number at the start of the text (after blanks) drops the user's
-// thousands separators and takes a point for the decimal separator. Reading, a number with
-// both a point and a comma takes the last of them as its decimal separator and the other as
-// grouping; a point alone (once) is the decimal point; commas alone are read as the user reads
-// them (older files written where the comma is the decimal separator), so the text is kept.
-// Either way only digits and separators that spell one number so are rewritten (at most one
-// decimal separator with digits alone after it, the whole part grouped, if at all, in threes
-// below a first group of one to three digits that does not begin with 0); any other text
-// ("10.5.0", "1.234.567", "0.063,901", ",97.8") is kept as it stands, never made another number.
-// The number then shows the user's decimal separator and no grouping. Decimals, sign,
-// exponent and whatever follows the number are kept; a text without a number is kept whole.
+// it is opened. Writing, the first number of the text (its first run of digits, before it a
+// sign, a word or a letter, after it an exponent, a unit or a word) drops the user's thousands
+// separators and takes a point for the decimal separator, where the run spells one number in
+// the user's separators; any other run is kept as it stands. Reading takes the text as its
+// writer meant it (FileNumberText) and shows its number in the user's decimal separator, without
+// grouping; a text whose number cannot be read so is set aside (nothing), so that no figure ever
+// changes between desktops. Whatever stands around the number is kept; a text without a number
+// is kept whole (the infinity sign in its form).
+// The decimal separator the writer of a data file's texts used, as the texts themselves tell it
+// (WriterDecimalOf): a point, a comma, or unknown (no text tells, or texts tell both).
+enum class WriterDecimal { Unknown, Point, Comma };
+
 std::string ErrorSourceNumberToFile(const std::string& text, NumberSeparators seps);
-std::string ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps);
+std::optional<std::string> ErrorSourceNumberFromFile(const std::string& text, NumberSeparators seps,
+                                                     WriterDecimal writer = WriterDecimal::Unknown);
+
+// A number text read from a data file (the analysis file's table, an exchange file), as its
+// writer meant it, whatever the desktop that reads it: the text with its first number (as
+// above) in the files' own form, a point and no grouping. The program writes a point; older
+// files, other writers and the sibling may hold the separators of the desktop they were written
+// on. Where both "." and "," occur, the last is the decimal separator and the other groups
+// thousands ("1.276,5" and "1,276.5" are 1276.5); one separator more than once groups thousands
+// ("1.234.567", "1,234,567"); one separator once is the decimal separator where the text cannot
+// be a number grouped by it ("0,1276", "0,012", "12,00", "0.1276"). A text that can ("1,276",
+// "1.276") is read by the writer's decimal separator as its other texts tell it (writer); where
+// they tell none, a point is the files' own decimal point ("1.276" is 1.276) and a comma is set
+// aside, as a text that spells no number so is ("12.0.", "0.063,901", ",97.8", "1,5.0"): nothing,
+// and ambiguous tells which of the two it was (when given).
+std::optional<std::string> FileNumberText(const std::string& text,
+                                          WriterDecimal writer = WriterDecimal::Unknown,
+                                          bool* ambiguous = nullptr);
+
+// The decimal separator the texts of one file tell (their number texts as the file holds them):
+// each text whose number has a decimal separator by the rule above ("0,1276", "1.276,5",
+// "1,234,567" a point) tells it; a figure the program keeps in full ("0.0230194242288230",
+// HeldFigureText) tells nothing, nor does a text that can be read both ways ("1,276").
+WriterDecimal WriterDecimalOf(const std::vector<std::string>& texts);
 
 // A figure the uncertainty worksheet computed for a number cell of the error-source table and
 // shows rounded (an uncertainty found from limits, limits from an uncertainty, a % confidence,

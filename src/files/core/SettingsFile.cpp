@@ -2,6 +2,7 @@
 
 #include "engine/UiService.h"
 #include "files/core/IniFile.h"
+#include "files/core/RecordText.h"
 #include "frame/core/AppPaths.h"
 #include "frame/plain/FontFamilyName.h"
 #include "frame/plain/NumberFormat.h"
@@ -103,6 +104,16 @@ std::optional<double> settingsNumber(std::string_view text) {
 // thousands grouped by "," where the mask groups them.
 std::string settingsNumberText(double value, std::string_view mask) {
     return FormatNumber(value, mask, kPointSeparators);
+}
+
+// A baseline figure as the settings file keeps it: with the mask when the text reads back as the
+// figure ("4.1000"), else with every digit the figure needs to read back as itself (a baseline risk
+// computed or converted, a % in-tolerance typed with more decimals than four), so that the default
+// baseline read at the next start is the one stored.
+std::string baselineFigureText(double value, std::string_view mask) {
+    const std::string masked = settingsNumberText(value, mask);
+    const std::optional<double> back = settingsNumber(masked);
+    return back && *back == value ? masked : FormatRecordNumber(value);
 }
 
 // The stored baseline numbers that could not be read (key and stored text), which take their
@@ -236,11 +247,13 @@ void ReadBaselineDefaults(AnalysisState& s) {
 
     s.DefaultMTEPctInTol = baselineNumber(ini, "MTEPctInTol", 85, unread, true);
     s.DefaultSUPctInTol = baselineNumber(ini, "SUPctInTol", 72, unread, true);
-    s.DefaultFalseAcceptRisk = baselineNumber(ini, "FalseAcceptRisk", 4.1, unread);
+    s.DefaultFalseAcceptRisk =
+        baselineNumber(ini, "FalseAcceptRisk", kShippedBaselineFalseAcceptRisk, unread);
     s.DefaultFalseAcceptUnits = baselineText(ini, "FalseAcceptUnits", "%");
     s.DefaultProducerCriterion =
         UpperCase(baselineText(ini, "FalseAcceptCriterion", "Consumer")) == "CONSUMER" ? 0 : 1;
-    s.DefaultFalseRejectRisk = baselineNumber(ini, "FalseRejectRisk", 3.75, unread);
+    s.DefaultFalseRejectRisk =
+        baselineNumber(ini, "FalseRejectRisk", kShippedBaselineFalseRejectRisk, unread);
     s.DefaultFalseRejectUnits = baselineText(ini, "FalseRejectUnits", "%");
     s.DefaultBaselineOption = baselineText(ini, "UserOption", "User");
     if (s.DefaultBaselineOption == "ppm" || s.DefaultBaselineOption == "%") {
@@ -266,13 +279,13 @@ bool WriteBaselineDefaults(const AnalysisState& s, std::string* error) {
     w.put(section, "Veltrax",
           GeneralNumberText(s.DefaultRatioNumerator, kPointSeparators) + ":" +
               GeneralNumberText(s.DefaultRatioDenominator, kPointSeparators));
-    w.put(section, "MTEPctInTol", settingsNumberText(s.DefaultMTEPctInTol, "##0.0000"));
-    w.put(section, "SUPctInTol", settingsNumberText(s.DefaultSUPctInTol, "##0.0000"));
-    w.put(section, "FalseAcceptRisk", settingsNumberText(s.DefaultFalseAcceptRisk, "#,##0.0000"));
+    w.put(section, "MTEPctInTol", baselineFigureText(s.DefaultMTEPctInTol, "##0.0000"));
+    w.put(section, "SUPctInTol", baselineFigureText(s.DefaultSUPctInTol, "##0.0000"));
+    w.put(section, "FalseAcceptRisk", baselineFigureText(s.DefaultFalseAcceptRisk, "#,##0.0000"));
     w.put(section, "FalseAcceptUnits", s.DefaultFalseAcceptUnits);
     w.put(section, "FalseAcceptCriterion",
           s.DefaultProducerCriterion == 0 ? "Consumer" : "Producer");
-    w.put(section, "FalseRejectRisk", settingsNumberText(s.DefaultFalseRejectRisk, "#,##0.0000"));
+    w.put(section, "FalseRejectRisk", baselineFigureText(s.DefaultFalseRejectRisk, "#,##0.0000"));
     w.put(section, "FalseRejectUnits", s.DefaultFalseRejectUnits);
     w.put(section, "UserOption", s.DefaultBaselineOption);
     return w.ok();

@@ -1,6 +1,7 @@
 #include "files/core/ShownTexts.h"
 
 #include "files/core/RecordText.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ std::optional<ShownText> ShownCell(const std::string& text, const KeptFigure& ke
         figure && ErrorSourceCellToFile(text, kept, seps) != inFile) {
         return ShownText{ShownTextToFile(text, seps), *figure};
     }
-    if (ErrorSourceNumberFromFile(inFile, seps) != text) {
+    if (ErrorSourceNumberFromFile(inFile, seps) != std::optional<std::string>(text)) {
         return ShownText{ShownTextToFile(text, seps), std::nullopt};
     }
     return std::nullopt;
@@ -95,7 +96,9 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
 }
 
 bool ShownTextIsLine(const std::string& text, const std::string& line) {
-    return ErrorSourceNumberToFile(text, kPointSeparators) == line;
+    // Only a line in the files' own form holds a number the record's text can show.
+    return FileNumberText(line) == std::optional<std::string>(line) &&
+           ErrorSourceNumberToFile(text, kPointSeparators) == line;
 }
 
 bool IsShownNumberMask(const std::string& mask) {
@@ -119,9 +122,7 @@ bool MaskShowsFigureWhole(const std::string& mask, double figure) {
 }
 
 std::string FigureMask(double figure) {
-    const int decimals =
-        CountTypedDecimals(GeneralNumberText(figure, kPointSeparators), kPointSeparators);
-    return DecimalFormatMask(std::min(decimals, kMaxMaskDecimals));
+    return DecimalFormatMask(std::min(decimals::Held(figure), kMaxMaskDecimals));
 }
 
 } // namespace vx

@@ -85,7 +85,8 @@ bool MaskShowsFigure(const std::string& mask, double figure);
 // Whether a number mask shows figure with all its digits (0.5 with "#,##0.00", not with "##0").
 bool MaskShowsFigureWhole(const std::string& mask, double figure);
 
-// The mask made from a figure: the decimals of its general text (0.031 gives "#,##0.000").
+// The mask made from a figure: the decimals of a figure held without its text (decimals::Held:
+// 0.031 gives "#,##0.000"), at most kMaxMaskDecimals.
 std::string FigureMask(double figure);
 
 } // namespace vx

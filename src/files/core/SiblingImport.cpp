@@ -1,6 +1,7 @@
 #include "files/core/SiblingImport.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "frame/plain/FigureDecimals.h"
 
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
@@ -93,25 +94,65 @@ void checkMasks(const SiblingExchangeFile& f) {
     }
 }
 
-// A text item that the import takes as a number, in the user's separators
-// (ErrorSourceNumberFromFile, which gives the infinity sign its form too). It must read as the data
-// files' number items read (ReadRecordNumber) once cleaned as every number text is (the user's
-// separators, "%", a unit after the number): an empty text stands for 0, and the infinity sign is
-// taken where infinityAllowed (degrees of freedom); anything else, a value no double holds
-// included, is a read error.
-std::string readNumberText(RecordReader& r, bool infinityAllowed = false) {
-    const RecordReader::Item& item = r.item();
-    std::string text = ErrorSourceNumberFromFile(item.text, LocaleSeparators());
-    const std::string trimmed = TrimBlanks(text);
-    double value = 0;
-    if (trimmed.empty() || (infinityAllowed && trimmed == kInfinityText) ||
-        ReadRecordNumber(CleanNumberText(trimmed), value)) {
-        return text;
+// The text items the import takes as numbers, read as their writer meant them once the whole
+// file is read: by the decimal separator they tell together (WriterDecimalOf, the unused deviation
+// texts of the readings included), where one of them can be read two ways ("1,276"). Each goes in
+// the user's separators (ErrorSourceNumberFromFile, which gives the infinity sign its form too)
+// into its place, and must read as the data files' number items read (ReadRecordNumber) once
+// cleaned as every number text is (the user's separators, "%", a unit after the number): an empty
+// text stands for 0, and the infinity sign is taken where infinityAllowed (degrees of freedom);
+// anything else, a value no double holds or a text that reads as two numbers included, is a read
+// error.
+class NumberTexts {
+public:
+    // The next item, for the place given (which must stay where it is until take()).
+    void read(RecordReader& r, std::string& place, bool infinityAllowed = false) {
+        const RecordReader::Item& item = r.item();
+        place = item.text;
+        entries_.push_back(Entry{&place, item.text, item.line, infinityAllowed});
     }
-    const std::string shown = item.text.size() > 40 ? item.text.substr(0, 40) + "..." : item.text;
-    throw RecordError("Type mismatch: \"" + shown + "\" where a number belongs (line " +
-                      std::to_string(item.line) + ")");
-}
+    // A text of the file that tells its writer's separators but is not used.
+    void tells(const std::string& text) { others_.push_back(text); }
+
+    void take() const {
+        std::vector<std::string> texts = others_;
+        for (const Entry& e : entries_) {
+            texts.push_back(e.text);
+        }
+        const WriterDecimal writer = WriterDecimalOf(texts);
+        for (const Entry& e : entries_) {
+            *e.place = converted(e, writer);
+        }
+    }
+
+private:
+    struct Entry {
+        std::string* place;
+        std::string text;
+        int line;
+        bool infinityAllowed;
+    };
+    static std::string converted(const Entry& e, WriterDecimal writer) {
+        const std::string shown = e.text.size() > 40 ? e.text.substr(0, 40) + "..." : e.text;
+        const std::string line = " (line " + std::to_string(e.line) + ")";
+        bool ambiguous = false;
+        if (!FileNumberText(e.text, writer, &ambiguous) && ambiguous) {
+            throw RecordError("Ambiguous number: \"" + shown +
+                              "\" may have a decimal comma or a thousands comma" + line);
+        }
+        std::string text =
+            ErrorSourceNumberFromFile(e.text, LocaleSeparators(), writer).value_or("?");
+        const std::string trimmed = TrimBlanks(text);
+        double value = 0;
+        if (trimmed.empty() || (e.infinityAllowed && trimmed == kInfinityText) ||
+            ReadRecordNumber(CleanNumberText(trimmed), value)) {
+            return text;
+        }
+        throw RecordError("Type mismatch: \"" + shown + "\" where a number belongs" + line);
+    }
+    std::vector<Entry> entries_;
+    std::vector<std::string> others_;
+};
 
 // Reads past n items of the given kinds: 'n' a number, 't' a text, '*' any item.
 void readPast(RecordReader& r, const char* kinds) {
@@ -322,9 +363,8 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
         s.MTEPctOfReading = 0;
         s.MTEPctOfReadingFormat = "##0";
         s.MTENominal = s.SUMode;
-        const std::string shown =
-            FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale,
-                         DecimalFormatMask(CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent));
+        const std::string shown = FormatNumber(s.MTETotalErrorLimit * s.MTEOffsetScale,
+                                               DecimalFormatMask(decimals::MTETotal(s)));
         const double value = s.MTETotalErrorLimit * s.MTEOffsetScale;
         d.show("MTEOffsetBox", shown, value);
         d.show("MTEFixedOffsetBox", shown, value);
@@ -335,79 +375,9 @@ TakeoverDisplay takeOverTolerances(AnalysisState& s, const SiblingExchangeFile& 
     return d;
 }
 
-} // namespace
-
-std::string SiblingFilePath(const std::string& kestriumHome) {
-    std::string folder = kestriumHome;
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
-        folder.pop_back();
-    }
-    return folder + "/JZQTEMP";
-}
-
-SiblingExchangeFile ReadSiblingFile(const std::string& path) {
-    RecordReader r = exchangeFile(path);
-    SiblingExchangeFile f;
-    f.current = RecordReader::isTrue(r.item());
-    f.version = r.readText();
-    if (f.current) {
-        f.symmetric = r.readLogical();
-    }
-    for (int k = 1; k <= 8; ++k) {
-        auto& row = f.rows[size_t(k)];
-        for (int c = 0; c < (f.current ? 4 : 3); ++c) {
-            row[size_t(c)] = readNumberText(r);
-        }
-    }
-    for (int k = 1; k <= 2; ++k) {
-        const int count = r.readInteger();
-        if (count < 0 || count > kMaxSampleReadings) {
-            throw RecordError("A sample of the exchange file holds " + std::to_string(count) +
-                              " readings; a sample holds 0 to " +
-                              std::to_string(kMaxSampleReadings) + ".");
-        }
-        auto& readings = f.readings[size_t(k)];
-        for (int j = 0; j < count; ++j) {
-            std::string reading = readNumberText(r);
-            std::string deviation = r.readText(); // not used
-            readings.emplace_back(std::move(reading), std::move(deviation));
-        }
-    }
-    f.measurementArea = r.readText();
-    for (int k = 1; k <= 2; ++k) {
-        f.sampleMean[size_t(k)] = r.readNumber();
-        f.sampleStdDev[size_t(k)] = r.readNumber();
-        f.sampleCoverageFactor[size_t(k)] = r.readNumber();
-    }
-    f.suMode = r.readNumber();
-    f.suModeFormat = r.readText();
-    f.modeUnits = r.readText();
-    f.mteOffsetUnits = r.readText();
-    f.mteOffsetScale = r.readNumber();
-    f.suOffsetUnits = r.readText();
-    f.suOffsetScale = r.readNumber();
-    checkScales(f.mteOffsetScale, f.suOffsetScale);
-    for (auto& text : f.suIdentification) {
-        text = r.readText();
-    }
-    for (auto& text : f.mteIdentification) {
-        text = r.readText();
-    }
-    f.physLimitText = readNumberText(r);
-    f.suUpperText = readNumberText(r);
-    f.suLowerText = readNumberText(r);
-    f.suPctInTolText = readNumberText(r);
-    f.mteNominal = r.readNumber();
-    f.mteUpperText = readNumberText(r);
-    f.mteLowerText = readNumberText(r);
-    f.mtePctInTolText = readNumberText(r);
-    f.twoSided = r.readInteger();
-    f.singleLower = r.readInteger();
-    f.singleUpper = r.readInteger();
-    f.physLimitRequired = r.readInteger();
-    f.physLimitEntered = r.readInteger();
-    f.suUnitsExponent = r.readInteger();
-
+// The SU tolerance's parts and the symmetric SU and MTE figures, with the items between them
+// that are not used.
+void readToleranceParts(RecordReader& r, SiblingExchangeFile& f) {
     f.suUpperFixed = r.readNumber();
     f.suUpperFixedFormat = r.readText();
     readPast(r, "ntnt");
@@ -438,10 +408,90 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     readPast(r, "ntntnt");
     f.symmetricMTELimit = r.readNumber();
     f.symmetricMTELimitFormat = r.readText();
+}
+
+} // namespace
+
+std::string SiblingFilePath(const std::string& kestriumHome) {
+    std::string folder = kestriumHome;
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    return folder + "/JZQTEMP";
+}
+
+SiblingExchangeFile ReadSiblingFile(const std::string& path) {
+    RecordReader r = exchangeFile(path);
+    SiblingExchangeFile f;
+    NumberTexts numbers;
+    f.current = RecordReader::isTrue(r.item());
+    f.version = r.readText();
+    if (f.current) {
+        f.symmetric = r.readLogical();
+    }
+    for (int k = 1; k <= 8; ++k) {
+        auto& row = f.rows[size_t(k)];
+        for (int c = 0; c < (f.current ? 4 : 3); ++c) {
+            numbers.read(r, row[size_t(c)]);
+        }
+    }
+    for (int k = 1; k <= 2; ++k) {
+        const int count = r.readInteger();
+        if (count < 0 || count > kMaxSampleReadings) {
+            throw RecordError("A sample of the exchange file holds " + std::to_string(count) +
+                              " readings; a sample holds 0 to " +
+                              std::to_string(kMaxSampleReadings) + ".");
+        }
+        auto& readings = f.readings[size_t(k)];
+        readings.reserve(size_t(count)); // the places of the reading texts stay
+        for (int j = 0; j < count; ++j) {
+            readings.emplace_back();
+            numbers.read(r, readings.back().first);
+            readings.back().second = r.readText(); // not used
+            numbers.tells(readings.back().second);
+        }
+    }
+    f.measurementArea = r.readText();
+    for (int k = 1; k <= 2; ++k) {
+        f.sampleMean[size_t(k)] = r.readNumber();
+        f.sampleStdDev[size_t(k)] = r.readNumber();
+        f.sampleCoverageFactor[size_t(k)] = r.readNumber();
+    }
+    f.suMode = r.readNumber();
+    f.suModeFormat = r.readText();
+    f.modeUnits = r.readText();
+    f.mteOffsetUnits = r.readText();
+    f.mteOffsetScale = r.readNumber();
+    f.suOffsetUnits = r.readText();
+    f.suOffsetScale = r.readNumber();
+    checkScales(f.mteOffsetScale, f.suOffsetScale);
+    for (auto& text : f.suIdentification) {
+        text = r.readText();
+    }
+    for (auto& text : f.mteIdentification) {
+        text = r.readText();
+    }
+    for (std::string* text :
+         {&f.physLimitText, &f.suUpperText, &f.suLowerText, &f.suPctInTolText}) {
+        numbers.read(r, *text);
+    }
+    f.mteNominal = r.readNumber();
+    for (std::string* text : {&f.mteUpperText, &f.mteLowerText, &f.mtePctInTolText}) {
+        numbers.read(r, *text);
+    }
+    f.twoSided = r.readInteger();
+    f.singleLower = r.readInteger();
+    f.singleUpper = r.readInteger();
+    f.physLimitRequired = r.readInteger();
+    f.physLimitEntered = r.readInteger();
+    f.suUnitsExponent = r.readInteger();
+
+    readToleranceParts(r, f);
 
     f.suSymmetric = r.readInteger();
     f.mteSymmetric = r.readInteger();
-    f.hasSpecMode = ReadLeadingNumber(f.version) > 1.18;
+    // The version as its writer meant it ("1,19" from a comma desktop is 1.19).
+    f.hasSpecMode = ReadLeadingNumber(FileNumberText(f.version).value_or(f.version)) > 1.18;
     if (f.hasSpecMode) {
         f.mteSpecMode = r.readInteger();
         f.mteDegreesOfFreedom = r.readNumber();
@@ -449,7 +499,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
         f.standardUncertaintyEntered = r.readLogical();
     }
     for (int k = 1; k <= 8; ++k) {
-        f.degreesOfFreedom[size_t(k)] = readNumberText(r, /*infinityAllowed=*/true);
+        numbers.read(r, f.degreesOfFreedom[size_t(k)], /*infinityAllowed=*/true);
     }
     for (int i = 1; i <= 9; ++i) {
         for (int j = i + 1; j <= 10; ++j) {
@@ -459,6 +509,7 @@ SiblingExchangeFile ReadSiblingFile(const std::string& path) {
     for (int n = 0; n < 10; ++n) {
         r.readInteger();
     }
+    numbers.take();
     checkMasks(f);
     checkRowsExpressible(f);
     return f;

@@ -441,36 +441,6 @@ double RoundedToDecimals(double value, int decimals) {
     return rounded;
 }
 
-int DerivedValueDecimals(double value, int decimals) {
-    if (value == 0 || !std::isfinite(value)) {
-        return decimals;
-    }
-    const double rounded = RoundedToDecimals(value, decimals);
-    if (std::fabs(rounded - value) <= 1e-12 * std::fabs(value)) {
-        return decimals;
-    }
-    return std::max(decimals, std::min(SignificantDecimals(value), 15));
-}
-
-int ExactDecimals(double value, int most) {
-    most = std::clamp(most, 0, 15);
-    const double a = std::fabs(value);
-    if (!(a > 0) || !std::isfinite(a)) {
-        return 0;
-    }
-    const double exact = RoundedToDecimals(a, most);
-    for (int k = 0; k < most; ++k) {
-        if (std::fabs(RoundedToDecimals(a, k) - exact) <= 1e-9 * exact) {
-            return k;
-        }
-    }
-    return most;
-}
-
-int ConvertedValueDecimals(double value, int decimals) {
-    return std::max(decimals, ExactDecimals(value, DerivedValueDecimals(value, decimals)));
-}
-
 // ---------------------------------------------------------------- dates and times
 
 const DateNames& EnglishDateNames() {

@@ -68,23 +68,6 @@ std::string FormatNumber(double value, std::string_view mask,
 // returned as it is.
 double RoundedToDecimals(double value, int decimals);
 
-// The decimals a derived value is shown with: decimals (those its entries give) when they show
-// it exactly, or when it is 0 or not finite; otherwise enough for kDerivedDigits significant
-// digits (SignificantDecimals), at most 15.
-int DerivedValueDecimals(double value, int decimals);
-
-// The fewest decimals, 0 to most (at most 15), that show value as it stands at most decimals,
-// its binary rounding aside (0.52000000000000002 has 2); 0 for 0 or a value not finite. The
-// decimals of a product or a part of known decimals, never read from a text.
-int ExactDecimals(double value, int most);
-
-// The decimals a figure converted into other units shows, from one of decimals decimals (an
-// offset typed in one unit, in the nominal's): decimals when they show it exactly; otherwise the
-// fewest that show it exactly, up to those of kDerivedDigits significant digits
-// (DerivedValueDecimals), at most 15. 0.5 °F is 0.2778 °C (4 where the typed count gives 1),
-// 0.001 in is 0.0254 mm (4, not 0.02540), 0.1 psi 0.6895 kPa.
-int ConvertedValueDecimals(double value, int decimals);
-
 // A seam for tests that hold the program to its figures: every mask then writes up to count
 // further decimals where they are significant (0.75 with "0.0" gives "0.75", 3 with "#,##0" still
 // "3"), so that a figure read back from the text it was shown in differs from the figure itself.

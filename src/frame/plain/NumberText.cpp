@@ -1,5 +1,7 @@
 #include "frame/plain/NumberText.h"
 
+#include "frame/plain/FigureDecimals.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -731,28 +733,6 @@ std::string DecimalFormatMask(int n) {
     return "#,##0." + std::string(static_cast<std::size_t>(n), '0');
 }
 
-int SignificantDecimals(double value, int digits) {
-    const double a = std::fabs(value);
-    if (!(a > 0) || !std::isfinite(a)) {
-        return 0;
-    }
-    // The decimal exponent of a, put right where log10 rounds across a power of ten.
-    int exponent = static_cast<int>(std::floor(std::log10(a)));
-    if (std::pow(10.0, exponent) > a) {
-        --exponent;
-    } else if (std::pow(10.0, exponent + 1) <= a) {
-        ++exponent;
-    }
-    return std::max(digits - 1 - exponent, 0);
-}
-
-std::string DerivedValueMask(double value, const std::string& mask, NumberSeparators seps) {
-    std::string visible = mask;
-    EnsureVisibleDecimals(value, mask, visible, seps);
-    return DecimalFormatMask(
-        std::max(CountDecimalsAfterPoint(visible), SignificantDecimals(value)));
-}
-
 std::string FormatMaskFromText(std::string_view text, NumberSeparators seps) {
     std::string t =
         TrimBlanks(RemoveAll(NumberPieceText(ExpandExponentText(text, seps), seps), '%'));
@@ -783,37 +763,14 @@ std::string FormatMaskFromNumberText(std::string_view text, NumberSeparators sep
     return "#,##0." + std::string(examined.size() - found - 1, '0');
 }
 
-std::string SignificantFormatMask(double x, double tolerance, NumberSeparators seps) {
+std::string SignificantFormatMask(double x, double tolerance, NumberSeparators /*seps*/) {
     if (x == 0) {
         return "###";
     }
-    const double a = std::fabs(x);
-    const double r = ParseNumber(FormatNumber(a, DecimalFormatMask(14), seps), seps);
-    if (r == 0) {
+    if (RoundedToDecimals(std::fabs(x), 14) == 0) {
         return "##0";
     }
-    // At 14 decimals the value read back equals r, so any tolerance of zero or more ends the
-    // search there; a negative tolerance ends it there too.
-    for (int k = 0; k < 14; ++k) {
-        const double v = ParseNumber(FormatNumber(a, DecimalFormatMask(k), seps), seps);
-        if (std::fabs((r - v) / r) <= tolerance) {
-            return DecimalFormatMask(k);
-        }
-    }
-    return DecimalFormatMask(14);
-}
-
-void MinimalDecimals(double& x, int& n, NumberSeparators seps) {
-    x = ParseNumber(FormatNumber(x, DecimalFormatMask(14), seps), seps);
-    // x has at most 14 decimals now, so the search ends by k = 14 (or at n when n is larger).
-    const int last = n > 14 ? n : 14;
-    for (int k = n; k <= last; ++k) {
-        const double v = ParseNumber(FormatNumber(x, DecimalFormatMask(k), seps), seps);
-        if (v == x || k == last) {
-            n = k;
-            return;
-        }
-    }
+    return DecimalFormatMask(decimals::Within(x, tolerance, 14));
 }
 
 void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
@@ -821,17 +778,9 @@ void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
     if (x == 0) {
         return;
     }
-    double a = std::fabs(x);
-    int k = CountDecimals(mask, seps);
-    if (std::floor(std::pow(10.0, k) * a) > 0) {
-        result = std::string(mask);
-        return;
-    }
-    while (k <= 10 && std::floor(a) == 0) {
-        a *= 10;
-        ++k;
-    }
-    result = DecimalFormatMask(k);
+    const int k = CountDecimals(mask, seps);
+    const int visible = decimals::Visible(x, k);
+    result = visible == k ? std::string(mask) : DecimalFormatMask(visible);
 }
 
 std::string TrimTrailingZeros(std::string_view text, NumberSeparators seps) {

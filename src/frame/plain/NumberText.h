@@ -1,8 +1,9 @@
 // Reading numbers from typed text, counting their decimals and building display masks.
 //
 // Every window reads what the user typed through these helpers, checks it, stores it and
-// writes it back with as many decimals as the user typed; result panels, files and reports
-// build their masks here. They are plain functions of a text and the two locale separators
+// writes it back with as many decimals as the user typed. How many decimals a figure shows is
+// decided in frame/plain/FigureDecimals.h; these helpers count a text's digits and write the
+// mask of a number of decimals. They are plain functions of a text and the two locale separators
 // (by default the ones start-up stored in the analysis state, see LocaleSeparators()). None
 // of them reports anything: a text without a number reads as 0, a text without a separator
 // has 0 decimals.
@@ -97,23 +98,6 @@ int CountValueDecimals(std::string_view text, NumberSeparators seps = LocaleSepa
 // "#,##0" for n < 1, else "#,##0." followed by n zeros.
 std::string DecimalFormatMask(int n);
 
-// A value derived from what was typed and read back later (a standard uncertainty from error
-// limits, a sample's texts, u from U) shows at least this many significant digits, so that
-// what follows it (totals, the analysis, the risks) follows the computed value to as many,
-// whatever decimals were typed.
-inline constexpr int kDerivedDigits = 4;
-
-// The fewest decimals with which value shows at least digits significant digits: 0.013262 needs
-// 5 ("0.01326"), 2.5 needs 3 ("2.500"), 1234.5 and above none. 0 (and a value that is not
-// finite) needs none.
-int SignificantDecimals(double value, int digits = kDerivedDigits);
-
-// The mask of a derived value: the decimals of mask (those typed in the text it was derived
-// from, or the box's own), raised until value does not show as 0 and shows kDerivedDigits
-// significant digits.
-std::string DerivedValueMask(double value, const std::string& mask,
-                             NumberSeparators seps = LocaleSeparators());
-
 // The mask that shows as many decimals as the text has (a unit or word around the number is
 // dropped first): "1,234.50" gives "#,##0.00", "12." gives "#,##0".
 std::string FormatMaskFromText(std::string_view text, NumberSeparators seps = LocaleSeparators());
@@ -122,18 +106,15 @@ std::string FormatMaskFromText(std::string_view text, NumberSeparators seps = Lo
 std::string FormatMaskFromNumberText(std::string_view text,
                                      NumberSeparators seps = LocaleSeparators());
 
-// The mask with the fewest decimals that shows x within the relative tolerance: "###" for 0,
-// "##0" for a value that rounds to 0 at 14 decimals, else DecimalFormatMask(k).
+// The mask with the fewest decimals that shows x within the relative tolerance (decimals::Within,
+// at most 14): "###" for 0, "##0" for a value that rounds to 0 at 14 decimals, else
+// DecimalFormatMask(k).
 std::string SignificantFormatMask(double x, double tolerance,
                                   NumberSeparators seps = LocaleSeparators());
 
-// Rounds x to 14 decimals (written back) and raises n to the fewest decimals, from n up, that
-// reproduce it: (0.125, 0) leaves n = 3.
-void MinimalDecimals(double& x, int& n, NumberSeparators seps = LocaleSeparators());
-
 // A mask with enough decimals that a small non-zero x does not show as zero: result = mask
 // when x shows with the mask's decimals, else DecimalFormatMask(k) with k the decimals needed
-// (at most 11). Zero x leaves result as it was.
+// (decimals::Visible, at most 11). Zero x leaves result as it was.
 void EnsureVisibleDecimals(double x, std::string_view mask, std::string& result,
                            NumberSeparators seps = LocaleSeparators());
 

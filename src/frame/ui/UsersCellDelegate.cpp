@@ -1,7 +1,9 @@
 #include "frame/ui/UsersCellDelegate.h"
 
+#include "frame/ui/EntryFilter.h"
 #include "frame/ui/NumberControls.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace vx {
@@ -13,6 +15,17 @@ void UsersCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+}
+
+bool UsersCellDelegate::eventFilter(QObject* editor, QEvent* event) {
+    // The item view's delegate commits and closes an editor whose window loses the focus (the
+    // help viewer coming to the front): the half-typed number would be taken as it stands and
+    // the next key would start a new one.
+    if (event->type() == QEvent::FocusOut &&
+        entry::isFocusMoveOutsideWindow(static_cast<const QFocusEvent*>(event)->reason())) {
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/StatisticsPrimitives.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -64,21 +65,6 @@ int ModeMagnitudeOf(double mode) {
     return WholeNumber(std::log10(a));
 }
 
-int PctPartDecimals(int pctDecimals, int modeDecimals, double pct, double mode) {
-    // The product of two figures of so many decimals has at most their sum.
-    return ExactDecimals(pct / 100.0 * mode, iMax(pctDecimals, 0) + iMax(modeDecimals, 0) + 2);
-}
-
-int PpmOffsetDecimals(int ppmDecimals, int modeDecimals, double ppm, double mode) {
-    return PctPartDecimals(iMax(ppmDecimals, 0) + 4, modeDecimals, ppm / 10000.0, mode);
-}
-
-int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude, double pct,
-                         double mode) {
-    return iMax(pctDecimals + modeDecimals + 2 - modeMagnitude,
-                PctPartDecimals(pctDecimals, modeDecimals, pct, mode));
-}
-
 std::string PctInTolFormatOfTyped(const std::string& typed) {
     return DecimalFormatMask(std::min(CountTypedDecimals(typed), 4));
 }
@@ -108,27 +94,27 @@ void RederiveToleranceSide(AnalysisState& s, bool upper) {
         offset = newOffset;
     });
 
-    // The decimals the limit needs, those of the figures typed (the parts' masks). A fixed part
-    // in units whose factor is no power of ten has those of its figure converted into the
-    // nominal's units (0.5 °F is 0.2778 °C), not the digits a binary fraction runs to.
+    // The decimals the limit needs: a Sum of the side's parts and the nominal, each part with the
+    // decimals of its own figure (the fixed part's typed ones in the nominal's units, the % of
+    // reading part's amount). A fixed part in units whose factor is no power of ten has those of
+    // its figure converted into the nominal's units (0.5 °F is 0.2778 °C), not the digits a binary
+    // fraction runs to.
     const std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
     const bool converted = s.SUOffsetUnits != "ppm" && !DecimalShiftFactor(s.SUOffsetScale);
     int d = 0;
     const auto convertedDecimals = [&](int typed) {
-        return iMax(d, ConvertedValueDecimals(CheckedDivide(fixed, s.SUOffsetScale), typed));
+        return iMax(d, decimals::Converted(CheckedDivide(fixed, s.SUOffsetScale), typed));
     };
     int q = 0;
     skipOnFault([&] {
         if (pct != 0) {
             const int k = UnitsPowerOfTen(std::log10(CheckedDivide(1.0, s.SUOffsetScale)));
-            d = CountDecimals(
-                    GeneralNumberText(AtTypedDecimals(fixed, CountDecimals(fixedFormat)))) -
-                k;
+            d = decimals::Shifted(
+                decimals::Held(AtTypedDecimals(fixed, CountDecimals(fixedFormat))), k);
             if (converted) {
                 d = convertedDecimals(d);
             }
-            q = PctOfReadingDecimals(CountDecimals(GeneralNumberText(pct)), s.ModeControlDecimals,
-                                     s.ModeMagnitude, pct, s.SUMode);
+            q = decimals::PctOfReading(pct, decimals::Held(pct), s.SUMode, s.ModeControlDecimals);
         } else {
             if (offset > 0 && converted) {
                 d = convertedDecimals(CountDecimals(fixedFormat) + s.SUUnitsExponent);
@@ -137,10 +123,12 @@ void RederiveToleranceSide(AnalysisState& s, bool upper) {
                 // difference limit - nominal, which carries the subtraction's binary rounding
                 // (1001.959964 - 1000 is 1.95996399999992): a fixed part kept without its mask
                 // (an opened analysis) would otherwise show fourteen decimals.
-                double part = AtTypedDecimals(
-                    CheckedDivide(fixed, s.SUOffsetScale),
-                    iMax(CountDecimals(fixedFormat) + s.SUUnitsExponent, s.ModeDecimals));
-                MinimalDecimals(part, d);
+                const double part = RoundedToDecimals(
+                    AtTypedDecimals(
+                        CheckedDivide(fixed, s.SUOffsetScale),
+                        iMax(CountDecimals(fixedFormat) + s.SUUnitsExponent, s.ModeDecimals)),
+                    14);
+                d = decimals::Exact(part, 14);
                 if (std::fabs(part - offset) <= 1e-9 * std::fabs(offset)) {
                     offset = part;
                 }
@@ -148,7 +136,7 @@ void RederiveToleranceSide(AnalysisState& s, bool upper) {
             q = s.ModeDecimals;
         }
     });
-    skipOnFault([&] { format = DecimalFormatMask(iMax(iMax(d, q), s.ModeDecimals)); });
+    skipOnFault([&] { format = DecimalFormatMask(decimals::Sum({d, q, s.ModeDecimals})); });
 }
 
 void MirrorUpperTolerance(AnalysisState& s) {
@@ -209,7 +197,9 @@ bool GuardbandMultiplierFromLimitValue(double g, double offset, double scale,
     }
     const double m = CheckedDivide(CheckedDivide(g, offset), scale);
     const int e = WholeNumber(Log10(RequireFinite(offset * scale)));
-    format = DecimalFormatMask(iMax(CountDecimals(limitFormat) - unitsExponent, typedDecimals + e));
+    format = DecimalFormatMask(
+        decimals::Sum({decimals::Shifted(CountDecimals(limitFormat), unitsExponent),
+                       decimals::Shifted(typedDecimals, -e)}));
     multiplier = m;
     return true;
 }

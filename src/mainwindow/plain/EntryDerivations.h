@@ -30,24 +30,6 @@ int UnitsPowerOfTen(double e);
 // ArithmeticFault (overflow) outside -32768..32767 or for a value that is not finite.
 int WholeNumber(double value);
 
-// The decimals the % of reading part of an MTE error limit or SU offset adds to a value in
-// nominal units: the part's decimals + ModeDecimals + 2 - ModeMagnitude, raised to the decimals
-// the part pct / 100 x |mode| truly has (at most pctDecimals + modeDecimals + 2): 0.2 % of 260
-// is 0.52, two decimals where the count less the magnitude gives one, and a limit shown with
-// fewer would not be the limit used.
-int PctOfReadingDecimals(int pctDecimals, int modeDecimals, int modeMagnitude, double pct,
-                         double mode);
-
-// The decimals of a sum's part pct / 100 x |mode| whose factors have pctDecimals and
-// modeDecimals decimals: the fewest that show it exactly, at most pctDecimals + modeDecimals +
-// 2 (0 for a part of 0 or one that is not finite).
-int PctPartDecimals(int pctDecimals, int modeDecimals, double pct, double mode);
-
-// The decimals in nominal units of an offset of ppm parts per million of the nominal value mode,
-// typed with ppmDecimals decimals: those its amount has (2 ppm of 10.5 is 0.000021, six decimals,
-// where the units' power of ten counts five).
-int PpmOffsetDecimals(int ppmDecimals, int modeDecimals, double ppm, double mode);
-
 // An offset that a limit less the nominal value (or the reverse) gives carries the rounding
 // of those subtractions, far below the decimals typed. When it lies within that rounding (a
 // billionth of itself) of the offset at the decimals typed, it is taken at those decimals, so

@@ -1,5 +1,6 @@
 #include "mainwindow/plain/MainScreenText.h"
 
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "units/plain/UnitsConversion.h"
@@ -30,50 +31,14 @@ std::string LowerLimitText(const AnalysisState& s) {
     return ValueWithUnits(s.SULowerLimit, s.LowerLimitFormat, s.ModeUnits);
 }
 
-namespace {
-// The offset in its units with the limit's decimals less the units' exponent. An offset shown in
-// other units than the nominal's (in ppm of the nominal value, in units whose factor is no power
-// of ten, or a power of ten other than 1) shows no more of them than its figure needs beyond the
-// fixed part's: the limit in nominal units may need more (2 ppm of 1,000,010 V is 2.00002 V; 0.5
-// °F is 0.2778 °C; 0.5 kPa is 500 Pa, whose limit's decimals would pad 0.5 kPa to 0.500). A power
-// of ten whose exponent counts one too few (the logarithm of 0.001 comes out -2.99... and is cut to
-// -2) counts its own, so that the offset shows the decimal its figure has: 1 mV in V is 0.001, not
-// 0.00.
-int offsetDecimals(double offset, const std::string& limitMask, const std::string& fixedMask,
-                   const AnalysisState& s) {
-    const double scale = s.SUOffsetScale;
-    int decimals = CountDecimals(limitMask) - s.SUUnitsExponent;
-    const double shown = offset * scale;
-    const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
-    const bool decimalShift = DecimalShiftFactor(scale);
-    if (!ppm && decimalShift && scale > 0 &&
-        UnitsExponentOf(scale) != std::lround(std::log10(scale))) {
-        decimals = CountDecimals(limitMask) - int(std::lround(std::log10(scale)));
-    }
-    if ((ppm || !decimalShift || scale != 1) && decimals > 0) {
-        decimals =
-            std::min(decimals, std::max(CountDecimals(fixedMask), ExactDecimals(shown, decimals)));
-    }
-    return decimals;
-}
-} // namespace
-
-int UpperOffsetDecimals(const AnalysisState& s) {
-    return offsetDecimals(s.SUUpperOffset, s.UpperLimitFormat, s.SUUpperFixedFormat, s);
-}
-
-int LowerOffsetDecimals(const AnalysisState& s) {
-    return offsetDecimals(s.SULowerOffset, s.LowerLimitFormat, s.SULowerFixedFormat, s);
-}
-
 std::string UpperOffsetNumber(const AnalysisState& s) {
     return FormatFinite(s.SUUpperOffset * s.SUOffsetScale,
-                        DecimalFormatMask(UpperOffsetDecimals(s)));
+                        DecimalFormatMask(decimals::SUOffset(s, true)));
 }
 
 std::string LowerOffsetNumber(const AnalysisState& s) {
     return FormatFinite(s.SULowerOffset * s.SUOffsetScale,
-                        DecimalFormatMask(LowerOffsetDecimals(s)));
+                        DecimalFormatMask(decimals::SUOffset(s, false)));
 }
 
 std::string UpperOffsetText(const AnalysisState& s) {
@@ -84,19 +49,14 @@ std::string LowerOffsetText(const AnalysisState& s) {
     return LowerOffsetNumber(s) + " " + s.SUOffsetUnits;
 }
 
-int MTETotalDecimals(const AnalysisState& s) {
-    return CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent;
-}
-
 std::string MTETotalNumber(const AnalysisState& s) {
     return FormatFinite(s.MTETotalErrorLimit * s.MTEOffsetScale,
-                        DecimalFormatMask(MTETotalDecimals(s)));
+                        DecimalFormatMask(decimals::MTETotal(s)));
 }
 
 std::string MTEStandardNumber(const AnalysisState& s) {
-    const std::string mask =
-        DecimalFormatMask(CountDecimals(s.MTEStandardUncertaintyFormat) - s.MTEUnitsExponent);
-    return FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale, mask);
+    return FormatFinite(s.MTEStandardUncertainty * s.MTEOffsetScale,
+                        DecimalFormatMask(decimals::MTEStandard(s)));
 }
 
 std::string PhysicalLimitText(const AnalysisState& s) {
@@ -104,11 +64,11 @@ std::string PhysicalLimitText(const AnalysisState& s) {
 }
 
 std::string UpperSideCaption(int showLimitsNotOffsets) {
-    return showLimitsNotOffsets == 0 ? "Upper Tolerance" : "Upper Tolerance Limit";
+    return showLimitsNotOffsets == 0 ? "Upper Tolerance Limit" : "Upper Tolerance";
 }
 
 std::string LowerSideCaption(int showLimitsNotOffsets) {
-    return showLimitsNotOffsets == 0 ? "Lower Tolerance" : "Lower Tolerance Limit";
+    return showLimitsNotOffsets == 0 ? "Lower Tolerance Limit" : "Lower Tolerance";
 }
 
 std::string UpperSideText(const AnalysisState& s) {

@@ -24,22 +24,17 @@ std::string UpperLimitText(const AnalysisState& s);
 std::string LowerLimitText(const AnalysisState& s);
 
 // Offset text of a side: the offset from the nominal value in the offset units, with the
-// decimals of the side's mask less SUUnitsExponent.
+// decimals decimals::SUOffset gives it.
 std::string UpperOffsetText(const AnalysisState& s);
 std::string LowerOffsetText(const AnalysisState& s);
 // The number of that text alone.
 std::string UpperOffsetNumber(const AnalysisState& s);
 std::string LowerOffsetNumber(const AnalysisState& s);
-// The decimals that number shows (fewer than the limit's for an offset in ppm whose figure
-// needs fewer; below 1 for none).
-int UpperOffsetDecimals(const AnalysisState& s);
-int LowerOffsetDecimals(const AnalysisState& s);
 
 // The MTE error limit (the expanded uncertainty in the uncertainty mode) as MTEOffsetBox shows
 // it: in the MTE offset units, with the decimals of MTETotalFormat less MTEUnitsExponent
-// (MTETotalDecimals).
+// (decimals::MTETotal).
 std::string MTETotalNumber(const AnalysisState& s);
-int MTETotalDecimals(const AnalysisState& s);
 // The MTE standard uncertainty as MTEFixedOffsetBox shows it in the uncertainty mode: in the MTE
 // offset units, with the decimals of MTEStandardUncertaintyFormat less MTEUnitsExponent.
 std::string MTEStandardNumber(const AnalysisState& s);
@@ -47,8 +42,10 @@ std::string MTEStandardNumber(const AnalysisState& s);
 // The physical limit with its mask and the nominal value's units.
 std::string PhysicalLimitText(const AnalysisState& s);
 
-// The caption over a limit box: "Upper Tolerance" while limits are displayed
-// (ShowLimitsNotOffsets 0), "Upper Tolerance Limit" while offsets are (any other value).
+// The caption over a limit box, naming what the box holds: "Upper Tolerance Limit" (an
+// absolute value) while limits are displayed (ShowLimitsNotOffsets 0, the "Limits" option),
+// "Upper Tolerance" (an offset from the nominal) while offsets are (any other value, the
+// "Tolerances" option).
 std::string UpperSideCaption(int showLimitsNotOffsets);
 std::string LowerSideCaption(int showLimitsNotOffsets);
 // The box text that goes with that caption: the limit text or the offset text of the side.

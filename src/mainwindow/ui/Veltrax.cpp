@@ -347,9 +347,9 @@ void Veltrax::buildToleranceOptions(QVBoxLayout* main) {
     pnlOffsets->setIndent(twX(96));
     pnlOffsets->setFixedHeight(twY(600));
     optOffsets[0] =
-        named(new QRadioButton(QStringLiteral("Tolerances")), QStringLiteral("optOffsets(0)"));
+        named(new QRadioButton(QStringLiteral("Limits")), QStringLiteral("optOffsets(0)"));
     optOffsets[1] =
-        named(new QRadioButton(QStringLiteral("Limits")), QStringLiteral("optOffsets(1)"));
+        named(new QRadioButton(QStringLiteral("Tolerances")), QStringLiteral("optOffsets(1)"));
     optOffsets[0]->setChecked(true);
     auto* offsetGroup = new QButtonGroup(this);
     offsetGroup->addButton(optOffsets[0]);
@@ -516,8 +516,8 @@ void Veltrax::buildGuardbandsPanel() {
     }
     optGuardbands[0] = named(new QRadioButton(QStringLiteral("Show Multipliers")),
                              QStringLiteral("optGuardbands(0)"));
-    optGuardbands[1] =
-        named(new QRadioButton(QStringLiteral("Show Limits")), QStringLiteral("optGuardbands(1)"));
+    optGuardbands[1] = named(new QRadioButton(QStringLiteral("Show Guardbands")),
+                             QStringLiteral("optGuardbands(1)"));
     optGuardbands[0]->setChecked(true);
     auto* gbGroup = new QButtonGroup(this);
     gbGroup->addButton(optGuardbands[0]);

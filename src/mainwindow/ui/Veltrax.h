@@ -274,7 +274,7 @@ private:
     void showLowerSide();
     void showPhysicalLimit(QLineEdit* box);
     void showPctInTol(QLineEdit* box, double value);
-    // The guardband boxes as limits in the offset units, while "Show Limits" is selected: the
+    // The guardband boxes as offsets in the offset units, while "Show Guardbands" is selected: the
     // multipliers are held, so a changed tolerance moves the limits shown (withUnits: the
     // display option's text, with the offset units; the refresh writes the number alone).
     void showGuardbandLimits(bool withUnits);

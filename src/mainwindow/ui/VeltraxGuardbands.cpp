@@ -6,6 +6,7 @@
 // guardband limit shown is the multiplier times the offset times SUOffsetScale.
 #include "engine/AnalysisState.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
@@ -28,23 +29,6 @@ namespace vx {
 using entry::q;
 using entry::step;
 using entry::text;
-
-namespace {
-
-// The mask of a multiplier derived from a typed guardband limit: the limit's decimals, raised
-// (up to four significant digits) until the multiplier shows as it is, so that a limit of 0.15
-// on an offset of 0.2 shows the multiplier 0.75, not 0.8.
-std::string DerivedMultiplierMask(double m, const std::string& mask) {
-    int n = CountDecimals(mask);
-    const int most = std::max(n, CountDecimals(DerivedValueMask(m, mask)));
-    const double shown = RoundedToDecimals(m, 12);
-    while (n < most && RoundedToDecimals(m, n) != shown) {
-        ++n;
-    }
-    return DecimalFormatMask(n);
-}
-
-} // namespace
 
 // A box of the panel written by the program: the number it stands for is kept beside its text,
 // so a later leave, the symmetric copy or a command reads the figure, not its rounded text.
@@ -252,14 +236,14 @@ void Veltrax::GuardbandMultipliersFromLimits() {
     if (GuardbandMultiplierFromLimitValue(g, s.SUUpperOffset, s.SUOffsetScale, s.UpperLimitFormat,
                                           s.SUUnitsExponent, CountTypedDecimals(text(box)),
                                           s.UpperGuardbandMultiplier, s.UpperGuardbandFormat)) {
-        s.UpperGuardbandFormat =
-            DerivedMultiplierMask(s.UpperGuardbandMultiplier, s.UpperGuardbandFormat);
+        s.UpperGuardbandFormat = DecimalFormatMask(
+            decimals::Converted(s.UpperGuardbandMultiplier, CountDecimals(s.UpperGuardbandFormat)));
     }
     if (s.SymmetricGuardbandMultipliers && s.ToleranceTwoSided && s.SULowerOffset != 0) {
         s.LowerGuardbandMultiplier =
             CheckedDivide(CheckedDivide(g, s.SULowerOffset), s.SUOffsetScale);
-        s.LowerGuardbandFormat =
-            DerivedMultiplierMask(s.LowerGuardbandMultiplier, s.UpperGuardbandFormat);
+        s.LowerGuardbandFormat = DecimalFormatMask(
+            decimals::Converted(s.LowerGuardbandMultiplier, CountDecimals(s.UpperGuardbandFormat)));
         copyUpperGuardbandFigure(); // the lower box shows the same limit, g
     }
 }
@@ -277,8 +261,8 @@ void Veltrax::GuardbandMultiplierFromLimit() {
                                           s.LowerLimitFormat, s.SUUnitsExponent,
                                           CountTypedDecimals(text(box)), s.LowerGuardbandMultiplier,
                                           s.LowerGuardbandFormat)) {
-        s.LowerGuardbandFormat =
-            DerivedMultiplierMask(s.LowerGuardbandMultiplier, s.LowerGuardbandFormat);
+        s.LowerGuardbandFormat = DecimalFormatMask(
+            decimals::Converted(s.LowerGuardbandMultiplier, CountDecimals(s.LowerGuardbandFormat)));
     }
 }
 

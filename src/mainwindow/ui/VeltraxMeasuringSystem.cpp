@@ -12,6 +12,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/HelpWindow.h"
@@ -129,12 +130,12 @@ void Veltrax::MTEFixedLimitEntry() {
                 // The % of reading part as stored: the box shows it.
                 if (s.MTEPctOfReading != 0) {
                     s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
-                    P = PctOfReadingDecimals(CountTypedDecimals(text(MTEPctOfReadingBox)),
-                                             s.ModeDecimals, s.ModeMagnitude, s.MTEPctOfReading,
-                                             s.SUMode);
+                    P = decimals::PctOfReading(s.MTEPctOfReading,
+                                               CountTypedDecimals(text(MTEPctOfReadingBox)),
+                                               s.SUMode, s.ModeDecimals);
                 }
             });
-            const int T = iMax(iMax(F, P), s.ModeDecimals);
+            const int T = decimals::Sum({F, P, s.ModeDecimals});
             s.MTETotalFormat = DecimalFormatMask(T);
             deriveMTEStatistics();
             showMTETotal(T);
@@ -193,10 +194,8 @@ void Veltrax::MTETotalLimitEntry() {
                 s.MTEFixedFormat = s.MTETotalFormat;
                 step([&] {
                     const double shown = RequireFinite(s.MTEFixedErrorLimit * s.MTEOffsetScale);
-                    ShowFigure(
-                        MTEFixedOffsetBox, shown,
-                        q(FormatFinite(shown, DecimalFormatMask(CountDecimals(s.MTEFixedFormat) -
-                                                                s.MTEUnitsExponent))));
+                    ShowFigure(MTEFixedOffsetBox, shown,
+                               q(FormatFinite(shown, DecimalFormatMask(decimals::MTEFixed(s)))));
                 });
                 s.MTEOffsetBoxTyped = false;
                 step([&] { GetControlDecimals(ModeBox, s.ModeControlDecimals); });
@@ -271,11 +270,11 @@ void Veltrax::MTEPctOfReadingEntry() {
             step([&] {
                 if (s.MTEPctOfReading != 0) {
                     s.ModeMagnitude = ModeMagnitudeOf(s.SUMode);
-                    P = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude,
-                                             s.MTEPctOfReading, s.SUMode);
+                    P = decimals::PctOfReading(s.MTEPctOfReading, pctDecimals, s.SUMode,
+                                               s.ModeDecimals);
                 }
             });
-            const int T = iMax(iMax(P, F), s.ModeDecimals);
+            const int T = decimals::Sum({F, P, s.ModeDecimals});
             s.MTETotalFormat = DecimalFormatMask(T);
             showMTETotal(T);
             deriveMTEStatistics();
@@ -414,7 +413,7 @@ void Veltrax::ExpandedFromStandardUncertainty() {
     // summary show U as the box does. The box keeps U itself beside its text.
     const double shownU = RequireFinite(U * s.MTEOffsetScale);
     const std::string mask =
-        DerivedValueMask(shownU, DecimalFormatMask(CountTypedDecimals(text(MTEFixedOffsetBox))));
+        DecimalFormatMask(decimals::Derived(shownU, CountTypedDecimals(text(MTEFixedOffsetBox))));
     const std::string shown = FormatFinite(shownU, mask);
     MTEOffsetBoxOldText = shown;
     ShowFigure(MTEOffsetBox, shownU, q(shown));
@@ -440,8 +439,8 @@ void Veltrax::StandardFromExpandedUncertainty() {
                 DecimalFormatMask(CountTypedDecimals(kept.toStdString()) + s.MTEUnitsExponent);
             // u shows the decimals U was typed with, more for four significant digits, and
             // keeps them (a refresh, the report and the file show u as the box does).
-            const std::string mask =
-                DerivedValueMask(shownu, FormatMaskFromText(kept.toStdString()));
+            const std::string mask = DecimalFormatMask(
+                decimals::Derived(shownu, CountDecimals(FormatMaskFromText(kept.toStdString()))));
             s.MTEStandardUncertaintyFormat =
                 DecimalFormatMask(CountDecimals(mask) + s.MTEUnitsExponent);
             ShowFigure(MTEFixedOffsetBox, shownu, q(FormatFinite(shownu, mask)));
@@ -460,7 +459,7 @@ void Veltrax::showMTETotal(int T) {
         const double shown = RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale);
         // The decimals the entries give, or four significant digits where they round the total
         // (0.12 + 0.01 % of 150 shows 0.1350, not 0.14).
-        const int d = DerivedValueDecimals(shown, T - s.MTEUnitsExponent);
+        const int d = decimals::DerivedUnlessExact(shown, T - s.MTEUnitsExponent);
         s.MTETotalFormat = DecimalFormatMask(d + s.MTEUnitsExponent);
         ShowFigure(MTEOffsetBox, shown, q(FormatFinite(shown, DecimalFormatMask(d))));
     });

@@ -7,6 +7,7 @@
 #include "engine/ChangeDetection.h"
 #include "engine/KFactorLimits.h"
 #include "engine/MTEStatistics.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
@@ -117,7 +118,7 @@ void Veltrax::refreshSubjectUnitValues() {
 }
 
 // The display option and the captions over the limit boxes show how the boxes are read
-// (`ShowLimitsNotOffsets`). A new or opened analysis sets it to "Tolerances" without a click of
+// (`ShowLimitsNotOffsets`). A new or opened analysis sets it to "Limits" without a click of
 // the option, and an option already selected is not clicked again, so the refresh selects the
 // option and names the sides that hold a tolerance; the side of a physical limit keeps its caption.
 void Veltrax::showLimitDisplay() {
@@ -161,8 +162,7 @@ void Veltrax::refreshMeasuringSystemValues() {
     Lbl_Plus->setText(q(captions.plus));
     if (s.MTESpecMode == 0) {
         step([&] {
-            const std::string mask =
-                DecimalFormatMask(CountDecimals(s.MTEFixedFormat) - s.MTEUnitsExponent);
+            const std::string mask = DecimalFormatMask(decimals::MTEFixed(s));
             const double shown = s.MTEFixedErrorLimit * s.MTEOffsetScale;
             ShowFigure(MTEFixedOffsetBox, shown, q(FormatFinite(shown, mask)));
         });
@@ -233,7 +233,7 @@ void Veltrax::refreshProcessUncertainty() {
         // A derived figure: at least four decimals, and four significant digits (0.00012346
         // shows 0.0001235, not a rounded 0.0001).
         const double shown = s.ProcessUncertainty * s.MTEOffsetScale;
-        const std::string mask = DerivedValueMask(shown, "#,##0.0000");
+        const std::string mask = DecimalFormatMask(decimals::Derived(shown, 4));
         pnl_ProcessUncertainty->setText(q(ValueWithUnits(shown, mask, s.MTEOffsetUnits)));
     });
 }

@@ -10,6 +10,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
@@ -233,10 +234,9 @@ void Veltrax::showMTETotalForNominal() {
         if (s.MTESpecMode == 0 && s.MTEPctOfReading != 0) {
             int pctDecimals = 0;
             GetControlDecimals(MTEPctOfReadingBox, pctDecimals);
-            p = PctOfReadingDecimals(pctDecimals, s.ModeDecimals, s.ModeMagnitude,
-                                     s.MTEPctOfReading, s.SUMode);
+            p = decimals::PctOfReading(s.MTEPctOfReading, pctDecimals, s.SUMode, s.ModeDecimals);
         }
-        d = iMax(iMax(f, p), s.ModeDecimals);
+        d = decimals::Sum({f, p, s.ModeDecimals});
     });
     if (s.MTESpecMode == 0) {
         showMTETotal(d);
@@ -444,13 +444,13 @@ int Veltrax::storeLimitOffset(bool upper, double x, const std::string& mask, int
     // in ppm of the nominal).
     int decimals = iMax(n + s.SUUnitsExponent, s.ModeDecimals);
     if (s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm") {
-        decimals = iMax(decimals, PpmOffsetDecimals(n, s.ModeDecimals, x, s.SUMode));
+        decimals = iMax(decimals, decimals::PartsPerMillion(x, n, s.SUMode, s.ModeDecimals));
     }
     step([&] {
         const double shown = RoundedToDecimals(RequireFinite(x), CountDecimals(mask));
         ShowFigure(box, shown, q(TrimBlanks(ValueWithUnits(shown, mask, s.SUOffsetUnits))));
         offset = CheckedDivide(shown, s.SUOffsetScale);
-        decimals = iMax(decimals, ConvertedValueDecimals(offset, n + s.SUUnitsExponent));
+        decimals = iMax(decimals, decimals::Converted(offset, n + s.SUUnitsExponent));
     });
     format = DecimalFormatMask(decimals);
     if (offset < 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "frame/plain/TextCase.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
@@ -107,7 +108,7 @@ BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Si
     }
     const double shown = tol ? s.SUBiasStdDev * s.SUOffsetScale : s.SUBiasStdDev;
     result.biasText =
-        FormatNumber(shown, DerivedValueMask(shown, DecimalFormatMask(std::max(decimals, 4)))) +
+        FormatNumber(shown, DecimalFormatMask(decimals::Derived(shown, std::max(decimals, 4)))) +
         " " + unitsText;
     result.biasFigure = shown;
     ui().setBusy(false);
@@ -154,13 +155,13 @@ BiasResult ComputeMTEBiasUncertainty(AnalysisState& s, const UnitsView& units,
     // "0.0000 V" for 4.34E-5 V with four decimals).
     if (tol) {
         const double shown = s.MTEStandardUncertainty * s.MTEOffsetScale;
-        result.biasText =
-            FormatNumber(shown, DerivedValueMask(shown, "#,##0.0000")) + " " + s.MTEOffsetUnits;
+        result.biasText = FormatNumber(shown, DecimalFormatMask(decimals::Derived(shown, 4))) +
+                          " " + s.MTEOffsetUnits;
         result.biasFigure = shown;
     } else {
         const double shown = s.MTEStandardUncertainty;
         result.biasText =
-            FormatNumber(shown, DerivedValueMask(shown, DecimalFormatMask(std::max(4, typed)))) +
+            FormatNumber(shown, DecimalFormatMask(decimals::Derived(shown, std::max(4, typed)))) +
             " " + s.ModeUnits;
         result.biasFigure = shown;
     }

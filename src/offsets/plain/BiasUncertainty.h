@@ -50,7 +50,7 @@ struct SUOffsetTexts {
 // MeasurementArea, MTENominal, SUOffsetUnits and the SU offsets the boxes show by sidedness (in
 // mode units, the computed values while the boxes show them); derives the SU statistics ("SU"
 // scope, InputsChanged cleared); shows SUBiasStdDev with the offset box's decimals, at least 4
-// and more for four significant digits (DerivedValueMask), one blank and the units. No pass of
+// and more for four significant digits (decimals::Derived), one blank and the units. No pass of
 // the event loop: the leave of an entry runs this under a command, which reads the boxes next.
 BiasResult ComputeSUBiasUncertainty(AnalysisState& s, const UnitsView& units, Sidedness sidedness,
                                     const PartEntries& entries, const SUOffsetTexts& offsets);

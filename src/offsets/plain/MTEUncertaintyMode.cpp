@@ -1,6 +1,7 @@
 #include "offsets/plain/MTEUncertaintyMode.h"
 
 #include "engine/ArithmeticFault.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/EntryDerivations.h"
 
@@ -61,27 +62,28 @@ DisplayFactor DisplayFactorOf(const AnalysisState& s, const UnitsView& units) {
 
 // One uncertainty re-expressed: value / f into mode units or x f into the MTE units, with the
 // decimals of its text shifted by the exponent (for "ppm" of the nominal, every digit of its
-// amount: PpmDecimalsInModeUnits, and back PpmDecimalsOfModeUnits); the text and the figure. No
+// amount: decimals::PpmInNominalUnits, and back PpmOfNominalUnits); the text and the figure. No
 // zero of that text is dropped: it stands for a digit of the figure, and the way back gives the
 // figure its digits again.
 std::pair<std::string, double> Reexpressed(const ShownNumber& shown, const DisplayFactor& d,
                                            bool toleranceUnits, const std::string& unitsText) {
     const double v = toleranceUnits ? shown.value * d.f : shown.value / d.f;
-    const int typed = CountTypedDecimals(shown.text);
-    int decimals = toleranceUnits ? typed - d.exponent : typed + d.exponent;
+    const int typed = decimals::Typed(shown.text);
+    int shownDecimals = decimals::Shifted(typed, toleranceUnits ? d.exponent : -d.exponent);
     if (d.ppmOf) {
-        decimals = toleranceUnits ? PpmDecimalsOfModeUnits(shown.value, typed, *d.ppmOf)
-                                  : PpmDecimalsInModeUnits(shown.value, typed, *d.ppmOf);
+        shownDecimals = toleranceUnits ? decimals::PpmOfNominalUnits(shown.value, typed, *d.ppmOf)
+                                       : decimals::PpmInNominalUnits(shown.value, typed, *d.ppmOf);
     }
-    return {FormatNumber(v, DecimalFormatMask(decimals)) + " " + unitsText, v};
+    return {FormatNumber(v, DecimalFormatMask(shownDecimals)) + " " + unitsText, v};
 }
 
 } // namespace
 
 std::string DerivedUncertaintyText(double shown, const std::string& fromText,
                                    const std::string& unitsText) {
-    return FormatNumber(shown, DerivedValueMask(shown, FormatMaskFromText(fromText))) + " " +
-           unitsText;
+    return FormatNumber(shown, DecimalFormatMask(decimals::Derived(
+                                   shown, CountDecimals(FormatMaskFromText(fromText))))) +
+           " " + unitsText;
 }
 
 std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
@@ -100,13 +102,13 @@ std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
     } catch (const ArithmeticFault&) {
         return std::nullopt;
     }
-    s.MTEPctInTolFormat = DerivedValueMask(
-        s.MTEPctInTol, DecimalFormatMask(std::max(CountTypedDecimals(coverageText) - 2, 2)));
+    s.MTEPctInTolFormat = DecimalFormatMask(
+        decimals::Derived(s.MTEPctInTol, std::max(CountTypedDecimals(coverageText) - 2, 2)));
     return FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat);
 }
 
 std::string CoverageFactorMask(double k, const std::string& confidenceText) {
-    return DerivedValueMask(k, DecimalFormatMask(CountTypedDecimals(confidenceText) + 2));
+    return DecimalFormatMask(decimals::Derived(k, CountTypedDecimals(confidenceText) + 2));
 }
 
 std::optional<std::string> ComputeCoverageFactor(AnalysisState& s,

@@ -36,7 +36,7 @@ std::optional<std::string> ComputeConfidenceFromCoverage(AnalysisState& s,
                                                          double degreesOfFreedom);
 
 // The mask of a coverage factor derived from a confidence level: the decimals typed in the
-// confidence text plus 2, more for four significant digits (DerivedValueMask).
+// confidence text plus 2, more for four significant digits (decimals::Derived).
 std::string CoverageFactorMask(double k, const std::string& confidenceText);
 
 // For MTEPctInTol > 0, MTECoverageFactor by the coverage rule; returns the text of MTEPctBox
@@ -96,7 +96,7 @@ std::string MTEDistributionCaption(const AnalysisState& s);
 // toward zero when negative): the texts and the figures they show. The one typed last
 // (MTEStandardUncertaintyEntered) keeps its digits: its decimals shifted by the exponent, and for
 // "ppm" of the nominal every digit of its amount in the nominal's units (0.25 ppm of 5 MHz is
-// 0.00000125 MHz, and back 0.25 ppm: PpmDecimalsInModeUnits, PpmDecimalsOfModeUnits); the other
+// 0.00000125 MHz, and back 0.25 ppm: decimals::PpmInNominalUnits, PpmOfNominalUnits); the other
 // is derived from it as the units shown derive it (DerivedUncertaintyText). Taken in the tolerance
 // units, these are the figures whose decimals the MTE masks count, whatever the display.
 struct DisplayUnitsTexts {

@@ -1,8 +1,8 @@
 #include "offsets/plain/OffsetArithmetic.h"
 
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
-#include "mainwindow/plain/EntryDerivations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,37 @@ bool FactorDefined(const AnalysisState& s, const UnitsView& units, bool su) {
                                    OffsetList(units, su));
 }
 
+// The decimals of a row's offset in the units shown (e the power of ten of the unit factor f,
+// toleranceUnits the offset units shown): a Sum of its parts, each with its own decimals. The
+// fixed part has those typed, in the mode units Shifted by e (for a part in "ppm" of the nominal,
+// every digit of its amount: decimals::PpmInNominalUnits; an MTE fixed part of 0 none); the % of
+// reading part those of its amount (decimals::PctOfReading: 0.2 % of 250 is 0.5, not 0.500),
+// in tolerance units Shifted by e; a % of 0 (a lower % of 0 or less) adds none.
+int RowDecimals(const AnalysisState& s, const PartTexts& row, int e, bool toleranceUnits,
+                const std::string& modeText, bool mte, bool lower,
+                const std::optional<double>& ppmOf) {
+    const int typedFixed = decimals::Typed(row.fixed);
+    int fixedDecimals = toleranceUnits ? typedFixed : decimals::Shifted(typedFixed, -e);
+    if (ppmOf && !toleranceUnits) {
+        fixedDecimals = decimals::PpmInNominalUnits(row.fixedValue, typedFixed, *ppmOf);
+    }
+    if (mte && row.fixedValue == 0) {
+        fixedDecimals = 0;
+    }
+    const bool pctCounts = lower ? row.pctValue > 0 : row.pctValue != 0;
+    if (!pctCounts) {
+        return mte ? decimals::Sum({fixedDecimals}) : fixedDecimals;
+    }
+    const int pctDecimals =
+        decimals::Shifted(decimals::PctOfReading(row.pctValue, decimals::Typed(row.pct), s.SUMode,
+                                                 CountValueDecimals(modeText)),
+                          toleranceUnits ? e : 0);
+    return decimals::Sum({fixedDecimals, pctDecimals});
+}
+
 // One offset F / f + p / 100 x |mode| of a row, with its box text and mask; the lower offset
 // is shown negative. The mask has the decimals of the entries, or those the figure needs where
-// they round it (ConvertedValueDecimals: 0.3 °C is 0.54 °F, not 0.5400).
+// they round it (decimals::Converted: 0.3 °C is 0.54 °F, not 0.5400).
 OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
                        const PartTexts& row, const std::string& modeText, bool lower) {
     const double f = UnitFactor(s, units, su);
@@ -32,10 +60,9 @@ OffsetResult RowOffset(const AnalysisState& s, const UnitsView& units, bool su,
     r.displayExponent = units.toleranceUnits ? (su ? e : MTEMaskExponent(units, f)) : 0;
     r.shownValue = lower ? -r.offset : r.offset;
     const double shown = units.toleranceUnits ? r.shownValue * f : r.shownValue;
-    const std::optional<double> ppmOf = PpmNominal(s, units, su);
-    r.mask = FixedDecimalsMask(ConvertedValueDecimals(
-        shown, OffsetDecimals({e, units.toleranceUnits, row.fixed, row.pct, modeText, !su, lower,
-                               row.fixedValue, row.pctValue, ppmOf})));
+    r.mask = FixedDecimalsMask(
+        decimals::Converted(shown, RowDecimals(s, row, e, units.toleranceUnits, modeText, !su,
+                                               lower, PpmNominal(s, units, su))));
     const std::string& unitsText =
         units.toleranceUnits ? OffsetList(units, su).text : units.mode.text;
     r.boxText = FormatNumber(shown, r.mask) + " " + unitsText;
@@ -79,67 +106,6 @@ int RoundedExponent(double f) {
 
 int MTEMaskExponent(const UnitsView& units, double f) {
     return units.mte.text == "ppm" ? RoundedExponent(f) : UnitsExponentOf(f);
-}
-
-int PpmDecimalsInModeUnits(double ppm, int ppmDecimals, double mode) {
-    const int least = ppmDecimals + PpmUnitsExponent(mode);
-    if (mode == 0 || !std::isfinite(ppm) || ppmDecimals < 0) {
-        return least;
-    }
-    // The amount of the figure as shown in ppm, whose digits the nominal's units show.
-    return std::max(least, PpmOffsetDecimals(ppmDecimals, ExactDecimals(mode, 15),
-                                             RoundedToDecimals(ppm, ppmDecimals), mode));
-}
-
-int PpmDecimalsOfModeUnits(double value, int shownDecimals, double mode) {
-    const int exponent = PpmUnitsExponent(mode);
-    if (mode == 0 || !std::isfinite(value)) {
-        return shownDecimals - exponent;
-    }
-    const double perPpm = std::fabs(mode) / 1000000.0;
-    const double ppm = value / perPpm;
-    const double shown = RoundedToDecimals(value, shownDecimals);
-    for (int n = 0; n <= std::min(shownDecimals - exponent, 15); ++n) {
-        const double figure = RoundedToDecimals(ppm, n);
-        if (PpmDecimalsInModeUnits(figure, n, mode) == shownDecimals &&
-            std::fabs(RoundedToDecimals(figure * perPpm, shownDecimals) - shown) <=
-                1e-9 * std::fabs(shown)) {
-            return n;
-        }
-    }
-    return shownDecimals - exponent;
-}
-
-int OffsetDecimals(const DecimalsInputs& in) {
-    const double fixed = in.fixed;
-    const double pct = in.pct;
-    const int typedFixed = CountTypedDecimals(in.fixedText);
-    int fixedDecimals = typedFixed + (in.toleranceUnits ? 0 : in.e);
-    if (in.ppmOf && !in.toleranceUnits) {
-        fixedDecimals = PpmDecimalsInModeUnits(fixed, typedFixed, *in.ppmOf);
-    }
-    if (in.mte && fixed == 0) {
-        fixedDecimals = 0;
-    }
-    const bool pctCounts = in.lower ? pct > 0 : pct != 0;
-    int pctDecimals = 0;
-    if (pctCounts) {
-        pctDecimals = CountTypedDecimals(in.pctText) + CountValueDecimals(in.modeText) + 2 -
-                      (in.toleranceUnits ? in.e : 0);
-    } else if (!in.mte) {
-        return fixedDecimals;
-    }
-    return std::max(fixedDecimals, pctDecimals);
-}
-
-std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
-                                int modeDecimals, double offset, bool ppm) {
-    const int typed = CountTypedDecimals(offsetText);
-    const int converted = ConvertedValueDecimals(offset, typed + displayExponent);
-    // A part per million of a nominal of so many decimals has at most six more than both.
-    const int amount =
-        ppm ? ExactDecimals(offset, std::max(typed, 0) + std::max(modeDecimals, 0) + 6) : 0;
-    return DecimalFormatMask(std::max({converted, modeDecimals, amount}));
 }
 
 std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,

@@ -88,47 +88,6 @@ int RoundedExponent(double f);
 // when negative (0.001 gives -2, as MTEUnitsExponent; rounded, -3 lost a decimal there).
 int MTEMaskExponent(const UnitsView& units, double f);
 
-// The decimals in the nominal's units of a figure of "ppm" of the nominal value mode given with
-// ppmDecimals decimals: every digit of its amount (PpmOffsetDecimals: 0.25 ppm of 5 MHz is
-// 0.00000125 MHz, eight decimals where the power of ten of 1E6 / 5, rounded, counts seven; 0.25
-// ppm of 250 kPa is 0.0000625 kPa), and no fewer than ppmDecimals + PpmUnitsExponent(mode), so a
-// zero typed stays a digit (0.20 ppm of 10 V is 0.0000020 V).
-int PpmDecimalsInModeUnits(double ppm, int ppmDecimals, double mode);
-
-// The reverse, for a figure shown in the nominal's units (value) with shownDecimals decimals: the
-// fewest decimals of a ppm figure that PpmDecimalsInModeUnits shows as that text (0.00000125 MHz
-// at 5 MHz is 0.25 ppm, 0.0000020 V at 10 V 0.20 ppm); shownDecimals less PpmUnitsExponent(mode)
-// when no ppm figure is shown so (a figure derived with four significant digits).
-int PpmDecimalsOfModeUnits(double value, int shownDecimals, double mode);
-
-// The decimals of a computed offset: fixed-part decimals d + e (mode units; for a fixed part in
-// "ppm" of the nominal, PpmDecimalsInModeUnits) or d (tolerance units), 0 for an MTE fixed part
-// of exactly 0; % part decimals q + m + 2 (- e in tolerance units), none for a % of 0 (a lower %
-// of 0 or less); the larger of the two.
-struct DecimalsInputs {
-    int e = 0; // RoundedExponent of the unit factor
-    bool toleranceUnits = false;
-    std::string fixedText; // typed fixed part
-    std::string pctText;   // typed % of reading
-    std::string modeText;  // txt_Mode
-    bool mte = false;
-    bool lower = false;
-    double fixed = 0;                 // the fixed part's number
-    double pct = 0;                   // the % of reading's number
-    std::optional<double> ppmOf = {}; // the nominal value, for a fixed part in "ppm" of it
-};
-int OffsetDecimals(const DecimalsInputs& in);
-
-// The mask of a limit from its offset box's text (offset units with displayExponent) and the
-// offset it stands for in mode units: the decimals of the offset in mode units and at least those
-// of the nominal value, since the limit is the two added (121.5 + 1 is 122.5, not 123). The
-// offset's decimals are those of its figure converted into mode units (ConvertedValueDecimals:
-// 0.5 °F is 0.2778 °C, four decimals where the text's count gives one), and for a box in "ppm" of
-// the nominal value (ppm) those its amount has (2 ppm of 10.5 is 0.000021, six decimals where the
-// exponent counts five; 2 ppm of 1,000,010 is 2.00002, five).
-std::string LimitFormatOfOffset(const std::string& offsetText, int displayExponent,
-                                int modeDecimals, double offset, bool ppm);
-
 // SUUpperOffsetBox from the upper row; limit SUMode + U. No result outside the preconditions
 // ("ppm" offset units of a zero mode, a list without selection, a multiplier not positive).
 std::optional<OffsetResult> ComputeSUUpperOffset(const AnalysisState& s, const UnitsView& units,

@@ -1,5 +1,6 @@
 #include "offsets/plain/WorksheetLoad.h"
 
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/EntryDerivations.h"
@@ -19,8 +20,7 @@ std::string HeldFixedPartMask(const AnalysisState& s) {
     if (s.MTEFixedErrorLimit == 0) {
         return {};
     }
-    return FixedDecimalsMask(CountDecimals(s.MTEFixedFormat, kPointSeparators) -
-                             s.MTEUnitsExponent);
+    return FixedDecimalsMask(decimals::MTEFixed(s));
 }
 
 namespace {
@@ -68,13 +68,21 @@ std::string FixedPartFormat(const FixedFormatInputs& in) {
     if (in.fixed == 0) {
         return {};
     }
-    const std::string mask = FixedDecimalsMask(d - in.unitsExponent);
+    const int shifted = decimals::Shifted(d, in.unitsExponent);
+    const std::string mask = FixedDecimalsMask(shifted);
     if (in.pct == 0) {
         if (in.ppmOf && !in.mainShowsOffsets) {
             // The limit shows every digit of the part's amount in the nominal's units, more
             // than the power of ten counts where it is rounded (5.000125 MHz for 25 ppm of 5).
+            return FixedDecimalsMask(decimals::PpmOfNominalUnits(
+                in.fixed * std::fabs(*in.ppmOf) / 1000000.0, d, *in.ppmOf));
+        }
+        if (!in.decimalShift && shifted > 0) {
+            // Converted back from the limit's decimals: those the part was held with and those
+            // its figure needs, never the zeros of the conversion's digits.
             return FixedDecimalsMask(
-                PpmDecimalsOfModeUnits(in.fixed * std::fabs(*in.ppmOf) / 1000000.0, d, *in.ppmOf));
+                std::min(shifted, decimals::Sum({CountDecimals(in.heldFormat, kPointSeparators),
+                                                 decimals::Exact(in.fixed, shifted)})));
         }
         return mask;
     }

@@ -35,10 +35,12 @@ int MTEDisplayExponentOfLists(const AnalysisState& s, const UnitsView& units);
 
 // One side's fixed-part format: d is 0 when the side's % is not 0, else the decimals typed in
 // the main window's limit box of the side (plus the SU units exponent while that box shows an
-// offset). A fixed part of 0 has the general format ""; a % of 0 FixedDecimalsMask(d - exp),
-// for a part in "ppm" of the nominal shown as a limit the decimals in ppm that show so
-// (PpmDecimalsOfModeUnits: 25 ppm of 5 MHz is 5.000125 MHz, six decimals where the exponent
-// counts five, and 25, not 25.0); otherwise "" when ModeDecimals - exp + (decimals of the % as
+// offset). A fixed part of 0 has the general format ""; a % of 0 FixedDecimalsMask(d - exp)
+// (decimals::Shifted), for a part in "ppm" of the nominal shown as a limit the decimals in ppm
+// that show so (decimals::PpmOfNominalUnits: 25 ppm of 5 MHz is 5.000125 MHz, six decimals where
+// the exponent counts five, and 25, not 25.0), for units whose factor is no power of ten no more
+// of them than the part needs beyond the decimals it was held with (0.5 °F beside a limit of
+// 20.2778 °C is 0.5, not 0.5000); otherwise "" when ModeDecimals - exp + (decimals of the % as
 // text) + 2 reaches d, else the same mask.
 struct FixedFormatInputs {
     double fixed = 0;
@@ -48,6 +50,8 @@ struct FixedFormatInputs {
     int unitsExponent = 0;            // SUUnitsExponent
     int modeDecimals = 0;             // ModeDecimals
     std::optional<double> ppmOf = {}; // the nominal value, for SU units in "ppm" of it
+    bool decimalShift = true;         // the SU unit factor is a power of ten (DecimalShiftFactor)
+    std::string heldFormat = {};      // the side's fixed-part format held so far
 };
 std::string FixedPartFormat(const FixedFormatInputs& in);
 

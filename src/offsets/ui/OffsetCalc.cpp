@@ -1,6 +1,7 @@
 #include "offsets/ui/OffsetCalc.h"
 
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusedEdit.h"
@@ -470,14 +471,14 @@ void OffsetCalc::LoadUnitLists() {
         s.SUOffsetScale = 1;
         s.MTEOffsetScale = 1;
     } else {
+        // The analysis's area and units as it was made with them, whatever the units database
+        // holds now (a unit deleted, renamed or sized otherwise since).
         const bool dataChanged = s.DataChanged;
-        std::string area = s.MeasurementArea;
-        RestoreComboSelection(MeasAreaBox, area);
+        SelectHeldArea(MeasAreaBox, s.MeasurementArea);
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
-        std::string mode = s.ModeUnits, su = s.SUOffsetUnits, mte = s.MTEOffsetUnits;
-        LoadUnitsCombo(ModeUnitsBox, s.MeasurementArea, mode);
-        LoadUnitsCombo(SUOffsetUnitsBox, s.MeasurementArea, su);
-        LoadUnitsCombo(MTEOffsetUnitsBox, s.MeasurementArea, mte);
+        LoadHeldUnitLists(
+            ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox, s.MeasurementArea,
+            {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits, s.SUOffsetScale, s.MTEOffsetScale});
         s.DataChanged = dataChanged;
     }
     UnitListsReloading = false;
@@ -521,15 +522,19 @@ void OffsetCalc::LoadRows() {
     const std::string upperText = shownInMain("UpperLimitBox", UpperSideText);
     const std::string lowerText = shownInMain("LowerLimitBox", LowerSideText);
     const std::optional<double> ppmOf = offsets::PpmNominal(s, unitsView(), true);
-    auto format = [&](double fixed, double pct, const std::string& limitText) {
-        return offsets::FixedPartFormat(
-            {fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent, s.ModeDecimals, ppmOf});
+    const bool decimalShift = DecimalShiftFactor(s.SUOffsetScale);
+    auto format = [&](double fixed, double pct, const std::string& limitText,
+                      const std::string& held) {
+        return offsets::FixedPartFormat({fixed, pct, limitText, offsetsInMain, s.SUUnitsExponent,
+                                         s.ModeDecimals, ppmOf, decimalShift, held});
     };
     if (!s.ToleranceSingleLower) {
-        s.SUUpperFixedFormat = format(s.SUUpperFixedOffset, s.SUUpperPctOfReading, upperText);
+        s.SUUpperFixedFormat =
+            format(s.SUUpperFixedOffset, s.SUUpperPctOfReading, upperText, s.SUUpperFixedFormat);
     }
     if (!s.ToleranceSingleUpper) {
-        s.SULowerFixedFormat = format(s.SULowerFixedOffset, s.SULowerPctOfReading, lowerText);
+        s.SULowerFixedFormat =
+            format(s.SULowerFixedOffset, s.SULowerPctOfReading, lowerText, s.SULowerFixedFormat);
     }
     const offsets::PartTexts first =
         offsets::RowTexts(s.ToleranceSingleLower ? offsets::LowerSide(s, lowerText)
@@ -620,13 +625,13 @@ void OffsetCalc::LoadUncertaintyValues() {
     const std::optional<double> ppmOf = offsets::PpmNominal(s, unitsView(), false);
     auto show = [&](QLineEdit* box, double value, const std::string& format) {
         const double inMTEUnits = value * s.MTEOffsetScale;
-        const int decimals = CountDecimals(format) - MTEOffsetDisplayExponent;
+        const int decimals = decimals::Shifted(CountDecimals(format), MTEOffsetDisplayExponent);
         const double shown = tol ? inMTEUnits : value;
         std::string number = FormatNumber(shown, format);
         if (tol) {
             number = FormatNumber(shown, DecimalFormatMask(decimals));
         } else if (ppmOf) {
-            number = FormatNumber(shown, DecimalFormatMask(offsets::PpmDecimalsInModeUnits(
+            number = FormatNumber(shown, DecimalFormatMask(decimals::PpmInNominalUnits(
                                              inMTEUnits, decimals, *ppmOf)));
         }
         showFigure(box, shown, number + " " + (tol ? s.MTEOffsetUnits : s.ModeUnits));

@@ -5,6 +5,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/NotesFile.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EditCommands.h"
 #include "frame/ui/EntryFilter.h"
@@ -286,14 +287,12 @@ void OffsetCalc::CommitTexts() {
         // The main window shows U and u in the MTE units, with their figures kept (as its own
         // refresh writes them), trailing zeros dropped.
         const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
-        const auto mainMask = [&s](const std::string& format) {
-            return DecimalFormatMask(CountDecimals(format) - s.MTEUnitsExponent);
-        };
         const double expanded = s.MTETotalErrorLimit * scale;
         const double standard = s.MTEStandardUncertainty * scale;
-        showInMainWindow("MTEOffsetBox", expanded, trimmed(expanded, mainMask(s.MTETotalFormat)));
+        showInMainWindow("MTEOffsetBox", expanded,
+                         trimmed(expanded, DecimalFormatMask(decimals::MTETotal(s))));
         showInMainWindow("MTEFixedOffsetBox", standard,
-                         trimmed(standard, mainMask(s.MTEStandardUncertaintyFormat)));
+                         trimmed(standard, DecimalFormatMask(decimals::MTEStandard(s))));
     }
     s.SUUpperOffsetText = FormatNumber(s.SUUpperLimit, s.UpperLimitFormat);
     s.SULowerOffsetText = FormatNumber(s.SULowerLimit, s.LowerLimitFormat);

@@ -7,6 +7,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 #include "frame/core/PreferredApps.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/FocusedEdit.h"
 #include "frame/ui/NumberControls.h"
@@ -144,46 +145,24 @@ void OffsetCalc::tb_Offset_ButtonClick(const std::string& key) {
 // ------------------------------------------------------------------------------ units reload
 
 // After the units editor: the area and the three lists filled again for the units the
-// analysis holds; nothing is recomputed. A unit the editor removed or renamed is reported and
-// leaves its list without a selection.
+// analysis holds; nothing is recomputed. A unit or an area the editor left out or sized
+// otherwise keeps its name and size (LoadHeldUnitLists, which says so), so the worksheet's
+// factors stay the analysis's.
 void OffsetCalc::ReloadUnits() {
     AnalysisState& s = state();
     UnitListsReloading = true;
     const std::string area = s.MeasurementArea;
-    const std::string units[] = {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits};
     LoadMeasurementAreas(MeasAreaBox);
     s.MeasurementArea = area;
     if (!s.MeasurementArea.empty()) {
         const bool dataChanged = s.DataChanged;
-        const QString shown = QString::fromStdString(s.MeasurementArea);
-        if (MeasAreaBox->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
-            std::string shownArea = s.MeasurementArea;
-            RestoreComboSelection(MeasAreaBox, shownArea);
-            MeasAreaBox->setPlaceholderText(QString());
-        } else {
-            // An area the editor removed or renamed cannot be selected: the box keeps its name,
-            // which the analysis still holds and later entries read (areaText).
-            MeasAreaBox->setCurrentIndex(-1);
-            MeasAreaBox->setPlaceholderText(shown);
-        }
+        SelectHeldArea(MeasAreaBox, s.MeasurementArea);
         AreaIndexOnEntry = MeasAreaBox->currentIndex();
-        QComboBox* lists[] = {ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox};
-        bool noUnitsReported = false;
-        for (int i = 0; i < 3; ++i) {
-            std::string wanted = units[i];
-            LoadUnitsCombo(lists[i], std::string(s.MeasurementArea), wanted);
-            if (lists[i]->count() == 0) {
-                // The database holds no units for the area: one message for the three lists.
-                lists[i]->setCurrentIndex(-1);
-                if (!noUnitsReported) {
-                    noUnitsReported = true;
-                    MsgBox("No units found", msg::Information, "No Units Available");
-                }
-            } else if (!wanted.empty() && lists[i]->currentText().toStdString() != wanted) {
-                lists[i]->setCurrentIndex(-1);
-                MsgBox("Units not found in (" + s.MeasurementArea + ").", msg::OkOnly,
-                       "Units Loading Error");
-            }
+        LoadHeldUnitLists(
+            ModeUnitsBox, SUOffsetUnitsBox, MTEOffsetUnitsBox, s.MeasurementArea,
+            {s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits, s.SUOffsetScale, s.MTEOffsetScale});
+        if (ModeUnitsBox->count() == 0) {
+            MsgBox("No units found", msg::Information, "No Units Available");
         }
         s.DataChanged = dataChanged;
     } else {
@@ -244,15 +223,24 @@ void OffsetCalc::RecomputeSUOffsets() {
     }
 }
 
-// The mask of the limit an SU offset box gives (offsets::LimitFormatOfOffset): the decimals of
-// the offset it shows in mode units, an offset shown in "ppm" of the nominal value with the
-// decimals of its amount.
+// The mask of the limit an SU offset box gives: a Sum of the nominal value and the offset the box
+// shows in mode units (121.5 + 1 is 122.5, not 123), the offset with the decimals of its figure
+// converted into mode units (decimals::Converted: 0.5 °F is 0.2778 °C, four decimals where the
+// text's count gives one), an offset shown in "ppm" of the nominal value with those of its amount
+// (decimals::PartsPerMillion: 2 ppm of 10.5 is 0.000021, six decimals where the exponent counts
+// five; 2 ppm of 1,000,010 is 2.00002, five).
 std::string OffsetCalc::limitFormat(const QLineEdit* box) const {
     const AnalysisState& s = state();
     const bool ppm = toleranceUnitsShown() && SUOffsetUnitsBox->currentText() == "ppm" &&
                      ModeUnitsBox->currentText() != "ppm";
-    return offsets::LimitFormatOfOffset(text(box), SUOffsetDisplayExponent, s.ModeDecimals,
-                                        shownOffsetValue(box, nonZero(s.SUOffsetScale)), ppm);
+    const double offset = shownOffsetValue(box, nonZero(s.SUOffsetScale));
+    const int typed = decimals::Typed(text(box));
+    const int converted =
+        decimals::Converted(offset, decimals::Shifted(typed, -SUOffsetDisplayExponent));
+    const int amount = ppm ? decimals::PartsPerMillion(offset * nonZero(s.SUOffsetScale), typed,
+                                                       s.SUMode, s.ModeDecimals)
+                           : 0;
+    return DecimalFormatMask(decimals::Sum({converted, s.ModeDecimals, amount}));
 }
 
 // Step S: the SU offsets of the sides in use, in mode units, with their masks; the limits of

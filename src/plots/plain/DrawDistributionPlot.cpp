@@ -2,6 +2,7 @@
 // SetPlotScale or SetPlotScaleReport scaled.
 #include "engine/PlotHelpers.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "plots/plain/Plots.h"
@@ -20,7 +21,7 @@ constexpr ColorValue kCurveGrey = 0xA0A0A0; // RGB(160, 160, 160)
 constexpr const char* kValueMask = "#,##0.0###";
 constexpr const char* kFineValueMask = "#,##0.0#########";
 constexpr const char* kScaleNote = "Vertical Scale X 10";
-constexpr const char* kDeviationMask = "#,##0.000";
+constexpr int kDeviationDecimals = 3;
 
 // A value text as the plot shows it: the value in single precision, formatted.
 std::string SingleText(double value, const std::string& mask) {
@@ -28,18 +29,15 @@ std::string SingleText(double value, const std::string& mask) {
 }
 
 // A marker's value as its label shows it: "#,##0.0###" when that tells the figure (to a
-// billionth of it), else with the further decimals its digits need, up to eight significant
-// digits, so that a limit of 0.000085 reads "0.000085", never "0.0001".
+// billionth of it, decimals::Within), else with the further decimals its digits need, up to eight
+// significant digits, so that a limit of 0.000085 reads "0.000085", never "0.0001".
 std::string TellingText(double value) {
+    constexpr int kLeast = 4;
+    int decimals = kLeast;
     const double magnitude = std::fabs(value);
-    int decimals = 4;
     if (magnitude > 0 && std::isfinite(magnitude)) {
         const int integerDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-        const int most = std::max(decimals, 8 - integerDigits);
-        while (decimals < most &&
-               std::fabs(RoundedToDecimals(value, decimals) - value) > 1e-9 * magnitude) {
-            ++decimals;
-        }
+        decimals = std::max(kLeast, decimals::Within(value, 1e-9, 8 - integerDigits));
     }
     return FormatNumber(value,
                         "#,##0.0" + std::string(static_cast<std::size_t>(decimals - 1), '#'));
@@ -323,7 +321,8 @@ void DrawLegendHead(DrawingSurface& surface, const DistributionPlotData& p) {
     PrintCenteredAt(surface, "Distribution: " + shownName, 0.5f, 0, 4.5f);
     // A derived figure: three decimals at least, and four significant digits (0.02551, not 0.026).
     const double sd = p.showOffsets ? p.standardDeviation * p.offsetScale : p.standardDeviation;
-    const std::string mask = sd == 0 ? std::string() : DerivedValueMask(sd, kDeviationMask);
+    const std::string mask =
+        sd == 0 ? std::string() : DecimalFormatMask(decimals::Derived(sd, kDeviationDecimals));
     PrintCenteredAt(surface,
                     "Standard Deviation: " + FormatNumber(sd, mask) + " " +
                         (p.showOffsets ? p.offsetUnits : p.centreUnits),

@@ -7,6 +7,7 @@
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -158,7 +159,7 @@ double RoundedAsShown(double value, double scale, int shownDecimals) {
 // The MTE total error limit as the MTE plot marks it: rounded to the decimals it shows in the
 // MTE units.
 double ShownMTEErrorLimit(const AnalysisState& s) {
-    return RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, MTETotalDecimals(s));
+    return RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, decimals::MTETotal(s));
 }
 
 // A value's place in a plot range from origin over span, as the curve routines mark it; outside
@@ -173,10 +174,10 @@ MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
     MTEPlotReference r;
     r.centre = Rounded(s.SUMode, DecimalFormatMask(s.ModeDecimals));
     if (s.MTEPlotUseSUTols) {
-        r.upper =
-            r.centre + RoundedAsShown(s.SUUpperOffset, s.SUOffsetScale, UpperOffsetDecimals(s));
-        r.lower =
-            r.centre - RoundedAsShown(s.SULowerOffset, s.SUOffsetScale, LowerOffsetDecimals(s));
+        r.upper = r.centre +
+                  RoundedAsShown(s.SUUpperOffset, s.SUOffsetScale, decimals::SUOffset(s, true));
+        r.lower = r.centre -
+                  RoundedAsShown(s.SULowerOffset, s.SUOffsetScale, decimals::SUOffset(s, false));
         r.offsetUnits = s.SUOffsetUnits;
         r.offsetScale = s.SUOffsetScale;
     } else {

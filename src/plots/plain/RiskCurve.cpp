@@ -7,6 +7,7 @@
 #include "engine/RiskComputation.h"
 #include "engine/SUStatistics.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "plots/plain/RiskPlotText.h"
@@ -288,7 +289,7 @@ std::string UncertaintyFormatter::operator()(double v) {
     // A derived figure: four decimals at least, and four significant digits (0.04472, not
     // 0.0447); a zero keeps the mask the last figure left.
     if (v != 0) {
-        mask_ = DerivedValueMask(v, "#,##0.0000");
+        mask_ = DecimalFormatMask(decimals::Derived(v, 4));
     }
     return FormatNumber(v, mask_);
 }

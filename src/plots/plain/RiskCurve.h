@@ -132,7 +132,7 @@ inline constexpr const char* kPointsDroppedTitle = "Automatic Plot Modifications
 std::optional<double> CombineOtherUncertainty(const AnalysisState& s, double u);
 
 // v formatted as the risk plot's uncertainty texts show it, a derived figure: the mask
-// DerivedValueMask gives for v and "#,##0.0000". One formatter keeps its mask across the values of
+// decimals::Derived gives for v and "#,##0.0000". One formatter keeps its mask across the values of
 // one text: a value of exactly 0 leaves the mask as it was (the general format while there is
 // none).
 class UncertaintyFormatter {

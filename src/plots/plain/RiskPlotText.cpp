@@ -1,6 +1,7 @@
 #include "plots/plain/RiskPlotText.h"
 
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "plots/plain/RiskCurve.h"
 
@@ -140,13 +141,9 @@ std::string RiskPlotRiskText(double percent, NumberSeparators seps) {
     if (!std::isfinite(percent)) {
         return GeneralNumberText(percent, seps);
     }
-    if (std::fabs(percent) < kRiskResolutionPercent) {
-        return kBelowRiskResolutionText;
-    }
-    // The digits from the leading one down to the resolution's place.
-    const int held =
-        static_cast<int>(std::floor(std::log10(std::fabs(percent) / kRiskResolutionPercent))) + 1;
-    return GeneralNumberText(percent, seps, std::clamp(held, 1, kRiskCopyDigits));
+    const int held = decimals::Resolved(percent, kRiskResolutionPercent, kRiskCopyDigits);
+    return held == 0 ? std::string(kBelowRiskResolutionText)
+                     : GeneralNumberText(percent, seps, held);
 }
 
 std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle) {
@@ -160,7 +157,7 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
 }
 
 int RiskPlotXDecimals(double x) {
-    return std::max(3, ExactDecimals(x, 15));
+    return std::max(3, decimals::Within(x, 1e-9, decimals::kMost));
 }
 
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps) {

@@ -35,7 +35,7 @@ std::string RiskPlotXTitle(const AnalysisState& s, const std::string& longTitle)
 
 // An x value as Copy Data writes it: with "#.##0" (no digit before the separator below 1), or
 // "0.000" for an uncertainty (a leading zero), and, where three decimals would round it, with
-// the decimals that show the value itself (ExactDecimals), so that the risks beside it are the
+// the decimals that show the value itself (decimals::Within), so that the risks beside it are the
 // risks at the value written.
 std::string RiskPlotXText(double x, bool uncertainty, NumberSeparators seps);
 // The decimals RiskPlotXText writes x with: three, or those that show the value itself.
@@ -52,9 +52,9 @@ inline constexpr const char* kBelowRiskResolutionText = "< 1E-12";
 inline constexpr int kRiskCopyDigits = 7;
 
 // A risk in percent as Copy Data writes it: its general text (GeneralNumberText) with the
-// significant digits it holds, kRiskCopyDigits at most and none past kRiskResolutionPercent
-// (1.137644E-12 is written 1E-12, 0.71286127 as 0.7128613); a risk below the resolution, one
-// computed as 0 included, kBelowRiskResolutionText.
+// significant digits it holds (decimals::Resolved), kRiskCopyDigits at most and none past
+// kRiskResolutionPercent (1.137644E-12 is written 1E-12, 0.71286127 as 0.7128613); a risk below the
+// resolution, one computed as 0 included, kBelowRiskResolutionText.
 std::string RiskPlotRiskText(double percent, NumberSeparators seps);
 
 // The Copy Data text of the stored curve (RiskPlotPointCount points; empty when there are

@@ -140,7 +140,9 @@ void SubjectUnit(ReportDocument& doc, AnalysisState& s, bool exported) {
                    exported);
     doc.SetIndentLeft(kTableIndent);
 
-    const std::string suffix = ui().controlValue("optOffsets(0)") != 0 ? "" : " Limit";
+    // The rows name what the main window's limit boxes hold, as their captions do: absolute
+    // limits under the "Limits" display (optOffsets(0)), offsets from the nominal otherwise.
+    const std::string suffix = ui().controlValue("optOffsets(0)") != 0 ? " Limit" : "";
     Rows rows = {
         {"Parameter:", Caption("ParameterIDBox")},
         {"Qualifier 1:", Caption("Qualifier1Box")},

@@ -21,6 +21,7 @@
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
 #include "files/core/ErrorSourceNames.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "reports/core/PrintSubs.h"
@@ -64,7 +65,7 @@ void KeepHeadingWithRow(ReportDocument& doc, int headingRows) {
 // MTETotalFormat less MTEUnitsExponent.
 std::string ValueMask(const AnalysisState& s, bool exported) {
     if (exported) {
-        return DecimalFormatMask(std::max(4, CountDecimals(s.MTETotalFormat) - s.MTEUnitsExponent));
+        return DecimalFormatMask(std::max(4, decimals::MTETotal(s)));
     }
     return UncertaintyReportMasks(s).value;
 }
@@ -78,7 +79,7 @@ std::string InMteUnits(const AnalysisState& s, double value, const std::string& 
 // with the mask's decimals, more where it needs them for four significant digits.
 std::string DerivedInMteUnits(const AnalysisState& s, double value, const std::string& mask) {
     const double shown = RequireFinite(value * s.MTEOffsetScale);
-    return FormatNumber(shown, DerivedValueMask(shown, mask));
+    return FormatNumber(shown, DecimalFormatMask(decimals::Derived(shown, CountDecimals(mask))));
 }
 
 // The SU or MTE identification: the three boxes joined by two blanks, trimmed as a whole.
@@ -164,7 +165,8 @@ std::vector<std::string> MeasuringParameterRow(const AnalysisState& s, bool expo
     std::string uncertainty;
     if (mte.valid) {
         const double value = std::fabs(RequireFinite(s.MTETotalErrorLimit * s.MTEOffsetScale));
-        limit = FormatNumber(value, DerivedValueMask(value, ValueMask(s, exported)));
+        limit = FormatNumber(value, DecimalFormatMask(decimals::Derived(
+                                        value, CountDecimals(ValueMask(s, exported)))));
         RunReportStep([&] {
             const double u = RequireFinite(s.MTEStandardUncertainty * s.MTEOffsetScale);
             uncertainty = uncertainty::MTEBiasRowText(u, {s.DecimalSeparator, s.ThousandSeparator});
@@ -191,8 +193,9 @@ void BiasUncertainties(ReportDocument& doc, AnalysisState& s, bool exported) {
     doc.SetFontSize(10);
     doc.Text("\n");
     Font(doc, 10, true);
-    const Rows heading = {{"", "Lower", "Upper", "% In-", "Bias", " "},
-                          {"Parameter", "Limit", "Limit", "Tolerance", "Uncertainty", "Units"}};
+    const Rows heading = {
+        {"", "Lower", "Upper", "% In-", "Bias", " "},
+        {"Parameter", "Tolerance", "Tolerance", "Tolerance", "Uncertainty", "Units"}};
     const std::string format = doc.FittedTableFormat(kBiasTable, {{heading, true}, {rows, false}});
     doc.AddTable(format, heading);
     doc.SetFontBold(false);

@@ -7,6 +7,7 @@
 #include "files/core/TextFile.h"
 #include "files/plain/FileNames.h"
 #include "frame/core/LocaleInfo.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -83,11 +84,7 @@ private:
 // A baseline % in-tolerance: two decimals, and as many more as it has up to the four it is
 // kept with (91.725 is filed as typed, not as 91.73).
 std::string BaselinePctMask(double pct) {
-    const double kept = RoundedToDecimals(pct, 4);
-    int k = 2;
-    while (k < 4 && std::fabs(RoundedToDecimals(pct, k) - kept) > 1e-12 * std::fabs(kept)) {
-        ++k;
-    }
+    const int k = decimals::Sum({2, decimals::Exact(pct, 4)});
     return "##0." + std::string(static_cast<std::size_t>(k), '0');
 }
 

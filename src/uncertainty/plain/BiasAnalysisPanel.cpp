@@ -5,6 +5,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -102,7 +103,7 @@ BiasPanelTexts BiasResultTexts(const AnalysisState& s, const std::string& mask) 
     // Each figure with the mask's decimals, more for kDerivedDigits significant digits (an
     // estimated bias of 0.000123 showed as 0.0001).
     auto shown = [&](double v, const std::string& least) {
-        return FormatNumber(v, DerivedValueMask(v, least, seps), seps);
+        return FormatNumber(v, DecimalFormatMask(decimals::Derived(v, CountDecimals(least))), seps);
     };
     auto text = [&](double v) { return shown(v * scale, mask); };
     BiasPanelTexts t;
@@ -148,9 +149,8 @@ BiasEntryTexts LoadBiasEntries(AnalysisState& s) {
     t.PctConfidenceBox = FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps);
     if (s.BiasCoverageFactor <= 0) {
         s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
-        s.BiasCoverageFactorFormat = DerivedValueMask(
-            s.BiasCoverageFactor,
-            DecimalFormatMask(CountTypedDecimals(t.PctConfidenceBox, seps) + 2), seps);
+        s.BiasCoverageFactorFormat = DecimalFormatMask(decimals::Derived(
+            s.BiasCoverageFactor, CountTypedDecimals(t.PctConfidenceBox, seps) + 2));
     }
     t.CoverageFactorBox = FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps);
     return t;

@@ -2,6 +2,7 @@
 
 #include "engine/ErrorSourceRows.h"
 #include "engine/StatisticsPrimitives.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberText.h"
 #include "uncertainty/plain/ProcessUncertainty.h"
 
@@ -179,7 +180,8 @@ SamplePanels SamplePanelTexts(const AnalysisState& s, int k, SampleEntryMode mod
     // significant digits of each figure (a spread of 0.0404 showed as 0.040).
     const std::string mask = DecimalFormatMask(maxDecimals);
     const auto shown = [&](double value, const std::string& typed) {
-        return FormatNumber(value, DerivedValueMask(value, typed, seps), seps);
+        return FormatNumber(
+            value, DecimalFormatMask(decimals::Derived(value, CountDecimals(typed))), seps);
     };
     p.mean = mode == Deviations ? (s.SampleMean[k] - s.SUMode) * u.scale : s.SampleMean[k];
     p.MeanValuePanel = WithUnits(shown(p.mean, mask), meanUnits);
@@ -265,8 +267,8 @@ ShownMean MeanInMode(const AnalysisState& s, const DeviationUnits& u, double val
         decimals = u.exponent + std::max(decimals, 0);
     }
     const NumberSeparators seps = Separators(s);
-    out.text = FormatNumber(out.value,
-                            DerivedValueMask(out.value, DecimalFormatMask(decimals), seps), seps);
+    out.text =
+        FormatNumber(out.value, DecimalFormatMask(decimals::Derived(out.value, decimals)), seps);
     return out;
 }
 
@@ -313,7 +315,9 @@ void WriteSampleFigures(AnalysisState& s, int k, SampleRowTexts& texts) {
     auto& line = s.ErrorSourceTable[row];
     auto& kept = s.ErrorSourceValues[row];
     auto shown = [&](double value) {
-        return FormatNumber(value, DerivedValueMask(value, s.SampleFormat[k], seps), seps);
+        return FormatNumber(
+            value, DecimalFormatMask(decimals::Derived(value, CountDecimals(s.SampleFormat[k]))),
+            seps);
     };
     line[1] = shown(s.SampleLimits[k]);
     kept[1] = KeptFigure{line[1], s.SampleLimits[k], true};

@@ -6,6 +6,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/StatisticsPrimitives.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -45,7 +46,8 @@ bool SameToDerivedDigits(double value, double reference) {
         return value == reference;
     }
     const int exponent = static_cast<int>(std::floor(std::log10(a)));
-    return std::fabs(value - reference) <= 0.5 * std::pow(10.0, exponent + 1 - kDerivedDigits);
+    return std::fabs(value - reference) <=
+           0.5 * std::pow(10.0, exponent + 1 - decimals::kDerivedDigits);
 }
 
 // The % confidence found from a coverage factor k, as its cell shows it: two decimals (more
@@ -89,7 +91,7 @@ bool ShowsDerived(const std::string& text, const std::string& derivedText, doubl
 // significant digits of u.
 std::string DerivedUncertaintyText(double u, const std::string& limitsText, NumberSeparators seps) {
     const std::string typed = FormatMaskFromText(limitsText, seps);
-    return FormatNumber(u, DerivedValueMask(u, typed, seps), seps);
+    return FormatNumber(u, DecimalFormatMask(decimals::Derived(u, CountDecimals(typed))), seps);
 }
 
 } // namespace
@@ -99,7 +101,8 @@ std::string DerivedUncertaintyText(double u, const std::string& limitsText, Numb
 std::string DerivedLimitsText(double limits, double u, const std::string& uncertaintyText,
                               NumberSeparators seps) {
     const std::string typed = VisibleMaskFromText(u, uncertaintyText, seps);
-    return FormatNumber(limits, DerivedValueMask(limits, typed, seps), seps);
+    return FormatNumber(limits, DecimalFormatMask(decimals::Derived(limits, CountDecimals(typed))),
+                        seps);
 }
 
 std::string& WorksheetCells::text(Column column, int row) {
@@ -277,8 +280,7 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
     const double process = std::sqrt(processSum);
     // The totals show the decimals typed in the uncertainties, more for kDerivedDigits
     // significant digits (two rows of 1 total 1.414, not 1).
-    const std::string processMask =
-        DerivedValueMask(process, DecimalFormatMask(TotalDecimals), seps);
+    const std::string processMask = DecimalFormatMask(decimals::Derived(process, TotalDecimals));
     const std::string units = " " + s_.MTEOffsetUnits;
     ShowTotal(cells.txt_ProcessUncertainty, cells.processFigure,
               FormatNumber(process, processMask, seps) + units, process);
@@ -288,7 +290,7 @@ bool ProcessUncertaintyTable::ComputeProcessUncertainty() {
     const double total = std::sqrt(totalSum);
     TotalDecimals = std::max(TotalDecimals, CountTypedDecimals(cells.UncertaintyBox[0], seps));
     const std::string totalMask =
-        total > 0 ? DerivedValueMask(total, DecimalFormatMask(TotalDecimals), seps) : processMask;
+        total > 0 ? DecimalFormatMask(decimals::Derived(total, TotalDecimals)) : processMask;
     if (Included(0)) {
         ShowTotal(cells.MTEErrorSigmaBox, cells.totalFigure,
                   FormatNumber(total, totalMask, seps) + units, total);
@@ -323,8 +325,9 @@ void ProcessUncertaintyTable::ComputeEffectiveDf() {
     const std::string infinity = InfinityDisplayText(s_);
     // Two decimals, more for kDerivedDigits significant digits of a small figure (1.234).
     auto dfText = [&](double value) {
-        return value == 0 ? infinity
-                          : FormatNumber(value, DerivedValueMask(value, kDfMask, seps), seps);
+        return value == 0
+                   ? infinity
+                   : FormatNumber(value, DecimalFormatMask(decimals::Derived(value, 2)), seps);
     };
     ShowTotal(cells.txt_ProcessDf, cells.processDfFigure,
               df.processSums.squares <= 0 ? std::string() : dfText(df.process), df.process);
@@ -406,7 +409,8 @@ bool SampleDriven(const AnalysisState& s, int row) {
 // significant digits.
 std::string SampleFigureText(const AnalysisState& s, int row, double value, NumberSeparators seps) {
     const std::string& format = s.SampleFormat[SampleOfRow(row)];
-    return FormatNumber(value, DerivedValueMask(value, format, seps), seps);
+    return FormatNumber(value, DecimalFormatMask(decimals::Derived(value, CountDecimals(format))),
+                        seps);
 }
 
 // Row 1 or 7 shows its sample's standard deviation as the data entry's OK wrote it: the sample.

@@ -146,7 +146,7 @@ public:
     // Each recomputes the totals when the row is included. The first two refuse a confidence
     // outside 0..100 ("Must be between 0 and 100." / "Confidence Level") and change nothing.
     // A derived limit or uncertainty shows the decimals of the text it came from, more for
-    // kDerivedDigits significant digits (DerivedValueMask).
+    // kDerivedDigits significant digits (decimals::Derived).
     void ComputeRowLimits(int row);
     void ComputeRowUncertainty(int row);
     void ComputeRowConfidence(int row);

@@ -1,6 +1,7 @@
 #include "uncertainty/plain/WorksheetLoad.h"
 
 #include "engine/ErrorSourceRows.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "uncertainty/plain/WorksheetSnapshot.h"
@@ -65,7 +66,13 @@ void LoadNameBoxes(ProcessUncertaintyTable& table) {
 }
 
 std::string MTEBiasRowText(double value, NumberSeparators seps) {
-    return FormatNumber(value, DerivedValueMask(value, kMTEBiasMask, seps), seps);
+    return FormatNumber(value, DecimalFormatMask(decimals::Derived(value, 4)), seps);
+}
+
+std::string MTEBiasRowLimitText(const AnalysisState& s, NumberSeparators seps) {
+    const double value = s.MTETotalErrorLimit * s.MTEOffsetScale;
+    return FormatNumber(value, DecimalFormatMask(decimals::Visible(value, decimals::MTETotal(s))),
+                        seps);
 }
 
 void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
@@ -73,14 +80,12 @@ void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always) {
     WorksheetCells& c = table.cells;
     const NumberSeparators seps = Separators(s);
     if (always || s.MTEStandardUncertainty > 0) {
-        // Four decimals, or as many more as four significant digits of a small value need: the
-        // totals read the row back.
-        // The MTE's own figures stand behind the texts.
-        const auto show = [&](Column column, double value) {
-            c.show(column, 0, MTEBiasRowText(value, seps), value);
-        };
-        show(Column::Uncertainty, s.MTEStandardUncertainty * s.MTEOffsetScale);
-        show(Column::Limits, s.MTETotalErrorLimit * s.MTEOffsetScale);
+        // The uncertainty derived: four decimals, or as many more as four significant digits of a
+        // small value need; the limits as typed. The MTE's own figures stand behind the texts.
+        const double u = s.MTEStandardUncertainty * s.MTEOffsetScale;
+        c.show(Column::Uncertainty, 0, MTEBiasRowText(u, seps), u);
+        c.show(Column::Limits, 0, MTEBiasRowLimitText(s, seps),
+               s.MTETotalErrorLimit * s.MTEOffsetScale);
         c.show(Column::Confidence, 0, FormatNumber(s.MTEPctInTol, s.MTEPctInTolFormat, seps),
                s.MTEPctInTol);
         c.show(Column::DegreesFreedom, 0, FormatNumber(s.MTEDegreesOfFreedom, kDfMask, seps),

@@ -17,13 +17,20 @@ void LoadTableRows(ProcessUncertaintyTable& table);
 // The name boxes of rows 2..6 and 8 from the stored names (an empty name keeps the box's).
 void LoadNameBoxes(ProcessUncertaintyTable& table);
 
-// How the "MTE Bias" row shows an uncertainty or limit of the MTE (in MTE offset units): four
-// decimals, more when a small value needs them for four significant digits.
+// How the "MTE Bias" row shows the MTE's standard uncertainty (in MTE offset units), a derived
+// figure: four decimals, more when a small value needs them for four significant digits.
 std::string MTEBiasRowText(double value, NumberSeparators seps);
 
-// The "MTE Bias" row from the MTE data (the uncertainty and limits with four decimals, more
-// when a small value needs them for four significant digits). At load (always false) only when
-// the MTE has a standard uncertainty, else from the stored row 0 when it holds one, else empty.
+// How the "MTE Bias" row shows the MTE's error limits (in MTE offset units): the total error limit
+// (or expanded uncertainty) as the main window shows it, with the decimals it was typed or derived
+// with (decimals::MTETotal: 0.4899910 stays 0.4899910, 0.25 stays 0.25), never rounded to or
+// padded to four; more only where a small limit would show as 0.
+std::string MTEBiasRowLimitText(const AnalysisState& s, NumberSeparators seps);
+
+// The "MTE Bias" row from the MTE data (the uncertainty with four decimals, more when a small
+// value needs them for four significant digits; the limits with their own decimals). At load
+// (always false) only when the MTE has a standard uncertainty, else from the stored row 0 when it
+// holds one, else empty.
 void LoadMTEBiasRow(ProcessUncertaintyTable& table, bool always);
 
 // The bias panel exactly as the worksheet shows it right after loading over s: the table

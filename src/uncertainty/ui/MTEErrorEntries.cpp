@@ -5,6 +5,7 @@
 
 #include "engine/MathLibrary.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/EntryFilter.h"
@@ -324,9 +325,8 @@ void MTEError::CoverageFactorEntry() {
     s.BiasCoverageFactorEntered = true;
     s.BiasConfidence = 2.0 * Normal(v) - 1.0;
     // The decimals of the coverage factor less 2, at least 2, more for four significant digits.
-    s.BiasConfidenceFormat =
-        DerivedValueMask(100.0 * s.BiasConfidence,
-                         DecimalFormatMask(iMax(CountTypedDecimals(text, seps) - 2, 2)), seps);
+    s.BiasConfidenceFormat = DecimalFormatMask(
+        decimals::Derived(100.0 * s.BiasConfidence, iMax(CountTypedDecimals(text, seps) - 2, 2)));
     ShowFigure(PctConfidenceBox, 100.0 * s.BiasConfidence,
                entry::q(FormatNumber(100.0 * s.BiasConfidence, s.BiasConfidenceFormat, seps)));
     LastPctConfidenceText_ = PctConfidenceBox->text().toStdString();
@@ -360,8 +360,8 @@ void MTEError::PctConfidenceEntry() {
     s.BiasCoverageFactorEntered = false;
     s.BiasCoverageFactor = InvNorm((s.BiasConfidence + 1.0) / 2.0);
     // The decimals of the % confidence and 2, more for four significant digits (95 gives 1.960).
-    s.BiasCoverageFactorFormat = DerivedValueMask(
-        s.BiasCoverageFactor, DecimalFormatMask(CountTypedDecimals(text, seps) + 2), seps);
+    s.BiasCoverageFactorFormat = DecimalFormatMask(
+        decimals::Derived(s.BiasCoverageFactor, CountTypedDecimals(text, seps) + 2));
     ShowFigure(CoverageFactorBox, s.BiasCoverageFactor,
                entry::q(FormatNumber(s.BiasCoverageFactor, s.BiasCoverageFactorFormat, seps)));
     LastCoverageFactorText_ = CoverageFactorBox->text().toStdString();

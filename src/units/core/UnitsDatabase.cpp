@@ -1,6 +1,7 @@
 #include "units/core/UnitsDatabase.h"
 
 #include "engine/UiService.h"
+#include "files/core/RecordText.h"
 #include "units/core/UnitsConnection.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSqlRecord>
 
 #include <map>
+#include <optional>
 
 namespace vx {
 
@@ -231,6 +233,27 @@ std::vector<std::string> ReadAreaNames(const std::string& path) {
     return names;
 }
 
+namespace {
+
+// A unit's multiplier. A database another program wrote may hold it as a text ("0,001" where the
+// comma is the decimal separator): read as its writer meant it on every desktop
+// (FileNumberText), and refused with the unit named where it reads as no one number ("1,000").
+double multiplierOf(const QVariant& stored, const std::string& unit) {
+    if (stored.typeId() != QMetaType::QString) {
+        return stored.toDouble();
+    }
+    const std::string text = stored.toString().trimmed().toStdString();
+    double value = 0;
+    const std::optional<std::string> inFileForm = FileNumberText(text);
+    if (!text.empty() && (!inFileForm || !ReadRecordNumber(*inFileForm, value))) {
+        throw UnitsDatabaseError("The multiplier \"" + text + "\" of the unit \"" + unit +
+                                 "\" does not read as one number.");
+    }
+    return value;
+}
+
+} // namespace
+
 std::vector<UnitRecord> ReadAreaUnits(const std::string& path, const std::string& area) {
     UnitsConnection c(path, UnitsConnection::Mode::ReadOnly);
     QSqlQuery q =
@@ -248,7 +271,7 @@ std::vector<UnitRecord> ReadAreaUnits(const std::string& path, const std::string
         r.units = textOf(q.value(3));
         r.description = textOf(q.value(4));
         r.group = textOf(q.value(5));
-        r.multiplier = q.value(6).toDouble();
+        r.multiplier = multiplierOf(q.value(6), r.units);
         units.push_back(std::move(r));
     }
     return units;

@@ -1,5 +1,6 @@
 #include "units/plain/UnitsConversion.h"
 
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -37,12 +38,12 @@ std::string Reexpressed(const std::string& mask, double figure, int stored, int 
         return mask;
     }
     const int c = CountDecimals(mask, kPointSeparators);
-    int d = std::max(c - stored, 0);
-    const int most = c - now;
-    while (raise && d < most && RoundedToDecimals(figure, d) != RoundedToDecimals(figure, most)) {
-        ++d;
+    int d = std::max(decimals::Shifted(c, stored), 0);
+    const int most = decimals::Shifted(c, now);
+    if (raise && d < most) {
+        d = std::max(d, decimals::Exact(figure, most));
     }
-    return DecimalFormatMask(d + now);
+    return DecimalFormatMask(decimals::Shifted(d, -now));
 }
 
 // The MTE masks re-expressed from MTEUnitsExponent for the nominal's "ppm" exponent, which

@@ -116,6 +116,58 @@ void LoadUnitsCombo(QComboBox* list, const std::string& area, std::string& wante
     list->setCurrentIndex(selected);
 }
 
+void SelectHeldArea(QComboBox* list, const std::string& area) {
+    const QString name = QString::fromStdString(area);
+    const int row =
+        area.empty() ? -1 : list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    list->setPlaceholderText(row < 0 ? name : QString());
+    list->setCurrentIndex(row);
+}
+
+void LoadHeldUnitLists(QComboBox* mode, QComboBox* su, QComboBox* mte, const std::string& area,
+                       const HeldUnits& held) {
+    AnalysisState& s = state();
+    std::vector<ListedUnit> listed;
+    if (!area.empty()) {
+        try {
+            for (const UnitRecord& r : ReadAreaUnits(s.UnitsDatabasePath, area)) {
+                listed.push_back({TrimBlanks(r.units), r.multiplier});
+            }
+        } catch (const UnitsDatabaseError&) {
+            listed.clear(); // the held units alone, at their own sizes
+        }
+    }
+    const HeldUnitLists lists = ListHeldUnits(std::move(listed), held);
+    QComboBox* const boxes[] = {mode, su, mte};
+    for (QComboBox* list : boxes) {
+        QuietRefill quiet(list);
+        list->clear();
+        for (const ListedUnit& u : lists.units) {
+            list->addItem(QString::fromStdString(u.name));
+        }
+        list->setCurrentIndex(-1);
+    }
+    if (!lists.units.empty()) {
+        s.UnitMultipliers.resize(static_cast<int>(lists.units.size()));
+        for (int i = 0; i < static_cast<int>(lists.units.size()); ++i) {
+            s.UnitMultipliers.set(i, lists.units[static_cast<std::size_t>(i)].multiplier);
+        }
+    }
+    mode->setCurrentIndex(lists.mode);
+    su->setCurrentIndex(lists.su);
+    mte->setCurrentIndex(lists.mte);
+    if (!lists.kept.empty()) {
+        std::string names;
+        for (const std::string& name : lists.kept) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        MsgBox("The units database does not hold these units of the analysis (" + area +
+                   ") at the sizes the analysis was made with: " + names + "." + kCrLf +
+                   "The analysis keeps its own sizes for them, so its figures do not change.",
+               msg::Information, "Measurement Units");
+    }
+}
+
 void RestoreComboSelection(QComboBox* list, std::string& text) {
     if (text == "None") {
         text.clear();

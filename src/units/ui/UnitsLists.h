@@ -2,6 +2,8 @@
 // UnitsDatabasePath, and the selection of a list entry by its text.
 #pragma once
 
+#include "units/plain/HeldUnits.h"
+
 #include <string>
 
 class QComboBox;
@@ -22,6 +24,22 @@ void LoadMeasurementAreas(QComboBox* list);
 // units leaves an empty list without selection and UnitMultipliers as they were. Shows
 // nothing. The final selection runs the list's change handlers.
 void LoadUnitsCombo(QComboBox* list, const std::string& area, std::string& wanted);
+
+// Selects the analysis's area in a worksheet's area list: the entry of exactly that text; an area
+// the list lacks (deleted or renamed in the units editor, or not in this units database) leaves
+// the list without a selection, showing the area's name as its placeholder text, which the
+// worksheet reads as its area. An empty area clears the selection and the placeholder.
+void SelectHeldArea(QComboBox* list, const std::string& area);
+
+// Fills the tolerance offset worksheet's three units lists (mode, SU, MTE) with the units of the
+// area as LoadUnitsCombo fills one, refills UnitMultipliers, and selects the held units, kept at
+// the sizes the analysis was made with (ListHeldUnits): a held unit the database lacks is added
+// to every list, and one the database sizes otherwise takes the analysis's multiplier, so that
+// the worksheet's factors are the analysis's own. Such units are told once ("Measurement Units",
+// the units named), the figures unchanged. An area without units and nothing held leaves the
+// lists empty, without a message. The final selections run the lists' change handlers.
+void LoadHeldUnitLists(QComboBox* mode, QComboBox* su, QComboBox* mte, const std::string& area,
+                       const HeldUnits& held);
 
 // Selects the first entry whose text equals text exactly, else the first entry; "None"
 // becomes "" in the caller's text, and an empty text clears the selection.

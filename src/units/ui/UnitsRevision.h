@@ -11,6 +11,7 @@
 #include "frame/ui/EntryFilter.h"
 #include "units/core/UnitsDatabase.h"
 #include "units/core/UnitsDatabaseEdits.h"
+#include "units/plain/UnitsInUse.h"
 
 #include <QDialog>
 #include <QString>
@@ -161,6 +162,8 @@ private:
     // entered (a multiplier of 0 as 1).
     static UnitFields updatedFields(const EditEntries& e, const UnitRecord* stored);
     const UnitRecord* shownUnit(int unitsIndex) const;
+    bool unitUpdateRefused(const std::string& area, const std::string& unit, int unitsIndex,
+                           const UnitFields& f) const;
     bool renameArea(const EditEntries& e, const std::string& selectedArea);
     void deleteCommand();
     void deleteArea();

@@ -7,16 +7,21 @@
 #include "frame/core/QtText.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "frame/plain/TextCase.h"
 #include "frame/ui/NumberControls.h"
+#include "frame/ui/QtUiService.h"
 #include "frame/ui/TypedNumberBoxes.h"
 #include "units/core/UnitsDatabaseEdits.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalBlocker>
+
+#include <optional>
 
 namespace vx {
 
@@ -33,6 +38,50 @@ std::string listText(const QListWidget* list) {
 
 bool fileExists(const std::string& path) {
     return !path.empty() && QFileInfo(qs(path)).isFile();
+}
+
+// The text a list of the tolerance offset worksheet shows: its selected entry, or the name it
+// keeps as its placeholder (an area the database lacks).
+std::string shownChoice(const QWidget* window, const char* name) {
+    const auto* list = window->findChild<const QComboBox*>(QLatin1String(name));
+    if (!list) {
+        return {};
+    }
+    return (list->currentIndex() >= 0 ? list->currentText() : list->placeholderText())
+        .toStdString();
+}
+
+// Who holds units of the database: the analysis, and the tolerance offset worksheet when it is
+// open (its lists may show a choice the analysis has not taken yet).
+std::vector<UnitsUse> unitsUsers() {
+    const AnalysisState& s = state();
+    std::vector<UnitsUse> users{
+        {s.MeasurementArea, s.ModeUnits, s.SUOffsetUnits, s.MTEOffsetUnits}};
+    if (const QWidget* w = windowWidget("OffsetCalc"); w && w->isVisible()) {
+        users.push_back({shownChoice(w, "MeasAreaBox"), shownChoice(w, "ModeUnitsBox"),
+                         shownChoice(w, "SUOffsetUnitsBox"), shownChoice(w, "MTEOffsetUnitsBox")});
+    }
+    return users;
+}
+
+// Refuses a change of a unit in use with its message; true when refused.
+bool unitChangeRefused(const std::string& area, const std::string& unit, UnitsChange change) {
+    const std::vector<std::string> uses = UnitUses(unitsUsers(), area, unit);
+    if (uses.empty()) {
+        return false;
+    }
+    MsgBox(UnitInUseText(unit, change, uses), msg::Exclamation, kUnitInUseTitle);
+    return true;
+}
+
+// Refuses a change of an area in use with its message; true when refused.
+bool areaChangeRefused(const std::string& area, UnitsChange change) {
+    const std::vector<std::string> uses = AreaUses(unitsUsers(), area);
+    if (uses.empty()) {
+        return false;
+    }
+    MsgBox(AreaInUseText(area, change, uses), msg::Exclamation, kAreaInUseTitle);
+    return true;
 }
 
 } // namespace
@@ -363,8 +412,9 @@ void UnitsRevision::updateCommand() {
                    msg::Information, "Existing Unit");
             UnitsBox->setFocus();
             return;
-        } else {
-            UpdateUnit(path, u, updatedFields(e, shownUnit(u)));
+        } else if (const UnitFields f = updatedFields(e, shownUnit(u));
+                   !unitUpdateRefused(selectedArea, lookedFor, u, f)) {
+            UpdateUnit(path, u, f);
             UnitsDatabaseEdited = true;
             UnitEdited = false;
             clearUnitLists();
@@ -400,6 +450,34 @@ UnitFields UnitsRevision::updatedFields(const EditEntries& e, const UnitRecord* 
     return f;
 }
 
+// A unit in use keeps its name and multiplier: an Update that would change either is refused
+// (its group and description may change). True when refused.
+bool UnitsRevision::unitUpdateRefused(const std::string& area, const std::string& unit,
+                                      int unitsIndex, const UnitFields& f) const {
+    std::optional<UnitRecord> stored;
+    if (const UnitRecord* shown = shownUnit(unitsIndex)) {
+        stored = *shown;
+    } else {
+        for (const UnitRecord& r : ReadAreaUnits(state().UnitsDatabasePath, area)) {
+            if (r.unitsIndex == unitsIndex) {
+                stored = r;
+            }
+        }
+    }
+    if (!stored) {
+        return false;
+    }
+    const bool renamed = TrimBlanks(f.units) != TrimBlanks(stored->units);
+    const bool resized = f.multiplier != stored->multiplier;
+    if (!renamed && !resized) {
+        return false;
+    }
+    const UnitsChange change = renamed && resized ? UnitsChange::RenameAndNewMultiplier
+                               : renamed          ? UnitsChange::Rename
+                                                  : UnitsChange::NewMultiplier;
+    return unitChangeRefused(area, unit, change);
+}
+
 const UnitRecord* UnitsRevision::shownUnit(int unitsIndex) const {
     for (const UnitRecord& r : areaUnits_) {
         if (r.unitsIndex == unitsIndex) {
@@ -415,6 +493,11 @@ bool UnitsRevision::renameArea(const EditEntries& e, const std::string& selected
     const std::string& path = state().UnitsDatabasePath;
     std::string primary;
     if (!primaryUnitEntered(primary)) {
+        return false;
+    }
+    // A new name the database takes for the same area (another case of its letters) is no change.
+    if (!EqualsIgnoringCase(e.area, TrimBlanks(selectedArea)) &&
+        areaChangeRefused(selectedArea, UnitsChange::Rename)) {
         return false;
     }
     const int a = GetAreaIndex(path, selectedArea);
@@ -479,6 +562,9 @@ void UnitsRevision::deleteArea() {
         MsgBox("No measurement areas found", msg::Information, "Empty Record Set");
         return;
     }
+    if (a > 0 && areaChangeRefused(selected, UnitsChange::Delete)) {
+        return;
+    }
     if (MsgBox("Are you sure you want to delete the Measurement Area " + selected + "?",
                msg::YesNo + msg::Question, "Confirm Action") != msg::Yes) {
         return;
@@ -505,6 +591,9 @@ void UnitsRevision::deleteUnit() {
     const std::string& path = state().UnitsDatabasePath;
     const int a = List0->currentRow() >= 0 ? GetAreaIndex(path, listText(List0)) : -1;
     const int u = List1->currentRow() >= 0 ? GetUnitsIndex(path, a, listText(List1)) : -1;
+    if (u > 0 && unitChangeRefused(listText(List0), listText(List1), UnitsChange::Delete)) {
+        return;
+    }
     if (MsgBox("Are you sure you want to delete the selected Unit?", msg::YesNo + msg::Question,
                "Confirm Action") != msg::Yes) {
         return;

@@ -1,6 +1,7 @@
 #include "worksheets/plain/GuardbandModel.h"
 
 #include "engine/StatisticsPrimitives.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -36,14 +37,14 @@ std::string withUnits(double value, const std::string& mask, const std::string& 
 // a typed multiplier is shown) and at least four significant digits, so that the multiplier the
 // limits use shows as it is.
 std::string derivedMultiplierMask(double m, const std::string& kMask) {
-    return DerivedValueMask(m, DecimalFormatMask(std::max(CountDecimals(kMask), 4)));
+    return DecimalFormatMask(decimals::Derived(m, std::max(CountDecimals(kMask), 4)));
 }
 
 // A derived box's text shown again at load: the derived value with the decimals its text has or
 // the leading box's mask has, whichever are more, and at least four significant digits.
 std::string derivedText(double value, const std::string& text, const std::string& leadMask) {
     const int n = std::max(CountDecimals(FormatMaskFromText(text)), CountDecimals(leadMask));
-    return FormatNumber(value, DerivedValueMask(value, DecimalFormatMask(n)));
+    return FormatNumber(value, DecimalFormatMask(decimals::Derived(value, n)));
 }
 
 void resetStoredResults(AnalysisState& s) {
@@ -67,18 +68,20 @@ void storedResults(AnalysisState& s, bool includeGuardbands) {
 }
 
 // The tolerance limits and offsets as the main window shows them in its two displays (the
-// offsets with UpperOffsetDecimals, whichever display its boxes are in), so that the guardbands
+// offsets with decimals::SUOffset, whichever display its boxes are in), so that the guardbands
 // beside them take the same decimals.
 void toleranceTexts(const AnalysisState& s, GuardbandWorksheetTexts& t) {
     if (HasGuardSide(s, GuardSide::Upper)) {
         t.upperTolLimit = withUnits(s.SUUpperLimit, s.UpperLimitFormat, s.ModeUnits);
-        t.upperTolOffset = withUnits(s.SUOffsetScale * s.SUUpperOffset,
-                                     DecimalFormatMask(UpperOffsetDecimals(s)), s.SUOffsetUnits);
+        t.upperTolOffset =
+            withUnits(s.SUOffsetScale * s.SUUpperOffset,
+                      DecimalFormatMask(decimals::SUOffset(s, true)), s.SUOffsetUnits);
     }
     if (HasGuardSide(s, GuardSide::Lower)) {
         t.lowerTolLimit = withUnits(s.SULowerLimit, s.LowerLimitFormat, s.ModeUnits);
-        t.lowerTolOffset = withUnits(-s.SULowerOffset * s.SUOffsetScale,
-                                     DecimalFormatMask(LowerOffsetDecimals(s)), s.SUOffsetUnits);
+        t.lowerTolOffset =
+            withUnits(-s.SULowerOffset * s.SUOffsetScale,
+                      DecimalFormatMask(decimals::SUOffset(s, false)), s.SUOffsetUnits);
     }
 }
 
@@ -86,7 +89,7 @@ void toleranceTexts(const AnalysisState& s, GuardbandWorksheetTexts& t) {
 // and at least four significant digits (0.000051 V shows 0.00005102, never 0.0001).
 std::string processUncertaintyText(const AnalysisState& s) {
     const double x = s.TestUncertainty * s.SUOffsetScale;
-    return withUnits(x, DerivedValueMask(x, kFourDecimals), s.SUOffsetUnits);
+    return withUnits(x, DecimalFormatMask(decimals::Derived(x, 4)), s.SUOffsetUnits);
 }
 
 // One side's multiplier and k-factor texts, the leading value's mask given to both.
@@ -163,7 +166,7 @@ std::optional<std::string> KFactorFromMultiplier(AnalysisState& s, GuardSide sid
         mask = "#,##0.000000";
         EnsureVisibleDecimals(k, "#,##0.000000", mask);
     }
-    return FormatNumber(k, DerivedValueMask(k, mask));
+    return FormatNumber(k, DecimalFormatMask(decimals::Derived(k, CountDecimals(mask))));
 }
 
 std::optional<std::string> MultiplierFromKFactor(AnalysisState& s, GuardSide side, double k,
@@ -188,11 +191,15 @@ std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSid
     const bool upper = side == GuardSide::Upper;
     const double T = offsetOf(s, side);
     const double m = multiplierOf(s, side);
-    const GuardbandMasks masks = GuardbandSideMasks(s, upper, CountTypedDecimals(multiplierText));
+    const int multiplierDecimals = decimals::Typed(multiplierText);
     const double limit = upper ? s.SUMode + m * T : s.SUMode - m * T;
     const double offset = (upper ? 1 : -1) * T * s.SUOffsetScale * m;
-    return GuardbandSideTexts{withUnits(limit, masks.limit, s.ModeUnits),
-                              withUnits(offset, masks.distance, s.SUOffsetUnits)};
+    return GuardbandSideTexts{
+        withUnits(limit, DecimalFormatMask(decimals::GuardbandLimit(s, upper, multiplierDecimals)),
+                  s.ModeUnits),
+        withUnits(offset,
+                  DecimalFormatMask(decimals::GuardbandDistance(s, upper, multiplierDecimals)),
+                  s.SUOffsetUnits)};
 }
 
 int DisplayedResolution(double value) {

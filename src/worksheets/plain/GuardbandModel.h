@@ -27,7 +27,7 @@ bool HasGuardSide(const AnalysisState& s, GuardSide side);
 // The side's k-factor from its multiplier variable, as its k-factor box shows it; stored in the
 // side's k-factor variable. multiplierText is the multiplier box's text: its typed decimals give
 // the k-factor's decimals (more, up to 11, when a small k would show as zero), raised until k
-// shows at least four significant digits (DerivedValueMask). A zero test
+// shows at least four significant digits (decimals::Derived). A zero test
 // uncertainty gives "0.0000" and stores nothing; a multiplier of 1 (within 1e-12) gives k = 0,
 // shown "0.0000" on the upper side and as an empty box on the lower side. No value (the box
 // keeps its text) for a side the tolerance does not have.
@@ -50,9 +50,9 @@ struct GuardbandSideTexts {
     std::string offset;
 };
 
-// The side's guardband texts for its multiplier variable, with the masks of GuardbandSideMasks
-// (units/plain/GuardbandOffsets.h) for the decimals in multiplierText: at least those of the
-// tolerance limit and offset beside them, more where the product of the multiplier and the
+// The side's guardband texts for its multiplier variable, with the decimals decimals::
+// GuardbandLimit and GuardbandDistance give for the decimals in multiplierText: at least those of
+// the tolerance limit and offset beside them, more where the product of the multiplier and the
 // offset needs them. A zero SUOffsetScale becomes 1 (stored). No value for a side the tolerance
 // does not have.
 std::optional<GuardbandSideTexts> GuardbandLimitTexts(AnalysisState& s, GuardSide side,

@@ -4,6 +4,7 @@
 #include "engine/StatisticsPrimitives.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "mainwindow/plain/MainScreenText.h"
@@ -178,14 +179,11 @@ TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool 
     };
 }
 
-int TruePctDecimals(std::string_view observedText) {
-    return std::max(CountTypedDecimals(observedText), 4);
-}
-
 double TruePctTolerance(std::string_view observedText) {
-    // The last digit shown is 10^-d of a percent, 10^-(d + 2) of the fraction; the root is
-    // bracketed to a thousandth of it. Below 1e-15 the risks themselves carry no more digits.
-    return std::max(std::pow(10.0, -(TruePctDecimals(observedText) + 5)), 1e-15);
+    // The true % is to show the observed %'s decimals, at least the four of a stored %: as a
+    // fraction two more. Below 1e-15 the risks themselves carry no more digits.
+    const int shown = decimals::Sum({decimals::Typed(observedText), 4});
+    return std::max(decimals::SolvedTolerance(decimals::Shifted(shown, -2)), 1e-15);
 }
 
 TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConvention,
@@ -312,7 +310,7 @@ std::string ObservingUnitsCaption(const AnalysisState& s) {
     return " " + s.MTEOffsetUnits;
 }
 
-std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands) {
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;
     }
@@ -323,12 +321,16 @@ std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGua
     const double T = upper ? s.SUUpperOffset : s.SULowerOffset;
     const double m = upper ? s.UpperGuardbandMultiplier : s.LowerGuardbandMultiplier;
     const std::string& G = upper ? s.UpperGuardbandFormat : s.LowerGuardbandFormat;
-    const GuardbandMasks masks = GuardbandSideMasks(s, upper, CountDecimals(G));
-    if (showGuardbands) {
+    const int multiplierDecimals = CountDecimals(G);
+    if (showLimits) {
         const double value = upper ? s.SUMode + m * T : s.SUMode - m * T;
-        return FormatNumber(value, masks.limit) + " " + s.ModeUnits;
+        return FormatNumber(value, DecimalFormatMask(
+                                       decimals::GuardbandLimit(s, upper, multiplierDecimals))) +
+               " " + s.ModeUnits;
     }
-    return FormatNumber(m * T * s.SUOffsetScale, masks.distance) + " " + s.SUOffsetUnits;
+    return FormatNumber(m * T * s.SUOffsetScale, DecimalFormatMask(decimals::GuardbandDistance(
+                                                     s, upper, multiplierDecimals))) +
+           " " + s.SUOffsetUnits;
 }
 
 std::string ObservedMultiplierText(const AnalysisState& s, GuardSide side) {

@@ -62,13 +62,10 @@ using TrueRiskStep = std::function<bool(double p, double& FA, double& FR)>;
 TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool otherObserving,
                               const ObservingValues& observing);
 
-// The decimals the true % computed from an observed % is shown in: the observed %'s typed
-// decimals, at least four.
-int TruePctDecimals(std::string_view observedText);
-
-// The tolerance of the true-% iteration: a thousandth of the last digit the true % is shown in
-// (10^-(d + 5) as a fraction, d = TruePctDecimals), at least 1e-15, so that the figure shown is
-// right to every digit.
+// The tolerance of the true-% iteration: a thousandth of the last digit the true % is to show, the
+// observed %'s typed decimals, at least four (decimals::SolvedTolerance: 10^-(d + 5) as a
+// fraction), at least 1e-15, so that the figure shown is right to every digit: it shows the
+// digits its solution holds (decimals::Solved of the tolerance, in percent).
 double TruePctTolerance(std::string_view observedText);
 
 enum class TruePctOutcome { Converged, Infeasible, StepFailed, NoConvergence };
@@ -128,12 +125,14 @@ bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingVal
 
 // " " followed by MTEOffsetUnits: the units of the observing parameter's limit.
 std::string ObservingUnitsCaption(const AnalysisState& s);
-// A side's guardband text: with showGuardbands the guardband limit (mode +- m x T) in the mode
-// units, else the guardband distance m x T x SUOffsetScale in the offset units; the masks the
-// guardband worksheet gives them (GuardbandSideMasks with the multiplier format's decimals), so
-// a solved multiplier's seven decimals add no noise. Empty for a side the tolerance does not
-// have. A zero SUOffsetScale becomes 1 (stored).
-std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showGuardbands);
+// A side's guardband text: with showLimits ("Show Guardband Limits") the guardband limit (mode
+// +- m x T) in the mode units, else ("Show Guardbands") the guardband distance m x T x
+// SUOffsetScale in the offset units; the masks the guardband worksheet gives them
+// (decimals::GuardbandLimit and GuardbandDistance with the multiplier
+// format's decimals), so a solved multiplier's seven
+// decimals add no noise. Empty for a side the tolerance does not have. A zero SUOffsetScale
+// becomes 1 (stored).
+std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits);
 // A side's multiplier as the worksheet shows it (empty for a missing side).
 std::string ObservedMultiplierText(const AnalysisState& s, GuardSide side);
 

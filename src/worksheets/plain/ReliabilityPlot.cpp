@@ -3,6 +3,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/Reliability.h"
 #include "engine/ReliabilityArithmetic.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "plots/plain/Plots.h"
@@ -110,7 +111,8 @@ bool HalveSpan(const ReliabilityWorksheetState& w, const std::string& model, dou
 } // namespace
 
 std::string PlotDataText(double value, const std::string& mask) {
-    return FormatNumber(value, mask.empty() ? DerivedValueMask(value, "#,##0") : mask);
+    return FormatNumber(value,
+                        mask.empty() ? DecimalFormatMask(decimals::Derived(value, 0)) : mask);
 }
 
 void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval) {

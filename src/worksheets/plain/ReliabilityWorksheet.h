@@ -12,11 +12,6 @@
 
 namespace vx {
 
-// The significant digits a coefficient box shows: the fit solves each coefficient to within
-// about 5e-14 of itself (the last digits its double objective resolves), so 12 digits are right,
-// where the 15 of the general number format would show two or three that are not.
-inline constexpr int kCoefficientDigits = 12;
-
 // The percent text of a stored fraction: fraction x 100 with d decimals, d = the decimals of
 // the stored fraction's format less 2, held within 2..4 (an empty format gives 2).
 std::string PercentDisplayText(double fraction, const std::string& fractionFormat);

@@ -97,7 +97,7 @@ struct ReliabilityWorksheetState {
     double PlotTime = 0; // the marked time ("Time ( t )")
     // The masks of the time and the plot limit: those of the text the value was typed in (the
     // interval's own for the interval), or empty for a derived value, which shows at least
-    // kDerivedDigits significant digits (frame/plain/NumberText.h).
+    // decimals::kDerivedDigits significant digits (frame/plain/FigureDecimals.h).
     std::string PlotTimeFormat;
     std::string PlotSpanFormat;
     double LastPlotTime = 0;

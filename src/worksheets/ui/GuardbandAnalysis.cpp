@@ -163,8 +163,8 @@ QFrame* GuardbandAnalysis::buildLimitsPanel() {
     grid->addWidget(UpperTolLimitBox, 1, 1);
     grid->addWidget(LowerLimitLabel, 2, 0);
     grid->addWidget(LowerTolLimitBox, 2, 1);
-    LimitsOptionButton = Named(new QRadioButton(Utf8("&Tolerances")), Utf8("LimitsOptionButton"));
-    OffsetsOptionButton = Named(new QRadioButton(Utf8("Tol. Limits")), Utf8("OffsetsOptionButton"));
+    LimitsOptionButton = Named(new QRadioButton(Utf8("&Limits")), Utf8("LimitsOptionButton"));
+    OffsetsOptionButton = Named(new QRadioButton(Utf8("Tolerances")), Utf8("OffsetsOptionButton"));
     auto* options = new QHBoxLayout;
     options->addWidget(LimitsOptionButton);
     options->addWidget(OffsetsOptionButton);
@@ -395,10 +395,10 @@ void GuardbandAnalysis::LoadTexts(const GuardbandWorksheetTexts& t) {
     if (s.GuardbandLimitsOption) {
         LimitsOptionButton->setChecked(true);
     } else {
-        UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
-        LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
-        UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
-        LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
+        UpperLimitLabel->setText(QStringLiteral("Upper Tolerance:"));
+        LowerLimitLabel->setText(QStringLiteral("Lower Tolerance:"));
+        UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband:"));
+        LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband:"));
         OffsetsOptionButton->setChecked(true);
     }
     UpperTolLimitBox->setText(q(s.GuardbandLimitsOption ? UpperTolLimitText : UpperTolOffsetText));

@@ -54,9 +54,6 @@ void PutBackText(QLineEdit* box, const QString& text, std::optional<double> figu
     }
 }
 
-constexpr const char* kFourDecimals = "#,##0.0000";
-constexpr const char* kEightDecimals = "#,##0.00000000";
-
 } // namespace
 
 void GuardbandAnalysis::connectHandlers() {
@@ -408,26 +405,17 @@ void GuardbandAnalysis::MultiplierLostFocus(GuardSide side) {
     EqRatioCurrent = false;
     const bool upper = side == GuardSide::Upper;
     QLineEdit* box = multiplierBox(side);
-    QLineEdit* kBox = txt_kFactor[upper ? 0 : 1];
-    const int typed = CountTypedDecimals(text(box));
+    // A typed multiplier shows the decimals typed (0.83, never 0.8300); the k-factor it gives is a
+    // derived figure, shown as while the multiplier was typed: the multiplier's decimals, at
+    // least four significant digits (decimals::Derived).
     ReformatControlText(box);
     const double m = GetControlValue(box);
-    if (typed < 4) {
-        ShowFormattedFigure(box, m, kFourDecimals);
-    }
-    // The k-factor with eight decimals: the value the multiplier gave it, not the rounded text.
-    const auto eightDecimalK = [&] {
-        const double k = s.TestUncertainty == 0 ? GetControlValue(kBox)
-                                                : (upper ? s.UpperKFactor : s.LowerKFactor);
-        ShowFormattedFigure(kBox, k, kEightDecimals);
-    };
     if (!upper) {
-        eightDecimalK();
+        UpdateLowerKFromMultiplier();
         return;
     }
     s.UpperKFactorEntered = false;
     s.UpperGuardbandMultiplier = m;
-    eightDecimalK();
     const bool symmetric = SymmetryCheckBox->isChecked();
     const auto copyToLower = [&] {
         CopyFigure(UpperMultiplierBox, LowerMultiplierBox);
@@ -511,17 +499,14 @@ void GuardbandAnalysis::KFactorChange(GuardSide side) {
 
 void GuardbandAnalysis::KFactorLostFocus(GuardSide side) {
     QLineEdit* box = txt_kFactor[side == GuardSide::Upper ? 0 : 1];
-    const int typed = CountTypedDecimals(text(box));
-    ReformatControlText(box);
-    if (typed < 4) {
-        ShowFormattedFigure(box, GetControlValue(box), kFourDecimals);
-    }
+    ReformatControlText(box); // the decimals typed (1.5, never 1.5000)
     if (side == GuardSide::Upper && state().SymmetricKFactors) {
         CopyFigure(box, txt_kFactor[1]);
     } else if (side == GuardSide::Upper && SymmetryCheckBox->isChecked() &&
                HasGuardSide(state(), GuardSide::Lower) && !txt_kFactor[1]->text().isEmpty()) {
-        // The lower k-factor that follows the symmetric multiplier, with the same decimals.
-        ShowFormattedFigure(txt_kFactor[1], state().LowerKFactor, FormatMaskFromText(text(box)));
+        // The lower k-factor that follows the symmetric multiplier: derived from it, as it was
+        // shown while the upper k-factor was typed.
+        UpdateLowerKFromMultiplier();
     }
 }
 
@@ -597,10 +582,10 @@ void GuardbandAnalysis::LimitsOptionButton_Click(bool value) {
     LowerTolLimitBox->setText(q(LowerTolLimitText));
     ShowUpperGuardbandLimit();
     ShowLowerGuardbandLimit();
-    LowerLimitLabel->setText(QStringLiteral("Lower Tolerance:"));
-    UpperLimitLabel->setText(QStringLiteral("Upper Tolerance:"));
-    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband:"));
-    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband:"));
+    LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
+    UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
+    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
+    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
 }
 
 void GuardbandAnalysis::OffsetsOptionButton_Click(bool value) {
@@ -611,10 +596,10 @@ void GuardbandAnalysis::OffsetsOptionButton_Click(bool value) {
     LowerTolLimitBox->setText(q(LowerTolOffsetText));
     ShowUpperGuardbandLimit();
     ShowLowerGuardbandLimit();
-    LowerLimitLabel->setText(QStringLiteral("Lower Limit:"));
-    UpperLimitLabel->setText(QStringLiteral("Upper Limit:"));
-    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband Limit:"));
-    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband Limit:"));
+    LowerLimitLabel->setText(QStringLiteral("Lower Tolerance:"));
+    UpperLimitLabel->setText(QStringLiteral("Upper Tolerance:"));
+    LowerGuardbandLabel->setText(QStringLiteral("Lower Guardband:"));
+    UpperGuardbandLabel->setText(QStringLiteral("Upper Guardband:"));
 }
 
 void GuardbandAnalysis::IncludeEqAccRatBox_Click(bool checked) {

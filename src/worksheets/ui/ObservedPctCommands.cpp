@@ -5,6 +5,7 @@
 #include "engine/ChangeDetection.h"
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/HelpContexts.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -374,7 +375,9 @@ void ObservedPctWorksheet::ComputeTruePct() {
         break;
     }
     s.InputsChanged = true; // the SU statistics belong to the last estimate
-    s.SUPctInTolFormat = DecimalFormatMask(TruePctDecimals(observedText));
+    // A solved figure: the digits its solution holds, in percent.
+    s.SUPctInTolFormat =
+        DecimalFormatMask(decimals::Shifted(decimals::Solved(TruePctTolerance(observedText)), 2));
     ShowFormattedFigure(TruePctBox, s.SUPctInTol, s.SUPctInTolFormat);
     if (r.outcome == TruePctOutcome::Converged) {
         ObservedComputedForShown(); // the pair shown: the typed observed % and its true %

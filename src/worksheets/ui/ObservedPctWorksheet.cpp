@@ -159,8 +159,8 @@ QWidget* ObservedPctWorksheet::buildGuardbandPanel() {
         useColumn->addWidget(opt_UseGuardbands[i]);
     }
     const bool twoSided = state().ToleranceTwoSided;
-    const char* limits[] = {twoSided ? "Show Guardbands" : "Show Test Limit",
-                            twoSided ? "Show Guardband Limits" : "Show Guardband"};
+    const char* limits[] = {twoSided ? "Show Guardband Limits" : "Show Test Limit",
+                            twoSided ? "Show Guardbands" : "Show Guardband"};
     auto* limitBox = Named(new QGroupBox, Utf8("fra_Limits"));
     auto* limitColumn = new QVBoxLayout(limitBox);
     for (int i = 0; i < 2; ++i) {
@@ -171,8 +171,8 @@ QWidget* ObservedPctWorksheet::buildGuardbandPanel() {
     grid->addWidget(limitBox, 1, 2, 1, 2);
     const char* multipliers[] = {"Upper Limit Multiplier", "Lower Limit Multiplier"};
     const char* kFactors[] = {"Upper k-Factor", "Lower k-Factor"};
-    UpperGuardbandLabel = CaptionLabel(Utf8("UpperGuardbandLabel"), "Upper Guardband");
-    LowerGuardbandLabel = CaptionLabel(Utf8("LowerGuardbandLabel"), "Lower Guardband");
+    UpperGuardbandLabel = CaptionLabel(Utf8("UpperGuardbandLabel"), "Upper Guardband Limit");
+    LowerGuardbandLabel = CaptionLabel(Utf8("LowerGuardbandLabel"), "Lower Guardband Limit");
     QLabel* limitLabels[] = {UpperGuardbandLabel, LowerGuardbandLabel};
     for (int i = 0; i < 2; ++i) {
         pnl_Multiplier[i] = ValuePanel(Indexed("pnl_Multiplier", i));
@@ -256,7 +256,7 @@ void ObservedPctWorksheet::Form_Load() {
 
 void ObservedPctWorksheet::ShowGuardbandTexts() {
     AnalysisState& s = state();
-    const bool showGuardbands = opt_Limits[0]->isChecked();
+    const bool showLimits = opt_Limits[0]->isChecked();
     for (GuardSide side : {GuardSide::Upper, GuardSide::Lower}) {
         const int i = static_cast<int>(side);
         if (!HasGuardSide(s, side)) {
@@ -266,14 +266,14 @@ void ObservedPctWorksheet::ShowGuardbandTexts() {
             continue;
         }
         pnl_Multiplier[i]->setText(q(ObservedMultiplierText(s, side)));
-        pnl_Limit[i]->setText(q(ObservedGuardbandText(s, side, showGuardbands)));
+        pnl_Limit[i]->setText(q(ObservedGuardbandText(s, side, showLimits)));
     }
 }
 
 void ObservedPctWorksheet::opt_Limits_Click(int index) {
-    const bool guardbands = index == 0;
-    UpperGuardbandLabel->setText(guardbands ? Utf8("Upper Guardband") : Utf8("Upper Limit"));
-    LowerGuardbandLabel->setText(guardbands ? Utf8("Lower Guardband") : Utf8("Lower Limit"));
+    const bool limits = index == 0; // the guardband limits, else their offsets from the mode
+    UpperGuardbandLabel->setText(limits ? Utf8("Upper Guardband Limit") : Utf8("Upper Guardband"));
+    LowerGuardbandLabel->setText(limits ? Utf8("Lower Guardband Limit") : Utf8("Lower Guardband"));
     ShowGuardbandTexts();
 }
 

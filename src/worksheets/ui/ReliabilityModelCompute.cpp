@@ -4,6 +4,7 @@
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
 
 #include "engine/Reliability.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
@@ -134,7 +135,7 @@ void ReliabilityModelCoefficients::Compute_Click() {
     if (!W.KeepCoefficientTexts) {
         for (int i = 0; i < 3; ++i) {
             ShowFigure(thetaBox[i], c[i + 1],
-                       Q(GeneralNumberText(c[i + 1], LocaleSeparators(), kCoefficientDigits)));
+                       Q(GeneralNumberText(c[i + 1], LocaleSeparators(), decimals::kFittedDigits)));
         }
     }
     W.KeepCoefficientTexts = false;
@@ -285,8 +286,9 @@ void ReliabilityModelCoefficients::ShowModelValues() {
     ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
     for (int i = 0; i < 3; ++i) {
         const double coefficient = S.RelCoefficients[p][i + 1];
-        ShowFigure(thetaBox[i], coefficient,
-                   Q(" " + GeneralNumberText(coefficient, LocaleSeparators(), kCoefficientDigits)));
+        ShowFigure(
+            thetaBox[i], coefficient,
+            Q(" " + GeneralNumberText(coefficient, LocaleSeparators(), decimals::kFittedDigits)));
     }
     // No pass of the event loop: the model list's leave shows the values, and a command may
     // read them next.

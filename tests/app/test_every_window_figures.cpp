@@ -1,0 +1,655 @@
+// No window shows a figure with binary noise or more digits than a double holds: after each of a
+// set of analyses prepared as a user prepares them (a tolerance in ppm, one given as a % of
+// reading, °F on a nominal in °C, a lognormal SU, guardbands solved in the guardband worksheet,
+// an uncertainty budget with a correlation, a reliability model fitted and used), every window of
+// the table (EveryWindow.h) opened as the program opens it shows, in every box, label, button,
+// list, grid cell, menu and title, and in the texts its plot draws, no figure with a run of 9s or
+// of 0s before a last digit past its own digits ("0.000999999999999446") and none of more than
+// fifteen significant digits; nor do the printed report its preview shows and the data summary.
+#include "EveryWindowFixture.h"
+#include "OpenedWindows.h"
+#include "WindowTexts.h"
+
+#include "EventQueue.h"
+#include "LocalNumber.h"
+#include "MainWindowEntry.h"
+#include "ModalMessageUi.h"
+#include "RecordingSurface.h"
+
+#include "engine/AnalysisState.h"
+#include "files/core/AnalysisFile.h"
+#include "frame/ui/WindowInstance.h"
+#include "offsets/ui/BiasCalcOption.h"
+#include "offsets/ui/OffsetCalc.h"
+#include "plots/ui/DistributionPlotFrame.h"
+#include "plots/ui/GuardPlot.h"
+#include "reports/core/PrintSubs.h"
+#include "reports/core/ReportPlotSurface.h"
+#include "reports/core/SummaryFile.h"
+#include "uncertainty/ui/DataEntryWorksheet.h"
+#include "uncertainty/ui/MTEError.h"
+#include "worksheets/ui/GuardbandAnalysis.h"
+#include "worksheets/ui/ObservedPctWorksheet.h"
+#include "worksheets/ui/ReliabilityModelCoefficients.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vx::test {
+namespace {
+
+// ---------------------------------------------------------------- preparing the analyses
+
+// A list's entry chosen by its text, and the list left.
+void Choose(QWidget* w, QComboBox* list, const char* text) {
+    BackTo(w);
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->findText(QString::fromUtf8(text)));
+    QTest::keyClick(list, Qt::Key_Tab);
+    RunQueuedEvents();
+}
+
+void Press(QWidget* w, QAbstractButton* button) {
+    BackTo(w);
+    button->click();
+    RunQueuedEvents();
+}
+
+void Trigger(QWidget* w, const char* item) {
+    BackTo(w);
+    EXPECT_TRUE(TriggerMenuItem(w, item)) << item;
+    RunQueuedEvents();
+}
+
+// The SU and the MTE typed into the main window: two-sided, nominal, limits, % in-tolerance, the
+// MTE's limit and % in-tolerance.
+void EnterInMain(Veltrax* main, const char* nominal, const char* upper, const char* lower,
+                 const char* mteLimit) {
+    BackTo(main);
+    main->TwoSideOption->click();
+    EnterInMainWindow(main, main->ModeBox, QLatin1String(nominal));
+    EnterInMainWindow(main, main->UpperLimitBox, QLatin1String(upper));
+    EnterInMainWindow(main, main->LowerLimitBox, QLatin1String(lower));
+    EnterInMainWindow(main, main->PctInTolBox, QStringLiteral("95"));
+    EnterInMainWindow(main, main->MTEFixedOffsetBox, QLatin1String(mteLimit));
+    EnterInMainWindow(main, main->MTEPctInTolBox, QStringLiteral("95"));
+    RunQueuedEvents();
+}
+
+void ComputeRisks(Veltrax* main) {
+    Press(main, main->ComputeResults);
+}
+
+// The tolerance offset worksheet opened from the main window, the steps taken there, OK.
+void InOffsetWorksheet(Veltrax* main, const std::function<void(OffsetCalc*)>& steps) {
+    BackTo(main);
+    ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_ToleranceLimits")));
+    RunQueuedEvents();
+    OffsetCalc* o = WindowInstance<OffsetCalc>();
+    ASSERT_NE(o, nullptr);
+    BackTo(o);
+    steps(o);
+    BackTo(o);
+    o->mnu_OK_Click();
+    RunQueuedEvents();
+}
+
+// The measurement area and the nominal's units, as the worksheet's lists choose them.
+void AreaAndUnits(AnalysisState& s, const char* area, const char* units) {
+    s.MeasurementArea = area;
+    s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = units;
+}
+
+struct PreparedAnalysis {
+    const char* name;
+    std::function<void(Veltrax*)> prepare; // over a new analysis in the main window
+};
+
+void PreparePpm(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    // 10 V within 15 ppm at 95 %, measured to 0.15 ppm at 95 % (risks in ppm), both typed in ppm.
+    EnterInMain(main, "10", "10.00015", "9.99985", "0.0000015");
+    InOffsetWorksheet(main, [](OffsetCalc* o) {
+        Choose(o, o->SUOffsetUnitsBox, "ppm");
+        TypeInto(o, o->SUUpperFixedBox, "15");
+        TypeInto(o, o->SULowerFixedBox, "15");
+        Choose(o, o->MTEOffsetUnitsBox, "ppm");
+        TypeInto(o, o->MTEFixedBox, "0.15");
+        o->OffsetUnitsButton->click();
+    });
+    ComputeRisks(main);
+}
+
+void PreparePctOfReading(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    // 10 V within 10.001 and 9.999 V typed in the main window; in the worksheet a % of reading of
+    // 0.0005 on both rows (their fixed parts what is left) and the MTE 0.05 V + 0.0005 %.
+    EnterInMain(main, "10", "10.001", "9.999", "0.25");
+    InOffsetWorksheet(main, [](OffsetCalc* o) {
+        TypeInto(o, o->SUUpperPctBox, "0.0005");
+        TypeInto(o, o->SULowerPctBox, "0.0005");
+        TypeInto(o, o->MTEFixedBox, "0.05");
+        TypeInto(o, o->MTEPctBox, "0.0005");
+    });
+    ComputeRisks(main);
+}
+
+void PrepareFahrenheitOnCelsius(Veltrax* main) {
+    AreaAndUnits(state(), "Temperature", "°C");
+    main->RefreshMainScreen();
+    // 100 °C within 0.5 °F, measured to 0.1 °F, both typed in °F and shown so.
+    EnterInMain(main, "100", "101", "99", "0.2");
+    InOffsetWorksheet(main, [](OffsetCalc* o) {
+        Choose(o, o->SUOffsetUnitsBox, "°F");
+        TypeInto(o, o->SUUpperFixedBox, "0.5");
+        TypeInto(o, o->SULowerFixedBox, "0.5");
+        Choose(o, o->MTEOffsetUnitsBox, "°F");
+        TypeInto(o, o->MTEFixedBox, "0.1");
+        o->OffsetUnitsButton->click();
+    });
+    ComputeRisks(main);
+}
+
+void PrepareLognormal(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    // 10 V within +0.003 / -0.001 V: a lognormal SU; the MTE 0.0005 V.
+    EnterInMain(main, "10", "10.003", "9.999", "0.0005");
+    ComputeRisks(main);
+}
+
+void PrepareGuardbands(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    // 10 V within 0.001 V, MTE 0.00025 V; guardbands of 0.8 included, then solved for equal
+    // risks in the guardband worksheet; the observed % in-tolerance at them.
+    EnterInMain(main, "10", "10.001", "9.999", "0.00025");
+    EnterInMainWindow(main, main->txt_GuardbandMultiplier[0], QStringLiteral("0.8"));
+    EnterInMainWindow(main, main->txt_GuardbandMultiplier[1], QStringLiteral("0.8"));
+    Press(main, main->chk_IncludeGuardbands);
+    ComputeRisks(main);
+    auto* g = static_cast<GuardbandAnalysis*>(GuardbandAnalysisInstance());
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    RunQueuedEvents();
+    Press(g, g->SymmetryCheckBox);
+    Press(g, g->opt_EqualizeRisks);
+    Press(g, g->cmdComputeGuardbands);
+    Press(g, g->CmdCompute);
+    Trigger(g, "mnu_Exit(0)");
+    ComputeRisks(main);
+    // The observed % in-tolerance at those guardbands, computed in its worksheet, OK.
+    auto* o = static_cast<ObservedPctWorksheet*>(ObservedPctWorksheetInstance());
+    o->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(o));
+    RunQueuedEvents();
+    Press(o, o->opt_UseGuardbands[1]);
+    Press(o, o->CmdCompute);
+    Trigger(o, "mnu_Exit(0)");
+}
+
+void PrepareCorrelatedBudget(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    EnterInMain(main, "10", "10.001", "9.999", "0.00025");
+    // Two sources beside the MTE: Data Acquisition 0.00012 V and Stress Response 0.000034 V,
+    // included and correlated by 0.3, as an analysis file holds them; the worksheet's OK takes
+    // them into the analysis.
+    AnalysisState& s = state();
+    s.ErrorSourceTable[3][3] = Local("0.00012");
+    s.ErrorSourceTable[3][4] = "1";
+    s.ErrorSourceTable[4][3] = Local("0.000034");
+    s.ErrorSourceTable[4][4] = "1";
+    s.CorrelationMatrix[7][8] = s.CorrelationMatrix[8][7] = 0.3;
+    s.TestUncertainty = s.MTEStandardUncertainty;
+    auto* m = static_cast<MTEError*>(MTEErrorInstance());
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    RunQueuedEvents();
+    // The MTE Random row from eight readings typed (pasted) into the data entry worksheet its
+    // panel opens, then included.
+    m->cmd_Random_Click(1);
+    RunQueuedEvents();
+    auto* d = static_cast<DataEntryWorksheet*>(DataEntryWorksheetInstance());
+    ASSERT_TRUE(d->isVisible());
+    BackTo(d);
+    auto* grid = d->findChild<QTableWidget*>(QStringLiteral("ss"));
+    ASSERT_NE(grid, nullptr);
+    QApplication::clipboard()->setText(
+        Local(QStringLiteral("10.00012\n9.99998\n10.00005\n10.00001\n9.99996\n10.00009\n"
+                             "10.00003\n10.00002\n")));
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentCell(0, 0);
+    d->EditCommand("Paste");
+    Trigger(d, "mnu_Exit(0)");
+    BackTo(m);
+    auto* random = m->findChild<QCheckBox*>(QStringLiteral("IncludeBox(1)"));
+    ASSERT_NE(random, nullptr);
+    if (!random->isChecked()) {
+        Press(m, random);
+    }
+    auto* include = m->findChild<QCheckBox*>(QStringLiteral("OptUncertainty"));
+    ASSERT_NE(include, nullptr);
+    if (!include->isChecked()) {
+        Press(m, include);
+    }
+    BackTo(m);
+    m->mnu_Exit_Click(1);
+    RunQueuedEvents();
+    ComputeRisks(main);
+}
+
+void PrepareReliability(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    EnterInMain(main, "10", "10.001", "9.999", "0.00025");
+    // A Weibull model over 12 months fitted to 99 / 95 / 90 %, OK; the SU's % in-tolerance then
+    // taken from it at 7 months since calibration.
+    auto* r = static_cast<ReliabilityModelCoefficients*>(ReliabilityModelCoefficientsInstance());
+    r->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r));
+    RunQueuedEvents();
+    Choose(r, r->cbo_RModels, "Weibull");
+    TypeInto(r, r->CalibrationIntervalBox, "12");
+    Choose(r, r->IntervalUnitsBox, "Months");
+    TypeInto(r, r->BOPBox, "99");
+    TypeInto(r, r->AOPBox, "95");
+    TypeInto(r, r->EOPBox, "90");
+    Press(r, r->Compute);
+    Trigger(r, "mnu_Exit(0)");
+    BackTo(main);
+    ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_BiasRef_Parameter(1)")));
+    RunQueuedEvents();
+    BiasCalcOption* b = WindowInstance<BiasCalcOption>();
+    ASSERT_NE(b, nullptr);
+    Press(b, b->BiasOption[2]);
+    TypeInto(b, b->TimeBox, "7");
+    BackTo(b);
+    b->mnu_Click(1);
+    RunQueuedEvents();
+    ComputeRisks(main);
+}
+
+void PrepareTenthsInMillivolts(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    // 0.1 V within offsets of 0.2 V typed in the offsets' display (limits 0.1 + 0.2 and
+    // 0.1 - 0.2), MTE 0.03 V; then the nominal's units changed to mV in the worksheet.
+    BackTo(main);
+    main->optOffsets[1]->click();
+    EnterInMain(main, "0.1", "0.2", "0.2", "0.03");
+    InOffsetWorksheet(main, [](OffsetCalc* o) { Choose(o, o->ModeUnitsBox, "mV"); });
+    ComputeRisks(main);
+}
+
+std::vector<PreparedAnalysis> PreparedAnalyses() {
+    return {
+        {"Ppm", PreparePpm},
+        {"PctOfReading", PreparePctOfReading},
+        {"FahrenheitOnCelsius", PrepareFahrenheitOnCelsius},
+        {"Lognormal", PrepareLognormal},
+        {"Guardbands", PrepareGuardbands},
+        {"CorrelatedBudget", PrepareCorrelatedBudget},
+        {"Reliability", PrepareReliability},
+        {"TenthsInMillivolts", PrepareTenthsInMillivolts},
+    };
+}
+
+// ---------------------------------------------------------------- what the windows show
+
+// The texts a distribution plot window draws, drawn again on a recording surface.
+std::vector<ShownText> DrawnTexts(QWidget* w) {
+    std::vector<ShownText> out;
+    if (auto* plot = qobject_cast<DistributionPlotFrame*>(w)) {
+        RecordingSurface surface(static_cast<float>(plot->pic_Plot->width()),
+                                 static_cast<float>(plot->pic_Plot->height()));
+        plot->SetDrawingSurface(&surface);
+        plot->Form_Resize();
+        RunQueuedEvents();
+        plot->SetDrawingSurface(nullptr);
+        for (const SurfaceText& t : surface.texts) {
+            out.push_back({"drawn", t.text});
+        }
+    } else if (auto* risk = qobject_cast<GuardPlot*>(w)) {
+        DrawRiskCurve(w);
+        for (QGraphicsItem* item : risk->Graph1->scene()->items()) {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
+                out.push_back({"chart", text->toPlainText().toStdString()});
+            } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                out.push_back({"chart", simple->text().toStdString()});
+            }
+        }
+    }
+    return out;
+}
+
+// The report's plots drawn on a recording surface: the texts of each plot, as it is placed.
+class RecordedReportPlots final : public ReportPlotSurface {
+public:
+    void SetSize(double width, double height) override {
+        width_ = width;
+        height_ = height;
+        surface_ = RecordingSurface(1458, static_cast<float>(height * 300 / 1440), 300);
+    }
+    double Width() const override { return width_; }
+    double Height() const override { return height_; }
+    DrawingSurface& Surface() override { return surface_; }
+    std::shared_ptr<const ReportPicture> Picture() override {
+        for (const SurfaceText& t : surface_.texts) {
+            texts.push_back({"report plot", t.text});
+        }
+        auto picture = std::make_shared<ReportPicture>();
+        picture->width = width_;
+        picture->height = height_;
+        return picture;
+    }
+
+    std::vector<ShownText> texts;
+
+private:
+    double width_ = kReportPlotWidth;
+    double height_ = 6000;
+    RecordingSurface surface_{1458, 1250, 300};
+};
+
+// The printed report (every section, its plots drawn) and the data summary of the analysis as it
+// stands.
+std::vector<ShownText> ReportTexts(const QString& folder) {
+    std::vector<ShownText> out;
+    RecordedReportPlots plots;
+    SetReportPlotSurface(&plots);
+    AnalysisState printed = state();
+    printed.PrintPreviewMode = true;
+    printed.IncludeRiskReport = printed.IncludeParameterPlots = true;
+    printed.IncludeUncertaintyReport = printed.IncludeErrorPlot = true;
+    ReportDocument report;
+    reportPorts().document = [&report]() -> ReportDocument& { return report; };
+    PrintReport(printed);
+    ResetReportPorts();
+    SetReportPlotSurface(nullptr);
+    out = plots.texts;
+    for (const ReportOperation& op : report.Operations()) {
+        if (op.op == ReportOp::Text || op.op == ReportOp::Paragraph) {
+            out.push_back({"report", op.text});
+        }
+        if (op.table) {
+            for (const auto& row : op.table->rows) {
+                for (const std::string& cell : row) {
+                    out.push_back({"report table", cell});
+                }
+            }
+        }
+    }
+    const QString summary = folder + QStringLiteral("/figures.txt");
+    (void)WriteSummaryFile(state(), summary.toStdString());
+    QFile file(summary);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            out.push_back({"data summary", QString::fromLatin1(line).toStdString()});
+        }
+    }
+    return out;
+}
+
+// The window's views: each option button not chosen and each checkable menu item not ticked, by
+// name, chosen in turn (what the window shows after each is swept too).
+std::vector<std::string> Views(QWidget* w) {
+    std::vector<std::string> views;
+    for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
+        if (OwnControl(w, b) && b->isEnabled() && !b->isChecked()) {
+            views.push_back(b->objectName().toStdString());
+        }
+    }
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+        for (QAction* top : bar->actions()) {
+            if (bar->window() != w || !top->menu() || !top->isEnabled()) {
+                continue;
+            }
+            for (QAction* a : top->menu()->actions()) {
+                if (a->isCheckable() && a->isEnabled() && a->isVisible() && !a->isChecked()) {
+                    views.push_back(a->objectName().toStdString());
+                }
+            }
+        }
+    }
+    return views;
+}
+
+void ChooseView(QWidget* w, const std::string& name) {
+    BackTo(w);
+    if (auto* b = w->findChild<QRadioButton*>(QString::fromStdString(name))) {
+        b->click();
+    } else if (auto* a = w->findChild<QAction*>(QString::fromStdString(name))) {
+        a->trigger();
+    }
+    RunQueuedEvents();
+}
+
+// Figures at fault that an item mended elsewhere covers, by analysis, window and place: they are
+// left out while pending, and a pending place that shows its figures right fails, so that the
+// list holds only what still fails.
+const std::map<std::string, std::string>& Pending() {
+    static const std::map<std::string, std::string> pending = [] {
+        std::map<std::string, std::string> p;
+        for (const char* box :
+             {"SUUpperOffsetBox", "SULowerOffsetBox", "SUUpperFixedBox", "SULowerFixedBox"}) {
+            p[std::string("PctOfReading|OffsetCalc QLineEdit ") + box] =
+                "pending: 117.3 (the reopened worksheet shows the remainder of a subtraction)";
+        }
+        return p;
+    }();
+    return pending;
+}
+
+// The faults of the texts a window shows (each text in each place once, whatever the view), the
+// pending ones left out and noted as seen.
+class FaultList {
+public:
+    explicit FaultList(std::string analysis) : analysis_(std::move(analysis)) {}
+
+    void add(const std::string& window, const std::vector<ShownText>& texts) {
+        std::set<std::string> seen;
+        for (const ShownText& t : texts) {
+            const std::size_t view = t.where.find(") ");
+            const std::string place =
+                window + " " + (view == std::string::npos ? t.where : t.where.substr(view + 2));
+            if (!seen.insert(place + ": " + t.text).second) {
+                continue; // the same text in the same place, in another view
+            }
+            const std::string found = FigureFaults(t.text);
+            if (found.empty()) {
+                continue;
+            }
+            if (Pending().count(analysis_ + "|" + place)) {
+                pendingSeen_.insert(analysis_ + "|" + place);
+                continue;
+            }
+            faults_ +=
+                "\n  " + window + ", " + t.where + ": \"" + t.text.substr(0, 200) + "\": " + found;
+        }
+    }
+
+    void note(const std::string& fault) { faults_ += "\n  " + fault; }
+
+    // The faults, and the pending places of this analysis that showed none.
+    std::string all() const {
+        std::string faults = faults_;
+        for (const auto& [place, reason] : Pending()) {
+            if (place.rfind(analysis_ + "|", 0) == 0 && !pendingSeen_.count(place)) {
+                faults += "\n  " + place + ": listed (" + reason +
+                          "), but shows its figures "
+                          "right: take it off the list";
+            }
+        }
+        return faults;
+    }
+
+private:
+    std::string analysis_;
+    std::string faults_;
+    std::set<std::string> pendingSeen_;
+};
+
+class EveryWindowFigure : public EveryWindowFixture,
+                          public ::testing::WithParamInterface<PreparedAnalysis> {
+protected:
+    void SetUp() override {
+        EveryWindowFixture::SetUp();
+        RegisterOpenedWindows(ui.qt());
+        ResetReportPorts();
+    }
+    void TearDown() override {
+        EveryWindowFixture::TearDown();
+        ResetReportPorts();
+    }
+
+    void sweepWindow(const WindowRow& row, FaultList& faults);
+
+    const bool report = qEnvironmentVariableIsSet("VELTRAX_SWEEP_REPORT");
+};
+
+// What the window shows, as opened and in each of its views, that is at fault (each text once).
+void EveryWindowFigure::sweepWindow(const WindowRow& row, FaultList& faults) {
+    const bool isMain = std::string(row.name) == "Veltrax";
+    QWidget* w = isMain ? main : OpenAsTheProgramDoes(row, main);
+    if (!w) {
+        // A window the program declines to open over this analysis says why.
+        const std::string why = ui.messages.empty() ? "" : ui.messages.back().text;
+        ui.messages.clear();
+        row.unload();
+        RunQueuedEvents();
+        if (report) {
+            std::cout << "[figures] " << GetParam().name << ": " << row.name
+                      << " not opened: " << why << "\n";
+        }
+        if (why.empty()) {
+            faults.note(std::string(row.name) + ": does not open, and says nothing");
+        }
+        return;
+    }
+    std::vector<ShownText> texts;
+    const auto collect = [&](const std::string& view) {
+        std::vector<ShownText> shown = ShownTexts(w);
+        const std::vector<ShownText> drawn = DrawnTexts(w);
+        shown.insert(shown.end(), drawn.begin(), drawn.end());
+        for (ShownText& t : shown) {
+            t.where = view + t.where;
+            if (qEnvironmentVariableIsSet("VELTRAX_SWEEP_TEXTS")) {
+                std::cout << "[text] " << GetParam().name << " " << row.name << " " << t.where
+                          << ": " << t.text << "\n";
+            }
+            texts.push_back(t);
+        }
+    };
+    collect("");
+    for (const std::string& view : Views(w)) {
+        ChooseView(w, view);
+        collect("(" + view + ") ");
+    }
+    ui.messages.clear();
+    if (!isMain) {
+        row.unload();
+        RunQueuedEvents();
+    }
+    faults.add(row.name, texts);
+}
+
+// After the prepared analysis, every window opened over it (the main window last, whose views
+// change the analysis), then the report and the data summary.
+TEST_P(EveryWindowFigure, ShowsNoBinaryNoiseAndNoMoreThanFifteenDigits) {
+    ASSERT_TRUE(NewAnalysisOverUnsaved(main));
+    RunQueuedEvents();
+    GetParam().prepare(main);
+    RunQueuedEvents();
+    std::string messages;
+    for (const MessageRecord& m : ui.messages) {
+        messages += "\n  [" + m.title + "] " + m.text;
+    }
+    ui.messages.clear();
+    const AnalysisState prepared = state();
+    const std::vector<ShownText> printed = ReportTexts(env.root());
+    if (qEnvironmentVariableIsSet("VELTRAX_SWEEP_TEXTS")) {
+        for (const ShownText& t : printed) {
+            std::cout << "[text] " << GetParam().name << " Print_SS " << t.where << ": " << t.text
+                      << "\n";
+        }
+    }
+    FaultList faults(GetParam().name);
+    faults.add("Print_SS", printed);
+    std::vector<WindowRow> rows = EveryWindow();
+    std::rotate(rows.begin(), rows.begin() + 1, rows.end()); // "Veltrax" last
+    for (const WindowRow& row : rows) {
+        state() = prepared;
+        main->RefreshMainScreen();
+        sweepWindow(row, faults);
+    }
+    if (report) {
+        std::cout << "[figures] " << GetParam().name << ": messages while preparing:" << messages
+                  << "\n[figures] " << GetParam().name << ":" << faults.all() << "\n";
+    }
+    EXPECT_EQ(faults.all(), "") << GetParam().name;
+}
+
+// The check itself: the noise of the worksheet's subtractions and a 17-digit figure are found in
+// either desktop's separators; figures of few digits, a small figure's leading zeros, a typed
+// figure of many 9s or 0s that ends there, grouped thousands and 15 significant digits are not.
+TEST(FigureFaults, FindsBinaryNoiseAndFiguresLongerThanADoubleHolds) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0.000999999999999446", true},
+        {"-0.001049999999999450 V", true},
+        {"-0,001049999999999450 V", true},
+        {"Lower 0.30000000000000004 V", true},
+        {"10.0000001", true},
+        {"12345678901234567", true},
+        {"1,234.5678 V", false},
+        {"1.234,5678 V", false},
+        {"0.0000001 V", false},
+        {"99.9999 %", false},
+        {"0.000535724129770544 V", false}, // fifteen significant digits
+        {"9.99772340962805 V", false},
+        {"4,194.67", false},
+    };
+    for (const auto& [text, faulty] : cases) {
+        EXPECT_EQ(!FigureFaults(text).empty(), faulty) << text << ": " << FigureFaults(text);
+    }
+}
+
+void PrintTo(const PreparedAnalysis& analysis, std::ostream* out) {
+    *out << analysis.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Analysis, EveryWindowFigure, ::testing::ValuesIn(PreparedAnalyses()),
+                         [](const ::testing::TestParamInfo<PreparedAnalysis>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace vx::test
