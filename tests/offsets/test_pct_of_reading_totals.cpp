@@ -172,8 +172,8 @@ TEST_F(PctOfReadingTotalsTest, TotalsShowTheDecimalsOfTheirExactSum) {
                 EXPECT_EQ(str(w->LowerLimitBox->text()), Text(lower) + " V");
                 EXPECT_EQ(str(w->MTEOffsetBox->text()), Text(mte));
                 const auto rows = printedRows();
-                EXPECT_TRUE(printed(rows, "Upper Tolerance:", Text(upper) + " V"));
-                EXPECT_TRUE(printed(rows, "Lower Tolerance:", Text(lower) + " V"));
+                EXPECT_TRUE(printed(rows, "Upper Tolerance Limit:", Text(upper) + " V"));
+                EXPECT_TRUE(printed(rows, "Lower Tolerance Limit:", Text(lower) + " V"));
                 EXPECT_TRUE(printed(rows, "Tolerance Limit:", Text(mte) + " V"));
                 const std::string summary = BuildSummaryText(s, DateTimeFields{});
                 EXPECT_EQ(SummaryValue(summary, "Upper Tolerance Offset"), Text(suMillivolts));
