@@ -459,11 +459,6 @@ void ChooseView(QWidget* w, const std::string& name) {
 const std::map<std::string, std::string>& Pending() {
     static const std::map<std::string, std::string> pending = [] {
         std::map<std::string, std::string> p;
-        for (const char* box :
-             {"SUUpperOffsetBox", "SULowerOffsetBox", "SUUpperFixedBox", "SULowerFixedBox"}) {
-            p[std::string("PctOfReading|OffsetCalc QLineEdit ") + box] =
-                "pending: 117.3 (the reopened worksheet shows the remainder of a subtraction)";
-        }
         return p;
     }();
     return pending;

@@ -8,15 +8,19 @@
 #include "OffsetWindowTest.h"
 
 #include "files/core/AnalysisFile.h"
+#include "uncertainty/plain/MeasurementSample.h"
 #include "uncertainty/ui/MTEError.h"
 
 #include "EventQueue.h"
 #include "LocalNumber.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <boost/math/distributions/students_t.hpp>
 
 #include <string>
 
@@ -157,6 +161,72 @@ TEST_F(ReopenedWorksheetTest, EveryOpeningShowsAndHandsBackThePartsAsTyped) {
             openFromMain();
             ASSERT_NE(o, nullptr);
             expectParts(p);
+            TearDown();
+        }
+    }
+}
+
+// The nominal's units changed (V to mV, the MTE units staying V, or going to mV as well) in the
+// worksheet opened from the uncertainty worksheet's "MTE Bias" row after an "MTE Random" sample:
+// the uncertainty worksheet under it shows the row as the readings give it in the new units (the
+// standard deviation 0.0001 of the readings, now in mV: 0.0000001 V, or 0.0001 mV), in its cells
+// and its units label, and keeps it so whether it is then OK'd or cancelled (its Cancel puts the
+// sample back, in the units the tolerance offset worksheet accepted).
+TEST_F(ReopenedWorksheetTest, TheSampleRowFollowsAUnitChangeUnderTheUncertaintyWorksheet) {
+    for (const bool cancel : {false, true}) {
+        for (const bool mteUnitsToo : {false, true}) {
+            SCOPED_TRACE(std::string(cancel ? "cancelled" : "OK'd") +
+                         (mteUnitsToo ? ", the MTE units in mV too" : ""));
+            SetUp();
+            AnalysisState& s = state();
+            s.SampleConfidence[1] = 0.95;
+            const std::vector<std::string> readings = {Local("10.0001"), Local("10.0003"),
+                                                       Local("10.0002")};
+            const auto r = uncertainty::ComputeStatisticsFromTexts(
+                s, 1, readings, uncertainty::MeasuredValues, false);
+            uncertainty::CommitSample(s, 1, uncertainty::MeasuredValues, r.maxDecimals);
+            s.ErrorSourceTable[1][4] = "1";
+            activateMain();
+            MTEErrorInstance()->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(MTEErrorInstance()));
+            test::RunQueuedEvents();
+            openFromBiasRow();
+            const int mV = o->ModeUnitsBox->findText(QStringLiteral("mV"));
+            for (QComboBox* list :
+                 {o->ModeUnitsBox, mteUnitsToo ? o->MTEOffsetUnitsBox : nullptr}) {
+                if (list) {
+                    list->setFocus();
+                    list->setCurrentIndex(mV);
+                    emit list->activated(mV);
+                }
+            }
+            o->mnu_OK_Click();
+            ASSERT_FALSE(OffsetCalcLoaded());
+            test::RunQueuedEvents();
+            MTEError* m = MTEErrorInstance();
+            m->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+            test::RunQueuedEvents();
+            const double sd = mteUnitsToo ? 1e-4 : 1e-7;
+            const KeptFigure& u = s.ErrorSourceValues[1][3];
+            EXPECT_NEAR(u.value, sd, 1e-9 * sd);
+            const auto shown = [m](const char* name) {
+                const QObject* box = m->findChild<QObject*>(QLatin1String(name));
+                return box ? str(box->property("text").toString()) : std::string("(none)");
+            };
+            EXPECT_EQ(shown("UncertaintyBox(1)"), u.text);
+            EXPECT_EQ(shown("LimitsBox(1)"), s.ErrorSourceTable[1][1]);
+            // The limits the worksheet derives from u for 95 % and the 2 degrees of freedom it
+            // shows.
+            const double limits = boost::math::quantile(boost::math::students_t(2), 0.975) * sd;
+            EXPECT_NEAR(s.ErrorSourceValues[1][1].value, limits, 1e-9 * limits);
+            EXPECT_EQ(shown("UncerUnitsBox"), mteUnitsToo ? "mV" : "V");
+            m->mnu_Exit_Click(cancel ? 2 : 1);
+            ASSERT_FALSE(MTEErrorLoaded());
+            test::RunQueuedEvents();
+            EXPECT_NEAR(s.ErrorSourceValues[1][3].value, sd, 1e-9 * sd);
+            EXPECT_NEAR(s.SampleStdDev[1], sd, 1e-9 * sd);
+            EXPECT_EQ(s.ModeUnits, "mV");
             TearDown();
         }
     }

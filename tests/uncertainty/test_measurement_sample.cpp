@@ -170,6 +170,65 @@ TEST(MeasurementSample, TheRowTakesFourSignificantDigitsOfASmallSpread) {
     EXPECT_EQ(s.SampleFormat[1], "#,##0.0000"); // the sample's own mask is kept
 }
 
+// A change of units after the sample was committed: the readings keep their numbers in the
+// nominal's units, and what they give in the MTE offset units is derived again. Readings 10.0,
+// 10.2, 10.4 (standard deviation 0.2, closed form) committed in volts, the nominal's units then
+// mV with the MTE units still V (scale 0.001, the exponent -2 the units' rule gives it): the
+// row shows 0.0002 and t(2) x 0.0002, as the same readings committed under those units do; with
+// "Use Std Deviation in the Mean" the uncertainty is 0.2 / sqrt(3) x 0.001. A row whose
+// uncertainty was typed keeps it, and the units moved back give the first figures again.
+TEST(MeasurementSample, ARowFollowsTheUnitsItsReadingsAreIn) {
+    const std::vector<std::string> cells = {Local("10.0"), Local("10.2"), Local("10.4")};
+    auto committed = [&](double scale, int exponent, bool meanStdDev) {
+        AnalysisState s;
+        s.MTEOffsetScale = scale;
+        s.MTEUnitsExponent = exponent;
+        s.SampleConfidence[1] = s.SampleConfidence[2] = 0.95;
+        s.SampleUseMeanStdDev[1] = s.SampleUseMeanStdDev[2] = meanStdDev ? 1 : 0;
+        for (const int k : {1, 2}) {
+            const SampleComputation r =
+                ComputeStatisticsFromTexts(s, k, cells, MeasuredValues, meanStdDev);
+            CommitSample(s, k, MeasuredValues, r.maxDecimals);
+            s.ErrorSourceTable[k == 1 ? 1 : 7][6] = Local("2.00"); // as the worksheet files it
+        }
+        return s;
+    };
+    for (const bool meanStdDev : {false, true}) {
+        SCOPED_TRACE(meanStdDev);
+        AnalysisState s = committed(1, 0, meanStdDev);
+        s.SampleUncertaintyTyped[2] = true; // row 7 typed over
+        s.ErrorSourceTable[7][3] = Local("0.5");
+        const AnalysisState before = s;
+        EXPECT_FALSE(OffsetUnitsMoved(s, 0, 0)); // a scale of 0 counts as 1
+        s.MTEOffsetScale = 0.001;
+        s.MTEUnitsExponent = -2;
+        ASSERT_TRUE(OffsetUnitsMoved(s, before.MTEOffsetScale, before.MTEUnitsExponent));
+        const std::vector<RederivedSampleRow> rows = RederiveSamplesInOffsetUnits(s);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].row, 1);
+        const double sd = meanStdDev ? 0.2 / std::sqrt(3.0) : 0.2;
+        EXPECT_NEAR(s.SampleStdDev[1], sd * 0.001, 1e-15 * sd);
+        EXPECT_NEAR(s.SampleLimits[1], TwoSidedT(2, 0.95) * 0.2 * 0.001, 1e-12 * 0.2 * 0.001);
+        const AnalysisState direct = committed(0.001, -2, meanStdDev);
+        EXPECT_EQ(s.ErrorSourceTable[1][3], direct.ErrorSourceTable[1][3]);
+        EXPECT_EQ(s.ErrorSourceValues[1][3].value, direct.ErrorSourceValues[1][3].value);
+        // The row's limits as the worksheet derives them from u: t(2) u, with u's decimals.
+        const double limits = TwoSidedT(2, 0.95) * sd * 0.001;
+        EXPECT_NEAR(s.ErrorSourceValues[1][1].value, limits, 1e-12 * limits);
+        EXPECT_EQ(s.ErrorSourceTable[1][1], Local(meanStdDev ? "0.0004968" : "0.0008605"));
+        EXPECT_EQ(rows[0].texts.UncertaintyBox, s.ErrorSourceTable[1][3]);
+        EXPECT_EQ(rows[0].texts.LimitsBox, s.ErrorSourceTable[1][1]);
+        EXPECT_EQ(s.ErrorSourceTable[1][2], before.ErrorSourceTable[1][2]); // % confidence
+        EXPECT_EQ(s.ErrorSourceTable[7][3], Local("0.5"));
+        EXPECT_EQ(s.SampleStdDev[2], direct.SampleStdDev[2]); // the sample, not its row
+        s.MTEOffsetScale = 1;
+        s.MTEUnitsExponent = 0;
+        RederiveSamplesInOffsetUnits(s);
+        EXPECT_EQ(s.ErrorSourceTable[1][3], before.ErrorSourceTable[1][3]);
+        EXPECT_NEAR(s.SampleStdDev[1], before.SampleStdDev[1], 1e-15 * before.SampleStdDev[1]);
+    }
+}
+
 TEST(MeasurementSample, ValuesAndDeviationsRewriteTheirDecimals) {
     AnalysisState s;
     s.SUMode = 10;

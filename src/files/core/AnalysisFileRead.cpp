@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -417,10 +418,14 @@ void Reader::entryOptions() {
 // The layout holds no mask for the MTE % of reading: it shows the decimals of its figure (the
 // decimals the total error limit has beyond the fixed part's tell them only at a nominal of
 // order 1: 0.031 % of 10 V adds four decimals to a fixed 0.01 and would show "0.03"). A file
-// with the record of the texts shown gives the mask it was shown with.
+// with the record of the texts shown gives the mask it was shown with. Nor for the SU % of
+// reading parts, which show the decimals of their figures likewise (0.5, never the "##0" of a new
+// analysis, which shows it as 1), or the mask the record gives.
 void Reader::rebuildMTEPctOfReading() {
     n_.MTEPctOfReadingFormat = FigureMask(n_.MTEPctOfReading);
     screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
+    n_.SUUpperPctFormat = FigureMask(n_.SUUpperPctOfReading);
+    n_.SULowerPctFormat = FigureMask(n_.SULowerPctOfReading);
 }
 
 // The SU units exponent from the SU offset units and scale (a zero scale becomes 1). An
@@ -635,6 +640,15 @@ void Reader::showShownTexts() {
     take("MTEPctInTolFormat", n_.MTEPctInTolFormat, n_.MTEPctInTol);
     if (take("MTEPctOfReadingFormat", n_.MTEPctOfReadingFormat, n_.MTEPctOfReading)) {
         screen_.mtePctOfReading = FormatNumber(n_.MTEPctOfReading, n_.MTEPctOfReadingFormat);
+    }
+    // The SU % of reading parts' masks, where they were typed with more than their figures'
+    // decimals (0.50); a mask that does not show its figure whole gives way to the figure's.
+    for (const auto& [key, format, figure] :
+         {std::tuple{"SUUpperPctFormat", &n_.SUUpperPctFormat, n_.SUUpperPctOfReading},
+          std::tuple{"SULowerPctFormat", &n_.SULowerPctFormat, n_.SULowerPctOfReading}}) {
+        if (take(key, *format, figure) && !MaskShowsFigureWhole(*format, figure)) {
+            *format = FigureMask(figure);
+        }
     }
     if (const ShownText* option = shown(kSUPlotTolOptionKey)) {
         n_.SUPlotUseMTETols = option->text == kSUPlotTolOptionMTE;

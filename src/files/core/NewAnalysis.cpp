@@ -237,6 +237,19 @@ void ResetAnalysisData(AnalysisState& s) {
     ReadErrorSourceNames(s);
 }
 
+// The SU tolerance's offsets and parts, and the parts' masks: those of the analysis before would
+// show the new one's parts with its decimals (a % of reading typed 0.50 there padded 0.5 here).
+static void clearToleranceParts(AnalysisState& s) {
+    s.SUUpperOffset = 0;
+    s.SULowerOffset = 0;
+    s.SUUpperFixedOffset = 0;
+    s.SULowerFixedOffset = 0;
+    s.SUUpperPctOfReading = 0;
+    s.SULowerPctOfReading = 0;
+    s.SUUpperFixedFormat = s.SULowerFixedFormat = "#,##0.0000";
+    s.SUUpperPctFormat = s.SULowerPctFormat = "##0";
+}
+
 void NewAnalysis(AnalysisState& s) {
     ui().setBusy(true);
     ResetAnalysisData(s);
@@ -298,12 +311,7 @@ void NewAnalysis(AnalysisState& s) {
     s.MTEOffsetUnits.clear();
     s.SUOffsetScale = 1;
     s.MTEOffsetScale = 1;
-    s.SUUpperOffset = 0;
-    s.SULowerOffset = 0;
-    s.SUUpperFixedOffset = 0;
-    s.SULowerFixedOffset = 0;
-    s.SUUpperPctOfReading = 0;
-    s.SULowerPctOfReading = 0;
+    clearToleranceParts(s);
     s.MTETotalErrorLimit = 0;
     s.MTEFixedErrorLimit = 0;
     s.MTEPctOfReading = 0;

@@ -5,6 +5,8 @@
 #include "frame/plain/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace vx {
 
@@ -73,6 +75,17 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
     entry("SUPctInTolFormat", {s.SUPctInTolFormat, std::nullopt});
     entry("MTEPctInTolFormat", {s.MTEPctInTolFormat, std::nullopt});
     entry("MTEPctOfReadingFormat", {s.MTEPctOfReadingFormat, std::nullopt});
+    // The SU % of reading parts show their figures' decimals when the file is read; a mask typed
+    // with more (0.50) is filed here.
+    for (const auto& [key, format, figure] :
+         {std::tuple{"SUUpperPctFormat", &s.SUUpperPctFormat, s.SUUpperPctOfReading},
+          std::tuple{"SULowerPctFormat", &s.SULowerPctFormat, s.SULowerPctOfReading}}) {
+        if (figure != 0 && IsShownNumberMask(*format) && MaskShowsFigureWhole(*format, figure) &&
+            CountDecimals(*format, kPointSeparators) !=
+                CountDecimals(FigureMask(figure), kPointSeparators)) {
+            entry(key, {*format, std::nullopt});
+        }
+    }
     if (s.SUPlotUseMTETols) {
         entry(kSUPlotTolOptionKey, {kSUPlotTolOptionMTE, std::nullopt});
     }
@@ -101,6 +114,11 @@ bool MaskShowsFigure(const std::string& mask, double figure) {
     const size_t point = mask.find('.');
     const size_t decimals = point == std::string::npos ? 0 : mask.size() - point - 1;
     return figure == 0 || RoundedToDecimals(figure, int(decimals)) != 0;
+}
+
+bool MaskShowsFigureWhole(const std::string& mask, double figure) {
+    return std::isfinite(figure) &&
+           RoundedToDecimals(figure, CountDecimals(mask, kPointSeparators)) == figure;
 }
 
 std::string FigureMask(double figure) {

@@ -10,13 +10,14 @@
 //     then n lines of "key","text",flag,figure
 //
 // key is "ErrorSourceTable(r,c)" (row r 1 to 8, column c 1, 2, 3 or 6), "SUPctInTolFormat",
-// "MTEPctInTolFormat", "MTEPctOfReadingFormat" or "SUPlotTolOption" (the tolerance source the
-// SU plot marks, written only when it is the MTE's: text "MTE"); text is the cell's text with a
-// point as decimal and a comma as thousands separator, or the mask; flag is -1 when figure is the
-// value kept beside the text (a value the text does not spell exactly, written to read back as
-// itself), else 0 and figure 0. The record is always written: in a file that holds it, the
-// table's lines hold the texts as shown (never a figure in place of a text), and a cell without
-// a line of the record is its line's text.
+// "MTEPctInTolFormat", "MTEPctOfReadingFormat", "SUUpperPctFormat" / "SULowerPctFormat" (only
+// for a % of reading part typed with more decimals than its figure has, 0.50) or "SUPlotTolOption"
+// (the tolerance source the SU plot marks, written only when it is the MTE's: text "MTE"); text is
+// the cell's text with a point as decimal and a comma as thousands separator, or the mask; flag is
+// -1 when figure is the value kept beside the text (a value the text does not spell exactly,
+// written to read back as itself), else 0 and figure 0. The record is always written: in a file
+// that holds it, the table's lines hold the texts as shown (never a figure in place of a text),
+// and a cell without a line of the record is its line's text.
 //
 // The record adds to the layout and never stands in its way: a record that cannot be read whole
 // (a count beyond the lines it holds, negative or above kMaxShownTexts, a file that ends inside
@@ -80,6 +81,9 @@ bool IsShownNumberMask(const std::string& mask);
 // Whether a number mask shows figure: a figure other than 0 as other than 0 ("#,##0" does not
 // show 0.031).
 bool MaskShowsFigure(const std::string& mask, double figure);
+
+// Whether a number mask shows figure with all its digits (0.5 with "#,##0.00", not with "##0").
+bool MaskShowsFigureWhole(const std::string& mask, double figure);
 
 // The mask made from a figure: the decimals of a figure held without its text (decimals::Held:
 // 0.031 gives "#,##0.000"), at most kMaxMaskDecimals.

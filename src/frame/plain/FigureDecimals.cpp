@@ -207,9 +207,20 @@ int MTEStandard(const AnalysisState& s) {
 
 int SUOffset(const AnalysisState& s, bool upper) {
     const std::string& limitFormat = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
-    const int shifted = Shifted(CountDecimals(limitFormat, kPointSeparators), s.SUUnitsExponent);
+    const double scale = s.SUOffsetScale;
     const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
-    if ((!ppm && DecimalShiftFactor(s.SUOffsetScale)) || shifted <= 0) {
+    const bool decimalShift = DecimalShiftFactor(scale);
+    // A power of ten whose exponent counts one too few (the logarithm of 0.001 comes out -2.99...
+    // and is cut to -2) counts its own, so that the offset shows the decimal its figure has: 1 mV
+    // in V is 0.001, not 0.00.
+    int exponent = s.SUUnitsExponent;
+    if (!ppm && decimalShift && scale > 0 && exponent != std::lround(std::log10(scale))) {
+        exponent = static_cast<int>(std::lround(std::log10(scale)));
+    }
+    const int shifted = Shifted(CountDecimals(limitFormat, kPointSeparators), exponent);
+    // In other units than the nominal's (a power of ten other than 1 too: 0.5 kPa is 500 Pa,
+    // whose limit's decimals would pad 0.5 kPa to 0.500), no more than the figure needs.
+    if ((!ppm && decimalShift && scale == 1) || shifted <= 0) {
         return shifted;
     }
     // Back in the units the fixed part was typed in: its decimals, and those the figure needs.

@@ -26,11 +26,8 @@ template <typename F> void skipOnFault(F&& f) {
     }
 }
 
-// An offset that a limit less the nominal value (or the reverse) gives carries the rounding
-// of those subtractions, far below the decimals typed. When it lies within that rounding (a
-// billionth of itself) of the offset at the decimals typed, it is taken at those decimals, so
-// that the decimals then counted are the figures': 1001.959964 - 1000 gives 1.959964 (6
-// decimals), not 1.95996399999991 (14). A figure truly finer than the decimals typed stays.
+} // namespace
+
 double AtTypedDecimals(double offset, int typedDecimals) {
     if (typedDecimals < 0 || typedDecimals > 14 || !std::isfinite(offset)) {
         return offset;
@@ -38,8 +35,6 @@ double AtTypedDecimals(double offset, int typedDecimals) {
     const double typed = RoundedToDecimals(offset, typedDecimals);
     return std::fabs(typed - offset) <= 1e-9 * std::fabs(offset) ? typed : offset;
 }
-
-} // namespace
 
 int WholeNumber(double value) {
     RequireFinite(value);

@@ -30,6 +30,14 @@ int UnitsPowerOfTen(double e);
 // ArithmeticFault (overflow) outside -32768..32767 or for a value that is not finite.
 int WholeNumber(double value);
 
+// An offset that a limit less the nominal value (or the reverse) gives carries the rounding
+// of those subtractions, far below the decimals typed. When it lies within that rounding (a
+// billionth of itself) of the offset at the decimals typed, it is taken at those decimals, so
+// that the decimals then counted are the figures': 1001.959964 - 1000 gives 1.959964 (6
+// decimals), not 1.95996399999991 (14). A figure truly finer than the decimals typed stays, as
+// does any figure for a count of decimals outside 0 to 14.
+double AtTypedDecimals(double offset, int typedDecimals);
+
 // The mask of a % in-tolerance typed as text: the decimals typed, at most the four it is
 // stored with.
 std::string PctInTolFormatOfTyped(const std::string& typed);

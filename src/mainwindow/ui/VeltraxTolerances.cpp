@@ -18,6 +18,7 @@
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/Veltrax.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "uncertainty/plain/MeasurementSample.h"
 #include "units/plain/UnitsConversion.h"
 
 #include <QCheckBox>
@@ -182,10 +183,16 @@ void Veltrax::nominalMovesTheAnalysis(double oldMode) {
     s.ModeChanged = true;
     s.SilentValidation = true;
     s.MTENominal = s.SUMode;
+    const double mteScale = s.MTEOffsetScale;
+    const int mteExponent = s.MTEUnitsExponent;
     // A figure in ppm of the nominal keeps its decimals: the masks count with the new nominal's
     // power of ten from here on.
     step([&] { BringPpmUnitsExponentsToNominal(s); });
     nominalMovesMeasuringSystem(oldMode);
+    // The readings stay: what they give in MTE units of "ppm" of the nominal follows it.
+    if (uncertainty::OffsetUnitsMoved(s, mteScale, mteExponent)) {
+        step([&] { uncertainty::RederiveSamplesInOffsetUnits(s); });
+    }
     showMTETotalForNominal();
     rememberMTEBoxTexts();
     step([&] { UpdateSUOffsetScale(s); });

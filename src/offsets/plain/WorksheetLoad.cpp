@@ -1,7 +1,9 @@
 #include "offsets/plain/WorksheetLoad.h"
 
 #include "frame/plain/FigureDecimals.h"
+#include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/EntryDerivations.h"
 #include "units/plain/UnitsConversion.h"
 
 #include <algorithm>
@@ -89,6 +91,24 @@ std::string FixedPartFormat(const FixedFormatInputs& in) {
     return x >= d ? std::string() : mask;
 }
 
+double FixedPartFigure(double fixed, const std::string& limitFormat, int unitsExponent) {
+    // One decimal more where a rounded power of ten ("ppm" of the nominal) counts one too few.
+    const int limitDecimals = CountDecimals(limitFormat, kPointSeparators);
+    return AtTypedDecimals(fixed, std::max(limitDecimals - unitsExponent, 0) + 1);
+}
+
+std::string FixedPartText(double fixed, const std::string& fixedFormat,
+                          const std::string& limitFormat, int unitsExponent) {
+    return FormatNumber(FixedPartFigure(fixed, limitFormat, unitsExponent), fixedFormat);
+}
+
+std::string PctPartText(double pct, const std::string& format) {
+    const bool showsWhole = pct != 0 && std::isfinite(pct) &&
+                            format.find_first_not_of("#0,.") == std::string::npos &&
+                            RoundedToDecimals(pct, CountDecimals(format, kPointSeparators)) == pct;
+    return showsWhole ? FormatNumber(pct, format) : GeneralNumberText(pct);
+}
+
 std::string ShownNumberText(std::string_view text) {
     const std::string trimmed = TrimBlanks(text);
     return trimmed.substr(0, trimmed.find(' '));
@@ -97,8 +117,8 @@ std::string ShownNumberText(std::string_view text) {
 PartTexts RowTexts(const SideTexts& side) {
     if (side.typedFixed == kNoTypedText ||
         side.storedLimitText != ShownNumberText(side.mainLimitText)) {
-        return {FormatNumber(side.fixed, side.fixedFormat), GeneralNumberText(side.pct), side.fixed,
-                side.pct};
+        return {FixedPartText(side.fixed, side.fixedFormat, side.limitFormat, side.unitsExponent),
+                PctPartText(side.pct, side.pctFormat), side.fixed, side.pct};
     }
     // The texts typed last time come back with the numbers stored from them beside them.
     return {side.typedFixed, side.typedPct, side.fixed, side.pct};
@@ -107,13 +127,15 @@ PartTexts RowTexts(const SideTexts& side) {
 SideTexts UpperSide(const AnalysisState& s, std::string mainLimitText) {
     return {s.SUUpperFixedText,       s.SUUpperPctText,     s.SUUpperOffsetText,
             std::move(mainLimitText), s.SUUpperFixedOffset, s.SUUpperFixedFormat,
-            s.SUUpperPctOfReading};
+            s.SUUpperPctOfReading,    s.SUUpperPctFormat,   s.UpperLimitFormat,
+            s.SUUnitsExponent};
 }
 
 SideTexts LowerSide(const AnalysisState& s, std::string mainLimitText) {
     return {s.SULowerFixedText,       s.SULowerPctText,     s.SULowerOffsetText,
             std::move(mainLimitText), s.SULowerFixedOffset, s.SULowerFixedFormat,
-            s.SULowerPctOfReading};
+            s.SULowerPctOfReading,    s.SULowerPctFormat,   s.LowerLimitFormat,
+            s.SUUnitsExponent};
 }
 
 } // namespace vx::offsets

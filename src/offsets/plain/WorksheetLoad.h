@@ -55,13 +55,34 @@ struct FixedFormatInputs {
 };
 std::string FixedPartFormat(const FixedFormatInputs& in);
 
+// A side's stored fixed part (in the SU units) as the figure its digits make. The main window
+// derives it from a typed limit (limit - nominal), which carries the subtraction's binary
+// remainder far below the decimals the limit shows (10 - 9.999 is 0.000999999999999446): within a
+// billionth of itself of the part at the decimals of the side's limit mask (limitFormat, in the
+// nominal's units) less unitsExponent, and one more (AtTypedDecimals), it is that part (0.001). A
+// part finer than its limit shows stays as it is.
+double FixedPartFigure(double fixed, const std::string& limitFormat, int unitsExponent);
+
+// The text a fixed part box shows for a stored part: that figure with the part's format, so that
+// no box shows a subtraction's remainder (the general format wrote all of it) and no offset or
+// bias uncertainty counts its digits. The box keeps the stored part beside the text, so a
+// worksheet opened and accepted with nothing typed stores nothing new.
+std::string FixedPartText(double fixed, const std::string& fixedFormat,
+                          const std::string& limitFormat, int unitsExponent);
+
+// The text a % of reading box shows for a stored part: the part with the mask it was typed with
+// (filed with the analysis), where that mask shows the figure whole ("0.50"), else its general
+// text: a mask that rounds the figure ("##0", a new analysis's, shows 0.5 as 1) never stands for
+// it, and a part of 0 reads "0".
+std::string PctPartText(double pct, const std::string& format);
+
 // The number part of a text a box shows: trimmed, up to its first blank (the main window shows
 // a limit as its number, one blank and the units).
 std::string ShownNumberText(std::string_view text);
 
 // The texts of a row fed from one side: the typed texts while a typed text is stored and the
 // main window's limit box still shows the stored limit text (its number part); else the fixed
-// part with its format and the % in the general format. Either way the boxes hold the stored
+// part as FixedPartText and the % as PctPartText show them. Either way the boxes hold the stored
 // numbers as their figures (a text put back is the program's write).
 struct SideTexts {
     const std::string& typedFixed;
@@ -71,6 +92,9 @@ struct SideTexts {
     double fixed = 0;
     const std::string& fixedFormat;
     double pct = 0;
+    const std::string& pctFormat;
+    const std::string& limitFormat; // UpperLimitFormat / LowerLimitFormat
+    int unitsExponent = 0;          // SUUnitsExponent
 };
 PartTexts RowTexts(const SideTexts& side);
 

@@ -545,9 +545,10 @@ void OffsetCalc::LoadRows() {
             box->setEnabled(!s.SymmetricTolerances);
         }
         showParts(SULowerFixedBox, SULowerPctBox,
-                  {FormatNumber(s.SULowerFixedOffset, s.SULowerFixedFormat),
-                   GeneralNumberText(s.SULowerPctOfReading), s.SULowerFixedOffset,
-                   s.SULowerPctOfReading});
+                  {offsets::FixedPartText(s.SULowerFixedOffset, s.SULowerFixedFormat,
+                                          s.LowerLimitFormat, s.SUUnitsExponent),
+                   offsets::PctPartText(s.SULowerPctOfReading, s.SULowerPctFormat),
+                   s.SULowerFixedOffset, s.SULowerPctOfReading});
         ComputeSULowerOffset();
         chk_PhysicalLimit->hide();
         return;

@@ -230,6 +230,7 @@ private:
     void CommitTexts();
     void CommitMainWindow();
     void CommitSidedness();
+    void followUnitsInSamples();
 
     // ---- what the boxes show
     offsets::UnitsView unitsView() const;

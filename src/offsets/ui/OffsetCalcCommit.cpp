@@ -15,6 +15,7 @@
 #include "frame/ui/ToolbarImages.h"
 #include "offsets/plain/MTEUncertaintyMode.h"
 #include "offsets/plain/WorksheetLoad.h"
+#include "uncertainty/plain/MeasurementSample.h"
 #include "units/plain/UnitsConversion.h"
 
 #include <QAbstractButton>
@@ -121,6 +122,7 @@ void OffsetCalc::mnu_OK_Click() {
     showInMainWindow("MTEPctInTolBox", s.MTEPctInTol, text(txt_PctInTol[1]));
     CommitSidedness();
     s.SUUnitsExponent = offsets::SUUnitsExponentOfLists(s, unitsView());
+    followUnitsInSamples();
     if (s.UncertaintyScreenOpen) {
         s.BiasRowPending = true;
         s.FormControlCommand.clear();
@@ -309,6 +311,25 @@ void OffsetCalc::CommitTexts() {
         s.SULowerFixedText = text(SUUpperFixedBox);
         s.SULowerPctText = text(SUUpperPctBox);
         break;
+    }
+}
+
+// New units handed back (the nominal's, the MTE's, or the nominal a "ppm" unit is relative to):
+// the readings keep their numbers in the nominal's units, as the nominal does, so the samples'
+// figures in the MTE units and the "MTE Random" / "SU Random" rows they drive are derived from
+// them again, and an uncertainty worksheet open under this one shows the rows so (its totals and
+// bias analysis follow when it is pressed).
+void OffsetCalc::followUnitsInSamples() {
+    AnalysisState& s = state();
+    if (!uncertainty::OffsetUnitsMoved(s, atOpening_.MTEOffsetScale, atOpening_.MTEUnitsExponent)) {
+        return;
+    }
+    for (const uncertainty::RederivedSampleRow& r : uncertainty::RederiveSamplesInOffsetUnits(s)) {
+        const std::string row = "(" + std::to_string(r.row) + ")";
+        ui().setWindowControlFigure("MTEError", "LimitsBox" + row, r.texts.LimitsBox,
+                                    r.texts.limits);
+        ui().setWindowControlFigure("MTEError", "UncertaintyBox" + row, r.texts.UncertaintyBox,
+                                    r.texts.uncertainty);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "frame/ui/NumberControls.h"
 #include "frame/ui/TypedNumberBoxes.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
+#include "offsets/plain/WorksheetLoad.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,7 +305,10 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     const std::string& fixedFormat = lower ? s.SULowerFixedFormat : s.SUUpperFixedFormat;
     const double offsetValue = lower ? s.SULowerOffset : s.SUUpperOffset;
     const std::string& limitFormat = lower ? s.LowerLimitFormat : s.UpperLimitFormat;
-    showFigure(fixed, fixedValue, FormatNumber(fixedValue, fixedFormat));
+    showFigure(fixed, fixedValue,
+               offsets::FixedPartText(fixedValue, fixedFormat,
+                                      lower ? s.LowerLimitFormat : s.UpperLimitFormat,
+                                      s.SUUnitsExponent));
     if (ModeUnitsButton->isChecked()) {
         showFigure(offset, offsetValue, FormatNumber(offsetValue, limitFormat));
     } else {
@@ -315,7 +319,7 @@ void OffsetCalc::fillSURow(QLineEdit* fixed, QLineEdit* offset, QLineEdit* pct, 
     }
     const double pctValue = lower ? s.SULowerPctOfReading : s.SUUpperPctOfReading;
     showFigure(pct, pctValue,
-               FormatNumber(pctValue, lower ? s.SULowerPctFormat : s.SUUpperPctFormat));
+               offsets::PctPartText(pctValue, lower ? s.SULowerPctFormat : s.SUUpperPctFormat));
 }
 
 // ------------------------------------------------------------------------------ SU rows

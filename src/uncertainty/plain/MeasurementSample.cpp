@@ -304,13 +304,51 @@ void RestoreSampleSnapshot(const SampleSnapshot& snap, AnalysisState& s, int k) 
     s.DataChanged = snap.dataChanged;
 }
 
+namespace {
+
+// The row's limits and uncertainty from the sample's figures in the MTE offset units, with the
+// sample's decimals, more for four significant digits (the row's conversions and the totals read
+// these texts back), and the figures kept beside the texts that show them rounded.
+void WriteSampleFigures(AnalysisState& s, int k, SampleRowTexts& texts) {
+    const NumberSeparators seps = Separators(s);
+    const int row = SampleRow(k);
+    auto& line = s.ErrorSourceTable[row];
+    auto& kept = s.ErrorSourceValues[row];
+    auto shown = [&](double value) {
+        return FormatNumber(
+            value, DecimalFormatMask(decimals::Derived(value, CountDecimals(s.SampleFormat[k]))),
+            seps);
+    };
+    line[1] = shown(s.SampleLimits[k]);
+    kept[1] = KeptFigure{line[1], s.SampleLimits[k], true};
+    texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();
+    texts.limits = s.SampleLimits[k];
+    if (s.SampleStdDev[k] > 0) {
+        line[3] = shown(s.SampleStdDev[k]);
+        kept[3] = KeptFigure{line[3], s.SampleStdDev[k], true};
+        texts.uncertainty = s.SampleStdDev[k];
+    } else {
+        line[3].clear();
+        kept[3] = KeptFigure{};
+    }
+    texts.UncertaintyBox = line[3];
+}
+
+// SampleFormat: the decimals shown in the data entry (the most typed in a reading, in the units
+// of the entry mode, and one more) in the MTE offset units, at least four.
+std::string SampleFormatOf(const AnalysisState& s, int maxDecimals) {
+    return DecimalFormatMask(std::max(maxDecimals - s.MTEUnitsExponent, 4));
+}
+
+} // namespace
+
 SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals) {
     const NumberSeparators seps = Separators(s);
     const int row = SampleRow(k);
     const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
     s.SampleLimits[k] *= scale;
     s.SampleStdDev[k] *= scale;
-    s.SampleFormat[k] = DecimalFormatMask(std::max(maxDecimals - s.MTEUnitsExponent, 4));
+    s.SampleFormat[k] = SampleFormatOf(s, maxDecimals);
     if (mode == Deviations) {
         const int e = SampleDeviationUnits(s, k).exponent;
         for (int j = 1; j <= s.SampleSize[k]; ++j) {
@@ -320,30 +358,13 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
     }
     auto& line = s.ErrorSourceTable[row];
     SampleRowTexts texts;
-    // The sample's decimals, more for four significant digits: the row's conversions and the
-    // totals read these texts back.
-    auto shown = [&](double value) {
-        return FormatNumber(
-            value, DecimalFormatMask(decimals::Derived(value, CountDecimals(s.SampleFormat[k]))),
-            seps);
-    };
     // The sample's own figures stay beside the texts that show them rounded.
     auto& kept = s.ErrorSourceValues[row];
     kept.fill(KeptFigure{});
-    line[1] = shown(s.SampleLimits[k]);
-    kept[1] = KeptFigure{line[1], s.SampleLimits[k], true};
-    texts.LimitsBox = s.SampleLimits[k] > 0 ? line[1] : std::string();
-    texts.limits = s.SampleLimits[k];
-    if (s.SampleStdDev[k] > 0) {
-        line[3] = shown(s.SampleStdDev[k]);
-        kept[3] = KeptFigure{line[3], s.SampleStdDev[k], true};
-        texts.uncertainty = s.SampleStdDev[k];
-        if (s.SampleConfidence[k] == 0) {
-            s.SampleConfidence[k] = 0.95;
-            s.SampleConfidenceFormat[k] = "###.00";
-        }
-    } else {
-        line[3].clear();
+    WriteSampleFigures(s, k, texts);
+    if (s.SampleStdDev[k] > 0 && s.SampleConfidence[k] == 0) {
+        s.SampleConfidence[k] = 0.95;
+        s.SampleConfidenceFormat[k] = "###.00";
     }
     texts.confidence = s.SampleConfidence[k] * 100;
     line[2] = FormatNumber(texts.confidence, s.SampleConfidenceFormat[k], seps);
@@ -355,8 +376,64 @@ SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int m
         texts.txt_DegreesFreedom = FormatNumber(df, "#,##0.00", seps);
         texts.degreesFreedom = df;
     }
-    texts.UncertaintyBox = line[3];
     return texts;
+}
+
+namespace {
+
+// The row's limits as the uncertainty worksheet derives them from the sample's uncertainty when
+// the data entry hands it over ("Random"): k u for the row's % confidence and the degrees of
+// freedom the data entry gives the row (n - 1), shown with the uncertainty's decimals, more for
+// four significant digits.
+void RowLimitsFromUncertainty(AnalysisState& s, int k, RederivedSampleRow& r) {
+    const double u = ErrorSourceCell(s, r.row, 3);
+    const double p = ErrorSourceCell(s, r.row, 2) / 100.0;
+    if (!(u > 0) || !(p > 0) || p > 1) {
+        return;
+    }
+    const double limits = RowCoverageFactor(p, std::max(s.SampleSize[k] - 1, 0)).k * u;
+    auto& line = s.ErrorSourceTable[r.row];
+    line[1] = DerivedLimitsText(limits, u, line[3], Separators(s));
+    s.ErrorSourceValues[r.row][1] = KeptFigure{line[1], limits, true};
+    r.texts.LimitsBox = line[1];
+    r.texts.limits = limits;
+}
+
+} // namespace
+
+bool OffsetUnitsMoved(const AnalysisState& s, double scale, int exponent) {
+    const auto effective = [](double x) { return x == 0 ? 1.0 : x; };
+    return effective(s.MTEOffsetScale) != effective(scale) || s.MTEUnitsExponent != exponent;
+}
+
+std::vector<RederivedSampleRow> RederiveSamplesInOffsetUnits(AnalysisState& s) {
+    std::vector<RederivedSampleRow> rows;
+    const double scale = s.MTEOffsetScale == 0 ? 1 : s.MTEOffsetScale;
+    for (int k = 1; k <= 2; ++k) {
+        const int n = std::clamp(s.SampleSize[k], 0, kMaxSampleReadings);
+        if (n == 0 || (s.SampleStdDev[k] == 0 && s.SampleLimits[k] == 0)) {
+            continue; // nothing derived in the offset units
+        }
+        // The readings' decimals as the data entry counts them in its entry mode, and one more.
+        const int e = s.SampleEntryMode[k] == Deviations ? SampleDeviationUnits(s, k).exponent : 0;
+        int maxDecimals = 0;
+        for (int j = 1; j <= n; ++j) {
+            maxDecimals = std::max(maxDecimals, s.SampleReadingDecimals[j][k] - e);
+        }
+        const ReadingStatistics statistics = StatisticsOfReadings(s, k, n);
+        const double sd = statistics.sd;
+        s.SampleStdDev[k] =
+            (n >= 2 && s.SampleUseMeanStdDev[k] != 0 ? sd / std::sqrt(double(n)) : sd) * scale;
+        s.SampleLimits[k] = s.SampleCoverageFactor[k] * sd * scale;
+        s.SampleFormat[k] = SampleFormatOf(s, maxDecimals + 1);
+        if (!s.SampleUncertaintyTyped[k]) {
+            RederivedSampleRow r{SampleRow(k), {}};
+            WriteSampleFigures(s, k, r.texts);
+            RowLimitsFromUncertainty(s, k, r);
+            rows.push_back(r);
+        }
+    }
+    return rows;
 }
 
 } // namespace vx::uncertainty

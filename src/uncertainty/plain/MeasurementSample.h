@@ -144,6 +144,24 @@ struct SampleRowTexts {
 // sample with spread) and RowUncertaintyEntered.
 SampleRowTexts CommitSample(AnalysisState& s, int k, SampleEntryMode mode, int maxDecimals);
 
+// After a change of units (the nominal's, the MTE offset units, or the nominal a "ppm" unit is
+// relative to; MTEOffsetScale or MTEUnitsExponent moved): the readings keep their numbers in the
+// nominal's units, as the nominal value does, so what they give in the MTE offset units is
+// derived from them again, as the data entry's OK derives it: each sample's standard deviation
+// (of the mean where "Use Std Deviation in the Mean" is on) and limits (its coverage factor kept)
+// times MTEOffsetScale, SampleFormat, and the "MTE Random" / "SU Random" row it drives (its
+// uncertainty not typed): its uncertainty, and its limits as the uncertainty worksheet derives
+// them from it when the data entry hands the sample over (k u for the row's % confidence and n - 1
+// degrees of freedom), the texts with the figures kept beside them. A sample without spread
+// derives nothing. Returns the rows rewritten, with their texts.
+struct RederivedSampleRow {
+    int row = 0;
+    SampleRowTexts texts;
+};
+std::vector<RederivedSampleRow> RederiveSamplesInOffsetUnits(AnalysisState& s);
+// Whether the MTE offset units moved from those of scale and exponent (a scale of 0 counts as 1).
+bool OffsetUnitsMoved(const AnalysisState& s, double scale, int exponent);
+
 // The figures of each sample as an analysis file gives them back (to 15 significant digits),
 // computed again from the readings where the computation agrees with them to those digits, so
 // that they are whole again: the mean, the standard deviation (of the readings or of their mean,

@@ -87,15 +87,6 @@ bool ShowsDerived(const std::string& text, const std::string& derivedText, doubl
            showsFigure(text, value);
 }
 
-// The limits derived from a typed uncertainty: the decimals typed in the uncertainty (more while
-// u would show as 0), more for four significant digits of the limits.
-std::string DerivedLimitsText(double limits, double u, const std::string& uncertaintyText,
-                              NumberSeparators seps) {
-    const std::string typed = VisibleMaskFromText(u, uncertaintyText, seps);
-    return FormatNumber(limits, DecimalFormatMask(decimals::Derived(limits, CountDecimals(typed))),
-                        seps);
-}
-
 // The uncertainty derived from typed limits: the decimals typed in the limits, more for four
 // significant digits of u.
 std::string DerivedUncertaintyText(double u, const std::string& limitsText, NumberSeparators seps) {
@@ -104,6 +95,15 @@ std::string DerivedUncertaintyText(double u, const std::string& limitsText, Numb
 }
 
 } // namespace
+
+// The limits derived from a typed uncertainty: the decimals typed in the uncertainty (more while
+// u would show as 0), more for four significant digits of the limits.
+std::string DerivedLimitsText(double limits, double u, const std::string& uncertaintyText,
+                              NumberSeparators seps) {
+    const std::string typed = VisibleMaskFromText(u, uncertaintyText, seps);
+    return FormatNumber(limits, DecimalFormatMask(decimals::Derived(limits, CountDecimals(typed))),
+                        seps);
+}
 
 std::string& WorksheetCells::text(Column column, int row) {
     switch (column) {

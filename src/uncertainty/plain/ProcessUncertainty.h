@@ -84,6 +84,12 @@ struct RowCoverage {
 };
 RowCoverage RowCoverageFactor(double p, double nu);
 
+// The text of a row's limits derived from its uncertainty u (limits = k u) as the worksheet shows
+// them: the decimals of the uncertainty's text (more while u would show as 0), more for four
+// significant digits.
+std::string DerivedLimitsText(double limits, double u, const std::string& uncertaintyText,
+                              NumberSeparators seps);
+
 // The values the worksheet computed behind the texts of ErrorSourceTable rows 1..8 as an
 // analysis file gives them, and RowUncertaintyEntered. A file keeps those values as figures of
 // 15 significant digits in place of the rounded texts (the reader puts each in ErrorSourceValues

@@ -1,5 +1,7 @@
 #include "uncertainty/plain/WorksheetSnapshot.h"
 
+#include "uncertainty/plain/MeasurementSample.h"
+
 namespace vx::uncertainty {
 
 namespace {
@@ -52,11 +54,18 @@ WorksheetSnapshot SnapshotState(const AnalysisState& s) {
     WorksheetSnapshot snapshot;
     CopyValues(s, snapshot);
     snapshot.ErrorSourceNames = s.ErrorSourceNames;
+    snapshot.MTEOffsetScale = s.MTEOffsetScale;
+    snapshot.MTEUnitsExponent = s.MTEUnitsExponent;
     return snapshot;
 }
 
 void RestoreState(const WorksheetSnapshot& snapshot, AnalysisState& s) {
     CopyValues(snapshot, s);
+    // The units a tolerance offset worksheet accepted meanwhile stay: the samples put back give
+    // their rows in them.
+    if (OffsetUnitsMoved(s, snapshot.MTEOffsetScale, snapshot.MTEUnitsExponent)) {
+        RederiveSamplesInOffsetUnits(s);
+    }
 }
 
 void StoreSampleStatistics(const SavedSampleStatistics& saved, AnalysisState& s) {

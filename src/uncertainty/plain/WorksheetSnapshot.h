@@ -53,10 +53,16 @@ struct WorksheetSnapshot {
     std::array<std::string, kCorrelationSize> CorrelationVariableNames{};
     // Copied but not restored: OK compares the names typed with these.
     std::array<std::string, kErrorSourceRows> ErrorSourceNames{};
+    // Copied but not restored (a tolerance offset worksheet opened from this one changes them for
+    // good): the units the rows of the samples put back were derived in.
+    double MTEOffsetScale = 0;
+    int MTEUnitsExponent = 0;
 };
 
 WorksheetSnapshot SnapshotState(const AnalysisState& s);
-// Puts every copied value back except ErrorSourceNames.
+// Puts every copied value back except ErrorSourceNames, the units scale and exponent; samples put
+// back in other units than the current ones give their rows in the current ones
+// (RederiveSamplesInOffsetUnits).
 void RestoreState(const WorksheetSnapshot& snapshot, AnalysisState& s);
 
 // SampleSize(1..2) and SampleStdDev(1..2) as the bias analysis found them at its start.

@@ -339,8 +339,10 @@ void MTEError::Form_Paint() {
     }
 }
 
-// Row 0 from the MTE data (its degrees of freedom shown), then the totals.
+// Row 0 from the MTE data (its degrees of freedom shown), then the totals, under the units the
+// tolerance offset worksheet handed back.
 void MTEError::RewriteMTEBiasRow() {
+    UncerUnitsBox->setText(entry::q(state().MTEOffsetUnits));
     WithTable([&] {
         LoadMTEBiasRow(true);
         table_.ComputeProcessUncertainty();
