@@ -95,6 +95,22 @@ std::string Summary(const AnalysisState& s) {
     return BuildSummaryText(s, {});
 }
 
+// The rows of every table the printed summary and uncertainty report hold.
+std::vector<std::vector<std::string>> PrintedTables(AnalysisState s) {
+    ReportDocument doc(std::make_shared<FixedTextMeasurer>());
+    doc.StartDoc();
+    PrintSummaryReport(doc, s);
+    PrintUncertaintyReport(doc, s);
+    doc.EndDoc();
+    std::vector<std::vector<std::string>> rows;
+    for (const ReportOperation& op : doc.Operations()) {
+        if (op.op == ReportOp::Table) {
+            rows.insert(rows.end(), op.table->rows.begin(), op.table->rows.end());
+        }
+    }
+    return rows;
+}
+
 // A sample the data entry commits as the uncertainty worksheet takes it: the row's limits derived
 // from its uncertainty for its % confidence and degrees of freedom ("Random").
 void RandomRowAsTheWorksheetTakesIt(AnalysisState& a) {
@@ -207,6 +223,7 @@ TEST_F(UnitsAfterDataEntryTest, EveryFigureOfTheSameReadingsIsInOneUnitAndMagnit
         EXPECT_EQ(s.ErrorSourceTable[1], afresh.ErrorSourceTable[1]);
         EXPECT_EQ(s.ErrorSourceValues[1][1].value, afresh.ErrorSourceValues[1][1].value);
         EXPECT_EQ(Summary(s), Summary(afresh));
+        EXPECT_EQ(PrintedTables(s), PrintedTables(afresh));
         AnalysisState biasNow = s;
         AnalysisState biasAfresh = afresh;
         EXPECT_EQ(uncertainty::BiasPanelAfterLoad(biasNow).results.MTEBiasBox,
