@@ -125,10 +125,11 @@ TEST_F(GuardbandWorksheetTest, OpenedFromTheMainWindowAZeroMultiplierShowsAndSta
     EXPECT_FALSE(s.GuardbandWorksheetOpen);
 }
 
-// A multiplier of 1 (no guardband) on a new analysis: the k-factor boxes show what typing 1
-// leaves in them (the upper 0.0000, the lower empty), not a figure 0 with other decimals.
+// Multipliers of 1 (no guardband) with a process uncertainty: the k-factor boxes open showing
+// what typing 1 leaves in them (the upper 0.0000, the lower empty), not a figure 0 with other
+// decimals.
 TEST_F(GuardbandWorksheetTest, AMultiplierOfOneShowsTheKFactorsAsTypingOneLeavesThem) {
-    main->RunCommand(QStringLiteral("New"));
+    state().UpperGuardbandMultiplier = state().LowerGuardbandMultiplier = 1;
     ASSERT_NE(state().TestUncertainty, 0);
     QStringList opened, typed;
     QTimer::singleShot(0, [&] {
