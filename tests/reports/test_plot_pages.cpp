@@ -454,6 +454,23 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
     }
 }
 
+// The SU plot page marks the limits the SU window marks: the MTE's under "Use MTE Tolerances",
+// the SU tolerances when the MTE data fail their checks (an MTE % in-tolerance of 0) and so give
+// no MTE limits.
+TEST(PlotPages, SubjectPlotMarksTheMTELimitsOnlyOfMTEDataThatPass) {
+    for (const double mtePct : {95.0, 0.0}) {
+        PlotPages p;
+        p.s.SUPlotShowLimits = true;
+        p.s.SUPlotUseMTETols = true;
+        p.s.MTEPctInTol = mtePct;
+        p.page(PrintSubjectPlot);
+        const bool mte = mtePct > 0;
+        EXPECT_EQ(p.drew(Local("+0.25 V")), mte) << mtePct;
+        EXPECT_EQ(p.drew(Local("+1.0 V")), !mte) << mtePct;
+        EXPECT_TRUE(p.s.SUPlotUseMTETols) << "the analysis keeps its choice";
+    }
+}
+
 // What the plot pages derive they derive on copies of the analysis: the saved analysis, the
 // plot windows' navigation flags, the scope and flags of the engine, the curves and the error
 // plot's reference and limits are as before the pages (an error plot referred to the SU limits

@@ -9,6 +9,7 @@
 // and say so once). The exported pages take the same steps up to the drawing and write their own
 // captions and pictures.
 #include "engine/DensityCurves.h"
+#include "engine/InputValidation.h"
 #include "engine/UiService.h"
 #include "frame/plain/NumberText.h"
 #include "plots/plain/PlotWindowRules.h"
@@ -46,6 +47,15 @@ void PageHeader(ReportDocument& doc, const char* title) {
 AnalysisState SubjectPlotAnalysis(const AnalysisState& s) {
     AnalysisState a = ValidatedCopy(s, "SU").state;
     const QuietUi quiet;
+    // MTE data that fail their checks give no MTE limits to mark: the SU tolerances are marked,
+    // as the SU plot window marks them.
+    if (a.SUPlotUseMTETols) {
+        AnalysisState checked = s;
+        checked.SilentValidation = true;
+        checked.OperationFailed = false;
+        ValidateMTEData(checked);
+        a.SUPlotUseMTETols = !checked.OperationFailed;
+    }
     FillPlotCurve(a, true);
     return a;
 }
