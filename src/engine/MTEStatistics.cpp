@@ -210,7 +210,7 @@ void FormatUncertaintyRatio(AnalysisState& s) {
     // not " : 1". Each ratio is rounded by its own significant-figures mask (within 0.1 %), never
     // by its neighbour's: a whole-number uncertainty ratio left the TUR 5.257 showing "5 : 1".
     const auto ratioText = [&seps](double r) {
-        return FormatNumber(r, SignificantFormatMask(r, 0.001, seps), seps) + " : 1";
+        return FormatNumber(r, SignificantFormatMask(r, 0.001), seps) + " : 1";
     };
     ui().setCaption("pnl_UncRatio", ratio > 0 ? ratioText(ratio) : "");
 

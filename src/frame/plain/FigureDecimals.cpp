@@ -16,6 +16,18 @@ bool ShowsWhole(double value, int decimals) {
     return RoundedToDecimals(value, decimals) == RoundedToDecimals(value, kMost);
 }
 
+// The decimal exponent of a positive finite a (floor of log10 a), put right where log10 rounds
+// across a power of ten.
+int DecimalExponent(double a) {
+    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    if (std::pow(10.0, exponent) > a) {
+        --exponent;
+    } else if (std::pow(10.0, exponent + 1) <= a) {
+        ++exponent;
+    }
+    return exponent;
+}
+
 } // namespace
 
 int Typed(std::string_view text, NumberSeparators seps) {
@@ -123,14 +135,7 @@ int Significant(double value, int digits) {
     if (!(a > 0) || !std::isfinite(a)) {
         return 0;
     }
-    // The decimal exponent of a, put right where log10 rounds across a power of ten.
-    int exponent = static_cast<int>(std::floor(std::log10(a)));
-    if (std::pow(10.0, exponent) > a) {
-        --exponent;
-    } else if (std::pow(10.0, exponent + 1) <= a) {
-        ++exponent;
-    }
-    return std::max(digits - 1 - exponent, 0);
+    return std::max(digits - 1 - DecimalExponent(a), 0);
 }
 
 int Derived(double value, int least) {
@@ -169,14 +174,7 @@ int Solved(double tolerance) {
     if (!(t > 0) || !std::isfinite(t)) {
         return t == 0 ? kMost : 0;
     }
-    // The decimal exponent of t, put right where log10 rounds across a power of ten.
-    int exponent = static_cast<int>(std::floor(std::log10(t)));
-    if (std::pow(10.0, exponent) > t) {
-        --exponent;
-    } else if (std::pow(10.0, exponent + 1) <= t) {
-        ++exponent;
-    }
-    return std::clamp(-exponent - 3, 0, kMost);
+    return std::clamp(-DecimalExponent(t) - 3, 0, kMost);
 }
 
 double SolvedTolerance(int decimals) {

@@ -763,7 +763,7 @@ std::string FormatMaskFromNumberText(std::string_view text, NumberSeparators sep
     return "#,##0." + std::string(examined.size() - found - 1, '0');
 }
 
-std::string SignificantFormatMask(double x, double tolerance, NumberSeparators /*seps*/) {
+std::string SignificantFormatMask(double x, double tolerance) {
     if (x == 0) {
         return "###";
     }

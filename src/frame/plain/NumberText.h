@@ -109,8 +109,7 @@ std::string FormatMaskFromNumberText(std::string_view text,
 // The mask with the fewest decimals that shows x within the relative tolerance (decimals::Within,
 // at most 14): "###" for 0, "##0" for a value that rounds to 0 at 14 decimals, else
 // DecimalFormatMask(k).
-std::string SignificantFormatMask(double x, double tolerance,
-                                  NumberSeparators seps = LocaleSeparators());
+std::string SignificantFormatMask(double x, double tolerance);
 
 // A mask with enough decimals that a small non-zero x does not show as zero: result = mask
 // when x shows with the mask's decimals, else DecimalFormatMask(k) with k the decimals needed
