@@ -149,5 +149,29 @@ TEST_F(UnitsListsTest, AreaListAndItsFailures) {
     EXPECT_EQ(box_.currentIndex(), -1);
 }
 
+// The tolerance worksheet's lists for the units an analysis holds. An area named in other
+// capitals (renamed so in the units editor, which compares areas without regard to case) is the
+// area. An area whose units the database cannot read gives that one message, not a claim that
+// the database lacks the analysis's units.
+TEST_F(UnitsListsTest, HeldUnitListsFindTheAreaAndSayWhyTheDatabaseCannotGiveItsUnits) {
+    box_.addItems({QStringLiteral("DC voltage"), QStringLiteral("Ratio")});
+    SelectHeldArea(&box_, "DC Voltage");
+    EXPECT_EQ(box_.currentIndex(), 0);
+
+    QComboBox mode, su, mte;
+    const HeldUnits held{"V", "mV", "V", 1000, 1};
+    LoadHeldUnitLists(&mode, &su, &mte, "DC Voltage", held);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(su.currentText(), QStringLiteral("mV"));
+
+    test::RawDatabase(QString::fromStdString(state().UnitsDatabasePath))
+        .exec(QStringLiteral("UPDATE [Units] SET [Multipliers] = '1,000' WHERE [Units] = 'kV'"));
+    LoadHeldUnitLists(&mode, &su, &mte, "DC Voltage", held);
+    ASSERT_EQ(ui_.messages.size(), 1U);
+    EXPECT_EQ(ui_.messages[0].title, "Units Database Error");
+    EXPECT_NE(ui_.messages[0].text.find("\"1,000\""), std::string::npos);
+    EXPECT_EQ(su.currentText(), QStringLiteral("mV")) << "the held units at their own sizes";
+}
+
 } // namespace
 } // namespace vx

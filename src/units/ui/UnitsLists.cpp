@@ -118,8 +118,7 @@ void LoadUnitsCombo(QComboBox* list, const std::string& area, std::string& wante
 
 void SelectHeldArea(QComboBox* list, const std::string& area) {
     const QString name = QString::fromStdString(area);
-    const int row =
-        area.empty() ? -1 : list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int row = area.empty() ? -1 : list->findText(name, Qt::MatchFixedString);
     list->setPlaceholderText(row < 0 ? name : QString());
     list->setCurrentIndex(row);
 }
@@ -128,13 +127,17 @@ void LoadHeldUnitLists(QComboBox* mode, QComboBox* su, QComboBox* mte, const std
                        const HeldUnits& held) {
     AnalysisState& s = state();
     std::vector<ListedUnit> listed;
+    bool unreadable = false;
     if (!area.empty()) {
         try {
             for (const UnitRecord& r : ReadAreaUnits(s.UnitsDatabasePath, area)) {
                 listed.push_back({TrimBlanks(r.units), r.multiplier});
             }
-        } catch (const UnitsDatabaseError&) {
-            listed.clear(); // the held units alone, at their own sizes
+        } catch (const UnitsDatabaseError& e) {
+            // The held units alone, at their own sizes; the one message says why.
+            listed.clear();
+            unreadable = true;
+            MsgBox(e.what(), msg::Critical, "Units Database Error");
         }
     }
     const HeldUnitLists lists = ListHeldUnits(std::move(listed), held);
@@ -156,7 +159,7 @@ void LoadHeldUnitLists(QComboBox* mode, QComboBox* su, QComboBox* mte, const std
     mode->setCurrentIndex(lists.mode);
     su->setCurrentIndex(lists.su);
     mte->setCurrentIndex(lists.mte);
-    if (!lists.kept.empty()) {
+    if (!lists.kept.empty() && !unreadable) {
         std::string names;
         for (const std::string& name : lists.kept) {
             names += (names.empty() ? "" : ", ") + name;

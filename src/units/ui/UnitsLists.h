@@ -25,7 +25,8 @@ void LoadMeasurementAreas(QComboBox* list);
 // nothing. The final selection runs the list's change handlers.
 void LoadUnitsCombo(QComboBox* list, const std::string& area, std::string& wanted);
 
-// Selects the analysis's area in a worksheet's area list: the entry of exactly that text; an area
+// Selects the analysis's area in a worksheet's area list: the entry of that name in any capitals
+// (as the units database compares areas); an area
 // the list lacks (deleted or renamed in the units editor, or not in this units database) leaves
 // the list without a selection, showing the area's name as its placeholder text, which the
 // worksheet reads as its area. An empty area clears the selection and the placeholder.
@@ -37,7 +38,9 @@ void SelectHeldArea(QComboBox* list, const std::string& area);
 // to every list, and one the database sizes otherwise takes the analysis's multiplier, so that
 // the worksheet's factors are the analysis's own. Such units are told once ("Measurement Units",
 // the units named), the figures unchanged. An area without units and nothing held leaves the
-// lists empty, without a message. The final selections run the lists' change handlers.
+// lists empty, without a message. An area whose units the database cannot read gives its
+// error ("Units Database Error") and the held units alone, without the further message. The final
+// selections run the lists' change handlers.
 void LoadHeldUnitLists(QComboBox* mode, QComboBox* su, QComboBox* mte, const std::string& area,
                        const HeldUnits& held);
 
