@@ -217,6 +217,36 @@ TEST(OffsetArithmetic, MTEOffsetDecimals) {
     EXPECT_EQ(MTEMaskExponent(Units(V, V, ppm, true), 1e6 / 5e6), -1); // rounded, as the SU's
 }
 
+// The mask of the limit an SU offset box gives: the nominal's decimals and those of the offset's
+// figure in the nominal's units (worked out by hand: 121.5 + 1 = 122.5; 0.5 degF = 0.2778 degC;
+// 2 ppm of 10.5 = 0.000021; 2 ppm of 1,000,010 = 2.00002).
+TEST(OffsetArithmetic, LimitFormatOfOffset) {
+    const test::PointSeparators point; // the cases are a point desktop's texts
+    struct Case {
+        const char* text;
+        int displayExponent;
+        double offset; // in mode units
+        double scale;  // mode units to offset units
+        double mode;
+        int modeDecimals;
+        bool ppm;
+        const char* mask;
+    };
+    const Case cases[] = {
+        {"1", 0, 1, 1, 121.5, 1, false, "#,##0.0"},
+        {"0.5", 0, 0.5 / 1.8, 1.8, 100, 0, false, "#,##0.0000"},
+        {"2", 5, 2e-6 * 10.5, 1e6 / 10.5, 10.5, 1, true, "#,##0.000000"},
+        {"2", 0, 2e-6 * 1000010, 1e6 / 1000010, 1000010, 0, true, "#,##0.00000"},
+        {"0.001", -3, 1, 0.001, 10, 0, false, "#,##0"}, // 0.001 kV on a nominal in V
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LimitFormatOfOffset(c.text, c.displayExponent, c.offset, c.scale, c.mode,
+                                      c.modeDecimals, c.ppm),
+                  c.mask)
+            << c.text << " at " << c.mode;
+    }
+}
+
 struct UncertaintyMode : ::testing::Test {
     const test::PointSeparators point; // the cases are a point desktop's texts
     test::RecordingUi ui;

@@ -149,4 +149,13 @@ std::optional<OffsetResult> ComputeMTEOffset(const AnalysisState& s, const Units
     return r;
 }
 
+std::string LimitFormatOfOffset(std::string_view offsetText, int displayExponent, double offset,
+                                double offsetScale, double mode, int modeDecimals, bool ppm) {
+    const int typed = decimals::Typed(offsetText);
+    const int converted = decimals::Converted(offset, decimals::Shifted(typed, -displayExponent));
+    const int amount =
+        ppm ? decimals::PartsPerMillion(offset * offsetScale, typed, mode, modeDecimals) : 0;
+    return DecimalFormatMask(decimals::Sum({converted, modeDecimals, amount}));
+}
+
 } // namespace vx::offsets

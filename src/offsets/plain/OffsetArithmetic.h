@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx::offsets {
 
@@ -105,5 +106,15 @@ std::optional<OffsetResult> ComputeSULowerOffset(const AnalysisState& s, const U
 // MTEOffsetBox from MTEFixedBox and MTEPctBox with the MTE unit factor (no limit).
 std::optional<OffsetResult> ComputeMTEOffset(const AnalysisState& s, const UnitsView& units,
                                              const PartTexts& parts, const std::string& modeText);
+
+// The mask of the limit an SU offset box gives, from the box's text (in offset units of
+// displayExponent) and the offset it stands for in mode units: a Sum of the nominal value's
+// modeDecimals and the offset in mode units (121.5 + 1 is 122.5, not 123), the offset with the
+// decimals of its figure converted into mode units (decimals::Converted: 0.5 °F is 0.2778 °C, four
+// decimals where the text's count gives one), an offset shown in "ppm" of the nominal value mode
+// (ppm) with those of its amount (decimals::PartsPerMillion of offset x offsetScale: 2 ppm of 10.5
+// is 0.000021, six decimals where the exponent counts five; 2 ppm of 1,000,010 is 2.00002, five).
+std::string LimitFormatOfOffset(std::string_view offsetText, int displayExponent, double offset,
+                                double offsetScale, double mode, int modeDecimals, bool ppm);
 
 } // namespace vx::offsets

@@ -223,24 +223,15 @@ void OffsetCalc::RecomputeSUOffsets() {
     }
 }
 
-// The mask of the limit an SU offset box gives: a Sum of the nominal value and the offset the box
-// shows in mode units (121.5 + 1 is 122.5, not 123), the offset with the decimals of its figure
-// converted into mode units (decimals::Converted: 0.5 °F is 0.2778 °C, four decimals where the
-// text's count gives one), an offset shown in "ppm" of the nominal value with those of its amount
-// (decimals::PartsPerMillion: 2 ppm of 10.5 is 0.000021, six decimals where the exponent counts
-// five; 2 ppm of 1,000,010 is 2.00002, five).
+// The mask of the limit an SU offset box gives (offsets::LimitFormatOfOffset).
 std::string OffsetCalc::limitFormat(const QLineEdit* box) const {
     const AnalysisState& s = state();
     const bool ppm = toleranceUnitsShown() && SUOffsetUnitsBox->currentText() == "ppm" &&
                      ModeUnitsBox->currentText() != "ppm";
-    const double offset = shownOffsetValue(box, nonZero(s.SUOffsetScale));
-    const int typed = decimals::Typed(text(box));
-    const int converted =
-        decimals::Converted(offset, decimals::Shifted(typed, -SUOffsetDisplayExponent));
-    const int amount = ppm ? decimals::PartsPerMillion(offset * nonZero(s.SUOffsetScale), typed,
-                                                       s.SUMode, s.ModeDecimals)
-                           : 0;
-    return DecimalFormatMask(decimals::Sum({converted, s.ModeDecimals, amount}));
+    const double scale = nonZero(s.SUOffsetScale);
+    return offsets::LimitFormatOfOffset(text(box), SUOffsetDisplayExponent,
+                                        shownOffsetValue(box, scale), scale, s.SUMode,
+                                        s.ModeDecimals, ppm);
 }
 
 // Step S: the SU offsets of the sides in use, in mode units, with their masks; the limits of
