@@ -94,7 +94,7 @@ std::string FixedPartFormat(const FixedFormatInputs& in) {
 double FixedPartFigure(double fixed, const std::string& limitFormat, int unitsExponent) {
     // One decimal more where a rounded power of ten ("ppm" of the nominal) counts one too few.
     const int limitDecimals = CountDecimals(limitFormat, kPointSeparators);
-    return AtTypedDecimals(fixed, std::max(limitDecimals - unitsExponent, 0) + 1);
+    return AtTypedDecimals(fixed, std::max(decimals::Shifted(limitDecimals, unitsExponent), 0) + 1);
 }
 
 std::string FixedPartText(double fixed, const std::string& fixedFormat,
@@ -103,9 +103,9 @@ std::string FixedPartText(double fixed, const std::string& fixedFormat,
 }
 
 std::string PctPartText(double pct, const std::string& format) {
-    const bool showsWhole = pct != 0 && std::isfinite(pct) &&
-                            format.find_first_not_of("#0,.") == std::string::npos &&
-                            RoundedToDecimals(pct, CountDecimals(format, kPointSeparators)) == pct;
+    const bool showsWhole =
+        pct != 0 && std::isfinite(pct) && format.find_first_not_of("#0,.") == std::string::npos &&
+        decimals::Exact(pct, decimals::kMost) <= CountDecimals(format, kPointSeparators);
     return showsWhole ? FormatNumber(pct, format) : GeneralNumberText(pct);
 }
 
