@@ -72,7 +72,8 @@ struct SetAsideTableText {
 };
 
 // What opening says, once, when it set aside such texts: each cell (the row's name, the
-// column's heading) and the text the file holds.
+// column's name written out: "Degrees of Freedom" for the heading "Deg Fdm") and the text the
+// file holds.
 std::string TableTextsSetAsideMessage(const AnalysisState& s,
                                       const std::vector<SetAsideTableText>& texts);
 
