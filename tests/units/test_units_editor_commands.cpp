@@ -42,6 +42,46 @@ namespace {
 using test::RawDatabase;
 using test::unitRows;
 
+// The units of a new area from the unit boxes: only what the user entered counts (a box still
+// showing the unit of another area is empty for the new area); the primary unit always has the
+// multiplier 1.
+TEST(NewAreaUnitsTest, OnlyTheEntriesCountAndThePrimaryUnitHasTheMultiplierOne) {
+    struct Case {
+        const char* what;
+        const char* unit;
+        double multiplier;
+        bool unitEntered, multiplierEntered, groupEntered, descriptionEntered;
+        const char* rows; // "units multiplier group description;" each, "" when refused
+    };
+    const Case cases[] = {
+        {"another unit", "in2", 6.4516e-4, true, true, false, true, "m2 1 - -;in2 0.00064516 - d;"},
+        {"another unit, its multiplier left as shown", "in2", 1e-9, true, false, true, false,
+         "m2 1 - -;in2 1 g -;"},
+        {"another unit, multiplier 0", "in2", 0, true, true, false, false, "m2 1 - -;in2 1 - -;"},
+        {"the unit shown left alone", "nV", 1e-9, false, false, true, false, "m2 1 g -;"},
+        {"the primary unit typed as the unit", "m2", 1, true, true, false, true, "m2 1 - d;"},
+        {"the primary unit typed, another multiplier", "m2", 0.5, true, true, false, false, ""},
+        {"a multiplier for no unit", "nV", 0.5, false, true, false, false, ""},
+        {"a multiplier for an empty Units box", "", 2, true, true, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        NewAreaEntries e;
+        e.primary = "m2";
+        e.unit = {c.unit, "d", "g", c.multiplier};
+        e.unitEntered = c.unitEntered;
+        e.multiplierEntered = c.multiplierEntered;
+        e.groupEntered = c.groupEntered;
+        e.descriptionEntered = c.descriptionEntered;
+        std::string rows;
+        for (const UnitFields& u : NewAreaUnits(e)) {
+            const auto text = [](const std::string& t) { return t.empty() ? "-" : t; };
+            rows += u.units + " " + QString::number(u.multiplier, 'g', 15).toStdString() + " " +
+                    text(u.group) + " " + text(u.description) + ";";
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+}
+
 class UnitsEditorCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -367,6 +407,124 @@ TEST_F(UnitsEditorCommandsTest, AddAnAreaWithItsPrimaryUnitThenAUnitNamedPpm) {
     w_->mnu_Add_Click();
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].title, "Existing Unit");
+}
+
+// Add of a new area: its primary unit with the multiplier 1 and a unit typed beside it with its
+// own multiplier and description; the unit boxes still showing the unit of the area shown before
+// (nV of DC Voltage, "nanovolt") are no entry for the new area. The window then shows the new area
+// selected, its primary unit and its units. Multipliers from the units' definitions (in = 0.0254
+// m, so in² = 6.4516E-4 m²; l/min = 0.001 m³ / (1/60 h) = 0.06 m³/h), typed in the desktop's
+// separators ("0,06" on a comma desktop), stored exactly as typed.
+TEST_F(UnitsEditorCommandsTest, ANewAreaHasItsPrimaryUnitAtOneAndTheUnitTypedBesideIt) {
+    struct Row {
+        const char* units;
+        double multiplier;
+        const char* description;
+    };
+    struct Case {
+        const char* area;
+        const char* primary;
+        std::vector<std::pair<const char*, const char*>> typed; // box, text (point decimals)
+        std::vector<Row> stored;                                // in the order listed
+    };
+    const Case cases[] = {
+        {"Surface Area",
+         "m2",
+         {{"UnitsBox", "in2"}, {"MultipliersBox", "6.4516E-4"}, {"txt_Description", "square inch"}},
+         {{"in2", 6.4516e-4, "square inch"}, {"m2", 1, ""}}},
+        {"Volumenstrom",
+         "m3/h",
+         {{"UnitsBox", "l/min"}, {"MultipliersBox", "0.06"}},
+         {{"l/min", 0.06, ""}, {"m3/h", 1, ""}}}, // the description box left as shown
+        {"Luminance", "cd/m2", {}, {{"cd/m2", 1, ""}}},
+        {"Angle", "rad", {{"txt_Description", "radian"}}, {{"rad", 1, "radian"}}},
+        {"Temperature K",
+         "K",
+         {{"UnitsBox", "K"}, {"MultipliersBox", "1"}, {"txt_Description", "kelvin"}},
+         {{"K", 1, "kelvin"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        selectArea("Mass");
+        selectArea("DC Voltage");
+        ASSERT_EQ(box("UnitsBox")->text(), QStringLiteral("nV"));
+        type("MeasAreaBox", c.area);
+        type("txt_PrimaryUnits", c.primary);
+        for (const auto& [name, text] : c.typed) {
+            type(name, test::Local(text).c_str());
+        }
+        ui_.messages.clear();
+        w_->mnu_Add_Click();
+        EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        EXPECT_TRUE(w_->UnitsDatabaseEdited);
+        const std::vector<UnitRecord> stored = ReadAreaUnits(path_, c.area);
+        ASSERT_EQ(stored.size(), c.stored.size());
+        QStringList shown;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i].units, c.stored[i].units);
+            EXPECT_EQ(stored[i].multiplier, c.stored[i].multiplier); // exactly
+            EXPECT_EQ(stored[i].description, c.stored[i].description);
+            shown << QString::fromStdString(UnitsRevision::MultiplierText(c.stored[i].multiplier));
+        }
+        EXPECT_EQ(list(0)->currentItem()->text(), QString::fromUtf8(c.area));
+        EXPECT_EQ(box("MeasAreaBox")->text(), QString::fromUtf8(c.area));
+        EXPECT_EQ(box("txt_PrimaryUnits")->text(), QLatin1Char(' ') + QLatin1String(c.primary));
+        EXPECT_EQ(column(1).size(), static_cast<int>(c.stored.size()));
+        EXPECT_EQ(column(2), shown);
+        EXPECT_EQ(list(1)->currentRow(), 0);
+    }
+    EXPECT_EQ(column(2).join(' '), QStringLiteral("1")); // the last area: its one unit
+    selectArea("Surface Area");
+    EXPECT_EQ(column(2), test::Local(QStringLiteral("0.00064516 1")).split(' '));
+}
+
+// A new area whose primary unit would get another multiplier than 1, or whose unit the database
+// refuses, is not added: the message, and neither the area nor any of its units written.
+TEST_F(UnitsEditorCommandsTest, ANewAreaRefusedIsNotWrittenAtAll) {
+    RawDatabase(QString::fromStdString(path_))
+        .exec(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON Units WHEN NEW.Units = "
+                             "'bad' BEGIN SELECT RAISE(ABORT, 'bad unit'); END"));
+    const std::string primaryAtOne =
+        "The primary unit of a measurement area has the multiplier 1.\r\nEnter the unit of "
+        "this multiplier in Units to add it with the area.";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> typed; // box, text (point decimals)
+        const char* title;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the primary unit typed as the unit, with a multiplier",
+         {{"UnitsBox", "m2"}, {"MultipliersBox", "0.5"}},
+         "Units Multiplier",
+         primaryAtOne},
+        {"a multiplier typed for no unit",
+         {{"MultipliersBox", "0.5"}},
+         "Units Multiplier",
+         primaryAtOne},
+        {"a unit the database refuses", {{"UnitsBox", "bad"}}, "Units Database Error", "bad unit"},
+    };
+    const int areas = count(QStringLiteral("SELECT COUNT(*) FROM Areas"));
+    const int units = count(QStringLiteral("SELECT COUNT(*) FROM Units"));
+    for (const Case& c : cases) {
+        selectArea("Mass");
+        selectArea("DC Voltage");
+        type("MeasAreaBox", "Surface Area");
+        type("txt_PrimaryUnits", "m2");
+        for (const auto& [name, text] : c.typed) {
+            type(name, test::Local(text).c_str());
+        }
+        ui_.messages.clear();
+        w_->mnu_Add_Click();
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui_.messages[0].title, c.title) << c.what;
+        EXPECT_EQ(ui_.messages[0].text, c.text) << c.what;
+        EXPECT_FALSE(AreaExists(path_, "Surface Area")) << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Areas")), areas) << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Units")), units) << c.what;
+        EXPECT_FALSE(w_->UnitsDatabaseEdited) << c.what;
+        EXPECT_FALSE(column(0).contains(QStringLiteral("Surface Area"))) << c.what;
+    }
 }
 
 TEST_F(UnitsEditorCommandsTest, ARenameReachesEveryUnitOrNothingAtAll) {

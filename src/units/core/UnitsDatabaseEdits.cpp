@@ -26,14 +26,31 @@ int insertUnit(UnitsConnection& c, int areaIndex, const std::string& area, const
 
 } // namespace
 
-int AddAreaWithUnit(const std::string& path, const std::string& area, const UnitFields& unit) {
+std::vector<UnitFields> NewAreaUnits(const NewAreaEntries& e) {
+    const UnitFields& typed = e.unit;
+    const double m = e.multiplierEntered ? typed.multiplier : 0;
+    const std::string group = e.groupEntered ? typed.group : std::string();
+    const std::string description = e.descriptionEntered ? typed.description : std::string();
+    if (e.unitEntered && !typed.units.empty() && typed.units != e.primary) {
+        return {{e.primary, {}, {}, 1}, {typed.units, description, group, m == 0 ? 1 : m}};
+    }
+    if (m != 0 && m != 1) {
+        return {}; // the primary unit given another multiplier
+    }
+    return {{e.primary, description, group, 1}};
+}
+
+int AddAreaWithUnits(const std::string& path, const std::string& area,
+                     const std::vector<UnitFields>& units) {
     UnitsConnection c(path, Mode::ReadWrite);
     UnitsConnection::Transaction t(c);
     const int areaIndex =
         c.run(QStringLiteral("INSERT INTO [Areas] ([Measurement Area]) VALUES (?)"), {qs(area)})
             .lastInsertId()
             .toInt();
-    insertUnit(c, areaIndex, area, unit);
+    for (const UnitFields& unit : units) {
+        insertUnit(c, areaIndex, area, unit);
+    }
     t.commit();
     return areaIndex;
 }

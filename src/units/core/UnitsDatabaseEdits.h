@@ -6,6 +6,7 @@
 #include "units/core/UnitsDatabase.h"
 
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -17,8 +18,31 @@ struct UnitFields {
     double multiplier = 1;
 };
 
-// Adds an area and its first unit; returns the new "Area Index".
-int AddAreaWithUnit(const std::string& path, const std::string& area, const UnitFields& unit);
+// The editor's unit boxes when Add makes a new area: the unit they name with its fields (trimmed
+// texts; a multiplier of 0 for an empty box), and which boxes the user entered. A box that still
+// shows what the window filled it with from the unit shown (a unit of another area) is no entry
+// for the new area.
+struct NewAreaEntries {
+    std::string primary;
+    UnitFields unit;
+    bool unitEntered = false; // the Units box names another unit than the one shown
+    bool multiplierEntered = false;
+    bool groupEntered = false;
+    bool descriptionEntered = false;
+};
+
+// The units a new area is added with, its primary unit first, with the multiplier 1. Only the
+// boxes the user entered count; a box that was not entered counts as empty (a multiplier of 0,
+// read as 1). When the Units box was entered with another unit than the primary unit, that unit
+// follows with the multiplier, group and description and the primary unit has none of them;
+// otherwise the group and description are the primary unit's. Empty (refused) when the primary
+// unit would get another multiplier than 1: no other unit entered, and a multiplier entered that
+// is neither 0 nor 1.
+std::vector<UnitFields> NewAreaUnits(const NewAreaEntries& e);
+
+// Adds an area with its units, in their order, in one transaction; returns the new "Area Index".
+int AddAreaWithUnits(const std::string& path, const std::string& area,
+                     const std::vector<UnitFields>& units);
 // Adds a unit to the area of that index and name; returns the new "Units Index".
 int AddUnit(const std::string& path, int areaIndex, const std::string& area,
             const UnitFields& unit);

@@ -467,6 +467,7 @@ void UnitsRevision::LoadAreaUnits() {
              {UnitsBox, MultipliersBox, txt_UnitsGroup, txt_Description, txt_PrimaryUnits}) {
             box->clear();
         }
+        noteUnitShown(-1);
         UnitEdited = false; // nothing is pending
         for (QListWidget* list : {List1, List2, List3}) {
             list->setEnabled(true);
@@ -553,6 +554,7 @@ void UnitsRevision::List1_Click() {
     showRowMultiplier(row);
     txt_UnitsGroup->setText(qs(rowText(List3, row)));
     txt_Description->setText(qs(rowText(List4, row)));
+    noteUnitShown(row);
     EditTarget = "Units";
     PositionDataControls();
 }
@@ -570,7 +572,16 @@ void UnitsRevision::FollowerList_Click(QListWidget* list) {
     showRowMultiplier(List2->currentRow());
     txt_UnitsGroup->setText(qs(rowText(List3, row)));
     txt_Description->setText(qs(rowText(List4, row)));
+    noteUnitShown(row);
     EditTarget = "Units";
+}
+
+void UnitsRevision::noteUnitShown(int row) {
+    const auto text = [](const QLineEdit* box) { return TrimBlanks(box->text().toStdString()); };
+    unitShown_ = {text(UnitsBox), text(txt_Description), text(txt_UnitsGroup),
+                  row >= 0 && row < static_cast<int>(areaUnits_.size())
+                      ? areaUnits_[static_cast<std::size_t>(row)].multiplier
+                      : std::numeric_limits<double>::quiet_NaN()};
 }
 
 // The multiplier box shows the row's multiplier as the list shows it, with the multiplier the

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,11 @@ private:
     bool multiplierRefused();
     bool areaEntered();
     bool primaryUnitEntered(std::string& primary);
+    // The unit boxes for a new area with that primary unit: which of them the user entered, as
+    // against the unit shown (unitShown_).
+    NewAreaEntries newAreaEntries(const EditEntries& e, const std::string& primary) const;
+    // Notes what the unit boxes now show of the unit of that row of the lists (-1: none).
+    void noteUnitShown(int row);
     void refillAreaList();
     void appendUnitRow(const UnitRecord& r);
     void addCommand();
@@ -173,6 +179,9 @@ private:
     QString multiplierAtFocus_;         // the multiplier box's text when the user entered it
     entry::EnteredControl entered_;     // the unit box the user is in
     std::vector<UnitRecord> areaUnits_; // the units of the area shown, as read
+    // What the window last filled the unit boxes with (trimmed texts; the multiplier NaN when
+    // the box holds none): a box that still holds it is no entry of the user's for a new area.
+    UnitFields unitShown_{{}, {}, {}, std::numeric_limits<double>::quiet_NaN()};
 
     QListWidget* List0 = nullptr;
     QListWidget* List1 = nullptr;

@@ -240,6 +240,7 @@ void UnitsRevision::ClearUnitsEditor() {
                            txt_Description}) {
         box->setText(QString());
     }
+    noteUnitShown(-1);
 }
 
 // ------------------------------------------------------------------------------ edit
@@ -294,6 +295,18 @@ bool UnitsRevision::primaryUnitEntered(std::string& primary) {
     return false;
 }
 
+NewAreaEntries UnitsRevision::newAreaEntries(const EditEntries& e,
+                                             const std::string& primary) const {
+    NewAreaEntries n;
+    n.primary = primary;
+    n.unit = {e.unit, e.description, e.group, e.multiplier};
+    n.unitEntered = e.unit != unitShown_.units;
+    n.multiplierEntered = !(e.multiplier == unitShown_.multiplier); // NaN: none shown
+    n.groupEntered = e.group != unitShown_.group;
+    n.descriptionEntered = e.description != unitShown_.description;
+    return n;
+}
+
 void UnitsRevision::refillAreaList() {
     fillAreaList(ReadAreaNames(state().UnitsDatabasePath), true);
 }
@@ -337,7 +350,18 @@ void UnitsRevision::addCommand() {
         if (!primaryUnitEntered(primary)) {
             return;
         }
-        AddAreaWithUnit(path, e.area, {primary, e.description, e.group, m});
+        // The primary unit is the area's unit of multiplier 1; a unit entered beside it is added
+        // with its own multiplier.
+        const std::vector<UnitFields> units = NewAreaUnits(newAreaEntries(e, primary));
+        if (units.empty()) {
+            MsgBox(std::string("The primary unit of a measurement area has the multiplier 1.") +
+                       kCrLf +
+                       "Enter the unit of this multiplier in Units to add it with the area.",
+                   msg::Information, "Units Multiplier");
+            UnitsBox->setFocus();
+            return;
+        }
+        AddAreaWithUnits(path, e.area, units);
         UnitsDatabaseEdited = true;
         clearUnitLists();
         AreaEdited = false;
