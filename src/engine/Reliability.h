@@ -58,6 +58,21 @@ float ReliabilityFunction(const std::string& model, double t, double a, double b
 void ReliabilityAt(AnalysisState& s, const std::string& model, double a, double b, double c,
                    double t, double& R);
 
+// The message of a value outside 0..1, which is no probability: "The reliability model gives no
+// in-tolerance probability at this time (a value below 0 % or above 100 %): its coefficients are
+// outside the model." ("Reliability Function Error", exclamation); sets OperationFailed.
+void ReportOutsideModel(AnalysisState& s);
+// The message of an arithmetic fault of the model: "A fatal error has occurred in computing the
+// selected reliability function. ..." ("Reliability Function Error", critical); sets
+// OperationFailed.
+void ReportEvaluationFault(AnalysisState& s);
+
+// Whether a value the model gives is an in-tolerance probability (0..1, both ends included: a
+// model that stays at 1, or that has fallen to exactly 0, is inside the model).
+inline bool IsModelProbability(double r) {
+    return r >= 0 && r <= 1;
+}
+
 // The value ReliabilityAt writes, without a message and without OperationFailed; nothing where
 // ReliabilityAt leaves R unchanged.
 std::optional<double> ReliabilityAtQuietly(const std::string& model, double a, double b, double c,

@@ -28,11 +28,6 @@ const char* const kIntegrandFault = "A fatal math error occurred while solving f
 const char* const kIntegrationFault = "A fatal math error occurred during function integration.  "
                                       "Please try a different set of inputs.";
 
-void ReportEvaluationFault(AnalysisState& s) {
-    MsgBox(kEvaluationFault, msg::Critical, "Reliability Function Error");
-    s.OperationFailed = true;
-}
-
 // 2 Phi(sqrt(|2 / D|)) - 1, the in-tolerance probability of a random walk of variance term D.
 double RandomWalkReliability(double D) {
     return 2.0 * Normal(Sqrt(std::fabs(Div(2.0, D)))) - 1.0;
@@ -219,6 +214,16 @@ float ReliabilityFunction(const std::string& model, double t, double a, double b
     return static_cast<float>(r);
 }
 
+void ReportEvaluationFault(AnalysisState& s) {
+    MsgBox(kEvaluationFault, msg::Critical, "Reliability Function Error");
+    s.OperationFailed = true;
+}
+
+void ReportOutsideModel(AnalysisState& s) {
+    MsgBox(kOutsideModel, msg::Exclamation, "Reliability Function Error");
+    s.OperationFailed = true;
+}
+
 void ReliabilityAt(AnalysisState& s, const std::string& model, double a, double b, double c,
                    double t, double& R) {
     const int number = ReliabilityModelNumber(model);
@@ -227,9 +232,8 @@ void ReliabilityAt(AnalysisState& s, const std::string& model, double a, double 
     }
     try {
         const double r = ModelValueAt(number, a, b, c, t);
-        if (r < 0 || r > 1) {
-            MsgBox(kOutsideModel, msg::Exclamation, "Reliability Function Error");
-            s.OperationFailed = true;
+        if (!IsModelProbability(r)) {
+            ReportOutsideModel(s);
             return;
         }
         R = r;
@@ -246,7 +250,7 @@ std::optional<double> ReliabilityAtQuietly(const std::string& model, double a, d
     }
     try {
         const double r = ModelValueAt(number, a, b, c, t);
-        if (r < 0 || r > 1) {
+        if (!IsModelProbability(r)) {
             return std::nullopt;
         }
         return r;

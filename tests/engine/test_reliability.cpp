@@ -282,7 +282,8 @@ TEST(ReliabilityFunction, ValuesAndSpecialCases) {
 
 // R(t) for every model and every sign of its coefficients is the model's formula (long double,
 // test/ReliabilityReference.h): a Mortality Drift before and after its peak, a rising Warranty, a
-// b of 0, and a Warranty far past its b, where the exponential alone would overflow.
+// b of 0, a Warranty far past its b, where the exponential alone would overflow, and the ends
+// 1 and 0, which are probabilities.
 TEST(ReliabilityAt, TheModelAtEveryTimeAndSign) {
     test::RecordingUi ui;
     struct Case {
@@ -300,7 +301,10 @@ TEST(ReliabilityAt, TheModelAtEveryTimeAndSign) {
         {6, 1, 0.5, 0, 800},
         {1, 0.98, 0.05, 0, 7},
         {1, 0.97, 0, 0, 7},
+        {1, 1, 0, 0, 7},   // exactly 1: a probability, inside the model
+        {6, 1, 500, 0, 4}, // a Warranty long before its b: exactly 1
         {2, 0.3, 2, 0, 3},
+        {2, -1, 2, 0, 2}, // the base 1 + a t / b exactly 0: R = 0, no fault
         {3, 0.99, 0.08, 1.7, 6},
         {3, 0.97, 0, 1.2, 6},
         {4, 0.97, 0.15, 0, 9},

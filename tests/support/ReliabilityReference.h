@@ -25,8 +25,11 @@ inline Real ModelR(int model, Real a, Real b, Real c, Real t) {
     switch (model) {
     case 1:
         return a * std::exp(-b * t);
-    case 2:
-        return std::pow(1 + a * t / b, -b);
+    case 2: {
+        // A base fallen to 0 or below: the parameter is out of tolerance, R = 0.
+        const Real base = 1 + a * t / b;
+        return base <= 0 ? 0 : std::pow(base, -b);
+    }
     case 3:
         return a * std::exp(-std::pow(b * t, c));
     case 4: {

@@ -254,7 +254,7 @@ TEST(ComputePlotReliability, DrawsAndGivesThePlotDataFigures) {
     const auto texts = [&] {
         std::array<std::string, 3> t;
         for (size_t i = 0; i < 3; ++i) {
-            t[i] = figures[i] ? figures[i]->text : "(kept)";
+            t[i] = figures[i] ? figures[i]->text : "(none)";
         }
         return t;
     };
@@ -284,15 +284,27 @@ TEST(ComputePlotReliability, DrawsAndGivesThePlotDataFigures) {
     EXPECT_EQ(texts()[0], "0.4000") << "below 0.5 too";
     EXPECT_EQ(texts()[2], "0.3000");
 
-    // R(12) = 1e40 e^-1.2 beyond single precision: the reliability box keeps what it held.
-    k.w.PlotA = 1e40;
+    // A reliability typed shows as typed, with its decimals, beside the time that gives it.
+    k.w.PlotReliability = 97.125;
+    k.w.PlotReliabilityFormat = "#,##0.000";
     ComputePlotReliability(k.s, k.w, surface, figures);
-    EXPECT_EQ(texts()[1], "(kept)");
+    EXPECT_EQ(texts()[1], "97.125");
+    k.w.PlotReliabilityFormat.clear();
+
+    // Where the model gives no reliability the figure is left out (its box is emptied): R(12) =
+    // 1e40 e^-1.2 beyond single precision, and 0.95 e^(0.1 x 12) = 3.15 above 1, no probability.
+    k.w.PlotTime = 12;
+    for (const auto& [a, b] : {std::pair{1e40, 0.1}, {0.95, -0.1}}) {
+        k.w.PlotA = a;
+        k.w.PlotB = b;
+        ComputePlotReliability(k.s, k.w, surface, figures);
+        EXPECT_EQ(texts()[1], "(none)") << a << " " << b;
+    }
 
     k.w.PlotA = k.w.PlotB = k.w.PlotC = 0;
     test::RecordingSurface untouched;
     EXPECT_FALSE(ComputePlotReliability(k.s, k.w, untouched, figures));
-    EXPECT_EQ(texts(), (std::array<std::string, 3>{"(kept)", "(kept)", "(kept)"}));
+    EXPECT_EQ(texts(), (std::array<std::string, 3>{"(none)", "(none)", "(none)"}));
     EXPECT_TRUE(untouched.calls.empty());
 }
 

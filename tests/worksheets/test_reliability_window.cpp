@@ -17,6 +17,7 @@
 #include "ReliabilityRecord.h"
 #include "ReliabilityReference.h"
 #include "TempEnvironment.h"
+#include "TestLocale.h"
 #include "WindowRecordingUi.h"
 
 #include <QAbstractItemView>
@@ -781,6 +782,290 @@ TEST_F(ReliabilityWindowTest, FittedCoefficientsShowOnlyRightDigits) {
             }
         });
         ui.messages.clear();
+    }
+}
+
+// ---------------------------------------------------------------- entries in every order
+
+// One entry of the order sweep: the interval, a coefficient (0 a, 1 b, 2 c), a time or a
+// reliability of the plot data.
+enum class Entry { Interval, A, B, C, Time, Reliability };
+
+// How a box is left: Tab, Enter, a click on another box, or Tab after a visit to help (which
+// leaves the edit alone).
+enum class Leave { Tab, Enter, Click, Help };
+
+// A model, its coefficients, a time and a reliability as a user types them; the long-double
+// formula of the model (ReliabilityReference.h) gives what the worksheet must show.
+struct OrderCase {
+    int model;
+    std::array<const char*, 3> coefficients; // a, b, c (nullptr: the model has no c)
+    const char* time;
+    const char* reliability;   // nullptr: none the model reaches
+    bool outside;              // the model gives a value outside 0..1, which is said
+    test::Real timeLo, timeHi; // a bracket of the time of the reliability
+    // The tolerance of R at the time solved from the reliability (the Gamma's solve rounds its
+    // u = b t to four decimals: 0.5e-4 in u moves R by at most 2e-5 here).
+    test::Real solveTolerance = 1e-9L;
+};
+
+// The time at which the model falls (or rises) to R, bisected in long double.
+test::Real ReferenceTime(const OrderCase& k, const std::array<double, 4>& c, test::Real R) {
+    return test::Bisect(
+        [&](test::Real t) { return test::ModelR(k.model, c[1], c[2], c[3], t) - R; }, k.timeLo,
+        k.timeHi);
+}
+
+class OrderSweep {
+public:
+    OrderSweep(const OrderCase& k, ReliabilityModelCoefficients* w) : k_(k), w_(w) {}
+
+    // Types the entry key by key and leaves its box, then checks every box.
+    void enter(Entry e, Leave leave) {
+        QLineEdit* box = boxOf(e);
+        const char* text = textOf(e);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, test::Local(QString::fromLatin1(text)));
+        switch (leave) {
+        case Leave::Tab:
+            QTest::keyClick(box, Qt::Key_Tab);
+            break;
+        case Leave::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Leave::Click: {
+            QLineEdit* other =
+                box == w_->CalibrationIntervalBox ? w_->thetaBox[0] : w_->CalibrationIntervalBox;
+            QTest::mouseClick(other, Qt::LeftButton);
+            break;
+        }
+        case Leave::Help: // help leaves the edit alone; back from it, the user goes on by Tab
+            w_->findChild<QAction*>(QStringLiteral("mnu_Help"))->trigger();
+            test::RunQueuedEvents();
+            EXPECT_TRUE(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_Tab);
+            break;
+        }
+        test::RunQueuedEvents();
+        const double v = ParseNumber(text, kPointSeparators);
+        if (e == Entry::Interval) {
+            interval_ = v;
+            plot_ = Entry::Interval;
+        } else if (e == Entry::A || e == Entry::B || e == Entry::C) {
+            typed_[size_t(e) - size_t(Entry::A) + 1] = v;
+            anyCoefficient_ = true;
+            plot_ = Entry::Interval; // the plot data return to the interval
+        } else if (anyCoefficient_) {
+            plot_ = e;
+        }
+        check();
+    }
+
+    bool complete() const {
+        return interval_ > 0 && typed_[1] != 0 && typed_[2] != 0 &&
+               (k_.coefficients[2] == nullptr || typed_[3] != 0);
+    }
+
+    // The probability the model gives at the end of the interval, as OK files it.
+    test::Real referenceEOP() const { return R(12); }
+    bool inside(test::Real r) const { return r >= 0 && r <= 1; }
+
+private:
+    QLineEdit* boxOf(Entry e) const {
+        switch (e) {
+        case Entry::Interval:
+            return w_->CalibrationIntervalBox;
+        case Entry::A:
+        case Entry::B:
+        case Entry::C:
+            return w_->thetaBox[size_t(e) - size_t(Entry::A)];
+        case Entry::Time:
+            return w_->txt_RPlotData[0];
+        default:
+            return w_->txt_RPlotData[1];
+        }
+    }
+    const char* textOf(Entry e) const {
+        switch (e) {
+        case Entry::Interval:
+            return "12";
+        case Entry::A:
+        case Entry::B:
+        case Entry::C:
+            return k_.coefficients[size_t(e) - size_t(Entry::A)];
+        case Entry::Time:
+            return k_.time;
+        default:
+            return k_.reliability;
+        }
+    }
+    test::Real R(test::Real t) const {
+        return test::ModelR(k_.model, typed_[1], typed_[2], typed_[3], t);
+    }
+
+    // Each box shows the model's figure or nothing; with every entry the figure needs typed, it
+    // shows the figure, or nothing where the model gives no probability (a value outside 0..1).
+    void checkFigure(const QLineEdit* box, test::Real want, test::Real tolerance) const {
+        const std::string name = box->objectName().toStdString();
+        const QString text = box->text().trimmed();
+        if (!inside(want)) {
+            EXPECT_TRUE(text.isEmpty()) << name << " shows " << text.toStdString()
+                                        << " where the model gives " << double(100 * want);
+            return;
+        }
+        if (text.isEmpty()) {
+            EXPECT_FALSE(complete())
+                << name << " empty where the model gives " << double(100 * want);
+            return;
+        }
+        const std::string shown = text.toStdString();
+        EXPECT_LE(std::fabs(ParseNumber(shown) - 100 * want),
+                  HalfUnitOfLastDigit(shown) + tolerance)
+            << name << " shows " << shown << " where the model gives " << double(100 * want);
+    }
+
+    void check() const {
+        if (!anyCoefficient_) {
+            return; // no model to show yet
+        }
+        const auto& c = state().RelCoefficients[0];
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(c[size_t(i)], typed_[size_t(i)]) << "coefficient " << i << " held";
+        }
+        const ReliabilityWorksheetState& W = w_->worksheet();
+        EXPECT_EQ((std::array<double, 3>{W.PlotA, W.PlotB, W.PlotC}),
+                  (std::array<double, 3>{typed_[1], typed_[2], typed_[3]}))
+            << "the curve is of the coefficients shown";
+        if (interval_ > 0) {
+            const test::Real T = interval_;
+            checkFigure(w_->BOPBox, k_.model == 2 ? 1 : R(0), 1e-9L);
+            checkFigure(w_->AOPBox,
+                        test::ModelAverage(k_.model, typed_[1], typed_[2], typed_[3], T), 1e-9L);
+            checkFigure(w_->EOPBox, R(T), 1e-9L);
+        }
+        // The plot data: the time, its reliability and the plot limit belong together.
+        const std::string timeText = w_->txt_RPlotData[0]->text().toStdString();
+        const std::string spanText = w_->txt_RPlotData[2]->text().toStdString();
+        EXPECT_LE(std::fabs(ParseNumber(timeText) - W.PlotTime), HalfUnitOfLastDigit(timeText))
+            << "time shown " << timeText;
+        EXPECT_LE(std::fabs(ParseNumber(spanText) - W.PlotSpan), HalfUnitOfLastDigit(spanText))
+            << "plot limit shown " << spanText;
+        if (plot_ == Entry::Interval) {
+            EXPECT_EQ(W.PlotTime, interval_) << "the time marked is the interval";
+            if (interval_ > 0) {
+                EXPECT_GE(W.PlotSpan, interval_) << "the curve spans the interval";
+            }
+        } else if (plot_ == Entry::Time) {
+            EXPECT_EQ(timeText, test::Local(k_.time)) << "the time shows as typed";
+        }
+        const QString reliability = w_->txt_RPlotData[1]->text();
+        if (plot_ == Entry::Reliability && complete()) {
+            EXPECT_EQ(reliability, test::Local(QString::fromLatin1(k_.reliability)))
+                << "the reliability shows as typed";
+            const test::Real want = ParseNumber(k_.reliability, kPointSeparators) / 100;
+            EXPECT_LE(std::fabs(R(W.PlotTime) - want), k_.solveTolerance)
+                << "beside the time that gives it";
+            EXPECT_LE(std::fabs(W.PlotTime - ReferenceTime(k_, typed_, want)),
+                      HalfUnitOfLastDigit(timeText) + k_.solveTolerance * 1e4L)
+                << "time shown " << timeText;
+        } else if (plot_ != Entry::Reliability && complete()) {
+            // R in single precision, as the curve is drawn.
+            checkFigure(w_->txt_RPlotData[1], R(W.PlotTime), 1e-4L);
+        }
+    }
+
+    const OrderCase& k_;
+    ReliabilityModelCoefficients* w_;
+    double interval_ = 0;
+    std::array<double, 4> typed_{};
+    bool anyCoefficient_ = false;
+    Entry plot_ = Entry::Interval;
+};
+
+// Every model's interval, coefficients, a time and a reliability typed key by key in the orders
+// a user may take (each entry first once and last once: the rotations of the entries), each box
+// left by Tab, Enter, a click on another box or a visit to help in turn. After each entry every
+// box shows the model's figure (ReliabilityReference.h) for the coefficients and the interval
+// shown, or nothing where the model gives no probability (a Mortality Drift above 100 % over
+// its first weeks, which is said); the curve is that of the coefficients shown, the time and
+// the reliability shown belong together (a reliability typed shows as typed), and OK files the
+// end-of-period probability the model gives, or nothing.
+TEST_F(ReliabilityWindowTest, EntriesInEveryOrderShowAndFileTheModel) {
+    const OrderCase cases[] = {
+        {1, {"0.99", "0.015", nullptr}, "6", "97.125", false, 0, 100},
+        {1, {"1", "-0.01", nullptr}, "6", nullptr, true, 0, 0}, // rising from exactly 100 %
+        {2, {"0.05", "2.5", nullptr}, "6", "95.125", false, 0, 100},
+        {3, {"0.95", "0.03", "0.8"}, "6", "91.125", false, 0, 100},
+        {4, {"0.97", "0.15", nullptr}, "6", "95.125", false, 0, 100, 2e-5L},
+        {5, {"0.99", "-0.0042549", "0.0014134"}, "6", "95.125", false, 1.6L, 100},
+        {5, {"1", "-0.01", "0.001"}, "5", "95.125", true, 5, 100}, // above 100 % to t = 10
+        {6, {"-0.5", "10", nullptr}, "6", "50.125", false, 0, 100},
+        {7, {"0.2", "0.05", nullptr}, "6", "95.125", false, 0, 100},
+        {8, {"0.2", "0.6", "0.3"}, "6", "95.125", false, 0, 100},
+    };
+    const std::string outside = "The reliability model gives no in-tolerance probability at this "
+                                "time (a value below 0 % or above 100 %): its coefficients are "
+                                "outside the model.";
+    const Leave leaves[] = {Leave::Tab, Leave::Enter, Leave::Click, Leave::Help};
+    int leaveTurn = 0;
+    for (const OrderCase& k : cases) {
+        std::vector<Entry> entries{Entry::Interval, Entry::A, Entry::B};
+        if (k.coefficients[2] != nullptr) {
+            entries.push_back(Entry::C);
+        }
+        entries.push_back(Entry::Time);
+        if (k.reliability != nullptr) {
+            entries.push_back(Entry::Reliability);
+        }
+        for (size_t first = 0; first < entries.size(); ++first) {
+            std::vector<Entry> order(entries.begin() + long(first), entries.end());
+            order.insert(order.end(), entries.begin(), entries.begin() + long(first));
+            SCOPED_TRACE(testing::Message()
+                         << "model " << k.model << " a " << k.coefficients[0] << ", rotation "
+                         << first << (test::ChosenTestLocale() ? ", comma" : ""));
+            state() = AnalysisState{};
+            ModelOnly(state(), k.model);
+            state().RelInterval[0] = 0;
+            ui.messages.clear();
+            bool sawOutside = false;
+            test::Real eop = -1;
+            std::array<QString, 3> shown; // BOP, AOP, EOP
+            openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+                OrderSweep sweep(k, w);
+                for (Entry e : order) {
+                    const Leave leave = leaves[leaveTurn++ % 4];
+                    SCOPED_TRACE(testing::Message()
+                                 << "entry " << int(e) << " left by " << int(leave));
+                    sweep.enter(e, leave);
+                }
+                eop = sweep.referenceEOP();
+                shown = {w->BOPBox->text(), w->AOPBox->text(), w->EOPBox->text()};
+                w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+                test::RunQueuedEvents();
+            });
+            for (const auto& m : ui.messages) {
+                sawOutside = sawOutside || m.text == outside;
+            }
+            // A model above 100 % says so (its average, the time typed). (Half typed, a
+            // Mortality Drift without its c rises above 100 % too.)
+            if (k.outside || k.model != 5) {
+                EXPECT_EQ(sawOutside, k.outside);
+            }
+            if (eop >= 0 && eop <= 1) {
+                EXPECT_NEAR(state().SUPctInTol, double(100 * eop), 1e-10 * double(100 * eop))
+                    << "OK files the model's end-of-period probability";
+            } else {
+                EXPECT_EQ(state().SUPctInTol, 0) << "no probability, nothing filed";
+            }
+            if (first == 0) { // opened again: the same probabilities, the same empty boxes
+                openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+                    EXPECT_EQ((std::array<QString, 3>{w->BOPBox->text(), w->AOPBox->text(),
+                                                      w->EOPBox->text()}),
+                              shown);
+                });
+            }
+        }
     }
 }
 

@@ -118,6 +118,7 @@ std::string PlotDataText(double value, const std::string& mask) {
 void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval) {
     w.PlotTime = interval;
     w.PlotTimeFormat = FormatMaskFromText(GeneralNumberText(interval));
+    w.PlotReliabilityFormat.clear();
 }
 
 void ComputePlotData(AnalysisState& s, ReliabilityWorksheetState& w) {
@@ -195,6 +196,19 @@ void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
     surface.ScaleDefault();
 }
 
+std::optional<double> PlotTimeReliability(const AnalysisState& s,
+                                          const ReliabilityWorksheetState& w) {
+    try {
+        const float r = ReliabilityFunction(s.RelModelName[w.ShownParameter], w.PlotTime, w.PlotA,
+                                            w.PlotB, w.PlotC);
+        if (IsModelProbability(r)) {
+            return static_cast<double>(r);
+        }
+    } catch (const ArithmeticFault&) {
+    }
+    return std::nullopt;
+}
+
 bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
                             DrawingSurface& surface,
                             std::array<std::optional<PlotDataFigure>, 3>& figures) {
@@ -204,12 +218,12 @@ bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w
     }
     DrawReliabilityPlot(s, w, surface);
     figures[0] = PlotDataFigure{w.PlotTime, PlotDataText(w.PlotTime, w.PlotTimeFormat)};
-    try {
-        const float r = ReliabilityFunction(s.RelModelName[w.ShownParameter], w.PlotTime, w.PlotA,
-                                            w.PlotB, w.PlotC);
-        const double pct = static_cast<double>(r) * 100;
+    if (!w.PlotReliabilityFormat.empty()) {
+        figures[1] = PlotDataFigure{w.PlotReliability,
+                                    FormatNumber(w.PlotReliability, w.PlotReliabilityFormat)};
+    } else if (const std::optional<double> r = PlotTimeReliability(s, w)) {
+        const double pct = *r * 100;
         figures[1] = PlotDataFigure{pct, FormatNumber(pct, "#,##0.00")};
-    } catch (const ArithmeticFault&) {
     }
     figures[2] = PlotDataFigure{w.PlotSpan, PlotDataText(w.PlotSpan, w.PlotSpanFormat)};
     return true;

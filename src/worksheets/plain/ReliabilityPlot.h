@@ -45,11 +45,17 @@ struct PlotDataFigure {
     std::string text;
 };
 
+// R(PlotTime) of the curve (single precision, as drawn); nothing when the model fails there or
+// gives a value outside 0..1, which is no probability.
+std::optional<double> PlotTimeReliability(const AnalysisState& s,
+                                          const ReliabilityWorksheetState& w);
+
 // Redraws the curve, then gives the plot-data figures: (0) PlotTime and (2) PlotSpan with their
-// texts by PlotDataText, (1) 100 x R(PlotTime) (single precision, as the curve) with "#,##0.00".
-// Nothing happens, and false is returned, when PlotA, PlotB and PlotC are all 0. When R(PlotTime)
-// fails figure (1) is left empty: the box keeps what it held. No pass of the event loop: a leave
-// or a command runs it, and a command reads the boxes after it.
+// texts by PlotDataText, (1) the reliability typed (PlotReliability with PlotReliabilityFormat),
+// or else 100 x PlotTimeReliability with "#,##0.00". Nothing happens, and false is returned, when
+// PlotA, PlotB and PlotC are all 0. Where the model gives no reliability figure (1) is left out:
+// its box is emptied. No pass of the event loop: a leave or a command runs it, and a command
+// reads the boxes after it.
 bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
                             DrawingSurface& surface,
                             std::array<std::optional<PlotDataFigure>, 3>& figures);

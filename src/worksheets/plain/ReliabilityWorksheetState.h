@@ -103,6 +103,10 @@ struct ReliabilityWorksheetState {
     double LastPlotTime = 0;
     double LastPlotSpan = 0;
     double PlotReliability = 0; // percent ("Reliability"); -10 when a model is chosen
+    // The mask of a reliability typed in its box, which then shows as typed beside the time that
+    // gives it; empty for one derived from the time (R(PlotTime), "#,##0.00"). A new time (typed,
+    // the interval's, a reliability typed anew) sets or clears it.
+    std::string PlotReliabilityFormat;
     bool KeepCoefficientTexts = false;
 };
 

@@ -294,6 +294,7 @@ void ReliabilityModelCoefficients::LoadParameterModel() {
     const int p = W.ShownParameter;
     SelectParameterOption(p);
     W.ShownPctFormat = p == 0 ? S.SUPctInTolFormat : S.MTEPctInTolFormat;
+    CoefficientsTyped = false;
     W.ModelNumber = S.RelModelIndex[p];
     SetPlotTimeToInterval(W, S.RelInterval[p]);
     W.PlotA = S.RelCoefficients[p][1];

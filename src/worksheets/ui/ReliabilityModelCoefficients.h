@@ -42,7 +42,8 @@ public:
     void cmdComputePct_Click();        // probabilities from the typed coefficients, then a refit
     bool ComputePctFromCoefficients(); // false when a check stopped it
     // The same while a coefficient is being typed: without a message; the probabilities the
-    // model gives, or none (empty boxes, 0 held); false when it gave none.
+    // model gives, or none (empty boxes, 0 held; a value outside 0..1 empties its box alone);
+    // false when it gave none or one outside 0..1.
     bool ComputePctWhileTyping();
     void ShowModelValues();
     void TakeDisplaySnapshot();
@@ -113,8 +114,22 @@ private:
     void PutBackEntry(QLineEdit* box, const QString& text);
     bool FocusedEntryRefused();
     void IntervalUnitsChanged();
-    void ComputePlotReliability();
+    // The curve and the plot-data boxes from the curve's variables; false when there is no curve
+    // (no coefficients): the time and the limit then show as they stand, the reliability empty.
+    bool ComputePlotReliability();
+    // The same, with the end-of-period reliability held shown at the interval when there is no
+    // curve.
+    void RefreshPlotData();
     void ShowIntervalPlotData();
+    // Typed coefficients are the model: the probabilities they give over the interval (quietly),
+    // the curve and the plot-data boxes at the interval follow each key in a coefficient box and
+    // each change of the interval or its units while they stand.
+    void FollowTypedCoefficients();
+    // Shows the model's probabilities (BOP, AOP, EOP) and holds them; one outside 0..1 (no
+    // probability) empties its box and holds 0. False when one was outside.
+    bool ShowModelProbabilities(double bop, double aop, double eop);
+    void ApplyPlotTime(double t, const std::string& typedMask);
+    void ApplyPlotReliability(double pct, const std::string& typedMask);
     // The probability boxes (0 BOP, 1 AOP, 2 EOP): a fraction shown in percent by the display
     // rule, kept beside its text (ShowFigure) and remembered as the fraction it was shown for;
     // read back as that fraction while the box shows it, else as the number the user typed / 100.
@@ -140,6 +155,11 @@ private:
         double bop = 0, aop = 0, eop = 0, interval = 0;
         std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat;
         std::array<double, 4> coefficients{};
+        bool coefficientsTyped = false;
+        // The curve's variables.
+        double plotA = 0, plotB = 0, plotC = 0, plotTime = 0, plotSpan = 0, plotReliability = 0;
+        double lastPlotTime = 0, lastPlotSpan = 0;
+        std::string plotTimeFormat, plotSpanFormat, plotReliabilityFormat;
     };
     EntryKept entryKept_;
     ValueBoxEntries entries_{
@@ -148,6 +168,8 @@ private:
     bool Closing = false;
     // The coefficients typed gave no probabilities, not yet said (the box's leave says it).
     bool UnsaidCoefficientFailure = false;
+    // The coefficients shown were typed (not fitted): the probabilities follow them.
+    bool CoefficientsTyped = false;
     void SayCoefficientFailure();
 };
 

@@ -137,6 +137,7 @@ void ReliabilityModelCoefficients::Compute_Click() {
             ShowFigure(thetaBox[i], c[i + 1],
                        Q(GeneralNumberText(c[i + 1], LocaleSeparators(), decimals::kFittedDigits)));
         }
+        CoefficientsTyped = false;
     }
     W.KeepCoefficientTexts = false;
     W.PlotA = c[1];
@@ -158,13 +159,54 @@ void ReliabilityModelCoefficients::Compute_Click() {
 // The plot-data boxes at the interval: its time, the end-of-period reliability and the plot
 // span the model gives; then the curve.
 void ReliabilityModelCoefficients::ShowIntervalPlotData() {
-    const int p = W.ShownParameter;
-    SetPlotTimeToInterval(W, S.RelInterval[p]);
+    SetPlotTimeToInterval(W, S.RelInterval[W.ShownParameter]);
     ComputePlotData(S, W);
-    ShowFigure(txt_RPlotData[0], W.PlotTime, Q(PlotDataText(W.PlotTime, W.PlotTimeFormat)));
-    ShowFormattedFigure(txt_RPlotData[1], S.RelEOP[p] * 100, "#,##0.00");
-    ShowFigure(txt_RPlotData[2], W.PlotSpan, Q(PlotDataText(W.PlotSpan, W.PlotSpanFormat)));
-    ComputePlotReliability();
+    RefreshPlotData();
+}
+
+// Without a curve, the reliability at the interval is the end-of-period one held.
+void ReliabilityModelCoefficients::RefreshPlotData() {
+    const int p = W.ShownParameter;
+    if (!ComputePlotReliability() && W.PlotTime == S.RelInterval[p] &&
+        W.PlotReliabilityFormat.empty()) {
+        ShowFormattedFigure(txt_RPlotData[1], S.RelEOP[p] * 100, "#,##0.00");
+    }
+}
+
+void ReliabilityModelCoefficients::FollowTypedCoefficients() {
+    const int p = W.ShownParameter;
+    CoefficientsTyped = true;
+    UnsaidCoefficientFailure = !ComputePctWhileTyping();
+    W.PlotA = S.RelCoefficients[p][1];
+    W.PlotB = S.RelCoefficients[p][2];
+    W.PlotC = S.RelCoefficients[p][3];
+    ShowIntervalPlotData();
+    const std::optional<double> r = PlotTimeReliability(S, W);
+    W.PlotReliability = r ? *r * 100 : -10;
+    W.LastPlotTime = W.PlotTime;
+    W.LastPlotSpan = W.PlotSpan;
+}
+
+bool ReliabilityModelCoefficients::ShowModelProbabilities(double bop, double aop, double eop) {
+    const int p = W.ShownParameter;
+    const std::array<double*, 3> held{&S.RelBOP[p], &S.RelAOP[p], &S.RelEOP[p]};
+    const std::array<const std::string*, 3> formats{&S.RelBOPFormat[p], &S.RelAOPFormat[p],
+                                                    &S.RelEOPFormat[p]};
+    const std::array<double, 3> values{bop, aop, eop};
+    bool inside = true;
+    for (int i : {0, 2, 1}) {
+        const double v = values[size_t(i)];
+        if (IsModelProbability(v)) {
+            *held[size_t(i)] = v;
+            ShowProbability(i, v, *formats[size_t(i)]);
+        } else {
+            *held[size_t(i)] = 0;
+            ShownFraction[size_t(i)] = 0;
+            ProbabilityBox(i)->clear();
+            inside = false;
+        }
+    }
+    return inside;
 }
 
 QLineEdit* ReliabilityModelCoefficients::ProbabilityBox(int i) const {
@@ -206,13 +248,7 @@ bool ReliabilityModelCoefficients::ComputePctWhileTyping() {
         S.RelBOP[p] = S.RelAOP[p] = S.RelEOP[p] = 0;
         return false;
     }
-    S.RelBOP[p] = derived->BOP;
-    S.RelAOP[p] = derived->AOP;
-    S.RelEOP[p] = derived->EOP;
-    ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
-    ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
-    ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
-    return true;
+    return ShowModelProbabilities(derived->BOP, derived->AOP, derived->EOP);
 }
 
 // The probabilities of the coefficients as they stand, at full precision; with keepSame a
@@ -230,14 +266,13 @@ bool ReliabilityModelCoefficients::ShowPctFromCoefficients(bool keepSame) {
                              derived.AOP, derived.EOP);
     if (keepSame) {
         TakeDerivedProbabilities(S, p, derived);
-    } else {
-        S.RelBOP[p] = derived.BOP;
-        S.RelAOP[p] = derived.AOP;
-        S.RelEOP[p] = derived.EOP;
+        derived = {S.RelBOP[p], S.RelAOP[p], S.RelEOP[p]};
     }
-    ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
-    ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
-    ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
+    // A value outside 0..1 is no probability: its box is empty, 0 is held, and the message says
+    // why (once; it also stops the refit of Compute % In-Tolerance).
+    if (!ShowModelProbabilities(derived.BOP, derived.AOP, derived.EOP) && !W.SuppressEvents) {
+        ReportOutsideModel(S);
+    }
     return true;
 }
 
@@ -284,6 +319,16 @@ void ReliabilityModelCoefficients::ShowModelValues() {
     ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
     ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
     ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
+    // Coefficients held that give a value outside 0..1 there show no probability in its box.
+    if (const auto given = ProbabilitiesOfCoefficients(S, p, ReliabilityModelNumber(name))) {
+        const std::array<double, 3> values{given->BOP, given->AOP, given->EOP};
+        for (int i = 0; i < 3; ++i) {
+            if (!IsModelProbability(values[size_t(i)])) {
+                ShownFraction[size_t(i)] = 0;
+                ProbabilityBox(i)->clear();
+            }
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         const double coefficient = S.RelCoefficients[p][i + 1];
         ShowFigure(
@@ -344,23 +389,31 @@ void ReliabilityModelCoefficients::ClearModelDisplay() {
 }
 
 void ReliabilityModelCoefficients::ClearCoefficients() {
+    CoefficientsTyped = false;
     auto& c = S.RelCoefficients[W.ShownParameter];
     c[1] = c[2] = c[3] = 0;
     W.PlotA = W.PlotB = W.PlotC = 0;
     ClearModelDisplay();
 }
 
-void ReliabilityModelCoefficients::ComputePlotReliability() {
+// No curve of other coefficients stays drawn, and no reliability of another time stays shown.
+bool ReliabilityModelCoefficients::ComputePlotReliability() {
     std::array<std::optional<PlotDataFigure>, 3> figures;
-    if (!vx::ComputePlotReliability(S, W, Plot, figures)) {
-        return;
-    }
+    Plot.Clear();
+    const bool drawn = vx::ComputePlotReliability(S, W, Plot, figures);
     ShowPlot();
+    if (!drawn) {
+        figures[0] = PlotDataFigure{W.PlotTime, PlotDataText(W.PlotTime, W.PlotTimeFormat)};
+        figures[2] = PlotDataFigure{W.PlotSpan, PlotDataText(W.PlotSpan, W.PlotSpanFormat)};
+    }
     for (size_t i = 0; i < figures.size(); ++i) {
         if (figures[i]) {
             ShowFigure(txt_RPlotData[i], figures[i]->value, Q(figures[i]->text));
+        } else {
+            txt_RPlotData[i]->clear();
         }
     }
+    return drawn;
 }
 
 void ReliabilityModelCoefficients::ShowPlot() {

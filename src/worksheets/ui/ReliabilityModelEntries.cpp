@@ -98,7 +98,8 @@ bool ReliabilityModelCoefficients::eventFilter(QObject* watched, QEvent* event) 
                 txt_RPlotData_LostFocus(plotIndex);
             } else if (box == CalibrationIntervalBox) {
                 W.KeyTyped = false;
-            } else if (box == thetaBox[1] || box == thetaBox[2]) {
+                SayCoefficientFailure();
+            } else if (box == thetaBox[0] || box == thetaBox[1] || box == thetaBox[2]) {
                 SayCoefficientFailure();
             }
         });
@@ -125,6 +126,18 @@ void ReliabilityModelCoefficients::KeepEntry(QLineEdit*) {
     k.suPctFormat = S.SUPctInTolFormat;
     k.mtePctFormat = S.MTEPctInTolFormat;
     k.coefficients = S.RelCoefficients[p];
+    k.coefficientsTyped = CoefficientsTyped;
+    k.plotA = W.PlotA;
+    k.plotB = W.PlotB;
+    k.plotC = W.PlotC;
+    k.plotTime = W.PlotTime;
+    k.plotSpan = W.PlotSpan;
+    k.plotReliability = W.PlotReliability;
+    k.lastPlotTime = W.LastPlotTime;
+    k.lastPlotSpan = W.LastPlotSpan;
+    k.plotTimeFormat = W.PlotTimeFormat;
+    k.plotSpanFormat = W.PlotSpanFormat;
+    k.plotReliabilityFormat = W.PlotReliabilityFormat;
 }
 
 // The keystrokes stored into the shown parameter's record: what they did goes back. The other
@@ -155,6 +168,22 @@ void ReliabilityModelCoefficients::PutBackEntry(QLineEdit* box, const QString& t
     S.SUPctInTolFormat = k.suPctFormat;
     S.MTEPctInTolFormat = k.mtePctFormat;
     S.RelCoefficients[p] = k.coefficients;
+    // The curve and the plot-data boxes that typed coefficients or an interval had moved.
+    if (box != txt_RPlotData[0] && box != txt_RPlotData[1] && box != txt_RPlotData[2]) {
+        CoefficientsTyped = k.coefficientsTyped;
+        W.PlotA = k.plotA;
+        W.PlotB = k.plotB;
+        W.PlotC = k.plotC;
+        W.PlotTime = k.plotTime;
+        W.PlotSpan = k.plotSpan;
+        W.PlotReliability = k.plotReliability;
+        W.LastPlotTime = k.lastPlotTime;
+        W.LastPlotSpan = k.lastPlotSpan;
+        W.PlotTimeFormat = k.plotTimeFormat;
+        W.PlotSpanFormat = k.plotSpanFormat;
+        W.PlotReliabilityFormat = k.plotReliabilityFormat;
+        RefreshPlotData();
+    }
 }
 
 bool ReliabilityModelCoefficients::FocusedEntryRefused() {
@@ -174,29 +203,34 @@ void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
         return; // a text that is no number yet stores nothing (its leave refuses it)
     }
     if (box == BOPBox) {
+        CoefficientsTyped = false;
         StoreBOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == AOPBox) {
+        CoefficientsTyped = false;
         StoreAOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == EOPBox) {
+        CoefficientsTyped = false;
         StoreEOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == CalibrationIntervalBox) {
         S.RelInterval[p] = GetControlValue(box);
+        if (CoefficientsTyped) {
+            FollowTypedCoefficients();
+        }
     } else {
         for (int i = 0; i < 3; ++i) {
             S.RelCoefficients[p][i + 1] = GetControlValue(thetaBox[i]);
         }
-        if (box != thetaBox[0]) {
-            // While it is typed: a coefficient half typed ("0" on the way to "0.8") may leave the
-            // model without probabilities; no message takes the keys that follow.
-            UnsaidCoefficientFailure = !ComputePctWhileTyping();
-        }
+        // Every coefficient typed counts, a as well as b and c. While it is typed: a coefficient
+        // half typed ("0" on the way to "0.8") may leave the model without probabilities; no
+        // message takes the keys that follow.
+        FollowTypedCoefficients();
     }
 }
 
-// The leave of a coefficient box whose typed coefficients gave no probabilities (the boxes are
-// empty): with the model, interval and units given and every coefficient the model uses typed
-// (none still 0, as c is while the natural order a, b, c has not reached it), the model is
-// evaluated again with its message, which says why; the boxes stay empty.
+// The leave of a coefficient box (or of the interval they follow) whose typed coefficients gave
+// no probabilities, or one outside 0..1 (those boxes are empty): with the model, interval and
+// units given and every coefficient the model uses typed (none still 0, as c is while the natural
+// order a, b, c has not reached it), the message says why; the boxes stay empty.
 void ReliabilityModelCoefficients::SayCoefficientFailure() {
     if (!UnsaidCoefficientFailure) {
         return;
@@ -207,6 +241,16 @@ void ReliabilityModelCoefficients::SayCoefficientFailure() {
     const bool usesC = thetaBox[2]->isEnabled();
     if (TrimBlanks(S.RelModelName[p]).empty() || S.RelInterval[p] <= 0 ||
         S.RelIntervalUnits[p].empty() || c[1] == 0 || c[2] == 0 || (usesC && c[3] == 0)) {
+        return;
+    }
+    if (const auto given =
+            ProbabilitiesOfCoefficients(S, p, ReliabilityModelNumber(S.RelModelName[p]))) {
+        if (!IsModelProbability(given->BOP) || !IsModelProbability(given->AOP) ||
+            !IsModelProbability(given->EOP)) {
+            const bool failed = S.OperationFailed;
+            ReportOutsideModel(S);
+            S.OperationFailed = failed;
+        }
         return;
     }
     double bop = 0, aop = 0, eop = 0;
@@ -222,6 +266,9 @@ void ReliabilityModelCoefficients::IntervalUnitsChanged() {
     const std::string units = IntervalUnitsBox->currentText().toStdString();
     S.RelIntervalUnits[W.ShownParameter] = units;
     W.LastIntervalUnits = units;
+    if (CoefficientsTyped) {
+        FollowTypedCoefficients();
+    }
 }
 
 bool ReliabilityModelCoefficients::InputsComplete() const {
@@ -230,15 +277,13 @@ bool ReliabilityModelCoefficients::InputsComplete() const {
                               GetControlValue(EOPBox));
 }
 
-// A time, a probability or a plot limit applied. A fault of the model's arithmetic while a
-// time or a probability is turned into the other leaves the curve's variables as they were. No
-// pass of the event loop: a command that ended the edit reads the boxes next.
+// A time, a probability or a plot limit applied. No pass of the event loop: a command that ended
+// the edit reads the boxes next.
 void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
     if (!W.KeyTyped) {
         return;
     }
     W.KeyTyped = false;
-    const std::string& model = S.RelModelName[W.ShownParameter];
     const double v = GetControlValue(txt_RPlotData[index]);
     const std::string typedMask = FormatMaskFromText(Text(txt_RPlotData[index]));
     if (index == 0) {
@@ -247,14 +292,10 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
             W.PlotTimeFormat = typedMask;
             return;
         }
-        try {
-            W.PlotReliability = 100.0 * ReliabilityFunction(model, v, W.PlotA, W.PlotB, W.PlotC);
-        } catch (const ArithmeticFault&) {
-            return;
-        }
-        W.PlotTime = W.LastPlotTime = v;
-        W.PlotTimeFormat = typedMask; // a typed time keeps its decimals
-    } else if (index == 1) {
+        ApplyPlotTime(v, typedMask);
+        return;
+    }
+    if (index == 1) {
         if (!(v > 0 && v < 100)) {
             ui().messageBox("Must be between 0 and 100.", msg::OkOnly, "");
             return;
@@ -262,26 +303,58 @@ void ReliabilityModelCoefficients::txt_RPlotData_LostFocus(int index) {
         if (v == W.PlotReliability) {
             return;
         }
-        const double previous = W.PlotReliability;
-        W.PlotReliability = v;
-        double t = 0;
-        try {
-            SolveIntervalFromEOP(model, t, W.PlotA, W.PlotB, W.PlotC, v / 100);
-        } catch (const ArithmeticFault&) {
-            W.PlotReliability = previous;
-            return;
-        }
+        ApplyPlotReliability(v, typedMask);
+        return;
+    }
+    W.PlotSpan = v;
+    W.PlotSpanFormat = typedMask;
+    if (v == W.LastPlotSpan) {
+        return;
+    }
+    W.LastPlotSpan = v;
+    RefreshPlotData();
+}
+
+// A typed time: the reliability the curve gives there beside it, or, where the model gives none
+// (a fault, or a value outside 0..1), an empty box and the message that says why.
+void ReliabilityModelCoefficients::ApplyPlotTime(double t, const std::string& typedMask) {
+    W.PlotTime = W.LastPlotTime = t;
+    W.PlotTimeFormat = typedMask; // a typed time keeps its decimals
+    W.PlotReliabilityFormat.clear();
+    const std::optional<double> r = PlotTimeReliability(S, W);
+    W.PlotReliability = r ? *r * 100 : -10;
+    RefreshPlotData();
+    if (r || (W.PlotA == 0 && W.PlotB == 0 && W.PlotC == 0)) {
+        return; // no coefficients: no model to say anything of
+    }
+    const bool failed = S.OperationFailed;
+    try {
+        ReliabilityFunction(S.RelModelName[W.ShownParameter], t, W.PlotA, W.PlotB, W.PlotC);
+        ReportOutsideModel(S);
+    } catch (const ArithmeticFault&) {
+        ReportEvaluationFault(S);
+    }
+    S.OperationFailed = failed;
+}
+
+// A typed reliability in percent: shown as typed beside the time at which the curve reaches it.
+// Where no time is found (the solve says why) the pair shown before stays.
+void ReliabilityModelCoefficients::ApplyPlotReliability(double pct, const std::string& typedMask) {
+    constexpr double kNoTime = -1; // the solve writes a time only when it finds one
+    double t = kNoTime;
+    try {
+        SolveIntervalFromEOP(S.RelModelName[W.ShownParameter], t, W.PlotA, W.PlotB, W.PlotC,
+                             pct / 100);
+    } catch (const ArithmeticFault&) {
+        t = kNoTime;
+    }
+    if (t != kNoTime) {
+        W.PlotReliability = pct;
+        W.PlotReliabilityFormat = typedMask;
         W.PlotTime = W.LastPlotTime = t;
         W.PlotTimeFormat.clear(); // derived: at least four significant digits
-    } else {
-        W.PlotSpan = v;
-        W.PlotSpanFormat = typedMask;
-        if (v == W.LastPlotSpan) {
-            return;
-        }
-        W.LastPlotSpan = v;
     }
-    ComputePlotReliability();
+    RefreshPlotData();
 }
 
 } // namespace vx
