@@ -6,6 +6,11 @@
 // list, grid cell, menu and title, and in the texts its plot draws, no figure with a run of 9s or
 // of 0s before a last digit past its own digits ("0.000999999999999446") and none of more than
 // fifteen significant digits; nor do the printed report its preview shows and the data summary.
+// Nominals of five to eight digits before the point with % of reading parts and solved
+// guardbands give figures of as many digits as a double holds; tolerances in units 1,000 times
+// the nominal's (or a thousandth) move decimals by a power of ten whose logarithm is not whole in
+// binary: the worksheet shows their fixed parts as they are, and the main window the guardbands
+// of a tolerance made of parts as the parts give them.
 #include "EveryWindowFixture.h"
 #include "OpenedWindows.h"
 #include "WindowTexts.h"
@@ -18,6 +23,8 @@
 
 #include "engine/AnalysisState.h"
 #include "files/core/AnalysisFile.h"
+#include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 #include "frame/ui/WindowInstance.h"
 #include "offsets/ui/BiasCalcOption.h"
 #include "offsets/ui/OffsetCalc.h"
@@ -52,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -310,6 +318,58 @@ void PrepareTenthsInMillivolts(Veltrax* main) {
     ComputeRisks(main);
 }
 
+// A nominal of three decimals at a power of ten from 1E4 to 1E7 within 0.0125 + 0.00004 % of
+// reading on both sides, the MTE 0.0031 + 0.00004 %, typed in the worksheet; guardbands then
+// solved, symmetric, for a false accept risk of 0.5 % in the guardband worksheet. Its limits and
+// guardbands have as many digits as a double holds, and would show more if they were let.
+void PrepareLargeNominal(Veltrax* main, const char* nominal) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    BackTo(main);
+    main->optOffsets[1]->click();
+    EnterInMain(main, nominal, "0.02", "0.02", "0.01");
+    InOffsetWorksheet(main, [](OffsetCalc* o) {
+        TypeInto(o, o->SUUpperFixedBox, "0.0125");
+        TypeInto(o, o->SUUpperPctBox, "0.00004");
+        TypeInto(o, o->SULowerFixedBox, "0.0125");
+        TypeInto(o, o->SULowerPctBox, "0.00004");
+        TypeInto(o, o->MTEFixedBox, "0.0031");
+        TypeInto(o, o->MTEPctBox, "0.00004");
+    });
+    ComputeRisks(main);
+    auto* g = static_cast<GuardbandAnalysis*>(GuardbandAnalysisInstance());
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    RunQueuedEvents();
+    if (!g->SymmetryCheckBox->isChecked()) {
+        Press(g, g->SymmetryCheckBox);
+    }
+    Press(g, g->opt_FARisk);
+    TypeInto(g, g->FARiskBox, "0.5");
+    Press(g, g->cmdComputeGuardbands);
+    Trigger(g, "mnu_Exit(0)");
+    ComputeRisks(main);
+}
+
+// A tolerance of 1 mV typed in V about a nominal typed in V, whose units then become mV in the
+// worksheet (the tolerance's units a factor 0.001 of the nominal's); and one of 0.5 kPa about a
+// nominal in kPa whose units become Pa (1,000).
+void PrepareVoltsOnMillivolts(Veltrax* main) {
+    AreaAndUnits(state(), "DC Voltage", "V");
+    main->RefreshMainScreen();
+    EnterInMain(main, "10", "10.001", "9.999", "0.00025");
+    InOffsetWorksheet(main, [](OffsetCalc* o) { Choose(o, o->ModeUnitsBox, "mV"); });
+    ComputeRisks(main);
+}
+
+void PrepareKilopascalsOnPascals(Veltrax* main) {
+    AreaAndUnits(state(), "Pressure", "kPa");
+    main->RefreshMainScreen();
+    EnterInMain(main, "100", "100.5", "99.5", "0.1");
+    InOffsetWorksheet(main, [](OffsetCalc* o) { Choose(o, o->ModeUnitsBox, "Pa"); });
+    ComputeRisks(main);
+}
+
 std::vector<PreparedAnalysis> PreparedAnalyses() {
     return {
         {"Ppm", PreparePpm},
@@ -320,6 +380,12 @@ std::vector<PreparedAnalysis> PreparedAnalyses() {
         {"CorrelatedBudget", PrepareCorrelatedBudget},
         {"Reliability", PrepareReliability},
         {"TenthsInMillivolts", PrepareTenthsInMillivolts},
+        {"TenThousands", [](Veltrax* m) { PrepareLargeNominal(m, "12345.678"); }},
+        {"HundredThousands", [](Veltrax* m) { PrepareLargeNominal(m, "123456.789"); }},
+        {"Millions", [](Veltrax* m) { PrepareLargeNominal(m, "1234567.891"); }},
+        {"TenMillions", [](Veltrax* m) { PrepareLargeNominal(m, "12345678.912"); }},
+        {"VoltsOnMillivolts", PrepareVoltsOnMillivolts},
+        {"KilopascalsOnPascals", PrepareKilopascalsOnPascals},
     };
 }
 
@@ -513,6 +579,62 @@ private:
     std::set<std::string> pendingSeen_;
 };
 
+// The SU fixed parts the tolerance offset worksheet shows as it opens over the analysis: each
+// reads back as the analysis's part in the SU units and ends in no zero it does not need (the
+// parts of these analyses have none typed): 1 mV typed in V about a nominal in mV shows "0.001",
+// never "0.00"; 0.5 kPa about one in Pa "0.5", never "0.50".
+void CheckFixedParts(QWidget* w, FaultList& faults) {
+    auto* o = qobject_cast<OffsetCalc*>(w);
+    if (!o) {
+        return;
+    }
+    const AnalysisState& s = state();
+    const std::pair<QLineEdit*, double> parts[] = {{o->SUUpperFixedBox, s.SUUpperFixedOffset},
+                                                   {o->SULowerFixedBox, s.SULowerFixedOffset}};
+    for (const auto& [box, part] : parts) {
+        if (!box->isVisibleTo(o) || part == 0) {
+            continue;
+        }
+        const std::string text = box->text().toStdString();
+        const double shown = ParseNumber(text);
+        const std::string number = CleanNumberText(text);
+        const bool padded = number.find('.') != std::string::npos && number.back() == '0';
+        if (std::fabs(shown - part) > 1e-9 * std::fabs(part) || padded) {
+            faults.note("OffsetCalc " + box->objectName().toStdString() + ": \"" + text +
+                        "\" for a fixed part of " + GeneralNumberText(part, kPointSeparators));
+        }
+    }
+}
+
+// The guardbands the main window shows as distances (Show Limits) of a tolerance made of parts:
+// each is the multiplier times the offset worked out from its parts, fixed / scale + % / 100 x
+// |nominal| (in the SU units), to the last decimal shown, never the binary noise of the
+// difference of two limits near the nominal (0.0140961654497 for 0.0140961654486 at 12,345.678).
+void CheckGuardbandDistances(Veltrax* main, FaultList& faults) {
+    const AnalysisState& s = state();
+    if (s.SUUpperPctOfReading == 0 && s.SULowerPctOfReading == 0) {
+        return;
+    }
+    BackTo(main);
+    main->optGuardbands[1]->click();
+    RunQueuedEvents();
+    const double scale = s.SUOffsetScale == 0 ? 1 : s.SUOffsetScale;
+    const double parts[] = {
+        s.UpperGuardbandMultiplier *
+            (s.SUUpperFixedOffset + s.SUUpperPctOfReading / 100 * std::fabs(s.SUMode) * scale),
+        s.LowerGuardbandMultiplier *
+            (s.SULowerFixedOffset + s.SULowerPctOfReading / 100 * std::fabs(s.SUMode) * scale)};
+    for (int side = 0; side < 2; ++side) {
+        const std::string text = main->txt_GuardbandMultiplier[side]->text().toStdString();
+        const double shown = ParseNumber(text);
+        const double lastDigit = std::pow(10.0, -CountTypedDecimals(text));
+        if (std::fabs(shown - parts[side]) > 0.5 * lastDigit + 1e-15 * std::fabs(parts[side])) {
+            faults.note("Veltrax txt_GuardbandMultiplier(" + std::to_string(side) + "): \"" + text +
+                        "\" for " + GeneralNumberText(parts[side], kPointSeparators));
+        }
+    }
+}
+
 class EveryWindowFigure : public EveryWindowFixture,
                           public ::testing::WithParamInterface<PreparedAnalysis> {
 protected:
@@ -550,6 +672,7 @@ void EveryWindowFigure::sweepWindow(const WindowRow& row, FaultList& faults) {
         }
         return;
     }
+    CheckFixedParts(w, faults);
     std::vector<ShownText> texts;
     const auto collect = [&](const std::string& view) {
         std::vector<ShownText> shown = ShownTexts(w);
@@ -599,6 +722,9 @@ TEST_P(EveryWindowFigure, ShowsNoBinaryNoiseAndNoMoreThanFifteenDigits) {
     }
     FaultList faults(GetParam().name);
     faults.add("Print_SS", printed);
+    state() = prepared;
+    main->RefreshMainScreen();
+    CheckGuardbandDistances(main, faults);
     std::vector<WindowRow> rows = EveryWindow();
     std::rotate(rows.begin(), rows.begin() + 1, rows.end()); // "Veltrax" last
     for (const WindowRow& row : rows) {

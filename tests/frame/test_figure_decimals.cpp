@@ -46,6 +46,18 @@ const Case kCases[] = {
     {"12,345.12345 at 9: no digit lost to its size", [] { return Exact(12345.12345, 9); }, 5},
     {"1,000,010.00001 at 6", [] { return Exact(1000010.00001, 6); }, 5},
     {"0 has none", [] { return Exact(0, 5); }, 0},
+    // No rule given the figure shows more significant digits than a double holds: fifteen.
+    {"123,456.8508827156 at 10 is 123,456.850882716", [] { return Capped(123456.8508827156, 10); },
+     9},
+    {"12,345.6920961654486 at 15 is 12,345.6920961654",
+     [] { return Capped(12345.69209616545, 15); }, 10},
+    {"0.0140961654486 at 13 keeps them", [] { return Capped(0.0140961654486, 13); }, 13},
+    {"1E15 shows none", [] { return Capped(1e15, 3); }, 0},
+    {"99,999.5 at 12: five digits before the point", [] { return Capped(99999.5, 12); }, 10},
+    {"0 keeps its decimals", [] { return Capped(0, 4); }, 4},
+    {"123,456.789 + 0.0125 + 0.0493827156 at 10: fifteen digits",
+     [] { return Exact(123456.789 + 0.0125 + 0.0493827156, 10); }, 9},
+    {"12,345.6920961654486 within 0 at 15", [] { return Within(12345.69209616545, 0, 15); }, 10},
     // Within a relative tolerance: a figure written to the digits that matter.
     {"98.57333333333333 within 1E-9", [] { return Within(80 + 28 * (19.9 / 30), 1e-9, 15); }, 7},
     {"1.2345 within 1E-3", [] { return Within(1.2345, 1e-3, 14); }, 3},
@@ -109,6 +121,8 @@ const Case kCases[] = {
     {"1.2345 % of 1,000,010 = 12,345.12345", [] { return PctOfReading(1.2345, 4, 1000010, 0); }, 5},
     {"0.1 % of 12.5 = 0.0125", [] { return PctOfReading(0.1, 1, 12.5, 1); }, 4},
     {"0 % adds none", [] { return PctOfReading(0, 3, 250, 0); }, 0},
+    {"0.00004 % of 123,456.789 = 0.0493827156",
+     [] { return PctOfReading(0.00004, 5, 123456.789, 3); }, 10},
     // Parts per million of the nominal: the amount, and in the nominal's units no fewer than the
     // ppm decimals moved by the power of ten of 1E6 / |mode|.
     {"2 ppm of 10.5 = 0.000021", [] { return PartsPerMillion(2, 0, 10.5, 1); }, 6},
@@ -128,6 +142,8 @@ const Case kCases[] = {
     {"0.1 psi is 0.6895 kPa", [] { return Converted(0.1 * 6.894757293, 1); }, 4},
     {"0.3 °C is 0.54 °F, not 0.5400", [] { return Converted(0.3 * 1.8, 1); }, 2},
     {"5 mV is 0.005 V", [] { return Converted(0.005, 3); }, 3},
+    {"123,456.8508827156 of 10 decimals: fifteen digits",
+     [] { return Converted(123456.8508827156, 10); }, 9},
     // Derived: four significant digits at least.
     {"0.013262 derived", [] { return Derived(0.013262); }, 5},
     {"2.5 derived", [] { return Derived(2.5); }, 3},
@@ -142,6 +158,8 @@ const Case kCases[] = {
     {"1 / 3 of 2-decimal entries", [] { return DerivedUnlessExact(1.0 / 3.0, 2); }, 4},
     {"0.000043368 of 4-decimal entries", [] { return DerivedUnlessExact(0.000043368, 4); }, 8},
     {"12345.678 of whole entries", [] { return DerivedUnlessExact(12345.678, 0); }, 0},
+    {"12,345.6920961654486 of 14-decimal entries: fifteen digits",
+     [] { return DerivedUnlessExact(12345.69209616545, 14); }, 10},
     {"0.30000000000000004 of 1-decimal entries", [] { return DerivedUnlessExact(0.1 + 0.2, 1); },
      1},
     {"an infinite value keeps its decimals", [] { return DerivedUnlessExact(kInf, 2); }, 2},
@@ -221,6 +239,19 @@ TEST(FigureDecimals, TheAnalysisFiguresInTheirUnits) {
     // A multiplier of 1 shown with four decimals adds none: 25.
     s.UpperGuardbandMultiplier = 1;
     EXPECT_EQ(GuardbandDistance(s, true, 4), 0);
+
+    // 12,345.678 within 0.0125 + 0.00004 % (0.0174382712, ten decimals), a solved multiplier
+    // of eight decimals: the limit 12,345.6920961654486 shows the fifteen digits a double holds
+    // (ten decimals), not the fourteen the product m x T has.
+    s.SUMode = 12345.678;
+    s.UpperLimitFormat = "#,##0.0000000000";
+    s.SUUpperOffset = 0.0125 + 0.0049382712;
+    s.UpperGuardbandMultiplier = 0.808346503418;
+    EXPECT_EQ(GuardbandLimit(s, true, 8), 10);
+    s.SULowerOffset = s.SUUpperOffset;
+    s.LowerLimitFormat = s.UpperLimitFormat;
+    s.LowerGuardbandMultiplier = s.UpperGuardbandMultiplier;
+    EXPECT_EQ(GuardbandLimit(s, false, 8), 10);
 }
 
 } // namespace

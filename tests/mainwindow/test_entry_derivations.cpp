@@ -12,17 +12,13 @@
 namespace vx {
 namespace {
 
-TEST(EntryDerivations, MagnitudeAndPowersOfTenRoundLikeTheDisplays) {
+TEST(EntryDerivations, MagnitudeRoundsLikeTheDisplays) {
     EXPECT_EQ(ModeMagnitudeOf(1), 0);
     EXPECT_EQ(ModeMagnitudeOf(-0.5), 0);
     EXPECT_EQ(ModeMagnitudeOf(-200), 2);
     // log10 of 10^2.5 and 10^3.5 are halves: they go to the even neighbour.
     EXPECT_EQ(ModeMagnitudeOf(std::pow(10.0, 2.5)), 2);
     EXPECT_EQ(ModeMagnitudeOf(std::pow(10.0, 3.5)), 4);
-    // Negative powers are truncated toward zero, others rounded.
-    EXPECT_EQ(UnitsPowerOfTen(-2.7), -2);
-    EXPECT_EQ(UnitsPowerOfTen(2.7), 3);
-    EXPECT_THROW(UnitsPowerOfTen(1e6), ArithmeticFault);
     EXPECT_THROW(CheckedDivide(1, 0), ArithmeticFault);
 }
 

@@ -202,9 +202,8 @@ TEST(OffsetArithmetic, MTEOffsetDecimals) {
     EXPECT_EQ(r->boxText, "1.5 mV");
     EXPECT_EQ(r->displayExponent, 3);
     // The exponent the MTE masks count with, as MTEUnitsExponent: ppm of 10 gives 5; V shown
-    // for a mode in mV (0.001) gives -2, the quotient just above -3 cut toward zero (rounded,
-    // -3 stored a total of 0.0025 V as one mode-unit decimal, which the main window showed with
-    // three).
+    // for a mode in mV (0.001) gives -3, its own power of ten, as the units exponent the main
+    // window shows the mask with (0.0025 V is one mode-unit decimal, four again in V).
     r = ComputeMTEOffset(s, Units(V, V, ppm, true), {"0.25", "", 0.25, 0}, "10");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->boxText, "0.25 ppm");
@@ -212,8 +211,8 @@ TEST(OffsetArithmetic, MTEOffsetDecimals) {
     r = ComputeMTEOffset(s, Units(mV, V, V, true), {"0.0025", "", 0.0025, 0}, "10");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->boxText, "0.0025 V");
-    EXPECT_EQ(r->displayExponent, -2);
-    EXPECT_EQ(MTEMaskExponent(Units(mV, V, V, true), 0.001), -2);
+    EXPECT_EQ(r->displayExponent, -3);
+    EXPECT_EQ(MTEMaskExponent(Units(mV, V, V, true), 0.001), -3);
     EXPECT_EQ(MTEMaskExponent(Units(V, V, ppm, true), 1e6 / 5e6), -1); // rounded, as the SU's
 }
 
@@ -403,7 +402,7 @@ TEST_F(UncertaintyMode, DisplayUnitsSwitch) {
     EXPECT_EQ(t.displayExponent, 0);
     // The exponent U's and u's masks are written with: MTEMaskExponent in tolerance units.
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(V, V, ppm, true)), 5);
-    EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, true)), -2);
+    EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, true)), -3);
     EXPECT_EQ(UncertaintyDisplayExponent(s, Units(mV, V, V, false)), 0);
 }
 

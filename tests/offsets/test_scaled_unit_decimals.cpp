@@ -129,14 +129,14 @@ TEST_F(ScaledUnitDecimalsTest, AnErrorLimitKeepsItsTypedDecimalsAtEveryNominal) 
         int leastDecimals = 0;
     };
     // "ppm": 1E6 / |nominal| per mode unit. V as MTE units of a nominal in mV: 0.001, whose
-    // power of ten the masks take as -2 (ln(0.001) / ln(10) just above -3, cut toward zero); a
+    // power of ten the masks take as -3 (its own; ln(0.001) / ln(10) comes out just above -3); a
     // mask counts no fewer than 0 mode-unit decimals, so a figure typed with one decimal there
-    // shows two (more, never fewer).
+    // shows three (more, never fewer).
     const Case cases[] = {
         {0.001, "0.001", "V", "ppm", 1e9}, {1, "1", "V", "ppm", 1e6},
         {10, "10", "V", "ppm", 1e5},       {-100, "-100", "V", "ppm", 1e4},
         {1000, "1000", "V", "ppm", 1e3},   {1000010, "1000010", "V", "ppm", 1e6 / 1000010},
-        {10, "10", "mV", "V", 0.001, 2},   {0.001, "0.001", "V", "uV", 1e6},
+        {10, "10", "mV", "V", 0.001, 3},   {0.001, "0.001", "V", "uV", 1e6},
     };
     const std::pair<const char*, double> typed[] = {
         {"1.5", 1.5}, {"0.25", 0.25}, {"0.125", 0.125}, {"0.0625", 0.0625}};

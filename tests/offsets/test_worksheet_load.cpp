@@ -25,6 +25,7 @@ TEST(WorksheetLoad, ExponentsOfTheLists) {
     };
     const Case cases[] = {
         {"mV of V", {"A", V, mV, mV, false}, 10, 3, 3},
+        {"V of mV: 0.001 is -3, not cut to -2", {"A", mV, V, V, false}, 10, -3, -3},
         {"ppm of 2000: log10 500 = 2.70", {"A", V, ppm, ppm, false}, 2000, 3, 3},
         {"ppm of 10", {"A", V, ppm, ppm, false}, 10, 5, 5},
         {"ppm of 5E6: log10 0.2 = -0.70 rounded", {"A", V, ppm, ppm, false}, 5e6, -1, -1},

@@ -21,9 +21,9 @@ TEST(UnitsConversion, SUUnitsExponent) {
         double scale;
         int exponent;
     };
-    // Expected values: the quotient ln(f) / ln(10) in double precision, truncated when
-    // negative and rounded half to even otherwise (ln(1000)/ln(10) = 2.9999999999999996,
-    // ln(0.001)/ln(10) = -2.9999999999999996).
+    // Expected values: a power of ten its own (ln(1000)/ln(10) = 2.9999999999999996 is 3,
+    // ln(0.001)/ln(10) = -2.9999999999999996 is -3, not -2 cut toward zero); any other factor
+    // the quotient ln(f) / ln(10) truncated when negative, rounded half to even otherwise.
     const Case cases[] = {
         {"", "V", "mV", 1, 1000, 0},  // no area
         {" ", "V", "mV", 1, 1000, 0}, // a single blank is no area
@@ -31,7 +31,9 @@ TEST(UnitsConversion, SUUnitsExponent) {
         {"DC Voltage", "V", "ppm", 2.5, 400000, 6}, // 1E6 / 2.5: 5.60 rounds to 6
         {"DC Voltage", "V", "ppm", 0, 1, 6},
         {"DC Voltage", "V", "mV", 1, 1000, 3},
-        {"DC Voltage", "mV", "V", 1, 0.001, -2},
+        {"DC Voltage", "mV", "V", 1, 0.001, -3},
+        {"Pressure", "Pa", "kPa", 1, 0.001, -3},
+        {"Length", "nm", "mm", 1, 1e-6, -6},
         {"DC Voltage", "V", "V", 1, 0.5, 0},
         {"DC Voltage", "V", "V", 1, 0.04, -1},
         {"DC Voltage", "V", "V", 1, 50, 2},

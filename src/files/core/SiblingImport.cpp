@@ -12,6 +12,7 @@
 #include "frame/core/QtText.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "units/plain/UnitsConversion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,11 +166,9 @@ void readPast(RecordReader& r, const char* kinds) {
     }
 }
 
-// log10 of the scale ratio as a whole number: truncated toward zero when negative, else the
-// nearest whole number (halves to even).
+// The power of ten of the scale ratio, as every units exponent takes it (UnitsExponentOf).
 int ratioExponent(double ratio) {
-    const double e = std::log10(ratio);
-    return int(e < 0 ? std::trunc(e) : std::nearbyint(e));
+    return UnitsExponentOf(ratio);
 }
 
 // Expresses a value text given in the SU units in the MTE units: the text with the decimals the

@@ -30,6 +30,14 @@ int DecimalExponent(double a) {
 
 } // namespace
 
+int Capped(double value, int decimals) {
+    const double a = std::fabs(value);
+    if (!(a > 0) || !std::isfinite(a)) {
+        return decimals;
+    }
+    return std::min(decimals, std::max(kMost - 1 - DecimalExponent(a), 0));
+}
+
 int Typed(std::string_view text, NumberSeparators seps) {
     return CountTypedDecimals(text, seps);
 }
@@ -39,7 +47,7 @@ int Held(double figure) {
 }
 
 int Exact(double value, int most) {
-    most = std::clamp(most, 0, kMost);
+    most = Capped(value, std::clamp(most, 0, kMost));
     const double a = std::fabs(value);
     if (!(a > 0) || !std::isfinite(a)) {
         return 0;
@@ -57,7 +65,7 @@ int Exact(double value, int most) {
 }
 
 int Within(double value, double relative, int most) {
-    most = std::clamp(most, 0, kMost);
+    most = Capped(value, std::clamp(most, 0, kMost));
     const double a = std::fabs(value);
     if (!(a > 0) || !std::isfinite(a)) {
         return 0;
@@ -144,13 +152,13 @@ int Derived(double value, int least) {
 
 int DerivedUnlessExact(double value, int decimals) {
     if (value == 0 || !std::isfinite(value) || ShowsWhole(value, decimals)) {
-        return decimals;
+        return Capped(value, decimals);
     }
-    return std::max(decimals, std::min(Significant(value), kMost));
+    return Capped(value, std::max(decimals, std::min(Significant(value), kMost)));
 }
 
 int Converted(double value, int decimals) {
-    return std::max(decimals, Exact(value, DerivedUnlessExact(value, decimals)));
+    return Capped(value, std::max(decimals, Exact(value, DerivedUnlessExact(value, decimals))));
 }
 
 int Visible(double value, int decimals) {
@@ -208,14 +216,7 @@ int SUOffset(const AnalysisState& s, bool upper) {
     const double scale = s.SUOffsetScale;
     const bool ppm = s.SUOffsetUnits == "ppm" && s.ModeUnits != "ppm";
     const bool decimalShift = DecimalShiftFactor(scale);
-    // A power of ten whose exponent counts one too few (the logarithm of 0.001 comes out -2.99...
-    // and is cut to -2) counts its own, so that the offset shows the decimal its figure has: 1 mV
-    // in V is 0.001, not 0.00.
-    int exponent = s.SUUnitsExponent;
-    if (!ppm && decimalShift && scale > 0 && exponent != std::lround(std::log10(scale))) {
-        exponent = static_cast<int>(std::lround(std::log10(scale)));
-    }
-    const int shifted = Shifted(CountDecimals(limitFormat, kPointSeparators), exponent);
+    const int shifted = Shifted(CountDecimals(limitFormat, kPointSeparators), s.SUUnitsExponent);
     // In other units than the nominal's (a power of ten other than 1 too: 0.5 kPa is 500 Pa,
     // whose limit's decimals would pad 0.5 kPa to 0.500), no more than the figure needs.
     if ((!ppm && decimalShift && scale == 1) || shifted <= 0) {
@@ -224,8 +225,8 @@ int SUOffset(const AnalysisState& s, bool upper) {
     // Back in the units the fixed part was typed in: its decimals, and those the figure needs.
     const double shown = (upper ? s.SUUpperOffset : s.SULowerOffset) * s.SUOffsetScale;
     const std::string& fixedFormat = upper ? s.SUUpperFixedFormat : s.SULowerFixedFormat;
-    return std::min(shifted,
-                    Sum({CountDecimals(fixedFormat, kPointSeparators), Exact(shown, shifted)}));
+    return Capped(shown, std::min(shifted, Sum({CountDecimals(fixedFormat, kPointSeparators),
+                                                Exact(shown, shifted)})));
 }
 
 namespace {
@@ -249,14 +250,17 @@ double Offset(const AnalysisState& s, bool upper) {
 
 int GuardbandLimit(const AnalysisState& s, bool upper, int multiplierDecimals) {
     const std::string& limitFormat = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
-    return Guardband(Multiplier(s, upper), multiplierDecimals, Offset(s, upper),
-                     CountDecimals(limitFormat, kPointSeparators));
+    const double distance = Multiplier(s, upper) * Offset(s, upper);
+    return Capped(upper ? s.SUMode + distance : s.SUMode - distance,
+                  Guardband(Multiplier(s, upper), multiplierDecimals, Offset(s, upper),
+                            CountDecimals(limitFormat, kPointSeparators)));
 }
 
 int GuardbandDistance(const AnalysisState& s, bool upper, int multiplierDecimals) {
     const double scale = s.SUOffsetScale == 0 ? 1 : s.SUOffsetScale;
-    return Guardband(Multiplier(s, upper), multiplierDecimals, Offset(s, upper) * scale,
-                     SUOffset(s, upper));
+    return Capped(Multiplier(s, upper) * Offset(s, upper) * scale,
+                  Guardband(Multiplier(s, upper), multiplierDecimals, Offset(s, upper) * scale,
+                            SUOffset(s, upper)));
 }
 
 } // namespace vx::decimals

@@ -24,7 +24,10 @@
 //   computed to a resolution         the significant digits down to it: Resolved (a risk)
 //
 // A figure never shows fewer decimals than it is made of, nor a zero it does not need. Every
-// rule gives at most kMost decimals (the digits of a double) unless it is handed more.
+// rule that is given the figure gives no more decimals than show kMost significant digits of it,
+// all a double holds (Capped: 123,456.8508827156 shows 123,456.850882716), and never more than
+// kMost decimals; the rules given only decimals (Typed, Sum, Shifted) leave the cap to the rule
+// that has the figure.
 #pragma once
 
 #include "engine/AnalysisState.h"
@@ -35,8 +38,14 @@
 
 namespace vx::decimals {
 
-// The most decimals a rule gives of itself: the fifteen significant digits of a double.
+// The most decimals a rule gives of itself, and the most significant digits it shows: the
+// fifteen significant digits of a double.
 inline constexpr int kMost = 15;
+
+// decimals, cut to those that show value with kMost significant digits (never below 0): 9 at
+// 123,456.85 (15 - 6 digits before the point), none at 1E15 and above; decimals as they are for
+// 0 or a value not finite.
+int Capped(double value, int decimals);
 
 // A derived figure shows at least this many significant digits, so that what follows it (totals,
 // the analysis, the risks) follows the computed value to as many, whatever decimals were typed.

@@ -45,18 +45,6 @@ int WholeNumber(double value) {
     return int(r);
 }
 
-int UnitsPowerOfTen(double e) {
-    RequireFinite(e);
-    if (e < 0) {
-        const double t = std::trunc(e);
-        if (t < -32768.0) {
-            throw ArithmeticFault(kOverflowFault);
-        }
-        return int(t);
-    }
-    return WholeNumber(e);
-}
-
 int ModeMagnitudeOf(double mode) {
     const double a = std::fabs(mode);
     if (!(a > 1)) {
@@ -89,9 +77,11 @@ void RederiveToleranceSide(AnalysisState& s, bool upper) {
         const double part = CheckedDivide(fixed, s.SUOffsetScale) +
                             RequireFinite(pct / 100.0 * std::fabs(s.SUMode));
         const double newLimit = RequireFinite(upper ? s.SUMode + part : s.SUMode - part);
-        const double newOffset = RequireFinite(upper ? newLimit - s.SUMode : s.SUMode - newLimit);
+        // The offset is its parts, never the difference of the limit and the nominal, which
+        // carries the binary rounding of a figure near the nominal (near 12,345 into the
+        // thirteenth decimal).
         limit = newLimit;
-        offset = newOffset;
+        offset = part;
     });
 
     // The decimals the limit needs: a Sum of the side's parts and the nominal, each part with the
@@ -108,7 +98,7 @@ void RederiveToleranceSide(AnalysisState& s, bool upper) {
     int q = 0;
     skipOnFault([&] {
         if (pct != 0) {
-            const int k = UnitsPowerOfTen(std::log10(CheckedDivide(1.0, s.SUOffsetScale)));
+            const int k = UnitsExponentOf(CheckedDivide(1.0, s.SUOffsetScale));
             d = decimals::Shifted(
                 decimals::Held(AtTypedDecimals(fixed, CountDecimals(fixedFormat))), k);
             if (converted) {
@@ -136,7 +126,9 @@ void RederiveToleranceSide(AnalysisState& s, bool upper) {
             q = s.ModeDecimals;
         }
     });
-    skipOnFault([&] { format = DecimalFormatMask(decimals::Sum({d, q, s.ModeDecimals})); });
+    skipOnFault([&] {
+        format = DecimalFormatMask(decimals::Capped(limit, decimals::Sum({d, q, s.ModeDecimals})));
+    });
 }
 
 void MirrorUpperTolerance(AnalysisState& s) {

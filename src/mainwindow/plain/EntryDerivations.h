@@ -21,11 +21,6 @@ namespace vx {
 // the even one).
 int ModeMagnitudeOf(double mode);
 
-// The whole power of ten of a base-10 logarithm e as the unit displays count it: e truncated
-// toward zero when negative, else rounded to the nearest whole number (halves to the even
-// one). Throws ArithmeticFault for e outside the 16-bit range or not finite.
-int UnitsPowerOfTen(double e);
-
 // A value converted to a 16-bit whole number, halves to the even neighbour; throws
 // ArithmeticFault (overflow) outside -32768..32767 or for a value that is not finite.
 int WholeNumber(double value);

@@ -97,11 +97,7 @@ std::optional<double> PpmNominal(const AnalysisState& s, const UnitsView& units,
 }
 
 int RoundedExponent(double f) {
-    if (!(f > 0) || !std::isfinite(f)) {
-        return 0;
-    }
-    return static_cast<int>(
-        std::clamp(std::nearbyint(std::log(f) / std::log(10.0)), -300.0, 300.0));
+    return UnitsExponentOf(f, true);
 }
 
 int MTEMaskExponent(const UnitsView& units, double f) {
@@ -155,7 +151,10 @@ std::string LimitFormatOfOffset(std::string_view offsetText, int displayExponent
     const int converted = decimals::Converted(offset, decimals::Shifted(typed, -displayExponent));
     const int amount =
         ppm ? decimals::PartsPerMillion(offset * offsetScale, typed, mode, modeDecimals) : 0;
-    return DecimalFormatMask(decimals::Sum({converted, modeDecimals, amount}));
+    // No more than a double holds of either limit, mode + offset or mode - offset.
+    const double limit = std::fabs(mode) + std::fabs(offset);
+    return DecimalFormatMask(
+        decimals::Capped(limit, decimals::Sum({converted, modeDecimals, amount})));
 }
 
 } // namespace vx::offsets

@@ -79,14 +79,15 @@ double UnitFactor(const AnalysisState& s, const UnitsView& units, bool su);
 // factor takes them (an area, mode units other than "ppm"); none otherwise.
 std::optional<double> PpmNominal(const AnalysisState& s, const UnitsView& units, bool su);
 
-// log10 f (natural logarithms) rounded to the nearest integer, ties to even.
+// The display exponent of a factor f: UnitsExponentOf(f) rounded (log10 f to the nearest
+// integer, ties to even; a power of ten its own).
 int RoundedExponent(double f);
 
 // The power of ten MTEOffsetDisplayExponent takes for an MTE factor f shown in tolerance units:
 // the one the MTE masks count with (MTEUnitsExponent's rule), so that a mask the worksheet
 // writes from the decimals it shows gives them back wherever the figure is shown in the MTE
 // units: a "ppm" factor's rounded half to even (PpmUnitsExponent), any other's cut toward zero
-// when negative (0.001 gives -2, as MTEUnitsExponent; rounded, -3 lost a decimal there).
+// when negative (UnitsExponentOf, as MTEUnitsExponent; 0.001 gives -3 in both).
 int MTEMaskExponent(const UnitsView& units, double f);
 
 // SUUpperOffsetBox from the upper row; limit SUMode + U. No result outside the preconditions

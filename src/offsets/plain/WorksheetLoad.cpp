@@ -77,9 +77,12 @@ std::string FixedPartFormat(const FixedFormatInputs& in) {
             return FixedDecimalsMask(decimals::PpmOfNominalUnits(
                 in.fixed * std::fabs(*in.ppmOf) / 1000000.0, d, *in.ppmOf));
         }
-        if (!in.decimalShift && shifted > 0) {
-            // Converted back from the limit's decimals: those the part was held with and those
-            // its figure needs, never the zeros of the conversion's digits.
+        // Converted back from the limit's decimals, or moved by a power of ten from a limit
+        // in other units: those the part was held with and those its figure needs, never the
+        // zeros of the conversion's digits nor those of the limit's last place (0.5 kPa beside
+        // a limit of whole Pa is 0.5, not 0.500).
+        const bool moved = in.unitsExponent != 0 && !in.mainShowsOffsets;
+        if ((!in.decimalShift || moved) && shifted > 0) {
             return FixedDecimalsMask(
                 std::min(shifted, decimals::Sum({CountDecimals(in.heldFormat, kPointSeparators),
                                                  decimals::Exact(in.fixed, shifted)})));

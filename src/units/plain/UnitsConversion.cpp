@@ -73,14 +73,15 @@ int PpmUnitsExponent(double mode) {
     return toExponent(std::nearbyint(std::log(1000000.0 / std::fabs(mode)) / std::log(10.0)));
 }
 
-// The quotient of natural logarithms (not a direct base-10 logarithm, so 0.001 gives just
-// above -3).
-int UnitsExponentOf(double factor) {
-    if (!(factor > 0)) {
+int UnitsExponentOf(double factor, bool rounded) {
+    if (!(factor > 0) || !std::isfinite(factor)) {
         return 0;
     }
     const double e = std::log(factor) / std::log(10.0);
-    return toExponent(e < 0 ? std::trunc(e) : std::nearbyint(e));
+    if (DecimalShiftFactor(factor) || rounded || e >= 0) {
+        return toExponent(std::nearbyint(e));
+    }
+    return toExponent(std::trunc(e));
 }
 
 bool DecimalShiftFactor(double factor) {

@@ -37,10 +37,14 @@ bool OffsetUnitFactorDefined(const std::string& areaText, double mode,
 // is 100,000 and a figure in ppm has five decimals more in mode units, not six.
 int PpmUnitsExponent(double mode);
 
-// The power of ten of a unit factor as the exponents take it: log10 (natural logarithms)
-// rounded half to even when 0 or more, cut toward zero when negative; 0 for a factor that is
-// not positive.
-int UnitsExponentOf(double factor);
+// The power of ten of a unit factor, the one every shift of decimals by a unit asks for: a
+// factor that only moves the decimal point (DecimalShiftFactor) gives its own power, whatever
+// the last bit of its logarithm (0.001 gives -3, not the -2.9999999999999996 of ln 0.001 / ln 10
+// cut to -2; 1,000 gives 3); any other factor log10 (natural logarithms) rounded half to even
+// when 0 or more and, when negative, cut toward zero (the units exponents) or, with rounded set,
+// rounded half to even as well (the offset worksheet's display exponents). 0 for a factor that
+// is not positive or not finite.
+int UnitsExponentOf(double factor, bool rounded = false);
 
 // Whether a unit factor only moves the decimal point (a power of ten, to the rounding of the
 // units' multipliers; 0 counts as 1): mV on V does, so a figure keeps its digits in either unit.
