@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
@@ -72,9 +73,9 @@ inline double FigureValue(const std::string& figure) {
         }
         plain += c == seps.decimal ? '.' : c;
     }
-    char* end = nullptr;
-    const double value = std::strtod(plain.c_str(), &end);
-    return end && *end == '\0' && !plain.empty() ? value : std::nan("");
+    bool ok = false; // read in the C locale: the process's own may take a comma for the point
+    const double value = QLocale::c().toDouble(Q(plain), &ok);
+    return ok ? value : std::nan("");
 }
 
 inline bool Near(double a, double b) {
