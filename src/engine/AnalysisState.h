@@ -550,7 +550,10 @@ struct AnalysisState {
     std::string SUPlotTitle;
     std::string MTEPlotTitle;
     std::string ErrorPlotTitle;
-    // True: the plot labels its limits as signed offsets from the centre ("Limit").
+    // The SU and MTE plots' "Show Tolerance &Limits" (True) marks the limits with their values
+    // ("Lower Limit"), "Show &Tolerances" (False) as signed offsets from the centre ("Lower
+    // Tolerance"). The error plot sets its flag True before every drawing and labels its
+    // reference lines as offsets from the sample's mean.
     bool SUPlotShowLimits = true;
     bool MTEPlotShowLimits = true;
     bool ErrorPlotShowLimits = false;
