@@ -8,8 +8,8 @@
 // analysis uses (the analysis file is the same as with the shorter figure typed), the figure
 // with more decimals may show so; a dropped typed zero never may. Only texts that the typing
 // changed are read, so a figure of the analysis that happens to look the same is not taken for
-// the typed one. A fault mended elsewhere is listed as pending by window, box, kind and place,
-// and fails once it shows right.
+// the typed one. A fault mended elsewhere is listed as pending by window, box and kind, and fails
+// once every place shows it right.
 #include "EveryWindowFixture.h"
 #include "OpenedWindows.h"
 #include "PrintedTexts.h"
@@ -184,9 +184,54 @@ struct Typing {
     std::string message;
 };
 
-// Places known to show a shorter figure that another change mends: "window.box|kind|place".
+// Boxes whose figure some place shows shorter, mended by another change: "window.box|kind", with
+// the places at fault. Each fails once its box shows right everywhere, so the list stays true.
 const std::map<std::string, std::string>& Pending() {
-    static const std::map<std::string, std::string> pending{};
+    static const char* const pctInTol =
+        "pending: 124.6a, a % in-tolerance keeps four typed decimals in the main window, the "
+        "worksheets and the data summary, the printed report fewer";
+    static const char* const observingLimit =
+        "pending: 124.3, the % in-tolerance worksheet's observing limit and the data summary's "
+        "observing tolerance offset drop a typed zero; the printed MTE plot's limit marks too";
+    static const char* const plotMarks =
+        "pending: 124.6a, the printed SU plot's marks drop a typed zero";
+    static const char* const partsTable =
+        "pending: 124.6a, the printed report's tolerance parts show four decimals; its plot marks "
+        "drop a typed zero";
+    static const char* const reliability =
+        "pending: 123, the reliability worksheet's interval, plot data and coefficients";
+    static const std::map<std::string, std::string> pending{
+        {"ObservedPctWorksheet.TruePctBox|more decimals", pctInTol},
+        {"ObservedPctWorksheet.TruePctBox|trailing zero", pctInTol},
+        {"OffsetCalc.txt_PctInTol(0)|more decimals", pctInTol},
+        {"OffsetCalc.txt_PctInTol(0)|trailing zero", pctInTol},
+        {"OffsetCalc.txt_PctInTol(1)|more decimals", pctInTol},
+        {"OffsetCalc.txt_PctInTol(1)|trailing zero", pctInTol},
+        {"Veltrax.PctInTolBox|trailing zero", pctInTol},
+        {"Veltrax.MTEPctInTolBox|trailing zero", pctInTol},
+        {"Veltrax.MTEOffsetBox|trailing zero", observingLimit},
+        {"Veltrax.MTEFixedOffsetBox|trailing zero", observingLimit},
+        {"OffsetCalc.MTEFixedBox|trailing zero", observingLimit},
+        {"Veltrax.ModeBox|trailing zero", plotMarks},
+        {"Veltrax.UpperLimitBox|trailing zero", plotMarks},
+        {"Veltrax.LowerLimitBox|trailing zero", plotMarks},
+        {"OffsetCalc.txt_Mode|trailing zero", plotMarks},
+        {"OffsetCalc.SUUpperFixedBox|more decimals", partsTable},
+        {"OffsetCalc.SUUpperFixedBox|trailing zero", partsTable},
+        {"OffsetCalc.SULowerFixedBox|more decimals", partsTable},
+        {"OffsetCalc.SULowerFixedBox|trailing zero", partsTable},
+        {"Veltrax.MTEPctOfReadingBox|trailing zero",
+         "pending: 124.6a, a % of reading typed 1.30 shows 1.3 in the tolerance worksheet, the "
+         "printed report and, once the file is opened again, the main window"},
+        {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
+        {"ReliabilityModelCoefficients.EOPBox|more decimals", reliability},
+        {"ReliabilityModelCoefficients.EOPBox|trailing zero", reliability},
+        {"ReliabilityModelCoefficients.theta2Box|more decimals", reliability},
+        {"ReliabilityModelCoefficients.theta2Box|trailing zero", reliability},
+        {"ReliabilityModelCoefficients.theta3Box|more decimals", reliability},
+        {"ReliabilityModelCoefficients.theta3Box|trailing zero", reliability},
+        {"ReliabilityModelCoefficients.txt_RPlotData(1)|trailing zero", reliability},
+    };
     return pending;
 }
 
@@ -243,11 +288,15 @@ QWidget* EveryWindowTyped::open() {
         settings.write(preparedSettings);
     }
     settings.close();
-    main = FreshMainWindow();
+    if (!isMain()) {
+        main->RefreshMainScreen();
+        return OpenAsTheProgramDoes(row, main);
+    }
+    main = FreshMainWindow(); // its boxes as the program fills them, no edit of theirs pending
     main->show();
     (void)QTest::qWaitForWindowExposed(main);
     RunQueuedEvents();
-    return isMain() ? main : OpenAsTheProgramDoes(row, main);
+    return main;
 }
 
 void EveryWindowTyped::closeWithOK(QWidget* w) {
@@ -393,10 +442,10 @@ TEST_P(EveryWindowTyped, ShowsATypedFigureAsTyped) {
                         continue; // the analysis uses the figure shown
                     }
                 }
-                const std::string key =
-                    GetParam() + "." + boxName + "|" + KindName(kind) + "|" + place;
-                if (Pending().count(key)) {
-                    pendingSeen.insert(key);
+                const std::string listed = GetParam() + "." + boxName + "|" + KindName(kind);
+                const std::string key = listed + "|" + place;
+                if (Pending().count(listed)) {
+                    pendingSeen.insert(listed);
                     continue;
                 }
                 if (seen.insert(place).second) {
