@@ -428,6 +428,9 @@ TEST_P(EveryWindowTyped, ShowsATypedFigureAsTyped) {
                 if (untouched.count(place + ": " + text)) {
                     continue;
                 }
+                if (qEnvironmentVariableIsSet("VELTRAX_SWEEP_TEXTS")) {
+                    std::cout << "[text] " << boxName << " " << place << ": " << text << "\n";
+                }
                 const std::vector<ShownNumber> shorter = ShorterForms(text, *typed);
                 if (shorter.empty()) {
                     continue;
