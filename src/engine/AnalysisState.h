@@ -341,6 +341,12 @@ struct AnalysisState {
     double BaselineMTEPctInTolTextValue = 85;
     double BaselineRatioTextValue = 4;
     std::string BaselineOption = "User"; // "User" or "Z540"
+    // The masks the baseline's entries were typed with ("" for none: the figure's own
+    // decimals); every place that shows one shows at least these decimals beside its own mask.
+    std::string BaselineRatioNumeratorFormat;
+    std::string BaselineRatioDenominatorFormat;
+    std::string BaselineMTEPctInTolFormat;
+    std::string BaselineSUPctInTolFormat;
     double BaselineRatio = 0;
     bool BaselineOptionChanged = false; // the baseline window's OK changed the convention
     bool BaselineFormLoaded = false;    // the baseline analysis window is loaded
