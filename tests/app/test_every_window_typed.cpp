@@ -231,7 +231,6 @@ const std::map<std::string, std::string>& Pending() {
         {"ReliabilityModelCoefficients.theta2Box|trailing zero", reliability},
         {"ReliabilityModelCoefficients.theta3Box|more decimals", reliability},
         {"ReliabilityModelCoefficients.theta3Box|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.txt_RPlotData(1)|trailing zero", reliability},
     };
     return pending;
 }
