@@ -7,6 +7,7 @@
 #include "files/core/TextFile.h"
 
 #include "FileBytes.h"
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -49,6 +50,7 @@ QStringList entries(const QString& folder) {
 }
 
 class LinkSaveTest : public ::testing::Test {
+    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override { fresh(); }
     // The folder of the files, emptied.

@@ -9,6 +9,7 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
+#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -31,6 +32,7 @@ namespace {
 using test::KestriumData;
 
 class SiblingImportTest : public ::testing::Test {
+    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

@@ -3,6 +3,7 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
+#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -19,6 +20,7 @@ namespace vx {
 namespace {
 
 class VxTempTest : public ::testing::Test {
+    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

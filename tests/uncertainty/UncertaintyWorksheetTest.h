@@ -9,6 +9,8 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -30,6 +32,10 @@ inline QString indexed(const char* name, int index) {
 }
 
 class UncertaintyWorksheetTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    KeptAnalysis keptAnalysis_;
+    KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

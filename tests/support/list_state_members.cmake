@@ -1,0 +1,27 @@
+# Writes OUTPUT, a list of the members of struct AnalysisState in HEADER, one
+# VX_ANALYSIS_MEMBER(name) a line, so that the shared-state check names every member a test
+# left changed, a member added later included.
+file(READ ${HEADER} text)
+string(FIND "${text}" "struct AnalysisState {" start)
+if(start EQUAL -1)
+    message(FATAL_ERROR "struct AnalysisState not found in ${HEADER}")
+endif()
+string(SUBSTRING "${text}" ${start} -1 text)
+string(FIND "${text}" "\n};" end)
+string(SUBSTRING "${text}" 0 ${end} body)
+string(REPLACE "struct AnalysisState {" "" body "${body}")
+string(REGEX REPLACE "//[^\n]*" "" body "${body}")
+string(REPLACE "\n" " " body "${body}")
+# The body is now a list of declarations, split at their semicolons.
+set(lines "// Generated from ${HEADER} by list_state_members.cmake.\n")
+foreach(declaration IN LISTS body)
+    string(REGEX REPLACE "[={].*" "" declaration "${declaration}")
+    string(REGEX MATCH "[A-Za-z_][A-Za-z0-9_]*[ \t]*$" name "${declaration}")
+    string(STRIP "${name}" name)
+    if(name)
+        string(APPEND lines "VX_ANALYSIS_MEMBER(${name})\n")
+    endif()
+endforeach()
+file(WRITE ${OUTPUT}.new "${lines}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUTPUT}.new ${OUTPUT})
+file(REMOVE ${OUTPUT}.new)
