@@ -5,6 +5,8 @@
 #pragma once
 
 #include "EveryWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
@@ -205,6 +207,10 @@ inline std::string Differences(const QByteArray& before, const QByteArray& after
 
 // Loads and shows the windows of the table over the example analysis.
 class EveryWindowFixture : public ::testing::Test {
+    // First: put back after everything else has gone.
+    KeptAnalysis keptAnalysis_;
+    KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         AnalysisState& s = state();

@@ -3,6 +3,8 @@
 // files) hold the same figures when every mask writes ten further decimals.
 #include "HeldFigures.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "TempEnvironment.h"
 
 #include "frame/plain/NumberFormat.h"
@@ -22,6 +24,9 @@ HeldFigures RunWithFurtherDecimals(const HeldFigureScenario& scenario, int furth
 }
 
 TEST(HeldFigures, AreTheSameWhateverDigitsTheWindowsShow) {
+    // The scenarios' analyses and main windows go when the test does.
+    const KeptAnalysis keptAnalysis;
+    const KeptMainWindowOptions keptOptions;
     if (HeldFigureScenarios().empty()) {
         GTEST_SKIP() << "no scenario registered";
     }

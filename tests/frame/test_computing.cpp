@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "frame/ui/Computing.h"
 
+#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 
@@ -24,6 +25,9 @@ void flushDeletes() {
 }
 
 class ComputingTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     // The worked Normal example (95 %, +-1.959964 s, u = 0.25 s: FA 0.0092390, FR 0.0159539)
     // against a 95/95 baseline, whose equivalent ratio is 4; the search starts at 4.9 : 1.

@@ -4,6 +4,7 @@
 
 #include "frame/ui/NumberControls.h"
 
+#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ QImage redSquare() {
 }
 
 class EditCommands : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         auto* layout = new QVBoxLayout(&window);

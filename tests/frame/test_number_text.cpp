@@ -7,6 +7,8 @@
 
 #include "engine/AnalysisState.h"
 
+#include "KeptAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +34,9 @@ void PrintTo(const LocaleCase& c, std::ostream* os) {
 // The helpers take their separators from the analysis state by default; each test sets them
 // there, as start-up would, and puts the previous ones back.
 class NumberTextInBothLocales : public ::testing::TestWithParam<LocaleCase> {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         saved_ = {state().DecimalSeparator, state().ThousandSeparator};

@@ -5,6 +5,7 @@
 #include "frame/ui/EqRatio.h"
 #include "frame/ui/FAFORM.h"
 
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -39,6 +40,9 @@ private:
 };
 
 template <class W> class DialogTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void TearDown() override {
         if (window_) {

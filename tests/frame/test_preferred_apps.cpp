@@ -4,6 +4,7 @@
 #include "files/core/IniFile.h"
 #include "frame/core/PreferredApps.h"
 
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -23,6 +24,9 @@ const char* kCalculatorQuestion =
     "Unable to locate the preferred calculator.  Do you want to find this yourself?";
 
 class PreferredAppsTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         savedPath_ = qgetenv("PATH");

@@ -6,6 +6,7 @@
 #include "frame/ui/ToolbarImages.h"
 #include "frame/ui/form_RunExternal.h"
 
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -32,6 +33,9 @@ using test::ProgramStart;
 using test::RecordingUi;
 
 class RunExternalTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         savedHome_ = state().HomeDirectory;

@@ -1,6 +1,7 @@
 // The screen scheme on the main window's control groups, and the colour scheme window that
 // changes it, stores it as the default and brings the default back. The main window is stood
 // in for by a window holding the named controls.
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/AnalysisState.h"
@@ -193,6 +194,9 @@ TEST(ScreenScheme, StoredColoursOutsideTheRangeAreHeldToIt) {
 // ---- the colour scheme window
 
 class ColorSchemeWindow : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         saved = state();

@@ -1,6 +1,8 @@
 // Start-up through the splash window with a temporary home and configuration folder: the
 // settings written, the run-wide values, the main window shown on the timer's tick, an analysis
 // opened from the command line, and a failed open that leaves a new untitled analysis.
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "engine/AnalysisState.h"
@@ -47,6 +49,10 @@ std::optional<std::pair<char, char>> TestLocaleSeparators() {
 }
 
 class Startup : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         saved = state();
@@ -252,6 +258,10 @@ TEST_F(Startup, MissingSymbolsGiveTheWarningAndStartUpGoesOn) {
 
 // The program's own main window and analysis file reader.
 class StartupWithMainWindow : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         saved = state();

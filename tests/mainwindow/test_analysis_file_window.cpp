@@ -7,6 +7,8 @@
 #include "frame/ui/QtUiService.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "TempEnvironment.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,9 @@ namespace vx {
 namespace {
 
 TEST(AnalysisFileWindow, OpenFillsTheMainWindow) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     test::TempEnvironment env;
     QTemporaryDir dir;
     QtUiService service;
@@ -98,6 +103,9 @@ void ExpectOptionsShowTheAnalysis(Veltrax* w, const AnalysisState& s, const char
 // New, " Symmetric Tolerances" after New) was no choice of the new one, and the physical limit
 // a tick promises was not in the analysis COMPUTE RISKS ran.
 TEST(AnalysisFileWindow, EveryOptionShowsTheAnalysisAfterNewAndOpen) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     test::TempEnvironment env;
     QTemporaryDir dir;
     QtUiService service;

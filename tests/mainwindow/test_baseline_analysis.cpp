@@ -5,6 +5,7 @@
 
 #include "BaselineModel.h"
 #include "CommaLocale.h"
+#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -64,6 +65,9 @@ struct RiskCall {
 };
 
 class BaselineWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         flushDeletes(); // what earlier tests of this process left to delete

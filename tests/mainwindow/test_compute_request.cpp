@@ -6,6 +6,8 @@
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -63,6 +65,10 @@ QWidget* visibleProgressWindow() {
 }
 
 class ComputeRequestTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

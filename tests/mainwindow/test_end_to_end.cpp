@@ -7,6 +7,8 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
@@ -32,6 +34,10 @@ namespace vx {
 namespace {
 
 class EndToEndTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

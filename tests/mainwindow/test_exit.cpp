@@ -8,6 +8,8 @@
 #include "mainwindow/core/ExitCommand.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -31,6 +33,10 @@ namespace {
 using test::RecordingUi;
 
 class ExitTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         NewAnalysis(s);
@@ -153,6 +159,9 @@ TEST_F(ExitTest, YesSavesATitledAnalysisAndEnds) {
 
 // The close box of the main window runs Exit; Cancel leaves the window open and unchanged.
 TEST(ExitWindow, TheCloseBoxRunsExit) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     test::TempEnvironment env;
     RecordingUi ui;
     int ended = 0;

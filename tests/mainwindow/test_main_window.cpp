@@ -10,6 +10,8 @@
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "WithheldFocusReports.h"
@@ -60,6 +62,10 @@ QString textOf(Veltrax* w, const QString& name) {
 }
 
 class MainWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         // A main window of the test's own: an earlier test's leaves its boxes' undo histories,

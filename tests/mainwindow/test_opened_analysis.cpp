@@ -13,6 +13,8 @@
 #include "mainwindow/ui/VeltraxStartup.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
@@ -101,6 +103,9 @@ const QString kNoChanges =
 // program's own start-up hooks (the link endpoint and the font check left out), the main
 // window shown on the timer's tick.
 TEST(OpenedAnalysisRun, OpensTheSavedAnalysis) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     const QString run = qEnvironmentVariable(kRunVariable);
     if (run.isEmpty()) {
         GTEST_SKIP() << "run as a program of its own by OpenedAnalysis.ShowsWhatItWasSavedWith";
@@ -142,6 +147,10 @@ TEST(OpenedAnalysisRun, OpensTheSavedAnalysis) {
 }
 
 class OpenedAnalysis : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         RegisterComputing(ui);

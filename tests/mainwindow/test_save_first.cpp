@@ -10,6 +10,7 @@
 #include "files/core/SavedState.h"
 #include "mainwindow/core/ExitCommand.h"
 
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -34,6 +35,9 @@ QByteArray Bytes(const std::string& path) {
 }
 
 class SaveFirst : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     std::string path(const std::string& name) const {
         return (dir.path() + QStringLiteral("/")).toStdString() + name;

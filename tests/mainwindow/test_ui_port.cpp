@@ -7,6 +7,8 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
 
@@ -22,6 +24,10 @@ namespace vx {
 namespace {
 
 class UiPortTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         previous = setUi(&service);

@@ -9,6 +9,8 @@
 #include "reports/core/SummaryFile.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 
@@ -42,6 +44,10 @@ QString LocalText(const char* pointText) {
 }
 
 class ValueEntryTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         // A main window of the test's own: an earlier test's leaves its boxes' undo histories,

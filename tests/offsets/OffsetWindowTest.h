@@ -12,6 +12,8 @@
 
 #include "../units/UnitsTestSupport.h"
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -29,6 +31,10 @@
 namespace vx::test {
 
 class OffsetWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    KeptAnalysis keptAnalysis_;
+    KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         w = VeltraxInstance();

@@ -11,6 +11,8 @@
 #include "mainwindow/ui/Veltrax.h"
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "ReliabilityReference.h"
 #include "TempEnvironment.h"
@@ -54,6 +56,10 @@ void Record(AnalysisState& s) {
 }
 
 class BiasCalcOptionTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

@@ -2,6 +2,7 @@
 // time at load and what OK stores.
 #include "offsets/plain/BiasReference.h"
 
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,9 @@ TEST(BiasReference, LoadRoundsTheMasterTime) {
 }
 
 class StoreTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         s.SUMode = 10;

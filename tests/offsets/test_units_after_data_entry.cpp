@@ -221,6 +221,7 @@ TEST_F(UnitsAfterDataEntryTest, EveryFigureOfTheSameReadingsIsInOneUnitAndMagnit
         uncertainty::CommitSample(afresh, 1, uncertainty::MeasuredValues, again.maxDecimals);
         RandomRowAsTheWorksheetTakesIt(afresh);
         EXPECT_EQ(s.ErrorSourceTable[1], afresh.ErrorSourceTable[1]);
+        EXPECT_EQ(s.SampleFormat[1], afresh.SampleFormat[1]); // the row's mask derived again
         EXPECT_EQ(s.ErrorSourceValues[1][1].value, afresh.ErrorSourceValues[1][1].value);
         EXPECT_EQ(Summary(s), Summary(afresh));
         EXPECT_EQ(PrintedTables(s), PrintedTables(afresh));

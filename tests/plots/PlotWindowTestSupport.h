@@ -9,6 +9,8 @@
 #include "plots/ui/MTEPlot.h"
 #include "plots/ui/SUPlot.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "PlotAnalysis.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -56,6 +58,10 @@ void WhenDrawn(QObject* context, const std::function<void(Window*)>& steps) {
 }
 
 class PlotWindowFixture : public ::testing::Test {
+    // First: put back after everything else has gone.
+    KeptAnalysis keptAnalysis_;
+    KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

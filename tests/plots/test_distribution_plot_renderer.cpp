@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "plots/plain/Plots.h"
 
+#include "KeptAnalysis.h"
 #include "PointSeparators.h"
 #include "RecordingSurface.h"
 #include "RecordingUi.h"
@@ -20,6 +21,9 @@ constexpr ColorValue kDarkRed = 0x000080;
 constexpr ColorValue kGrey = 0xA0A0A0;
 
 class Renderer : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         s.SUPlotTitle = "Subject Parameter Bias Distribution";

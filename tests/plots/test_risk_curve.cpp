@@ -7,6 +7,7 @@
 #include "engine/UiService.h"
 #include "engine/ValidateAndPrepare.h"
 
+#include "KeptAnalysis.h"
 #include "PlotWindowTestSupport.h"
 #include "PointSeparators.h"
 #include "RecordingUi.h"
@@ -52,6 +53,9 @@ RiskSweepResult Sweep(const AnalysisState& s, const char* variable, double lower
 }
 
 class RiskCurve : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     // The texts expected are written as a point-decimal desktop's (RiskPlotData.CommaDecimalLocale
     // tries a comma desktop).

@@ -16,6 +16,8 @@
 #include "reports/ui/ReportPrinting.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "PlotAnalysis.h"
 #include "PointSeparators.h"
@@ -51,6 +53,10 @@ namespace vx {
 namespace {
 
 class PrintDialogTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

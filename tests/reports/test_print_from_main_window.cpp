@@ -13,6 +13,8 @@
 #include "uncertainty/ui/MTEError.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
@@ -58,6 +60,10 @@ protected:
 };
 
 class PrintFromMainWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

@@ -14,6 +14,8 @@
 #include "reports/ui/ReportPrinting.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -41,6 +43,10 @@ std::string trimmed(const std::string& text) {
 }
 
 class PrintOptTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

@@ -3,6 +3,7 @@
 #include "engine/AnalysisState.h"
 #include "reports/core/PrintSubs.h"
 
+#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "ReportRecording.h"
@@ -494,6 +495,9 @@ TEST(SummaryReport, PageFurnitureAndHeadingsAtTheLeftMargin) {
 // ---- drivers ----
 
 class DriverTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     DriverTest() {
         saved = reportSections();

@@ -2,6 +2,8 @@
 // text widths, page breaks, page headers and footers, and the preview's scroll steps.
 #include "reports/core/ReportDocument.h"
 
+#include "KeptAnalysis.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ constexpr double kTop = 1080;
 constexpr double kBodyBottom = 15840 - 770;
 
 class ReportDocumentTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     ReportDocumentTest() : doc(std::make_shared<FixedTextMeasurer>(10, 24)) {
         doc.SetMargins(1260, 1080, 1080, 770);

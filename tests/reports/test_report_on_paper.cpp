@@ -13,6 +13,8 @@
 #include "reports/ui/ReportPrinting.h"
 
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
@@ -182,6 +184,9 @@ double Bottom(const ReportDocument& doc, const ReportItem& item) {
 // ---- One page -------------------------------------------------------------------------------
 
 TEST(ReportOnPaper, FullSummaryFitsOnePageInTheDefaultFontOnA4AndLetter) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     const std::string face = DesignFace();
     if (face.empty()) {
         GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
@@ -229,6 +234,9 @@ TEST(ReportOnPaper, FullSummaryFitsOnePageInTheDefaultFontOnA4AndLetter) {
 // with the design margins; with the wider ones a table that would pass it is narrowed to the
 // body); the sign-off lines close up inside the body.
 TEST(ReportOnPaper, EveryTextLiesWholeInsideThePageBody) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     const std::string face = DesignFace();
     if (face.empty()) {
         GTEST_SKIP() << "neither Arial nor an Arial-metric face (fonts-liberation) is installed";
@@ -326,6 +334,9 @@ void ExpectWholeSignOff(const SweptSummary& t, const char* heading, const std::s
 }
 
 TEST(ReportOnPaper, SignOffBlocksMoveWholeAfterLongRemarks) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     // From remarks of one line to remarks of many, the page ends in turn before, inside and
     // after each block.
     for (int words = 1; words <= 240; words += 6) {
@@ -346,6 +357,9 @@ TEST(ReportOnPaper, SignOffBlocksMoveWholeAfterLongRemarks) {
 }
 
 TEST(ReportOnPaper, HeadingsKeepTheirFirstRowWhereverThePageEnds) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     struct Kept {
         const char* heading;
         const char* firstRow;
@@ -447,6 +461,9 @@ struct WordProcessorCheck {
 // always fails is run twice, and its exit status and error output tell why; one that hangs is
 // stopped at the time limit.
 TEST(ReportOnPaper, ConversionRetriesAFailedStartOnceAndTellsWhy) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString document = folder.filePath(QStringLiteral("report.doc"));
@@ -502,6 +519,9 @@ TEST(ReportOnPaper, ConversionRetriesAFailedStartOnceAndTellsWhy) {
 // The summary and the uncertainty report, previewed (as the print set-up window's preview lays
 // them out) and exported, in the default report font, converted by the word processor.
 TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     const WordProcessorCheck check({"pdftotext", "pdffonts"});
     if (!check.missing.empty()) {
         GTEST_SKIP() << check.missing;
@@ -607,6 +627,9 @@ TEST(ReportOnPaper, ExportOpensInTheWordProcessorAsThePreviewShowsIt) {
 // word processor shows the export on as many pages as the preview, the approver's block on the
 // same page, and no page with nothing but its header and number.
 TEST(ReportOnPaper, LongRemarksExportOnThePreviewsPagesOnLetterAndA4) {
+    // Put back when the test goes: the analysis and the main window's options it changes.
+    const test::KeptAnalysis keptAnalysis;
+    const test::KeptMainWindowOptions keptOptions;
     const WordProcessorCheck check({"pdftotext"});
     if (!check.missing.empty()) {
         GTEST_SKIP() << check.missing;

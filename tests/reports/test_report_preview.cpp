@@ -6,6 +6,7 @@
 #include "reports/ui/Print_SS.h"
 #include "reports/ui/ReportPainter.h"
 
+#include "KeptAnalysis.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -230,6 +231,9 @@ TEST(ReportPdf, MissingFolderIsAFailureWithItsReason) {
 }
 
 class PreviewWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         // A preview window of the test's own: one an earlier test left loaded keeps the

@@ -17,6 +17,8 @@
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "ToolOutput.h"
@@ -63,6 +65,10 @@ QStringList ShownWindows() {
 }
 
 class ReportsChangeNothing : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ASSERT_TRUE(test::RunQueuedEvents());

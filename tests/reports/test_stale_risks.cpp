@@ -16,6 +16,8 @@
 
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -64,6 +66,10 @@ Kept Keep(const AnalysisState& s) {
 }
 
 class StaleRisksTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

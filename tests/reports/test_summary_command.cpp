@@ -14,6 +14,8 @@
 #include "AcceptanceReference.h"
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "TempEnvironment.h"
@@ -46,6 +48,10 @@ namespace vx {
 namespace {
 
 class SummaryCommandTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         // What an earlier test left queued (a worksheet's unload, deferred deletions, timers due)

@@ -11,6 +11,8 @@
 
 #include "CommaLocale.h"
 #include "FreshMainWindow.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "PointSeparators.h"
 #include "TempEnvironment.h"
@@ -37,6 +39,10 @@ namespace {
 const DateTimeFields kNow{2026, 3, 5, 14, 7, 9};
 
 class SummaryFileTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         // What earlier tests left queued runs now, not inside the summary's yield: a window

@@ -7,6 +7,7 @@
 #include "units/core/UnitsDatabaseEdits.h"
 
 #include "DiskRoom.h"
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "UnitsTestSupport.h"
@@ -35,6 +36,9 @@ using test::unitRow;
 using test::unitRows;
 
 class UnitsDatabaseTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     QString file(const char* name) const {
         return env_.root() + QLatin1Char('/') + QLatin1String(name);

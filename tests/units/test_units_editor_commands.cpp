@@ -10,6 +10,7 @@
 #include "units/ui/UnitsRevision.h"
 
 #include "EventQueue.h"
+#include "KeptAnalysis.h"
 #include "KeyPress.h"
 #include "LocalNumber.h"
 #include "ModalMessageUi.h"
@@ -83,6 +84,9 @@ TEST(NewAreaUnitsTest, OnlyTheEntriesCountAndThePrimaryUnitHasTheMultiplierOne) 
 }
 
 class UnitsEditorCommandsTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         saved_ = state();

@@ -2,6 +2,7 @@
 #include "engine/AnalysisState.h"
 #include "units/ui/UnitsLists.h"
 
+#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "UnitsTestSupport.h"
@@ -18,6 +19,9 @@ using test::RecordingUi;
 using test::unitRow;
 
 class UnitsListsTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+
 protected:
     void SetUp() override {
         saved_ = state();

@@ -8,6 +8,8 @@
 #include "units/ui/UnitsRevision.h"
 
 #include "EventQueue.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "KeyPress.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
@@ -37,6 +39,10 @@ using test::PressKeyInFront;
 using test::unitRow;
 
 class UnitsRevisionTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         saved_ = state();

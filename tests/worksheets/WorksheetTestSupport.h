@@ -11,6 +11,8 @@
 #include "worksheets/ui/GuardbandAnalysis.h"
 #include "worksheets/ui/ObservedPctWorksheet.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
 
@@ -53,6 +55,10 @@ inline QByteArray SavedAnalysisBytes(const AnalysisState& s, const QString& path
 }
 
 class WorksheetWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    KeptAnalysis keptAnalysis_;
+    KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

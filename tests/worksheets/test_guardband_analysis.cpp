@@ -7,6 +7,8 @@
 #include "frame/plain/NumberText.h"
 #include "mainwindow/ui/Veltrax.h"
 
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -53,6 +55,10 @@ QString Fmt(double value, const char* mask) {
 }
 
 class GuardbandWorksheetTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

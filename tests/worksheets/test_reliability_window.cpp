@@ -13,6 +13,8 @@
 #include "worksheets/plain/ReliabilityWorksheet.h"
 
 #include "EventQueue.h"
+#include "KeptAnalysis.h"
+#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "ReliabilityRecord.h"
 #include "ReliabilityReference.h"
@@ -63,6 +65,10 @@ void ModelOnly(AnalysisState& s, int model) {
 }
 
 class ReliabilityWindowTest : public ::testing::Test {
+    // First: put back after everything else has gone.
+    test::KeptAnalysis keptAnalysis_;
+    test::KeptMainWindowOptions keptOptions_;
+
 protected:
     void SetUp() override {
         ui.qt().registerWindow(
