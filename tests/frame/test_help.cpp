@@ -2,6 +2,7 @@
 // the closing at exit, and the help viewer with the pages shipped with the program, usable over
 // the modal windows of the program.
 #include "HelpViewerUse.h"
+#include "KeptAnalysis.h"
 #include "ModalMessageUi.h"
 #include "RecordingUi.h"
 #include "engine/AnalysisState.h"
@@ -66,6 +67,7 @@ TEST(HelpContexts, TopicsOfWindowsAndOfTheRiskPlot) {
 }
 
 TEST(HelpContexts, CommandsReachTheHelpOfTheHelpFile) {
+    const test::KeptAnalysis kept; // the help file's path set here
     test::RecordingUi ui;
     state().HelpFilePath = "/home/ann/Veltrax/Help/morvane.hlp";
     const std::string file = state().HelpFilePath;
@@ -125,6 +127,7 @@ TEST(HelpViewer, EveryTopicHasARealPageAndTheContentsLinksResolve) {
 }
 
 TEST(HelpViewer, OpensAtTheContextAndClosesPerHelpFile) {
+    const test::KeptAnalysis kept; // the help file's path set here
     QtUiService service;
     UiService* previous = setUi(&service);
     const std::string file = "/tmp/Veltrax/Help/morvane.hlp";

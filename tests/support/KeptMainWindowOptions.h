@@ -1,21 +1,30 @@
 // The main window's options (its checkable buttons and menu items) as a test found them, put back
-// when the guard goes, with their signals blocked so that nothing of the analysis changes: a
-// fixture's member, so that the shared-state check (QtSharedState.h) finds them as they were.
-// They are noted by name (object name, or text), as the check names them, and put back on the
-// main window loaded when the guard goes: a test that replaces the window with a fresh one leaves
-// the fresh one with the options the old one had. Nothing is kept while the main window is not
-// loaded when the guard is made.
+// when the guard goes: a fixture's member, so that the shared-state check (QtSharedState.h) finds
+// them as they were. They are noted by name (object name, or text), as the check names them, and
+// put back on the main window loaded when the guard goes: a test that replaces the window with a
+// fresh one leaves the fresh one with the options the old one had. Nothing is kept while the main
+// window is not loaded when the guard is made.
+//
+// They are put back as a click puts them, through their handlers, so that what each option
+// governs follows it (the lower limit box greyed by a symmetric tolerance comes back with the
+// tick's going, the guardband rows of a single-sided tolerance go back to two); a tick put back
+// quietly left such a box greyed for the next test, whose New found the tick as it wanted it and
+// clicked nothing. The handlers run with a recording interface, so that a window or message they
+// raise waits for nobody, and change the analysis: the guard that puts the analysis back
+// (KeptAnalysis.h) goes after this one.
 #pragma once
 
+#include "RecordingUi.h"
 #include "mainwindow/ui/Veltrax.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QSignalBlocker>
+#include <QRadioButton>
 
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vx::test {
 
@@ -31,18 +40,37 @@ public:
         if (!window || kept_.empty()) {
             return;
         }
-        visit(window, [this](QObject* o, const Key& key, bool checked) {
+        // The options that differ: the radio buttons to select first (a group's other buttons
+        // go off with them, and the sidedness shows or hides the boxes the ticks govern), then
+        // the rest.
+        std::vector<QObject*> select;
+        std::vector<std::pair<QObject*, bool>> rest;
+        visit(window, [&](QObject* o, const Key& key, bool checked) {
             const auto found = kept_.find(key);
             if (found == kept_.end() || found->second == checked) {
                 return;
             }
-            const QSignalBlocker quiet(o);
-            if (auto* button = qobject_cast<QAbstractButton*>(o)) {
-                button->setChecked(found->second);
-            } else if (auto* action = qobject_cast<QAction*>(o)) {
-                action->setChecked(found->second);
+            auto* radio = qobject_cast<QRadioButton*>(o);
+            if (radio && radio->autoExclusive() && found->second) {
+                select.push_back(o);
+            } else if (!radio || !radio->autoExclusive()) {
+                rest.emplace_back(o, found->second);
             }
         });
+        if (select.empty() && rest.empty()) {
+            return;
+        }
+        const RecordingUi quiet;
+        for (QObject* o : select) {
+            static_cast<QRadioButton*>(o)->setChecked(true);
+        }
+        for (const auto& [o, checked] : rest) {
+            if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+                button->setChecked(checked);
+            } else if (auto* action = qobject_cast<QAction*>(o)) {
+                action->setChecked(checked);
+            }
+        }
     }
     KeptMainWindowOptions(const KeptMainWindowOptions&) = delete;
     KeptMainWindowOptions& operator=(const KeptMainWindowOptions&) = delete;
