@@ -40,36 +40,10 @@ public:
         if (!window || kept_.empty()) {
             return;
         }
-        // The options that differ: the radio buttons to select first (a group's other buttons
-        // go off with them, and the sidedness shows or hides the boxes the ticks govern), then
-        // the rest.
-        std::vector<QObject*> select;
-        std::vector<std::pair<QObject*, bool>> rest;
-        visit(window, [&](QObject* o, const Key& key, bool checked) {
-            const auto found = kept_.find(key);
-            if (found == kept_.end() || found->second == checked) {
-                return;
-            }
-            auto* radio = qobject_cast<QRadioButton*>(o);
-            if (radio && radio->autoExclusive() && found->second) {
-                select.push_back(o);
-            } else if (!radio || !radio->autoExclusive()) {
-                rest.emplace_back(o, found->second);
-            }
-        });
-        if (select.empty() && rest.empty()) {
-            return;
-        }
         const RecordingUi quiet;
-        for (QObject* o : select) {
-            static_cast<QRadioButton*>(o)->setChecked(true);
-        }
-        for (const auto& [o, checked] : rest) {
-            if (auto* button = qobject_cast<QAbstractButton*>(o)) {
-                button->setChecked(checked);
-            } else if (auto* action = qobject_cast<QAction*>(o)) {
-                action->setChecked(checked);
-            }
+        // A handler may set another option from the analysis (the guardband display sets the
+        // guardbands' symmetric tick): the options are compared again after each pass.
+        for (int pass = 0; pass < 3 && putBack(window); ++pass) {
         }
     }
     KeptMainWindowOptions(const KeptMainWindowOptions&) = delete;
@@ -78,6 +52,39 @@ public:
 private:
     // A name (object name, or text) and which of the options of that name it is.
     using Key = std::pair<std::string, int>;
+
+    // Puts back the options that differ: the radio buttons to select first (a group's other
+    // buttons go off with them, and the sidedness shows or hides the boxes the ticks govern),
+    // then the rest. False when none differed.
+    bool putBack(Veltrax* window) {
+        std::vector<QRadioButton*> select;
+        std::vector<std::pair<QObject*, bool>> rest;
+        visit(window, [&](QObject* o, const Key& key, bool checked) {
+            const auto found = kept_.find(key);
+            if (found == kept_.end() || found->second == checked) {
+                return;
+            }
+            auto* radio = qobject_cast<QRadioButton*>(o);
+            if (radio && radio->autoExclusive()) {
+                if (found->second) {
+                    select.push_back(radio);
+                }
+            } else {
+                rest.emplace_back(o, found->second);
+            }
+        });
+        for (QRadioButton* radio : select) {
+            radio->setChecked(true);
+        }
+        for (const auto& [o, checked] : rest) {
+            if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+                button->setChecked(checked);
+            } else if (auto* action = qobject_cast<QAction*>(o)) {
+                action->setChecked(checked);
+            }
+        }
+        return !select.empty() || !rest.empty();
+    }
 
     template <class Step> static void visit(Veltrax* window, const Step& step) {
         std::map<std::string, int> seen;
