@@ -8,6 +8,8 @@
 // fifteen significant digits; nor do the printed report its preview shows and the data summary.
 #include "EveryWindowFixture.h"
 #include "OpenedWindows.h"
+#include "PreparedAnalyses.h"
+#include "SweptTexts.h"
 #include "WindowTexts.h"
 
 #include "EventQueue.h"
@@ -65,71 +67,6 @@ namespace vx::test {
 namespace {
 
 // ---------------------------------------------------------------- preparing the analyses
-
-// A list's entry chosen by its text, and the list left.
-void Choose(QWidget* w, QComboBox* list, const char* text) {
-    BackTo(w);
-    list->setFocus(Qt::TabFocusReason);
-    list->setCurrentIndex(list->findText(QString::fromUtf8(text)));
-    QTest::keyClick(list, Qt::Key_Tab);
-    RunQueuedEvents();
-}
-
-void Press(QWidget* w, QAbstractButton* button) {
-    BackTo(w);
-    button->click();
-    RunQueuedEvents();
-}
-
-void Trigger(QWidget* w, const char* item) {
-    BackTo(w);
-    EXPECT_TRUE(TriggerMenuItem(w, item)) << item;
-    RunQueuedEvents();
-}
-
-// The SU and the MTE typed into the main window: two-sided, nominal, limits, % in-tolerance, the
-// MTE's limit and % in-tolerance.
-void EnterInMain(Veltrax* main, const char* nominal, const char* upper, const char* lower,
-                 const char* mteLimit) {
-    BackTo(main);
-    main->TwoSideOption->click();
-    EnterInMainWindow(main, main->ModeBox, QLatin1String(nominal));
-    EnterInMainWindow(main, main->UpperLimitBox, QLatin1String(upper));
-    EnterInMainWindow(main, main->LowerLimitBox, QLatin1String(lower));
-    EnterInMainWindow(main, main->PctInTolBox, QStringLiteral("95"));
-    EnterInMainWindow(main, main->MTEFixedOffsetBox, QLatin1String(mteLimit));
-    EnterInMainWindow(main, main->MTEPctInTolBox, QStringLiteral("95"));
-    RunQueuedEvents();
-}
-
-void ComputeRisks(Veltrax* main) {
-    Press(main, main->ComputeResults);
-}
-
-// The tolerance offset worksheet opened from the main window, the steps taken there, OK.
-void InOffsetWorksheet(Veltrax* main, const std::function<void(OffsetCalc*)>& steps) {
-    BackTo(main);
-    ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_ToleranceLimits")));
-    RunQueuedEvents();
-    OffsetCalc* o = WindowInstance<OffsetCalc>();
-    ASSERT_NE(o, nullptr);
-    BackTo(o);
-    steps(o);
-    BackTo(o);
-    o->mnu_OK_Click();
-    RunQueuedEvents();
-}
-
-// The measurement area and the nominal's units, as the worksheet's lists choose them.
-void AreaAndUnits(AnalysisState& s, const char* area, const char* units) {
-    s.MeasurementArea = area;
-    s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = units;
-}
-
-struct PreparedAnalysis {
-    const char* name;
-    std::function<void(Veltrax*)> prepare; // over a new analysis in the main window
-};
 
 void PreparePpm(Veltrax* main) {
     AreaAndUnits(state(), "DC Voltage", "V");
@@ -325,134 +262,6 @@ std::vector<PreparedAnalysis> PreparedAnalyses() {
 
 // ---------------------------------------------------------------- what the windows show
 
-// The texts a distribution plot window draws, drawn again on a recording surface.
-std::vector<ShownText> DrawnTexts(QWidget* w) {
-    std::vector<ShownText> out;
-    if (auto* plot = qobject_cast<DistributionPlotFrame*>(w)) {
-        RecordingSurface surface(static_cast<float>(plot->pic_Plot->width()),
-                                 static_cast<float>(plot->pic_Plot->height()));
-        plot->SetDrawingSurface(&surface);
-        plot->Form_Resize();
-        RunQueuedEvents();
-        plot->SetDrawingSurface(nullptr);
-        for (const SurfaceText& t : surface.texts) {
-            out.push_back({"drawn", t.text});
-        }
-    } else if (auto* risk = qobject_cast<GuardPlot*>(w)) {
-        DrawRiskCurve(w);
-        for (QGraphicsItem* item : risk->Graph1->scene()->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
-                out.push_back({"chart", text->toPlainText().toStdString()});
-            } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
-                out.push_back({"chart", simple->text().toStdString()});
-            }
-        }
-    }
-    return out;
-}
-
-// The report's plots drawn on a recording surface: the texts of each plot, as it is placed.
-class RecordedReportPlots final : public ReportPlotSurface {
-public:
-    void SetSize(double width, double height) override {
-        width_ = width;
-        height_ = height;
-        surface_ = RecordingSurface(1458, static_cast<float>(height * 300 / 1440), 300);
-    }
-    double Width() const override { return width_; }
-    double Height() const override { return height_; }
-    DrawingSurface& Surface() override { return surface_; }
-    std::shared_ptr<const ReportPicture> Picture() override {
-        for (const SurfaceText& t : surface_.texts) {
-            texts.push_back({"report plot", t.text});
-        }
-        auto picture = std::make_shared<ReportPicture>();
-        picture->width = width_;
-        picture->height = height_;
-        return picture;
-    }
-
-    std::vector<ShownText> texts;
-
-private:
-    double width_ = kReportPlotWidth;
-    double height_ = 6000;
-    RecordingSurface surface_{1458, 1250, 300};
-};
-
-// The printed report (every section, its plots drawn) and the data summary of the analysis as it
-// stands.
-std::vector<ShownText> ReportTexts(const QString& folder) {
-    std::vector<ShownText> out;
-    RecordedReportPlots plots;
-    SetReportPlotSurface(&plots);
-    AnalysisState printed = state();
-    printed.PrintPreviewMode = true;
-    printed.IncludeRiskReport = printed.IncludeParameterPlots = true;
-    printed.IncludeUncertaintyReport = printed.IncludeErrorPlot = true;
-    ReportDocument report;
-    reportPorts().document = [&report]() -> ReportDocument& { return report; };
-    PrintReport(printed);
-    ResetReportPorts();
-    SetReportPlotSurface(nullptr);
-    out = plots.texts;
-    for (const ReportOperation& op : report.Operations()) {
-        if (op.op == ReportOp::Text || op.op == ReportOp::Paragraph) {
-            out.push_back({"report", op.text});
-        }
-        if (op.table) {
-            for (const auto& row : op.table->rows) {
-                for (const std::string& cell : row) {
-                    out.push_back({"report table", cell});
-                }
-            }
-        }
-    }
-    const QString summary = folder + QStringLiteral("/figures.txt");
-    (void)WriteSummaryFile(state(), summary.toStdString());
-    QFile file(summary);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            out.push_back({"data summary", QString::fromLatin1(line).toStdString()});
-        }
-    }
-    return out;
-}
-
-// The window's views: each option button not chosen and each checkable menu item not ticked, by
-// name, chosen in turn (what the window shows after each is swept too).
-std::vector<std::string> Views(QWidget* w) {
-    std::vector<std::string> views;
-    for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
-        if (OwnControl(w, b) && b->isEnabled() && !b->isChecked()) {
-            views.push_back(b->objectName().toStdString());
-        }
-    }
-    for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
-        for (QAction* top : bar->actions()) {
-            if (bar->window() != w || !top->menu() || !top->isEnabled()) {
-                continue;
-            }
-            for (QAction* a : top->menu()->actions()) {
-                if (a->isCheckable() && a->isEnabled() && a->isVisible() && !a->isChecked()) {
-                    views.push_back(a->objectName().toStdString());
-                }
-            }
-        }
-    }
-    return views;
-}
-
-void ChooseView(QWidget* w, const std::string& name) {
-    BackTo(w);
-    if (auto* b = w->findChild<QRadioButton*>(QString::fromStdString(name))) {
-        b->click();
-    } else if (auto* a = w->findChild<QAction*>(QString::fromStdString(name))) {
-        a->trigger();
-    }
-    RunQueuedEvents();
-}
-
 // Figures at fault that an item mended elsewhere covers, by analysis, window and place: they are
 // left out while pending, and a pending place that shows its figures right fails, so that the
 // list holds only what still fails.
@@ -637,14 +446,15 @@ TEST(FigureFaults, FindsBinaryNoiseAndFiguresLongerThanADoubleHolds) {
     }
 }
 
-void PrintTo(const PreparedAnalysis& analysis, std::ostream* out) {
-    *out << analysis.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Analysis, EveryWindowFigure, ::testing::ValuesIn(PreparedAnalyses()),
                          [](const ::testing::TestParamInfo<PreparedAnalysis>& info) {
                              return std::string(info.param.name);
                          });
 
 } // namespace
+
+std::vector<PreparedAnalysis> FiguresSweepAnalyses() {
+    return PreparedAnalyses();
+}
+
 } // namespace vx::test
