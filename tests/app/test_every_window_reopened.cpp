@@ -167,19 +167,6 @@ bool OfTheClock(const ShownText& t) {
 const std::map<std::string, std::string>& Pending() {
     static const std::map<std::string, std::string> pending = [] {
         std::map<std::string, std::string> p;
-        // SU fixed parts typed 0.5 in degrees F on a nominal in degrees C show 0.5000 once opened.
-        const char* typedInOtherUnits = "a fixed part typed in other units loses its digits";
-        for (const char* w :
-             {"GuardbandAnalysis", "ObservedPctWorksheet", "OffsetCalc", "Print_SS", "Veltrax"}) {
-            p[std::string("FahrenheitOnCelsius|") + w] = typedInOtherUnits;
-        }
-        // The offsets typed in the offsets' display show 0.200 and the limits' display once
-        // opened (the display is not kept), the tolerances 0.2 V as 0.2000 V.
-        const char* offsetsDisplay = "the offsets' display and the typed offsets' digits";
-        for (const char* w :
-             {"GuardbandAnalysis", "ObservedPctWorksheet", "OffsetCalc", "Print_SS", "Veltrax"}) {
-            p[std::string("TenthsInMillivolts|") + w] = offsetsDisplay;
-        }
         // The correlation list's row names of the sources not in the budget show empty.
         p["CorrelatedBudget|CorrelationList"] = "the names of the sources outside the budget";
         return p;
@@ -303,6 +290,14 @@ Seen Reopened::sweep() {
     // The scope the last operation left is no part of the analysis (Open leaves "SU"); a window
     // the sweep loads directly (the bias reference) would otherwise name the last one's.
     state().AnalysisScope = "SU";
+    // The limits' display is the main window's choice, not the analysis's: a file opens in the
+    // display a new analysis starts in. Each sweep starts there; the main window's views show
+    // the other display.
+    if (!main->optOffsets[0]->isChecked()) {
+        BackTo(main);
+        main->optOffsets[0]->click();
+        RunQueuedEvents();
+    }
     const AnalysisState shown = state();
     Seen seen;
     std::vector<ShownText> printed = ReportTexts(env.root());
