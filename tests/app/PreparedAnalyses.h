@@ -67,7 +67,12 @@ inline void EnterInMain(Veltrax* main, const char* nominal, const char* upper, c
     RunQueuedEvents();
 }
 
+// COMPUTE RISKS pressed. The button's state is brought up to date first: the progress window
+// it shows is registered after the fixture made the main window, and a press on a button left
+// disabled would compute nothing.
 inline void ComputeRisks(Veltrax* main) {
+    main->UpdateCommandStates();
+    ASSERT_TRUE(main->ComputeResults->isEnabled());
     Press(main, main->ComputeResults);
 }
 

@@ -368,10 +368,7 @@ TEST_P(ReopenedWindows, ShowEverythingAsBeforeTheSave) {
 // analysis opened afresh as it did before the save: with no question or refusal, no COMPUTE
 // RISKS first, and the spread of the exponential whose 90 % lies below 0.1, that is the scale
 // 0.1 / ln 10 (closed form, to 1e-9 relative).
-// Disabled while it fails: in this fixture the preparation's COMPUTE RISKS leaves the button
-// disabled with no risks computed and the question never asked, so the plot is refused before
-// the save as well as after it (and the sweep's row compares two refusals).
-TEST_F(Reopened, DISABLED_ExponentialSubjectPlotOpensAsBeforeTheSave) {
+TEST_F(Reopened, ExponentialSubjectPlotOpensAsBeforeTheSave) {
     const auto plotOpens = [this] {
         UnloadSUPlot();
         RunQueuedEvents();
