@@ -35,17 +35,22 @@
 
 namespace vx::test {
 
+// A distribution plot window drawn again, on a recording surface of its picture's size.
+inline std::unique_ptr<RecordingSurface> DrawnAgain(DistributionPlotFrame* plot) {
+    auto surface = std::make_unique<RecordingSurface>(static_cast<float>(plot->pic_Plot->width()),
+                                                      static_cast<float>(plot->pic_Plot->height()));
+    plot->SetDrawingSurface(surface.get());
+    plot->Form_Resize();
+    RunQueuedEvents();
+    plot->SetDrawingSurface(nullptr);
+    return surface;
+}
+
 // The texts a distribution plot window draws, drawn again on a recording surface.
 inline std::vector<ShownText> DrawnTexts(QWidget* w) {
     std::vector<ShownText> out;
     if (auto* plot = qobject_cast<DistributionPlotFrame*>(w)) {
-        RecordingSurface surface(static_cast<float>(plot->pic_Plot->width()),
-                                 static_cast<float>(plot->pic_Plot->height()));
-        plot->SetDrawingSurface(&surface);
-        plot->Form_Resize();
-        RunQueuedEvents();
-        plot->SetDrawingSurface(nullptr);
-        for (const SurfaceText& t : surface.texts) {
+        for (const SurfaceText& t : DrawnAgain(plot)->texts) {
             out.push_back({"drawn", t.text});
         }
     } else if (auto* risk = qobject_cast<GuardPlot*>(w)) {

@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,13 +82,13 @@ void PrepareExponentialSingleSided(Veltrax* main) {
     main->RefreshMainScreen();
     Press(main, main->SingleUpperOption);
     EnterInMainWindow(main, main->ModeBox, QStringLiteral("0"));
-    EnterInMainWindow(main, main->UpperLimitBox, Local(QStringLiteral("0.1")));
+    EnterInMainWindow(main, main->UpperLimitBox, QStringLiteral("0.1"));
     Press(main, main->PhysLimitRequired);
     EnterInMainWindow(main, main->LowerLimitBox, QStringLiteral("0"));
     EnterInMainWindow(main, main->PctInTolBox, QStringLiteral("90"));
-    EnterInMainWindow(main, main->MTEFixedOffsetBox, Local(QStringLiteral("0.01")));
+    EnterInMainWindow(main, main->MTEFixedOffsetBox, QStringLiteral("0.01"));
     EnterInMainWindow(main, main->MTEPctInTolBox, QStringLiteral("95"));
-    EnterInMainWindow(main, main->txt_GuardbandMultiplier[0], Local(QStringLiteral("0.9")));
+    EnterInMainWindow(main, main->txt_GuardbandMultiplier[0], QStringLiteral("0.9"));
     Press(main, main->chk_IncludeGuardbands);
     ComputeRisks(main);
 }
@@ -115,12 +116,8 @@ std::string At(double v) {
 std::vector<ShownText> DrawnPicture(QWidget* w) {
     std::vector<ShownText> out;
     if (auto* plot = qobject_cast<DistributionPlotFrame*>(w)) {
-        RecordingSurface surface(static_cast<float>(plot->pic_Plot->width()),
-                                 static_cast<float>(plot->pic_Plot->height()));
-        plot->SetDrawingSurface(&surface);
-        plot->Form_Resize();
-        RunQueuedEvents();
-        plot->SetDrawingSurface(nullptr);
+        const std::unique_ptr<RecordingSurface> drawn = DrawnAgain(plot);
+        const RecordingSurface& surface = *drawn;
         for (const SurfaceText& t : surface.texts) {
             out.push_back({"drawn text at " + At(t.x) + " " + At(t.y) + " size " + At(t.size) +
                                (t.bold ? " bold" : "") + " colour " + std::to_string(t.color),
