@@ -302,10 +302,12 @@ void Guardbands(SummaryLines& out, AnalysisState& c) {
 }
 
 // The % in-tolerance worksheet's observing parameter and its observed % as the worksheet shows
-// them right after loading: the observed % of the true % on the last line, with the inputs as
-// they stand, or none (its computation is silent here).
+// them right after loading: the observing parameter's record the observed % is computed from,
+// and the observed % of the true % on the last line, with the inputs as they stand, or none (its
+// computation is silent here).
 void ObservedVersusTrue(SummaryLines& out, AnalysisState& c) {
     c.SilentValidation = true;
+    ObservingRecordAtLoad(c);
     const bool observed = RefreshObservedPct(c, GuardbandsIncluded(), ObservingValuesAtLoad(c));
     out.heading("Observed vs. True % In-Tolerance");
     out.line("Observing Parameter Tolerance Offset",
