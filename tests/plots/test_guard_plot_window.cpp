@@ -569,8 +569,7 @@ std::pair<double, double> AnalysisRisks(const PlotCase& c, double input) {
         mL = 1 - input * d->TestUncertainty / d->SULowerOffset;
         mU = 1 - input * d->TestUncertainty / d->SUUpperOffset;
     }
-    EXPECT_TRUE(ComputeRisks(*d, d->SUMode - d->SULowerOffset * mL,
-                             d->SUMode + d->SUUpperOffset * mU, FA, FR));
+    EXPECT_TRUE(ComputeRisks(*d, d->SULowerOffset * mL, d->SUUpperOffset * mU, FA, FR));
     return {100 * FA, 100 * FR};
 }
 
