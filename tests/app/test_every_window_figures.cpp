@@ -35,7 +35,6 @@
 #include "reports/core/SummaryFile.h"
 #include "uncertainty/ui/DataEntryWorksheet.h"
 #include "uncertainty/ui/MTEError.h"
-#include "worksheets/plain/GuardbandSolvers.h"
 #include "worksheets/ui/GuardbandAnalysis.h"
 #include "worksheets/ui/ObservedPctWorksheet.h"
 #include "worksheets/ui/ReliabilityModelCoefficients.h"
@@ -611,9 +610,6 @@ void CheckFixedParts(QWidget* w, FaultList& faults) {
 // each is the multiplier times the offset worked out from its parts, fixed / scale + % / 100 x
 // |nominal| (in the SU units), to the last decimal shown, never the binary noise of the
 // difference of two limits near the nominal (0.0140961654497 for 0.0140961654486 at 12,345.678).
-// The analyses with such parts solve their guardbands for a false accept risk of 0.5 % on a
-// Normal model, whose risks depend on the offsets alone: the reference multiplier is solved on
-// the same offsets about a nominal of 0, where no limit near the nominal rounds anything.
 void CheckGuardbandDistances(Veltrax* main, FaultList& faults) {
     const AnalysisState& s = state();
     if (s.SUUpperPctOfReading == 0 && s.SULowerPctOfReading == 0) {
@@ -622,21 +618,11 @@ void CheckGuardbandDistances(Veltrax* main, FaultList& faults) {
     BackTo(main);
     main->optGuardbands[1]->click();
     RunQueuedEvents();
-    AnalysisState atZero = s;
-    atZero.SUMode = 0;
-    atZero.SUUpperLimit = s.SUUpperOffset;
-    atZero.SULowerLimit = -s.SULowerOffset;
-    double lowerM = 0, upperM = 0;
-    if (atZero.SUDistribution != "Normal" ||
-        !SolveMultipliersForRisk(atZero, StateRiskEvaluator(atZero), RiskKey::FalseAccept, 0.005,
-                                 lowerM, upperM)) {
-        faults.note("Veltrax txt_GuardbandMultiplier: no reference multiplier about 0");
-        return;
-    }
     const double scale = s.SUOffsetScale == 0 ? 1 : s.SUOffsetScale;
     const double parts[] = {
-        upperM * (s.SUUpperFixedOffset + s.SUUpperPctOfReading / 100 * std::fabs(s.SUMode) * scale),
-        lowerM *
+        s.UpperGuardbandMultiplier *
+            (s.SUUpperFixedOffset + s.SUUpperPctOfReading / 100 * std::fabs(s.SUMode) * scale),
+        s.LowerGuardbandMultiplier *
             (s.SULowerFixedOffset + s.SULowerPctOfReading / 100 * std::fabs(s.SUMode) * scale)};
     for (int side = 0; side < 2; ++side) {
         const std::string text = main->txt_GuardbandMultiplier[side]->text().toStdString();
