@@ -341,6 +341,12 @@ struct AnalysisState {
     double BaselineMTEPctInTolTextValue = 85;
     double BaselineRatioTextValue = 4;
     std::string BaselineOption = "User"; // "User" or "Z540"
+    // The masks the baseline's entries were typed with ("" for none: the figure's own
+    // decimals); every place that shows one shows at least these decimals beside its own mask.
+    std::string BaselineRatioNumeratorFormat;
+    std::string BaselineRatioDenominatorFormat;
+    std::string BaselineMTEPctInTolFormat;
+    std::string BaselineSUPctInTolFormat;
     double BaselineRatio = 0;
     bool BaselineOptionChanged = false; // the baseline window's OK changed the convention
     bool BaselineFormLoaded = false;    // the baseline analysis window is loaded
@@ -550,7 +556,10 @@ struct AnalysisState {
     std::string SUPlotTitle;
     std::string MTEPlotTitle;
     std::string ErrorPlotTitle;
-    // True: the plot labels its limits as signed offsets from the centre ("Limit").
+    // The SU and MTE plots' "Show Tolerance &Limits" (True) marks the limits with their values
+    // ("Lower Limit"), "Show &Tolerances" (False) as signed offsets from the centre ("Lower
+    // Tolerance"). The error plot sets its flag True before every drawing and labels its
+    // reference lines as offsets from the sample's mean.
     bool SUPlotShowLimits = true;
     bool MTEPlotShowLimits = true;
     bool ErrorPlotShowLimits = false;

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QString>
 #include <QTabBar>
 #include <QTableWidget>
@@ -65,6 +66,40 @@ inline bool OwnControl(QWidget* w, QWidget* c) {
         }
     }
     return true;
+}
+
+// The window's views: each option button not chosen and each checkable menu item not ticked, by
+// name, chosen in turn by the sweeps (what the window shows after each is swept too).
+inline std::vector<std::string> Views(QWidget* w) {
+    std::vector<std::string> views;
+    for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
+        if (OwnControl(w, b) && b->isEnabled() && !b->isChecked()) {
+            views.push_back(b->objectName().toStdString());
+        }
+    }
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+        for (QAction* top : bar->actions()) {
+            if (bar->window() != w || !top->menu() || !top->isEnabled()) {
+                continue;
+            }
+            for (QAction* a : top->menu()->actions()) {
+                if (a->isCheckable() && a->isEnabled() && a->isVisible() && !a->isChecked()) {
+                    views.push_back(a->objectName().toStdString());
+                }
+            }
+        }
+    }
+    return views;
+}
+
+inline void ChooseView(QWidget* w, const std::string& name) {
+    BackTo(w);
+    if (auto* b = w->findChild<QRadioButton*>(QString::fromStdString(name))) {
+        b->click();
+    } else if (auto* a = w->findChild<QAction*>(QString::fromStdString(name))) {
+        a->trigger();
+    }
+    RunQueuedEvents();
 }
 
 // The window's value boxes: every editable box that is not a name, description or units box.

@@ -49,6 +49,21 @@ inline void RegisterOpenedWindows(QtUiService& qt) {
         "Computing", [] { ShowComputing(); }, [] { UnloadComputing(); });
 }
 
+// The analysis every window is swept over: the table's example with a process uncertainty
+// included, guardband multipliers of 0.8 (not yet included) and every report section asked for,
+// so that the options that act on those have something to act on.
+inline void PrepareSweep(AnalysisState& s) {
+    // The "Data Acquisition" row of the uncertainty worksheet: 0.05 V, included.
+    s.ErrorSourceTable[3][3] = Local("0.05");
+    s.ErrorSourceTable[3][4] = "1";
+    s.ProcessUncertainty = 0.05;
+    s.IncludeProcessUncertainty = 1;
+    s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.8;
+    s.UpperGuardbandFormat = s.LowerGuardbandFormat = "0.0";
+    s.IncludeRiskReport = s.IncludeParameterPlots = true;
+    s.IncludeErrorPlot = true;
+}
+
 // Types a number (a point text, typed in the run's separators) into a box of the window and
 // leaves it with Tab.
 inline void TypeInto(QWidget* w, QLineEdit* box, const char* text) {

@@ -409,21 +409,6 @@ std::vector<QAction*> MenuGroupOf(QAction* a) {
 
 // ---------------------------------------------------------------- the windows
 
-// The analysis every window is swept over: the table's example with a process uncertainty
-// included, guardband multipliers of 0.8 (not yet included) and every report section asked for,
-// so that the options that act on those have something to act on.
-void PrepareSweep(AnalysisState& s) {
-    // The "Data Acquisition" row of the uncertainty worksheet: 0.05 V, included.
-    s.ErrorSourceTable[3][3] = Local("0.05");
-    s.ErrorSourceTable[3][4] = "1";
-    s.ProcessUncertainty = 0.05;
-    s.IncludeProcessUncertainty = 1;
-    s.UpperGuardbandMultiplier = s.LowerGuardbandMultiplier = 0.8;
-    s.UpperGuardbandFormat = s.LowerGuardbandFormat = "0.0";
-    s.IncludeRiskReport = s.IncludeParameterPlots = true;
-    s.IncludeErrorPlot = true;
-}
-
 void SweepOfPlotsAndReports(const std::string& window, SweepWindow& sweep);
 
 SweepWindow SweepOf(const std::string& window) {

@@ -365,6 +365,45 @@ TEST_F(BaselineWindowTest, PercentEntriesMustLieBetweenZeroAndOneHundred) {
     EXPECT_EQ(ui_.messages.size(), 2u);
 }
 
+// A figure typed with more decimals than the window's mask, or with a trailing zero beyond it,
+// shows as typed, is what the risks are computed from, and OK keeps the mask it was typed with
+// for the main window, the report and the file (2.375 : 1 was shown "2.38" beside the risks of
+// 2.375).
+TEST_F(BaselineWindowTest, AFigureTypedWithMoreDecimalsShowsAsTyped) {
+    open();
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"BaseAccRat1", "2.375", "2.375"},
+        {"BaseAccRat1", "2.3750", "2.3750"},
+        {"BaseAccRat1", "1234.5", "1,234.50"},
+        {"BaseAccRat2", "1.125", "1.125"},
+        {"BaselinePctInTol1", "95.5", "95.5000"},
+        {"BaselinePctInTol1", "95.12345", "95.12345"},
+        {"BaselinePctInTol2", "90.250000", "90.250000"},
+    };
+    for (const auto& c : cases) {
+        typeAndLeave(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(c.box), test::Local(c.shown)) << c.typed;
+    }
+    // OK computes again the risks of the entries typed since the window became active.
+    scriptRisks({std::pair{0.02, 0.03}, std::pair{0.02, 0.03}});
+    press("ComputeBaselineResults");
+    ASSERT_GE(calls_.size(), 1u);
+    EXPECT_DOUBLE_EQ(calls_[0].ratio, 1234.5 / 1.125);
+    EXPECT_DOUBLE_EQ(calls_[0].pMTE, 0.9512345);
+    EXPECT_DOUBLE_EQ(calls_[0].pSU, 0.9025);
+    window_->mnu_Exit_Click(0);
+    const AnalysisState& s = state();
+    EXPECT_EQ(s.BaselineRatioNumeratorFormat, "#,##0.00"); // as the window showed 1234.5
+    EXPECT_EQ(s.BaselineRatioDenominatorFormat, "#,##0.000");
+    EXPECT_EQ(s.BaselineMTEPctInTolFormat, "#,##0.00000");
+    EXPECT_EQ(s.BaselineSUPctInTolFormat, "#,##0.000000");
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
 // A text that is not a number as typed is refused by the four analysis entries: the message,
 // the text the box had when it took the focus, and the working baseline unchanged.
 TEST_F(BaselineWindowTest, EntriesRefuseTextsThatAreNoNumbers) {

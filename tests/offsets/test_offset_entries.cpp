@@ -118,7 +118,7 @@ TEST_F(OffsetWindowTest, SingleSidedLowerEditsTheLowerValues) {
     openFromMain();
     o->opt_Tolerance[2]->setChecked(true);
     EXPECT_TRUE(s.ToleranceSingleLower);
-    EXPECT_EQ(o->Lbl_SUUpper->text(), QStringLiteral("Lower Tolerance Limit"));
+    EXPECT_EQ(o->Lbl_SUUpper->text(), QStringLiteral("Lower Tolerance"));
     EXPECT_EQ(o->Lbl_SULower->text(), QStringLiteral("Physical Limit"));
     EXPECT_EQ(o->SUUpperFixedBox->text(), QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(shown(o->SUUpperOffsetBox), -2);
@@ -139,7 +139,7 @@ TEST_F(OffsetWindowTest, SingleSidedLowerEditsTheLowerValues) {
     EXPECT_FALSE(o->pnl_Plus[1]->isHidden());
     EXPECT_TRUE(o->chk_PhysicalLimit->isHidden());
     EXPECT_TRUE(o->pnl_PhysLimitUnits->isHidden());
-    EXPECT_EQ(o->Lbl_SUUpper->text(), QStringLiteral("Upper Tolerance Limit"));
+    EXPECT_EQ(o->Lbl_SUUpper->text(), QStringLiteral("Upper Tolerance"));
     EXPECT_EQ(o->SULowerFixedBox->text(), QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(shown(o->SUUpperOffsetBox), 1);
     EXPECT_DOUBLE_EQ(shown(o->SULowerOffsetBox), -3.1);

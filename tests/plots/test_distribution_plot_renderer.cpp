@@ -122,9 +122,12 @@ struct LimitCase {
 };
 
 TEST_F(Renderer, LimitLabelsAsOffsetsOrValues) {
-    const LimitCase cases[] = {{true, 0, "-0.5 V", "+0.5 V", "Limit"},
-                               {false, 0, "9.5", "10.5", "Tolerance"},
-                               {false, 1, "9.5", "10.5", "Bound"}};
+    // An offset is named a tolerance (a bound of an MTE given by its uncertainty), a value a
+    // limit.
+    const LimitCase cases[] = {{true, 0, "-0.5 V", "+0.5 V", "Tolerance"},
+                               {true, 1, "-0.5 V", "+0.5 V", "Bound"},
+                               {false, 0, "9.5", "10.5", "Limit"},
+                               {false, 1, "9.5", "10.5", "Limit"}};
     for (const LimitCase& c : cases) {
         plot.showOffsets = c.showOffsets;
         s.MTESpecMode = c.specMode;
@@ -150,8 +153,8 @@ TEST_F(Renderer, LimitLabelsAsOffsetsOrValues) {
 // Every limit line drawn carries its labels: a block that would touch the centre block stands
 // beside it, a blank's width away, on the side away from the centre; the top value texts move
 // with their block. On this surface a character (and a blank) is 0.00975 units: the centre
-// block ("Nominal") spans 3.5 characters either side of 0.5, a "Limit" block ("-0.5 V") 3, a
-// "Tolerance" block 4.5.
+// block ("Nominal") spans 3.5 characters either side of 0.5, a "Limit" block ("9.5") 2.5, a
+// "Tolerance" block ("-0.5 V") 4.5.
 TEST_F(Renderer, CrowdedLimitLabelsStandBesideTheCentre) {
     const float ch = 0.00975f;
     struct Case {
@@ -160,9 +163,9 @@ TEST_F(Renderer, CrowdedLimitLabelsStandBesideTheCentre) {
         float lowerAt, upperAt; // where the blocks' centres stand, worked out by hand
     };
     const Case cases[] = {
-        {0.45f, 0.55f, true, 0.5f - 3.5f * ch - ch - 3 * ch, 0.5f + 3.5f * ch + ch + 3 * ch},
-        {0.42f, 0.9f, true, 0.42f, 0.9f}, // clear by a blank: on its line
-        {0.42f, 0.9f, false, 0.5f - 3.5f * ch - ch - 4.5f * ch, 0.9f},
+        {0.45f, 0.55f, false, 0.5f - 3.5f * ch - ch - 2.5f * ch, 0.5f + 3.5f * ch + ch + 2.5f * ch},
+        {0.42f, 0.9f, false, 0.42f, 0.9f}, // clear by a blank: on its line
+        {0.42f, 0.9f, true, 0.5f - 3.5f * ch - ch - 4.5f * ch, 0.9f},
     };
     for (const Case& c : cases) {
         marks = {0, 0, 1, 0.5f, c.lower, c.upper};
@@ -217,7 +220,8 @@ TEST_F(Renderer, LimitLabelsTellTheirFigures) {
 // A range end's value ("9.0", "11.0") that would print over a limit's or the centre's labels
 // under the axis is left out; its tick stays. On this surface a character is 0.00975 units:
 // "9.0" spans 0.0146 either side of 0, "11.0" 0.0195 either side of 1, a "Lower"/"Limit" block
-// 0.0244 either side of its mark, a "Tolerance" block 0.0439 and "Nominal" 0.0341.
+// (values) 0.0244 either side of its mark, a "Tolerance" block (offsets) 0.0439 and "Nominal"
+// 0.0341.
 TEST_F(Renderer, RangeEndValuesGiveWayToLimitAndCentreLabels) {
     struct Case {
         std::array<float, 3> centreLowerUpper;
@@ -226,13 +230,13 @@ TEST_F(Renderer, RangeEndValuesGiveWayToLimitAndCentreLabels) {
         bool maximumShown;
     };
     const Case cases[] = {
-        {{0.5f, 0.25f, 0.75f}, true, true, true},     // limits well inside
-        {{0.5f, 0.0f, 1.0f}, true, false, false},     // limits at the range ends (a 200 % zoom)
-        {{0.5f, 0.03f, 0.97f}, true, false, false},   // 0.03 < 0.0244 + 0.0146
-        {{0.5f, 0.045f, 0.95f}, true, true, true},    // clear by a little
-        {{0.5f, 0.045f, 0.95f}, false, false, false}, // the wider "Tolerance" blocks touch
-        {{0.5f, 0.45f, 0.55f}, true, true, true},     // crowded blocks stand beside the centre
-        {{0.02f, -0.5f, 0.75f}, true, false, true},   // the centre's "Nominal" at the left end
+        {{0.5f, 0.25f, 0.75f}, false, true, true},   // limits well inside
+        {{0.5f, 0.0f, 1.0f}, false, false, false},   // limits at the range ends (a 200 % zoom)
+        {{0.5f, 0.03f, 0.97f}, false, false, false}, // 0.03 < 0.0244 + 0.0146
+        {{0.5f, 0.045f, 0.95f}, false, true, true},  // clear by a little
+        {{0.5f, 0.045f, 0.95f}, true, false, false}, // the wider "Tolerance" blocks touch
+        {{0.5f, 0.45f, 0.55f}, false, true, true},   // crowded blocks stand beside the centre
+        {{0.02f, -0.5f, 0.75f}, false, false, true}, // the centre's "Nominal" at the left end
     };
     for (const Case& c : cases) {
         marks = {0, 0, 1, c.centreLowerUpper[0], c.centreLowerUpper[1], c.centreLowerUpper[2]};

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -105,6 +106,49 @@ TEST_F(PlotWindowTest, SUWindowDrawsOnceZoomsAndCopies) {
         EXPECT_TRUE(w->mnu_ZoomFactor[0]->isEnabled());
     });
     EXPECT_TRUE(ran);
+}
+
+// Each limits option draws what it names, in the SU and the MTE window alike: "Show Tolerance
+// &Limits" (a new analysis's choice) the limits' values under "Lower/Upper Limit", "Show
+// &Tolerances" the offsets from the nominal under "Lower/Upper Tolerance" (SU 10 +- 1 V, MTE
+// +- 0.25 V).
+TEST_F(PlotWindowTest, EachLimitsOptionDrawsWhatItNames) {
+    struct Case {
+        bool su;
+        const char* lower;  // the limit's value, point-decimal
+        const char* offset; // the lower offset, point-decimal
+    };
+    for (const Case& c : {Case{true, "9.0", "-1.0 V"}, Case{false, "9.75", "-0.25 V"}}) {
+        test::RecordingSurface surface;
+        const auto count = [&](const std::string& text) {
+            const std::vector<std::string> texts = surface.textList();
+            return std::count(texts.begin(), texts.end(), text);
+        };
+        bool ran = false;
+        const auto steps = [&](ParameterPlotWindow* w) {
+            ran = true;
+            EXPECT_TRUE(w->Cmd_ShowOffsets->isChecked()) << "a new analysis's choice";
+            w->SetDrawingSurface(&surface);
+            w->Cmd_ShowOffsets->trigger();
+            EXPECT_EQ(count("Limit"), 2) << c.su;
+            EXPECT_EQ(count("Tolerance"), 0) << c.su;
+            EXPECT_EQ(count(test::Local(c.lower)), 1) << c.su;
+            EXPECT_EQ(count(test::Local(c.offset)), 0) << c.su;
+            w->Cmd_ShowTolerances->trigger();
+            EXPECT_EQ(count("Limit"), 0) << c.su;
+            EXPECT_EQ(count("Tolerance"), 2) << c.su;
+            EXPECT_EQ(count(test::Local(c.lower)), 0) << c.su;
+            EXPECT_EQ(count(test::Local(c.offset)), 1) << c.su;
+            w->Cmd_ShowOffsets->trigger();
+            w->SetDrawingSurface(nullptr);
+        };
+        if (c.su) {
+            openSU(steps);
+        } else {
+            openMTE(steps);
+        }
+        EXPECT_TRUE(ran) << c.su;
+    }
 }
 
 TEST_F(PlotWindowTest, UniformSUDistributionCannotZoomIn) {
@@ -277,7 +321,7 @@ TEST_F(PlotWindowTest, SULimitsOnTheMTEPlotKeepTheirOwnDecimals) {
     s.MTETotalFormat = "#,##0.0";
     s.UpperLimitFormat = s.LowerLimitFormat = "#,##0.00";
     s.MTEPlotUseSUTols = true;
-    s.MTEPlotShowLimits = true;
+    s.MTEPlotShowLimits = false; // "Show Tolerances": the offsets
     test::RecordingSurface surface;
     bool ran = false;
     openMTE([&](MTEPlot* w) {
@@ -299,7 +343,7 @@ TEST_F(PlotWindowTest, SULimitsOnTheMTEPlotKeepTheirOwnDecimals) {
 TEST_F(PlotWindowTest, SUWindowMarksTheToleranceSourceItNames) {
     AnalysisState& s = state();
     s.MTETotalFormat = "#,##0.00";
-    s.SUPlotShowLimits = true;
+    s.SUPlotShowLimits = false; // "Show Tolerances": the offsets
     test::RecordingSurface surface;
     // The dark red limit lines drawn (the centre's aside), at their places in the plot range.
     const auto limitLines = [&] {

@@ -90,7 +90,7 @@ TEST(ImageSurface, DrawsDistributionPlots) {
     SetPlotScale(su, "SU", s.SUCurvePeak, axisMax, factor, left, right);
     DrawDistributionPlot(s, su, "SU", s.SUCurve, s.SUCurvePoints, axisMax, factor, s.SUCurveMarks,
                          s.SUPlotXMin, s.SUPlotXMax, s.SUMode, s.SULowerLimit, s.SUUpperLimit,
-                         s.SUDistribution, s.SUBiasStdDev, s.SUPlotShowLimits, s.SUOffsetScale,
+                         s.SUDistribution, s.SUBiasStdDev, !s.SUPlotShowLimits, s.SUOffsetScale,
                          s.ModeUnits, s.SUOffsetUnits);
     EXPECT_FALSE(s.OperationFailed);
     EXPECT_EQ(PixelAt(su, 0.9f, 0), QColor(Qt::black)) << "the horizontal axis";

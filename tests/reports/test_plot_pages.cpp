@@ -440,7 +440,7 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
         p.s.MTEOffsetUnits = "ppm";
         p.s.MTEOffsetScale = 100000;
         p.s.MTEUnitsExponent = 5;
-        p.s.MTEPlotShowLimits = true;
+        p.s.MTEPlotShowLimits = false; // "Show Tolerances": the offsets
         p.s.MTEPlotUseSUTols = c.useSU;
         p.s.SUUpperOffsetText = "typed upper";
         p.s.MTEOffsetText = "typed limit";
@@ -460,7 +460,7 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
 TEST(PlotPages, SubjectPlotMarksTheMTELimitsOnlyOfMTEDataThatPass) {
     for (const double mtePct : {95.0, 0.0}) {
         PlotPages p;
-        p.s.SUPlotShowLimits = true;
+        p.s.SUPlotShowLimits = false; // "Show Tolerances": the offsets
         p.s.SUPlotUseMTETols = true;
         p.s.MTEPctInTol = mtePct;
         p.page(PrintSubjectPlot);

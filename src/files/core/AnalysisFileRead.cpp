@@ -313,6 +313,12 @@ void Reader::baselineRisksAndLastInputs(bool withGuardbandLine) {
     n_.BaselineRatioDenominator = in_.number();
     n_.BaselineMTEPctInTol = in_.number();
     n_.BaselineSUPctInTol = in_.number();
+    // Shown with their figures' decimals, unless the record keeps the masks they were typed with.
+    for (std::string* format :
+         {&n_.BaselineRatioNumeratorFormat, &n_.BaselineRatioDenominatorFormat,
+          &n_.BaselineMTEPctInTolFormat, &n_.BaselineSUPctInTolFormat}) {
+        format->clear();
+    }
     n_.BaselineRatio = in_.number();
     n_.BaselineFalseAcceptRisk = in_.number();
     n_.BaselineFalseAcceptUnits = in_.text();
@@ -648,6 +654,13 @@ void Reader::showShownTexts() {
           std::tuple{"SULowerPctFormat", &n_.SULowerPctFormat, n_.SULowerPctOfReading}}) {
         if (take(key, *format, figure) && !MaskShowsFigureWhole(*format, figure)) {
             *format = FigureMask(figure);
+        }
+    }
+    // The baseline entries' masks, where they were typed with more than their figures' decimals;
+    // a mask that does not show its figure whole gives way to the figure's own decimals.
+    for (const auto& [key, format, figure] : BaselineTypedMasks(n_)) {
+        if (take(key, *format, figure) && !MaskShowsFigureWhole(*format, figure)) {
+            format->clear();
         }
     }
     if (const ShownText* option = shown(kSUPlotTolOptionKey)) {

@@ -375,6 +375,11 @@ void ForgetTypedOffsetTexts(AnalysisState& s) {
 }
 
 void TakeBaselineDefaults(AnalysisState& s) {
+    // Shown with the figures' own decimals: the settings file keeps no typed mask.
+    for (std::string* format : {&s.BaselineRatioNumeratorFormat, &s.BaselineRatioDenominatorFormat,
+                                &s.BaselineMTEPctInTolFormat, &s.BaselineSUPctInTolFormat}) {
+        format->clear();
+    }
     s.BaselineRatioNumerator = s.DefaultRatioNumerator;
     s.BaselineRatioDenominator = s.DefaultRatioDenominator;
     s.BaselineMTEPctInTol = s.DefaultMTEPctInTol;

@@ -86,6 +86,14 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
             entry(key, {*format, std::nullopt});
         }
     }
+    // The baseline's entries typed with more decimals than their figures have (2.3750).
+    for (const auto& [key, format, figure] : BaselineTypedMasks(s)) {
+        if (IsShownNumberMask(*format) && MaskShowsFigureWhole(*format, figure) &&
+            CountDecimals(*format, kPointSeparators) !=
+                CountDecimals(FigureMask(figure), kPointSeparators)) {
+            entry(key, {*format, std::nullopt});
+        }
+    }
     if (s.SUPlotUseMTETols) {
         entry(kSUPlotTolOptionKey, {kSUPlotTolOptionMTE, std::nullopt});
     }

@@ -11,7 +11,9 @@
 //
 // key is "ErrorSourceTable(r,c)" (row r 1 to 8, column c 1, 2, 3 or 6), "SUPctInTolFormat",
 // "MTEPctInTolFormat", "MTEPctOfReadingFormat", "SUUpperPctFormat" / "SULowerPctFormat" (only
-// for a % of reading part typed with more decimals than its figure has, 0.50) or "SUPlotTolOption"
+// for a % of reading part typed with more decimals than its figure has, 0.50), the baseline
+// entries' "BaselineRatioNumeratorFormat", "BaselineRatioDenominatorFormat",
+// "BaselineMTEPctInTolFormat" and "BaselineSUPctInTolFormat" (likewise) or "SUPlotTolOption"
 // (the tolerance source the SU plot marks, written only when it is the MTE's: text "MTE"); text is
 // the cell's text with a point as decimal and a comma as thousands separator, or the mask; flag is
 // -1 when figure is the value kept beside the text (a value the text does not spell exactly,
@@ -35,9 +37,11 @@
 #include "engine/AnalysisState.h"
 #include "frame/plain/NumberFormat.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vx {
@@ -64,6 +68,18 @@ std::string ShownTextFromFile(const std::string& text, NumberSeparators seps);
 
 // The lines of the record for the analysis (the table's texts read in the user's separators).
 std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators seps);
+
+// The baseline entries' typed masks by their keys of the record, with their figures.
+template <class State> auto BaselineTypedMasks(State& s) {
+    return std::array{
+        std::tuple{"BaselineRatioNumeratorFormat", &s.BaselineRatioNumeratorFormat,
+                   s.BaselineRatioNumerator},
+        std::tuple{"BaselineRatioDenominatorFormat", &s.BaselineRatioDenominatorFormat,
+                   s.BaselineRatioDenominator},
+        std::tuple{"BaselineMTEPctInTolFormat", &s.BaselineMTEPctInTolFormat,
+                   s.BaselineMTEPctInTol},
+        std::tuple{"BaselineSUPctInTolFormat", &s.BaselineSUPctInTolFormat, s.BaselineSUPctInTol}};
+}
 
 // Whether a number cell's text needs its line in the record: a figure kept beside it that it
 // does not spell exactly, or a form the table's line does not give back (grouping).

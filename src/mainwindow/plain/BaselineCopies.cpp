@@ -1,9 +1,23 @@
 #include "mainwindow/plain/BaselineCopies.h"
 
 #include "engine/RiskComputation.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
+#include "frame/plain/NumberText.h"
 
 namespace vx {
+
+std::string BaselineEntryMask(double figure, const std::string& placeMask,
+                              const std::string& typedFormat) {
+    const int own =
+        typedFormat.empty() ? decimals::Exact(figure, decimals::kMost) : CountDecimals(typedFormat);
+    const int shown = decimals::Sum({CountDecimals(placeMask), own});
+    std::string mask = placeMask.substr(0, placeMask.find('.'));
+    if (shown > 0) {
+        mask += "." + std::string(static_cast<std::size_t>(shown), '0');
+    }
+    return mask;
+}
 
 std::string BaselineRiskFormat(const std::string& units) {
     return units == "ppm" ? "##0" : "##0.0000";
@@ -45,6 +59,10 @@ BaselineWorkingCopy TakeBaselineWorkingCopy(const AnalysisState& s) {
     w.FalseRejectUnits = s.BaselineFalseRejectUnits;
     w.FalseAcceptFormat = BaselineRiskFormat(w.FalseAcceptUnits);
     w.FalseRejectFormat = BaselineRiskFormat(w.FalseRejectUnits);
+    w.RatioNumeratorFormat = s.BaselineRatioNumeratorFormat;
+    w.RatioDenominatorFormat = s.BaselineRatioDenominatorFormat;
+    w.MTEPctInTolFormat = s.BaselineMTEPctInTolFormat;
+    w.SUPctInTolFormat = s.BaselineSUPctInTolFormat;
     w.BaselineOption = s.BaselineOption;
     w.DefaultBaselineOption = s.DefaultBaselineOption;
     return w;
@@ -100,6 +118,10 @@ void StoreAnalysisBaseline(AnalysisState& s, const BaselineWorkingCopy& w,
     s.BaselineRatioDenominator = w.RatioDenominator;
     s.BaselineMTEPctInTol = w.MTEPctInTol;
     s.BaselineSUPctInTol = w.SUPctInTol;
+    s.BaselineRatioNumeratorFormat = w.RatioNumeratorFormat;
+    s.BaselineRatioDenominatorFormat = w.RatioDenominatorFormat;
+    s.BaselineMTEPctInTolFormat = w.MTEPctInTolFormat;
+    s.BaselineSUPctInTolFormat = w.SUPctInTolFormat;
     s.BaselineSUPctInTolText = userTexts.SUPctInTol;
     s.BaselineMTEPctInTolText = userTexts.MTEPctInTol;
     s.BaselineRatioText = userTexts.RatioNumerator;

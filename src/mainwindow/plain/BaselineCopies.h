@@ -22,6 +22,11 @@ struct BaselineWorkingCopy {
     std::string FalseRejectUnits;
     std::string FalseAcceptFormat;
     std::string FalseRejectFormat;
+    // The masks the four entries were typed with ("" for none: the figure's own decimals).
+    std::string RatioNumeratorFormat;
+    std::string RatioDenominatorFormat;
+    std::string MTEPctInTolFormat;
+    std::string SUPctInTolFormat;
     std::string BaselineOption;        // "Z540" or "User"
     std::string DefaultBaselineOption; // as shown for the default baseline
     // False after a computation that produced no risks: the risks above then belong to other
@@ -52,6 +57,12 @@ struct BaselineOpeningCopy {
     bool RiskPlotStale = false;
     bool GuardbandResultsStale = false;
 };
+
+// The mask a place shows a baseline entry (ratio number, % in-tolerance) with: the place's own
+// ("###,##0.00", "##0.0000"), with no fewer decimals than the entry was typed with (typedFormat),
+// or, with no typed mask, than the figure has: a figure typed 2.375 or 2.3750 never shows 2.38.
+std::string BaselineEntryMask(double figure, const std::string& placeMask,
+                              const std::string& typedFormat);
 
 // The format of a baseline risk in the window: "##0" for "ppm", else "##0.0000".
 std::string BaselineRiskFormat(const std::string& units);

@@ -59,8 +59,9 @@ constexpr const char* kRatioRightMask = "#,##0.00";
 constexpr const char* kPctMask = "##0.0000";
 constexpr const char* kComputeCaption = "Compute Baseline &Risks";
 
-QString Fmt(double value, const char* mask) {
-    return q(FormatNumber(value, mask));
+// A baseline entry shown with the window's mask and at least the decimals it was typed with.
+QString EntryText(double value, const char* mask, const std::string& typedFormat) {
+    return q(FormatNumber(value, BaselineEntryMask(value, mask, typedFormat)));
 }
 
 template <class W> W* named(W* widget, const char* name) {
@@ -582,16 +583,16 @@ void BaselineAnalysis::AcceptShownEntries() {
 QString BaselineAnalysis::StoredDefaultText(const QLineEdit* box) const {
     const AnalysisState& s = state();
     if (box == DefAccRat1) {
-        return Fmt(s.DefaultRatioNumerator, kRatioLeftMask);
+        return EntryText(s.DefaultRatioNumerator, kRatioLeftMask, "");
     }
     if (box == DefAccRat2) {
-        return Fmt(s.DefaultRatioDenominator, kRatioLeftMask);
+        return EntryText(s.DefaultRatioDenominator, kRatioLeftMask, "");
     }
     if (box == DefPctInTol1) {
-        return Fmt(s.DefaultMTEPctInTol, kPctMask);
+        return EntryText(s.DefaultMTEPctInTol, kPctMask, "");
     }
     if (box == DefPctInTol2) {
-        return Fmt(s.DefaultSUPctInTol, kPctMask);
+        return EntryText(s.DefaultSUPctInTol, kPctMask, "");
     }
     if (box == DefFalseAccept) {
         return q(BaselineRiskText(s.DefaultFalseAcceptRisk, s.DefaultFalseAcceptUnits,
@@ -611,11 +612,15 @@ void BaselineAnalysis::ShowAnalysisBaseline() {
     AnalysisState& s = state();
     s.BaselineFalseAcceptFormat = BaselineRiskFormat(working_.FalseAcceptUnits);
     s.BaselineFalseRejectFormat = BaselineRiskFormat(working_.FalseRejectUnits);
-    ShowFigure(BaseAccRat1, working_.RatioNumerator, Fmt(working_.RatioNumerator, kRatioLeftMask));
-    ShowFigure(BaseAccRat2, working_.RatioDenominator,
-               Fmt(working_.RatioDenominator, kRatioLeftMask));
-    ShowFigure(BaselinePctInTol1, working_.MTEPctInTol, Fmt(working_.MTEPctInTol, kPctMask));
-    ShowFigure(BaselinePctInTol2, working_.SUPctInTol, Fmt(working_.SUPctInTol, kPctMask));
+    const BaselineWorkingCopy& w = working_;
+    ShowFigure(BaseAccRat1, w.RatioNumerator,
+               EntryText(w.RatioNumerator, kRatioLeftMask, w.RatioNumeratorFormat));
+    ShowFigure(BaseAccRat2, w.RatioDenominator,
+               EntryText(w.RatioDenominator, kRatioLeftMask, w.RatioDenominatorFormat));
+    ShowFigure(BaselinePctInTol1, w.MTEPctInTol,
+               EntryText(w.MTEPctInTol, kPctMask, w.MTEPctInTolFormat));
+    ShowFigure(BaselinePctInTol2, w.SUPctInTol,
+               EntryText(w.SUPctInTol, kPctMask, w.SUPctInTolFormat));
     ShowFigure(BaseFalseAccept, working_.FalseAcceptRisk,
                q(FormatNumber(working_.FalseAcceptRisk, s.BaselineFalseAcceptFormat)));
     ShowFigure(BaseFalseReject, working_.FalseRejectRisk,
@@ -777,13 +782,17 @@ void BaselineAnalysis::RatioLostFocus(QLineEdit* box) {
     if (typedNumberRefused(box, box == BaseAccRat1 ? kRatioLeft : kRatioRight)) {
         return;
     }
+    // The number as read, with the decimals its text has (those typed, or those shown).
     const double value = GetControlValue(box);
+    const std::string typed = FormatMaskFromText(box->text().toStdString());
     if (box == BaseAccRat1) {
         working_.RatioNumerator = value;
-        ShowFigure(box, value, Fmt(value, kRatioLeftMask));
+        working_.RatioNumeratorFormat = typed;
+        ShowFigure(box, value, EntryText(value, kRatioLeftMask, typed));
     } else {
         working_.RatioDenominator = value;
-        ShowFigure(box, value, Fmt(value, kRatioRightMask));
+        working_.RatioDenominatorFormat = typed;
+        ShowFigure(box, value, EntryText(value, kRatioRightMask, typed));
     }
 }
 
@@ -795,6 +804,7 @@ void BaselineAnalysis::PctLostFocus(QLineEdit* box) {
         return;
     }
     value = GetControlValue(box);
+    const std::string typed = FormatMaskFromText(box->text().toStdString());
     if (!(value > 0) || !(value < 100)) {
         MsgBox("Must be between 0.0001% and 99.9999%.", msg::OkOnly,
                mte ? "Inappropriate MTE % In-tolerance"
@@ -803,8 +813,9 @@ void BaselineAnalysis::PctLostFocus(QLineEdit* box) {
         value = lastAccepted.value;
         return;
     }
-    // The number as read, shown with four decimals.
-    const QString text = Fmt(value, kPctMask);
+    // The number as read, shown with four decimals and any further ones its text has.
+    (mte ? working_.MTEPctInTolFormat : working_.SUPctInTolFormat) = typed;
+    const QString text = EntryText(value, kPctMask, typed);
     ShowFigure(box, value, text);
     if (optUserBaseline->isChecked()) {
         (mte ? userTexts_.MTEPctInTol : userTexts_.SUPctInTol) = text.toStdString();
@@ -1009,6 +1020,10 @@ void BaselineAnalysis::Cmd_RetrieveDefaultBaseline_Click() {
     working_.FalseRejectRisk = GetControlValue(DefFalseReject);
     working_.FalseAcceptUnits = DefFalseAcceptRiskUnits->text().toStdString();
     working_.FalseRejectUnits = DefFalseRejectRiskUnits->text().toStdString();
+    working_.RatioNumeratorFormat = FormatMaskFromText(DefAccRat1->text().toStdString());
+    working_.RatioDenominatorFormat = FormatMaskFromText(DefAccRat2->text().toStdString());
+    working_.MTEPctInTolFormat = FormatMaskFromText(DefPctInTol1->text().toStdString());
+    working_.SUPctInTolFormat = FormatMaskFromText(DefPctInTol2->text().toStdString());
     working_.RisksValid = true;
     pnl_FAOption->setText(pnl_DefaultFAOption->text());
     working_.FalseAcceptFormat = working_.FalseAcceptUnits == "ppm" ? "##0" : "##0.00";

@@ -11,6 +11,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "frame/ui/NumberControls.h"
+#include "mainwindow/plain/BaselineCopies.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "units/plain/GuardbandOffsets.h"
@@ -306,8 +307,13 @@ void Veltrax::ShowBaselineRisksPanel() {
     BaseRejectRisk->setText(
         q(FormatFinite(s.BaselineFalseRejectRisk, s.BaselineFalseRejectFormat)));
     BaseRejectUnits->setText(q(s.BaselineFalseRejectUnits));
-    BaselineAccRat1Box->setText(q(FormatFinite(s.BaselineRatioNumerator, "##0.00")));
-    BaselineAccRat2Box->setText(q(FormatFinite(s.BaselineRatioDenominator, "##0.00")));
+    // The ratio with at least the decimals it was typed with.
+    BaselineAccRat1Box->setText(q(
+        FormatFinite(s.BaselineRatioNumerator, BaselineEntryMask(s.BaselineRatioNumerator, "##0.00",
+                                                                 s.BaselineRatioNumeratorFormat))));
+    BaselineAccRat2Box->setText(q(FormatFinite(
+        s.BaselineRatioDenominator, BaselineEntryMask(s.BaselineRatioDenominator, "##0.00",
+                                                      s.BaselineRatioDenominatorFormat))));
 }
 
 } // namespace vx

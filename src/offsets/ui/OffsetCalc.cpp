@@ -376,8 +376,8 @@ bool OffsetCalc::LoadAreaList() {
     WorksheetLoading = true;
     EntryEdited = false;
     s.OffsetsInUse = false;
-    Lbl_SUUpper->setText(QStringLiteral("Upper Tolerance Limit"));
-    Lbl_SULower->setText(QStringLiteral("Lower Tolerance Limit"));
+    Lbl_SUUpper->setText(QStringLiteral("Upper Tolerance"));
+    Lbl_SULower->setText(QStringLiteral("Lower Tolerance"));
     mnu_Edit[6]->setEnabled(ui().hasWindow("UnitsRevision"));
     for (int i = 1; i <= 2; ++i) {
         mnu_Reliability[i]->setEnabled(ui().hasWindow("ReliabilityModelCoefficients"));

@@ -257,10 +257,10 @@ void OffsetCalc::opt_Tolerance_Click(int index, bool value) {
         pnl_Plus[1]->hide();
         pnl_SULowerPct->hide();
     }
-    Lbl_SUUpper->setText(index == 2 ? QStringLiteral("Lower Tolerance Limit")
-                                    : QStringLiteral("Upper Tolerance Limit"));
+    Lbl_SUUpper->setText(index == 2 ? QStringLiteral("Lower Tolerance")
+                                    : QStringLiteral("Upper Tolerance"));
     fillSURow(SUUpperFixedBox, SUUpperOffsetBox, SUUpperPctBox, index == 2);
-    Lbl_SULower->setText(two ? QStringLiteral("Lower Tolerance Limit")
+    Lbl_SULower->setText(two ? QStringLiteral("Lower Tolerance")
                              : QStringLiteral("Physical Limit"));
     if (two) {
         pnl_SULowerPct->show();

@@ -158,8 +158,8 @@ QWidget* OffsetCalc::buildSUSection() {
         pnl_Label[c] = CaptionLabel(indexed("pnl_Label", c), columns[c]);
         grid->addWidget(pnl_Label[c], 0, columnAt[c]);
     }
-    Lbl_SUUpper = CaptionLabel(QStringLiteral("Lbl_SUUpper"), "Upper Tolerance Limit");
-    Lbl_SULower = CaptionLabel(QStringLiteral("Lbl_SULower"), "Lower Tolerance Limit");
+    Lbl_SUUpper = CaptionLabel(QStringLiteral("Lbl_SUUpper"), "Upper Tolerance");
+    Lbl_SULower = CaptionLabel(QStringLiteral("Lbl_SULower"), "Lower Tolerance");
     SUUpperOffsetBox =
         boxIn(QStringLiteral("pnl_SUUpperOffset"), QStringLiteral("SUUpperOffsetBox"));
     SULowerOffsetBox = boxIn(QStringLiteral("pnl_SULowerOffset"),

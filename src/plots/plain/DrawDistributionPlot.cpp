@@ -221,7 +221,9 @@ LimitMarker MakeLimitMarker(const AnalysisState& s, DrawingSurface& surface,
         m.value = TellingText(limit);
     }
     m.word1 = upper ? "Upper" : "Lower";
-    m.word2 = p.showOffsets ? "Limit" : (s.MTESpecMode == 1 ? "Bound" : "Tolerance");
+    // The words name what the figure holds: an offset from the centre is a tolerance (a bound
+    // of an MTE given by its uncertainty), a value a limit.
+    m.word2 = p.showOffsets ? (s.MTESpecMode == 1 ? "Bound" : "Tolerance") : "Limit";
     m.width = MaxTextWidth3(surface, m.word1, m.word2, m.value);
     m.bottomWidth = MaxSingle(surface.TextWidth(m.word1), surface.TextWidth(m.word2));
     return m;

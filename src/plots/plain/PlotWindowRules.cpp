@@ -210,12 +210,12 @@ SUPlotReference SUPlotReferenceLimits(const AnalysisState& s) {
 
 DistributionPlotData SUPlotData(const AnalysisState& s, const SUPlotReference& ref, float axisMax,
                                 float scaleFactor) {
-    return {"SU",           s.SUCurve,          s.SUCurvePoints,
-            axisMax,        scaleFactor,        ref.marks,
-            s.SUPlotXMin,   s.SUPlotXMax,       s.SUMode,
-            ref.lower,      ref.upper,          s.SUDistribution,
-            s.SUBiasStdDev, s.SUPlotShowLimits, s.SUOffsetScale,
-            s.ModeUnits,    s.SUOffsetUnits,    ref.bothSides};
+    return {"SU",           s.SUCurve,           s.SUCurvePoints,
+            axisMax,        scaleFactor,         ref.marks,
+            s.SUPlotXMin,   s.SUPlotXMax,        s.SUMode,
+            ref.lower,      ref.upper,           s.SUDistribution,
+            s.SUBiasStdDev, !s.SUPlotShowLimits, s.SUOffsetScale,
+            s.ModeUnits,    s.SUOffsetUnits,     ref.bothSides};
 }
 
 ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s) {

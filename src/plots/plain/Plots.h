@@ -113,7 +113,7 @@ struct DistributionPlotData {
     double upperLimit = 0;
     std::string distributionName; // "Normal", "Student's t", "LogNormal", "Exponential", "Uniform"
     double standardDeviation = 0;
-    bool showOffsets = false; // limits as signed offsets from the centre ("Limit")
+    bool showOffsets = false; // limits as signed offsets from the centre ("Tolerance")
     double offsetScale = 1;
     std::string centreUnits;
     std::string offsetUnits;

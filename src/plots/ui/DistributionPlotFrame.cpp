@@ -404,14 +404,14 @@ void ParameterPlotWindow::SetMenuState() {
 }
 
 void ParameterPlotWindow::CheckLimitItems() {
-    const bool offsets = state().*flags_.showLimits;
-    Cmd_ShowOffsets->setChecked(offsets);
-    Cmd_ShowTolerances->setChecked(!offsets);
+    const bool limits = state().*flags_.showLimits;
+    Cmd_ShowOffsets->setChecked(limits);
+    Cmd_ShowTolerances->setChecked(!limits);
 }
 
-void ParameterPlotWindow::ShowLimitsClick(bool offsets) {
+void ParameterPlotWindow::ShowLimitsClick(bool limits) {
     AnalysisState& s = state();
-    s.*flags_.showLimits = offsets;
+    s.*flags_.showLimits = limits;
     CheckLimitItems();
     s.*flags_.recompute = true;
     Refresh();

@@ -191,7 +191,8 @@ protected:
     void CheckLimitItems();
 
 private:
-    void ShowLimitsClick(bool offsets);
+    // "Show Tolerance &Limits" (limits: the limits' values) or "Show &Tolerances" (the offsets).
+    void ShowLimitsClick(bool limits);
 
     ParameterPlotFlags flags_;
     bool su_;

@@ -161,7 +161,7 @@ bool DrawMeasuringPlot(const AnalysisState& report) {
                                                   scaleFactor, s.MTECurveMarks, s.MTEPlotXMin,
                                                   s.MTEPlotXMax, ref.centre, ref.lower, ref.upper,
                                                   PlotDistributionName(s.MTEPlotDf),
-                                                  s.MTEPlotStdDev, s.MTEPlotShowLimits,
+                                                  s.MTEPlotStdDev, !s.MTEPlotShowLimits,
                                                   ref.offsetScale, s.ModeUnits, ref.offsetUnits);
                          });
 }

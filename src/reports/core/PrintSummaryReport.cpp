@@ -5,6 +5,7 @@
 #include "engine/UiService.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/BaselineCopies.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/PrintSubs.h"
 
@@ -237,6 +238,11 @@ void EndMeasuringSystem(ReportDocument& doc) {
     ReturnLeft(doc);
 }
 
+// A baseline entry with the report's mask and at least the decimals it was typed with.
+std::string BaselineEntry(double figure, const char* mask, const std::string& typedFormat) {
+    return FormatNumber(figure, BaselineEntryMask(figure, mask, typedFormat));
+}
+
 void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
     KeepHeadingWithRow(doc, 11);
     doc.Text(Heading("Analysis Baseline:", exported));
@@ -253,10 +259,13 @@ void Baseline(ReportDocument& doc, AnalysisState& s, bool exported) {
     } else {
         doc.AddTable(
             kSectionTable,
-            {{"Subject Parameter % In-Tolerance:", FormatNumber(s.BaselineSUPctInTol, "##0.0000")},
+            {{"Subject Parameter % In-Tolerance:",
+              BaselineEntry(s.BaselineSUPctInTol, "##0.0000", s.BaselineSUPctInTolFormat)},
              {"Measuring Parameter % In-Tolerance:",
-              FormatNumber(s.BaselineMTEPctInTol, "##0.0000")},
-             {"Accuracy Ratio:", FormatNumber(s.BaselineRatioNumerator, "##0.00") + " : 1"}});
+              BaselineEntry(s.BaselineMTEPctInTol, "##0.0000", s.BaselineMTEPctInTolFormat)},
+             {"Accuracy Ratio:",
+              BaselineEntry(s.BaselineRatioNumerator, "##0.00", s.BaselineRatioNumeratorFormat) +
+                  " : 1"}});
     }
     doc.EndKeep();
     doc.Text("\n");
@@ -342,7 +351,8 @@ void Results(ReportDocument& doc, AnalysisState& s) {
           BaselineRiskCell(s.BaselineFalseRejectRisk, s.BaselineFalseRejectFormat,
                            s.BaselineFalseRejectUnits),
           SummaryRiskCell(s, s.FalseRejectRisk, s.FalseRejectUnits, s.FalseRejectFormat)},
-         {"Equivalent Accuracy Ratio:", FormatNumber(s.BaselineRatioNumerator, "0.00") + ":1",
+         {"Equivalent Accuracy Ratio:",
+          BaselineEntry(s.BaselineRatioNumerator, "0.00", s.BaselineRatioNumeratorFormat) + ":1",
           ratio + " **"}});
     doc.EndKeep();
     doc.Text("\n");

@@ -10,6 +10,7 @@
 #include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
+#include "mainwindow/plain/BaselineCopies.h"
 #include "mainwindow/plain/MainScreenText.h"
 #include "reports/core/RisksOnShow.h"
 #include "uncertainty/plain/WorksheetLoad.h"
@@ -81,11 +82,10 @@ private:
     std::string text_;
 };
 
-// A baseline % in-tolerance: two decimals, and as many more as it has up to the four it is
-// kept with (91.725 is filed as typed, not as 91.73).
-std::string BaselinePctMask(double pct) {
-    const int k = decimals::Sum({2, decimals::Exact(pct, 4)});
-    return "##0." + std::string(static_cast<std::size_t>(k), '0');
+// A baseline % in-tolerance: two decimals, and as many more as it was typed with, or without a
+// typed mask as it has (91.725 is filed as typed, not as 91.73).
+std::string BaselinePctMask(double pct, const std::string& typedFormat) {
+    return BaselineEntryMask(pct, "##0.00", typedFormat);
 }
 
 std::string Shown(const char* control) {
@@ -190,9 +190,11 @@ void RisksAndBaseline(SummaryLines& out, const AnalysisState& c) {
     out.blank();
     out.heading("Baseline Risk Analysis");
     out.line("Subject Parameter % In-Tolerance",
-             out.format(c.BaselineSUPctInTol, BaselinePctMask(c.BaselineSUPctInTol)));
+             out.format(c.BaselineSUPctInTol,
+                        BaselinePctMask(c.BaselineSUPctInTol, c.BaselineSUPctInTolFormat)));
     out.line("Measuring Parameter % In-Tolerance:",
-             out.format(c.BaselineMTEPctInTol, BaselinePctMask(c.BaselineMTEPctInTol)));
+             out.format(c.BaselineMTEPctInTol,
+                        BaselinePctMask(c.BaselineMTEPctInTol, c.BaselineMTEPctInTolFormat)));
     out.line("False Accept Risk",
              out.format(c.BaselineFalseAcceptRisk, c.BaselineFalseAcceptFormat) + " " +
                  c.BaselineFalseAcceptUnits);
