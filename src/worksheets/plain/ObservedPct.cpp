@@ -83,7 +83,7 @@ bool SolveObservedGuardbands(AnalysisState& s, const RiskEvaluator& evaluate, do
     }
     s.OperationFailed = false;
     const RiskDifference g = [&](double x, double& d) {
-        if (!evaluate(s.SUMode - x * s.SULowerOffset, s.SUMode + x * s.SUUpperOffset, FA, FR)) {
+        if (!evaluate(x * s.SULowerOffset, x * s.SUUpperOffset, FA, FR)) {
             return false;
         }
         FA = std::max(FA, 0.0);
@@ -144,7 +144,7 @@ std::optional<double> ComputeObservedPct(AnalysisState& s, double p, ObservedGua
     } else {
         const double mL = option == ObservedGuardbands::Use ? s.LowerGuardbandMultiplier : 1;
         const double mU = option == ObservedGuardbands::Use ? s.UpperGuardbandMultiplier : 1;
-        if (!evaluate(s.SUMode - mL * s.SULowerOffset, s.SUMode + mU * s.SUUpperOffset, FA, FR)) {
+        if (!evaluate(mL * s.SULowerOffset, mU * s.SUUpperOffset, FA, FR)) {
             unableToCompute(s);
             return std::nullopt;
         }
@@ -163,9 +163,8 @@ TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool 
             return false;
         }
         if (option == ObservedGuardbands::Use) {
-            if (!StateRiskEvaluator(s)(s.SUMode - s.LowerGuardbandMultiplier * s.SULowerOffset,
-                                       s.SUMode + s.UpperGuardbandMultiplier * s.SUUpperOffset, FA,
-                                       FR)) {
+            if (!StateRiskEvaluator(s)(s.LowerGuardbandMultiplier * s.SULowerOffset,
+                                       s.UpperGuardbandMultiplier * s.SUUpperOffset, FA, FR)) {
                 return unableToCompute(s);
             }
             return true;
