@@ -190,9 +190,6 @@ const std::map<std::string, std::string>& Pending() {
     static const char* const pctInTol =
         "pending: 124.6a, a % in-tolerance keeps four typed decimals in the main window, the "
         "worksheets and the data summary, the printed report fewer";
-    static const char* const observingLimit =
-        "pending: 124.3, the % in-tolerance worksheet's observing limit and the data summary's "
-        "observing tolerance offset drop a typed zero; the printed MTE plot's limit marks too";
     static const char* const partsTable =
         "pending: 124.6a, the printed plot marks drop a typed zero of a tolerance part";
     static const char* const reliability =
@@ -206,9 +203,6 @@ const std::map<std::string, std::string>& Pending() {
         {"OffsetCalc.txt_PctInTol(1)|trailing zero", pctInTol},
         {"Veltrax.PctInTolBox|trailing zero", pctInTol},
         {"Veltrax.MTEPctInTolBox|trailing zero", pctInTol},
-        {"Veltrax.MTEOffsetBox|trailing zero", observingLimit},
-        {"Veltrax.MTEFixedOffsetBox|trailing zero", observingLimit},
-        {"OffsetCalc.MTEFixedBox|trailing zero", observingLimit},
         {"OffsetCalc.SUUpperFixedBox|trailing zero", partsTable},
         {"OffsetCalc.SULowerFixedBox|trailing zero", partsTable},
         {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
