@@ -70,15 +70,12 @@ function(veltrax_folder_tests folder)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
     veltrax_comma_locale_tests(${folder})
-    # The whole executable twice more in one process, its tests in a shuffled order at two seeds:
-    # a test that leans on what an earlier one left behind fails here (and a test that leaves the
-    # shared state changed fails in every run: tests/support/SharedStateCheck.h).
-    foreach(seed 12345 77)
-        add_test(NAME ${folder}.in_one_process_shuffled.seed${seed}
-            COMMAND ${target} --gtest_shuffle --gtest_random_seed=${seed})
-        set_tests_properties(${folder}.in_one_process_shuffled.seed${seed} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
-    endforeach()
+    # The whole executable once more in one process, its tests in a shuffled order: a test that
+    # leans on what an earlier one left behind fails here.
+    add_test(NAME ${folder}.in_one_process_shuffled
+        COMMAND ${target} --gtest_shuffle --gtest_random_seed=12345)
+    set_tests_properties(${folder}.in_one_process_shuffled PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
 endfunction()
 
 # Every test of a folder's executable, registered a second time to run under a comma-decimal

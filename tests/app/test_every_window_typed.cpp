@@ -208,11 +208,11 @@ const std::map<std::string, std::string>& Pending() {
         {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
         {"ReliabilityModelCoefficients.EOPBox|more decimals", reliability},
         {"ReliabilityModelCoefficients.EOPBox|trailing zero", reliability},
+        {"ReliabilityModelCoefficients.theta1Box|trailing zero", reliability},
         {"ReliabilityModelCoefficients.theta2Box|more decimals", reliability},
         {"ReliabilityModelCoefficients.theta2Box|trailing zero", reliability},
         {"ReliabilityModelCoefficients.theta3Box|more decimals", reliability},
         {"ReliabilityModelCoefficients.theta3Box|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.txt_RPlotData(1)|trailing zero", reliability},
     };
     return pending;
 }

@@ -4,7 +4,6 @@
 // gaps, and the refusals and read errors, which leave the analysis as it was.
 #include "files/core/AnalysisFile.h"
 
-#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -410,7 +409,6 @@ AnalysisState populatedState(RecordingUi& ui) {
 // ---------------------------------------------------------------- files
 
 class AnalysisFileTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
 

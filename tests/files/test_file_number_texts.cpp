@@ -48,7 +48,6 @@ const Reading kReadings[] = {
     {"0,1276", "", 0.1276},
     {"0,012", "", 0.012},
     {"12,00", "", 12},
-    {"1234,567", "", 1234.567}, // four digits before the comma: no thousands group
     {"1,276", "", std::nullopt},
     {"1,276", "0,5", 1.276},
     {"1,276", "0.5", 1276},

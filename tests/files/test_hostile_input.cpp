@@ -12,7 +12,6 @@
 #include "frame/core/AppPaths.h"
 
 #include "FileBytes.h"
-#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -43,7 +42,6 @@ void putSparse(const QString& path, qint64 size) {
 }
 
 class HostileInputTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

@@ -7,7 +7,6 @@
 #include "files/core/TextFile.h"
 
 #include "FileBytes.h"
-#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -50,7 +49,6 @@ QStringList entries(const QString& folder) {
 }
 
 class LinkSaveTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override { fresh(); }
     // The folder of the files, emptied.

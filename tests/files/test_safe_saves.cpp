@@ -19,7 +19,6 @@
 
 #include "DiskRoom.h"
 #include "FileBytes.h"
-#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 
@@ -49,7 +48,6 @@ using test::putBytes;
 
 // An old file of 2,000 bytes in its own folder, and the folder's entries.
 class SafeSaveTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     static QByteArray oldContent() {
         QByteArray old;

@@ -12,7 +12,6 @@
 #include "files/core/ShownTexts.h"
 
 #include "FileBytes.h"
-#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -37,7 +36,6 @@ std::string PointForm(const std::string& text) {
 }
 
 class ShownTextsRecordTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     // An analysis whose record holds each kind of line: a rounded text beside its figure
     // (0.001214 beside 0.0012144), a grouped text the line holds without grouping, and the masks

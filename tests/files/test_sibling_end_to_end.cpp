@@ -6,7 +6,6 @@
 #include "files/core/SiblingLink.h"
 #include "files/core/TextFile.h"
 
-#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -71,7 +70,6 @@ private:
 
 // The two home folders, and this program's link window served.
 class SiblingEndToEnd : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

@@ -9,7 +9,6 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
-#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -32,7 +31,6 @@ namespace {
 using test::KestriumData;
 
 class SiblingImportTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

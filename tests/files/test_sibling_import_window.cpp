@@ -20,7 +20,6 @@
 #include "CommaLocale.h"
 #include "EventQueue.h"
 #include "FreshMainWindow.h"
-#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "MainWindowEntry.h"
 #include "SiblingStandIn.h"
@@ -48,7 +47,6 @@ namespace vx {
 namespace {
 
 class ImportInTheProgramTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         w = VeltraxInstance();

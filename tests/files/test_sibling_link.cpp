@@ -8,7 +8,6 @@
 #include "files/core/VxTempFile.h"
 
 #include "DiskRoom.h"
-#include "KeptAnalysis.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
 #include "fake_kestrium/KestriumExchange.h"
@@ -94,7 +93,6 @@ const std::string K2 = kKestrium2LinkAddress;
 const std::string K3 = kKestrium3LinkAddress;
 
 class SiblingLinkTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

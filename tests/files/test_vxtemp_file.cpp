@@ -3,7 +3,6 @@
 #include "files/core/VxTempFile.h"
 
 #include "CommaLocale.h"
-#include "KeptAnalysis.h"
 #include "LocalNumber.h"
 #include "RecordingUi.h"
 #include "TempEnvironment.h"
@@ -20,7 +19,6 @@ namespace vx {
 namespace {
 
 class VxTempTest : public ::testing::Test {
-    vx::test::KeptAnalysis kept_; // first: put back after everything else has gone
 protected:
     void SetUp() override {
         state() = AnalysisState{};

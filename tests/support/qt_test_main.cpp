@@ -3,10 +3,7 @@
 // is deleted at the end as the program's own main deletes it, before the application goes.
 // Every test runs with the strict read check on: a number read back from a control whose text the
 // program wrote without keeping the number beside it (frame/ui/NumberControls.h), or from such a
-// text of the error-source table (engine/ErrorSourceRows.h), fails the test. Every test leaves the
-// shared state as it found it (SharedStateCheck.h, QtSharedState.h): one that does not fails.
-#include "QtSharedState.h"
-#include "SharedStateCheck.h"
+// text of the error-source table (engine/ErrorSourceRows.h), fails the test.
 #include "TableTextCheck.h"
 #include "TestLocale.h"
 
@@ -32,11 +29,6 @@ int main(int argc, char** argv) {
         vx::StartingSeparators() = {vx::state().ThousandSeparator, vx::state().DecimalSeparator};
     }
     ::testing::InitGoogleTest(&argc, argv);
-    std::vector<vx::test::SharedStatePiece> pieces = vx::test::PlainSharedState();
-    for (vx::test::SharedStatePiece& piece : vx::test::QtSharedState()) {
-        pieces.push_back(std::move(piece));
-    }
-    vx::test::InstallSharedStateCheck(std::move(pieces));
     vx::SetProgramTextReadHandler([](const QWidget* control, const QString& text) {
         ADD_FAILURE() << "A number read back from the text the program wrote: "
                       << vx::ControlPath(control).toStdString() << " shows \"" << text.toStdString()

@@ -9,8 +9,6 @@
 #include "mainwindow/ui/Veltrax.h"
 
 #include "FreshMainWindow.h"
-#include "KeptAnalysis.h"
-#include "KeptMainWindowOptions.h"
 #include "LocalNumber.h"
 #include "TempEnvironment.h"
 #include "WindowRecordingUi.h"
@@ -32,10 +30,6 @@ inline QString indexed(const char* name, int index) {
 }
 
 class UncertaintyWorksheetTest : public ::testing::Test {
-    // First: put back after everything else has gone.
-    KeptAnalysis keptAnalysis_;
-    KeptMainWindowOptions keptOptions_;
-
 protected:
     void SetUp() override {
         ui.qt().registerWindow(

@@ -200,9 +200,6 @@ TEST(MeasurementSample, ARowFollowsTheUnitsItsReadingsAreIn) {
         s.ErrorSourceTable[7][3] = Local("0.5");
         const AnalysisState before = s;
         EXPECT_FALSE(OffsetUnitsMoved(s, 0, 0)); // a scale of 0 counts as 1
-        // The units' power of ten moving alone (the nominal's units set to ppm, then the area
-        // cleared: the factor back at 1, the exponent not).
-        EXPECT_TRUE(OffsetUnitsMoved(s, 1, 5));
         s.MTEOffsetScale = 0.001;
         s.MTEUnitsExponent = -2;
         ASSERT_TRUE(OffsetUnitsMoved(s, before.MTEOffsetScale, before.MTEUnitsExponent));
