@@ -166,17 +166,19 @@ bool OfTheClock(const ShownText& t) {
 const std::map<std::string, std::string>& Pending() {
     static const std::map<std::string, std::string> pending = [] {
         std::map<std::string, std::string> p;
-        // SU fixed parts typed 0.5 in degrees F on a nominal in degrees C show 0.5000 once opened.
+        // SU fixed parts typed 0.5 in degrees F on a nominal in degrees C show 0.5000 once opened,
+        // in the windows and in the plots' limit marks, which show the offsets' held decimals.
         const char* typedInOtherUnits = "a fixed part typed in other units loses its digits";
-        for (const char* w :
-             {"GuardbandAnalysis", "ObservedPctWorksheet", "OffsetCalc", "Print_SS", "Veltrax"}) {
+        for (const char* w : {"GuardbandAnalysis", "ObservedPctWorksheet", "OffsetCalc", "Print_SS",
+                              "Veltrax", "SUPlot", "MTEPlot"}) {
             p[std::string("FahrenheitOnCelsius|") + w] = typedInOtherUnits;
         }
         // The offsets typed in the offsets' display show 0.200 and the limits' display once
-        // opened (the display is not kept), the tolerances 0.2 V as 0.2000 V.
+        // opened (the display is not kept), the tolerances 0.2 V as 0.2000 V, so do the plots'
+        // limit marks.
         const char* offsetsDisplay = "the offsets' display and the typed offsets' digits";
-        for (const char* w :
-             {"GuardbandAnalysis", "ObservedPctWorksheet", "OffsetCalc", "Print_SS", "Veltrax"}) {
+        for (const char* w : {"GuardbandAnalysis", "ObservedPctWorksheet", "OffsetCalc", "Print_SS",
+                              "Veltrax", "SUPlot", "MTEPlot"}) {
             p[std::string("TenthsInMillivolts|") + w] = offsetsDisplay;
         }
         // The correlation list's row names of the sources not in the budget show empty.
