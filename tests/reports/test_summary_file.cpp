@@ -194,10 +194,12 @@ TEST_F(SummaryFileTest, GoldenText) {
              Local("0.80") +
              "\nFalse Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
              // The observing parameter the worksheet's load takes, the current MTE (not the
-             // record held from another instrument): the basis of the observed % below.
+             // record held from another instrument): the basis of the observed % below; its
+             // limit as the worksheet and the MTE's Tolerance Offset above show it, the zeros its
+             // mask holds kept.
              "Observed vs. True % In-Tolerance\n"
              "Observing Parameter Tolerance Offset\t" +
-             Local("0.25") + "\nAOP\t" + Local("95.45") +
+             Local("0.2500") + "\nAOP\t" + Local("95.45") +
              "\nTolerance Units\t V\n"
              "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
              "Parameter Name\tDC V\n"
