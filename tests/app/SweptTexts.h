@@ -50,7 +50,8 @@ inline std::unique_ptr<RecordingSurface> DrawnAgain(DistributionPlotFrame* plot)
 inline std::vector<ShownText> DrawnTexts(QWidget* w) {
     std::vector<ShownText> out;
     if (auto* plot = qobject_cast<DistributionPlotFrame*>(w)) {
-        for (const SurfaceText& t : DrawnAgain(plot)->texts) {
+        const std::unique_ptr<RecordingSurface> drawn = DrawnAgain(plot);
+        for (const SurfaceText& t : drawn->texts) {
             out.push_back({"drawn", t.text});
         }
     } else if (auto* risk = qobject_cast<GuardPlot*>(w)) {
