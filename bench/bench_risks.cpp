@@ -130,11 +130,11 @@ vx::AnalysisState BeyondLimitLogNormalTest(double u) {
     return s;
 }
 
-// ComputeRisks with each acceptance limit at the mode plus multiplier times its offset
-// (1: at the tolerance limits; below 1: guardbands; above 1: acceptance beyond the tolerance).
+// ComputeRisks with each acceptance limit at multiplier times its offset from the mode (1: at
+// the tolerance limits; below 1: guardbands; above 1: acceptance beyond the tolerance).
 void ComputeRisks(benchmark::State& st, vx::AnalysisState s, double multiplier) {
-    const double lower = s.SUMode - multiplier * s.SULowerOffset;
-    const double upper = s.SUMode + multiplier * s.SUUpperOffset;
+    const double lower = multiplier * s.SULowerOffset;
+    const double upper = multiplier * s.SUUpperOffset;
     double fa = 0, fr = 0;
     for (auto _ : st) {
         benchmark::DoNotOptimize(vx::ComputeRisks(s, lower, upper, fa, fr));

@@ -128,11 +128,12 @@ bool ComputeObservedRisks(AnalysisState& s) {
     if (s.OperationFailed) {
         return false;
     }
-    double lower = s.SUMode - s.SULowerOffset;
-    double upper = s.SUMode + s.SUUpperOffset;
+    // The acceptance limits as distances from the mode.
+    double lower = s.SULowerOffset;
+    double upper = s.SUUpperOffset;
     if (!s.IgnoreGuardbandsOption && ui().controlValue(kIncludeGuardbandsBox) != 0) {
-        lower = s.SUMode - s.LowerGuardbandMultiplier * s.SULowerOffset;
-        upper = s.SUMode + s.UpperGuardbandMultiplier * s.SUUpperOffset;
+        lower = s.LowerGuardbandMultiplier * s.SULowerOffset;
+        upper = s.UpperGuardbandMultiplier * s.SUUpperOffset;
     }
     double fa = 0;
     double fr = 0;

@@ -93,11 +93,12 @@ bool RiskFractions(AnalysisState& s, ComputeProgress& form, double& fa, double& 
     s.OperationFailed = false;
     ui().yieldEvents();
 
-    double lower = s.SUMode - s.SULowerOffset;
-    double upper = s.SUMode + s.SUUpperOffset;
+    // The acceptance limits as distances from the mode.
+    double lower = s.SULowerOffset;
+    double upper = s.SUUpperOffset;
     if (ui().controlValue(kIncludeGuardbandsBox) != 0) {
-        lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
-        upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
+        lower = s.SULowerOffset * s.LowerGuardbandMultiplier;
+        upper = s.SUUpperOffset * s.UpperGuardbandMultiplier;
     }
     bool computed = false;
     try {

@@ -73,48 +73,48 @@ bool FailWithMessage(const char* text) {
     return false;
 }
 
-// The acceptance limits Lacc and Uacc in the units of the distribution's model: the
-// integration limits A and B (zStar stands for an unbounded limit; a two-sided LogNormal's
-// limits are offsets from the mode, those of a single-sided one ratios). False when the model
-// allows no limits (an Exponential offset or a Normal standard deviation that is not above 0).
-bool ModelLimits(const AnalysisState& s, double Lacc, double Uacc, double zStar, double& A,
-                 double& B) {
+// The acceptance limits in the units of the distribution's model: the integration limits A and B
+// (zStar stands for an unbounded limit; a two-sided LogNormal's limits are offsets from the mode,
+// those of a single-sided one ratios). The acceptance limits come as their distances from the
+// mode, lo below and up above, and no limit is formed: its distance from the mode taken back
+// from it would carry the rounding of a limit far from zero. False when the model allows no
+// limits (an Exponential offset or a Normal standard deviation that is not above 0).
+bool ModelLimits(const AnalysisState& s, double lo, double up, double zStar, double& A, double& B) {
     const std::string& dist = s.SUDistribution;
-    const double mode = s.SUMode;
     const double C = s.SULowerOffset;
     const double D = s.SUUpperOffset;
     const double sd = s.SUBiasStdDev;
     const bool flagA = s.SULimitFlagA;
     if (dist == "LogNormal") {
-        const auto n = [&s](double v) {
-            return CheckedDivide(v - s.SUPhysLimit, s.SUMode - s.SUPhysLimit);
-        };
+        const double span = s.SUMode - s.SUPhysLimit;
+        // (limit - phys) / (mode - phys) of the limit at distance d from the mode, with
+        // limit - phys taken as (mode - phys) + d.
+        const auto n = [span](double d) { return CheckedDivide(span + d, span); };
+        // (limit - mode) / (mode - phys).
+        const auto g = [span](double d) { return CheckedDivide(d, span); };
         if (s.ToleranceSingleUpper) {
-            A = flagA ? 0.0 : n(Uacc);
-            B = flagA ? n(Uacc) : zStar;
+            A = flagA ? 0.0 : n(up);
+            B = flagA ? n(up) : zStar;
         } else if (s.ToleranceSingleLower) {
-            A = flagA ? n(Lacc) : 0.0;
-            B = flagA ? zStar : n(Lacc);
+            A = flagA ? n(-lo) : 0.0;
+            B = flagA ? zStar : n(-lo);
         } else if (s.ToleranceTwoSided) {
-            const auto g = [&s](double v) {
-                return CheckedDivide(v - s.SUMode, s.SUMode - s.SUPhysLimit);
-            };
-            A = flagA ? g(Lacc) : g(Uacc);
-            B = flagA ? g(Uacc) : g(Lacc);
+            A = flagA ? g(-lo) : g(up);
+            B = flagA ? g(up) : g(-lo);
         }
     } else if (dist == "Exponential") {
         if (s.ToleranceSingleUpper) {
             if (D <= 0) {
                 return false;
             }
-            A = flagA ? 0.0 : CheckedDivide(mode - Uacc, D);
-            B = flagA ? CheckedDivide(Uacc - mode, D) : zStar;
+            A = flagA ? 0.0 : CheckedDivide(-up, D);
+            B = flagA ? CheckedDivide(up, D) : zStar;
         } else if (s.ToleranceSingleLower) {
             if (C <= 0) {
                 return false;
             }
-            A = flagA ? CheckedDivide(Lacc - mode, C) : 0.0;
-            B = flagA ? zStar : CheckedDivide(mode - Lacc, C);
+            A = flagA ? CheckedDivide(-lo, C) : 0.0;
+            B = flagA ? zStar : CheckedDivide(lo, C);
         }
     } else if (dist == "Normal") {
         if (sd <= 0) {
@@ -122,17 +122,17 @@ bool ModelLimits(const AnalysisState& s, double Lacc, double Uacc, double zStar,
         }
         if (s.ToleranceSingleUpper) {
             A = -zStar;
-            B = CheckedDivide(Uacc - mode, sd);
+            B = CheckedDivide(up, sd);
         } else if (s.ToleranceSingleLower) {
-            A = CheckedDivide(Lacc - mode, sd);
+            A = CheckedDivide(-lo, sd);
             B = zStar;
         } else {
-            A = CheckedDivide(Lacc - mode, sd);
-            B = CheckedDivide(Uacc - mode, sd);
+            A = CheckedDivide(-lo, sd);
+            B = CheckedDivide(up, sd);
         }
     } else if (dist == "Uniform") {
-        A = RequireFinite(Lacc - mode);
-        B = RequireFinite(Uacc - mode);
+        A = RequireFinite(-lo);
+        B = RequireFinite(up);
     }
     return true;
 }
@@ -143,7 +143,7 @@ namespace {
 
 // ComputeRisks with the outcome told apart. With sweep set the "Compute Failed" messages are
 // not shown (a risk plot sweep drops such points quietly).
-RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double& FR, bool sweep) {
+RiskOutcome Risks(AnalysisState& s, double lo, double up, double& FA, double& FR, bool sweep) {
     // The standard score at which the normal density falls to 1e-14: an unbounded limit.
     const double zStar = std::sqrt(-2.0 * std::log(kProbeRatio * std::sqrt(2.0 * s.Pi)));
     s.OperationFailed = false;
@@ -154,12 +154,11 @@ RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double
 
     // The acceptance limits in the units of the distribution's model.
     const std::string& dist = s.SUDistribution;
-    const double mode = s.SUMode;
     const double C = s.SULowerOffset;
     const double D = s.SUUpperOffset;
     double A = 0;
     double B = 0;
-    if (!ModelLimits(s, Lacc, Uacc, zStar, A, B)) {
+    if (!ModelLimits(s, lo, up, zStar, A, B)) {
         return RiskOutcome::Failed;
     }
 
@@ -193,12 +192,11 @@ RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double
     if (dist == "Normal") {
         const double total = std::sqrt(u * u + sd * sd);
         if (singleUpper) {
-            Pacc = Normal(CheckedDivide(Uacc - mode, total));
+            Pacc = Normal(CheckedDivide(up, total));
         } else if (s.ToleranceSingleLower) {
-            Pacc = Normal(CheckedDivide(mode - Lacc, total));
+            Pacc = Normal(CheckedDivide(lo, total));
         } else {
-            Pacc = Normal(CheckedDivide(Uacc - mode, total)) +
-                   Normal(CheckedDivide(mode - Lacc, total)) - 1.0;
+            Pacc = Normal(CheckedDivide(up, total)) + Normal(CheckedDivide(lo, total)) - 1.0;
         }
     } else if (dist != "Uniform") {
         s.OperationFailed = false;
@@ -242,14 +240,14 @@ RiskOutcome Risks(AnalysisState& s, double Lacc, double Uacc, double& FA, double
 
 } // namespace
 
-bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
+bool ComputeRisks(AnalysisState& s, double lowerAcceptOffset, double upperAcceptOffset, double& FA,
                   double& FR) {
-    return Risks(s, lowerAcceptLimit, upperAcceptLimit, FA, FR, false) == RiskOutcome::Computed;
+    return Risks(s, lowerAcceptOffset, upperAcceptOffset, FA, FR, false) == RiskOutcome::Computed;
 }
 
-RiskOutcome ComputeSweepRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit,
+RiskOutcome ComputeSweepRisks(AnalysisState& s, double lowerAcceptOffset, double upperAcceptOffset,
                               double& FA, double& FR) {
-    return Risks(s, lowerAcceptLimit, upperAcceptLimit, FA, FR, true);
+    return Risks(s, lowerAcceptOffset, upperAcceptOffset, FA, FR, true);
 }
 
 RiskDisplay RiskUnits(double fraction) {

@@ -24,8 +24,12 @@ inline constexpr const char* kLimitsUnrealisticText =
 
 // The false accept and false reject risks (fractions) of the prepared analysis (the SU
 // distribution, spread, case code and orientation flags, TestUncertainty) for the acceptance
-// limits in parameter units (for a single-sided tolerance the limit of the open side is
-// ignored).
+// limits given as their distances from the mode in parameter units: the lower acceptance limit
+// lies lowerAcceptOffset below the mode, the upper one upperAcceptOffset above it (for a
+// single-sided tolerance the offset of the open side is ignored). A caller works each offset out
+// from its parts (m x offset, offset - k u), never as a limit less the mode: near a large
+// nominal such a difference keeps the rounding of the limit, and a root solved on the risks
+// would show it.
 //
 // Returns true when FA and FR were written. Every other exit returns false and leaves FA and
 // FR as they were; a caller that stores or shows results must test the returned value, since
@@ -42,13 +46,13 @@ inline constexpr const char* kLimitsUnrealisticText =
 // OperationFailed is cleared on entry. A fault in the closed forms (a zero divisor such as
 // Pacc = 0 under the consumer's convention, the logarithm of a non-positive ratio) throws
 // ArithmeticFault before anything is written. Nothing is allocated or shown on success.
-bool ComputeRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit, double& FA,
+bool ComputeRisks(AnalysisState& s, double lowerAcceptOffset, double upperAcceptOffset, double& FA,
                   double& FR);
 
-// How a risk computation for one set of acceptance limits ended.
+// How a risk computation for one pair of acceptance offsets ended.
 enum class RiskOutcome {
     Computed,      // FA and FR written
-    NotComputable, // these limits give no risk: J <= 0, Pacc <= 0, Pin = 0
+    NotComputable, // these acceptance limits give no risk: J <= 0, Pacc <= 0, Pin = 0
     Failed,        // the model cannot be integrated at all: a zero or negative spread, an
                    // Exponential offset <= 0, an integration fault (its message shown)
 };
@@ -57,7 +61,7 @@ enum class RiskOutcome {
 // the outcome tells a point that cannot be computed (the sweep drops it) from a failure that
 // ends the sweep, and the two "Compute Failed" messages are not shown. Throws ArithmeticFault
 // as ComputeRisks does.
-RiskOutcome ComputeSweepRisks(AnalysisState& s, double lowerAcceptLimit, double upperAcceptLimit,
+RiskOutcome ComputeSweepRisks(AnalysisState& s, double lowerAcceptOffset, double upperAcceptOffset,
                               double& FA, double& FR);
 
 // A risk fraction as shown: value in the unit, unit text and number format.

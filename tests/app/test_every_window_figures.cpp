@@ -13,8 +13,9 @@
 // of a tolerance made of parts as the parts give them.
 #include "EveryWindowFixture.h"
 #include "OpenedWindows.h"
+#include "PreparedAnalyses.h"
 #include "PrintedTexts.h"
-#include "RecordedReportPlots.h"
+#include "SweptTexts.h"
 #include "WindowTexts.h"
 
 #include "EventQueue.h"
@@ -75,71 +76,6 @@ namespace vx::test {
 namespace {
 
 // ---------------------------------------------------------------- preparing the analyses
-
-// A list's entry chosen by its text, and the list left.
-void Choose(QWidget* w, QComboBox* list, const char* text) {
-    BackTo(w);
-    list->setFocus(Qt::TabFocusReason);
-    list->setCurrentIndex(list->findText(QString::fromUtf8(text)));
-    QTest::keyClick(list, Qt::Key_Tab);
-    RunQueuedEvents();
-}
-
-void Press(QWidget* w, QAbstractButton* button) {
-    BackTo(w);
-    button->click();
-    RunQueuedEvents();
-}
-
-void Trigger(QWidget* w, const char* item) {
-    BackTo(w);
-    EXPECT_TRUE(TriggerMenuItem(w, item)) << item;
-    RunQueuedEvents();
-}
-
-// The SU and the MTE typed into the main window: two-sided, nominal, limits, % in-tolerance, the
-// MTE's limit and % in-tolerance.
-void EnterInMain(Veltrax* main, const char* nominal, const char* upper, const char* lower,
-                 const char* mteLimit) {
-    BackTo(main);
-    main->TwoSideOption->click();
-    EnterInMainWindow(main, main->ModeBox, QLatin1String(nominal));
-    EnterInMainWindow(main, main->UpperLimitBox, QLatin1String(upper));
-    EnterInMainWindow(main, main->LowerLimitBox, QLatin1String(lower));
-    EnterInMainWindow(main, main->PctInTolBox, QStringLiteral("95"));
-    EnterInMainWindow(main, main->MTEFixedOffsetBox, QLatin1String(mteLimit));
-    EnterInMainWindow(main, main->MTEPctInTolBox, QStringLiteral("95"));
-    RunQueuedEvents();
-}
-
-void ComputeRisks(Veltrax* main) {
-    Press(main, main->ComputeResults);
-}
-
-// The tolerance offset worksheet opened from the main window, the steps taken there, OK.
-void InOffsetWorksheet(Veltrax* main, const std::function<void(OffsetCalc*)>& steps) {
-    BackTo(main);
-    ASSERT_TRUE(main->RunCommand(QStringLiteral("mnu_ToleranceLimits")));
-    RunQueuedEvents();
-    OffsetCalc* o = WindowInstance<OffsetCalc>();
-    ASSERT_NE(o, nullptr);
-    BackTo(o);
-    steps(o);
-    BackTo(o);
-    o->mnu_OK_Click();
-    RunQueuedEvents();
-}
-
-// The measurement area and the nominal's units, as the worksheet's lists choose them.
-void AreaAndUnits(AnalysisState& s, const char* area, const char* units) {
-    s.MeasurementArea = area;
-    s.ModeUnits = s.SUOffsetUnits = s.MTEOffsetUnits = units;
-}
-
-struct PreparedAnalysis {
-    const char* name;
-    std::function<void(Veltrax*)> prepare; // over a new analysis in the main window
-};
 
 void PreparePpm(Veltrax* main) {
     AreaAndUnits(state(), "DC Voltage", "V");
@@ -393,32 +329,6 @@ std::vector<PreparedAnalysis> PreparedAnalyses() {
 
 // ---------------------------------------------------------------- what the windows show
 
-// The texts a distribution plot window draws, drawn again on a recording surface.
-std::vector<ShownText> DrawnTexts(QWidget* w) {
-    std::vector<ShownText> out;
-    if (auto* plot = qobject_cast<DistributionPlotFrame*>(w)) {
-        RecordingSurface surface(static_cast<float>(plot->pic_Plot->width()),
-                                 static_cast<float>(plot->pic_Plot->height()));
-        plot->SetDrawingSurface(&surface);
-        plot->Form_Resize();
-        RunQueuedEvents();
-        plot->SetDrawingSurface(nullptr);
-        for (const SurfaceText& t : surface.texts) {
-            out.push_back({"drawn", t.text});
-        }
-    } else if (auto* risk = qobject_cast<GuardPlot*>(w)) {
-        DrawRiskCurve(w);
-        for (QGraphicsItem* item : risk->Graph1->scene()->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
-                out.push_back({"chart", text->toPlainText().toStdString()});
-            } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
-                out.push_back({"chart", simple->text().toStdString()});
-            }
-        }
-    }
-    return out;
-}
-
 // Figures at fault that an item mended elsewhere covers, by analysis, window and place: they are
 // left out while pending, and a pending place that shows its figures right fails, so that the
 // list holds only what still fails.
@@ -663,14 +573,15 @@ TEST(FigureFaults, FindsBinaryNoiseAndFiguresLongerThanADoubleHolds) {
     }
 }
 
-void PrintTo(const PreparedAnalysis& analysis, std::ostream* out) {
-    *out << analysis.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Analysis, EveryWindowFigure, ::testing::ValuesIn(PreparedAnalyses()),
                          [](const ::testing::TestParamInfo<PreparedAnalysis>& info) {
                              return std::string(info.param.name);
                          });
 
 } // namespace
+
+std::vector<PreparedAnalysis> FiguresSweepAnalyses() {
+    return PreparedAnalyses();
+}
+
 } // namespace vx::test

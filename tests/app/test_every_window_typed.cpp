@@ -190,14 +190,8 @@ const std::map<std::string, std::string>& Pending() {
     static const char* const pctInTol =
         "pending: 124.6a, a % in-tolerance keeps four typed decimals in the main window, the "
         "worksheets and the data summary, the printed report fewer";
-    static const char* const observingLimit =
-        "pending: 124.3, the % in-tolerance worksheet's observing limit and the data summary's "
-        "observing tolerance offset drop a typed zero; the printed MTE plot's limit marks too";
-    static const char* const plotMarks =
-        "pending: 124.6a, the printed SU plot's marks drop a typed zero";
     static const char* const partsTable =
-        "pending: 124.6a, the printed report's tolerance parts show four decimals; its plot marks "
-        "drop a typed zero";
+        "pending: 124.6a, the printed plot marks drop a typed zero of a tolerance part";
     static const char* const reliability =
         "pending: 123, the reliability worksheet's interval, plot data and coefficients";
     static const std::map<std::string, std::string> pending{
@@ -209,20 +203,8 @@ const std::map<std::string, std::string>& Pending() {
         {"OffsetCalc.txt_PctInTol(1)|trailing zero", pctInTol},
         {"Veltrax.PctInTolBox|trailing zero", pctInTol},
         {"Veltrax.MTEPctInTolBox|trailing zero", pctInTol},
-        {"Veltrax.MTEOffsetBox|trailing zero", observingLimit},
-        {"Veltrax.MTEFixedOffsetBox|trailing zero", observingLimit},
-        {"OffsetCalc.MTEFixedBox|trailing zero", observingLimit},
-        {"Veltrax.ModeBox|trailing zero", plotMarks},
-        {"Veltrax.UpperLimitBox|trailing zero", plotMarks},
-        {"Veltrax.LowerLimitBox|trailing zero", plotMarks},
-        {"OffsetCalc.txt_Mode|trailing zero", plotMarks},
-        {"OffsetCalc.SUUpperFixedBox|more decimals", partsTable},
         {"OffsetCalc.SUUpperFixedBox|trailing zero", partsTable},
-        {"OffsetCalc.SULowerFixedBox|more decimals", partsTable},
         {"OffsetCalc.SULowerFixedBox|trailing zero", partsTable},
-        {"Veltrax.MTEPctOfReadingBox|trailing zero",
-         "pending: 124.6a, a % of reading typed 1.30 shows 1.3 in the tolerance worksheet, the "
-         "printed report and, once the file is opened again, the main window"},
         {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
         {"ReliabilityModelCoefficients.EOPBox|more decimals", reliability},
         {"ReliabilityModelCoefficients.EOPBox|trailing zero", reliability},

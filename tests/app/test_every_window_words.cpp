@@ -7,6 +7,7 @@
 #include "EveryWindowFixture.h"
 #include "OpenedWindows.h"
 #include "RecordedReportPlots.h"
+#include "SweptTexts.h"
 #include "WordsBesideFigures.h"
 
 #include "EventQueue.h"
@@ -97,13 +98,7 @@ std::vector<Beside> DrawnPairs(QWidget* w) {
     if (!plot) {
         return {};
     }
-    RecordingSurface surface(static_cast<float>(plot->pic_Plot->width()),
-                             static_cast<float>(plot->pic_Plot->height()));
-    plot->SetDrawingSurface(&surface);
-    plot->Form_Resize();
-    RunQueuedEvents();
-    plot->SetDrawingSurface(nullptr);
-    return PlotPairs(surface, "drawn");
+    return PlotPairs(*DrawnAgain(plot), "drawn");
 }
 
 // The printed report (every section, its plots drawn) of the analysis as it stands, with the

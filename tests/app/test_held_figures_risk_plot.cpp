@@ -1,4 +1,4 @@
-// The decision risk plot's held figures: a sweep that drops its first point moves From past it
+// The decision risk plot's held figures: a sweep that drops its first points moves From past them
 // and shows it rounded; the next sweep starts from the value swept, never from the number the
 // rounded text reads as.
 #include "HeldFigures.h"
@@ -31,18 +31,21 @@ void Type(QLineEdit* box, const char* text) {
     RunQueuedEvents();
 }
 
-// 10 V within 9 and 11 V at 95 %, measured to +-0.25 V at 95 %. Guardband multipliers from
-// 0.0001 (no acceptance region: dropped, From moved to 0.0500967 and shown as 0.05010) to 1.5,
-// Plot Graph twice.
+// 10 V below 11 V at 95 %, measured to +-0.25 V at 95 %. SU % in-tolerance from 40 to 99.9
+// (below a single-sided limit no SU distribution is 50 % or less in tolerance: 40 to 49.98 %
+// dropped, From moved to 51.98 and shown as 52.0), Plot Graph twice.
 const bool kRegistered = AddHeldFigureScenario(
-    "GuardPlot: guardbands 0.0001 to 1.5, a point dropped, plotted again", [] {
+    "GuardPlot: SU % in-tolerance 40 to 99.9, points dropped, plotted again", [] {
         AnalysisState& s = state();
         s = AnalysisState{};
         SetRunDefaults(s);
         s.SUMode = 10;
         s.SUUpperLimit = 11;
-        s.SULowerLimit = 9;
-        s.SUUpperOffset = s.SULowerOffset = 1;
+        s.SULowerLimit = 0;
+        s.SUUpperOffset = 1;
+        s.SULowerOffset = 0;
+        s.ToleranceTwoSided = false;
+        s.ToleranceSingleUpper = true;
         s.SUPctInTol = 95;
         s.MTENominal = 10;
         s.MTETotalErrorLimit = s.MTEFixedErrorLimit = 0.25;
@@ -53,19 +56,21 @@ const bool kRegistered = AddHeldFigureScenario(
         s.AnalysisScope = "Both";
         ValidateAndPrepare(s);
         WindowRecordingUi ui;
-        s.RiskPlotVariable = "Guardbands";
+        s.RiskPlotVariable = "SUPctInTol";
         GuardPlot* w = LoadWindowInstance<GuardPlot>();
         w->show();
         w->activateWindow();
         (void)QTest::qWaitForWindowActive(w);
         RunQueuedEvents();
 
-        Type(w->LowerLimitBox, "0.0001");
-        Type(w->UpperLimitBox, "1.5");
+        Type(w->LowerLimitBox, "40");
+        Type(w->UpperLimitBox, "99.9");
         QTest::mouseClick(w->CmdPlotGraph, Qt::LeftButton);
         RunQueuedEvents();
-        EXPECT_EQ(s.RiskPlotPointCount, 30); // the scenario ran as described
-        EXPECT_EQ(ui.titles(), std::vector<std::string>{"Automatic Plot Modifications"});
+        EXPECT_EQ(s.RiskPlotPointCount, 25); // the scenario ran as described
+        std::vector<std::string> titles(6, "Subject Parameter % In-Tolerance");
+        titles.emplace_back("Automatic Plot Modifications");
+        EXPECT_EQ(ui.titles(), titles);
         HeldFigures held;
         held["first sweep: points"] = s.RiskPlotPointCount;
         held["first sweep: first x"] = s.RiskPlotX[1];

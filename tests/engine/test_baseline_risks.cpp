@@ -61,7 +61,7 @@ TEST(BaselineRisk, SameModelAsTheAnalysisRisks) {
     const Risks b = Baseline(base, 4, 0.95, 0.95, 0);
     AnalysisState s = test::NormalTwoSided(0, InvNorm(0.975), 1, 0.25);
     double fa = 0, fr = 0;
-    ASSERT_TRUE(ComputeRisks(s, -InvNorm(0.975), InvNorm(0.975), fa, fr));
+    ASSERT_TRUE(ComputeRisks(s, InvNorm(0.975), InvNorm(0.975), fa, fr));
     // The MTE limit at 95 % is InvNorm(0.975) u and the tolerance 4 times that, so s = 1 and
     // u = 1.959964 / (4 x 1.959964) = 0.25: the same test.
     EXPECT_NEAR(b.FA, fa, 1e-13);

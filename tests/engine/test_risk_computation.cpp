@@ -23,10 +23,13 @@ struct Risks {
     double FR = -1;
 };
 
+// The risks at the acceptance limits lower and upper (in parameter units, as the reference takes
+// them), passed as their distances from the mode; the modes here are small, so the differences
+// lose nothing the tolerances see.
 Risks Compute(AnalysisState& s, double lower, double upper, int convention) {
     s.FalseAcceptConvention = convention;
     Risks r;
-    r.ok = ComputeRisks(s, lower, upper, r.FA, r.FR);
+    r.ok = ComputeRisks(s, s.SUMode - lower, upper - s.SUMode, r.FA, r.FR);
     return r;
 }
 
@@ -273,7 +276,7 @@ TEST(ComputeRisks, FailureExitsWriteNothingAndReturnFalse) {
         AnalysisState s = k.s;
         s.OperationFailed = true; // cleared on entry
         Risks r;
-        r.ok = ComputeRisks(s, k.lower, k.upper, r.FA, r.FR);
+        r.ok = ComputeRisks(s, s.SUMode - k.lower, k.upper - s.SUMode, r.FA, r.FR);
         EXPECT_FALSE(r.ok) << k.name;
         EXPECT_EQ(r.FA, -1) << k.name;
         EXPECT_EQ(r.FR, -1) << k.name;
@@ -300,8 +303,8 @@ TEST(ComputeRisks, FailureExitsWriteNothingAndReturnFalse) {
 TEST(ComputeRisks, ZeroResultFailureStaysSetUntilCleared) {
     AnalysisState s = test::NormalTwoSided(0, 1.959964, 1, 0.01);
     double fa = 0, fr = 0;
-    EXPECT_FALSE(ComputeRisks(s, 5, 6, fa, fr));
-    EXPECT_TRUE(ComputeRisks(s, -1.9, 1.9, fa, fr));
+    EXPECT_FALSE(ComputeRisks(s, -5, 6, fa, fr)); // acceptance from 5 to 6 above the mode
+    EXPECT_TRUE(ComputeRisks(s, 1.9, 1.9, fa, fr));
     EXPECT_TRUE(s.ZeroResultFailure);
     EXPECT_FALSE(s.OperationFailed);
 }
@@ -310,7 +313,7 @@ TEST(ComputeRisks, ClosedFormFaultsAreThrownBeforeAnythingIsWritten) {
     AnalysisState s = test::LogNormalSingle(true, 10, 11, 9, 0.95, 0.01);
     s.SUPhysLimit = s.SUMode; // (v - phys) / (mode - phys) divides by zero
     double fa = -1, fr = -1;
-    EXPECT_THROW(ComputeRisks(s, 0, 11, fa, fr), ArithmeticFault);
+    EXPECT_THROW(ComputeRisks(s, 10, 1, fa, fr), ArithmeticFault);
     EXPECT_EQ(fa, -1);
     EXPECT_EQ(fr, -1);
 }
@@ -319,7 +322,7 @@ TEST(ComputeRisks, SuccessTouchesNoUserInterface) {
     test::RecordingUi ui;
     AnalysisState s = test::LogNormalTwoSided(10, 9.5, 11.5, 8, 0.3, 0.01);
     double fa = 0, fr = 0;
-    EXPECT_TRUE(ComputeRisks(s, 9.55, 11.4, fa, fr));
+    EXPECT_TRUE(ComputeRisks(s, 0.45, 1.4, fa, fr)); // acceptance from 9.55 to 11.4
     EXPECT_TRUE(ui.events.empty());
 }
 

@@ -23,8 +23,8 @@ inline void ComputeAndRecord(AnalysisState& s, bool guardbands) {
     s.InputsChanged = true;
     ValidateAndPrepare(s);
     EXPECT_FALSE(s.OperationFailed);
-    double lower = s.SUMode - s.SULowerOffset;
-    double upper = s.SUMode + s.SUUpperOffset;
+    double lower = s.SULowerOffset; // the acceptance limits' distances from the mode
+    double upper = s.SUUpperOffset;
     if (guardbands) {
         s.IncludeGuardbands = true;
         s.UpperGuardbandMultiplier = 0.8;
@@ -32,8 +32,8 @@ inline void ComputeAndRecord(AnalysisState& s, bool guardbands) {
         s.LowerKFactor = 1.5;
         s.LowerKFactorEntered = true;
         EXPECT_TRUE(MultiplierFromKFactor(s, GuardSide::Lower, 1.5, "1.5").has_value());
-        lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
-        upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
+        lower = s.SULowerOffset * s.LowerGuardbandMultiplier;
+        upper = s.SUUpperOffset * s.UpperGuardbandMultiplier;
     }
     double fa = 0;
     double fr = 0;

@@ -523,7 +523,7 @@ TEST_F(OpenIsSavedTest, AFileOfFifteenDigitsOpensAsTheAnalysisItHeld) {
     ASSERT_FALSE(opened.OperationFailed);
     double fa = 0;
     double fr = 0;
-    ASSERT_TRUE(ComputeRisks(opened, opened.SULowerLimit, opened.SUUpperLimit, fa, fr));
+    ASSERT_TRUE(ComputeRisks(opened, opened.SULowerOffset, opened.SUUpperOffset, fa, fr));
     StoreComputedRisks(opened, fa, fr);
     EXPECT_EQ(opened.SUDistributionCase, 6);
     EXPECT_NEAR(opened.FalseAcceptRisk, 0.616116258879, 1e-9);

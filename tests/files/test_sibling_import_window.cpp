@@ -214,8 +214,7 @@ TEST_F(ImportInTheProgramTest, EveryImportedFigureIsTheExactConversionInEveryUni
         state().AnalysisScope = "Both";
         state().InputsChanged = true;
         ValidateAndPrepare(state());
-        ASSERT_TRUE(ComputeRisks(state(), s.SUMode - s.SULowerOffset, s.SUMode + s.SUUpperOffset,
-                                 o.fa, o.fr));
+        ASSERT_TRUE(ComputeRisks(state(), s.SULowerOffset, s.SUUpperOffset, o.fa, o.fr));
         if (!first) {
             first = o;
             EXPECT_FALSE(o.tur.isEmpty());

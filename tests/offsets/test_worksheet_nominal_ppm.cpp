@@ -226,7 +226,7 @@ protected:
         ValidateAndPrepare(s);
         EXPECT_FALSE(s.OperationFailed);
         double fa = -1, fr = -1;
-        EXPECT_TRUE(ComputeRisks(s, s.SULowerLimit, s.SUUpperLimit, fa, fr));
+        EXPECT_TRUE(ComputeRisks(s, s.SULowerOffset, s.SUUpperOffset, fa, fr));
         return {fa * 100, fr * 100};
     }
     // The main window, the printed summary and the data summary show the figures typed.

@@ -37,8 +37,8 @@ protected:
             curve[i][2] = static_cast<float>(std::exp(-0.5 * std::pow((x - 10) / 0.25, 2)) /
                                              (std::sqrt(2 * M_PI) * 0.25));
         }
-        plot = {"SU", curve, 101,      0,    1,    marks, 9,   11,  10,
-                9.5,  10.5,  "Normal", 0.25, true, 1,     "V", "V", false};
+        plot = {"SU", curve,    101,  0,    1, marks, 9,   11,    10, 9.5,
+                10.5, "Normal", 0.25, true, 1, "V",   "V", false, {}};
     }
 
     // Scales the surface for the axis maximum as the screen plots do, and draws.

@@ -111,14 +111,14 @@ TEST_F(PlotWindowTest, SUWindowDrawsOnceZoomsAndCopies) {
 // Each limits option draws what it names, in the SU and the MTE window alike: "Show Tolerance
 // &Limits" (a new analysis's choice) the limits' values under "Lower/Upper Limit", "Show
 // &Tolerances" the offsets from the nominal under "Lower/Upper Tolerance" (SU 10 +- 1 V, MTE
-// +- 0.25 V).
+// +- 0.25 V), each with the four decimals its mask holds, as the main window shows it.
 TEST_F(PlotWindowTest, EachLimitsOptionDrawsWhatItNames) {
     struct Case {
         bool su;
         const char* lower;  // the limit's value, point-decimal
         const char* offset; // the lower offset, point-decimal
     };
-    for (const Case& c : {Case{true, "9.0", "-1.0 V"}, Case{false, "9.75", "-0.25 V"}}) {
+    for (const Case& c : {Case{true, "9.0000", "-1.0000 V"}, Case{false, "9.7500", "-0.2500 V"}}) {
         test::RecordingSurface surface;
         const auto count = [&](const std::string& text) {
             const std::vector<std::string> texts = surface.textList();
@@ -338,8 +338,8 @@ TEST_F(PlotWindowTest, SULimitsOnTheMTEPlotKeepTheirOwnDecimals) {
 
 // The SU window's tolerance source: the item that holds is ticked at every opening, and "Use
 // MTE Tolerances" marks the MTE limits (10 +- 0.25 V) about the SU mode in the SU window's
-// units, where the SU tolerances (10 +- 1 V) were marked; "Use Subject Parameter Tolerances"
-// marks those again.
+// units, where the SU tolerances (10 +- 1 V, held with four decimals) were marked; "Use Subject
+// Parameter Tolerances" marks those again.
 TEST_F(PlotWindowTest, SUWindowMarksTheToleranceSourceItNames) {
     AnalysisState& s = state();
     s.MTETotalFormat = "#,##0.00";
@@ -367,7 +367,7 @@ TEST_F(PlotWindowTest, SUWindowMarksTheToleranceSourceItNames) {
         EXPECT_FALSE(w->mnu_SUPlotTolOption[0]->isChecked());
         EXPECT_NE(surface.findText(test::Local("+0.25 V")), nullptr);
         EXPECT_NE(surface.findText(test::Local("-0.25 V")), nullptr);
-        EXPECT_EQ(surface.findText(test::Local("+1.0 V")), nullptr);
+        EXPECT_EQ(surface.findText(test::Local("+1.0000 V")), nullptr);
         const std::vector<double> mte = limitLines();
         ASSERT_EQ(mte.size(), 2U);
         EXPECT_NEAR(mte[0], 9.75, 1e-5);
@@ -375,7 +375,7 @@ TEST_F(PlotWindowTest, SUWindowMarksTheToleranceSourceItNames) {
 
         w->mnu_SUPlotTolOption[0]->trigger();
         EXPECT_FALSE(s.SUPlotUseMTETols);
-        EXPECT_NE(surface.findText(test::Local("+1.0 V")), nullptr);
+        EXPECT_NE(surface.findText(test::Local("+1.0000 V")), nullptr);
         const std::vector<double> su = limitLines();
         ASSERT_EQ(su.size(), 2U);
         EXPECT_NEAR(su[0], 9, 1e-5);

@@ -185,21 +185,36 @@ TEST_F(GuardPlotWindow, EnterSweepsOnceEscapeRestoresAndEditingDisablesTheOutput
     EXPECT_TRUE(w->isVisible());
 }
 
-// A sweep that drops its first point moves From past it and shows it with one decimal more than
-// typed; the next sweep and the chart start from the value swept, not from the number its text
-// reads as, also after Escape put that text back over an edit.
+// A sweep that drops its first points moves From past them and shows it with one decimal more
+// than typed; the next sweep and the chart start from the value swept, not from the number its
+// text reads as, also after Escape put that text back over an edit. The points dropped are ones
+// that have no risk at all: below a single-sided limit with no physical limit, no SU distribution
+// is 50 % or less in tolerance (each such point says so as its statistics are derived). A point
+// dropped only for the sign of a risk that is 0 to within its rounding would not do: which way
+// that rounding falls is no behaviour of the sweep.
 TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
-    GuardPlot* w = open("Guardbands");
-    enterRange(w, "0.0001", "1.5"); // multiplier 0.0001: no acceptance region, dropped
+    AnalysisState& s = state();
+    s.ToleranceTwoSided = false;
+    s.ToleranceSingleUpper = true;
+    s.SULowerLimit = 0;
+    s.SULowerOffset = 0;
+    s.InputsChanged = true;
+    ValidateAndPrepare(s);
+    ASSERT_FALSE(s.OperationFailed);
+    ready();
+    GuardPlot* w = open("SUPctInTol");
+    enterRange(w, "40", "99.9"); // step 59.9 / 30 = 1.99666...: 40 to 49.98333... dropped
     w->CmdPlotGraph->click();
-    ASSERT_EQ(ui.messages.size(), 1U);
-    EXPECT_EQ(ui.messages[0].title, "Automatic Plot Modifications");
-    ASSERT_EQ(state().RiskPlotPointCount, 30);
-    // The second point of the range, 0.0001 + 1.4999 / 30 = 0.05009666..., as Copy Data writes
-    // it (the risks beside it are those at the value written).
-    const double moved = 0.0500966667;
-    EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
-    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.05010")));
+    ASSERT_EQ(ui.messages.size(), 7U);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(ui.messages[i].title, "Subject Parameter % In-Tolerance");
+    }
+    EXPECT_EQ(ui.messages[6].title, "Automatic Plot Modifications");
+    ASSERT_EQ(state().RiskPlotPointCount, 25);
+    // The seventh point of the range, 40 + 6 x 59.9 / 30 = 51.98.
+    const double moved = 51.98;
+    EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15 * moved);
+    EXPECT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("52.0")));
     const auto chartFrom = [w] {
         QValueAxis* x = nullptr;
         for (QAbstractAxis* a : w->Graph1->chart()->axes(Qt::Horizontal)) {
@@ -207,25 +222,25 @@ TEST_F(GuardPlotWindow, AMovedFromIsTheValueSweptNotItsText) {
         }
         return x ? x->min() : -1.0;
     };
-    EXPECT_NEAR(chartFrom(), moved, 1e-15);
+    EXPECT_NEAR(chartFrom(), moved, 1e-15 * moved);
 
     for (const bool escaped : {false, true}) {
         SCOPED_TRACE(escaped ? "after Escape" : "as swept");
         if (escaped) {
             type(w->LowerLimitBox, "xyz");
             QTest::keyClick(w->LowerLimitBox, Qt::Key_Escape);
-            ASSERT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("0.05010")));
+            ASSERT_EQ(w->LowerLimitBox->text(), test::Local(QStringLiteral("52.0")));
             w->Opt_FalseAccept->click(); // the stored curve drawn again over the boxes' range
-            EXPECT_NEAR(chartFrom(), moved, 1e-15);
+            EXPECT_NEAR(chartFrom(), moved, 1e-15 * moved);
             w->Opt_Both->click();
         }
         ui.messages.clear();
         w->CmdPlotGraph->click();
         EXPECT_TRUE(ui.messages.empty());
         ASSERT_EQ(state().RiskPlotPointCount, 31);
-        EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15);
-        // moved + (1.5 - moved) / 30 = 0.098426777..., as written.
-        EXPECT_NEAR(state().RiskPlotX[2], 0.0984267778, 1e-15);
+        EXPECT_NEAR(state().RiskPlotX[1], moved, 1e-15 * moved);
+        // moved + (99.9 - moved) / 30 = 53.5773333..., as written.
+        EXPECT_NEAR(state().RiskPlotX[2], 53.5773333, 1e-15 * 53.6);
     }
 }
 
@@ -569,8 +584,7 @@ std::pair<double, double> AnalysisRisks(const PlotCase& c, double input) {
         mL = 1 - input * d->TestUncertainty / d->SULowerOffset;
         mU = 1 - input * d->TestUncertainty / d->SUUpperOffset;
     }
-    EXPECT_TRUE(ComputeRisks(*d, d->SUMode - d->SULowerOffset * mL,
-                             d->SUMode + d->SUUpperOffset * mU, FA, FR));
+    EXPECT_TRUE(ComputeRisks(*d, d->SULowerOffset * mL, d->SUUpperOffset * mU, FA, FR));
     return {100 * FA, 100 * FR};
 }
 

@@ -99,8 +99,7 @@ bool RisksAt(const AnalysisState& analysis, const RiskSweepRequest& r, double v,
     }
     double FA = 0;
     double FR = 0;
-    if (!ComputeRisks(c, c.SUMode - c.SULowerOffset * lowerM, c.SUMode + c.SUUpperOffset * upperM,
-                      FA, FR)) {
+    if (!ComputeRisks(c, c.SULowerOffset * lowerM, c.SUUpperOffset * upperM, FA, FR)) {
         return false;
     }
     fa = FA * 100;

@@ -404,10 +404,11 @@ TEST(PlotPages, StandardDeviationsShowFourSignificantDigits) {
 }
 
 TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
-    // Centre 10.0004 typed with 3 decimals: 10.000. SU offsets 0.04 and 0.0456 with the masks
-    // "#,##0.00" and "#,##0.000" in V, so shown in mV (x 1000, exponent 3) with no decimals: 40
-    // and 46. The MTE's own limit 0.234567 with "#,##0.00000" in V, shown in ppm of 10 V
-    // (x 100000, exponent 5) with no decimals: 23,457, as the main window shows it.
+    // Centre 10.0004 typed with 3 decimals: 10.000, shown with the three decimals typed (the
+    // plot's "#,##0.0###" would hide two typed zeros as 10.0). SU offsets 0.04 and 0.0456 with
+    // the masks "#,##0.00" and "#,##0.000" in V, so shown in mV (x 1000, exponent 3) with no
+    // decimals: 40 and 46. The MTE's own limit 0.234567 with "#,##0.00000" in V, shown in ppm
+    // of 10 V (x 100000, exponent 5) with no decimals: 23,457, as the main window shows it.
     struct Case {
         bool useSU;
         const char* upper;
@@ -447,7 +448,7 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
         p.page(PrintMeasuringPlot);
         EXPECT_TRUE(p.drew(Local(c.upper))) << c.upper;
         EXPECT_TRUE(p.drew(Local(c.lower))) << c.lower;
-        EXPECT_TRUE(p.drew(Local("10.0 V"))) << c.upper; // the centre as the plot shows it
+        EXPECT_TRUE(p.drew(Local("10.000 V"))) << c.upper; // the centre as typed
         // The offset worksheet's remembered texts stay.
         EXPECT_EQ(p.s.SUUpperOffsetText, "typed upper");
         EXPECT_EQ(p.s.MTEOffsetText, "typed limit");

@@ -119,6 +119,8 @@ protected:
         s.UpperGuardbandMultiplier = 0; // the worksheet shows 1
         s.LowerGuardbandMultiplier = 0.8;
         s.LowerGuardbandFormat = "#,##0.00";
+        // A record of another instrument held while the current MTE observes (as a file of an
+        // analysis whose worksheet was never OK'd holds 0s).
         s.ObsToleranceOffset = 0.5;
         s.ObsAOPInTol = 0.875;
         s.ObsManufacturer = "Obs Inc";
@@ -197,11 +199,16 @@ TEST_F(SummaryFileTest, GoldenText) {
              "Upper Limit Multiplier\t1\nLower Limit Multiplier\t" +
              Local("0.80") +
              "\nFalse Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
+             // The observing parameter the worksheet's load takes, the current MTE (not the
+             // record held from another instrument): the basis of the observed % below; its
+             // limit as the worksheet and the MTE's Tolerance Offset above show it, the zeros its
+             // mask holds kept.
              "Observed vs. True % In-Tolerance\n"
              "Observing Parameter Tolerance Offset\t" +
-             Local("0.5") + "\nAOP\t" + Local("87.5") +
+             Local("0.2500") + "\nAOP\t" + Local("95.45") +
              "\nTolerance Units\t V\n"
-             "Manufacturer\tObs Inc\nModel Number\t\nDescription\t\nParameter Name\t\n"
+             "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
+             "Parameter Name\tDC V\n"
              // The observed % of the 95 % beside it, 94.3046 (2 Phi(1 / sqrt(sd^2 + u^2)) - 1 with
              // sd = 1 / z(0.975), u = 0.25 / z(0.97725)), in Compute's four decimals (the true %
              // has two).

@@ -49,7 +49,7 @@ TEST_F(GuardbandCommandsTest, ComputeRisksThenNotRequiredWhileNothingChanged) {
     w->CmdCompute->click();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     double FA = 0, FR = 0;
-    ASSERT_TRUE(ComputeRisks(state(), 10 - kT, 10 + kT, FA, FR));
+    ASSERT_TRUE(ComputeRisks(state(), kT, kT, FA, FR));
     EXPECT_EQ(w->FARiskBox->text(), QString::fromStdString(FormatNumber(FA * 100, "#,##0.0000")));
     EXPECT_EQ(w->FARiskUnitsBox->text(), QStringLiteral("%"));
     EXPECT_EQ(w->FRRiskBox->text(), QString::fromStdString(FormatNumber(FR * 100, "#,##0.0000")));
@@ -130,7 +130,7 @@ TEST_F(GuardbandCommandsTest, ComputeGuardbands) {
     EXPECT_TRUE(w->txt_DisplayedResolution->text().isEmpty());
     double FA = 0, FR = 0;
     const double g = state().UpperGuardbandMultiplier;
-    ASSERT_TRUE(ComputeRisks(state(), 10 - g * kT, 10 + g * kT, FA, FR));
+    ASSERT_TRUE(ComputeRisks(state(), g * kT, g * kT, FA, FR));
     EXPECT_LT(std::fabs(FA - FR), 1e-8);
 }
 

@@ -259,7 +259,7 @@ TEST(GuardbandSolvers, RealEngineNormalTwoSided) {
     ASSERT_TRUE(SolveEqualRiskMultipliers(s, evaluate, lower, upper));
     EXPECT_EQ(lower, upper);
     double FA = 0, FR = 0;
-    ASSERT_TRUE(ComputeRisks(s, 10 - upper * T, 10 + upper * T, FA, FR));
+    ASSERT_TRUE(ComputeRisks(s, upper * T, upper * T, FA, FR));
     EXPECT_LT(std::fabs(FA - FR), 1e-8);
     const double equal = ref.root([](double fa, double fr) { return fa - fr; });
     EXPECT_NEAR(upper, equal, 1e-6);
@@ -390,7 +390,7 @@ TEST(GuardbandSolvers, SolvedGuardbandsShowOnlyRightDigits) {
         const auto risksAt = [&](double x, double& fa, double& fr) {
             const double lo = inK ? s.SULowerOffset - x * s.TestUncertainty : x * s.SULowerOffset;
             const double up = inK ? s.SUUpperOffset - x * s.TestUncertainty : x * s.SUUpperOffset;
-            ASSERT_TRUE(ComputeRisks(s, s.SUMode - lo, s.SUMode + up, fa, fr));
+            ASSERT_TRUE(ComputeRisks(s, lo, up, fa, fr));
             fa = std::max(fa, 0.0);
             fr = std::max(fr, 0.0);
         };
@@ -430,8 +430,8 @@ TEST(GuardbandSolvers, SolvedGuardbandsShowOnlyRightDigits) {
         }
         // The risks at the multipliers shown meet the target as the worksheet shows risks.
         double fa = 0, fr = 0;
-        ASSERT_TRUE(ComputeRisks(s, s.SUMode - RoundedToDecimals(lower, 8) * s.SULowerOffset,
-                                 s.SUMode + RoundedToDecimals(upper, 8) * s.SUUpperOffset, fa, fr));
+        ASSERT_TRUE(ComputeRisks(s, RoundedToDecimals(lower, 8) * s.SULowerOffset,
+                                 RoundedToDecimals(upper, 8) * s.SUUpperOffset, fa, fr));
         const WorksheetRiskDisplay shown = ComputedRiskDisplay(c.key == FA ? fa : fr);
         const WorksheetRiskDisplay wanted = ComputedRiskDisplay(equal ? fr : c.target);
         EXPECT_EQ(shown.text + shown.units, wanted.text + wanted.units);
@@ -446,8 +446,7 @@ RiskOfK Risk(AnalysisState& s, std::function<double(double FA, double FR)> of) {
     return [&s, of](double k) {
         const double ku = k * s.TestUncertainty;
         double FA = 0, FR = 0;
-        EXPECT_TRUE(ComputeRisks(s, s.SUMode - (s.SULowerOffset - ku),
-                                 s.SUMode + (s.SUUpperOffset - ku), FA, FR));
+        EXPECT_TRUE(ComputeRisks(s, s.SULowerOffset - ku, s.SUUpperOffset - ku, FA, FR));
         return of(std::max(FA, 0.0), std::max(FR, 0.0));
     };
 }
@@ -644,6 +643,54 @@ TEST(GuardbandSolvers, KFactorSolversOverASweepOfSetups) {
     }
     // Most cases have a root to find (the others ask for a risk the setup never reaches).
     EXPECT_GT(found, 3 * withoutRoot);
+}
+
+// For a Normal model the risks depend on the offsets alone, not on the nominal: the same offsets
+// about any nominal (or all of it in units a thousand times smaller) give the same risks and the
+// same solved multiplier as about a nominal of 0, where nothing is lost. Offsets of 0.0125 +
+// 0.00004 % of 12345.678 (SU) and 0.0031 + 0.00004 % (MTE), both at 95 %.
+TEST(GuardbandSolvers, RisksAndSolvedMultipliersDoNotDependOnTheNominal) {
+    test::RecordingUi ui;
+    const double offset = 0.0125 + 12345.678 * 4e-7;
+    const double mteOffset = 0.0031 + 12345.678 * 4e-7;
+    const auto state = [&](double mode, double scale) {
+        AnalysisState s;
+        s.SUDistribution = "Normal";
+        s.SUDistributionCase = 6;
+        s.ToleranceTwoSided = true;
+        s.SUMode = mode;
+        s.SUUpperOffset = s.SULowerOffset = offset * scale;
+        s.SUUpperLimit = mode + offset * scale;
+        s.SULowerLimit = mode - offset * scale;
+        s.SUBiasStdDev = offset * scale / InvNorm(0.975);
+        s.TestUncertainty = mteOffset * scale / InvNorm(0.975);
+        return s;
+    };
+    struct Results {
+        double m = 0, FA = 0, FR = 0;
+    };
+    const auto solve = [](AnalysisState& s) {
+        Results r;
+        double lower = 0;
+        const RiskEvaluator evaluate = StateRiskEvaluator(s);
+        EXPECT_TRUE(SolveMultipliersForRisk(s, evaluate, RiskKey::FalseAccept, 0.005, lower, r.m));
+        EXPECT_TRUE(evaluate(0.9 * s.SULowerOffset, 0.9 * s.SUUpperOffset, r.FA, r.FR));
+        return r;
+    };
+    AnalysisState at0 = state(0, 1);
+    const Results ref = solve(at0);
+    const struct {
+        double mode, scale;
+    } cases[] = {{10, 1}, {12345.678, 1}, {1234567.891, 1}, {12345678, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        AnalysisState s = state(c.mode, c.scale);
+        const Results r = solve(s);
+        EXPECT_NEAR(r.m, ref.m, 1e-13 * ref.m);
+        EXPECT_NEAR(r.FA, ref.FA, 1e-13 * ref.FA);
+        EXPECT_NEAR(r.FR, ref.FR, 1e-13 * ref.FR);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 } // namespace

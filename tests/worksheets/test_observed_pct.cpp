@@ -337,7 +337,7 @@ TEST(ObservedPct, EqualizeObservedToTrue) {
         EXPECT_EQ(s.UpperGuardbandFormat, "#,##0.0000000");
         EXPECT_EQ(s.LowerGuardbandFormat, "#,##0.0000000");
         double FA = 0, FR = 0;
-        ASSERT_TRUE(StateRiskEvaluator(s)(10 - m * 1.959964, 10 + m * 1.959964, FA, FR));
+        ASSERT_TRUE(StateRiskEvaluator(s)(m * 1.959964, m * 1.959964, FA, FR));
         if (convention == 0) {
             EXPECT_NEAR(FR, 0.9 * FA, 1e-8);
         } else {

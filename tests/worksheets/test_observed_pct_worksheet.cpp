@@ -5,6 +5,7 @@
 
 #include "engine/ValidateAndPrepare.h"
 #include "files/core/AnalysisFile.h"
+#include "files/core/FileCommands.h"
 #include "files/core/TextFile.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
@@ -154,18 +155,23 @@ TEST_F(ObservedWorksheetTest, ComputeDirectionAndNoChange) {
 
 TEST_F(ObservedWorksheetTest, OtherObservingParameter) {
     AnalysisState& s = state();
+    // The MTE's limit typed with a last zero, which the main window shows.
+    test::EnterInMainWindow(main, main->MTEFixedOffsetBox, QStringLiteral("0.4899910"));
+    ASSERT_EQ(main->MTEOffsetBox->text(), test::Local(QStringLiteral("0.4899910")));
     ObservedPctWorksheet* w = open();
-    // The current MTE: its values in grey panels, no boxes.
+    // The current MTE: its values in grey panels, no boxes; its limit as the main window shows it.
     EXPECT_FALSE(w->ObsID[0]->isVisibleTo(w));
     EXPECT_FALSE(w->StatsData[0]->isVisibleTo(w));
-    EXPECT_EQ(w->StatsPanel[0]->text(), test::Local(QStringLiteral(" 0.489991")));
+    EXPECT_EQ(w->StatsPanel[0]->text(), QLatin1Char(' ') + main->MTEOffsetBox->text());
     UnloadObservedPctWorksheet();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Another instrument identified earlier.
+    // Another instrument identified earlier: its identification shows in its boxes again.
     s.ObservingUnitOption = 1;
     s.ObsManufacturer = "Fluke";
     w = open();
+    EXPECT_TRUE(w->ObsID[0]->isVisibleTo(w));
+    EXPECT_EQ(w->ObsID[0]->text(), QStringLiteral("Fluke"));
 
     ui.answer(msg::No);
     w->ObservingUnitOption[1]->click();
@@ -538,6 +544,41 @@ TEST_F(ObservedWorksheetTest, OkCommitsTheObservedPctOfTheTruePctItCommits) {
     EXPECT_EQ(SummaryValue(text, 84),
               FormatNumber(saved.ObservedPctInTol, saved.ObservedPctFormat));
     EXPECT_EQ(shownAtOpening().first, SummaryValue(text, 84));
+}
+
+// The worksheet opened again over an analysis it was OK'd on shows what it showed at OK: the true
+// % computed from an observed % typed 93.5 with its digits, that observed % as typed, and the
+// other instrument identified after a Yes; opened again in the same run and after the analysis
+// was saved and opened.
+TEST_F(ObservedWorksheetTest, OpenedAgainShowsWhatItShowedAtOk) {
+    ObservedPctWorksheet* w = open();
+    ui.answer(msg::Yes);
+    w->ObservingUnitOption[1]->click();
+    typeAsItStands(w->ObsID[0], QStringLiteral("Referenz B"));
+    type(w->StatsData[0], QStringLiteral("0.5"));
+    type(w->StatsData[1], QStringLiteral("99"));
+    type(w->ObservedPctBox, QStringLiteral("93.5"));
+    w->CmdCompute->click();
+    const QString truePct = w->TruePctBox->text();
+    const QString observed = w->ObservedPctBox->text();
+    ASSERT_EQ(observed, test::Local(QStringLiteral("93.5")));
+    ASSERT_GT(CountDecimals(truePct.toStdString()), 2) << truePct.toStdString();
+    w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+    const std::string file = (env.root() + QStringLiteral("/observed.qvz")).toStdString();
+    for (const bool throughFile : {false, true}) {
+        SCOPED_TRACE(throughFile ? "saved and opened" : "in the same run");
+        if (throughFile) {
+            AnalysisState saved = state();
+            SaveAnalysisFile(saved, file);
+            ASSERT_TRUE(OpenAnalysisByName(state(), file, [this] { main->RefreshMainScreen(); }));
+        }
+        w = open();
+        EXPECT_EQ(w->TruePctBox->text(), truePct);
+        EXPECT_EQ(w->ObservedPctBox->text(), observed);
+        EXPECT_TRUE(w->ObsID[0]->isVisibleTo(w));
+        EXPECT_EQ(w->ObsID[0]->text(), QStringLiteral("Referenz B"));
+        w->mnu_Exit_Click(1);
+    }
 }
 
 // Opening the worksheet and leaving it with Cancel gives back the observed % held before the

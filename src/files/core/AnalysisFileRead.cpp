@@ -656,6 +656,13 @@ void Reader::showShownTexts() {
             *format = FigureMask(figure);
         }
     }
+    // The SU fixed parts' masks of a tolerance in other units than the nominal's.
+    for (const auto& [key, format] : {std::pair{"SUUpperFixedFormat", &n_.SUUpperFixedFormat},
+                                      std::pair{"SULowerFixedFormat", &n_.SULowerFixedFormat}}) {
+        if (const ShownText* mask = shown(key); mask && IsShownNumberMask(mask->text)) {
+            *format = mask->text;
+        }
+    }
     // The baseline entries' masks, where they were typed with more than their figures' decimals;
     // a mask that does not show its figure whole gives way to the figure's own decimals.
     for (const auto& [key, format, figure] : BaselineTypedMasks(n_)) {

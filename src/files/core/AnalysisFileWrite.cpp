@@ -7,6 +7,7 @@
 #include "files/core/TextFile.h"
 #include "files/plain/IdentificationBoxes.h"
 #include "frame/plain/NumberText.h"
+#include "worksheets/plain/GuardbandModel.h"
 
 #include <QString>
 
@@ -257,18 +258,22 @@ void Writer::worksheets() {
     text(s_.ObsOffsetUnits);
     integer(s_.ObservingUnitOption);
 
-    // Guardband worksheet.
+    // Guardband worksheet. Its risks and ratio are filed as its next load keeps them: a
+    // computation since its OK has made them stale and the load forgets them, while an opened
+    // file counts them current; so the opened analysis shows what the saved one showed.
+    AnalysisState shown = s_;
+    KeepOrResetStoredResults(shown, s_.IncludeGuardbands);
     number(s_.UpperGuardbandMultiplier);
     number(s_.LowerGuardbandMultiplier);
     flag(s_.GuardbandLimitsOption);
     flag(s_.SymmetricGuardbandLimits);
-    number(s_.WorksheetFalseAcceptRisk);
-    number(s_.WorksheetFalseRejectRisk);
-    text(s_.WorksheetFalseAcceptUnits);
-    text(s_.WorksheetFalseRejectUnits);
-    number(s_.WorksheetEqRatio);
-    flag(s_.WorksheetIncludeEqRatio);
-    flag(s_.WorksheetEqRatioComputed);
+    number(shown.WorksheetFalseAcceptRisk);
+    number(shown.WorksheetFalseRejectRisk);
+    text(shown.WorksheetFalseAcceptUnits);
+    text(shown.WorksheetFalseRejectUnits);
+    number(shown.WorksheetEqRatio);
+    flag(shown.WorksheetIncludeEqRatio);
+    flag(shown.WorksheetEqRatioComputed);
 
     // Bias analysis.
     for (int i = 1; i <= 2; ++i) {

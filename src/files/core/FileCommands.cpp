@@ -1,5 +1,6 @@
 #include "files/core/FileCommands.h"
 
+#include "engine/ChangeDetection.h"
 #include "engine/FigureTolerance.h"
 #include "engine/MTEStatistics.h"
 #include "engine/UiService.h"
@@ -253,6 +254,13 @@ bool OpenAnalysisByName(AnalysisState& s, const std::string& fileName,
                kFalseAcceptReminderTitle);
     }
     deriveOpenedStatistics(s);
+    // The risks the file holds were computed from these entries, so the questions about a
+    // non-physical entry (a physical limit at the mode, 100 % in-tolerance) were answered for
+    // them before the save: they count as answered, and a command that validates silently (a
+    // distribution plot) works on the analysis opened as it did on the analysis saved.
+    if (RisksMatchEntries(s)) {
+        s.WarnedPctInTol100 = s.WarnedUpperPhysLimit = s.WarnedPhysLimitAtMode = true;
+    }
     ui().setFocus("SystemIDBox");
     if (refreshMainScreen) {
         step([&] { refreshMainScreen(); });

@@ -94,7 +94,9 @@ using AnalysisFileReader =
 // SU statistics and the ratio captions are derived from the file's values without any check
 // or message (the figures the file holds to 15 significant digits are then the derivation's,
 // whole, but a typed MTE standard uncertainty keeps the file's value where the derivation gives
-// the same number to those digits), the window is refreshed with
+// the same number to those digits), the questions about a non-physical entry count as answered
+// when the file's risks belong to its entries (they were answered for them before the save),
+// the window is refreshed with
 // the focus in SystemIDBox and the snapshot is taken; AnalysisScope is then "SU" and
 // InputsChanged clear. A file that is refused, whose conversion question is cancelled or that
 // cannot be read changes nothing but OperationFailed, which it sets: the analysis, its name,

@@ -86,6 +86,17 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
             entry(key, {*format, std::nullopt});
         }
     }
+    // The SU fixed parts' masks where the tolerance is in other units than the nominal's: the
+    // limits' masks in the nominal's units cannot tell how many decimals 0.5 kPa about a nominal
+    // in Pa was typed with.
+    if (s.SUOffsetScale != 1) {
+        for (const auto& [key, format] : {std::pair{"SUUpperFixedFormat", &s.SUUpperFixedFormat},
+                                          std::pair{"SULowerFixedFormat", &s.SULowerFixedFormat}}) {
+            if (IsShownNumberMask(*format)) {
+                entry(key, {*format, std::nullopt});
+            }
+        }
+    }
     // The baseline's entries typed with more decimals than their figures have (2.3750).
     for (const auto& [key, format, figure] : BaselineTypedMasks(s)) {
         if (IsShownNumberMask(*format) && MaskShowsFigureWhole(*format, figure) &&

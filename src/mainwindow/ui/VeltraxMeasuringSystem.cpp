@@ -258,8 +258,9 @@ void Veltrax::MTEPctOfReadingEntry() {
             deriveMTEStatistics();
         } else {
             step([&] { s.MTEPctOfReading = GetControlValue(MTEPctOfReadingBox); });
+            // The decimals as typed: 1.30 keeps its zero in every place that shows it.
             int pctDecimals = 0;
-            step([&] { GetControlDecimals(MTEPctOfReadingBox, pctDecimals); });
+            step([&] { pctDecimals = decimals::Typed(text(MTEPctOfReadingBox)); });
             s.MTEPctOfReadingFormat = DecimalFormatMask(pctDecimals);
             step([&] { DeriveMTETotalFromParts(s); });
             int F = 0;

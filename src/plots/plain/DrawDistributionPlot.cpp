@@ -30,8 +30,9 @@ std::string SingleText(double value, const std::string& mask) {
 
 // A marker's value as its label shows it: "#,##0.0###" when that tells the figure (to a
 // billionth of it, decimals::Within), else with the further decimals its digits need, up to eight
-// significant digits, so that a limit of 0.000085 reads "0.000085", never "0.0001".
-std::string TellingText(double value) {
+// significant digits, so that a limit of 0.000085 reads "0.000085", never "0.0001"; and at least
+// the decimals the figure was typed or is held with (least), a typed zero kept: 9.800030.
+std::string TellingText(double value, int least = 0) {
     constexpr int kLeast = 4;
     int decimals = kLeast;
     const double magnitude = std::fabs(value);
@@ -39,8 +40,10 @@ std::string TellingText(double value) {
         const int integerDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
         decimals = std::max(kLeast, decimals::Within(value, 1e-9, 8 - integerDigits));
     }
-    return FormatNumber(value,
-                        "#,##0.0" + std::string(static_cast<std::size_t>(decimals - 1), '#'));
+    const int kept = std::max(1, decimals::Capped(value, least));
+    decimals = std::max(decimals, kept);
+    return FormatNumber(value, "#,##0." + std::string(static_cast<std::size_t>(kept), '0') +
+                                   std::string(static_cast<std::size_t>(decimals - kept), '#'));
 }
 
 // Mark i of the plot; a mark the caller did not pass lies outside the plot.
@@ -123,7 +126,8 @@ struct ValueTexts {
 
 ValueTexts MakeValueTexts(const AnalysisState& s, const DistributionPlotData& p,
                           const CentreLabels& c) {
-    ValueTexts t{TellingText(c.shownValue), SingleText(p.rangeMin, kValueMask),
+    const int centreLeast = p.plotKind == "Error" ? 0 : p.least.centre;
+    ValueTexts t{TellingText(c.shownValue, centreLeast), SingleText(p.rangeMin, kValueMask),
                  SingleText(p.rangeMax, kValueMask)};
     if ((t.centre == t.minimum && Mark(p, 3) > 0) || t.maximum == t.minimum ||
         (t.centre == t.maximum && Mark(p, 3) < 1)) {
@@ -213,12 +217,14 @@ LimitMarker MakeLimitMarker(const AnalysisState& s, DrawingSurface& surface,
     m.labelX = mark;
     const double limit = upper ? p.upperLimit : p.lowerLimit;
     if (p.showOffsets) {
-        m.value = TellingText((limit - p.centreValue) * p.offsetScale) + " " + p.offsetUnits;
+        m.value = TellingText((limit - p.centreValue) * p.offsetScale,
+                              upper ? p.least.upperOffset : p.least.lowerOffset) +
+                  " " + p.offsetUnits;
         if (upper) {
             m.value = "+" + m.value;
         }
     } else {
-        m.value = TellingText(limit);
+        m.value = TellingText(limit, upper ? p.least.upperLimit : p.least.lowerLimit);
     }
     m.word1 = upper ? "Upper" : "Lower";
     // The words name what the figure holds: an offset from the centre is a tolerance (a bound
@@ -406,11 +412,13 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface, const std::
                           PlotMarks marks, double rangeMin, double rangeMax, double centreValue,
                           double lowerLimit, double upperLimit, const std::string& distributionName,
                           double standardDeviation, bool showOffsets, double offsetScale,
-                          const std::string& centreUnits, const std::string& offsetUnits) {
-    const DistributionPlotData plot{
-        plotKind,          curve,       pointCount,  axisMax,     scaleFactor, marks,
-        rangeMin,          rangeMax,    centreValue, lowerLimit,  upperLimit,  distributionName,
-        standardDeviation, showOffsets, offsetScale, centreUnits, offsetUnits, false};
+                          const std::string& centreUnits, const std::string& offsetUnits,
+                          const PlotMarkDecimals& least) {
+    const DistributionPlotData plot{plotKind,          curve,       pointCount,  axisMax,
+                                    scaleFactor,       marks,       rangeMin,    rangeMax,
+                                    centreValue,       lowerLimit,  upperLimit,  distributionName,
+                                    standardDeviation, showOffsets, offsetScale, centreUnits,
+                                    offsetUnits,       false,       least};
     DrawDistributionPlot(s, surface, plot);
 }
 

@@ -162,6 +162,26 @@ double ShownMTEErrorLimit(const AnalysisState& s) {
     return RoundedAsShown(s.MTETotalErrorLimit, s.MTEOffsetScale, decimals::MTETotal(s));
 }
 
+int MaskDecimals(const std::string& mask) {
+    return CountDecimals(mask, kPointSeparators);
+}
+
+// The decimals the marks of the SU tolerance hold: the nominal's as typed, each limit's mask and
+// each side's offset as the main window shows it.
+PlotMarkDecimals SUToleranceDecimals(const AnalysisState& s) {
+    return {s.ModeDecimals, MaskDecimals(s.LowerLimitFormat), MaskDecimals(s.UpperLimitFormat),
+            decimals::SUOffset(s, false), decimals::SUOffset(s, true)};
+}
+
+// The same for limits at the MTE error limit about the nominal, the offsets in units a power of
+// ten exponent from the nominal's.
+PlotMarkDecimals MTELimitDecimals(const AnalysisState& s, int exponent) {
+    const int total = MaskDecimals(s.MTETotalFormat);
+    const int limit = decimals::Sum({s.ModeDecimals, total});
+    const int offset = decimals::Shifted(total, exponent);
+    return {s.ModeDecimals, limit, limit, offset, offset};
+}
+
 // A value's place in a plot range from origin over span, as the curve routines mark it; outside
 // the plot (not drawn) for an empty range.
 float MarkIn(double value, double origin, double span) {
@@ -180,12 +200,14 @@ MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s) {
                   RoundedAsShown(s.SULowerOffset, s.SUOffsetScale, decimals::SUOffset(s, false));
         r.offsetUnits = s.SUOffsetUnits;
         r.offsetScale = s.SUOffsetScale;
+        r.least = SUToleranceDecimals(s);
     } else {
         const double e = ShownMTEErrorLimit(s);
         r.upper = r.centre + e;
         r.lower = r.centre - e;
         r.offsetUnits = s.MTEOffsetUnits;
         r.offsetScale = s.MTEOffsetScale;
+        r.least = MTELimitDecimals(s, s.MTEUnitsExponent);
     }
     return r;
 }
@@ -195,10 +217,12 @@ SUPlotReference SUPlotReferenceLimits(const AnalysisState& s) {
     r.marks = s.SUCurveMarks;
     r.lower = s.SULowerLimit;
     r.upper = s.SUUpperLimit;
+    r.least = SUToleranceDecimals(s);
     const double e = s.SUPlotUseMTETols ? ShownMTEErrorLimit(s) : 0;
     if (!(e > 0) || !std::isfinite(e)) {
         return r; // no MTE limit to mark (no MTE data): the SU tolerances
     }
+    r.least = MTELimitDecimals(s, s.SUUnitsExponent);
     r.lower = s.SUMode - e;
     r.upper = s.SUMode + e;
     const double span = s.SUPlotXMax - s.SUPlotXMin;
@@ -215,7 +239,8 @@ DistributionPlotData SUPlotData(const AnalysisState& s, const SUPlotReference& r
             s.SUPlotXMin,   s.SUPlotXMax,        s.SUMode,
             ref.lower,      ref.upper,           s.SUDistribution,
             s.SUBiasStdDev, !s.SUPlotShowLimits, s.SUOffsetScale,
-            s.ModeUnits,    s.SUOffsetUnits,     ref.bothSides};
+            s.ModeUnits,    s.SUOffsetUnits,     ref.bothSides,
+            ref.least};
 }
 
 ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s) {

@@ -76,6 +76,7 @@ struct MTEPlotReference {
     double upper = 0;
     double offsetScale = 1;
     std::string offsetUnits;
+    PlotMarkDecimals least; // the decimals the centre and the limits are held with
 };
 MTEPlotReference MTEPlotReferenceLimits(const AnalysisState& s);
 
@@ -91,6 +92,7 @@ struct SUPlotReference {
     double upper = 0;
     std::array<float, 6> marks{}; // as SUCurveMarks: 3 the centre, 4 and 5 the limits
     bool bothSides = false;       // both limits drawn, whatever the SU tolerance's sides
+    PlotMarkDecimals least;       // the decimals the centre and the limits are held with
 };
 SUPlotReference SUPlotReferenceLimits(const AnalysisState& s);
 

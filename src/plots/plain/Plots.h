@@ -99,6 +99,16 @@ using PlotMarks = std::span<const float>; // elements 0..5
 
 // What one distribution plot shows besides the analysis state's titles, sidedness and legend
 // values.
+// The decimals a plot's centre and limit labels show at least: those the figures were typed or
+// are held with, so that a typed zero (9.800030) stays a digit; 0 leaves the label to its value.
+struct PlotMarkDecimals {
+    int centre = 0;
+    int lowerLimit = 0;
+    int upperLimit = 0;
+    int lowerOffset = 0; // a limit shown as an offset from the centre, in the offset units
+    int upperOffset = 0;
+};
+
 struct DistributionPlotData {
     std::string plotKind; // "SU", "MTE" or "Error"
     PlotCurve curve;
@@ -120,6 +130,7 @@ struct DistributionPlotData {
     // Both limit markers drawn on an "SU" plot whatever the SU tolerance's sides (the MTE's
     // limits marked on it); "MTE" and "Error" plots always draw both.
     bool bothLimits = false;
+    PlotMarkDecimals least;
 };
 
 // Draws one complete probability density plot on a surface that SetPlotScale or
@@ -134,7 +145,8 @@ void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface, const std::
                           PlotMarks marks, double rangeMin, double rangeMax, double centreValue,
                           double lowerLimit, double upperLimit, const std::string& distributionName,
                           double standardDeviation, bool showOffsets, double offsetScale,
-                          const std::string& centreUnits, const std::string& offsetUnits);
+                          const std::string& centreUnits, const std::string& offsetUnits,
+                          const PlotMarkDecimals& least = {});
 
 // The same with its arguments gathered.
 void DrawDistributionPlot(AnalysisState& s, DrawingSurface& surface,

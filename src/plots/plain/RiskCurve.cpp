@@ -154,9 +154,10 @@ private:
         }
         c_.SUBiasStdDev = sigma_;
         c_.TestUncertainty = testUncertainty_;
-        const double L = c_.SUMode - c_.SULowerOffset * lowerM;
-        const double U = c_.SUMode + c_.SUUpperOffset * upperM;
-        const RiskOutcome outcome = ComputeSweepRisks(c_, L, U, FA, FR);
+        // The acceptance limits as distances from the mode.
+        const double lower = c_.SULowerOffset * lowerM;
+        const double upper = c_.SUUpperOffset * upperM;
+        const RiskOutcome outcome = ComputeSweepRisks(c_, lower, upper, FA, FR);
         return FromOutcome(outcome, x, FA, FR);
     }
 

@@ -151,7 +151,8 @@ void MTEPlot::PaintBody() {
         DrawDistributionPlot(s, surface, "MTE", s.MTECurve, 101, axisMax, scaleFactor,
                              s.MTECurveMarks, s.MTEPlotXMin, s.MTEPlotXMax, ref.centre, ref.lower,
                              ref.upper, PlotDistributionName(s.MTEPlotDf), s.MTEPlotStdDev,
-                             !s.MTEPlotShowLimits, ref.offsetScale, s.ModeUnits, ref.offsetUnits);
+                             !s.MTEPlotShowLimits, ref.offsetScale, s.ModeUnits, ref.offsetUnits,
+                             ref.least);
     }
     ui().setBusy(false);
     if (s.OperationFailed) {

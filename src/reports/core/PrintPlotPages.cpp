@@ -157,12 +157,12 @@ bool DrawMeasuringPlot(const AnalysisState& report) {
     const MTEPlotReference ref = MTEPlotReferenceLimits(s);
     return DrawOnSurface(s.MTECurvePeak, "MTE", kParameterPlotHeight, true,
                          [&](DrawingSurface& surface, float axisMax, float scaleFactor) {
-                             DrawDistributionPlot(s, surface, "MTE", s.MTECurve, 101, axisMax,
-                                                  scaleFactor, s.MTECurveMarks, s.MTEPlotXMin,
-                                                  s.MTEPlotXMax, ref.centre, ref.lower, ref.upper,
-                                                  PlotDistributionName(s.MTEPlotDf),
-                                                  s.MTEPlotStdDev, !s.MTEPlotShowLimits,
-                                                  ref.offsetScale, s.ModeUnits, ref.offsetUnits);
+                             DrawDistributionPlot(
+                                 s, surface, "MTE", s.MTECurve, 101, axisMax, scaleFactor,
+                                 s.MTECurveMarks, s.MTEPlotXMin, s.MTEPlotXMax, ref.centre,
+                                 ref.lower, ref.upper, PlotDistributionName(s.MTEPlotDf),
+                                 s.MTEPlotStdDev, !s.MTEPlotShowLimits, ref.offsetScale,
+                                 s.ModeUnits, ref.offsetUnits, ref.least);
                          });
 }
 

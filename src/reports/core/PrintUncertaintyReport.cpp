@@ -70,16 +70,23 @@ std::string ValueMask(const AnalysisState& s, bool exported) {
     return UncertaintyReportMasks(s).value;
 }
 
-// A value held in mode units, in MTE units with the mask.
-std::string InMteUnits(const AnalysisState& s, double value, const std::string& mask) {
-    return FormatNumber(RequireFinite(value * s.MTEOffsetScale), mask);
-}
-
 // A figure the analysis derived (a bias uncertainty, a total, an estimated bias), in MTE units
 // with the mask's decimals, more where it needs them for four significant digits.
 std::string DerivedInMteUnits(const AnalysisState& s, double value, const std::string& mask) {
     const double shown = RequireFinite(value * s.MTEOffsetScale);
     return FormatNumber(shown, DecimalFormatMask(decimals::Derived(shown, CountDecimals(mask))));
+}
+
+// A tolerance side's offset in MTE units with the mask's decimals, and at least those its limit
+// is held with (the parts as typed: 1.920837 stays so beside a four-decimal mask).
+std::string SideInMteUnits(const AnalysisState& s, bool upper, const std::string& mask) {
+    const double shown =
+        RequireFinite(std::fabs(upper ? s.SUUpperOffset : s.SULowerOffset) * s.MTEOffsetScale);
+    const std::string& limitFormat = upper ? s.UpperLimitFormat : s.LowerLimitFormat;
+    const int held =
+        decimals::Shifted(CountDecimals(limitFormat, kPointSeparators), s.MTEUnitsExponent);
+    return FormatNumber(shown, DecimalFormatMask(std::max(CountDecimals(mask, kPointSeparators),
+                                                          decimals::Capped(shown, held))));
 }
 
 // The SU or MTE identification: the three boxes joined by two blanks, trimmed as a whole.
@@ -142,10 +149,10 @@ std::vector<std::string> SubjectParameterRow(const AnalysisState& s, bool export
     std::string biasUncertainty;
     if (su.valid) {
         if (s.ToleranceTwoSided || s.ToleranceSingleUpper) {
-            upper = InMteUnits(s, std::fabs(s.SUUpperOffset), mask);
+            upper = SideInMteUnits(s, true, mask);
         }
         if (s.ToleranceTwoSided || lowerSide) {
-            lower = InMteUnits(s, std::fabs(s.SULowerOffset), mask);
+            lower = SideInMteUnits(s, false, mask);
         }
         biasUncertainty = DerivedInMteUnits(s, s.SUBiasStdDev, mask);
     }

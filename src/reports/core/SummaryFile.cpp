@@ -302,14 +302,20 @@ void Guardbands(SummaryLines& out, AnalysisState& c) {
 }
 
 // The % in-tolerance worksheet's observing parameter and its observed % as the worksheet shows
-// them right after loading: the observed % of the true % on the last line, with the inputs as
-// they stand, or none (its computation is silent here).
+// them right after loading: the observing parameter's record the observed % is computed from,
+// and the observed % of the true % on the last line, with the inputs as they stand, or none (its
+// computation is silent here).
 void ObservedVersusTrue(SummaryLines& out, AnalysisState& c) {
     c.SilentValidation = true;
+    ObservingRecordAtLoad(c);
     const bool observed = RefreshObservedPct(c, GuardbandsIncluded(), ObservingValuesAtLoad(c));
     out.heading("Observed vs. True % In-Tolerance");
+    // The MTE's own limit as the worksheet's limit shows it (a typed 0.294030 keeps its zero);
+    // another observing record's as it is held.
+    const bool mteLimit = c.ObservingUnitOption != 1 && c.MTETotalErrorLimit > 0;
     out.line("Observing Parameter Tolerance Offset",
-             out.general(c.ObsToleranceOffset * c.MTEOffsetScale));
+             mteLimit ? CurrentMTELimitText(c)
+                      : out.general(c.ObsToleranceOffset * c.MTEOffsetScale));
     out.line("AOP", out.general(100 * c.ObsAOPInTol));
     out.line("Tolerance Units", ObservingUnitsCaption(c));
     out.line("Manufacturer", c.ObsManufacturer);

@@ -56,7 +56,9 @@ void resetStoredResults(AnalysisState& s) {
     s.WorksheetEqRatioComputed = false;
 }
 
-void storedResults(AnalysisState& s, bool includeGuardbands) {
+} // namespace
+
+void KeepOrResetStoredResults(AnalysisState& s, bool includeGuardbands) {
     if (s.GuardbandsChanged) {
         resetStoredResults(s);
     } else if (includeGuardbands && s.GuardbandResultsStale && !s.RiskOptionChanged) {
@@ -66,6 +68,8 @@ void storedResults(AnalysisState& s, bool includeGuardbands) {
         resetStoredResults(s);
     }
 }
+
+namespace {
 
 // The tolerance limits and offsets as the main window shows them in its two displays (the
 // offsets with decimals::SUOffset, whichever display its boxes are in), so that the guardbands
@@ -235,7 +239,7 @@ void PrepareGuardbandWorksheet(AnalysisState& s, bool includeGuardbands) {
     if (s.LowerGuardbandMultiplier == 0) {
         s.LowerGuardbandMultiplier = 1;
     }
-    storedResults(s, includeGuardbands);
+    KeepOrResetStoredResults(s, includeGuardbands);
 }
 
 GuardbandWorksheetTexts GuardbandWorksheetLoadTexts(AnalysisState& s,

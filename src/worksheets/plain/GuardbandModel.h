@@ -105,6 +105,10 @@ struct GuardbandWorksheetTexts {
 // analysis has).
 void PrepareGuardbandWorksheet(AnalysisState& s, bool includeGuardbands);
 
+// The stored results step of that load alone: the worksheet's risks and ratio reset or kept as
+// the load keeps them. The analysis file files them as the worksheet would show them.
+void KeepOrResetStoredResults(AnalysisState& s, bool includeGuardbands);
+
 // The rest of the load over the analysis state: SUUnitsExponent is refreshed, the k-factors and
 // multipliers are brought into step by which of them leads on each side, and the texts of every
 // box are built. The data summary runs both steps to write what the worksheet would show.

@@ -34,13 +34,13 @@ bool fail(AnalysisState& s, const char* message) {
 
 bool atMultiplier(const AnalysisState& s, const RiskEvaluator& evaluate, double m, double& FA,
                   double& FR) {
-    return evaluate(s.SUMode - m * s.SULowerOffset, s.SUMode + m * s.SUUpperOffset, FA, FR);
+    return evaluate(m * s.SULowerOffset, m * s.SUUpperOffset, FA, FR);
 }
 
 bool atKFactor(const AnalysisState& s, const RiskEvaluator& evaluate, double k, double& FA,
                double& FR) {
     const double ku = k * s.TestUncertainty;
-    return evaluate(s.SUMode - (s.SULowerOffset - ku), s.SUMode + (s.SUUpperOffset - ku), FA, FR);
+    return evaluate(s.SULowerOffset - ku, s.SUUpperOffset - ku, FA, FR);
 }
 
 void clampRisks(double& FA, double& FR) {

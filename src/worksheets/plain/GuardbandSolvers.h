@@ -3,8 +3,9 @@
 // entered risk. Each is a one-dimensional root search: a bracket in which a risk difference d
 // changes sign, then a bisection.
 //
-// Trial acceptance limits: for a multiplier m, mode - m x lower offset and mode + m x upper
-// offset; for a k-factor k, mode - (lower offset - k x u) and mode + (upper offset - k x u).
+// Trial acceptance limits, given to the evaluator as their distances below and above the mode:
+// for a multiplier m, m x lower offset and m x upper offset; for a k-factor k, lower offset -
+// k x u and upper offset - k x u.
 // Risks come from a RiskEvaluator (ComputeRisks on the prepared analysis unless a test gives
 // another); a negative risk counts as 0. The first evaluation that fails ends the solve as
 // failed, with its bracket message once and no further evaluation. k-factor trials stay below
@@ -23,9 +24,10 @@
 
 namespace vx {
 
-// Acceptance limits in, risks (fractions) out; false when nothing was computed.
+// Acceptance limits in, as their distances below and above the mode (each worked out from its
+// parts), risks (fractions) out; false when nothing was computed.
 using RiskEvaluator =
-    std::function<bool(double lowerLimit, double upperLimit, double& FA, double& FR)>;
+    std::function<bool(double lowerAcceptOffset, double upperAcceptOffset, double& FA, double& FR)>;
 
 // ComputeRisks on s (an arithmetic fault counts as a failure).
 RiskEvaluator StateRiskEvaluator(AnalysisState& s);

@@ -83,7 +83,7 @@ bool SolveObservedGuardbands(AnalysisState& s, const RiskEvaluator& evaluate, do
     }
     s.OperationFailed = false;
     const RiskDifference g = [&](double x, double& d) {
-        if (!evaluate(s.SUMode - x * s.SULowerOffset, s.SUMode + x * s.SUUpperOffset, FA, FR)) {
+        if (!evaluate(x * s.SULowerOffset, x * s.SUUpperOffset, FA, FR)) {
             return false;
         }
         FA = std::max(FA, 0.0);
@@ -144,7 +144,7 @@ std::optional<double> ComputeObservedPct(AnalysisState& s, double p, ObservedGua
     } else {
         const double mL = option == ObservedGuardbands::Use ? s.LowerGuardbandMultiplier : 1;
         const double mU = option == ObservedGuardbands::Use ? s.UpperGuardbandMultiplier : 1;
-        if (!evaluate(s.SUMode - mL * s.SULowerOffset, s.SUMode + mU * s.SUUpperOffset, FA, FR)) {
+        if (!evaluate(mL * s.SULowerOffset, mU * s.SUUpperOffset, FA, FR)) {
             unableToCompute(s);
             return std::nullopt;
         }
@@ -163,9 +163,8 @@ TrueRiskStep ObservedRiskStep(AnalysisState& s, ObservedGuardbands option, bool 
             return false;
         }
         if (option == ObservedGuardbands::Use) {
-            if (!StateRiskEvaluator(s)(s.SUMode - s.LowerGuardbandMultiplier * s.SULowerOffset,
-                                       s.SUMode + s.UpperGuardbandMultiplier * s.SUUpperOffset, FA,
-                                       FR)) {
+            if (!StateRiskEvaluator(s)(s.LowerGuardbandMultiplier * s.SULowerOffset,
+                                       s.UpperGuardbandMultiplier * s.SUUpperOffset, FA, FR)) {
                 return unableToCompute(s);
             }
             return true;
@@ -270,6 +269,19 @@ ObservingValues ObservingValuesAtLoad(const AnalysisState& s) {
     return {offset > 0 ? s.MTEOffsetScale * offset : 0, aop > 0 ? 100 * aop : 0};
 }
 
+void ObservingRecordAtLoad(AnalysisState& s) {
+    if (s.ObservingUnitOption == 1) {
+        return;
+    }
+    s.ObsOffsetUnits = s.MTEOffsetUnits;
+    s.ObsManufacturer = ui().caption("MTESystemIDBox");
+    s.ObsModelNumber = ui().caption("MTEModelNumberBox");
+    s.ObsDescription = ui().caption("MTEDescriptionBox");
+    s.ObsParameterName = ui().caption("MTEParameterIDBox");
+    s.ObsAOPInTol = s.MTEPctInTol / 100;
+    s.ObsToleranceOffset = s.MTETotalErrorLimit;
+}
+
 std::string ObservedPctFormatFor(std::string_view trueText) {
     return DecimalFormatMask(std::max(CountTypedDecimals(trueText), 4));
 }
@@ -299,15 +311,27 @@ bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingVal
     // The held figure stays when it is the computed one at the decimals it is shown with (the
     // numbers rounded, not their texts compared: a figure never depends on the digits shown).
     const int decimals = std::max(CountDecimals(s.SUPctInTolFormat), 4);
-    if (RoundedToDecimals(pct, decimals) != RoundedToDecimals(s.ObservedPctInTol, decimals)) {
+    // A held figure that stays is shown as it was, where its mask shows it whole (an observed %
+    // typed 93.5, from which the true % was computed, is not shown 93.5000).
+    const bool stays =
+        RoundedToDecimals(pct, decimals) == RoundedToDecimals(s.ObservedPctInTol, decimals);
+    if (!stays) {
         s.ObservedPctInTol = pct;
     }
-    s.ObservedPctFormat = format;
+    if (!stays || s.ObservedPctFormat.empty() ||
+        RoundedToDecimals(s.ObservedPctInTol, CountDecimals(s.ObservedPctFormat)) !=
+            s.ObservedPctInTol) {
+        s.ObservedPctFormat = format;
+    }
     return true;
 }
 
 std::string ObservingUnitsCaption(const AnalysisState& s) {
     return " " + s.MTEOffsetUnits;
+}
+
+std::string CurrentMTELimitText(const AnalysisState& s) {
+    return s.MTETotalErrorLimit > 0 ? MTETotalNumber(s) : std::string();
 }
 
 std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits) {

@@ -103,6 +103,12 @@ TruePctResult IterateTruePct(double o, double tolerance, int falseAcceptConventi
 // instrument's; 0 for an empty box.
 ObservingValues ObservingValuesAtLoad(const AnalysisState& s);
 
+// The observing parameter's record as the worksheet's load leaves it: under "Current MTE"
+// (ObservingUnitOption 0) the MTE's limit and % in-tolerance as its tolerance offset and AOP,
+// the MTE's offset units and the main window's MTE identification; under "Other" the record as
+// held. An observed % is computed from this record, so it is written beside it.
+void ObservingRecordAtLoad(AnalysisState& s);
+
 // The format an observed % is shown in beside a true % whose text is trueText: the true %'s
 // decimals, at least four (as Compute shows it).
 std::string ObservedPctFormatFor(std::string_view trueText);
@@ -114,8 +120,8 @@ std::string ObservedPctFormatFor(std::string_view trueText);
 // as they were. It is shown in ObservedPctFormatFor the true % as shown (SUPctInTolFormat),
 // which becomes ObservedPctFormat; the held ObservedPctInTol stays when it rounds to the same
 // number at the true %'s decimals, at least four (it was computed from these inputs, or it is
-// the typed observed % that the true % was computed from), otherwise the computed value takes
-// its place. Without a result
+// the typed observed % that the true % was computed from), and keeps its own mask where that
+// mask shows it whole (as typed), otherwise the computed value takes its place. Without a result
 // (failed validation or risk computation; the messages are shown unless SilentValidation is
 // set) ObservedPctInTol becomes 0 and the result is false: no observed % belongs to these
 // inputs.
@@ -125,6 +131,10 @@ bool RefreshObservedPct(AnalysisState& s, bool useGuardbands, const ObservingVal
 
 // " " followed by MTEOffsetUnits: the units of the observing parameter's limit.
 std::string ObservingUnitsCaption(const AnalysisState& s);
+// The current MTE's +- limit as the worksheet shows it under "Current MTE": in the MTE offset
+// units with the digits the main window shows it with (a typed 0.4899910 keeps its last zero);
+// empty for no limit.
+std::string CurrentMTELimitText(const AnalysisState& s);
 // A side's guardband text: with showLimits ("Show Guardband Limits") the guardband limit (mode
 // +- m x T) in the mode units, else ("Show Guardbands") the guardband distance m x T x
 // SUOffsetScale in the offset units; the masks the guardband worksheet gives them

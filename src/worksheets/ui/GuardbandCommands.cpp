@@ -117,8 +117,8 @@ bool GuardbandAnalysis::ComputeWindowRisks(double& FA, double& FR) {
     AnalysisState& s = state();
     s.UpperGuardbandMultiplier = GetControlValue(UpperMultiplierBox);
     s.LowerGuardbandMultiplier = GetControlValue(LowerMultiplierBox);
-    const double lower = s.SUMode - s.SULowerOffset * s.LowerGuardbandMultiplier;
-    const double upper = s.SUMode + s.SUUpperOffset * s.UpperGuardbandMultiplier;
+    const double lower = s.SULowerOffset * s.LowerGuardbandMultiplier;
+    const double upper = s.SUUpperOffset * s.UpperGuardbandMultiplier;
     if (!StateRiskEvaluator(s)(lower, upper, FA, FR)) {
         MsgBox("Unable to compute risks.  Guardband may be unrealistic.", msg::OkOnly,
                "Compute Failed");

@@ -207,9 +207,14 @@ void ObservedPctWorksheet::Form_Load() {
     LoadSUPctInTol = s.SUPctInTol;
     opening_ = s;
     const int option = s.ObservingUnitOption == 1 ? 1 : 0;
+    // Another instrument identified when it was chosen shows its identification again, in the
+    // boxes it was typed in (a record without one leaves them out of view).
+    EnterNewObsID = option == 1 && !(s.ObsManufacturer.empty() && s.ObsModelNumber.empty() &&
+                                     s.ObsDescription.empty() && s.ObsParameterName.empty());
     ObservingUnitOption[option]->setChecked(true);
     ObservingUnitOption_Click(option);
-    ShowPlain(StatsData[0], s.MTEOffsetScale * s.ObsToleranceOffset, s.ObsToleranceOffset > 0);
+    // (The limit box shows what the observing option showed: the current MTE's limit with its
+    // digits, the other instrument's as held.)
     ShowPlain(StatsData[1], 100 * s.ObsAOPInTol, s.ObsAOPInTol > 0);
     if (option == 0) {
         StatsPanel[1]->setText(s.ObsAOPInTol > 0 ? QLatin1Char(' ') + Plain(100 * s.ObsAOPInTol)
@@ -312,23 +317,17 @@ void ObservedPctWorksheet::ShowCurrentMTE() {
     AnalysisState& s = state();
     s.MTETotalErrorLimit = LoadMTETotalErrorLimit;
     s.MTEPctInTol = LoadMTEPctInTol;
-    s.ObsOffsetUnits = s.MTEOffsetUnits;
-    std::string* ids[] = {&s.ObsManufacturer, &s.ObsModelNumber, &s.ObsDescription,
-                          &s.ObsParameterName};
-    const char* boxes[] = {"MTESystemIDBox", "MTEModelNumberBox", "MTEDescriptionBox",
-                           "MTEParameterIDBox"};
+    ObservingRecordAtLoad(s);
+    const std::string* ids[] = {&s.ObsManufacturer, &s.ObsModelNumber, &s.ObsDescription,
+                                &s.ObsParameterName};
     for (int i = 0; i < 4; ++i) {
-        *ids[i] = ui().caption(boxes[i]);
         SetBoxShown(ObsID[i], ObsIDPanel[i], false, false);
         ObsIDPanel[i]->setText(q("  " + *ids[i]));
     }
-    s.ObsAOPInTol = s.MTEPctInTol / 100;
-    s.ObsToleranceOffset = s.MTETotalErrorLimit;
     for (int i = 0; i < 2; ++i) {
         SetBoxShown(StatsData[i], StatsPanel[i], false, false);
     }
-    const QString limit =
-        s.MTETotalErrorLimit > 0 ? Plain(s.MTEOffsetScale * s.MTETotalErrorLimit) : QString();
+    const QString limit = q(CurrentMTELimitText(s));
     const QString pct =
         LoadMTEPctInTol > 0 ? q(FormatNumber(LoadMTEPctInTol, s.MTEPctInTolFormat)) : QString();
     ShowFigure(StatsData[0], s.MTETotalErrorLimit > 0 ? s.MTEOffsetScale * s.MTETotalErrorLimit : 0,
