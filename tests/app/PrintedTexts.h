@@ -22,21 +22,27 @@
 
 namespace vx::test {
 
+// The report of the analysis given printed with every section onto the document, its plots
+// drawn on the recording surfaces.
+inline void PrintEverySection(AnalysisState printed, ReportDocument& report,
+                              RecordedReportPlots& plots) {
+    SetReportPlotSurface(&plots);
+    printed.PrintPreviewMode = true;
+    printed.IncludeRiskReport = printed.IncludeParameterPlots = true;
+    printed.IncludeUncertaintyReport = printed.IncludeErrorPlot = true;
+    reportPorts().document = [&report]() -> ReportDocument& { return report; };
+    PrintReport(printed);
+    ResetReportPorts();
+    SetReportPlotSurface(nullptr);
+}
+
 // The printed report (every section, its plots drawn) and the data summary of the analysis as it
 // stands.
 inline std::vector<ShownText> ReportTexts(const QString& folder) {
     std::vector<ShownText> out;
     RecordedReportPlots plots;
-    SetReportPlotSurface(&plots);
-    AnalysisState printed = state();
-    printed.PrintPreviewMode = true;
-    printed.IncludeRiskReport = printed.IncludeParameterPlots = true;
-    printed.IncludeUncertaintyReport = printed.IncludeErrorPlot = true;
     ReportDocument report;
-    reportPorts().document = [&report]() -> ReportDocument& { return report; };
-    PrintReport(printed);
-    ResetReportPorts();
-    SetReportPlotSurface(nullptr);
+    PrintEverySection(state(), report, plots);
     for (const RecordingSurface& plot : plots.plots) {
         for (const SurfaceText& t : plot.texts) {
             out.push_back({"report plot", t.text});

@@ -105,17 +105,10 @@ std::vector<Beside> DrawnPairs(QWidget* w) {
 // plots' tolerance options as given, and the data summary.
 std::vector<Beside> ReportedPairs(const QString& folder, bool plotsShowLimits) {
     RecordedReportPlots plots;
-    SetReportPlotSurface(&plots);
     AnalysisState printed = state();
     printed.SUPlotShowLimits = printed.MTEPlotShowLimits = plotsShowLimits;
-    printed.PrintPreviewMode = true;
-    printed.IncludeRiskReport = printed.IncludeParameterPlots = true;
-    printed.IncludeUncertaintyReport = printed.IncludeErrorPlot = true;
     ReportDocument report;
-    reportPorts().document = [&report]() -> ReportDocument& { return report; };
-    PrintReport(printed);
-    ResetReportPorts();
-    SetReportPlotSurface(nullptr);
+    PrintEverySection(printed, report, plots);
     std::vector<Beside> pairs = ReportPairs(report.Operations());
     for (RecordingSurface& plot : plots.plots) {
         Append(pairs, PlotPairs(plot, "plot page"), "");
