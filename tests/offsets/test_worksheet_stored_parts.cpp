@@ -6,6 +6,7 @@
 #include "OffsetWindowTest.h"
 
 #include "files/core/AnalysisFile.h"
+#include "units/plain/UnitsConversion.h"
 
 #include "EventQueue.h"
 #include "LocalNumber.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -65,6 +67,7 @@ struct TypedLimits {
     const char* upper; // upper limit, or none
     const char* lower; // lower limit, or none
     const char* units;
+    const char* part = nullptr; // the upper fixed part shown, where not 0.001 V / 1 mV
 };
 
 class StoredPartsTest : public test::OffsetWindowTest {
@@ -89,8 +92,9 @@ protected:
         AnalysisState& s = state();
         s.SUMode = t.nominal;
         s.SUOffsetUnits = t.units;
-        s.SUOffsetScale = std::string(t.units) == "mV" ? 1000 : 1;
-        s.SUUnitsExponent = std::string(t.units) == "mV" ? 3 : 0;
+        const std::string units = t.units;
+        s.SUOffsetScale = units == "mV" ? 1000 : units == "ppm" ? 1e6 / std::fabs(t.nominal) : 1;
+        s.SUUnitsExponent = units == "mV" ? 3 : units == "ppm" ? PpmUnitsExponent(t.nominal) : 0;
         activateMain();
         QRadioButton* options[] = {w->TwoSideOption, w->SingleUpperOption, w->SingleLowerOption};
         options[t.sidedness]->click();
@@ -117,6 +121,9 @@ TEST_F(StoredPartsTest, NoBoxShowsTheRemainderOfTheLimitLessTheNominal) {
         {0, 10, "10.001", "9.999", "mV"}, // the part in mV: 0.999999999999446
         {1, 20, "20.001", nullptr, "V"},
         {2, 20, nullptr, "19.999", "V"},
+        // In ppm of 2 V: 1.500000247 V is 750,000.1235 ppm, four decimals where the limits' nine
+        // less the power of ten of 5E5 ppm per V (5.7, rounded to 6) count three.
+        {0, 2, "3.500000247", "0.499999753", "ppm", "750000.1235"},
     };
     for (const TypedLimits& t : cases) {
         SCOPED_TRACE(std::to_string(t.sidedness) + " " + t.units);
@@ -146,7 +153,7 @@ TEST_F(StoredPartsTest, NoBoxShowsTheRemainderOfTheLimitLessTheNominal) {
         expectDigitsOnly("saved and opened");
         // The fixed part shows the figure its digits make (in its units: 0.001 V, 1 mV); the
         // analysis keeps the figure it holds, so an OK with nothing typed stores nothing new.
-        const std::string part = std::string(t.units) == "mV" ? "1" : "0.001";
+        const std::string part = t.part ? t.part : std::string(t.units) == "mV" ? "1" : "0.001";
         EXPECT_EQ(o->SUUpperFixedBox->text().toStdString(), Local(part));
         const AnalysisState before = state();
         ok();
