@@ -748,7 +748,8 @@ TEST_F(MainWindowTest, PctInTolAcceptsZeroToOneHundred) {
     const Case cases[] = {
         {"100", true, "100.0000", 100},
         {"100.00004", false, "50.0000", 50},
-        {"99.99996", true, "100.0000", 100},
+        {"99.99996", true, "99.99996", 99.99996},   // as typed, not rounded to 100
+        {"93.100030", true, "93.100030", 93.10003}, // a typed zero past the fourth decimal
         {"-1", false, "50.0000", 50},
         {"0", true, "0.0000", 0},
         {"85.5%", true, "85.5000", 85.5},
@@ -759,6 +760,7 @@ TEST_F(MainWindowTest, PctInTolAcceptsZeroToOneHundred) {
     state().AnalysisScope = "SU";
     for (const Case& c : cases) {
         state().SUPctInTol = 50;
+        state().SUPctInTolFormat = "##0.0000";
         w->RefreshMainScreen();
         ui.messages.clear();
         enterPctInTol(w, QString::fromUtf8(c.typed));

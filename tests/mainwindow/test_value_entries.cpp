@@ -625,13 +625,18 @@ TEST_F(ValueEntryTest, MeasuringSystemPctInToleranceAcceptsZeroUpToBelowOneHundr
         double stored;
     };
     const Case cases[] = {
-        {"100", false, "50.0000", 50},     {"99.99999", true, "100.0000", 100},
-        {"0", true, "0.0000", 0},          {"-1", false, "50.0000", 50},
-        {"95.45", true, "95.4500", 95.45}, {"100.5", false, "50.0000", 50},
+        {"100", false, "50.0000", 50},
+        {"99.99999", true, "99.99999", 99.99999},
+        {"0", true, "0.0000", 0},
+        {"-1", false, "50.0000", 50},
+        {"95.45", true, "95.4500", 95.45},
+        {"100.5", false, "50.0000", 50},
+        {"95.450030", true, "95.450030", 95.45003},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         state().MTEPctInTol = 50;
+        state().MTEPctInTolFormat = "##0.0000";
         show();
         enter(w->MTEPctInTolBox, QString::fromUtf8(c.typed));
         EXPECT_EQ(w->MTEPctInTolBox->text(), LocalText(c.shows));
@@ -973,12 +978,16 @@ TEST_F(UncertaintyModeTest, EnteredCoverageFactorGivesTheConfidenceLevel) {
     EXPECT_NEAR(state().MTECoverageFactor, 2, 1e-9);
 }
 
-TEST_F(UncertaintyModeTest, ConfidenceLevelOfOneHundredGivesRootThree) {
+// A confidence level typed just short of 100 % is the one used, not 100 % (whose k is root
+// three): the two-sided Student t factor of 99.99999 % at 12 degrees of freedom is
+// 11.2389604378303 (mpmath, the regularized incomplete beta solved for the tail 1E-7).
+TEST_F(UncertaintyModeTest, ConfidenceLevelIsUsedAsTyped) {
     uncertaintyMode(95, 12, 0);
     state().MTECoverageFactorEntered = true;
     enter(w->MTEPctInTolBox, QStringLiteral("99.99999"));
-    EXPECT_EQ(state().MTEPctInTol, 100);
-    EXPECT_NEAR(state().MTECoverageFactor, 1.7320508075688772, 1e-15);
+    EXPECT_EQ(state().MTEPctInTol, 99.99999);
+    EXPECT_EQ(w->MTEPctInTolBox->text(), LocalText("99.99999"));
+    EXPECT_NEAR(state().MTECoverageFactor, 11.2389604378303, 1e-6 * 11.2389604378303);
 }
 
 // A nominal change keeps an uncertainty given in ppm of the nominal value at its ppm value and
@@ -1364,8 +1373,10 @@ TEST_F(ValueEntryTest, APctInToleranceIsFiledAsTyped) {
           "Measuring Parameter % In-Tolerance:\t" + test::Local("85.00") + "\r\n"}) {
         EXPECT_NE(summary.find(line), std::string::npos) << line;
     }
+    // More than four decimals are filed as typed too, the figure with them.
     enter(w->PctInTolBox, QStringLiteral("91.712345"));
-    EXPECT_EQ(s.SUPctInTolFormat, "#,##0.0000");
+    EXPECT_EQ(s.SUPctInTolFormat, "#,##0.000000");
+    EXPECT_EQ(s.SUPctInTol, 91.712345);
 }
 
 // A user who means +/- 1 types the limits 1 and -1 of the nominal value 150 ("Limits"

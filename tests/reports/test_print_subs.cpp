@@ -235,12 +235,23 @@ TEST(SummaryReport, SubjectUnitRowsBySidednessAndDistribution) {
         }
     }
     // The percentages in "##0.####" with their trailing zeros dropped, a whole one without its
-    // decimal separator (where it is a comma too: "95", never "95,").
-    for (const auto& [percent, shown] :
-         {std::pair{95.0, "95"}, std::pair{95.45, "95.45"}, std::pair{99.5, "99.5"}}) {
+    // decimal separator (where it is a comma too: "95", never "95,"); a figure typed with more
+    // than four decimals with all of them, a zero typed past the fourth too.
+    const struct {
+        double percent;
+        const char* format;
+        const char* shown;
+    } percents[] = {{95.0, "##0.0000", "95"},
+                    {95.45, "#,##0.00", "95.45"},
+                    {99.5, "##0.0000", "99.5"},
+                    {93.10003, "#,##0.000000", "93.100030"},
+                    {93.100037, "#,##0.000000", "93.100037"}};
+    for (const auto& [percent, format, shown] : percents) {
         Summary t;
         t.s.SUPctInTol = percent;
         t.s.MTEPctInTol = percent;
+        t.s.SUPctInTolFormat = format;
+        t.s.MTEPctInTolFormat = format;
         t.print();
         EXPECT_EQ(t.row("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", Local(shown)}));
         EXPECT_EQ(t.lastRow("Percent In-Tolerance:"), (Row{"Percent In-Tolerance:", Local(shown)}));

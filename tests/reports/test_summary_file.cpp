@@ -201,11 +201,11 @@ TEST_F(SummaryFileTest, GoldenText) {
              "\nFalse Accept Risk\t\nFalse Reject Risk\t\nEquivalent Accuracy Ratio\t\n\n"
              // The observing parameter the worksheet's load takes, the current MTE (not the
              // record held from another instrument): the basis of the observed % below; its
-             // limit as the worksheet and the MTE's Tolerance Offset above show it, the zeros its
-             // mask holds kept.
+             // limit and AOP as the worksheet and the MTE's Tolerance Offset and Percent
+             // In-Tolerance above show them, the zeros their masks hold kept.
              "Observed vs. True % In-Tolerance\n"
              "Observing Parameter Tolerance Offset\t" +
-             Local("0.2500") + "\nAOP\t" + Local("95.45") +
+             Local("0.2500") + "\nAOP\t" + Local("95.4500") +
              "\nTolerance Units\t V\n"
              "Manufacturer\tCal Co\nModel Number\tC-1\nDescription\tCalibrator\n"
              "Parameter Name\tDC V\n"

@@ -138,6 +138,15 @@ int PpmOfNominalUnits(double value, int shownDecimals, double mode) {
     return fallback;
 }
 
+int PctInTol(int decimals) {
+    return std::min(std::max(decimals, kPctInTolDecimals), kMost);
+}
+
+int PctInTolPrinted(double value, int maskDecimals) {
+    return maskDecimals > kPctInTolDecimals ? std::min(maskDecimals, kMost)
+                                            : Exact(value, kPctInTolDecimals);
+}
+
 int Significant(double value, int digits) {
     const double a = std::fabs(value);
     if (!(a > 0) || !std::isfinite(a)) {

@@ -118,6 +118,16 @@ int PpmInNominalUnits(double ppm, int ppmDecimals, double mode);
 // no ppm figure is shown so (a figure derived with four significant digits).
 int PpmOfNominalUnits(double value, int shownDecimals, double mode);
 
+// A % in-tolerance of decimals decimals (those typed, or its mask's): at least the four its
+// boxes show, never fewer than typed (93.1 shows 93.1000, 93.100030 as typed), at most kMost.
+inline constexpr int kPctInTolDecimals = 4;
+int PctInTol(int decimals);
+
+// A % in-tolerance in the printed report, of a mask of maskDecimals decimals: the decimals that
+// show it at four with no trailing zero (95, 95.45, 93.5991), or, for a figure typed with more
+// than four, all of those typed (93.100030), at most kMost.
+int PctInTolPrinted(double value, int maskDecimals);
+
 // The fewest decimals with which value shows at least digits significant digits: 0.013262 needs
 // 5 ("0.01326"), 2.5 needs 3 ("2.500"), 1234.5 and above none; 0 (and a value not finite) none.
 int Significant(double value, int digits = kDerivedDigits);

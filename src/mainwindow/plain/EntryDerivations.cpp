@@ -54,7 +54,7 @@ int ModeMagnitudeOf(double mode) {
 }
 
 std::string PctInTolFormatOfTyped(const std::string& typed) {
-    return DecimalFormatMask(std::min(CountTypedDecimals(typed), 4));
+    return DecimalFormatMask(decimals::Typed(typed));
 }
 
 void UpdateSUOffsetScale(AnalysisState& s) {

@@ -33,8 +33,8 @@ int WholeNumber(double value);
 // does any figure for a count of decimals outside 0 to 14.
 double AtTypedDecimals(double offset, int typedDecimals);
 
-// The mask of a % in-tolerance typed as text: the decimals typed, at most the four it is
-// stored with.
+// The mask of a % in-tolerance typed as text: the decimals typed (PctInTolText shows at least
+// four).
 std::string PctInTolFormatOfTyped(const std::string& typed);
 
 // The SU offset scale after a change of the nominal value or of a limit: 1 with "ppm" mode

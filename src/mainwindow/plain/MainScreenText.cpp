@@ -19,6 +19,15 @@ std::string FormatFinite(double value, const std::string& mask) {
     return FormatNumber(value, mask);
 }
 
+std::string PctInTolText(double value, const std::string& format) {
+    return FormatFinite(value, DecimalFormatMask(decimals::PctInTol(CountDecimals(format))));
+}
+
+std::string PctInTolPrintedText(double value, const std::string& format) {
+    const int n = decimals::PctInTolPrinted(value, CountDecimals(format));
+    return FormatFinite(value, n > 0 ? "##0." + std::string(size_t(n), '0') : "##0");
+}
+
 std::string ValueWithUnits(double value, const std::string& mask, const std::string& units) {
     return FormatFinite(value, mask) + " " + units;
 }

@@ -19,6 +19,14 @@ std::string ValueWithUnits(double value, const std::string& mask, const std::str
 // The number text alone, with the same check.
 std::string FormatFinite(double value, const std::string& mask);
 
+// A % in-tolerance as its boxes and the data summary show it: with the decimals of its mask, at
+// least four (decimals::PctInTol), so a typed zero stays.
+std::string PctInTolText(double value, const std::string& format);
+
+// A % in-tolerance as the printed report shows it (decimals::PctInTolPrinted): 95, 95.45, or
+// with every decimal typed past the fourth (93.100030); no group separator.
+std::string PctInTolPrintedText(double value, const std::string& format);
+
 // Limit text of a side: the absolute limit with its own mask and the nominal value's units.
 std::string UpperLimitText(const AnalysisState& s);
 std::string LowerLimitText(const AnalysisState& s);

@@ -273,7 +273,7 @@ private:
     void showUpperSide();
     void showLowerSide();
     void showPhysicalLimit(QLineEdit* box);
-    void showPctInTol(QLineEdit* box, double value);
+    void showPctInTol(QLineEdit* box, double value, const std::string& format);
     // The guardband boxes as offsets in the offset units, while "Show Guardbands" is selected: the
     // multipliers are held, so a changed tolerance moves the limits shown (withUnits: the
     // display option's text, with the offset units; the refresh writes the number alone).

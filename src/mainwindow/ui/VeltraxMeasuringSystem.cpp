@@ -320,11 +320,9 @@ void Veltrax::MTEPctInTolEntry() {
         RestoreShownFigure(MTEPctInTolBox); // the figure it showed, when it showed one
         return;
     }
-    // Stored as shown: rounded to four decimals (so 99.99999 is stored as 100); the reports show
-    // it with the decimals typed.
-    x = RoundedToDecimals(x, 4);
+    // Stored as typed, and shown so everywhere with at least four decimals (as the SU %).
     s.MTEPctInTolFormat = PctInTolFormatOfTyped(text(MTEPctInTolBox));
-    step([&] { showPctInTol(MTEPctInTolBox, x); });
+    step([&] { showPctInTol(MTEPctInTolBox, x, s.MTEPctInTolFormat); });
     if (s.MTEPctInTol != x) {
         s.ResultsStale = true;
     }
@@ -393,7 +391,7 @@ void Veltrax::ComputeConfidenceFromCoverage() {
         return;
     }
     s.MTEPctInTol = ConfidenceFromCoverage(s.MTECoverageFactor, s.MTEDegreesOfFreedom);
-    showPctInTol(MTEPctInTolBox, s.MTEPctInTol);
+    showPctInTol(MTEPctInTolBox, s.MTEPctInTol, DecimalFormatMask(decimals::kPctInTolDecimals));
 }
 
 void Veltrax::ExpandedFromStandardUncertainty() {

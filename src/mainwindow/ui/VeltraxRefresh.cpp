@@ -80,7 +80,7 @@ void Veltrax::refreshSubjectUnitValues() {
     });
 
     // 3. SU % in-tolerance.
-    step([&] { showPctInTol(PctInTolBox, s.SUPctInTol); });
+    step([&] { showPctInTol(PctInTolBox, s.SUPctInTol, s.SUPctInTolFormat); });
 
     // 4. SU limit boxes by the selected sidedness.
     showLimitDisplay();
@@ -189,7 +189,7 @@ void Veltrax::refreshMeasuringSystemValues() {
     MTEPctOfReadingBoxOldText = MTEPctOfReadingBox->text().toStdString();
 
     // 8. MTE % in-tolerance (the confidence level in the uncertainty mode).
-    step([&] { showPctInTol(MTEPctInTolBox, s.MTEPctInTol); });
+    step([&] { showPctInTol(MTEPctInTolBox, s.MTEPctInTol, s.MTEPctInTolFormat); });
 }
 
 // Steps 9 to 11: the guardband option and boxes.

@@ -127,12 +127,12 @@ void Veltrax::PctInTolEntry() {
         return;
     }
     s.SilentValidation = true;
-    // Stored as shown: rounded to four decimals (99.99996 is stored as 100); the reports and the
-    // data summary show it with the decimals typed.
+    // Stored as typed, and shown so everywhere with at least four decimals: a figure of more
+    // decimals, or a zero typed past the fourth, is the analysis's (93.100030 is not 93.1000).
     const double old = s.SUPctInTol;
-    s.SUPctInTol = RoundedToDecimals(x, 4);
+    s.SUPctInTol = x;
     s.SUPctInTolFormat = PctInTolFormatOfTyped(entry::text(PctInTolBox));
-    step([&] { showPctInTol(PctInTolBox, s.SUPctInTol); });
+    step([&] { showPctInTol(PctInTolBox, s.SUPctInTol, s.SUPctInTolFormat); });
     if (s.OffsetsInUse) {
         step([&] { ShowFormModal("OffsetCalc"); });
     } else if (s.SUPctInTol != old) {
@@ -217,8 +217,8 @@ void Veltrax::showPhysicalLimit(QLineEdit* box) {
     ShowFigure(box, s.SUPhysLimit, q(PhysicalLimitText(s)));
 }
 
-void Veltrax::showPctInTol(QLineEdit* box, double value) {
-    ShowFigure(box, value, q(FormatFinite(value, "#0.0000")));
+void Veltrax::showPctInTol(QLineEdit* box, double value, const std::string& format) {
+    ShowFigure(box, value, q(PctInTolText(value, format)));
 }
 
 // A sidedness, physical-limit or symmetry choice changes what the SU figures stand for: its

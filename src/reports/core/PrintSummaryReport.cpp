@@ -26,11 +26,6 @@ std::string Caption(const char* control) {
     return ui().caption(control);
 }
 
-// "##0.####" with its trailing zeros (and a final ".") removed.
-std::string PercentText(double value) {
-    return TrimTrailingZeros(FormatNumber(value, "##0.####"));
-}
-
 // A horizontal line at the current position from the current x to the given right end.
 void Rule(ReportDocument& doc, double right) {
     doc.DrawLine(doc.CurrentX(), doc.CurrentY(), right, doc.CurrentY());
@@ -150,7 +145,7 @@ void SubjectUnit(ReportDocument& doc, AnalysisState& s, bool exported) {
         {"Qualifier 2:", Caption("Qualifier2Box")},
         {"Measurement Area:", s.MeasurementArea},
         {"Distribution:", s.SUDistribution == "LogNormal" ? "Lognormal" : s.SUDistribution},
-        {"Percent In-Tolerance:", PercentText(s.SUPctInTol)},
+        {"Percent In-Tolerance:", PctInTolPrintedText(s.SUPctInTol, s.SUPctInTolFormat)},
         {"Physical Limit:", SummaryPhysicalLimit(s)},
         {"Nominal or Reading Value:", TrimBlanks(Caption("ModeBox"))},
     };
@@ -216,12 +211,14 @@ void MeasuringSystemTable(ReportDocument& doc, AnalysisState& s) {
     if (s.MTESpecMode == 0) {
         rows.push_back({"Fixed Limit:", t.fixed + " " + t.units});
         rows.push_back({"Percent of Reading:", t.percent});
-        rows.push_back({"Percent In-Tolerance:", PercentText(s.MTEPctInTol)});
+        rows.push_back(
+            {"Percent In-Tolerance:", PctInTolPrintedText(s.MTEPctInTol, s.MTEPctInTolFormat)});
         rows.push_back({"Tolerance Limit:", t.total + " " + t.units});
     } else {
         rows.push_back({"Standard Uncertainty:", t.fixed + " " + t.units});
         rows.push_back({"Expanded Uncertainty:", t.total + " " + t.units});
-        rows.push_back({"Confidence Level:", FormatNumber(s.MTEPctInTol, "##0.0000") + " %"});
+        rows.push_back(
+            {"Confidence Level:", PctInTolText(s.MTEPctInTol, s.MTEPctInTolFormat) + " %"});
         rows.push_back({"Degrees of Freedom:", t.percent});
         rows.push_back(
             {"Coverage Factor:", TrimTrailingZeros(FormatNumber(s.MTECoverageFactor, "##0.####"))});

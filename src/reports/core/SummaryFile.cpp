@@ -316,7 +316,7 @@ void ObservedVersusTrue(SummaryLines& out, AnalysisState& c) {
     out.line("Observing Parameter Tolerance Offset",
              mteLimit ? CurrentMTELimitText(c)
                       : out.general(c.ObsToleranceOffset * c.MTEOffsetScale));
-    out.line("AOP", out.general(100 * c.ObsAOPInTol));
+    out.line("AOP", mteLimit ? CurrentMTEPctText(c) : out.general(100 * c.ObsAOPInTol));
     out.line("Tolerance Units", ObservingUnitsCaption(c));
     out.line("Manufacturer", c.ObsManufacturer);
     out.line("Model Number", c.ObsModelNumber);

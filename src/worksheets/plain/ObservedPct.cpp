@@ -334,6 +334,10 @@ std::string CurrentMTELimitText(const AnalysisState& s) {
     return s.MTETotalErrorLimit > 0 ? MTETotalNumber(s) : std::string();
 }
 
+std::string CurrentMTEPctText(const AnalysisState& s) {
+    return s.MTEPctInTol > 0 ? PctInTolText(s.MTEPctInTol, s.MTEPctInTolFormat) : std::string();
+}
+
 std::string ObservedGuardbandText(AnalysisState& s, GuardSide side, bool showLimits) {
     if (s.SUOffsetScale == 0) {
         s.SUOffsetScale = 1;

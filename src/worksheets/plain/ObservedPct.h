@@ -135,6 +135,10 @@ std::string ObservingUnitsCaption(const AnalysisState& s);
 // units with the digits the main window shows it with (a typed 0.4899910 keeps its last zero);
 // empty for no limit.
 std::string CurrentMTELimitText(const AnalysisState& s);
+
+// The current MTE's % in-tolerance, the AOP of the observing parameter it is, as the main window
+// shows it (a typed 93.100030 keeps its zero); empty where it is not above 0.
+std::string CurrentMTEPctText(const AnalysisState& s);
 // A side's guardband text: with showLimits ("Show Guardband Limits") the guardband limit (mode
 // +- m x T) in the mode units, else ("Show Guardbands") the guardband distance m x T x
 // SUOffsetScale in the offset units; the masks the guardband worksheet gives them

@@ -307,6 +307,14 @@ void ObservedPctWorksheet::CmdCompute_Click() {
     CmdCompute->setToolTip(QString());
 }
 
+void ObservedPctWorksheet::StoreTruePct() {
+    AnalysisState& s = state();
+    s.SUPctInTol = GetControlValue(TruePctBox);
+    if (!ShownFigure(TruePctBox)) {
+        s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox)); // as typed
+    }
+}
+
 void ObservedPctWorksheet::ComputeFromTruePct() {
     AnalysisState& s = state();
     const double t = GetControlValue(TruePctBox);
@@ -314,10 +322,7 @@ void ObservedPctWorksheet::ComputeFromTruePct() {
         ShowObserved(false); // no observed % belongs to it
         return;
     }
-    s.SUPctInTol = t;
-    if (!ShownFigure(TruePctBox)) {
-        s.SUPctInTolFormat = FormatMaskFromText(text(TruePctBox)); // as typed
-    }
+    StoreTruePct();
     bool solved = false;
     observedBasis_.reset();
     const std::optional<double> o =
@@ -553,7 +558,7 @@ void ObservedPctWorksheet::mnu_Exit_Click(int index) {
 
 void ObservedPctWorksheet::OkCommand() {
     AnalysisState& s = state();
-    s.SUPctInTol = GetControlValue(TruePctBox);
+    StoreTruePct(); // a true % typed and not computed is kept with its decimals too
     if (EnterNewObsID) {
         std::string* ids[] = {&s.ObsManufacturer, &s.ObsModelNumber, &s.ObsDescription,
                               &s.ObsParameterName};

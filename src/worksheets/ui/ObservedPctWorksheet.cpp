@@ -215,10 +215,9 @@ void ObservedPctWorksheet::Form_Load() {
     ObservingUnitOption_Click(option);
     // (The limit box shows what the observing option showed: the current MTE's limit with its
     // digits, the other instrument's as held.)
-    ShowPlain(StatsData[1], 100 * s.ObsAOPInTol, s.ObsAOPInTol > 0);
-    if (option == 0) {
-        StatsPanel[1]->setText(s.ObsAOPInTol > 0 ? QLatin1Char(' ') + Plain(100 * s.ObsAOPInTol)
-                                                 : QString());
+    // (The current MTE's AOP shows as its % in-tolerance does, with the decimals typed.)
+    if (option == 1) {
+        ShowPlain(StatsData[1], 100 * s.ObsAOPInTol, s.ObsAOPInTol > 0);
     }
     ShowFormattedFigure(TruePctBox, s.SUPctInTol, s.SUPctInTolFormat);
     // The guardband options: as the main window computes, and the guardband limits shown.
@@ -328,8 +327,7 @@ void ObservedPctWorksheet::ShowCurrentMTE() {
         SetBoxShown(StatsData[i], StatsPanel[i], false, false);
     }
     const QString limit = q(CurrentMTELimitText(s));
-    const QString pct =
-        LoadMTEPctInTol > 0 ? q(FormatNumber(LoadMTEPctInTol, s.MTEPctInTolFormat)) : QString();
+    const QString pct = q(CurrentMTEPctText(s));
     ShowFigure(StatsData[0], s.MTETotalErrorLimit > 0 ? s.MTEOffsetScale * s.MTETotalErrorLimit : 0,
                limit);
     StatsPanel[0]->setText(limit.isEmpty() ? limit : QLatin1Char(' ') + limit);

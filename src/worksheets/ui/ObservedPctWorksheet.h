@@ -83,6 +83,8 @@ private:
     ObservedGuardbands GuardbandOption() const;
     ObservingValues Observing() const;
     bool EntryMissing();
+    // The true % in-tolerance the analysis takes from TruePctBox, with the mask it was typed with.
+    void StoreTruePct();
     void ComputeFromTruePct();
     void ComputeTruePct();
     // Shows ObservedPctInTol in its format when it is the observed % of the true % shown with
