@@ -19,6 +19,7 @@
 #include "RecordingSurface.h"
 
 #include "engine/AnalysisState.h"
+#include "files/core/ErrorSourceNames.h"
 #include "files/core/FileCommands.h"
 #include "plots/ui/DistributionPlotFrame.h"
 #include "plots/ui/GuardPlot.h"
@@ -164,8 +165,6 @@ bool OfTheClock(const ShownText& t) {
 const std::map<std::string, std::string>& Pending() {
     static const std::map<std::string, std::string> pending = [] {
         std::map<std::string, std::string> p;
-        // The correlation list's row names of the sources not in the budget show empty.
-        p["CorrelatedBudget|CorrelationList"] = "the names of the sources outside the budget";
         return p;
     }();
     return pending;
@@ -222,7 +221,10 @@ class Reopened : public EveryWindowFixture {
 protected:
     void SetUp() override {
         EveryWindowFixture::SetUp();
-        started_ = state(); // the run as the program starts it
+        // The run as the program starts it: the start gives the error sources their names (which
+        // the correlation list shows, and which an opened file's names replace).
+        SetDefaultErrorSources(state());
+        started_ = state();
         RegisterOpenedWindows(ui.qt());
         ResetReportPorts();
     }
