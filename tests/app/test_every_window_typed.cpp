@@ -92,8 +92,14 @@ struct ShownNumber {
 };
 
 std::vector<ShownNumber> NumbersIn(const std::string& text) {
-    static const QRegularExpression figure(QStringLiteral("[0-9]+(?:[.,][0-9]+)*"));
     const NumberSeparators seps = LocaleSeparators();
+    // Digits joined by points and commas, or by the run's group separator where it is another
+    // (a space: "1 009,803") before a group of three.
+    const QString group =
+        seps.thousands == '.' || seps.thousands == ','
+            ? QString()
+            : "|" + QRegularExpression::escape(QString(QChar(seps.thousands))) + "(?=[0-9]{3})";
+    const QRegularExpression figure("[0-9]+(?:(?:[.,]" + group + ")[0-9]+)*");
     std::vector<ShownNumber> numbers;
     for (auto it = figure.globalMatch(QString::fromStdString(text)); it.hasNext();) {
         std::string token = it.next().captured().toStdString();
