@@ -190,8 +190,6 @@ const std::map<std::string, std::string>& Pending() {
     static const char* const pctInTol =
         "pending: 124.6a, a % in-tolerance keeps four typed decimals in the main window, the "
         "worksheets and the data summary, the printed report fewer";
-    static const char* const partsTable =
-        "pending: 124.6a, the printed plot marks drop a typed zero of a tolerance part";
     static const char* const reliability =
         "pending: 123, the reliability worksheet's interval, plot data and coefficients";
     static const std::map<std::string, std::string> pending{
@@ -203,8 +201,6 @@ const std::map<std::string, std::string>& Pending() {
         {"OffsetCalc.txt_PctInTol(1)|trailing zero", pctInTol},
         {"Veltrax.PctInTolBox|trailing zero", pctInTol},
         {"Veltrax.MTEPctInTolBox|trailing zero", pctInTol},
-        {"OffsetCalc.SUUpperFixedBox|trailing zero", partsTable},
-        {"OffsetCalc.SULowerFixedBox|trailing zero", partsTable},
         {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
         {"ReliabilityModelCoefficients.EOPBox|more decimals", reliability},
         {"ReliabilityModelCoefficients.EOPBox|trailing zero", reliability},
