@@ -190,8 +190,6 @@ const std::map<std::string, std::string>& Pending() {
     static const char* const pctInTol =
         "pending: 124.6a, a % in-tolerance keeps four typed decimals in the main window, the "
         "worksheets and the data summary, the printed report fewer";
-    static const char* const reliability =
-        "pending: 123, the reliability worksheet's interval, plot data and coefficients";
     static const std::map<std::string, std::string> pending{
         {"ObservedPctWorksheet.TruePctBox|more decimals", pctInTol},
         {"ObservedPctWorksheet.TruePctBox|trailing zero", pctInTol},
@@ -201,14 +199,6 @@ const std::map<std::string, std::string>& Pending() {
         {"OffsetCalc.txt_PctInTol(1)|trailing zero", pctInTol},
         {"Veltrax.PctInTolBox|trailing zero", pctInTol},
         {"Veltrax.MTEPctInTolBox|trailing zero", pctInTol},
-        {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.EOPBox|more decimals", reliability},
-        {"ReliabilityModelCoefficients.EOPBox|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.theta1Box|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.theta2Box|more decimals", reliability},
-        {"ReliabilityModelCoefficients.theta2Box|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.theta3Box|more decimals", reliability},
-        {"ReliabilityModelCoefficients.theta3Box|trailing zero", reliability},
     };
     return pending;
 }

@@ -138,6 +138,10 @@ int PpmOfNominalUnits(double value, int shownDecimals, double mode) {
     return fallback;
 }
 
+int Kept(double figure, int maskDecimals) {
+    return Capped(figure, std::max(maskDecimals, Held(figure)));
+}
+
 int Significant(double value, int digits) {
     const double a = std::fabs(value);
     if (!(a > 0) || !std::isfinite(a)) {

@@ -5,6 +5,8 @@
 //   made as                          shows
 //   typed (or read as a text)        the decimals typed: Typed
 //   kept without its text            the decimals of its general text: Held
+//   kept with the mask it was typed
+//   in                               the mask's decimals, or its general text's where more: Kept
 //   a sum or difference of parts     the most decimals of its parts, each counted by its own
 //                                    rule (0.5 + 0.52 is 1.02, 0.5 + 0.5 is 1.0): Sum
 //   a product                        the fewest decimals that show it exactly, at most those of
@@ -117,6 +119,11 @@ int PpmInNominalUnits(double ppm, int ppmDecimals, double mode);
 // MHz is 0.25 ppm, 0.0000020 V at 10 V 0.20 ppm); shownDecimals Shifted by the power of ten when
 // no ppm figure is shown so (a figure derived with four significant digits).
 int PpmOfNominalUnits(double value, int shownDecimals, double mode);
+
+// A figure kept with the mask of the text it was typed in (or a mask set for it, "#,##0"): the
+// decimals of that mask, or those of its general text where they are more (12.30 typed shows
+// 12.30; 12.3 under "#,##0" shows 12.3), Capped.
+int Kept(double figure, int maskDecimals);
 
 // The fewest decimals with which value shows at least digits significant digits: 0.013262 needs
 // 5 ("0.01326"), 2.5 needs 3 ("2.500"), 1234.5 and above none; 0 (and a value not finite) none.
