@@ -525,9 +525,9 @@ TEST_F(ReliabilityWindowTest, TypedFiguresShowAsTyped) {
     const QString path = env.root() + QStringLiteral("/typed.qvz");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed + " in " + c.place);
-        const QString want = test::Local(QLatin1String(c.typed));
+        const std::string want = test::Local(c.typed);
         const auto shown = [&](ReliabilityModelCoefficients* w) {
-            return w->findChild<QLineEdit*>(QLatin1String(c.place))->text().trimmed();
+            return w->findChild<QLineEdit*>(QLatin1String(c.place))->text().trimmed().toStdString();
         };
         state() = AnalysisState{};
         ExponentialRecord(state(), 0);
@@ -551,6 +551,20 @@ TEST_F(ReliabilityWindowTest, TypedFiguresShowAsTyped) {
         EXPECT_TRUE(ui.messages.empty());
         ui.messages.clear();
     }
+    // A fit of other probabilities writes its own coefficients, which show the digits a fit
+    // holds, not the decimals typed before: b = ln(95 / 70) / 12 (closed form).
+    state() = AnalysisState{};
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->thetaBox[1], QStringLiteral("0.0200"));
+        QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
+        type(w->EOPBox, QStringLiteral("70"));
+        QTest::keyClick(w->EOPBox, Qt::Key_Tab);
+        QTest::mouseClick(w->Compute, Qt::LeftButton);
+        EXPECT_EQ(w->thetaBox[1]->text().toStdString(),
+                  GeneralNumberText(std::log(0.95 / 0.7) / 12, LocaleSeparators(), 12));
+    });
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 QByteArray FileBytes(const QString& path) {

@@ -204,8 +204,8 @@ TEST(ReliabilityWorksheet, KeptCopiesRestoreBothParametersAndThePctInTolerance) 
 
 // The interval and the coefficients show as typed: the decimals of their masks, a typed zero
 // kept, or those of the general text where they are more (an interval of 12.3 under the mask
-// "#,##0" a new analysis gives); a coefficient without a mask (fitted) with the 12 significant
-// digits a fit holds, and one whose typed decimals pass fifteen in the general text.
+// "#,##0" a new analysis gives), at most fifteen significant digits; a coefficient without a
+// mask (fitted) with the 12 significant digits a fit holds.
 TEST(ReliabilityWorksheet, IntervalAndCoefficientsShowAsTyped) {
     const test::PointSeparators points;
     struct Case {
@@ -221,7 +221,8 @@ TEST(ReliabilityWorksheet, IntervalAndCoefficientsShowAsTyped) {
         {0.02468880961333, "#,##0.000000000000000", "0.024688809613330", "0.024688809613330"},
         {1234.5, "#,##0.00", "1234.50", "1234.50"},
         {0.024688809613337, "", "0.024688809613337", "0.0246888096133"},
-        {1e-20, "#,##0.000000000000000000000", nullptr, "1E-20"},
+        {0.0012345678901234, "#,##0.0000000000000000", nullptr, "0.0012345678901234"},
+        {1e-20, "#,##0.00000000000000000000", nullptr, "0.00000000000000000001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficient);

@@ -51,11 +51,10 @@ std::string IntervalText(double interval, const std::string& intervalFormat) {
 std::string CoefficientText(const AnalysisState& s, int p, int c) {
     const double value = s.RelCoefficients[size_t(p)][size_t(c)];
     const std::string& format = s.RelCoefficientFormat[size_t(p)][size_t(c)];
-    const int kept = decimals::Kept(value, CountDecimals(format));
-    if (format.empty() || kept > decimals::kMost) {
+    if (format.empty()) {
         return GeneralNumberText(value, LocaleSeparators(), decimals::kFittedDigits);
     }
-    return FormatNumber(value, UngroupedMask(kept));
+    return FormatNumber(value, UngroupedMask(decimals::Kept(value, CountDecimals(format))));
 }
 
 std::string PercentDisplayText(double fraction, const std::string& fractionFormat) {

@@ -36,9 +36,9 @@ std::string TypedFigureFormat(const std::string& typed);
 std::string IntervalText(double interval, const std::string& intervalFormat);
 
 // Coefficient c (1 to 3) of parameter p as its box shows it: one typed (its mask in
-// RelCoefficientFormat) with the decimals typed (decimals::Kept: 0.9630 stays 0.9630), ungrouped;
-// one fitted or read without its mask, or whose typed decimals would pass decimals::kMost, in
-// the general number format with decimals::kFittedDigits significant digits.
+// RelCoefficientFormat) with the decimals typed (decimals::Kept: 0.9630 stays 0.9630, 1E-5 shows
+// 0.00001), ungrouped; one fitted or read without its mask in the general number format with
+// decimals::kFittedDigits significant digits.
 std::string CoefficientText(const AnalysisState& s, int p, int c);
 
 // Keeps what Cancel puts back: both parameters' records, both % in-tolerance values and
