@@ -529,6 +529,9 @@ struct AnalysisState {
     // ---------------------------------------------------------------- reliability models
     // Per parameter p = 0 SU, 1 MTE; RelCoefficients[p][c] for c = 1..3.
     std::array<std::array<double, 4>, 2> RelCoefficients{};
+    // The mask of a coefficient typed in the reliability worksheet ([p][c], the decimals typed,
+    // a typed zero kept), empty for one fitted or read without its mask.
+    std::array<std::array<std::string, 4>, 2> RelCoefficientFormat{};
     std::array<std::string, 2> RelModelName{};
     int ReliabilityParameter = 0; // the worksheet's parameter: 0 SU, 1 MTE
     std::array<std::string, 2> RelIntervalUnits{};

@@ -193,22 +193,7 @@ struct Typing {
 // Boxes whose figure some place shows shorter, mended by another change: "window.box|kind", with
 // the places at fault. Each fails once its box shows right everywhere, so the list stays true.
 const std::map<std::string, std::string>& Pending() {
-    static const char* const partsTable =
-        "pending: 124.6a, the printed plot marks drop a typed zero of a tolerance part";
-    static const char* const reliability =
-        "pending: 123, the reliability worksheet's interval, plot data and coefficients";
-    static const std::map<std::string, std::string> pending{
-        {"OffsetCalc.SUUpperFixedBox|trailing zero", partsTable},
-        {"OffsetCalc.SULowerFixedBox|trailing zero", partsTable},
-        {"ReliabilityModelCoefficients.CalibrationIntervalBox|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.EOPBox|more decimals", reliability},
-        {"ReliabilityModelCoefficients.EOPBox|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.theta1Box|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.theta2Box|more decimals", reliability},
-        {"ReliabilityModelCoefficients.theta2Box|trailing zero", reliability},
-        {"ReliabilityModelCoefficients.theta3Box|more decimals", reliability},
-        {"ReliabilityModelCoefficients.theta3Box|trailing zero", reliability},
-    };
+    static const std::map<std::string, std::string> pending;
     return pending;
 }
 

@@ -4,6 +4,7 @@
 // and the main window's command.
 #include "plots/plain/PlotWindowRules.h"
 
+#include "LocalNumber.h"
 #include "PlotWindowTestSupport.h"
 #include "RecordingSurface.h"
 
@@ -74,7 +75,8 @@ TEST(NoErrorSourceIncluded, OnlyRowsOneToEightWithBothCells) {
 
 // Reference "Error", s = 0.25: lines at m +/- 0.5, range m +/- 1 at 100 %, m +/- 4 at 25 %.
 // Reference "SU" on a single-sided upper tolerance of 1: upper line m + 1, range m +/- 1.2;
-// the lower line at m - 2.4 is drawn only at 25 %.
+// the lower line at m - 2.4 is drawn only at 25 %. The upper line's mark shows the tolerance
+// offset as the main window shows it, with the decimals of its limit's mask: +1.00 V.
 TEST_F(ErrorPlotTest, ReferenceLinesAndRanges) {
     AnalysisState& s = state();
     s.ErrorPlotReference = "Error";
@@ -100,6 +102,7 @@ TEST_F(ErrorPlotTest, ReferenceLinesAndRanges) {
         s.ToleranceTwoSided = false;
         s.ToleranceSingleUpper = true;
         s.SULowerOffset = 0;
+        s.UpperLimitFormat = "#,##0.00";
         w->mnu_ZoomFactor[3]->trigger();
         w->SetDrawingSurface(&surface);
         w->mnu_SUReference->trigger();
@@ -110,6 +113,7 @@ TEST_F(ErrorPlotTest, ReferenceLinesAndRanges) {
         EXPECT_DOUBLE_EQ(s.ErrorPlotLowerRef, 10 - 2.4);
         EXPECT_DOUBLE_EQ(s.ErrorPlotXMax, 11.2);
         EXPECT_EQ(DarkRedLines(surface), 2) << "the centre and the upper line";
+        EXPECT_NE(surface.findText(test::Local("+1.00 V")), nullptr);
         w->mnu_ZoomFactor[6]->trigger();
         EXPECT_DOUBLE_EQ(s.ErrorPlotXMin, 10 - 4.8);
         EXPECT_EQ(DarkRedLines(surface), 3) << "the lower line is in range at 25 %";

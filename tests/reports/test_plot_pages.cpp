@@ -455,6 +455,37 @@ TEST(PlotPages, MeasuringPlotLimitsRoundedWithTheirOwnMasks) {
     }
 }
 
+// The process error plot's reference marks show the tolerance offsets as the main window shows
+// them: the SU fixed parts typed 1.920830 and 0.50 (limit masks of six and two decimals) keep
+// their zeros, and so does the MTE limit 0.250 under reference "MTE"; a mark tells its figure
+// with one decimal at least, so the 2-sigma lines ("Error", s = 0.1) show 0.2.
+TEST(PlotPages, ErrorPlotReferenceMarksKeepTheTypedDecimals) {
+    struct Case {
+        const char* reference;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {{"SU", "+1.920830 V", "-0.50 V"},
+                          {"MTE", "+0.250 V", "-0.250 V"},
+                          {"Error", "+0.2 V", "-0.2 V"}};
+    for (const Case& c : cases) {
+        PlotPages p;
+        p.s.IncludeMTEBias = 0;
+        p.s.ProcessUncertainty = 0.1;
+        p.s.SUUpperOffset = 1.92083;
+        p.s.SUUpperLimit = 11.92083;
+        p.s.UpperLimitFormat = "#,##0.000000";
+        p.s.SULowerOffset = 0.5;
+        p.s.SULowerLimit = 9.5;
+        p.s.LowerLimitFormat = "#,##0.00";
+        p.s.MTETotalFormat = "#,##0.000";
+        p.s.ErrorPlotReference = c.reference;
+        p.page(PrintErrorPlotPage);
+        EXPECT_TRUE(p.drew(Local(c.upper))) << c.reference << " " << c.upper;
+        EXPECT_TRUE(p.drew(Local(c.lower))) << c.reference << " " << c.lower;
+    }
+}
+
 // The SU plot page marks the limits the SU window marks: the MTE's under "Use MTE Tolerances",
 // the SU tolerances when the MTE data fail their checks (an MTE % in-tolerance of 0) and so give
 // no MTE limits.

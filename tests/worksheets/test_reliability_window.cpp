@@ -502,6 +502,71 @@ TEST_F(ReliabilityWindowTest, PlotTimeShowsTheTimeAsItStands) {
     }
 }
 
+// A figure typed shows as typed in the worksheet, after OK and after the analysis is saved and
+// read back: the interval typed 12.30 in its box and as the plot time; the EOP typed 78.4037 or
+// 78.4030 as the reliability at the interval, which the curve was fitted to; coefficients typed
+// with a trailing zero or fifteen digits in their boxes (the model display puts a blank before
+// them). Exponential record: BOP 95 %, EOP 80 % over 12 months.
+TEST_F(ReliabilityWindowTest, TypedFiguresShowAsTyped) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* place; // the box that shows it
+    };
+    const Case cases[] = {
+        {"CalibrationIntervalBox", "12.30", "CalibrationIntervalBox"},
+        {"CalibrationIntervalBox", "12.30", "txt_RPlotData(0)"},
+        {"EOPBox", "78.4037", "txt_RPlotData(1)"},
+        {"EOPBox", "78.4030", "txt_RPlotData(1)"},
+        {"theta1Box", "0.9630", "theta1Box"},
+        {"theta2Box", "0.024688809613330", "theta2Box"},
+        {"theta2Box", "0.024688809613337", "theta2Box"},
+    };
+    const QString path = env.root() + QStringLiteral("/typed.qvz");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed + " in " + c.place);
+        const std::string want = test::Local(c.typed);
+        const auto shown = [&](ReliabilityModelCoefficients* w) {
+            return w->findChild<QLineEdit*>(QLatin1String(c.place))->text().trimmed().toStdString();
+        };
+        state() = AnalysisState{};
+        ExponentialRecord(state(), 0);
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            type(w->findChild<QLineEdit*>(QLatin1String(c.box)), QLatin1String(c.typed));
+            QTest::keyClick(w->findChild<QLineEdit*>(QLatin1String(c.box)), Qt::Key_Tab);
+            QTest::mouseClick(w->Compute, Qt::LeftButton);
+            EXPECT_EQ(shown(w), want) << "typed";
+            w->findChild<QAction*>(QStringLiteral("mnu_Exit(0)"))->trigger();
+        });
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            EXPECT_EQ(shown(w), want) << "opened again";
+        });
+        SaveAnalysisFile(state(), path.toStdString());
+        const auto read = ReadAnalysisFile(AnalysisState{}, path.toStdString());
+        ASSERT_TRUE(read.has_value());
+        state() = read->analysis;
+        openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+            EXPECT_EQ(shown(w), want) << "read from the file";
+        });
+        EXPECT_TRUE(ui.messages.empty());
+        ui.messages.clear();
+    }
+    // A fit of other probabilities writes its own coefficients, which show the digits a fit
+    // holds, not the decimals typed before: b = ln(95 / 70) / 12 (closed form).
+    state() = AnalysisState{};
+    ExponentialRecord(state(), 0);
+    openFromMenu(1, [&](ReliabilityModelCoefficients* w) {
+        type(w->thetaBox[1], QStringLiteral("0.0200"));
+        QTest::keyClick(w->thetaBox[1], Qt::Key_Tab);
+        type(w->EOPBox, QStringLiteral("70"));
+        QTest::keyClick(w->EOPBox, Qt::Key_Tab);
+        QTest::mouseClick(w->Compute, Qt::LeftButton);
+        EXPECT_EQ(w->thetaBox[1]->text().toStdString(),
+                  GeneralNumberText(std::log(0.95 / 0.7) / 12, LocaleSeparators(), 12));
+    });
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

@@ -116,7 +116,7 @@ TEST(ReliabilityWorksheet, CommitFillsAnEmptyPctInTolerance) {
 // The revert puts back the record as the snapshot found it, number for number, whatever the
 // texts showed: a coefficient shown with 15 digits, a probability shown with two decimals of a
 // fraction kept with six, and the formats the typing changed (the parameter's % in-tolerance
-// format too, which a typed EOP sets).
+// format too, which a typed EOP sets, and the masks of a typed interval and coefficient).
 TEST(ReliabilityWorksheet, RevertPutsTheSnapshotRecordBack) {
     AnalysisState s;
     ReliabilityWorksheetState w;
@@ -129,6 +129,8 @@ TEST(ReliabilityWorksheet, RevertPutsTheSnapshotRecordBack) {
     s.RelEOP[1] = 0.853744;
     s.RelEOPFormat[1] = "#,##0.000000";
     s.RelCoefficients[1] = {0, 0.98, 0.0123437582593646, 1.49959208366867};
+    s.RelCoefficientFormat[1] = {"", "#,##0.0000", "", ""};
+    s.RelIntervalFormat[1] = "#,##0.00";
     s.MTEPctInTolFormat = "##0.0000";
     const AnalysisState snapped = s;
     KeepSnapshotRecord(s, w);
@@ -146,6 +148,8 @@ TEST(ReliabilityWorksheet, RevertPutsTheSnapshotRecordBack) {
     s.RelEOPFormat[1] = "#,##0.0000";
     s.MTEPctInTolFormat = "#,##0";
     s.RelCoefficients[1] = {0, 1, 2, 3};
+    s.RelCoefficientFormat[1] = {"", "#,##0", "#,##0", "#,##0"};
+    s.RelIntervalFormat[1] = "#,##0";
     RevertToSnapshot(s, w);
     EXPECT_EQ(s.RelModelIndex[1], 3);
     EXPECT_EQ(s.RelModelName[1], "Weibull");
@@ -157,6 +161,8 @@ TEST(ReliabilityWorksheet, RevertPutsTheSnapshotRecordBack) {
     EXPECT_EQ(s.RelEOP[1], snapped.RelEOP[1]);
     EXPECT_EQ(s.RelEOPFormat[1], snapped.RelEOPFormat[1]);
     EXPECT_EQ(s.RelCoefficients[1], snapped.RelCoefficients[1]);
+    EXPECT_EQ(s.RelCoefficientFormat[1], snapped.RelCoefficientFormat[1]);
+    EXPECT_EQ(s.RelIntervalFormat[1], "#,##0.00");
     EXPECT_EQ(s.MTEPctInTolFormat, "##0.0000");
     EXPECT_EQ(w.ShownPctFormat, "#,##0.00");
     EXPECT_EQ(s.RelModelName[0], "") << "the other parameter is left alone";
@@ -169,12 +175,16 @@ TEST(ReliabilityWorksheet, KeptCopiesRestoreBothParametersAndThePctInTolerance) 
     AnalysisState s;
     s.RelModelName = {"Exponential", "Gamma"};
     s.RelCoefficients[1] = {0, 1, 2, 3};
+    s.RelCoefficientFormat[1] = {"", "#,##0.00", "", ""};
+    s.RelIntervalFormat = {"#,##0.00", "#,##0"};
     s.SUPctInTolFormat = "##0.0";
     s.DataChanged = false;
     ReliabilityWorksheetState w;
     KeepReliabilityRecords(s, w);
     s.RelModelName = {"Weibull", "Warranty"};
     s.RelCoefficients[1] = {0, 4, 5, 6};
+    s.RelCoefficientFormat[1] = {};
+    s.RelIntervalFormat = {"#,##0", "#,##0.000"};
     s.RelBOP[0] = 0.5;
     s.SUPctInTol = 85;
     s.SUPctInTolFormat = "##0.00";
@@ -183,11 +193,49 @@ TEST(ReliabilityWorksheet, KeptCopiesRestoreBothParametersAndThePctInTolerance) 
     RestoreReliabilityRecords(s, w);
     EXPECT_EQ(s.RelModelName, (std::array<std::string, 2>{"Exponential", "Gamma"}));
     EXPECT_EQ(s.RelCoefficients[1], (std::array<double, 4>{0, 1, 2, 3}));
+    EXPECT_EQ(s.RelCoefficientFormat[1][1], "#,##0.00");
+    EXPECT_EQ(s.RelIntervalFormat, (std::array<std::string, 2>{"#,##0.00", "#,##0"}));
     EXPECT_EQ(s.RelBOP[0], 0);
     EXPECT_EQ(s.SUPctInTol, 0);
     EXPECT_EQ(s.MTEPctInTol, 0);
     EXPECT_EQ(s.SUPctInTolFormat, "##0.0");
     EXPECT_FALSE(s.DataChanged);
+}
+
+// The interval and the coefficients show as typed: the decimals of their masks, a typed zero
+// kept, or those of the general text where they are more (an interval of 12.3 under the mask
+// "#,##0" a new analysis gives), at most fifteen significant digits; a coefficient without a
+// mask (fitted) with the 12 significant digits a fit holds.
+TEST(ReliabilityWorksheet, IntervalAndCoefficientsShowAsTyped) {
+    const test::PointSeparators points;
+    struct Case {
+        double figure;
+        const char* format;
+        const char* interval;    // IntervalText; nullptr: not an interval
+        const char* coefficient; // CoefficientText
+    };
+    const Case cases[] = {
+        {12.3, "#,##0.00", "12.30", "12.30"},
+        {12.3, "#,##0", "12.3", "12.3"},
+        {0.963, "#,##0.0000", "0.9630", "0.9630"},
+        {0.02468880961333, "#,##0.000000000000000", "0.024688809613330", "0.024688809613330"},
+        {1234.5, "#,##0.00", "1234.50", "1234.50"},
+        {0.024688809613337, "", "0.024688809613337", "0.0246888096133"},
+        {0.0012345678901234, "#,##0.0000000000000000", nullptr, "0.0012345678901234"},
+        {1e-20, "#,##0.00000000000000000000", nullptr, "0.00000000000000000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coefficient);
+        AnalysisState s;
+        s.RelCoefficients[1][2] = c.figure;
+        s.RelCoefficientFormat[1][2] = c.format;
+        if (c.interval) {
+            EXPECT_EQ(IntervalText(c.figure, c.format), c.interval);
+        }
+        EXPECT_EQ(CoefficientText(s, 1, 2), c.coefficient);
+    }
+    EXPECT_EQ(TypedFigureFormat("12.30"), "#,##0.00");
+    EXPECT_EQ(TypedFigureFormat("1.5E-3"), "#,##0.0000");
 }
 
 TEST(ReliabilityWorksheet, InputsComplete) {

@@ -550,6 +550,7 @@ void Reader::reliabilityModels() {
         for (int c = 1; c <= 3; ++c) {
             n_.RelCoefficients[p][c] = in_.number();
         }
+        n_.RelCoefficientFormat[p] = {}; // the record of the texts shown gives typed ones
         n_.RelModelName[p] = in_.text();
         n_.RelModelIndex[p] = in_.integer16();
         n_.RelInterval[p] = in_.number();
@@ -668,6 +669,18 @@ void Reader::showShownTexts() {
     for (const auto& [key, format, figure] : BaselineTypedMasks(n_)) {
         if (take(key, *format, figure) && !MaskShowsFigureWhole(*format, figure)) {
             format->clear();
+        }
+    }
+    // The reliability coefficients typed with their masks; a mask that does not show its figure
+    // whole gives way to the figure's general text.
+    for (int p = 0; p <= 1; ++p) {
+        for (int c = 1; c <= 3; ++c) {
+            std::string& format = n_.RelCoefficientFormat[size_t(p)][size_t(c)];
+            if (take(RelCoefficientFormatKey(p, c).c_str(), format,
+                     n_.RelCoefficients[size_t(p)][size_t(c)]) &&
+                !MaskShowsFigureWhole(format, n_.RelCoefficients[size_t(p)][size_t(c)])) {
+                format.clear();
+            }
         }
     }
     if (const ShownText* option = shown(kSUPlotTolOptionKey)) {

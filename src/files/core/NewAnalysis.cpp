@@ -177,6 +177,7 @@ void resetReliabilityModels(AnalysisState& s) {
         s.ElapsedTimeInIntervalUnits[p] = 0;
         s.RelIntervalFormat[p] = "#,##0";
         s.ElapsedTimeFormat[p] = "#,##0";
+        s.RelCoefficientFormat[p] = {};
     }
 }
 

@@ -31,6 +31,10 @@ std::string ErrorSourceCellKey(int row, int column) {
     return "ErrorSourceTable(" + std::to_string(row) + "," + std::to_string(column) + ")";
 }
 
+std::string RelCoefficientFormatKey(int p, int c) {
+    return "RelCoefficientFormat(" + std::to_string(p) + "," + std::to_string(c) + ")";
+}
+
 std::string ShownTextToFile(const std::string& text, NumberSeparators seps) {
     return swapSeparators(text, seps, kPointSeparators);
 }
@@ -103,6 +107,16 @@ std::vector<std::string> ShownTextLines(const AnalysisState& s, NumberSeparators
             CountDecimals(*format, kPointSeparators) !=
                 CountDecimals(FigureMask(figure), kPointSeparators)) {
             entry(key, {*format, std::nullopt});
+        }
+    }
+    // The reliability coefficients typed (0.9630): the file's lines hold their figures only.
+    for (int p = 0; p <= 1; ++p) {
+        for (int c = 1; c <= 3; ++c) {
+            const std::string& format = s.RelCoefficientFormat[size_t(p)][size_t(c)];
+            if (IsShownNumberMask(format) && !format.empty() &&
+                MaskShowsFigureWhole(format, s.RelCoefficients[size_t(p)][size_t(c)])) {
+                entry(RelCoefficientFormatKey(p, c), {format, std::nullopt});
+            }
         }
     }
     if (s.SUPlotUseMTETols) {

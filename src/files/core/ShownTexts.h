@@ -13,7 +13,9 @@
 // "MTEPctInTolFormat", "MTEPctOfReadingFormat", "SUUpperPctFormat" / "SULowerPctFormat" (only
 // for a % of reading part typed with more decimals than its figure has, 0.50), the baseline
 // entries' "BaselineRatioNumeratorFormat", "BaselineRatioDenominatorFormat",
-// "BaselineMTEPctInTolFormat" and "BaselineSUPctInTolFormat" (likewise) or "SUPlotTolOption"
+// "BaselineMTEPctInTolFormat" and "BaselineSUPctInTolFormat" (likewise), the reliability
+// coefficients' "RelCoefficientFormat(p,c)" (p 0 or 1, c 1 to 3; only for a coefficient typed,
+// whose mask keeps its decimals: 0.9630) or "SUPlotTolOption"
 // (the tolerance source the SU plot marks, written only when it is the MTE's: text "MTE"); text is
 // the cell's text with a point as decimal and a comma as thousands separator, or the mask; flag is
 // -1 when figure is the value kept beside the text (a value the text does not spell exactly,
@@ -60,6 +62,10 @@ struct ShownText {
 using ShownTexts = std::map<std::string, ShownText>;
 
 std::string ErrorSourceCellKey(int row, int column);
+
+// The key of the mask of reliability coefficient c (1 to 3) of parameter p (0 SU, 1 MTE) typed in
+// the reliability worksheet: "RelCoefficientFormat(p,c)".
+std::string RelCoefficientFormatKey(int p, int c);
 
 // A shown number text in the file's form (a point as decimal and a comma as thousands
 // separator) and back in the user's separators.

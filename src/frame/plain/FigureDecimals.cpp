@@ -147,6 +147,10 @@ int PctInTolPrinted(double value, int maskDecimals) {
                                             : Exact(value, kPctInTolDecimals);
 }
 
+int Kept(double figure, int maskDecimals) {
+    return Capped(figure, std::max(maskDecimals, Held(figure)));
+}
+
 int Significant(double value, int digits) {
     const double a = std::fabs(value);
     if (!(a > 0) || !std::isfinite(a)) {

@@ -5,6 +5,8 @@
 //   made as                          shows
 //   typed (or read as a text)        the decimals typed: Typed
 //   kept without its text            the decimals of its general text: Held
+//   kept with the mask it was typed
+//   in                               the mask's decimals, or its general text's where more: Kept
 //   a sum or difference of parts     the most decimals of its parts, each counted by its own
 //                                    rule (0.5 + 0.52 is 1.02, 0.5 + 0.5 is 1.0): Sum
 //   a product                        the fewest decimals that show it exactly, at most those of
@@ -127,6 +129,11 @@ int PctInTol(int decimals);
 // show it at four with no trailing zero (95, 95.45, 93.5991), or, for a figure typed with more
 // than four, all of those typed (93.100030), at most kMost.
 int PctInTolPrinted(double value, int maskDecimals);
+
+// A figure kept with the mask of the text it was typed in (or a mask set for it, "#,##0"): the
+// decimals of that mask, or those of its general text where they are more (12.30 typed shows
+// 12.30; 12.3 under "#,##0" shows 12.3), Capped.
+int Kept(double figure, int maskDecimals);
 
 // The fewest decimals with which value shows at least digits significant digits: 0.013262 needs
 // 5 ("0.01326"), 2.5 needs 3 ("2.500"), 1234.5 and above none; 0 (and a value not finite) none.

@@ -243,6 +243,17 @@ DistributionPlotData SUPlotData(const AnalysisState& s, const SUPlotReference& r
             ref.least};
 }
 
+PlotMarkDecimals ErrorPlotMarkDecimals(const AnalysisState& s) {
+    PlotMarkDecimals least;
+    if (s.ErrorPlotReference == "SU") {
+        least.lowerOffset = decimals::SUOffset(s, false);
+        least.upperOffset = decimals::SUOffset(s, true);
+    } else if (s.ErrorPlotReference == "MTE") {
+        least.lowerOffset = least.upperOffset = decimals::MTETotal(s);
+    }
+    return least;
+}
+
 ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s) {
     ErrorPlotDataChecks checks;
     s.SilentValidation = true;

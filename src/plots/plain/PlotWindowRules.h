@@ -118,6 +118,12 @@ ErrorPlotDataChecks CheckErrorPlotData(AnalysisState& s);
 // curve empty (peak 0).
 void PrepareProcessErrorPlot(AnalysisState& s, double& sigma, double& df);
 
+// The decimals the process error plot's reference marks show at least, as offsets from its
+// centre in the reference's units: the SU tolerance offsets as the main window shows them
+// (a typed zero of a fixed part kept: +1.920830) for reference "SU", the MTE total error limit
+// as it shows in the MTE units for "MTE"; none of its own for the 2-sigma lines ("Error").
+PlotMarkDecimals ErrorPlotMarkDecimals(const AnalysisState& s);
+
 } // namespace vx
 
 namespace vx {

@@ -143,7 +143,7 @@ void ErrorPlot::PaintBody() {
                              s.ErrorCurveMarks, s.ErrorPlotXMin, s.ErrorPlotXMax, s.SampleMean[1],
                              s.ErrorPlotLowerRef, s.ErrorPlotUpperRef, PlotDistributionName(df),
                              sigma, s.ErrorPlotShowLimits, s.ErrorPlotScale,
-                             s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
+                             s.ErrorPlotNominalUnits, s.ErrorPlotUnits, ErrorPlotMarkDecimals(s));
     }
     WindowLoading = false;
     ui().setBusy(false);

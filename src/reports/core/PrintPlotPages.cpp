@@ -178,7 +178,8 @@ bool DrawErrorPlot(const AnalysisState& report) {
                                  s.ErrorCurveMarks, s.ErrorPlotXMin, s.ErrorPlotXMax,
                                  s.SampleMean[1], s.ErrorPlotLowerRef, s.ErrorPlotUpperRef,
                                  PlotDistributionName(df), sigma, s.ErrorPlotShowLimits,
-                                 s.ErrorPlotScale, s.ErrorPlotNominalUnits, s.ErrorPlotUnits);
+                                 s.ErrorPlotScale, s.ErrorPlotNominalUnits, s.ErrorPlotUnits,
+                                 ErrorPlotMarkDecimals(s));
                          });
 }
 

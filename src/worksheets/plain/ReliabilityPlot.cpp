@@ -7,6 +7,7 @@
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 #include "plots/plain/Plots.h"
+#include "worksheets/plain/ReliabilityWorksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,9 @@ constexpr double kFallOff = 50;        // the span aims at R fallen to 1/50 of i
 constexpr double kWidening = 1.2;      // the span's margin beyond its estimate or the interval
 constexpr double kSpanFloor = 1e-6;    // no span below this is drawn or halved further
 constexpr double kWarrantyLimit = 250; // exponent limits of the Warranty model's R(0)
+// How near, relatively, the curve's single-precision R at the interval is to the EOP it was
+// fitted to when it stands for it.
+constexpr double kSingleAgreement = 1e-6;
 
 // Runs one arithmetic step; a fault skips it (nothing it would write is written).
 void Step(const std::function<void()>& step) {
@@ -115,9 +119,10 @@ std::string PlotDataText(double value, const std::string& mask) {
                         mask.empty() ? DecimalFormatMask(decimals::Derived(value, 0)) : mask);
 }
 
-void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval) {
+void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval,
+                           const std::string& intervalFormat) {
     w.PlotTime = interval;
-    w.PlotTimeFormat = FormatMaskFromText(GeneralNumberText(interval));
+    w.PlotTimeFormat = FormatMaskFromText(IntervalText(interval, intervalFormat));
     w.PlotReliabilityFormat.clear();
 }
 
@@ -209,6 +214,19 @@ std::optional<double> PlotTimeReliability(const AnalysisState& s,
     return std::nullopt;
 }
 
+PlotDataFigure IntervalReliability(const AnalysisState& s, const ReliabilityWorksheetState& w,
+                                   double r) {
+    const int p = w.ShownParameter;
+    const double eop = s.RelEOP[size_t(p)];
+    // The curve's single precision holds about seven significant digits of the EOP it was
+    // fitted to.
+    if (w.PlotTime == s.RelInterval[size_t(p)] && eop > 0 &&
+        std::fabs(r - eop) <= kSingleAgreement * eop) {
+        return PlotDataFigure{eop * 100, PercentDisplayText(eop, s.RelEOPFormat[size_t(p)])};
+    }
+    return PlotDataFigure{r * 100, FormatNumber(r * 100, "#,##0.00")};
+}
+
 bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w,
                             DrawingSurface& surface,
                             std::array<std::optional<PlotDataFigure>, 3>& figures) {
@@ -222,8 +240,7 @@ bool ComputePlotReliability(AnalysisState& s, const ReliabilityWorksheetState& w
         figures[1] = PlotDataFigure{w.PlotReliability,
                                     FormatNumber(w.PlotReliability, w.PlotReliabilityFormat)};
     } else if (const std::optional<double> r = PlotTimeReliability(s, w)) {
-        const double pct = *r * 100;
-        figures[1] = PlotDataFigure{pct, FormatNumber(pct, "#,##0.00")};
+        figures[1] = IntervalReliability(s, w, *r);
     }
     figures[2] = PlotDataFigure{w.PlotSpan, PlotDataText(w.PlotSpan, w.PlotSpanFormat)};
     return true;

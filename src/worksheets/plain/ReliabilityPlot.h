@@ -36,8 +36,9 @@ void DrawReliabilityPlot(AnalysisState& s, const ReliabilityWorksheetState& w,
 // time that gives it (8.826, not 9).
 std::string PlotDataText(double value, const std::string& mask);
 
-// The time marked is the interval, shown with the decimals of its general text.
-void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval);
+// The time marked is the interval, shown as its box shows it (IntervalText).
+void SetPlotTimeToInterval(ReliabilityWorksheetState& w, double interval,
+                           const std::string& intervalFormat);
 
 // A plot-data box's figure: the value it stands for and the text it is shown with.
 struct PlotDataFigure {
@@ -50,9 +51,16 @@ struct PlotDataFigure {
 std::optional<double> PlotTimeReliability(const AnalysisState& s,
                                           const ReliabilityWorksheetState& w);
 
+// The reliability r (a fraction) of the curve at the time marked: at the interval, where it is
+// the end-of-period probability held (to the curve's single precision), that probability as its
+// box shows it (PercentDisplayText: a typed 78.4037 is not 78.40); elsewhere 100 x r with
+// "#,##0.00".
+PlotDataFigure IntervalReliability(const AnalysisState& s, const ReliabilityWorksheetState& w,
+                                   double r);
+
 // Redraws the curve, then gives the plot-data figures: (0) PlotTime and (2) PlotSpan with their
 // texts by PlotDataText, (1) the reliability typed (PlotReliability with PlotReliabilityFormat),
-// or else 100 x PlotTimeReliability with "#,##0.00". Nothing happens, and false is returned, when
+// or else IntervalReliability of PlotTimeReliability. Nothing happens, and false is returned, when
 // PlotA, PlotB and PlotC are all 0. Where the model gives no reliability figure (1) is left out:
 // its box is emptied. No pass of the event loop: a leave or a command runs it, and a command
 // reads the boxes after it.

@@ -3,6 +3,7 @@
 #include "engine/MathLibrary.h"
 #include "engine/Reliability.h"
 #include "engine/UiService.h"
+#include "frame/plain/FigureDecimals.h"
 #include "frame/plain/NumberFormat.h"
 #include "frame/plain/NumberText.h"
 
@@ -31,7 +32,30 @@ private:
     UiService* previous_;
 };
 
+// The mask of n decimals without grouping, as the general number format writes a figure.
+std::string UngroupedMask(int n) {
+    return n > 0 ? "0." + std::string(size_t(n), '0') : "0";
+}
+
 } // namespace
+
+std::string TypedFigureFormat(const std::string& typed) {
+    return DecimalFormatMask(decimals::Typed(typed));
+}
+
+std::string IntervalText(double interval, const std::string& intervalFormat) {
+    return FormatNumber(interval,
+                        UngroupedMask(decimals::Kept(interval, CountDecimals(intervalFormat))));
+}
+
+std::string CoefficientText(const AnalysisState& s, int p, int c) {
+    const double value = s.RelCoefficients[size_t(p)][size_t(c)];
+    const std::string& format = s.RelCoefficientFormat[size_t(p)][size_t(c)];
+    if (format.empty()) {
+        return GeneralNumberText(value, LocaleSeparators(), decimals::kFittedDigits);
+    }
+    return FormatNumber(value, UngroupedMask(decimals::Kept(value, CountDecimals(format))));
+}
 
 std::string PercentDisplayText(double fraction, const std::string& fractionFormat) {
     const int n = CountDecimals(fractionFormat);
@@ -64,7 +88,9 @@ void KeepReliabilityRecords(const AnalysisState& s, ReliabilityWorksheetState& w
     k.ModelIndex = s.RelModelIndex;
     k.ModelName = s.RelModelName;
     k.Coefficients = s.RelCoefficients;
+    k.CoefficientFormat = s.RelCoefficientFormat;
     k.Interval = s.RelInterval;
+    k.IntervalFormat = s.RelIntervalFormat;
     k.IntervalUnits = s.RelIntervalUnits;
     k.BOP = s.RelBOP;
     k.AOP = s.RelAOP;
@@ -89,7 +115,9 @@ void RestoreReliabilityRecords(AnalysisState& s, const ReliabilityWorksheetState
     s.RelModelIndex = k.ModelIndex;
     s.RelModelName = k.ModelName;
     s.RelCoefficients = k.Coefficients;
+    s.RelCoefficientFormat = k.CoefficientFormat;
     s.RelInterval = k.Interval;
+    s.RelIntervalFormat = k.IntervalFormat;
     s.RelIntervalUnits = k.IntervalUnits;
     s.RelBOP = k.BOP;
     s.RelAOP = k.AOP;
@@ -102,7 +130,9 @@ void RestoreReliabilityRecords(AnalysisState& s, const ReliabilityWorksheetState
 void KeepSnapshotRecord(const AnalysisState& s, ReliabilityWorksheetState& w) {
     const int p = w.ShownParameter;
     w.SnapInterval = s.RelInterval[p];
+    w.SnapIntervalFormat = s.RelIntervalFormat[p];
     w.SnapCoefficients = s.RelCoefficients[p];
+    w.SnapCoefficientFormat = s.RelCoefficientFormat[p];
     w.SnapBOP = s.RelBOP[p];
     w.SnapAOP = s.RelAOP[p];
     w.SnapEOP = s.RelEOP[p];
@@ -117,6 +147,7 @@ void RevertToSnapshot(AnalysisState& s, ReliabilityWorksheetState& w) {
     s.RelModelName[p] = w.SnapModelText;
     s.RelModelIndex[p] = w.SnapModelIndex;
     s.RelInterval[p] = w.SnapInterval;
+    s.RelIntervalFormat[p] = w.SnapIntervalFormat;
     s.RelIntervalUnits[p] = w.SnapUnitsText;
     s.RelBOP[p] = w.SnapBOP;
     s.RelBOPFormat[p] = w.SnapBOPFormat;
@@ -125,6 +156,7 @@ void RevertToSnapshot(AnalysisState& s, ReliabilityWorksheetState& w) {
     s.RelEOP[p] = w.SnapEOP;
     s.RelEOPFormat[p] = w.SnapEOPFormat;
     s.RelCoefficients[p] = w.SnapCoefficients;
+    s.RelCoefficientFormat[p] = w.SnapCoefficientFormat;
     (p == 0 ? s.SUPctInTolFormat : s.MTEPctInTolFormat) = w.SnapParameterPctFormat;
     w.ShownPctFormat = w.SnapPctFormat;
 }

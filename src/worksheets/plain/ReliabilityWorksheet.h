@@ -27,6 +27,20 @@ void StoreBOPEntry(AnalysisState& s, int p, double pct, const std::string& typed
 void StoreAOPEntry(AnalysisState& s, int p, double pct, const std::string& typed);
 void StoreEOPEntry(AnalysisState& s, int p, double pct, const std::string& typed);
 
+// The mask of a figure typed in the worksheet's interval or coefficient boxes: the decimals
+// typed, a typed zero kept ("12.30" gives "#,##0.00", "1.5E-3" "#,##0.0000").
+std::string TypedFigureFormat(const std::string& typed);
+
+// The interval as its box shows it: with the decimals of its mask (RelIntervalFormat, a typed
+// zero kept) or of its general text, whichever are more (decimals::Kept), ungrouped.
+std::string IntervalText(double interval, const std::string& intervalFormat);
+
+// Coefficient c (1 to 3) of parameter p as its box shows it: one typed (its mask in
+// RelCoefficientFormat) with the decimals typed (decimals::Kept: 0.9630 stays 0.9630, 1E-5 shows
+// 0.00001), ungrouped; one fitted or read without its mask in the general number format with
+// decimals::kFittedDigits significant digits.
+std::string CoefficientText(const AnalysisState& s, int p, int c);
+
 // Keeps what Cancel puts back: both parameters' records, both % in-tolerance values and
 // formats, and DataChanged.
 void KeepReliabilityRecords(const AnalysisState& s, ReliabilityWorksheetState& w);

@@ -36,7 +36,9 @@ struct KeptReliabilityRecord {
     std::array<int, 2> ModelIndex{};
     std::array<std::string, 2> ModelName{};
     std::array<std::array<double, 4>, 2> Coefficients{};
+    std::array<std::array<std::string, 4>, 2> CoefficientFormat{};
     std::array<double, 2> Interval{};
+    std::array<std::string, 2> IntervalFormat{};
     std::array<std::string, 2> IntervalUnits{};
     std::array<double, 2> BOP{};
     std::array<double, 2> AOP{};
@@ -80,7 +82,9 @@ struct ReliabilityWorksheetState {
     std::string SnapEOPText;
     std::string SnapPctFormat;
     double SnapInterval = 0;
+    std::string SnapIntervalFormat;
     std::array<double, 4> SnapCoefficients{};
+    std::array<std::string, 4> SnapCoefficientFormat{};
     double SnapBOP = 0;
     double SnapAOP = 0;
     double SnapEOP = 0;

@@ -274,7 +274,7 @@ void ReliabilityModelCoefficients::FirstActivation() {
     ui().yieldEvents();
     W.PlotReliability = GetControlValue(EOPBox);
     W.KeyTyped = false;
-    SetPlotTimeToInterval(W, S.RelInterval[p]);
+    SetPlotTimeToInterval(W, S.RelInterval[p], S.RelIntervalFormat[p]);
     W.LastPlotTime = W.PlotTime;
     W.PlotA = S.RelCoefficients[p][1];
     W.PlotB = S.RelCoefficients[p][2];
@@ -296,7 +296,7 @@ void ReliabilityModelCoefficients::LoadParameterModel() {
     W.ShownPctFormat = p == 0 ? S.SUPctInTolFormat : S.MTEPctInTolFormat;
     CoefficientsTyped = false;
     W.ModelNumber = S.RelModelIndex[p];
-    SetPlotTimeToInterval(W, S.RelInterval[p]);
+    SetPlotTimeToInterval(W, S.RelInterval[p], S.RelIntervalFormat[p]);
     W.PlotA = S.RelCoefficients[p][1];
     W.PlotB = S.RelCoefficients[p][2];
     W.PlotC = S.RelCoefficients[p][3];

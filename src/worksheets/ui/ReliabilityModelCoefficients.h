@@ -153,8 +153,9 @@ private:
         std::array<double, 3> probabilityValues{};
         std::array<double, 3> shownFractions{}; // the fractions they stand for
         double bop = 0, aop = 0, eop = 0, interval = 0;
-        std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat;
+        std::string bopFormat, aopFormat, eopFormat, suPctFormat, mtePctFormat, intervalFormat;
         std::array<double, 4> coefficients{};
+        std::array<std::string, 4> coefficientFormats;
         bool coefficientsTyped = false;
         // The curve's variables.
         double plotA = 0, plotB = 0, plotC = 0, plotTime = 0, plotSpan = 0, plotReliability = 0;

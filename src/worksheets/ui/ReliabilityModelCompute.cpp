@@ -133,9 +133,12 @@ void ReliabilityModelCoefficients::Compute_Click() {
         }
     }
     if (!W.KeepCoefficientTexts) {
+        // Coefficients kept as they are keep the decimals they were typed with.
+        if (!fitted) {
+            S.RelCoefficientFormat[p] = {};
+        }
         for (int i = 0; i < 3; ++i) {
-            ShowFigure(thetaBox[i], c[i + 1],
-                       Q(GeneralNumberText(c[i + 1], LocaleSeparators(), decimals::kFittedDigits)));
+            ShowFigure(thetaBox[i], c[i + 1], Q(CoefficientText(S, p, i + 1)));
         }
         CoefficientsTyped = false;
     }
@@ -159,7 +162,8 @@ void ReliabilityModelCoefficients::Compute_Click() {
 // The plot-data boxes at the interval: its time, the end-of-period reliability and the plot
 // span the model gives; then the curve.
 void ReliabilityModelCoefficients::ShowIntervalPlotData() {
-    SetPlotTimeToInterval(W, S.RelInterval[W.ShownParameter]);
+    SetPlotTimeToInterval(W, S.RelInterval[W.ShownParameter],
+                          S.RelIntervalFormat[W.ShownParameter]);
     ComputePlotData(S, W);
     RefreshPlotData();
 }
@@ -169,7 +173,8 @@ void ReliabilityModelCoefficients::RefreshPlotData() {
     const int p = W.ShownParameter;
     if (!ComputePlotReliability() && W.PlotTime == S.RelInterval[p] &&
         W.PlotReliabilityFormat.empty()) {
-        ShowFormattedFigure(txt_RPlotData[1], S.RelEOP[p] * 100, "#,##0.00");
+        ShowFigure(txt_RPlotData[1], S.RelEOP[p] * 100,
+                   Q(PercentDisplayText(S.RelEOP[p], S.RelEOPFormat[p])));
     }
 }
 
@@ -314,8 +319,10 @@ void ReliabilityModelCoefficients::ShowModelValues() {
     if (mixed) {
         S.RelBOP[p] = 1;
         S.RelCoefficients[p][3] = 0;
+        S.RelCoefficientFormat[p][3].clear();
     }
-    ShowFigure(CalibrationIntervalBox, S.RelInterval[p], Q(GeneralNumberText(S.RelInterval[p])));
+    ShowFigure(CalibrationIntervalBox, S.RelInterval[p],
+               Q(IntervalText(S.RelInterval[p], S.RelIntervalFormat[p])));
     ShowProbability(2, S.RelEOP[p], S.RelEOPFormat[p]);
     ShowProbability(0, S.RelBOP[p], S.RelBOPFormat[p]);
     ShowProbability(1, S.RelAOP[p], S.RelAOPFormat[p]);
@@ -330,10 +337,7 @@ void ReliabilityModelCoefficients::ShowModelValues() {
         }
     }
     for (int i = 0; i < 3; ++i) {
-        const double coefficient = S.RelCoefficients[p][i + 1];
-        ShowFigure(
-            thetaBox[i], coefficient,
-            Q(" " + GeneralNumberText(coefficient, LocaleSeparators(), decimals::kFittedDigits)));
+        ShowFigure(thetaBox[i], S.RelCoefficients[p][i + 1], Q(" " + CoefficientText(S, p, i + 1)));
     }
     // No pass of the event loop: the model list's leave shows the values, and a command may
     // read them next.
@@ -386,12 +390,14 @@ void ReliabilityModelCoefficients::ClearModelDisplay() {
     ShownFraction = {};
     auto& c = S.RelCoefficients[W.ShownParameter];
     c[1] = c[2] = c[3] = 0;
+    S.RelCoefficientFormat[W.ShownParameter] = {};
 }
 
 void ReliabilityModelCoefficients::ClearCoefficients() {
     CoefficientsTyped = false;
     auto& c = S.RelCoefficients[W.ShownParameter];
     c[1] = c[2] = c[3] = 0;
+    S.RelCoefficientFormat[W.ShownParameter] = {};
     W.PlotA = W.PlotB = W.PlotC = 0;
     ClearModelDisplay();
 }

@@ -120,12 +120,14 @@ void ReliabilityModelCoefficients::KeepEntry(QLineEdit*) {
     k.aop = S.RelAOP[p];
     k.eop = S.RelEOP[p];
     k.interval = S.RelInterval[p];
+    k.intervalFormat = S.RelIntervalFormat[p];
     k.bopFormat = S.RelBOPFormat[p];
     k.aopFormat = S.RelAOPFormat[p];
     k.eopFormat = S.RelEOPFormat[p];
     k.suPctFormat = S.SUPctInTolFormat;
     k.mtePctFormat = S.MTEPctInTolFormat;
     k.coefficients = S.RelCoefficients[p];
+    k.coefficientFormats = S.RelCoefficientFormat[p];
     k.coefficientsTyped = CoefficientsTyped;
     k.plotA = W.PlotA;
     k.plotB = W.PlotB;
@@ -162,12 +164,14 @@ void ReliabilityModelCoefficients::PutBackEntry(QLineEdit* box, const QString& t
     S.RelAOP[p] = k.aop;
     S.RelEOP[p] = k.eop;
     S.RelInterval[p] = k.interval;
+    S.RelIntervalFormat[p] = k.intervalFormat;
     S.RelBOPFormat[p] = k.bopFormat;
     S.RelAOPFormat[p] = k.aopFormat;
     S.RelEOPFormat[p] = k.eopFormat;
     S.SUPctInTolFormat = k.suPctFormat;
     S.MTEPctInTolFormat = k.mtePctFormat;
     S.RelCoefficients[p] = k.coefficients;
+    S.RelCoefficientFormat[p] = k.coefficientFormats;
     // The curve and the plot-data boxes that typed coefficients or an interval had moved.
     if (box != txt_RPlotData[0] && box != txt_RPlotData[1] && box != txt_RPlotData[2]) {
         CoefficientsTyped = k.coefficientsTyped;
@@ -213,12 +217,16 @@ void ReliabilityModelCoefficients::EntryChanged(QLineEdit* box) {
         StoreEOPEntry(S, p, GetControlValue(box), Text(box));
     } else if (box == CalibrationIntervalBox) {
         S.RelInterval[p] = GetControlValue(box);
+        S.RelIntervalFormat[p] = TypedFigureFormat(Text(box)); // a typed zero stays
         if (CoefficientsTyped) {
             FollowTypedCoefficients();
         }
     } else {
         for (int i = 0; i < 3; ++i) {
             S.RelCoefficients[p][i + 1] = GetControlValue(thetaBox[i]);
+            if (box == thetaBox[i]) {
+                S.RelCoefficientFormat[p][i + 1] = TypedFigureFormat(Text(box));
+            }
         }
         // Every coefficient typed counts, a as well as b and c. While it is typed: a coefficient
         // half typed ("0" on the way to "0.8") may leave the model without probabilities; no
