@@ -79,6 +79,11 @@ function(veltrax_folder_tests folder)
         set_tests_properties(${folder}.in_one_process_shuffled.seed${seed} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
     endforeach()
+    # And once in one process on a desktop that groups thousands with a space (fr_FR.UTF-8).
+    add_test(NAME ${folder}.fr_FR.in_one_process COMMAND ${target})
+    set_tests_properties(${folder}.fr_FR.in_one_process PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        ENVIRONMENT_MODIFICATION "VELTRAX_TEST_LOCALE=set:fr_FR.UTF-8")
 endfunction()
 
 # Every test of a folder's executable, registered a second time to run under a comma-decimal

@@ -17,11 +17,18 @@ PACKAGES=(
     libreoffice-writer-nogui fonts-liberation locales
 )
 
-# The locale the cross-locale tests open analyses in (a comma as decimal separator).
-TEST_LOCALE=de_DE.UTF-8
+# The locales the cross-locale tests run in: de_DE (a comma as decimal separator, a point
+# between thousands) and fr_FR (a comma, and a space between thousands).
+TEST_LOCALES=(de_DE fr_FR)
 
-locale_missing() {
-    ! locale -a 2> /dev/null | grep -qix 'de_DE\.utf-\?8'
+missing_locales() {
+    local have
+    have="$(locale -a 2> /dev/null || true)"
+    for l in "${TEST_LOCALES[@]}"; do
+        if ! grep -qix "${l}\.utf-\?8" <<< "$have"; then
+            echo "$l"
+        fi
+    done
 }
 
 dry_run=0
@@ -40,8 +47,12 @@ for p in "${PACKAGES[@]}"; do
     fi
 done
 
+locales=()
+while read -r l; do
+    [ -n "$l" ] && locales+=("$l")
+done <<< "$(missing_locales)"
 need_locale=0
-if locale_missing; then
+if [ ${#locales[@]} -gt 0 ]; then
     need_locale=1
 fi
 if [ ${#missing[@]} -eq 0 ] && [ "$need_locale" -eq 0 ]; then
@@ -57,8 +68,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Would run: ${SUDO:+$SUDO }apt-get update && ${SUDO:+$SUDO }apt-get install -y --no-install-recommends ${missing[*]}"
 fi
 if [ "$need_locale" -eq 1 ]; then
-    echo "Missing locale: $TEST_LOCALE"
-    echo "Would run: ${SUDO:+$SUDO }localedef -i de_DE -c -f UTF-8 $TEST_LOCALE"
+    for l in "${locales[@]}"; do
+        echo "Missing locale: $l.UTF-8"
+        echo "Would run: ${SUDO:+$SUDO }localedef -i $l -c -f UTF-8 $l.UTF-8"
+    done
 fi
 if [ "$dry_run" -eq 1 ]; then
     exit 0
@@ -71,6 +84,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if locale_missing; then
-    $SUDO localedef -i de_DE -c -f UTF-8 "$TEST_LOCALE"
-fi
+for l in "${locales[@]}"; do
+    $SUDO localedef -i "$l" -c -f UTF-8 "$l.UTF-8"
+done
