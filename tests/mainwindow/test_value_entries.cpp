@@ -970,9 +970,13 @@ TEST_F(UncertaintyModeTest, ExpandedUncertaintyGivesTheStandardUncertainty) {
 TEST_F(UncertaintyModeTest, EnteredCoverageFactorGivesTheConfidenceLevel) {
     uncertaintyMode(90, 10, 2);
     state().MTECoverageFactorEntered = true;
+    state().MTEPctInTolFormat = "#,##0.000000"; // of a level typed before, 90.000000
     enter(w->MTEPctOfReadingBox, QStringLiteral("0"));
     // (2 Normal(2) - 1) x 100 = 95.44997361036416 (mpmath).
     EXPECT_NEAR(state().MTEPctInTol, 95.44997361036416, 1e-10);
+    EXPECT_EQ(w->MTEPctInTolBox->text(), LocalText("95.4500"));
+    // Shown again, the computed level keeps its four decimals (not the typed level's six).
+    w->RefreshMainScreen();
     EXPECT_EQ(w->MTEPctInTolBox->text(), LocalText("95.4500"));
     // The expanded uncertainty drives: k is recomputed from that p, which gives 2 back.
     EXPECT_NEAR(state().MTECoverageFactor, 2, 1e-9);

@@ -2,6 +2,7 @@
 // the copies Cancel puts back, the revert from the snapshot, the commit and the completeness
 // test.
 #include "engine/AnalysisState.h"
+#include "mainwindow/plain/EntryDerivations.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
 
 #include "PointSeparators.h"

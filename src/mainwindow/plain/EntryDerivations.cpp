@@ -53,7 +53,7 @@ int ModeMagnitudeOf(double mode) {
     return WholeNumber(std::log10(a));
 }
 
-std::string PctInTolFormatOfTyped(const std::string& typed) {
+std::string TypedFigureFormat(const std::string& typed) {
     return DecimalFormatMask(decimals::Typed(typed));
 }
 

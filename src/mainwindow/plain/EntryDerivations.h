@@ -33,9 +33,10 @@ int WholeNumber(double value);
 // does any figure for a count of decimals outside 0 to 14.
 double AtTypedDecimals(double offset, int typedDecimals);
 
-// The mask of a % in-tolerance typed as text: the decimals typed (PctInTolText shows at least
-// four).
-std::string PctInTolFormatOfTyped(const std::string& typed);
+// The mask of a figure typed as text: the decimals typed, a typed zero kept ("12.30" gives
+// "#,##0.00", "1.5E-3" "#,##0.0000"). A % in-tolerance's (PctInTolText shows at least four), a
+// reliability interval's or coefficient's.
+std::string TypedFigureFormat(const std::string& typed);
 
 // The SU offset scale after a change of the nominal value or of a limit: 1 with "ppm" mode
 // units; 1,000,000 / |SUMode| with "ppm" offset units; otherwise unchanged.

@@ -321,7 +321,7 @@ void Veltrax::MTEPctInTolEntry() {
         return;
     }
     // Stored as typed, and shown so everywhere with at least four decimals (as the SU %).
-    s.MTEPctInTolFormat = PctInTolFormatOfTyped(text(MTEPctInTolBox));
+    s.MTEPctInTolFormat = TypedFigureFormat(text(MTEPctInTolBox));
     step([&] { showPctInTol(MTEPctInTolBox, x, s.MTEPctInTolFormat); });
     if (s.MTEPctInTol != x) {
         s.ResultsStale = true;
@@ -391,7 +391,9 @@ void Veltrax::ComputeConfidenceFromCoverage() {
         return;
     }
     s.MTEPctInTol = ConfidenceFromCoverage(s.MTECoverageFactor, s.MTEDegreesOfFreedom);
-    showPctInTol(MTEPctInTolBox, s.MTEPctInTol, DecimalFormatMask(decimals::kPctInTolDecimals));
+    // A computed confidence level shows four decimals, here and wherever it is shown again.
+    s.MTEPctInTolFormat = DecimalFormatMask(decimals::kPctInTolDecimals);
+    showPctInTol(MTEPctInTolBox, s.MTEPctInTol, s.MTEPctInTolFormat);
 }
 
 void Veltrax::ExpandedFromStandardUncertainty() {

@@ -131,7 +131,7 @@ void Veltrax::PctInTolEntry() {
     // decimals, or a zero typed past the fourth, is the analysis's (93.100030 is not 93.1000).
     const double old = s.SUPctInTol;
     s.SUPctInTol = x;
-    s.SUPctInTolFormat = PctInTolFormatOfTyped(entry::text(PctInTolBox));
+    s.SUPctInTolFormat = TypedFigureFormat(entry::text(PctInTolBox));
     step([&] { showPctInTol(PctInTolBox, s.SUPctInTol, s.SUPctInTolFormat); });
     if (s.OffsetsInUse) {
         step([&] { ShowFormModal("OffsetCalc"); });

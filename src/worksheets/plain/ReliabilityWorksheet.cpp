@@ -39,10 +39,6 @@ std::string UngroupedMask(int n) {
 
 } // namespace
 
-std::string TypedFigureFormat(const std::string& typed) {
-    return DecimalFormatMask(decimals::Typed(typed));
-}
-
 std::string IntervalText(double interval, const std::string& intervalFormat) {
     return FormatNumber(interval,
                         UngroupedMask(decimals::Kept(interval, CountDecimals(intervalFormat))));

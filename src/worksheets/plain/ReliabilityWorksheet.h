@@ -27,10 +27,6 @@ void StoreBOPEntry(AnalysisState& s, int p, double pct, const std::string& typed
 void StoreAOPEntry(AnalysisState& s, int p, double pct, const std::string& typed);
 void StoreEOPEntry(AnalysisState& s, int p, double pct, const std::string& typed);
 
-// The mask of a figure typed in the worksheet's interval or coefficient boxes: the decimals
-// typed, a typed zero kept ("12.30" gives "#,##0.00", "1.5E-3" "#,##0.0000").
-std::string TypedFigureFormat(const std::string& typed);
-
 // The interval as its box shows it: with the decimals of its mask (RelIntervalFormat, a typed
 // zero kept) or of its general text, whichever are more (decimals::Kept), ungrouped.
 std::string IntervalText(double interval, const std::string& intervalFormat);

@@ -213,9 +213,8 @@ void ObservedPctWorksheet::Form_Load() {
                                      s.ObsDescription.empty() && s.ObsParameterName.empty());
     ObservingUnitOption[option]->setChecked(true);
     ObservingUnitOption_Click(option);
-    // (The limit box shows what the observing option showed: the current MTE's limit with its
-    // digits, the other instrument's as held.)
-    // (The current MTE's AOP shows as its % in-tolerance does, with the decimals typed.)
+    // The limit and AOP boxes show what the observing option showed: the current MTE's with the
+    // digits the main window shows, another instrument's AOP as held.
     if (option == 1) {
         ShowPlain(StatsData[1], 100 * s.ObsAOPInTol, s.ObsAOPInTol > 0);
     }

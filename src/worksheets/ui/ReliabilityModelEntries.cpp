@@ -7,6 +7,7 @@
 #include "frame/ui/EntryFilter.h"
 #include "frame/ui/FocusHelpers.h"
 #include "frame/ui/NumberControls.h"
+#include "mainwindow/plain/EntryDerivations.h"
 #include "mainwindow/ui/VeltraxEntryHelpers.h"
 #include "worksheets/plain/ReliabilityPlot.h"
 #include "worksheets/plain/ReliabilityWorksheet.h"
